@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project builds, runs and tests with.
+# Idempotent and non-interactive; refreshes the package lists only when needed.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config git
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # core
+  nlohmann-json3-dev libicu-dev libhyphen-dev hyphen-de
+  # Qt 6.4
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-multimedia-dev qt6-websockets-dev qt6-shadertools-dev qt6-tools-dev-tools
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-shapes qml6-module-qtquick-window qml6-module-qtquick-templates
+  qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtmultimedia
+  qml6-module-qtqml qml6-module-qtwebsockets qt6-qpa-plugins libqt6svg6
+  # audio
+  libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libsoundtouch-dev libespeak-ng-dev espeak-ng espeak-ng-data
+  # phoneme model
+  libtorch-dev libopenblas0-pthread python3-torch python3-torchaudio python3
+  # fonts: Latin, IPA, Persian, icons
+  fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+# A list older than a day (or none) is refreshed before installing.
+if [ -z "$(find /var/lib/apt/lists -maxdepth 1 -name '*Packages*' -mmin -1440 2>/dev/null | head -1)" ]; then
+  $SUDO apt-get update -q
+fi
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" || {
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

@@ -132,7 +132,7 @@ TEST(AudioAnalysis, CutOffFlagsFollowTheFirstAndLastActiveFrames)
         {"speech in 4 % of frames", levels(2, -20) + levels(48, -50), false, false},
         {"speech in 6 % of frames", levels(3, -20) + levels(47, -50), true, false},
         {"last active frame is n - 3", levels(10, -50) + levels(38, -20) + levels(2, -50), false, true},
-        {"last active frame is n - 4", levels(10, -50) + levels(36, -20) + levels(4, -50), false, false},
+        {"last active frame is n - 4", levels(10, -50) + levels(37, -20) + levels(3, -50), false, false},
         {"speech to the last frame", levels(10, -50) + levels(40, -20), false, true},
         {"cut at both ends", levels(20, -20) + levels(10, -50) + levels(20, -20), true, true},
     };

@@ -174,13 +174,20 @@ void write(const QString &line, Instant date)
 void writeStartLine()
 {
     State &s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.startWritten)
+            return;
+    }
+    // The header reads settings; build it before taking the lock.
+    const QString line = QStringLiteral("I app: === start %1 ===").arg(header());
     // The lock is held while the line is queued, so no other thread's line can go first.
     std::lock_guard lock(s.mutex);
     if (s.startWritten)
         return;
     s.startWritten = true;
     const auto c = clockLocked(s);
-    send(QStringLiteral("I app: === start %1 ===").arg(header()), c->now(), c->timeZone());
+    send(line, c->now(), c->timeZone());
 }
 
 void writeLine(const QString &line)

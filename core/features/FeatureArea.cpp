@@ -1,0 +1,100 @@
+#include "core/features/FeatureArea.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace quendal {
+namespace {
+
+using C = LearnCapability;
+
+const LearnCapabilities &contentOnly()
+{
+    static const LearnCapabilities set{C::content};
+    return set;
+}
+const LearnCapabilities &contentAndVoices()
+{
+    static const LearnCapabilities set{C::content, C::voices};
+    return set;
+}
+const LearnCapabilities &fullPackage()
+{
+    static const LearnCapabilities set{C::content, C::voices, C::pronunciationCheck};
+    return set;
+}
+const LearnCapabilities &checkOnly()
+{
+    static const LearnCapabilities set{C::pronunciationCheck};
+    return set;
+}
+const LearnCapabilities &recognitionOnly()
+{
+    static const LearnCapabilities set{C::speechRecognition};
+    return set;
+}
+
+} // namespace
+
+std::string_view rawValue(FeatureArea area)
+{
+    switch (area) {
+    case FeatureArea::lesson: return "lesson";
+    case FeatureArea::unit: return "unit";
+    case FeatureArea::review: return "review";
+    case FeatureArea::grammar: return "grammar";
+    case FeatureArea::dialog: return "dialog";
+    case FeatureArea::listening: return "listening";
+    case FeatureArea::reading: return "reading";
+    case FeatureArea::placement: return "placement";
+    case FeatureArea::road: return "road";
+    case FeatureArea::race: return "race";
+    case FeatureArea::games: return "games";
+    case FeatureArea::speak: return "speak";
+    case FeatureArea::freeSpeech: return "freeSpeech";
+    case FeatureArea::spelling: return "spelling";
+    case FeatureArea::words: return "words";
+    }
+    return "lesson";
+}
+
+std::optional<FeatureArea> featureAreaFromRaw(std::string_view raw)
+{
+    for (auto a : kAllFeatureAreas)
+        if (rawValue(a) == raw)
+            return a;
+    return std::nullopt;
+}
+
+const LearnCapabilities &requirements(FeatureArea area)
+{
+    switch (area) {
+    case FeatureArea::lesson:
+    case FeatureArea::unit:
+    case FeatureArea::review:
+    case FeatureArea::road:
+    case FeatureArea::race: return fullPackage();
+    case FeatureArea::grammar:
+    case FeatureArea::dialog:
+    case FeatureArea::listening:
+    case FeatureArea::reading:
+    case FeatureArea::games: return contentAndVoices();
+    case FeatureArea::placement:
+    case FeatureArea::words: return contentOnly();
+    case FeatureArea::speak: return checkOnly();
+    case FeatureArea::freeSpeech:
+    case FeatureArea::spelling: return recognitionOnly();
+    }
+    return fullPackage();
+}
+
+LearnCapabilities missingCapabilities(FeatureArea area, const LearnCapabilities &available)
+{
+    const auto &needed = requirements(area);
+    LearnCapabilities out;
+    std::set_difference(needed.begin(), needed.end(), available.begin(), available.end(),
+                        std::inserter(out, out.end()));
+    return out;
+}
+
+} // namespace quendal

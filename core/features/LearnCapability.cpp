@@ -1,0 +1,24 @@
+#include "core/features/LearnCapability.h"
+
+namespace quendal {
+
+std::string_view rawValue(LearnCapability capability)
+{
+    switch (capability) {
+    case LearnCapability::content: return "content";
+    case LearnCapability::voices: return "voices";
+    case LearnCapability::pronunciationCheck: return "pronunciationCheck";
+    case LearnCapability::speechRecognition: return "speechRecognition";
+    }
+    return "content";
+}
+
+std::optional<LearnCapability> learnCapabilityFromRaw(std::string_view raw)
+{
+    for (auto c : kAllLearnCapabilities)
+        if (rawValue(c) == raw)
+            return c;
+    return std::nullopt;
+}
+
+} // namespace quendal

@@ -1,0 +1,25 @@
+#include "core/scoring/Verdict.h"
+
+#include <array>
+
+namespace quendal::PhonemeScoring {
+
+std::string_view rawValue(Verdict v)
+{
+    switch (v) {
+    case Verdict::fine: return "fine";
+    case Verdict::uncertain: return "uncertain";
+    case Verdict::flagged: return "flagged";
+    }
+    return "uncertain";
+}
+
+std::optional<Verdict> verdictFromRaw(std::string_view raw)
+{
+    for (Verdict v : std::array{Verdict::fine, Verdict::uncertain, Verdict::flagged})
+        if (rawValue(v) == raw)
+            return v;
+    return std::nullopt;
+}
+
+} // namespace quendal::PhonemeScoring

@@ -1,0 +1,46 @@
+#pragma once
+// Compares a spoken spelling (the transcriber's words) with the word that was to be spelled.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/spelling/SpellingAlphabet.h"
+
+namespace quendal::SpellingCheck {
+
+enum class Status { correct, wrong, missing };
+
+// The verdict on one spelled letter.
+struct Item {
+    std::string letter;       // the character as spelled ("S" also for the SCH group)
+    std::string expectedWord; // its code word
+    std::optional<std::string> heardWord; // none when missing
+    Status status = Status::missing;
+
+    bool operator==(const Item &) const = default;
+};
+
+struct Result {
+    std::vector<Item> items;             // one per checked letter, in spelling order
+    std::vector<std::string> extraWords; // heard words that belong to no letter
+
+    bool operator==(const Result &) const = default;
+    int correctCount() const;
+    // Every item correct and nothing extra (true when there was nothing to check and nothing heard).
+    bool isPerfect() const;
+};
+
+// "correct", "wrong", "missing".
+std::string_view rawValue(Status status);
+
+// The table key a heard word stands for: a code word in any case with punctuation attached, a common
+// alternative code word, or a letter spoken alone. None when it is no letter.
+std::optional<std::string> letter(std::string_view spokenWord, const SpellingAlphabet &alphabet);
+
+// Aligns the recognised letters with the letters of `expected` that have a code word, so that as many
+// as possible are correct. A group of the traditional German table (CH, SCH) is correct when spoken as
+// its own code word or spelled out letter by letter ("Samuel Charlotte", "Samuel Cäsar Heinrich").
+Result check(std::string_view expected, const std::vector<std::string> &heard, const SpellingAlphabet &alphabet);
+
+} // namespace quendal::SpellingCheck

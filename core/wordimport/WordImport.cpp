@@ -1,0 +1,271 @@
+#include "core/wordimport/WordImport.h"
+
+#include <functional>
+#include <unordered_set>
+
+#include "core/text/UnicodeText.h"
+
+namespace quendal::WordImport {
+namespace {
+
+using Text = std::u32string;
+
+bool isLineBreak(char32_t c)
+{
+    return c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == U'\u0085' || c == U'\u2028'
+        || c == U'\u2029';
+}
+
+// Inside one line the only white space left is spaces and tabs.
+bool isBlank(char32_t c) { return text::isWhitespace(c) && !isLineBreak(c); }
+
+Text trim(const Text &s)
+{
+    std::size_t begin = 0, end = s.size();
+    while (begin < end && isBlank(s[begin]))
+        ++begin;
+    while (end > begin && isBlank(s[end - 1]))
+        --end;
+    return s.substr(begin, end - begin);
+}
+
+std::vector<Text> split(const Text &s, char32_t separator)
+{
+    std::vector<Text> out(1);
+    for (char32_t c : s) {
+        if (c == separator)
+            out.emplace_back();
+        else
+            out.back().push_back(c);
+    }
+    return out;
+}
+
+void removeAll(Text &s, const Text &mark)
+{
+    for (auto at = s.find(mark); at != Text::npos; at = s.find(mark, at))
+        s.erase(at, mark.size());
+}
+
+// Separator row of a Markdown table: only pipes, dashes, colons and blanks.
+bool isTableRule(const Text &line)
+{
+    for (char32_t c : line)
+        if (c != U'|' && c != U'-' && c != U':' && !isBlank(c))
+            return false;
+    return true;
+}
+
+// Removes a bullet and then a leading "12." or "3)" followed by white space.
+Text stripListMarker(Text line)
+{
+    if (!line.empty()) {
+        const char32_t first = line.front();
+        // "**word**" opens with bold, not with a bullet.
+        const bool bold = first == U'*' && line.size() > 1 && line[1] == U'*';
+        if ((first == U'-' || first == U'*' || first == U'\u2022' || first == U'\u00B7') && !bold)
+            line.erase(0, 1);
+    }
+    std::size_t i = 0;
+    while (i < line.size() && text::isWhitespace(line[i]))
+        ++i;
+    const std::size_t digits = i;
+    while (i < line.size() && text::isDecimalDigit(line[i]))
+        ++i;
+    if (i > digits && i < line.size() && (line[i] == U'.' || line[i] == U')')) {
+        std::size_t after = i + 1;
+        while (after < line.size() && text::isWhitespace(line[after]))
+            ++after;
+        if (after > i + 1)
+            line.erase(0, after);
+    }
+    return trim(line);
+}
+
+std::vector<Text> cells(const Text &content)
+{
+    std::vector<Text> pieces;
+    if (content.find(U'|') != Text::npos) {
+        pieces = split(content, U'|');
+        if (content.front() == U'|')
+            pieces.erase(pieces.begin());
+        if (content.back() == U'|' && !pieces.empty())
+            pieces.pop_back();
+    } else if (content.find(U'\t') != Text::npos) {
+        pieces = split(content, U'\t');
+    } else if (content.find(U';') != Text::npos) {
+        pieces = split(content, U';');
+    } else {
+        pieces = {content};
+    }
+    for (auto &cell : pieces) {
+        cell = trim(cell);
+        removeAll(cell, U"**");
+        removeAll(cell, U"`");
+        cell = trim(cell); // marks may have stood around blanks
+    }
+    return pieces;
+}
+
+std::optional<Article> articleOf(const Text &cell)
+{
+    return articleFromRaw(text::toLower(text::fromCodePoints(cell)));
+}
+
+bool isDash(const Text &cell) { return cell == U"-" || cell == U"\u2013"; }
+
+// "der Tisch" → (der, "Tisch"); anything else → none.
+std::optional<std::pair<Article, Text>> splitArticle(const Text &s)
+{
+    const auto space = s.find(U' ');
+    if (space == Text::npos || space == 0)
+        return std::nullopt;
+    const Text rest = trim(s.substr(space + 1));
+    if (rest.empty())
+        return std::nullopt;
+    if (const auto article = articleOf(s.substr(0, space)))
+        return std::pair{*article, rest};
+    return std::nullopt;
+}
+
+std::optional<Item> itemFrom(std::vector<Text> row)
+{
+    while (!row.empty() && row.back().empty())
+        row.pop_back();
+    if (row.empty())
+        return std::nullopt;
+
+    Item item;
+    std::size_t next = 0;
+    const Text &first = row.front();
+    if (row.size() >= 2 && (first.empty() || isDash(first) || articleOf(first))) {
+        item.article = articleOf(first);
+        ++next;
+    }
+    Text word = row[next++];
+    if (!item.article) {
+        if (auto split = splitArticle(word)) {
+            item.article = split->first;
+            word = split->second;
+        }
+    }
+    item.word = text::fromCodePoints(word);
+
+    auto column = [&]() -> std::optional<std::string> {
+        if (next >= row.size())
+            return std::nullopt;
+        const Text &cell = row[next++];
+        if (cell.empty() || isDash(cell))
+            return std::nullopt;
+        return text::fromCodePoints(cell);
+    };
+    item.plural = column();
+    item.translation = column();
+    item.example = column();
+    item.exampleTranslation = column();
+    if (item.plural) {
+        if (auto split = splitArticle(text::toCodePoints(*item.plural)))
+            item.plural = text::fromCodePoints(split->second);
+    }
+    return item;
+}
+
+Text cleanWord(const std::string &word)
+{
+    static const Text edges = U".,:!?\"\u201E\u201C\u201D'\u2018\u2019";
+    const Text w = text::toCodePoints(word);
+    std::size_t begin = 0, end = w.size();
+    // Blanks go too, so that a quoted blank is no word and „ Haus “ is "Haus".
+    auto edge = [](char32_t c) { return edges.find(c) != Text::npos || isBlank(c); };
+    while (begin < end && edge(w[begin]))
+        ++begin;
+    while (end > begin && edge(w[end - 1]))
+        --end;
+    return w.substr(begin, end - begin);
+}
+
+} // namespace
+
+std::string prompt(std::string_view language, std::string_view topic, int count, std::string_view level,
+                   std::string_view notes, std::string_view example)
+{
+    const std::string lang(language), lvl(level);
+    const std::string trimmedTopic = text::trim(topic), trimmedNotes = text::trim(notes);
+    std::vector<std::string> lines{"Du bist Deutschlehrer. Erstelle Lernwörter für mich."};
+    if (count >= 1)
+        lines.push_back("Thema: " + trimmedTopic + ". Genau " + std::to_string(count) + " Wörter, Niveau " + lvl
+                        + ".");
+    else
+        lines.push_back("Meine Wörter: " + trimmedTopic + ". Niveau " + lvl + ".");
+    if (!trimmedNotes.empty())
+        lines.push_back("Hinweise: " + trimmedNotes);
+    lines.push_back("Antworte NUR mit Zeilen in genau dieser Form, ohne Überschrift, ohne Nummern, ohne weitere "
+                    "Erklärungen:");
+    lines.push_back("Artikel | Wort | Plural | Übersetzung (" + lang
+                    + ") | einfacher deutscher Beispielsatz | Übersetzung des Satzes (" + lang + ")");
+    lines.push_back("Regeln: Nomen mit der/die/das; Verben im Infinitiv, Artikel und Plural leer lassen; "
+                    "Beispielsätze einfach und alltagsnah.");
+    lines.push_back("Beispiel:");
+    lines.emplace_back(example);
+
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
+
+std::string promptTemplate(std::string_view language, std::string_view example)
+{
+    return prompt(language, "[hier eintragen]", 20, "A2", "", example);
+}
+
+std::vector<Item> parse(std::string_view pasted)
+{
+    std::vector<Item> result;
+    std::unordered_set<std::string> seen;
+    Text line;
+    const Text all = text::toCodePoints(pasted);
+    for (std::size_t at = 0; at <= all.size(); ++at) {
+        if (at < all.size() && !isLineBreak(all[at])) {
+            line.push_back(all[at]);
+            continue;
+        }
+        const Text trimmed = trim(line);
+        line.clear();
+        if (trimmed.empty() || trimmed.starts_with(U"```") || isTableRule(trimmed))
+            continue;
+        const Text content = stripListMarker(trimmed);
+        if (content.empty())
+            continue;
+        auto item = itemFrom(cells(content));
+        if (!item)
+            continue;
+        const Text word = cleanWord(item->word);
+        if (word.empty())
+            continue;
+        const std::string lower = text::toLower(text::fromCodePoints(word));
+        if (lower == "wort" || lower == "word" || lower == "artikel" || lower == "article")
+            continue;
+        if (!seen.insert(lower).second)
+            continue; // the first spelling wins
+        item->word = text::fromCodePoints(word);
+        result.push_back(std::move(*item));
+    }
+    return result;
+}
+
+} // namespace quendal::WordImport
+
+std::size_t std::hash<quendal::WordImport::Item>::operator()(const quendal::WordImport::Item &item) const noexcept
+{
+    const std::hash<std::string> text;
+    std::size_t seed = item.article ? static_cast<std::size_t>(*item.article) + 1 : 0;
+    auto mix = [&seed](std::size_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    mix(text(item.word));
+    for (const auto *field : {&item.plural, &item.translation, &item.example, &item.exampleTranslation})
+        mix(*field ? text(**field) + 1 : 0);
+    return seed;
+}

@@ -1,0 +1,185 @@
+#include <random>
+#include <unordered_set>
+
+#include <gtest/gtest.h>
+
+#include "core/text/UnicodeText.h"
+#include "core/wordimport/WordImport.h"
+
+using namespace quendal;
+using WordImport::Item;
+
+namespace {
+
+Item noun(Article a, std::string word, std::optional<std::string> plural = std::nullopt,
+          std::optional<std::string> translation = std::nullopt)
+{
+    return {a, std::move(word), std::move(plural), std::move(translation), std::nullopt, std::nullopt};
+}
+
+Item bare(std::string word) { return {std::nullopt, std::move(word), {}, {}, {}, {}}; }
+
+const char *kTableAnswer = "| Artikel | Wort | Plural | Übersetzung | Beispiel | Übersetzung des Satzes |\n"
+                           "|---|:---:|---|---|---|---|\n"
+                           "| der | Tisch | die Tische | table | Der Tisch ist neu. | The table is new. |\n"
+                           "|  | gehen |  | to go | Ich gehe. | I go. |\n";
+
+} // namespace
+
+namespace quendal::WordImport {
+void PrintTo(const Item &item, std::ostream *os)
+{
+    auto show = [](const std::optional<std::string> &v) { return v ? "\"" + *v + "\"" : std::string("-"); };
+    *os << (item.article ? std::string(rawValue(*item.article)) : "-") << " \"" << item.word << "\" "
+        << show(item.plural) << " " << show(item.translation) << " " << show(item.example) << " "
+        << show(item.exampleTranslation);
+}
+} // namespace quendal::WordImport
+
+TEST(WordImport, PromptLines)
+{
+    const std::string expected = "Du bist Deutschlehrer. Erstelle Lernwörter für mich.\n"
+                                 "Thema: Küche. Genau 15 Wörter, Niveau B1.\n"
+                                 "Hinweise: nur Nomen\n"
+                                 "Antworte NUR mit Zeilen in genau dieser Form, ohne Überschrift, ohne Nummern, "
+                                 "ohne weitere Erklärungen:\n"
+                                 "Artikel | Wort | Plural | Übersetzung (Türkisch) | einfacher deutscher "
+                                 "Beispielsatz | Übersetzung des Satzes (Türkisch)\n"
+                                 "Regeln: Nomen mit der/die/das; Verben im Infinitiv, Artikel und Plural leer "
+                                 "lassen; Beispielsätze einfach und alltagsnah.\n"
+                                 "Beispiel:\n"
+                                 "der | Tisch | Tische | masa | Der Tisch ist groß. | Masa büyük.";
+    EXPECT_EQ(WordImport::prompt("Türkisch", "  Küche\n", 15, "B1", "\tnur Nomen ",
+                                 "der | Tisch | Tische | masa | Der Tisch ist groß. | Masa büyük."),
+              expected);
+
+    const auto own = WordImport::prompt("Englisch", "Haus, Baum", 0, "A1", " \n ", "x");
+    EXPECT_NE(own.find("\nMeine Wörter: Haus, Baum. Niveau A1.\nAntworte NUR"), std::string::npos);
+    EXPECT_EQ(own.find("Hinweise"), std::string::npos);
+    EXPECT_EQ(own.find("Genau"), std::string::npos);
+    EXPECT_TRUE(own.ends_with("\nBeispiel:\nx"));
+    EXPECT_NE(WordImport::prompt("E", "T", -3, "A1", "", "x").find("\nMeine Wörter: T. Niveau A1.\n"),
+              std::string::npos);
+
+    EXPECT_EQ(WordImport::promptTemplate("Arabisch", "die | Katze | Katzen | قطة | | "),
+              WordImport::prompt("Arabisch", "[hier eintragen]", 20, "A2", "", "die | Katze | Katzen | قطة | | "));
+    EXPECT_NE(WordImport::promptTemplate("Arabisch", "x").find("\nThema: [hier eintragen]. Genau 20 Wörter, Niveau A2.\n"),
+              std::string::npos);
+}
+
+TEST(WordImport, ParsesTheAnswerShapesChatsGive)
+{
+    const Item tisch{Article::der, "Tisch", "Tische", "table", "Der Tisch ist neu.", "The table is new."};
+    const Item gehen{std::nullopt, "gehen", std::nullopt, "to go", "Ich gehe.", "I go."};
+    struct Case {
+        const char *name;
+        std::string text;
+        std::vector<Item> items;
+    };
+    const std::vector<Case> cases = {
+        {"markdown table", kTableAnswer, {tisch, gehen}},
+        {"code fence", "```\nder | Tisch | die Tische | table | Der Tisch ist neu. | The table is new.\n"
+                       " | gehen |  | to go | Ich gehe. | I go.\n```", {tisch, gehen}},
+        {"semicolons, empty article cell", ";gehen;;to go;Ich gehe.;I go.", {gehen}},
+        {"tabs", "der\tTisch\tdie Tische\ttable\tDer Tisch ist neu.\tThe table is new.", {tisch}},
+        {"numbered", "3. der Tisch", {noun(Article::der, "Tisch")}},
+        {"numbered with parenthesis", "12) die Lampe | Lampen", {noun(Article::die, "Lampe", "Lampen")}},
+        {"Persian digits", "۳. das Haus", {noun(Article::das, "Haus")}},
+        {"bullets", "• gehen\n* laufen\n· springen\n- der Ball", {bare("gehen"), bare("laufen"), bare("springen"),
+                                                                   noun(Article::der, "Ball")}},
+        {"bullet then number", "- 1. der Ball", {noun(Article::der, "Ball")}},
+        {"bold word and article in plural", "der | **Tisch** | die Tische | table",
+         {noun(Article::der, "Tisch", "Tische", "table")}},
+        {"line opening in bold", "**Tisch** | Tische", {{std::nullopt, "Tisch", "Tische", {}, {}, {}}}},
+        {"dashes", "- | Haus | - | house | Das Haus ist alt. | The house is old.",
+         {{std::nullopt, "Haus", std::nullopt, "house", "Das Haus ist alt.", "The house is old."}}},
+        {"en dash cells", "– | Haus | – | house", {{std::nullopt, "Haus", std::nullopt, "house", {}, {}}}},
+        {"no separator", "die Katze", {noun(Article::die, "Katze")}},
+        {"article in any case", "DER | Hund\nDie Maus", {noun(Article::der, "Hund"), noun(Article::die, "Maus")}},
+        {"duplicates keep the first spelling", "der Tisch\nDER | TISCH | Tische\ngehen,\nGehen.",
+         {noun(Article::der, "Tisch"), bare("gehen")}},
+        {"quotes and marks around the word", "„Haus“\n\"Baum\"!\n“Wald”\n`Berg`", {bare("Haus"), bare("Baum"),
+                                                                              bare("Wald"), bare("Berg")}},
+        {"header rows", "Artikel | Wort | Plural\nword;translation\nArticle\tWord", {}},
+        {"separator rows and empty lines", "|---|---|\n\n  \n| :-- | --: |\n---", {}},
+        {"word made of marks only", "...\n| , | x |\n\"\"", {}},
+        {"trailing empty cells", "der | Tisch | | | | | |", {noun(Article::der, "Tisch")}},
+        {"single article cell is a word", "der", {bare("der")}},
+        {"Unicode line separators", "Haus\u2028Baum\u0085Wald", {bare("Haus"), bare("Baum"), bare("Wald")}},
+        {"blanks inside quotes", "\" Haus \"\n\"  \"\n. Baum", {bare("Haus"), bare("Baum")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WordImport::parse(c.text), c.items) << c.name;
+}
+
+TEST(WordImport, WindowsLineEndingsParseAlike)
+{
+    std::string crlf;
+    for (const char *p = kTableAnswer; *p; ++p) {
+        if (*p == '\n')
+            crlf += '\r';
+        crlf += *p;
+    }
+    ASSERT_EQ(WordImport::parse(kTableAnswer).size(), 2u);
+    EXPECT_EQ(WordImport::parse(crlf), WordImport::parse(kTableAnswer));
+    EXPECT_TRUE(WordImport::parse("").empty());
+}
+
+TEST(WordImport, ItemsHashOverAllFields)
+{
+    const std::hash<Item> hash;
+    const Item a = noun(Article::der, "Tisch", "Tische");
+    Item b = a;
+    EXPECT_EQ(hash(a), hash(b));
+    b.plural.reset();
+    EXPECT_NE(a, b);
+    std::unordered_set<Item> set{a, b, a};
+    EXPECT_EQ(set.size(), 2u);
+}
+
+// Pasted text can be anything: random fragments, broken UTF-8, answers cut off mid-character.
+TEST(WordImport, ParserSurvivesArbitraryText)
+{
+    const std::vector<std::string> fragments = {
+        "|", "||", " | ", "-", "–", "*", "**", "•", "·", "`", "```", ";", "\t", " ", "  ", "\n", "\r\n", "\r",
+        "\u2028", "1.", "12)", "۳.", "٤)", "der", "DIE", "das ", "Tisch", "Wort", "article", "\"", "„", "“", ",",
+        ".", ":", "!", "?", "'", "ü", "ß", "کتاب", "\u200C", "\xFF", "\xC3", "\xE2\x80", "\0", "x-ray", "🙂",
+    };
+    auto checkInvariants = [](const std::string &text) {
+        std::vector<Item> items;
+        ASSERT_NO_THROW(items = WordImport::parse(text));
+        std::unordered_set<std::string> lowered;
+        for (const auto &item : items) {
+            ASSERT_FALSE(item.word.empty());
+            EXPECT_EQ(item.word.find('|'), std::string::npos);
+            EXPECT_EQ(item.word.find('\n'), std::string::npos);
+            EXPECT_EQ(text::trim(item.word), item.word);
+            const auto lower = text::toLower(item.word);
+            EXPECT_TRUE(lower != "wort" && lower != "word" && lower != "artikel" && lower != "article");
+            EXPECT_TRUE(lowered.insert(lower).second) << "duplicate " << item.word;
+            for (const auto *field : {&item.plural, &item.translation, &item.example, &item.exampleTranslation})
+                if (*field) {
+                    EXPECT_FALSE((*field)->empty());
+                    EXPECT_NE(**field, "-");
+                }
+        }
+    };
+
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 2000; ++round) {
+        std::uniform_int_distribution<std::size_t> length(0, 40), pick(0, fragments.size() - 1);
+        std::string text;
+        for (std::size_t n = length(random); n > 0; --n)
+            text += fragments[pick(random)];
+        checkInvariants(text);
+        if (HasFatalFailure())
+            FAIL() << "input: " << testing::PrintToString(text);
+    }
+
+    const std::string answer = std::string(kTableAnswer) + "```\n• das Café | Cafés | کافه | Ich trinke Kaffee. |\n```";
+    for (std::size_t cut = 0; cut <= answer.size(); ++cut) {
+        checkInvariants(answer.substr(0, cut));
+        if (HasFatalFailure())
+            FAIL() << "cut at " << cut;
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Gives one test its own Application Support folder, temporary folder and settings file in a
+// fresh temporary directory, a virtual clock for the log, and a new launch's start line.
+// Everything is put back when it goes out of scope. Use one per test:
+//   TempAppEnvironment env;
+//   AppSettings::setValue("learnLanguage", "en");
+//   Log::info(Log::Area::store, "…"); Diagnostics::drain();
+//   EXPECT_TRUE(env.readFile("diagnostics.log").contains("…"));
+#include <memory>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "app/foundation/AppPaths.h"
+#include "app/foundation/AppSettings.h"
+#include "app/foundation/Diagnostics.h"
+#include "app/foundation/SerialQueue.h"
+#include "app/foundation/VirtualTime.h"
+
+namespace quendal::testing {
+
+class TempAppEnvironment {
+public:
+    TempAppEnvironment()
+    {
+        // Anything that still asks the platform lands in Qt's test folders, not the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QDir().mkpath(temporaryDir());
+        AppPaths::setApplicationSupportDir(applicationSupportDir());
+        AppPaths::setTemporaryDir(temporaryDir());
+        AppSettings::setFile(settingsFile());
+        Diagnostics::setClock(m_time);
+        Diagnostics::resetStartLineForTesting();
+    }
+
+    ~TempAppEnvironment()
+    {
+        // Queued writes finish before their folder goes away.
+        SerialQueue::drainAll();
+        Diagnostics::setClock(nullptr);
+        AppSettings::setFile({});
+        AppPaths::resetOverrides();
+    }
+
+    TempAppEnvironment(const TempAppEnvironment &) = delete;
+    TempAppEnvironment &operator=(const TempAppEnvironment &) = delete;
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString root() const { return m_dir.path(); }
+    // Not created until something writes there.
+    QString applicationSupportDir() const { return root() + QStringLiteral("/Application Support"); }
+    QString temporaryDir() const { return root() + QStringLiteral("/tmp"); }
+    QString settingsFile() const { return root() + QStringLiteral("/settings.ini"); }
+
+    // The clock of the log (starts 2026-01-01 00:00 UTC); hand it to the object under test too.
+    VirtualTime &time() { return *m_time; }
+    std::shared_ptr<VirtualTime> sharedTime() const { return m_time; }
+
+    // Built-in resources come from a fresh folder instead of the application's own; returns it.
+    QString redirectResources()
+    {
+        const QString dir = root() + QStringLiteral("/resources");
+        QDir().mkpath(dir);
+        AppPaths::setResourceRoot(dir);
+        return dir;
+    }
+
+    // A path relative to Application Support.
+    QString path(const QString &relative) const { return applicationSupportDir() + QLatin1Char('/') + relative; }
+
+    QByteArray readFile(const QString &relative) const
+    {
+        QFile file(path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Writes a file relative to Application Support, creating its folders.
+    bool writeFile(const QString &relative, const QByteArray &bytes) const { return writeFileAt(path(relative), bytes); }
+
+    static bool writeFileAt(const QString &absolutePath, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(absolutePath).absolutePath());
+        QFile file(absolutePath);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<VirtualTime> m_time = std::make_shared<VirtualTime>();
+};
+
+} // namespace quendal::testing

@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Assembles the built-in German vocabulary, its translation files and the word bank.
+
+Reads   tools/content/de/vocab/NN-<world>.json       (theme worlds and their words)
+        tools/content/de/no-plural.json              (nouns without a plural and why)
+        tools/content/de/translations/<code>/*.json  (word -> [translation, example translation])
+        tools/content/de/wordbank-extra.txt          (further word-bank words)
+Writes  resources/vocab_de.json, resources/vocab_<code>.json, resources/wordbank_de.json
+
+The word bank's IPA comes from espeak-ng (voice "de"). Any fault in the sources stops the
+build with a list of problems; nothing is written then.
+"""
+import concurrent.futures
+import json
+import pathlib
+import re
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+SOURCE = ROOT / "tools/content/de"
+RESOURCES = ROOT / "resources"
+
+# Translation languages in display order: code, name in itself, German name.
+LANGUAGES = [
+    ("de", "Deutsch", "Deutsch"), ("en", "English", "Englisch"), ("tr", "Türkçe", "Türkisch"),
+    ("ar", "العربية", "Arabisch"), ("uk", "Українська", "Ukrainisch"), ("ru", "Русский", "Russisch"),
+    ("pl", "Polski", "Polnisch"), ("ro", "Română", "Rumänisch"), ("fa", "فارسی", "Persisch"),
+    ("ku", "Kurdî (Kurmancî)", "Kurdisch (Kurmandschi)"), ("sq", "Shqip", "Albanisch"),
+    ("es", "Español", "Spanisch"), ("it", "Italiano", "Italienisch"),
+]
+ARTICLES = {"der", "die", "das"}
+LEVELS = {"A1", "A2", "B1", "B2", "C1"}
+# Word-bank rank bases for extra words by level, so extra words rank after lesson words of
+# the same difficulty.
+EXTRA_RANK_BASE = {1: 1000, 2: 3000, 3: 6000, 4: 10000, 5: 16000}
+
+
+class Problems(list):
+    def check(self, ok, message):
+        if not ok:
+            self.append(message)
+
+
+def load_json_unique(path, problems):
+    """Loads JSON and reports keys that an object repeats (a plain load keeps only the last)."""
+    def pairs(items):
+        seen = {}
+        for key, value in items:
+            if key in seen:
+                problems.append(f"{path.name}: key {key!r} appears twice")
+            seen[key] = value
+        return seen
+    return json.loads(path.read_text(encoding="utf-8"), object_pairs_hook=pairs)
+
+
+def load_worlds(problems):
+    files = sorted(p for p in (SOURCE / "vocab").glob("*.json"))
+    worlds, words, origin = [], {}, {}
+    for path in files:
+        data = load_json_unique(path, problems)
+        world = data["world"]
+        worlds.append(world)
+        for word, record in data["words"].items():
+            if word in words:
+                problems.append(f"{path.name}: headword {word!r} also in {origin[word]}")
+            words[word] = record
+            origin[word] = path.name
+    return worlds, words
+
+
+def check_vocabulary(worlds, words, no_plural, problems):
+    in_lesson = {}
+    for world in worlds:
+        for topic in world["topics"]:
+            problems.check(re.fullmatch(r"[a-z0-9]+(-[a-z0-9]+)*", topic["id"]) is not None,
+                           f"topic id {topic['id']!r} is not lower-case ASCII with hyphens")
+            for number, lesson in enumerate(topic["lessons"], 1):
+                lesson_id = f"{topic['id']}-{number}"
+                problems.check(6 <= len(lesson) <= 10, f"{lesson_id} has {len(lesson)} words")
+                for word in lesson:
+                    problems.check(word in words, f"{lesson_id}: {word!r} is not a headword")
+                    problems.check(word not in in_lesson,
+                                   f"{lesson_id}: {word!r} is also in {in_lesson.get(word)}")
+                    in_lesson[word] = lesson_id
+    ranks = {}
+    for word, r in words.items():
+        problems.check(word == word.strip() and word != "", f"headword {word!r} has stray spaces")
+        problems.check(word in in_lesson, f"{word!r} is in no lesson")
+        for key in ("s", "c", "t", "e", "g", "r"):
+            problems.check(key in r, f"{word!r} lacks {key!r}")
+        problems.check(r.get("c") in LEVELS, f"{word!r} has level {r.get('c')!r}")
+        problems.check(isinstance(r.get("r"), int), f"{word!r} has a rank that is no integer")
+        if r.get("r") in ranks:
+            problems.append(f"{word!r} shares rank {r['r']} with {ranks[r['r']]!r}")
+        ranks[r.get("r")] = word
+        if r.get("s") == "n":
+            problems.check(r.get("a") in ARTICLES, f"noun {word!r} has article {r.get('a')!r}")
+            has_plural = bool(r.get("p"))
+            problems.check(has_plural != (word in no_plural),
+                           f"noun {word!r} needs either a plural or a recorded reason for none")
+        else:
+            problems.check("a" not in r and "p" not in r, f"{word!r} is no noun but has article or plural")
+    for word in no_plural:
+        problems.check(word in words and words[word].get("s") == "n",
+                       f"no-plural.json names {word!r}, which is no noun of the vocabulary")
+
+
+def load_translations(words, problems):
+    base = SOURCE / "translations"
+    result = {}
+    for code, _, _ in LANGUAGES:
+        folder = base / code
+        files = sorted(folder.glob("*.json")) if folder.is_dir() else []
+        if code == "de" or not files:
+            continue
+        merged = {}
+        for path in files:
+            for word, value in load_json_unique(path, problems).items():
+                where = f"translations/{code}/{path.name}"
+                problems.check(word in words, f"{where}: {word!r} is not a headword")
+                problems.check(isinstance(value, list) and all(isinstance(v, str) for v in value)
+                               and len(value) >= 1, f"{where}: {word!r} is not a list of texts")
+                problems.check(word not in merged, f"{where}: {word!r} translated twice")
+                merged[word] = value
+        missing = [w for w in words if w not in merged]
+        if missing:
+            print(f"note: {code} lacks {len(missing)} of {len(words)} words, e.g. {missing[:3]}")
+        result[code] = {w: merged[w] for w in words if w in merged}
+    return result
+
+
+def dump_compact(value):
+    return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+
+
+def write_map(path, mapping):
+    """One entry per line: small diffs when a word changes."""
+    lines = [f"  {dump_compact(k)}: {dump_compact(v)}" for k, v in mapping.items()]
+    path.write_text("{\n" + ",\n".join(lines) + "\n}\n", encoding="utf-8")
+
+
+def write_vocabulary(worlds, words, languages):
+    records = [f"    {dump_compact({'code': c, 'native': n, 'de': d})}" for c, n, d in languages]
+    lines = ["{", '  "languages": [' + ("\n" + ",\n".join(records) + "\n  ]," if records else "],")]
+    lines.append('  "worlds": [')
+    lines.append(",\n".join(f"    {dump_compact(w)}" for w in worlds))
+    lines.append("  ],")
+    lines.append('  "words": {')
+    lines.append(",\n".join(f"    {dump_compact(k)}: {dump_compact(v)}" for k, v in words.items()))
+    lines.append("  }")
+    lines.append("}")
+    (RESOURCES / "vocab_de.json").write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
+def read_extra_words(areas, problems):
+    """wordbank-extra.txt: '## <area>' starts a section; each line is '<word> <level 1-5>'."""
+    extra, area = [], None
+    for number, raw in enumerate((SOURCE / "wordbank-extra.txt").read_text(encoding="utf-8").splitlines(), 1):
+        line = raw.strip()
+        if not line or line.startswith("# "):
+            continue
+        if line.startswith("## "):
+            area = line[3:].strip()
+            problems.check(area in areas, f"wordbank-extra.txt:{number}: unknown area {area!r}")
+            continue
+        parts = line.split()
+        if len(parts) != 2 or not parts[1].isdigit() or not 1 <= int(parts[1]) <= 5 or area is None:
+            problems.append(f"wordbank-extra.txt:{number}: expected '<word> <level 1-5>' in a section")
+            continue
+        extra.append((parts[0], int(parts[1]), area))
+    return extra
+
+
+def espeak_ipa(word):
+    out = subprocess.run(["espeak-ng", "-q", "--ipa", "-v", "de", word], check=True,
+                         capture_output=True, text=True).stdout
+    # Drop espeak's language-switch marks such as "(en)" and join the lines.
+    return re.sub(r"\([a-z]{2,3}\)", "", " ".join(out.split())).strip()
+
+
+def build_wordbank(worlds, words, problems):
+    areas = [w["id"] for w in worlds]
+    topic_area = {t["id"]: areas.index(w["id"]) for w in worlds for t in w["topics"]}
+    rows, seen, used_ranks = [], set(), set()
+    for word, r in words.items():
+        if " " in word:
+            continue  # phrases are practised as their words
+        level = (1 if r["r"] <= 1500 else 2) if r["c"] == "A1" else 3
+        rows.append([word, level, [topic_area[r["t"]]], r["r"]])
+        seen.add(word.lower())
+        used_ranks.add(r["r"])
+    counters = dict(EXTRA_RANK_BASE)
+    for word, level, area in read_extra_words(areas, problems):
+        if word.lower() in seen:
+            problems.append(f"wordbank-extra.txt: {word!r} is already in the word bank")
+            continue
+        seen.add(word.lower())
+        rank = counters[level]
+        while rank in used_ranks:
+            rank += 1
+        counters[level] = rank + 1
+        used_ranks.add(rank)
+        rows.append([word, level, [areas.index(area)], rank])
+    if problems:
+        return None
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        ipas = list(pool.map(espeak_ipa, [row[0] for row in rows]))
+    rows = [row + [0, ipa] for row, ipa in zip(rows, ipas)]
+    rows.sort(key=lambda row: row[3])
+    return {"source": "Quendal German word bank: the lesson vocabulary and further common words; "
+                      "IPA by espeak-ng (voice de)",
+            "areas": areas, "words": rows}
+
+
+def main():
+    problems = Problems()
+    worlds, words = load_worlds(problems)
+    no_plural = load_json_unique(SOURCE / "no-plural.json", problems)
+    check_vocabulary(worlds, words, no_plural, problems)
+    translations = load_translations(words, problems)
+    wordbank = None if problems else build_wordbank(worlds, words, problems)
+    if problems:
+        print("\n".join(problems), file=sys.stderr)
+        print(f"{len(problems)} problem(s); nothing written", file=sys.stderr)
+        return 1
+    RESOURCES.mkdir(exist_ok=True)
+    languages = [lang for lang in LANGUAGES if lang[0] in translations]
+    for code, mapping in translations.items():
+        write_map(RESOURCES / f"vocab_{code}.json", mapping)
+    compact_worlds = [{"id": w["id"], "de": w["de"], "en": w["en"], "topics": w["topics"]} for w in worlds]
+    write_vocabulary(compact_worlds, words, languages)
+    lines = ["{", f'  "source": {dump_compact(wordbank["source"])},',
+             f'  "areas": {dump_compact(wordbank["areas"])},', '  "words": [']
+    lines.append(",\n".join(f"    {dump_compact(row)}" for row in wordbank["words"]))
+    lines += ["  ]", "}"]
+    (RESOURCES / "wordbank_de.json").write_text("\n".join(lines) + "\n", encoding="utf-8")
+    lessons = sum(len(t["lessons"]) for w in worlds for t in w["topics"])
+    print(f"vocab_de: {len(worlds)} worlds, {lessons} lessons, {len(words)} words; "
+          f"translations: {', '.join(translations) or 'none'}; word bank: {len(wordbank['words'])} words")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,24 @@
+#pragma once
+// German pronunciations from espeak-ng, cut into the recognizer's tokens: espeak itself
+// separates its phonemes, so a token is one espeak phoneme with its stress and length marks
+// (ˈaɪ, ɑː, ts). Sounds of loan words that the recognizer lacks become the nearest sound it has.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quendal::tools {
+
+class EspeakPhonemizer {
+public:
+    // Loads espeak-ng with the given voice ("de"); throws std::runtime_error when it cannot.
+    explicit EspeakPhonemizer(const std::string &voice);
+
+    // The tokens of a word or phrase as spoken in isolation, in order; empty when espeak
+    // gives no phonemes. Language-switch marks such as "(en)" are dropped.
+    std::vector<std::string> tokens(const std::string &text) const;
+
+    // espeak-ng's version text.
+    std::string version() const;
+};
+
+} // namespace quendal::tools

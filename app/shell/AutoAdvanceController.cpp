@@ -69,10 +69,13 @@ void AutoAdvanceController::setActive(bool active)
     emit activeChanged();
     if (!m_complete)
         return;
-    if (active)
+    if (active) {
         restartCountdown();
-    else if (m_source)
-        m_source->stop();
+    } else {
+        if (m_source)
+            m_source->stop();
+        setProgress(0);
+    }
 }
 
 bool AutoAdvanceController::computeRunning() const

@@ -10,12 +10,13 @@ Item {
     property color tint: colors.accentFill
     property ThemePalette colors: Theme.colors
     readonly property real fillWidth: ControlMetrics.progressFillWidth(width, height, value)
+    readonly property string accessibleValue: ControlMetrics.percentText(value)
 
     implicitWidth: 200
     implicitHeight: 8
 
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: ControlMetrics.percentText(value)
+    Accessible.name: accessibleValue
 
     Rectangle {
         anchors.fill: parent

@@ -12,6 +12,7 @@ Window {
     color: Theme.colors.background
 
     property int advanced: 0
+    property int idleTaps: 0
 
     Column {
         id: page
@@ -113,6 +114,7 @@ Window {
             width: page.width
             title: "Next"
             armed: false
+            onTriggered: window.idleTaps++
         }
 
         Row {

@@ -10,7 +10,7 @@ namespace quendal::test {
 
 inline QQuickItem *findItem(QQuickWindow *window, const QString &name)
 {
-    return window->contentItem()->findChild<QQuickItem *>(name);
+    return window->findChild<QQuickItem *>(name);
 }
 
 // The pixel of a window grab at a point given in `item`'s own coordinates.

@@ -13,10 +13,7 @@ Theme::Theme()
 {
     if (qApp)
         qApp->installEventFilter(this);
-    connect(ShellSettings::instance(), &ShellSettings::appearanceChanged, this, [this] {
-        emit appearanceChanged();
-        update();
-    });
+    connect(ShellSettings::instance(), &ShellSettings::appearanceChanged, this, &Theme::update);
     update();
 }
 

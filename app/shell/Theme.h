@@ -1,6 +1,7 @@
 #pragma once
 // The theme as QML sees it: the palette of the appearance in force, and both fixed palettes for views
-// that force one appearance. Changing the appearance swaps `colors`, so every binding repaints in place.
+// that force one appearance. The appearance comes from ShellSettings and the desktop palette; a change
+// swaps `colors`, so every binding repaints in place.
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,7 +21,6 @@ class Theme : public QObject {
     Q_PROPERTY(quendal::ThemePalette *lightColors READ lightColors CONSTANT)
     Q_PROPERTY(quendal::ThemePalette *darkColors READ darkColors CONSTANT)
     Q_PROPERTY(bool dark READ isDark NOTIFY colorsChanged)
-    Q_PROPERTY(QString appearance READ appearanceText WRITE setAppearanceText NOTIFY appearanceChanged)
 
 public:
     // Process-wide; created on first use on the UI thread, after the application object.
@@ -33,16 +33,12 @@ public:
     ColorScheme scheme() const { return m_scheme; }
     bool isDark() const { return m_scheme == ColorScheme::dark; }
 
-    QString appearanceText() const { return ShellSettings::instance()->appearanceText(); }
-    void setAppearanceText(const QString &raw) { ShellSettings::instance()->setAppearanceText(raw); }
-
     // Whether the desktop's palette is dark (window colour lightness below half). Qt offers no
     // colour-scheme query, so this is the best the platform can tell; a light palette means light.
     static bool systemPaletteIsDark();
 
 signals:
     void colorsChanged();
-    void appearanceChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

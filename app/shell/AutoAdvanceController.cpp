@@ -7,22 +7,17 @@ namespace quendal {
 
 AutoAdvanceController::AutoAdvanceController(QObject *parent)
     : QObject(parent)
-    , m_source(makeTickSource())
 {
     setScreenReader(ScreenReader::current());
 }
 
-AutoAdvanceController::~AutoAdvanceController()
-{
-    if (m_source)
-        m_source->stop();
-}
+AutoAdvanceController::~AutoAdvanceController() = default;
 
-void AutoAdvanceController::setTickSource(std::unique_ptr<TickSource> source)
+void AutoAdvanceController::setTime(const Clock *clock, Scheduler *scheduler)
 {
-    if (m_source)
-        m_source->stop();
-    m_source = std::move(source);
+    m_ticking.cancel();
+    m_clock = clock ? clock : &AppTime::clock();
+    m_scheduler = scheduler ? scheduler : &AppTime::scheduler();
     restartCountdown();
 }
 
@@ -72,8 +67,7 @@ void AutoAdvanceController::setActive(bool active)
     if (active) {
         restartCountdown();
     } else {
-        if (m_source)
-            m_source->stop();
+        m_ticking.cancel();
         setProgress(0);
     }
 }
@@ -101,29 +95,28 @@ void AutoAdvanceController::reevaluate()
 
 void AutoAdvanceController::restartCountdown()
 {
-    if (m_source)
-        m_source->stop();
+    m_ticking.cancel();
     setFired(false);
     setProgress(0);
-    if (!m_running || !m_active || !m_complete || !m_source)
+    if (!m_running || !m_active || !m_complete)
         return;
-    m_lastTick = m_source->now();
-    m_source->start(kTickSeconds, [this] { tick(); });
+    m_lastTick = now();
+    m_ticking = m_scheduler->every(std::chrono::milliseconds(static_cast<int>(kTickSeconds * 1000)), [this] { tick(); });
 }
 
 void AutoAdvanceController::tick()
 {
-    const double now = m_source->now();
+    const double t = now();
     if (!m_holding) {
         // A non-positive or broken duration would make the step infinite or NaN and the countdown
         // would never end: treat it as already over.
         const bool usable = std::isfinite(m_duration) && m_duration > 0;
-        const double step = usable ? (now - m_lastTick) / m_duration : 1.0;
+        const double step = usable ? (t - m_lastTick) / m_duration : 1.0;
         setProgress(std::min(m_progress + step, 1.0));
     }
-    m_lastTick = now;
+    m_lastTick = t;
     if (m_progress >= 1.0) {
-        m_source->stop();
+        m_ticking.cancel();
         fire();
     }
 }
@@ -143,13 +136,13 @@ void AutoAdvanceController::touchBegan()
 {
     if (m_touchStart)
         return;
-    m_touchStart = m_source ? m_source->now() : 0.0;
+    m_touchStart = now();
     setHolding(true);
 }
 
 void AutoAdvanceController::touchEnded()
 {
-    const double elapsed = m_touchStart && m_source ? m_source->now() - *m_touchStart : 0.0;
+    const double elapsed = m_touchStart ? now() - *m_touchStart : 0.0;
     m_touchStart.reset();
     setHolding(false);
     if (elapsed < kTapSeconds)

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "app/shell/ScreenReader.h"
-#include "app/shell/TickSource.h"
+#include "app/foundation/AppTime.h"
 
 namespace quendal {
 
@@ -38,8 +38,9 @@ public:
     explicit AutoAdvanceController(QObject *parent = nullptr);
     ~AutoAdvanceController() override;
 
-    // Replaces the time source (tests: a ManualClock's) and restarts the countdown on it.
-    void setTickSource(std::unique_ptr<TickSource> source);
+    // Replaces the clock and scheduler (not owned; the process-wide ones by default) and restarts
+    // the countdown on them.
+    void setTime(const Clock *clock, Scheduler *scheduler);
     // Replaces the screen reader (not owned); the process-wide one by default.
     void setScreenReader(ScreenReader *reader);
 
@@ -100,7 +101,11 @@ private:
     void setHolding(bool holding);
     void setFired(bool fired);
 
-    std::unique_ptr<TickSource> m_source;
+    double now() const { return m_clock->monotonicSeconds(); }
+
+    const Clock *m_clock = &AppTime::clock();
+    Scheduler *m_scheduler = &AppTime::scheduler();
+    ScheduledJob m_ticking;
     QPointer<ScreenReader> m_reader;
     QMetaObject::Connection m_readerConnection;
     bool m_complete = true;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/shell/AutoAdvanceController.h"
-#include "app/shell/ManualClock.h"
+#include "support/VirtualSeconds.h"
 #include "app/shell/ScreenReader.h"
 
 using namespace quendal;
@@ -16,7 +16,7 @@ class AutoAdvance : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        button.setTickSource(clock.makeTickSource());
+        button.setTime(clock.time.get(), clock.time.get());
         button.setScreenReader(&reader);
         button.setDuration(1.2);
         button.setArmed(true);
@@ -30,7 +30,7 @@ protected:
     }
     int fires() const { return static_cast<int>(triggered.count()); }
 
-    ManualClock clock;
+    test::VirtualSeconds clock;
     FakeScreenReader reader;
     AutoAdvanceController button;
     QSignalSpy triggered{&button, &AutoAdvanceController::triggered};

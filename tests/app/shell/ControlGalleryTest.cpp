@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/Haptics.h"
-#include "app/shell/ManualClock.h"
+#include "support/VirtualSeconds.h"
 #include "app/shell/ShellSettings.h"
 #include "app/shell/Symbols.h"
 #include "app/shell/Theme.h"
-#include "app/shell/TickSource.h"
+#include "app/foundation/AppTime.h"
 #include "ShellTestSupport.h"
 
 using namespace quendal;
@@ -24,7 +24,7 @@ class ControlGallery : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setTickSourceFactory(clock.factory());
+        AppTime::install(clock.time);
         ShellSettings::instance()->setAppearance(Appearance::light);
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.load(QUrl::fromLocalFile(QStringLiteral(QUENDAL_SOURCE_DIR "/tests/app/shell/ControlGallery.qml")));
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        setTickSourceFactory({});
+        AppTime::install(nullptr);
         ShellSettings::instance()->setAppearance(Appearance::system);
     }
 
@@ -66,7 +66,7 @@ protected:
         return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
     }
 
-    ManualClock clock;
+    test::VirtualSeconds clock;
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
 };

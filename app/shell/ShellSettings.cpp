@@ -1,7 +1,7 @@
 #include "app/shell/ShellSettings.h"
 
 #include <QJSEngine>
-#include <QSettings>
+#include "app/foundation/AppSettings.h"
 
 namespace quendal {
 
@@ -52,9 +52,8 @@ ShellSettings *ShellSettings::create(QQmlEngine *, QJSEngine *)
 
 void ShellSettings::reload()
 {
-    QSettings store;
-    const Appearance appearance = appearanceFromRaw(store.value(kAppearanceKey).toString());
-    const QVariant advance = store.value(kAutoAdvanceKey);
+    const Appearance appearance = appearanceFromRaw(AppSettings::value(kAppearanceKey).toString());
+    const QVariant advance = AppSettings::value(kAutoAdvanceKey);
     const bool autoAdvance = advance.isValid() ? advance.toBool() : true;
     if (appearance != m_appearance) {
         m_appearance = appearance;
@@ -71,7 +70,7 @@ void ShellSettings::setAppearance(Appearance appearance)
     if (appearance == m_appearance)
         return;
     m_appearance = appearance;
-    QSettings().setValue(kAppearanceKey, rawValue(appearance));
+    AppSettings::setValue(kAppearanceKey, rawValue(appearance));
     emit appearanceChanged();
 }
 
@@ -80,7 +79,7 @@ void ShellSettings::setAutoAdvance(bool on)
     if (on == m_autoAdvance)
         return;
     m_autoAdvance = on;
-    QSettings().setValue(kAutoAdvanceKey, on);
+    AppSettings::setValue(kAutoAdvanceKey, on);
     emit autoAdvanceChanged();
 }
 

@@ -1,5 +1,5 @@
 // Every shell test runs against its own settings file and with the application's fonts loaded.
-#include <QSettings>
+#include "app/foundation/AppSettings.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,11 +14,15 @@ public:
     {
         m_settingsDir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(m_settingsDir->isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir->path());
+        quendal::AppSettings::setFile(m_settingsDir->filePath(QStringLiteral("settings.ini")));
         quendal::ShellSettings::instance()->reload();
         quendal::ShellFonts::install();
     }
-    void TearDown() override { m_settingsDir.reset(); }
+    void TearDown() override
+    {
+        quendal::AppSettings::setFile({});
+        m_settingsDir.reset();
+    }
 
 private:
     std::unique_ptr<QTemporaryDir> m_settingsDir;

@@ -5,7 +5,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSettings>
+#include "app/foundation/AppSettings.h"
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -170,14 +170,14 @@ TEST_F(ThemeSwitching, TheSettingIsStoredAndReadBack)
 {
     ShellSettings *settings = ShellSettings::instance();
     settings->setAppearance(Appearance::dark);
-    EXPECT_EQ(QSettings().value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
+    EXPECT_EQ(AppSettings::value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
 
-    QSettings().setValue(QStringLiteral("appearance"), QStringLiteral("light"));
+    AppSettings::setValue(QStringLiteral("appearance"), QStringLiteral("light"));
     settings->reload();
     EXPECT_EQ(settings->appearance(), Appearance::light);
 
     // A value this version does not know falls back to following the system.
-    QSettings().setValue(QStringLiteral("appearance"), QStringLiteral("sepia"));
+    AppSettings::setValue(QStringLiteral("appearance"), QStringLiteral("sepia"));
     settings->reload();
     EXPECT_EQ(settings->appearance(), Appearance::system);
 }
@@ -185,14 +185,14 @@ TEST_F(ThemeSwitching, TheSettingIsStoredAndReadBack)
 TEST(ShellSettings, AutoAdvanceIsOnUntilTurnedOff)
 {
     ShellSettings *settings = ShellSettings::instance();
-    QSettings().remove(QStringLiteral("autoAdvance"));
+    AppSettings::remove(QStringLiteral("autoAdvance"));
     settings->reload();
     EXPECT_TRUE(settings->autoAdvance());
 
     QSignalSpy changed(settings, &ShellSettings::autoAdvanceChanged);
     settings->setAutoAdvance(false);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_FALSE(QSettings().value(QStringLiteral("autoAdvance")).toBool());
+    EXPECT_FALSE(AppSettings::value(QStringLiteral("autoAdvance")).toBool());
     settings->reload();
     EXPECT_FALSE(settings->autoAdvance());
     settings->setAutoAdvance(true);

@@ -1,62 +1,10 @@
 #include "core/vocabulary/Vocabulary.h"
 
 #include "core/json/StrictJson.h"
+#include "core/vocabulary/JsonInput.h"
 
 namespace quendal {
 namespace {
-
-using json::Node;
-
-NativeLanguage decodeLanguage(const Node &n)
-{
-    return {n.required<std::string>("code"), n.required<std::string>("native"), n.required<std::string>("de")};
-}
-
-Topic decodeTopic(const Node &n, const std::string &worldId)
-{
-    Topic t;
-    t.id = n.required<std::string>("id");
-    t.world = worldId;
-    t.titleDE = n.required<std::string>("de");
-    t.titleEN = n.required<std::string>("en");
-    int number = 0;
-    t.lessons = n.at("lessons").mapArray([&](const Node &words) {
-        ++number;
-        return Lesson{t.id + "-" + std::to_string(number), t.id, number, words.as<std::vector<std::string>>()};
-    });
-    return t;
-}
-
-ThemeWorld decodeWorld(const Node &n)
-{
-    ThemeWorld w;
-    w.id = n.required<std::string>("id");
-    w.titleDE = n.required<std::string>("de");
-    w.titleEN = n.required<std::string>("en");
-    w.topics = n.at("topics").mapArray([&](const Node &t) { return decodeTopic(t, w.id); });
-    return w;
-}
-
-// Article and level are lenient: an unknown text is no article or no level, but a value of
-// another type still fails the file.
-VocabEntry decodeEntry(const std::string &word, const Node &n)
-{
-    VocabEntry e;
-    e.word = word;
-    if (auto a = n.optional<std::string>("a"))
-        e.article = articleFromRaw(*a);
-    e.plural = n.optional<std::string>("p");
-    e.partOfSpeech = n.required<std::string>("s");
-    if (auto c = n.optional<std::string>("c"))
-        e.level = levelFromRaw(*c);
-    e.topic = n.optional<std::string>("t");
-    e.example = n.optional<std::string>("e");
-    e.gloss = n.optional<std::string>("g");
-    e.rank = n.required<int>("r");
-    e.transliteration = n.optional<std::string>("tl");
-    e.exampleTransliteration = n.optional<std::string>("etl");
-    return e;
-}
 
 // Removes one leading "der ", "die " or "das " per article, in that order, judged on the
 // lower-cased text. Both texts lose the same bytes: only ASCII letters lower-case to these.
@@ -83,30 +31,12 @@ Vocabulary::Vocabulary(std::vector<ThemeWorld> worlds, Entries entries, std::vec
         m_lowercased.try_emplace(lowerWord(key), key);
 }
 
-Vocabulary Vocabulary::fromData(std::string_view data, std::string_view fileName)
-{
-    try {
-        const json::Json doc = json::parse(data);
-        const Node root(doc);
-        auto languages = root.at("languages").mapArray(decodeLanguage);
-        auto worlds = root.at("worlds").mapArray(decodeWorld);
-        Entries entries;
-        const Node words = root.at("words");
-        if (words.value().is_object())
-            entries.reserve(words.value().size());
-        words.forEachMember([&](const std::string &word, const Node &record) { entries.try_emplace(word, decodeEntry(word, record)); });
-        return Vocabulary(std::move(worlds), std::move(entries), std::move(languages));
-    } catch (const json::DecodeError &e) {
-        throw e.inFile(std::string(fileName));
-    }
-}
-
 WordMap<Translation> Vocabulary::translations(std::string_view data, std::string_view fileName)
 {
     try {
-        const json::Json doc = json::parse(data);
+        const json::Json doc = parseJsonText(data);
         WordMap<Translation> out;
-        Node(doc).forEachMember([&](const std::string &word, const Node &value) {
+        json::Node(doc).forEachMember([&](const std::string &word, const json::Node &value) {
             auto texts = value.as<std::vector<std::string>>();
             if (texts.empty())
                 return;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/json/StrictJson.h"
+#include "core/vocabulary/JsonInput.h"
 #include "core/vocabulary/SeededGenerator.h"
 
 namespace quendal {
@@ -88,7 +89,7 @@ WordBank WordBank::fromData(std::string_view data, std::string_view fileName)
     };
     Json doc;
     try {
-        doc = json::parse(data);
+        doc = parseJsonText(data);
     } catch (const json::DecodeError &e) {
         throw e.inFile(std::string(fileName));
     }

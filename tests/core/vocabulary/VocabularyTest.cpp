@@ -8,7 +8,9 @@ using namespace quendal;
 namespace {
 
 // Two worlds; "food" has three lessons, "empty" none, and "home" exists in both worlds.
+// Unknown keys, nested ones included, are skipped wherever they stand.
 constexpr const char *kFile = R"({
+  "meta": {"words": {"Fake": {"s": "n", "r": 1}}, "list": [[{"a": 1}]]},
   "languages": [{"code": "tr", "native": "Türkçe", "de": "Türkisch"}, {"code": "fa", "native": "فارسی", "de": "Persisch"}],
   "worlds": [
     {"id": "daily", "de": "Alltag", "en": "Daily life", "ignored": 1, "topics": [
@@ -28,7 +30,7 @@ constexpr const char *kFile = R"({
     "Tisch": {"a": "den", "s": "n", "c": "D1", "r": 500.0},
     "Tür": {"a": "die", "p": "Türen", "s": "n", "r": 700},
     "Hund": {"a": "der", "s": "n", "r": 90, "tl": "hunt", "etl": "x"},
-    "Katze": {"a": "die", "s": "n", "r": 95},
+    "Katze": {"a": "die", "x": {"r": "no", "deep": [1, {"s": null}]}, "s": "n", "y": [[]], "r": 95},
     "Äpfel": {"s": "n", "r": 121}
   }
 })";
@@ -175,7 +177,18 @@ TEST(Vocabulary, OutOfShapeFileFailsWhole)
         {head + R"({"s": "n", "r": "3"}}})", "words.Hund.r"},
         {head + R"({"s": "n", "r": 1, "a": 1}}})", "words.Hund.a"}, // lenient text, not lenient type
         {head + R"({"s": "n", "r": 1, "c": ["A1"]}}})", "words.Hund.c"},
+        {head + R"({"s": "n", "r": [1]}}})", "words.Hund.r"},
+        {head + R"({"s": "n", "r": 3000000000}}})", "words.Hund.r"},
+        {head + R"({"s": "n", "r": 1, "p": {"x": 1}}}})", "words.Hund.p"},
         {head + R"("Hund"}})", "words.Hund"},
+        {head + R"([]}})", "words.Hund"},
+        {head + R"({"s": "n", "r": 1})", "(root)"},       // cut short after a good record
+        {head + R"({"s": "n", "r": 1}}} x)", "(root)"},   // trailing text
+        {head + R"({"s": "n", "r": 1e400}}})", "(root)"}, // too large for any number type
+        {R"({"languages": {}, "worlds": [], "words": {}})", "languages"},
+        {R"({"languages": [], "worlds": null, "words": {}})", "worlds"},
+        {R"({"languages": [], "worlds": [], "words": null})", "words"},
+        {R"({"languages": [], "worlds": [], "words": []})", "words"},
     };
     for (const auto &c : cases) {
         try {
@@ -186,6 +199,18 @@ TEST(Vocabulary, OutOfShapeFileFailsWhole)
             EXPECT_EQ(e.file(), "vocab_de.json");
         }
     }
+}
+
+TEST(Vocabulary, RepeatedKeysTakeTheLastValue)
+{
+    // As in a document tree: a later value replaces an earlier one, a faulty one included.
+    const auto v = Vocabulary::fromData(R"({"worlds": 1, "languages": [], "worlds": [],
+        "words": {"Hund": {"s": 1, "r": "x"}, "Katze": {"s": "n", "r": 1}, "Hund": {"s": "n", "r": 2, "r": 3}}})");
+    ASSERT_EQ(v.entries().size(), 2u);
+    EXPECT_EQ(v.entries().at("Hund").rank, 3);
+
+    EXPECT_THROW(Vocabulary::fromData(R"({"languages": [], "worlds": [], "words": {"Hund": {"s": "n", "r": 2}, "Hund": {"s": "n"}}})"),
+                 json::DecodeError);
 }
 
 TEST(Vocabulary, TranslationFileDecoding)
@@ -206,6 +231,6 @@ TEST(Vocabulary, TranslationFileDecoding)
     EXPECT_EQ(t.at("essen").word, "yemek yemek"); // keys are kept exactly, no case folding
     EXPECT_FALSE(t.contains("leer"));
 
-    for (const char *bad : {R"({"Hund": ["köpek", 3]})", R"({"Hund": "köpek"})", R"({"Hund": null})", R"(["köpek"])", "{"})
+    for (const char *bad : {R"({"Hund": ["köpek", 3]})", R"({"Hund": "köpek"})", R"({"Hund": null})", R"(["köpek"])", "{", R"({"Hund": ["köpek", 1e400]})"})
         EXPECT_THROW(Vocabulary::translations(bad, "tr.json"), json::DecodeError) << bad;
 }

@@ -78,6 +78,7 @@ TEST(WordBank, FileOutOfShapeFailsWhole)
         {R"({"areas": []})", "words"},
         {R"({"areas": [], "words": {"Haus": [1, [], 1, 1]}})", "words"},
         {R"({"areas": [], "words": [["Haus", 1, [], 1, 1], "Baum"]})", "words"},
+        {R"({"areas": [], "words": [["Haus", 1, [], 1e400, 1]]})", ""}, // unreadable text, not a bad row
     };
     for (const auto &c : cases) {
         try {

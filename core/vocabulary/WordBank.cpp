@@ -71,7 +71,7 @@ bool inArea(const WordBank::Entry &e, std::optional<int> area)
 
 } // namespace
 
-LevelRange WordBank::levels(Tier tier)
+WordBank::LevelRange WordBank::levels(Tier tier)
 {
     switch (tier) {
     case Tier::easy: return {1, 2};

@@ -15,16 +15,16 @@
 
 namespace quendal {
 
-// Inclusive range of word-bank levels (1 easiest … 5 hardest).
-struct LevelRange {
-    int lowest = 1;
-    int highest = 5;
-    bool contains(int level) const { return level >= lowest && level <= highest; }
-    bool operator==(const LevelRange &) const = default;
-};
-
 class WordBank {
 public:
+    // Inclusive range of levels (1 easiest … 5 hardest).
+    struct LevelRange {
+        int lowest = 1;
+        int highest = 5;
+        bool contains(int level) const { return level >= lowest && level <= highest; }
+        bool operator==(const LevelRange &) const = default;
+    };
+
     struct Entry {
         std::string word;
         int level = 1;          // 1 easiest … 5 hardest

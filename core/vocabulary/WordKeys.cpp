@@ -1,5 +1,7 @@
 #include "core/vocabulary/WordKeys.h"
 
+#include <algorithm>
+
 #include "core/text/UnicodeText.h"
 
 namespace quendal {

@@ -96,7 +96,7 @@ TEST(WordBank, FiltersKeepBankOrder)
     const auto bank = WordBank::fromData(R"({"areas": ["a", "b"], "words": [
         ["eins", 1, [0], 100, 1], ["zwei", 2, [1], 200, 0], ["drei", 3, [0, 1], 300, 1],
         ["vier", 4, [], 400, 1], ["fünf", 5, [1], 500, 0]]})");
-    struct Case { LevelRange levels; std::optional<int> area; int maxRank; bool clips; std::vector<std::string> words; };
+    struct Case { WordBank::LevelRange levels; std::optional<int> area; int maxRank; bool clips; std::vector<std::string> words; };
     const Case cases[] = {
         {{1, 5}, std::nullopt, 1000, false, {"eins", "zwei", "drei", "vier", "fünf"}},
         {{2, 4}, std::nullopt, 1000, false, {"zwei", "drei", "vier"}},
@@ -116,10 +116,10 @@ TEST(WordBank, FiltersKeepBankOrder)
 
 TEST(WordBank, TierLevels)
 {
-    EXPECT_EQ(WordBank::levels(WordBank::Tier::easy), (LevelRange{1, 2}));
-    EXPECT_EQ(WordBank::levels(WordBank::Tier::medium), (LevelRange{3, 3}));
-    EXPECT_EQ(WordBank::levels(WordBank::Tier::hard), (LevelRange{4, 5}));
-    EXPECT_EQ(WordBank::levels(WordBank::Tier::all), (LevelRange{1, 5}));
+    EXPECT_EQ(WordBank::levels(WordBank::Tier::easy), (WordBank::LevelRange{1, 2}));
+    EXPECT_EQ(WordBank::levels(WordBank::Tier::medium), (WordBank::LevelRange{3, 3}));
+    EXPECT_EQ(WordBank::levels(WordBank::Tier::hard), (WordBank::LevelRange{4, 5}));
+    EXPECT_EQ(WordBank::levels(WordBank::Tier::all), (WordBank::LevelRange{1, 5}));
     EXPECT_EQ(tierFromRaw("medium"), WordBank::Tier::medium);
     EXPECT_EQ(rawValue(WordBank::Tier::all), "all");
     EXPECT_FALSE(tierFromRaw("Easy"));

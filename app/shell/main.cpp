@@ -2,6 +2,8 @@
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "app/shell/ShellFonts.h"
+
 Q_IMPORT_QML_PLUGIN(QuendalPlugin)
 
 int main(int argc, char *argv[])
@@ -10,6 +12,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Quendal"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quendal"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUENDAL_VERSION));
+    quendal::ShellFonts::install();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Quendal
 
 Window {
     id: root
@@ -7,13 +8,13 @@ Window {
     height: 844
     visible: true
     title: "Quendal"
-    color: "#F7F3EC"
+    color: Theme.colors.background
 
     Text {
         anchors.centerIn: parent
         text: "Quendal"
-        font.pixelSize: 34
+        font.pixelSize: TextStyle.largeTitle
         font.weight: Font.Bold
-        color: "#1E1A16"
+        color: Theme.colors.ink
     }
 }

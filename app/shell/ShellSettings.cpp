@@ -1,0 +1,86 @@
+#include "app/shell/ShellSettings.h"
+
+#include <QJSEngine>
+#include "app/foundation/AppSettings.h"
+
+namespace quendal {
+
+namespace {
+const QString kAppearanceKey = QStringLiteral("appearance");
+const QString kAutoAdvanceKey = QStringLiteral("autoAdvance");
+} // namespace
+
+QString rawValue(Appearance appearance)
+{
+    switch (appearance) {
+    case Appearance::light:
+        return QStringLiteral("light");
+    case Appearance::dark:
+        return QStringLiteral("dark");
+    case Appearance::system:
+        break;
+    }
+    return QStringLiteral("system");
+}
+
+Appearance appearanceFromRaw(const QString &raw)
+{
+    if (raw == QLatin1String("light"))
+        return Appearance::light;
+    if (raw == QLatin1String("dark"))
+        return Appearance::dark;
+    return Appearance::system;
+}
+
+ShellSettings::ShellSettings()
+{
+    reload();
+}
+
+ShellSettings *ShellSettings::instance()
+{
+    static ShellSettings *settings = new ShellSettings;
+    return settings;
+}
+
+ShellSettings *ShellSettings::create(QQmlEngine *, QJSEngine *)
+{
+    ShellSettings *settings = instance();
+    QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
+    return settings;
+}
+
+void ShellSettings::reload()
+{
+    const Appearance appearance = appearanceFromRaw(AppSettings::value(kAppearanceKey).toString());
+    const QVariant advance = AppSettings::value(kAutoAdvanceKey);
+    const bool autoAdvance = advance.isValid() ? advance.toBool() : true;
+    if (appearance != m_appearance) {
+        m_appearance = appearance;
+        emit appearanceChanged();
+    }
+    if (autoAdvance != m_autoAdvance) {
+        m_autoAdvance = autoAdvance;
+        emit autoAdvanceChanged();
+    }
+}
+
+void ShellSettings::setAppearance(Appearance appearance)
+{
+    if (appearance == m_appearance)
+        return;
+    m_appearance = appearance;
+    AppSettings::setValue(kAppearanceKey, rawValue(appearance));
+    emit appearanceChanged();
+}
+
+void ShellSettings::setAutoAdvance(bool on)
+{
+    if (on == m_autoAdvance)
+        return;
+    m_autoAdvance = on;
+    AppSettings::setValue(kAutoAdvanceKey, on);
+    emit autoAdvanceChanged();
+}
+
+} // namespace quendal

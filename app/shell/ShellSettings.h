@@ -1,0 +1,54 @@
+#pragma once
+// The shell's own settings (appearance, automatic advance), kept in one place so their storage can move.
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace quendal {
+
+// How the theme picks light or dark: follow the desktop, or a fixed choice.
+enum class Appearance { system, light, dark };
+
+// "system", "light", "dark".
+QString rawValue(Appearance appearance);
+// The three exact texts; anything else (absent, misspelt) is system.
+Appearance appearanceFromRaw(const QString &raw);
+
+// Process-wide, on the UI thread. Values are read once and written through on every change.
+class ShellSettings : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString appearance READ appearanceText WRITE setAppearanceText NOTIFY appearanceChanged)
+    Q_PROPERTY(bool autoAdvance READ autoAdvance WRITE setAutoAdvance NOTIFY autoAdvanceChanged)
+
+public:
+    static ShellSettings *instance();
+    static ShellSettings *create(QQmlEngine *, QJSEngine *);
+
+    Appearance appearance() const { return m_appearance; }
+    void setAppearance(Appearance appearance);
+    QString appearanceText() const { return rawValue(m_appearance); }
+    void setAppearanceText(const QString &raw) { setAppearance(appearanceFromRaw(raw)); }
+
+    // The setting "autoAdvance"; true when absent.
+    bool autoAdvance() const { return m_autoAdvance; }
+    void setAutoAdvance(bool on);
+
+    // Reads the stored values again (after the settings file was swapped, e.g. by a test).
+    void reload();
+
+signals:
+    void appearanceChanged();
+    void autoAdvanceChanged();
+
+private:
+    ShellSettings();
+    Appearance m_appearance = Appearance::system;
+    bool m_autoAdvance = true;
+};
+
+} // namespace quendal

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quendal
+
+// An answer option. `answerState` is set by the screen: "idle" (not judged), "right" (shown as correct),
+// "wrong" (chosen wrongly) or "dimmed" (out of play); any other text draws as idle. The label keeps the
+// font the screen gives it.
+T.Button {
+    id: control
+
+    property string answerState: "idle"
+    property ThemePalette colors: Theme.colors
+
+    readonly property bool isRight: answerState === "right"
+    readonly property bool isWrong: answerState === "wrong"
+    readonly property bool judged: isRight || isWrong
+    readonly property color stateColor: isRight ? colors.success : isWrong ? colors.danger : colors.border
+
+    onAnswerStateChanged: {
+        if (["idle", "right", "wrong", "dimmed"].indexOf(answerState) < 0)
+            console.warn("AnswerButtonStyle: unknown answer state", answerState)
+    }
+
+    leftPadding: 16
+    rightPadding: 16
+    topPadding: 12
+    bottomPadding: 12
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: Math.max(52, implicitContentHeight + topPadding + bottomPadding)
+    opacity: answerState === "dimmed" ? 0.4 : 1.0
+
+    font.pixelSize: TextStyle.body
+
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 8
+
+            Text {
+                text: control.text
+                font: control.font
+                color: control.isWrong ? control.colors.danger : control.colors.ink
+                wrapMode: Text.WordWrap
+                width: Math.min(implicitWidth, control.availableWidth - (mark.visible ? mark.width + row.spacing : 0))
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            SymbolImage {
+                id: mark
+                name: control.isRight ? "checkmark.circle.fill" : control.isWrong ? "xmark.circle.fill" : ""
+                size: TextStyle.title3
+                font.weight: Font.Bold
+                color: control.stateColor
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            antialiasing: true
+            color: control.judged ? Qt.rgba(control.stateColor.r, control.stateColor.g, control.stateColor.b, 0.22)
+                                  : control.colors.card
+        }
+        PressTint {
+            anchors.fill: parent
+            radius: 14
+            pressed: control.pressed
+            pressedOpacity: 0.06
+            color: control.colors.ink
+            duration: 150
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            antialiasing: true
+            color: "transparent"
+            border.width: control.judged ? 3 : 1
+            border.color: control.stateColor
+        }
+    }
+}

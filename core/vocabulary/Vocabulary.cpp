@@ -1,0 +1,106 @@
+#include "core/vocabulary/Vocabulary.h"
+
+#include "core/json/StrictJson.h"
+#include "core/vocabulary/JsonInput.h"
+
+namespace quendal {
+namespace {
+
+// Removes one leading "der ", "die " or "das " per article, in that order, judged on the
+// lower-cased text. Both texts lose the same bytes: only ASCII letters lower-case to these.
+void stripArticles(std::string_view &text, std::string_view &lower)
+{
+    for (Article a : kAllArticles) {
+        const std::string_view raw = rawValue(a);
+        if (lower.size() > raw.size() && lower.starts_with(raw) && lower[raw.size()] == ' ') {
+            text.remove_prefix(raw.size() + 1);
+            lower.remove_prefix(raw.size() + 1);
+        }
+    }
+}
+
+} // namespace
+
+Vocabulary::Vocabulary(std::vector<ThemeWorld> worlds, Entries entries, std::vector<NativeLanguage> languages)
+    : m_worlds(std::move(worlds))
+    , m_entries(std::move(entries))
+    , m_languages(std::move(languages))
+{
+    m_lowercased.reserve(m_entries.size());
+    for (const auto &[key, entry] : m_entries)
+        m_lowercased.try_emplace(lowerWord(key), key);
+}
+
+WordMap<Translation> Vocabulary::translations(std::string_view data, std::string_view fileName)
+{
+    try {
+        const json::Json doc = parseJsonText(data);
+        WordMap<Translation> out;
+        json::Node(doc).forEachMember([&](const std::string &word, const json::Node &value) {
+            auto texts = value.as<std::vector<std::string>>();
+            if (texts.empty())
+                return;
+            Translation t{std::move(texts[0]), std::nullopt};
+            if (texts.size() > 1 && !texts[1].empty())
+                t.example = std::move(texts[1]);
+            out.insert_or_assign(word, std::move(t));
+        });
+        return out;
+    } catch (const json::DecodeError &e) {
+        throw e.inFile(std::string(fileName));
+    }
+}
+
+const VocabEntry *Vocabulary::entry(std::string_view word) const
+{
+    std::string_view text = trimWord(word);
+    const std::string lowered = lowerWord(text);
+    std::string_view lower = lowered;
+    stripArticles(text, lower);
+
+    if (auto it = m_entries.find(text); it != m_entries.end())
+        return &it->second;
+    if (auto slot = m_lowercased.find(lower); slot != m_lowercased.end())
+        if (auto it = m_entries.find(slot->second); it != m_entries.end())
+            return &it->second;
+    return nullptr;
+}
+
+std::vector<Lesson> Vocabulary::lessons() const
+{
+    std::vector<Lesson> out;
+    for (const auto &w : m_worlds)
+        for (const auto &t : w.topics)
+            out.insert(out.end(), t.lessons.begin(), t.lessons.end());
+    return out;
+}
+
+const Lesson *Vocabulary::lesson(std::string_view id) const
+{
+    for (const auto &w : m_worlds)
+        for (const auto &t : w.topics)
+            for (const auto &l : t.lessons)
+                if (l.id == id)
+                    return &l;
+    return nullptr;
+}
+
+const Topic *Vocabulary::topic(std::string_view id) const
+{
+    for (const auto &w : m_worlds)
+        for (const auto &t : w.topics)
+            if (t.id == id)
+                return &t;
+    return nullptr;
+}
+
+const ThemeWorld *Vocabulary::worldContainingTopic(std::string_view topicId) const
+{
+    for (const auto &w : m_worlds)
+        for (const auto &t : w.topics)
+            if (t.id == topicId)
+                return &w;
+    return nullptr;
+}
+
+} // namespace quendal

@@ -1,0 +1,59 @@
+#pragma once
+// The vocabulary of one learning language: its words, grouped into theme worlds, topics and
+// lessons, and the translation languages its package declares. Immutable once built; it only
+// answers lookups.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/vocabulary/NativeLanguage.h"
+#include "core/vocabulary/ThemeWorld.h"
+#include "core/vocabulary/Translation.h"
+#include "core/vocabulary/VocabEntry.h"
+#include "core/vocabulary/WordKeys.h"
+
+namespace quendal {
+
+class Vocabulary {
+public:
+    using Entries = WordMap<VocabEntry>;
+
+    Vocabulary() = default;
+    // Builds the lower-cased index from the entries' keys.
+    Vocabulary(std::vector<ThemeWorld> worlds, Entries entries, std::vector<NativeLanguage> languages);
+
+    // Decodes a compact vocabulary file (UTF-8 JSON). Unknown article or level texts give none;
+    // anything else out of shape throws json::DecodeError and nothing is returned.
+    static Vocabulary fromData(std::string_view data, std::string_view fileName = {});
+
+    // Decodes a translation file: word → [translation, example?, …]. A word with an empty list is
+    // left out; an empty example is none. Throws json::DecodeError for any other shape.
+    static WordMap<Translation> translations(std::string_view data, std::string_view fileName = {});
+
+    const std::vector<ThemeWorld> &worlds() const { return m_worlds; }
+    const Entries &entries() const { return m_entries; }
+    const std::vector<NativeLanguage> &languages() const { return m_languages; }
+    // Lower-cased word → the key it stands under in entries(); of keys that differ only in
+    // case, one (unspecified) owns the slot.
+    const WordMap<std::string> &lowercased() const { return m_lowercased; }
+
+    // A typed or stored word: trimmed, leading articles ("die Katze", "DIE KATZE") removed,
+    // then looked up exactly and, failing that, by its lower-cased form. Null when unknown.
+    const VocabEntry *entry(std::string_view word) const;
+
+    // All lessons: worlds, their topics and their lessons, each in order.
+    std::vector<Lesson> lessons() const;
+    // First lesson / topic with exactly this id, or null.
+    const Lesson *lesson(std::string_view id) const;
+    const Topic *topic(std::string_view id) const;
+    // The first world that has a topic with this id, or null.
+    const ThemeWorld *worldContainingTopic(std::string_view topicId) const;
+
+private:
+    std::vector<ThemeWorld> m_worlds;
+    Entries m_entries;
+    std::vector<NativeLanguage> m_languages;
+    WordMap<std::string> m_lowercased;
+};
+
+} // namespace quendal

@@ -1,0 +1,488 @@
+// Decoding the compact vocabulary file. The "words" object (tens of thousands of records) is
+// decoded straight from the parser's events, without building a document tree first; the small
+// "languages" and "worlds" parts are captured as trees and decoded like any other record.
+// The rules are the same either way: unknown keys ignored, null optional values absent, a
+// missing required key or a value of the wrong type fails the whole file.
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "core/json/StrictJson.h"
+#include "core/vocabulary/Vocabulary.h"
+
+namespace quendal {
+namespace {
+
+using json::DecodeError;
+using json::Json;
+using json::Node;
+
+NativeLanguage decodeLanguage(const Node &n)
+{
+    return {n.required<std::string>("code"), n.required<std::string>("native"), n.required<std::string>("de")};
+}
+
+Topic decodeTopic(const Node &n, const std::string &worldId)
+{
+    Topic t;
+    t.id = n.required<std::string>("id");
+    t.world = worldId;
+    t.titleDE = n.required<std::string>("de");
+    t.titleEN = n.required<std::string>("en");
+    int number = 0;
+    t.lessons = n.at("lessons").mapArray([&](const Node &words) {
+        ++number;
+        return Lesson{t.id + "-" + std::to_string(number), t.id, number, words.as<std::vector<std::string>>()};
+    });
+    return t;
+}
+
+ThemeWorld decodeWorld(const Node &n)
+{
+    ThemeWorld w;
+    w.id = n.required<std::string>("id");
+    w.titleDE = n.required<std::string>("de");
+    w.titleEN = n.required<std::string>("en");
+    w.topics = n.at("topics").mapArray([&](const Node &t) { return decodeTopic(t, w.id); });
+    return w;
+}
+
+// One scalar event of the parser.
+struct Scalar {
+    enum Kind { null, boolean, integer, unsignedInteger, fractional, string } kind;
+    std::int64_t i = 0;
+    std::uint64_t u = 0;
+    double d = 0;
+    std::string *text = nullptr; // the parser's buffer; may be moved from
+};
+
+const char *typeName(Scalar::Kind k)
+{
+    switch (k) {
+    case Scalar::null: return "null";
+    case Scalar::boolean: return "boolean";
+    case Scalar::integer:
+    case Scalar::unsignedInteger: return "an integer";
+    case Scalar::fractional: return "number";
+    case Scalar::string: return "string";
+    }
+    return "value";
+}
+
+// Builds a document tree from events, for the small parts of the file.
+class TreeCapture {
+public:
+    void open(bool object)
+    {
+        Json *slot = place(object ? Json::object() : Json::array());
+        m_stack.push_back(slot);
+    }
+    // True when the captured value is complete.
+    bool close()
+    {
+        m_stack.pop_back();
+        return m_stack.empty();
+    }
+    void key(std::string &k) { m_key = std::move(k); }
+    void scalar(const Scalar &s)
+    {
+        switch (s.kind) {
+        case Scalar::null: place(nullptr); break;
+        case Scalar::boolean: place(s.i != 0); break;
+        case Scalar::integer: place(s.i); break;
+        case Scalar::unsignedInteger: place(s.u); break;
+        case Scalar::fractional: place(s.d); break;
+        case Scalar::string: place(std::move(*s.text)); break;
+        }
+    }
+    Json take()
+    {
+        m_stack.clear();
+        return std::move(m_root);
+    }
+
+private:
+    Json *place(Json v)
+    {
+        if (m_stack.empty()) {
+            m_root = std::move(v);
+            return &m_root;
+        }
+        Json &parent = *m_stack.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        Json &slot = parent[m_key];
+        slot = std::move(v);
+        return &slot;
+    }
+
+    Json m_root;
+    std::vector<Json *> m_stack;
+    std::string m_key;
+};
+
+// The keys of a word record, in the order they are judged when several are wrong.
+enum class Field { a, p, s, c, t, e, g, r, tl, etl, unknown };
+constexpr std::string_view kFieldNames[] = {"a", "p", "s", "c", "t", "e", "g", "r", "tl", "etl"};
+constexpr std::size_t kFieldCount = std::size(kFieldNames);
+
+Field fieldOf(std::string_view key)
+{
+    if (key.size() == 1) { // the common case, met for nearly every member of the file
+        switch (key[0]) {
+        case 'a': return Field::a;
+        case 'p': return Field::p;
+        case 's': return Field::s;
+        case 'c': return Field::c;
+        case 't': return Field::t;
+        case 'e': return Field::e;
+        case 'g': return Field::g;
+        case 'r': return Field::r;
+        default: return Field::unknown;
+        }
+    }
+    return key == "tl" ? Field::tl : key == "etl" ? Field::etl : Field::unknown;
+}
+
+std::string typeProblem(Field f, const char *found)
+{
+    return std::string(f == Field::r ? "expected an integer, found " : "expected a string, found ") + found;
+}
+
+// One word record while its members arrive. A repeated key replaces the earlier value, its
+// problem included, as in a document tree; problems are judged when the record is complete.
+struct Record {
+    std::optional<std::string> texts[kFieldCount]; // the slot of "r" stays empty
+    std::optional<int> rank;
+    std::optional<std::string> problems[kFieldCount];
+
+    std::optional<std::string> &text(Field f) { return texts[static_cast<std::size_t>(f)]; }
+    void clear(Field f)
+    {
+        text(f).reset();
+        problems[static_cast<std::size_t>(f)].reset();
+        if (f == Field::r)
+            rank.reset();
+    }
+};
+
+// A required top-level value: whether it was met, and what was wrong with it (last one wins).
+struct TopValue {
+    bool seen = false;
+    std::optional<DecodeError> error;
+    void start()
+    {
+        seen = true;
+        error.reset();
+    }
+};
+
+// Turns the parser's events into a vocabulary. Every problem of content is kept until the
+// document has been read, so a syntax error anywhere is reported first and problems come in
+// the order the file's parts are decoded: languages, worlds, words (by word, a record by key).
+class VocabularyEvents {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    bool null() { return scalar({Scalar::null}); }
+    bool boolean(bool v) { return scalar({Scalar::boolean, v ? 1 : 0}); }
+    bool number_integer(number_integer_t v) { return scalar({Scalar::integer, v}); }
+    bool number_unsigned(number_unsigned_t v) { return scalar({Scalar::unsignedInteger, 0, v}); }
+    bool number_float(number_float_t v, const string_t &) { return scalar({Scalar::fractional, 0, 0, v}); }
+    bool string(string_t &v) { return scalar({Scalar::string, 0, 0, 0, &v}); }
+    bool binary(binary_t &) { return true; } // JSON text has none
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(string_t &k);
+    bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &e)
+    {
+        if (e.id == 406) // a number too large for a double, as parseJsonText reports it
+            throw DecodeError({}, "number too large");
+        throw DecodeError({}, "invalid JSON at byte " + std::to_string(position));
+    }
+
+    Vocabulary finish();
+
+private:
+    enum class Phase { start, root, capture, words, record, skip, done };
+
+    bool scalar(const Scalar &s);
+    bool open(bool object);
+    bool close();
+
+    std::string recordPath() const { return "words." + m_word; }
+    void skip(Phase back)
+    {
+        m_skipDepth = 1;
+        m_skipBack = back;
+        m_phase = Phase::skip;
+    }
+    // A top-level key the file must have (null for any other).
+    TopValue *topValue()
+    {
+        if (m_topKey == "languages")
+            return &m_languages;
+        if (m_topKey == "worlds")
+            return &m_worlds;
+        if (m_topKey == "words")
+            return &m_words;
+        return nullptr;
+    }
+    void startTopValue(TopValue &v);
+    void recordValue(const Scalar &s);
+    void finishRecord();
+    void wordFailed(std::string problem, std::string path = {});
+
+    Phase m_phase = Phase::start;
+    std::optional<DecodeError> m_rootError;
+    std::string m_topKey;
+    TopValue m_languages, m_worlds, m_words;
+    std::optional<Json> m_languagesTree, m_worldsTree;
+    TreeCapture m_capture;
+    int m_skipDepth = 0;
+    Phase m_skipBack = Phase::root;
+
+    std::string m_word;
+    Field m_field = Field::unknown;
+    Record m_record;
+    Vocabulary::Entries m_entries;
+    std::map<std::string, DecodeError> m_failedWords; // by word, so the first in key order is reported
+};
+
+bool VocabularyEvents::key(string_t &k)
+{
+    switch (m_phase) {
+    case Phase::root: m_topKey = std::move(k); break;
+    case Phase::capture: m_capture.key(k); break;
+    case Phase::words: m_word = std::move(k); break;
+    case Phase::record:
+        m_field = fieldOf(k);
+        if (m_field != Field::unknown)
+            m_record.clear(m_field);
+        break;
+    default: break;
+    }
+    return true;
+}
+
+void VocabularyEvents::startTopValue(TopValue &v)
+{
+    v.start();
+    if (&v == &m_languages)
+        m_languagesTree.reset();
+    else if (&v == &m_worlds)
+        m_worldsTree.reset();
+    else {
+        m_entries.clear();
+        m_failedWords.clear();
+    }
+}
+
+void VocabularyEvents::wordFailed(std::string problem, std::string path)
+{
+    m_entries.erase(m_word);
+    m_failedWords.insert_or_assign(m_word, DecodeError(path.empty() ? recordPath() : std::move(path), std::move(problem)));
+}
+
+bool VocabularyEvents::scalar(const Scalar &s)
+{
+    switch (m_phase) {
+    case Phase::start:
+        m_rootError = DecodeError({}, std::string("expected an object, found ") + typeName(s.kind));
+        m_phase = Phase::done;
+        break;
+    case Phase::root:
+        if (TopValue *v = topValue()) {
+            startTopValue(*v);
+            v->error = DecodeError(m_topKey, v == &m_words ? std::string("expected an object, found ") + typeName(s.kind) : "expected an array");
+        }
+        break;
+    case Phase::capture: m_capture.scalar(s); break;
+    case Phase::words: wordFailed(std::string("expected an object, found ") + typeName(s.kind)); break;
+    case Phase::record: recordValue(s); break;
+    default: break;
+    }
+    return true;
+}
+
+bool VocabularyEvents::open(bool object)
+{
+    const char *found = object ? "object" : "array";
+    switch (m_phase) {
+    case Phase::start:
+        if (!object) {
+            m_rootError = DecodeError({}, "expected an object, found array");
+            skip(Phase::done);
+        } else {
+            m_phase = Phase::root;
+        }
+        break;
+    case Phase::root:
+        if (TopValue *v = topValue()) {
+            startTopValue(*v);
+            const bool wantObject = v == &m_words;
+            if (object != wantObject) {
+                v->error = DecodeError(m_topKey, wantObject ? std::string("expected an object, found ") + found : "expected an array");
+                skip(Phase::root);
+            } else if (wantObject) {
+                m_phase = Phase::words;
+            } else {
+                m_capture.open(false);
+                m_phase = Phase::capture;
+            }
+        } else {
+            skip(Phase::root);
+        }
+        break;
+    case Phase::capture: m_capture.open(object); break;
+    case Phase::words:
+        if (!object) {
+            wordFailed("expected an object, found array");
+            skip(Phase::words);
+        } else {
+            m_record = {};
+            m_phase = Phase::record;
+        }
+        break;
+    case Phase::record:
+        if (m_field != Field::unknown)
+            m_record.problems[static_cast<std::size_t>(m_field)] = typeProblem(m_field, found);
+        skip(Phase::record);
+        break;
+    case Phase::skip: ++m_skipDepth; break;
+    case Phase::done: break;
+    }
+    return true;
+}
+
+bool VocabularyEvents::close()
+{
+    switch (m_phase) {
+    case Phase::root: m_phase = Phase::done; break;
+    case Phase::capture:
+        if (m_capture.close()) {
+            (m_topKey == "languages" ? m_languagesTree : m_worldsTree) = m_capture.take();
+            m_phase = Phase::root;
+        }
+        break;
+    case Phase::words: m_phase = Phase::root; break;
+    case Phase::record:
+        finishRecord();
+        m_phase = Phase::words;
+        break;
+    case Phase::skip:
+        if (--m_skipDepth == 0)
+            m_phase = m_skipBack;
+        break;
+    default: break;
+    }
+    return true;
+}
+
+void VocabularyEvents::recordValue(const Scalar &s)
+{
+    if (m_field == Field::unknown)
+        return;
+    auto &problem = m_record.problems[static_cast<std::size_t>(m_field)];
+    if (m_field != Field::r) {
+        if (s.kind == Scalar::string)
+            m_record.text(m_field) = std::move(*s.text);
+        else if (s.kind != Scalar::null || m_field == Field::s) // a null optional is absent
+            problem = typeProblem(m_field, typeName(s.kind));
+        return;
+    }
+    // The same rules and messages as json::decodeInteger.
+    std::int64_t value = 0;
+    switch (s.kind) {
+    case Scalar::integer: value = s.i; break;
+    case Scalar::unsignedInteger:
+        if (s.u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return void(problem = "integer out of range");
+        value = static_cast<std::int64_t>(s.u);
+        break;
+    case Scalar::fractional:
+        if (!std::isfinite(s.d) || std::floor(s.d) != s.d)
+            return void(problem = "expected an integer, found the fractional number " + Json(s.d).dump());
+        if (s.d < -9.2e18 || s.d > 9.2e18)
+            return void(problem = "integer out of range");
+        value = static_cast<std::int64_t>(s.d);
+        break;
+    default: return void(problem = typeProblem(Field::r, typeName(s.kind)));
+    }
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        problem = "integer " + std::to_string(value) + " out of range";
+    else
+        m_record.rank = static_cast<int>(value);
+}
+
+void VocabularyEvents::finishRecord()
+{
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const auto f = static_cast<Field>(i);
+        const std::string path = recordPath() + "." + std::string(kFieldNames[i]);
+        if (m_record.problems[i])
+            return wordFailed(std::move(*m_record.problems[i]), path);
+        if ((f == Field::s && !m_record.text(f)) || (f == Field::r && !m_record.rank))
+            return wordFailed("missing required key", path);
+    }
+    VocabEntry e;
+    e.word = m_word;
+    if (const auto &a = m_record.text(Field::a))
+        e.article = articleFromRaw(*a);
+    e.plural = std::move(m_record.text(Field::p));
+    e.partOfSpeech = std::move(*m_record.text(Field::s));
+    if (const auto &c = m_record.text(Field::c))
+        e.level = levelFromRaw(*c);
+    e.topic = std::move(m_record.text(Field::t));
+    e.example = std::move(m_record.text(Field::e));
+    e.gloss = std::move(m_record.text(Field::g));
+    e.rank = *m_record.rank;
+    e.transliteration = std::move(m_record.text(Field::tl));
+    e.exampleTransliteration = std::move(m_record.text(Field::etl));
+    if (!m_failedWords.empty())
+        m_failedWords.erase(m_word);
+    m_entries.insert_or_assign(std::move(m_word), std::move(e));
+}
+
+Vocabulary VocabularyEvents::finish()
+{
+    if (m_rootError)
+        throw *m_rootError;
+    const auto check = [](const TopValue &v, const char *key) {
+        if (v.error)
+            throw *v.error;
+        if (!v.seen)
+            throw DecodeError(key, "missing required key");
+    };
+    check(m_languages, "languages");
+    auto languages = Node(*m_languagesTree, "languages").mapArray(decodeLanguage);
+    check(m_worlds, "worlds");
+    auto worlds = Node(*m_worldsTree, "worlds").mapArray(decodeWorld);
+    check(m_words, "words");
+    if (!m_failedWords.empty())
+        throw m_failedWords.begin()->second;
+    return Vocabulary(std::move(worlds), std::move(m_entries), std::move(languages));
+}
+
+} // namespace
+
+Vocabulary Vocabulary::fromData(std::string_view data, std::string_view fileName)
+{
+    try {
+        VocabularyEvents events;
+        Json::sax_parse(data.begin(), data.end(), &events);
+        return events.finish();
+    } catch (const DecodeError &e) {
+        throw e.inFile(std::string(fileName));
+    }
+}
+
+} // namespace quendal

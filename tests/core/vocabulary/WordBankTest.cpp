@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "core/json/StrictJson.h"
+#include "core/vocabulary/WordBank.h"
+
+using namespace quendal;
+
+namespace {
+
+std::vector<std::string> wordsOf(const std::vector<WordBank::Entry> &entries)
+{
+    std::vector<std::string> out;
+    for (const auto &e : entries)
+        out.push_back(e.word);
+    return out;
+}
+
+// Ten words a … j, all level 1, area 0, rank 1.
+WordBank letters()
+{
+    std::string rows;
+    for (char c = 'a'; c <= 'j'; ++c)
+        rows += std::string(rows.empty() ? "" : ",") + "[\"" + c + "\", 1, [0], 1, 0]";
+    return WordBank::fromData(R"({"areas": ["x"], "words": [)" + rows + "]}");
+}
+
+} // namespace
+
+TEST(WordBank, DropsBadRowsAndKeepsTheRest)
+{
+    const auto bank = WordBank::fromData(R"({
+        "source": "frequency list", "areas": ["home", "food"], "extra": true,
+        "words": [
+            ["Haus", 1, [0], 10, 1, "haʊ̯s"],
+            ["kurz", 1, [0], 11],
+            ["Tisch", "1", [0], 12, 0],
+            ["Brot", 2, [1, "0"], 13, 0],
+            ["Apfel", 2, [1], 14, 2, ""],
+            ["Milch", 2.0, [0, 1], 15, 0, 7, "more"],
+            ["Käse", 3, [1], 16, true],
+            ["Brei", 3, [1], 16.5, 1],
+            ["haus", 4, [], 17, 1.0, "haʊs"],
+            [null, 1, [], 1, 1],
+            ["Ei", 5, [1], 18, 0]
+        ]})",
+                                         "wordbank_de.json");
+    EXPECT_EQ(bank.source(), "frequency list");
+    EXPECT_EQ(bank.areas(), (std::vector<std::string>{"home", "food"}));
+    EXPECT_EQ(wordsOf(bank.entries()), (std::vector<std::string>{"Haus", "Apfel", "Milch", "haus", "Ei"}));
+
+    EXPECT_EQ(bank.entries()[0], (WordBank::Entry{"Haus", 1, {0}, 10, true, "haʊ̯s"}));
+    EXPECT_EQ(bank.entries()[1], (WordBank::Entry{"Apfel", 2, {1}, 14, false, std::nullopt})); // clip 2, empty IPA
+    EXPECT_EQ(bank.entries()[2], (WordBank::Entry{"Milch", 2, {0, 1}, 15, false, std::nullopt})); // IPA not a string
+    EXPECT_TRUE(bank.entries()[3].hasClip);
+
+    // Rows equal but for case share one index slot: the later row wins.
+    EXPECT_EQ(bank.ipa("Haus"), "haʊs");
+    EXPECT_EQ(bank.ipa("HAUS"), "haʊs");
+    EXPECT_EQ(bank.ipa("Apfel"), std::nullopt);
+    EXPECT_EQ(bank.ipa("Baum"), std::nullopt);
+    EXPECT_EQ(bank.index().at("haus"), 3u);
+}
+
+TEST(WordBank, SourceIsEmptyUnlessAString)
+{
+    for (const char *text : {R"({"areas": [], "words": []})", R"({"source": 3, "areas": [], "words": []})"})
+        EXPECT_EQ(WordBank::fromData(text).source(), "") << text;
+}
+
+TEST(WordBank, FileOutOfShapeFailsWhole)
+{
+    struct Case { const char *text, *path; };
+    const Case cases[] = {
+        {"not json", ""},
+        {R"([["Haus", 1, [], 1, 1]])", ""},
+        {R"({"words": []})", "areas"},
+        {R"({"areas": ["a", 1], "words": []})", "areas"},
+        {R"({"areas": []})", "words"},
+        {R"({"areas": [], "words": {"Haus": [1, [], 1, 1]}})", "words"},
+        {R"({"areas": [], "words": [["Haus", 1, [], 1, 1], "Baum"]})", "words"},
+        {R"({"areas": [], "words": [["Haus", 1, [], 1e400, 1]]})", ""}, // unreadable text, not a bad row
+    };
+    for (const auto &c : cases) {
+        try {
+            WordBank::fromData(c.text, "wordbank_de.json");
+            ADD_FAILURE() << "parsed: " << c.text;
+        } catch (const json::DecodeError &e) {
+            EXPECT_EQ(e.path(), c.path) << c.text << " → " << e.what();
+            EXPECT_EQ(e.file(), "wordbank_de.json");
+        }
+    }
+}
+
+TEST(WordBank, FiltersKeepBankOrder)
+{
+    const auto bank = WordBank::fromData(R"({"areas": ["a", "b"], "words": [
+        ["eins", 1, [0], 100, 1], ["zwei", 2, [1], 200, 0], ["drei", 3, [0, 1], 300, 1],
+        ["vier", 4, [], 400, 1], ["fünf", 5, [1], 500, 0]]})");
+    struct Case { WordBank::LevelRange levels; std::optional<int> area; int maxRank; bool clips; std::vector<std::string> words; };
+    const Case cases[] = {
+        {{1, 5}, std::nullopt, 1000, false, {"eins", "zwei", "drei", "vier", "fünf"}},
+        {{2, 4}, std::nullopt, 1000, false, {"zwei", "drei", "vier"}},
+        {{1, 5}, 1, 1000, false, {"zwei", "drei", "fünf"}},
+        {{1, 5}, std::nullopt, 300, false, {"eins", "zwei", "drei"}},
+        {{1, 5}, std::nullopt, 1000, true, {"eins", "drei", "vier"}},
+        {{1, 5}, 0, 300, true, {"eins", "drei"}},
+        {{1, 5}, 7, 1000, false, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(wordsOf(bank.entries(c.levels, c.area, c.maxRank, c.clips)), c.words)
+            << c.levels.lowest << "-" << c.levels.highest << " area " << c.area.value_or(-1) << " rank " << c.maxRank;
+
+    EXPECT_EQ(bank.count({1, 5}, 1), 3u);
+    EXPECT_EQ(bank.count(WordBank::levels(WordBank::Tier::hard), std::nullopt), 2u); // ranks and clips not tested
+}
+
+TEST(WordBank, TierLevels)
+{
+    EXPECT_EQ(WordBank::levels(WordBank::Tier::easy), (WordBank::LevelRange{1, 2}));
+    EXPECT_EQ(WordBank::levels(WordBank::Tier::medium), (WordBank::LevelRange{3, 3}));
+    EXPECT_EQ(WordBank::levels(WordBank::Tier::hard), (WordBank::LevelRange{4, 5}));
+    EXPECT_EQ(WordBank::levels(WordBank::Tier::all), (WordBank::LevelRange{1, 5}));
+    EXPECT_EQ(tierFromRaw("medium"), WordBank::Tier::medium);
+    EXPECT_EQ(rawValue(WordBank::Tier::all), "all");
+    EXPECT_FALSE(tierFromRaw("Easy"));
+}
+
+TEST(WordBank, PickIsReproducible)
+{
+    const auto bank = letters();
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(bank.pick(10, {1, 5}, std::nullopt, 100, 1), (Words{"h", "j", "f", "g", "i", "b", "e", "a", "c", "d"}));
+    EXPECT_EQ(bank.pick(3, {1, 5}, std::nullopt, 100, 1), (Words{"h", "j", "f"}));
+    EXPECT_EQ(bank.pick(50, {1, 5}, 0, 100, 1).size(), 10u);
+    EXPECT_EQ(bank.pick(0, {1, 5}, std::nullopt, 100, 1), Words{});
+    EXPECT_EQ(bank.pick(3, {2, 5}, std::nullopt, 100, 1), Words{});
+
+    const auto single = WordBank::fromData(R"({"areas": [], "words": [["a", 1, [], 5, 0], ["b", 2, [], 5, 0]]})");
+    for (std::uint64_t seed : {0ull, 1ull, 20261209ull, ~0ull})
+        EXPECT_EQ(single.pick(5, {2, 2}, std::nullopt, 5, seed), Words{"b"}) << seed;
+}
+
+TEST(WordBank, DaySeedUsesTheCalendarsDate)
+{
+    // 8 December 2026, 23:30 UTC: still the 8th in UTC, already the 9th in Berlin.
+    const Instant lateEvening = Instant::fromUnixSeconds(1796772600);
+    EXPECT_EQ(WordBank::daySeed(lateEvening, Calendar::utc()), 20261208u);
+    EXPECT_EQ(WordBank::daySeed(lateEvening, Calendar("Europe/Berlin")), 20261209u);
+    EXPECT_EQ(WordBank::daySeed(Instant::fromReferenceSeconds(0), Calendar::utc()), 20010101u);
+}

@@ -184,8 +184,8 @@ def build_wordbank(worlds, words, problems):
     topic_area = {t["id"]: areas.index(w["id"]) for w in worlds for t in w["topics"]}
     rows, seen, used_ranks = [], set(), set()
     for word, r in words.items():
-        if " " in word:
-            continue  # phrases are practised as their words
+        if " " in word or word.lower() in seen:
+            continue  # phrases are practised as their words; case twins share one row
         level = (1 if r["r"] <= 1500 else 2) if r["c"] == "A1" else 3
         rows.append([word, level, [topic_area[r["t"]]], r["r"]])
         seen.add(word.lower())

@@ -88,8 +88,9 @@ void readVocabulary(const std::filesystem::path &path, LexiconSources &out)
     for (const auto &[word, record] : file["words"].items()) {
         out.headwords.push_back(word);
         out.texts.push_back(word);
-        if (record.is_object() && record.contains("e") && record["e"].is_string())
-            out.texts.push_back(record["e"].get<std::string>());
+        for (const char *member : {"e", "p"}) // the example and the plural
+            if (record.is_object() && record.contains(member) && record[member].is_string())
+                out.texts.push_back(record[member].get<std::string>());
     }
 }
 

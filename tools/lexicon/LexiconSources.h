@@ -4,7 +4,7 @@
 // The list has one source per line: "<kind> <path> [member,member…]"; "#" starts a comment.
 // Paths are relative to the root folder; a "*" in the file name matches any text (a pattern
 // that matches nothing is fine, a plain path that does not exist is an error). Kinds:
-//   vocab     compact vocabulary file: every headword and every example sentence
+//   vocab     compact vocabulary file: every headword, plural and example sentence
 //   wordbank  word bank file: the word of every row
 //   text      plain text: every line
 //   json      any JSON file: every string value, or with members given only the strings

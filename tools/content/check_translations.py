@@ -7,7 +7,7 @@ For every world file NN-<world>.json in VOCAB_DIR and every language code
 (default: every sub-directory of TRANSLATIONS_DIR), the file
 TRANSLATIONS_DIR/<code>/NN-<world>.json must be a JSON object with exactly
 the world's word keys, each mapped to [word translation, example translation],
-both non-empty strings. Exits non-zero on any problem.
+both non-empty strings, written in the language's script. Exits non-zero on any problem.
 """
 import json
 import os
@@ -19,7 +19,16 @@ def load(path):
         return json.load(f)
 
 
-def check_file(words, path):
+def script_problems(code, key, text):
+    """Flags text typed in the wrong script, e.g. Arabic punctuation in Turkish."""
+    arabic = any("\u0600" <= ch <= "\u06ff" for ch in text)
+    latin = any(ch.isascii() and ch.isalpha() for ch in text)
+    if code in ("ar", "fa"):
+        return [f"{key!r}: Latin letters in {text!r}"] if latin else []
+    return [f"{key!r}: Arabic-script characters in {text!r}"] if arabic else []
+
+
+def check_file(words, path, code):
     problems = []
     if not os.path.exists(path):
         return ["missing"]
@@ -40,6 +49,9 @@ def check_file(words, path):
         if (not isinstance(value, list) or len(value) != 2
                 or not all(isinstance(s, str) and s.strip() for s in value)):
             problems.append(f"{key!r}: value must be two non-empty strings")
+            continue
+        for text in value:
+            problems.extend(script_problems(code, key, text))
     return problems
 
 
@@ -56,7 +68,7 @@ def main(argv):
     for world in worlds:
         words = list(load(os.path.join(vocab_dir, world))["words"])
         for code in codes:
-            problems = check_file(words, os.path.join(tr_dir, code, world))
+            problems = check_file(words, os.path.join(tr_dir, code, world), code)
             status = "ok" if not problems else "FAIL"
             print(f"{code}/{world}: {status} ({len(words)} words)")
             for p in problems:

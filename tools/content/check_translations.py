@@ -7,11 +7,16 @@ For every world file NN-<world>.json in VOCAB_DIR and every language code
 (default: every sub-directory of TRANSLATIONS_DIR), the file
 TRANSLATIONS_DIR/<code>/NN-<world>.json must be a JSON object with exactly
 the world's word keys, each mapped to [word translation, example translation],
-both non-empty strings, written in the language's script. Exits non-zero on any problem.
+both non-empty strings written in the language's script. Exits non-zero on
+any problem.
 """
 import json
 import os
+import re
 import sys
+
+# Codes such as level names (A2, B1) stay in Latin letters in any script.
+LATIN_CODE = re.compile(r"\b[A-Z]{1,4}[0-9]*\b")
 
 
 def load(path):
@@ -22,7 +27,7 @@ def load(path):
 def script_problems(code, key, text):
     """Flags text typed in the wrong script, e.g. Arabic punctuation in Turkish."""
     arabic = any("\u0600" <= ch <= "\u06ff" for ch in text)
-    latin = any(ch.isascii() and ch.isalpha() for ch in text)
+    latin = any(ch.isascii() and ch.isalpha() for ch in LATIN_CODE.sub("", text))
     if code in ("ar", "fa"):
         return [f"{key!r}: Latin letters in {text!r}"] if latin else []
     return [f"{key!r}: Arabic-script characters in {text!r}"] if arabic else []

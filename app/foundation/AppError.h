@@ -9,6 +9,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QUuid>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include "app/foundation/AppErrorAction.h"
 #include "app/foundation/ErrorArea.h"
@@ -125,6 +126,7 @@ private:
 // errors are equal only when they are copies of one another.
 struct AppError {
     Q_GADGET
+    QML_VALUE_TYPE(appError)
     Q_PROPERTY(QString area READ areaText CONSTANT)
     Q_PROPERTY(QString kind READ kindText CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)

@@ -1,8 +1,10 @@
 #include "app/foundation/ErrorCenter.h"
+#include "app/foundation/ErrorCenterQml.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QPointer>
+#include <QJSEngine>
+#include <QQmlEngine>
 #include <QThread>
 
 #include "app/foundation/AppSettings.h"
@@ -59,6 +61,13 @@ ErrorCenter &ErrorCenter::shared()
         return center;
     }();
     return *instance;
+}
+
+ErrorCenter *ErrorCenterForeign::create(QQmlEngine *, QJSEngine *)
+{
+    ErrorCenter *center = &ErrorCenter::shared();
+    QJSEngine::setObjectOwnership(center, QJSEngine::CppOwnership);
+    return center;
 }
 
 void ErrorCenter::post(const AppError &error, const QString &onceKey)

@@ -18,6 +18,8 @@ LETTERS = {
     'ru': re.compile(r'[іїєґІЇЄҐa-zA-Z]'),
     'pl': re.compile(r'[\u0400-\u04FF]'),
 }
+# level names such as "A2" are written in Latin letters in every language
+LEVEL = re.compile(r'\b[ABC][12]\b')
 
 
 def check_file(vocab_path, tr_path, code):
@@ -40,7 +42,7 @@ def check_file(vocab_path, tr_path, code):
             continue
         if bad:
             for s in v:
-                m = bad.search(s)
+                m = bad.search(LEVEL.sub('', s))
                 if m:
                     problems.append(f'{tr_path}: {w!r}: unexpected letter {m.group()!r} in {s!r}')
     return problems

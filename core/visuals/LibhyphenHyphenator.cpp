@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include <hyphen.h>
 #include <unicode/ucnv.h>

@@ -24,13 +24,30 @@ def load(path):
         return json.load(f)
 
 
+# Letters that betray the wrong alphabet: Russian-only letters in Ukrainian and the reverse.
+FOREIGN_LETTERS = {
+    "uk": re.compile(r"[ыэъёЫЭЪЁ]"),
+    "ru": re.compile(r"[іїєґІЇЄҐ]"),
+}
+NON_LATIN = ("ar", "fa", "uk", "ru")
+
+
 def script_problems(code, key, text):
     """Flags text typed in the wrong script, e.g. Arabic punctuation in Turkish."""
     arabic = any("\u0600" <= ch <= "\u06ff" for ch in text)
+    cyrillic = any("\u0400" <= ch <= "\u04ff" for ch in text)
     latin = any(ch.isascii() and ch.isalpha() for ch in LATIN_CODE.sub("", text))
-    if code in ("ar", "fa"):
-        return [f"{key!r}: Latin letters in {text!r}"] if latin else []
-    return [f"{key!r}: Arabic-script characters in {text!r}"] if arabic else []
+    problems = []
+    if code in NON_LATIN and latin:
+        problems.append(f"{key!r}: Latin letters in {text!r}")
+    if code not in ("ar", "fa") and arabic:
+        problems.append(f"{key!r}: Arabic-script characters in {text!r}")
+    if code not in ("uk", "ru") and cyrillic:
+        problems.append(f"{key!r}: Cyrillic letters in {text!r}")
+    foreign = FOREIGN_LETTERS.get(code)
+    if foreign and foreign.search(text):
+        problems.append(f"{key!r}: letters of another alphabet in {text!r}")
+    return problems
 
 
 def check_file(words, path, code):

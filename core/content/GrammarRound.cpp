@@ -1,40 +1,29 @@
 #include "core/content/GrammarRound.h"
 
+#include "core/vocabulary/SeededGenerator.h"
+
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <utility>
 
 namespace quendal {
 namespace {
 
-__extension__ typedef unsigned __int128 UInt128;
+// Lets a plain callable stand where the shared shuffle takes a generator, so a seeded source
+// reproduces the order exactly as the word bank's shuffle would.
+struct CallableSource {
+    using result_type = std::uint64_t;
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return std::numeric_limits<result_type>::max(); }
+    result_type operator()() { return random(); }
+    const GrammarRound::RandomSource &random;
+};
 
-// Uniform in 0 ..< bound (bound ≥ 1), by multiplication with rejection of the biased low range.
-std::uint64_t drawBelow(std::uint64_t bound, const GrammarRound::RandomSource &random)
-{
-    UInt128 product = static_cast<UInt128>(random()) * bound;
-    auto low = static_cast<std::uint64_t>(product);
-    if (low < bound) {
-        const std::uint64_t threshold = (0 - bound) % bound; // (2^64 − bound) mod bound
-        while (low < threshold) {
-            product = static_cast<UInt128>(random()) * bound;
-            low = static_cast<std::uint64_t>(product);
-        }
-    }
-    return static_cast<std::uint64_t>(product >> 64);
-}
-
-// The draw order is fixed so that a seeded source reproduces the order.
 void shuffle(std::vector<GrammarCard> &cards, const GrammarRound::RandomSource &random)
 {
-    const std::size_t n = cards.size();
-    if (n < 2)
-        return;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const auto r = static_cast<std::size_t>(drawBelow(n - i, random));
-        if (r != 0)
-            std::swap(cards[i], cards[i + r]);
-    }
+    CallableSource source{random};
+    shuffleWith(cards, source);
 }
 
 std::uint64_t systemRandom()

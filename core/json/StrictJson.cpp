@@ -109,6 +109,9 @@ Json parse(std::string_view text)
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error &e) {
         throw DecodeError({}, std::string("invalid JSON at byte ") + std::to_string(e.byte));
+    } catch (const Json::exception &e) {
+        // A number beyond double's range (1e400) and the like: still a file that does not decode.
+        throw DecodeError({}, std::string("invalid JSON: ") + e.what());
     }
 }
 

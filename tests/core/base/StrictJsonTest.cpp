@@ -63,6 +63,8 @@ TEST(StrictJson, ErrorsNameFileAndKeyPath)
         {R"({"name":"x","items":[{"count":3000000000}]})", "units-A1.json: items[0].count: integer 3000000000 out of range"},
         {R"({"name":"x", )", "units-A1.json: (root): invalid JSON at byte 14"},
         {R"([1])", "units-A1.json: (root): expected an object, found array"},
+        {R"({"name":"x","items":[{"count":1e400}]})",
+         "units-A1.json: (root): invalid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;

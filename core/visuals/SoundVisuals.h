@@ -1,0 +1,53 @@
+#pragma once
+// Phone classes as the result screens draw them (shape and tone, German letters, a one-line
+// explanation) and words cut into syllables along their phones. Constant tables; nothing
+// here fails.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/visuals/SoundVisual.h"
+
+namespace quendal {
+
+// Half-open range of indices [lower, upper).
+struct IndexRange {
+    std::size_t lower = 0;
+    std::size_t upper = 0;
+
+    bool operator==(const IndexRange &) const = default;
+};
+
+// Closed range of times in seconds [lower, upper].
+struct TimeRange {
+    double lower = 0;
+    double upper = 0;
+
+    bool operator==(const TimeRange &) const = default;
+};
+
+namespace SoundVisuals {
+
+// The visual of a phone class. Only the German vowels get vowel shapes; every class the
+// table does not know (English and Persian vowels among them) is a neutral square.
+SoundVisual visual(std::string_view phoneClass);
+
+// The German letters that spell a phone class ("ç" → "ch"); any other class is itself.
+std::string letters(std::string_view phoneClass);
+
+// How to make the sound, for 16 classes; none for every other. The text is a string-catalog key.
+std::optional<std::string> explanation(std::string_view phoneClass);
+
+// Syllables along the phones: one per vowel nucleus, in order, together covering the whole
+// list. A single consonant between two vowels opens the next syllable; of two or more, the
+// first closes this one. No vowel at all gives one syllable; an empty list none.
+std::vector<IndexRange> syllables(const std::vector<std::string> &phoneClasses);
+
+// One time range per start: up to the next start, the last up to the smaller of its start +
+// lastLength and end. An upper bound below its start is raised to the start.
+std::vector<TimeRange> spans(const std::vector<double> &starts, double end, double lastLength);
+
+} // namespace SoundVisuals
+} // namespace quendal

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/json/StrictJson.h"
+#include "core/visuals/SoundVisuals.h"
+
+using namespace quendal;
+using Shape = SoundVisual::Shape;
+using Tone = SoundVisual::Tone;
+
+namespace {
+
+std::vector<std::string> phones(std::initializer_list<const char *> list) { return {list.begin(), list.end()}; }
+
+} // namespace
+
+TEST(SoundVisuals, EveryClassHasItsShapeAndTone)
+{
+    struct Case {
+        std::vector<std::string> classes;
+        Shape shape;
+        Tone tone;
+    };
+    const std::vector<Case> cases{
+        {{"i"}, Shape::dot, Tone::front},
+        {{"e"}, Shape::dot, Tone::midFront},
+        {{"a"}, Shape::dot, Tone::open},
+        {{"ə", "ɐ"}, Shape::dot, Tone::central},
+        {{"y"}, Shape::ring, Tone::front},
+        {{"ø"}, Shape::ring, Tone::midFront},
+        {{"u"}, Shape::ring, Tone::back},
+        {{"o"}, Shape::ring, Tone::midBack},
+        {{"aɪ", "aʊ", "ɔʏ"}, Shape::glide, Tone::open},
+        {{"p", "t", "k", "b", "d", "g", "ts", "pf", "tʃ"}, Shape::square, Tone::neutral},
+        {{"f", "v", "s", "z", "ʃ", "ç", "x", "h"}, Shape::wave, Tone::neutral},
+        {{"m", "n", "ŋ"}, Shape::soft, Tone::neutral},
+        {{"r", "l", "j"}, Shape::slash, Tone::neutral},
+        // English and Persian vowels and anything unknown are neutral squares.
+        {{"æ", "eɪ", "oʊ", "ɑ", "ɡ", "", "?"}, Shape::square, Tone::neutral},
+    };
+    for (const auto &c : cases)
+        for (const auto &cls : c.classes)
+            EXPECT_EQ(SoundVisuals::visual(cls), (SoundVisual{cls, c.shape, c.tone})) << cls;
+    // A decomposed ç (c + combining cedilla) is the same class.
+    EXPECT_EQ(SoundVisuals::visual("c\u0327").shape, Shape::wave);
+}
+
+TEST(SoundVisuals, OnlyDotRingAndGlideAreVowelShapes)
+{
+    for (Shape s : kAllShapes)
+        EXPECT_EQ(isVowel(s), s == Shape::dot || s == Shape::ring || s == Shape::glide) << rawValue(s);
+    EXPECT_FALSE(isVowel(SoundVisuals::visual("æ").shape));
+}
+
+TEST(SoundVisuals, ShapesAndTonesTravelAsTheirCaseNames)
+{
+    const std::vector<std::string> shapes{"dot", "ring", "square", "wave", "soft", "slash", "glide"};
+    const std::vector<std::string> tones{"front", "midFront", "back", "midBack", "open", "central", "neutral"};
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        EXPECT_EQ(rawValue(kAllShapes[i]), shapes[i]);
+        EXPECT_EQ(shapeFromRaw(shapes[i]), kAllShapes[i]);
+        EXPECT_EQ(json::encode(kAllShapes[i]), json::Json(shapes[i]));
+        EXPECT_EQ(rawValue(kAllTones[i]), tones[i]);
+        EXPECT_EQ(toneFromRaw(tones[i]), kAllTones[i]);
+        EXPECT_EQ(json::encode(kAllTones[i]), json::Json(tones[i]));
+    }
+    EXPECT_EQ(json::decodeDocument<std::vector<Shape>>(R"(["glide","dot"])", "v.json"),
+              (std::vector<Shape>{Shape::glide, Shape::dot}));
+    EXPECT_EQ(json::decodeDocument<Tone>(R"("midBack")", "v.json"), Tone::midBack);
+
+    for (const char *bad : {"Dot", "circle", "", " dot"}) {
+        EXPECT_EQ(shapeFromRaw(bad), std::nullopt) << bad;
+        EXPECT_EQ(toneFromRaw(bad), std::nullopt) << bad;
+    }
+    EXPECT_THROW(json::decodeDocument<Shape>(R"("circle")", "v.json"), json::DecodeError);
+    EXPECT_THROW(json::decodeDocument<Tone>(R"("mid_front")", "v.json"), json::DecodeError);
+}
+
+TEST(SoundVisuals, GermanLettersOfEachClass)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"y", "ü"},  {"ø", "ö"},   {"ə", "e"},  {"ɐ", "er"},  {"ç", "ch"}, {"x", "ch"},  {"ʃ", "sch"},
+        {"ts", "z"}, {"tʃ", "tsch"}, {"ŋ", "ng"}, {"aɪ", "ei"}, {"aʊ", "au"}, {"ɔʏ", "eu"}, {"z", "s"},
+        {"v", "w"},  {"b", "b"},   {"a", "a"},  {"æ", "æ"},
+    };
+    for (const auto &[cls, letters] : cases)
+        EXPECT_EQ(SoundVisuals::letters(cls), letters) << cls;
+}
+
+TEST(SoundVisuals, ExplanationsForSixteenClassesOnly)
+{
+    const std::vector<std::string> explained{"y", "ø", "u", "o", "i", "e", "a", "ə",
+                                             "ɐ", "ç", "x", "ʃ", "z", "ts", "r", "ŋ"};
+    for (const auto &cls : explained)
+        EXPECT_NE(SoundVisuals::explanation(cls), std::nullopt) << cls;
+    for (const char *cls : {"b", "aɪ", "s", "l", "æ", ""})
+        EXPECT_EQ(SoundVisuals::explanation(cls), std::nullopt) << cls;
+
+    // The texts are string-catalog keys: they must match to the character, quotes included.
+    EXPECT_EQ(SoundVisuals::explanation("ə"), "unstressed e: short and relaxed, like the end of \u201Cbitte\u201D.");
+    EXPECT_EQ(SoundVisuals::explanation("ɐ"),
+              "-er ending: a short, relaxed a-like sound, like the end of \u201CMutter\u201D.");
+    EXPECT_EQ(SoundVisuals::explanation("ŋ"), "ng: as in \u201Csingen\u201D, no separate g at the end.");
+    EXPECT_EQ(SoundVisuals::explanation("ç"),
+              "ich sound: tongue close to the palate at the front, air hisses softly, no voice.");
+    EXPECT_EQ(SoundVisuals::explanation("y"), "ü: tongue forward as for i, lips rounded and pushed forward.");
+}
+
+TEST(SoundVisuals, PhoneSyllablesFollowTheVowelNuclei)
+{
+    struct Case {
+        std::vector<std::string> phones;
+        std::vector<IndexRange> syllables;
+    };
+    const std::vector<Case> cases{
+        {{}, {}},
+        {phones({"p", "s", "t"}), {{0, 3}}},
+        {phones({"æ", "t"}), {{0, 2}}},                                // not a German vowel
+        {phones({"m", "u", "t", "ɐ"}), {{0, 2}, {2, 4}}},              // one consonant opens the next
+        {phones({"f", "e", "n", "s", "t", "ɐ"}), {{0, 3}, {3, 6}}},    // the first of several closes
+        {phones({"pf", "l", "a", "n", "ts", "ə"}), {{0, 4}, {4, 6}}},
+        {phones({"h", "aʊ", "s"}), {{0, 3}}},                          // trailing consonants stay
+        {phones({"a", "ɐ"}), {{0, 1}, {1, 2}}},                        // nuclei side by side
+        {phones({"ʃ", "t", "r", "a", "n", "t"}), {{0, 6}}},            // leading consonants stay
+        {phones({"b", "aɪ", "s", "p", "iː", "l"}), {{0, 6}}},          // iː is no class: no nucleus
+        {phones({"k", "i", "n", "d", "ɐ", "g", "a", "r", "t", "ə", "n"}), {{0, 3}, {3, 5}, {5, 8}, {8, 11}}},
+    };
+    for (const auto &c : cases) {
+        const auto got = SoundVisuals::syllables(c.phones);
+        ASSERT_EQ(got.size(), c.syllables.size()) << testing::PrintToString(c.phones);
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].lower, c.syllables[i].lower) << testing::PrintToString(c.phones) << " #" << i;
+            EXPECT_EQ(got[i].upper, c.syllables[i].upper) << testing::PrintToString(c.phones) << " #" << i;
+        }
+    }
+}
+
+TEST(SoundVisuals, SpansRunToTheNextStartAndNeverInvert)
+{
+    struct Case {
+        std::vector<double> starts;
+        double end;
+        std::vector<TimeRange> spans;
+    };
+    const std::vector<Case> cases{
+        {{0.0, 0.3, 0.5}, 0.9, {{0.0, 0.3}, {0.3, 0.5}, {0.5, 0.75}}},
+        {{0.0, 0.3, 0.5}, 0.6, {{0.0, 0.3}, {0.3, 0.5}, {0.5, 0.6}}},
+        {{0.4, 0.2}, 0.9, {{0.4, 0.4}, {0.2, 0.45}}},
+        {{0.5}, 0.3, {{0.5, 0.5}}}, // an end before the last start
+        {{}, 1.0, {}},
+    };
+    for (const auto &c : cases) {
+        const auto got = SoundVisuals::spans(c.starts, c.end, 0.25);
+        ASSERT_EQ(got.size(), c.spans.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_DOUBLE_EQ(got[i].lower, c.spans[i].lower) << i;
+            EXPECT_DOUBLE_EQ(got[i].upper, c.spans[i].upper) << i;
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "app/foundation/ErrorCardModel.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -228,7 +230,16 @@ ErrorCardServices ErrorCardModel::services() const
 void ErrorCardModel::watchCenter()
 {
     QObject::disconnect(m_centerConnection);
-    m_centerConnection = connect(&center(), &ErrorCenter::openChanged, this, &ErrorCardModel::rebuild);
+    QObject::disconnect(m_centerGoneConnection);
+    ErrorCenter *watched = &center();
+    m_centerConnection = connect(watched, &ErrorCenter::openChanged, this, [this] { rebuild(false); });
+    // A given centre that goes away leaves the shared one in its place.
+    if (m_center) {
+        m_centerGoneConnection = connect(watched, &QObject::destroyed, this, [this] {
+            watchCenter();
+            rebuild();
+        });
+    }
 }
 
 // --- Outputs
@@ -305,9 +316,9 @@ QVariantList ErrorCardModel::buttonMaps() const
     return maps;
 }
 
-void ErrorCardModel::rebuild()
+void ErrorCardModel::rebuild(bool announce)
 {
-    m_buttons.clear();
+    const QList<ErrorCardButton> before = std::exchange(m_buttons, {});
     bool showsReport = false;
     if (m_error) {
         const QList<AppErrorAction> actions = availableActions();
@@ -325,7 +336,8 @@ void ErrorCardModel::rebuild()
         m_report.emplace(m_error, &center());
     else
         m_report.reset();
-    emit changed();
+    if (announce || m_buttons != before)
+        emit changed();
 }
 
 // --- Taps

@@ -38,6 +38,8 @@ struct ErrorCardButton {
     QString identifier;
     bool primary = false;
     QString systemImage; // only the report button has one
+
+    friend bool operator==(const ErrorCardButton &, const ErrorCardButton &) = default;
 };
 
 class ErrorCardModel : public QObject {
@@ -150,7 +152,10 @@ private:
     void callOnAction(const AppErrorAction &action);
     bool isAvailable(const AppErrorAction &action, const ErrorCardServices &services) const;
     void watchCenter();
-    void rebuild();
+    // Inputs changed: everything is announced.
+    void rebuild() { rebuild(true); }
+    // The centre changed: announced only when the buttons did.
+    void rebuild(bool announce);
 
     std::optional<AppError> m_error;
     bool m_compact = false;
@@ -163,6 +168,7 @@ private:
     bool m_dismissibleFlag = false;
     QPointer<ErrorCenter> m_center;
     QMetaObject::Connection m_centerConnection;
+    QMetaObject::Connection m_centerGoneConnection;
     std::optional<ErrorCardServices> m_services;
 
     QList<ErrorCardButton> m_buttons;

@@ -7,7 +7,7 @@ import Quendal
 //
 //   ErrorCard {
 //       width: parent.width
-//       error: ErrorCenter.openErrorFor("check")
+//       error: ErrorCenter.openErrors.check
 //       compact: true
 //       retry: function() { session.check() }                    // optional, else the centre's
 //       extra: ["skip"]                                            // after the kind's own actions

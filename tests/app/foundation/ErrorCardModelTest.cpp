@@ -281,6 +281,23 @@ TEST_F(ErrorCard, PackageActionsReachTheStoreOrTheScreen)
     }
 }
 
+TEST_F(ErrorCard, ACentreThatGoesAwayLeavesTheSharedOne)
+{
+    ErrorCardModel card;
+    auto own = std::make_unique<ErrorCenter>();
+    own->setRetry(ErrorArea::check, [] {});
+    card.setCenter(own.get());
+    card.setServices(fakes.bare());
+    card.setCompact(true);
+    card.setError(AppError(ErrorArea::check, Kind::checkFailed()));
+    EXPECT_EQ(describe(card), "retry*=Try again");
+    QSignalSpy changed(&card, &ErrorCardModel::changed);
+    own.reset();
+    EXPECT_EQ(&card.center(), &ErrorCenter::shared());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(describe(card), ErrorCenter::shared().hasRetry(ErrorArea::check) ? "retry*=Try again" : "");
+}
+
 TEST_F(ErrorCard, QmlFlagsTurnIntoSignals)
 {
     ErrorCardModel card;
@@ -314,11 +331,14 @@ TEST_F(ErrorCard, ReportButtonSavesThePrivateReportAndOpensItsFolder)
     EXPECT_EQ(fakes.opener->opened, QList<QUrl>({QUrl::fromLocalFile(env.path("Reports"))}));
     EXPECT_TRUE(logLines(env).last().startsWith("I app: problem report written ("));
 
-    // The report is made again whenever the card is rebuilt, and not at all when compact.
+    // The report is made again whenever the card is rebuilt, and not at all when compact. A
+    // change in the centre that leaves the buttons as they are is not announced to the view.
+    QSignalSpy changed(&card, &ErrorCardModel::changed);
     const Instant first = card.report()->created();
     env.time().advance(std::chrono::seconds(5));
     center.report(AppError(ErrorArea::race, Kind::offline()));
     EXPECT_EQ(card.report()->created().secondsSince(first), 5);
+    EXPECT_EQ(changed.count(), 0);
     card.setCompact(true);
     EXPECT_FALSE(card.report().has_value());
 }

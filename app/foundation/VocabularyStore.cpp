@@ -12,7 +12,6 @@
 #include "app/foundation/ContentFile.h"
 #include "app/foundation/LearnLanguage.h"
 #include "app/foundation/Log.h"
-#include "app/foundation/SearchText.h"
 #include "core/text/UnicodeText.h"
 
 namespace quendal {
@@ -127,8 +126,14 @@ void VocabularyStore::setLoading(bool loading)
     emit loadingChanged();
 }
 
-void VocabularyStore::setTranslations(std::shared_ptr<const WordMap<Translation>> map)
+void VocabularyStore::setTranslations(std::shared_ptr<const WordMap<Translation>> map,
+                                      std::shared_ptr<const VocabularySearch::Translations> searchable)
 {
+    // Texts lower-cased for another search (a load that started before the vocabulary arrived)
+    // are made again for this one.
+    if (m_search && (!searchable || !searchable->isFor(m_search.get())))
+        searchable = std::make_shared<const VocabularySearch::Translations>(*m_search, *map);
+    m_searchTranslations = std::move(searchable);
     if (*map == *m_translations)
         return;
     m_translations = std::move(map);
@@ -141,7 +146,7 @@ void VocabularyStore::startInitialLoad()
 {
     const LearnLanguage language = LearnLanguage::current();
     m_background([inbox = m_inbox, language] {
-        std::shared_ptr<const Vocabulary> vocabulary;
+        std::shared_ptr<const VocabularySearch> search;
         QStringList codes;
         try {
             if (const auto bytes = readContentFile(language, QStringLiteral("vocab"))) {
@@ -152,19 +157,21 @@ void VocabularyStore::startInitialLoad()
                     if (code != language.rawValue() && language.contentURL(QLatin1String("vocab_") + code))
                         codes.append(code);
                 }
-                vocabulary = std::make_shared<const Vocabulary>(Vocabulary::fromData(view(*bytes), "vocab.json"));
+                search = std::make_shared<const VocabularySearch>(
+                    std::make_shared<const Vocabulary>(Vocabulary::fromData(view(*bytes), "vocab.json")));
             }
         } catch (...) {
-            vocabulary.reset();
+            search.reset();
         }
-        inbox->post([vocabulary, codes](VocabularyStore &store) { store.applyVocabulary(vocabulary, codes); });
+        inbox->post([search, codes](VocabularyStore &store) { store.applyVocabulary(search, codes); });
     });
 }
 
-void VocabularyStore::applyVocabulary(std::shared_ptr<const Vocabulary> vocabulary, const QStringList &translatedCodes)
+void VocabularyStore::applyVocabulary(std::shared_ptr<const VocabularySearch> search, const QStringList &translatedCodes)
 {
-    if (vocabulary) {
-        m_vocabulary = std::move(vocabulary);
+    if (search) {
+        m_vocabulary = search->vocabulary();
+        m_search = std::move(search);
         emit vocabularyChanged();
     } else {
         Log::line(QStringLiteral("vocab: missing or unreadable"));
@@ -182,34 +189,39 @@ void VocabularyStore::startTranslationLoad(bool initial)
 {
     const QString code = m_languageCode;
     if (code.isEmpty()) {
-        setTranslations(noTranslations());
+        setTranslations(noTranslations(), nullptr);
         if (initial)
             setLoading(false);
         return;
     }
     const LearnLanguage language = LearnLanguage::current();
-    m_background([inbox = m_inbox, language, code, initial] {
+    m_background([inbox = m_inbox, language, code, initial, search = m_search] {
         auto map = std::make_shared<WordMap<Translation>>();
-        // Only the built-in codes name translation files; anything else is no file name.
-        if (NativeLanguage::language(code.toStdString())) {
-            try {
+        std::shared_ptr<const VocabularySearch::Translations> searchable;
+        try {
+            // Only the built-in codes name translation files; anything else is no file name.
+            if (NativeLanguage::language(code.toStdString())) {
                 if (const auto bytes = readContentFile(language, QLatin1String("vocab_") + code))
                     *map = Vocabulary::translations(view(*bytes), "vocab_" + code.toStdString() + ".json");
-            } catch (...) {
-                map->clear();
             }
+            if (search)
+                searchable = std::make_shared<const VocabularySearch::Translations>(*search, *map);
+        } catch (...) {
+            map->clear();
+            searchable.reset();
         }
-        inbox->post([code, map = std::shared_ptr<const WordMap<Translation>>(std::move(map)), initial](VocabularyStore &store) {
-            store.applyTranslations(code, map, initial);
+        inbox->post([code, map = std::shared_ptr<const WordMap<Translation>>(std::move(map)), searchable, initial](VocabularyStore &store) {
+            store.applyTranslations(code, map, searchable, initial);
         });
     });
 }
 
-void VocabularyStore::applyTranslations(const QString &code, std::shared_ptr<const WordMap<Translation>> map, bool initial)
+void VocabularyStore::applyTranslations(const QString &code, std::shared_ptr<const WordMap<Translation>> map,
+                                        std::shared_ptr<const VocabularySearch::Translations> searchable, bool initial)
 {
     // After quick changes of the native language a slower, earlier load can finish last.
     if (code == m_languageCode)
-        setTranslations(std::move(map));
+        setTranslations(std::move(map), std::move(searchable));
     if (initial)
         setLoading(false);
 }
@@ -351,54 +363,19 @@ std::vector<VocabEntry> VocabularyStore::entries(CEFRLevel level) const
 
 QStringList VocabularyStore::search(const QString &query, int limit) const
 {
-    if (!m_vocabulary || limit <= 0)
+    if (!m_search || limit <= 0)
         return {};
     const std::string raw = query.toStdString();
     const std::string q = lowerWord(trimSpacesAndTabs(raw));
     if (text::graphemeCount(q) < 2)
         return {};
-
-    const bool searchGloss = m_languageCode.isEmpty();
-    const WordMap<Translation> &translations = *m_translations;
-    std::vector<const VocabEntry *> prefix;
-    std::vector<const VocabEntry *> inside;
-    SearchText lowered;
-    for (const auto &[key, entry] : m_vocabulary->entries()) {
-        const std::string_view word = lowered.lower(entry.word);
-        if (word.starts_with(q)) {
-            prefix.push_back(&entry);
-            continue;
-        }
-        bool found = word.find(q) != std::string_view::npos;
-        if (!found && !translations.empty()) {
-            if (const auto t = translations.find(entry.word); t != translations.end())
-                found = lowered.lower(t->second.word).find(q) != std::string_view::npos;
-        }
-        if (!found && searchGloss && entry.gloss)
-            found = lowered.lower(*entry.gloss).find(q) != std::string_view::npos;
-        if (found)
-            inside.push_back(&entry);
-    }
-
-    // Only the first `limit` are wanted; equal ranks fall back to the word for a stable answer.
-    const auto byRank = [](const VocabEntry *a, const VocabEntry *b) {
-        return a->rank != b->rank ? a->rank < b->rank : a->word < b->word;
-    };
-    const auto sortFirst = [&](std::vector<const VocabEntry *> &group, std::size_t wanted) {
-        wanted = std::min(wanted, group.size());
-        std::partial_sort(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(wanted), group.end(), byRank);
-        group.resize(wanted);
-    };
-    const auto wanted = static_cast<std::size_t>(limit);
-    sortFirst(prefix, wanted);
-    sortFirst(inside, wanted - prefix.size());
-
+    static const VocabularySearch::Translations noSearchTranslations;
+    const auto found = m_search->find(q, m_searchTranslations ? *m_searchTranslations : noSearchTranslations,
+                                      m_languageCode.isEmpty(), static_cast<std::size_t>(limit));
     QStringList out;
-    out.reserve(static_cast<qsizetype>(prefix.size() + inside.size()));
-    for (const auto *group : {&prefix, &inside}) {
-        for (const VocabEntry *entry : *group)
-            out.append(fromUtf8(entry->word));
-    }
+    out.reserve(static_cast<qsizetype>(found.size()));
+    for (const VocabEntry *entry : found)
+        out.append(fromUtf8(entry->word));
     return out;
 }
 

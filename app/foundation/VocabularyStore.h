@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/VocabularySearch.h"
 #include "core/vocabulary/Levels.h"
 #include "core/vocabulary/Translation.h"
 #include "core/vocabulary/Vocabulary.h"
@@ -143,10 +144,12 @@ private:
     class Inbox;
 
     void startInitialLoad();
-    void applyVocabulary(std::shared_ptr<const Vocabulary> vocabulary, const QStringList &translatedCodes);
+    void applyVocabulary(std::shared_ptr<const VocabularySearch> search, const QStringList &translatedCodes);
     void startTranslationLoad(bool initial);
-    void applyTranslations(const QString &code, std::shared_ptr<const WordMap<Translation>> map, bool initial);
-    void setTranslations(std::shared_ptr<const WordMap<Translation>> map);
+    void applyTranslations(const QString &code, std::shared_ptr<const WordMap<Translation>> map,
+                           std::shared_ptr<const VocabularySearch::Translations> searchable, bool initial);
+    void setTranslations(std::shared_ptr<const WordMap<Translation>> map,
+                         std::shared_ptr<const VocabularySearch::Translations> searchable);
     void setLoading(bool loading);
     const VocabEntry *entryOf(const std::string &word) const;
 
@@ -154,6 +157,9 @@ private:
     std::shared_ptr<Inbox> m_inbox;
     std::shared_ptr<const Vocabulary> m_vocabulary;
     std::shared_ptr<const WordMap<Translation>> m_translations;
+    // The same texts lower-cased for searching; set together with the vocabulary / translations.
+    std::shared_ptr<const VocabularySearch> m_search;
+    std::shared_ptr<const VocabularySearch::Translations> m_searchTranslations;
     QString m_languageCode;
     bool m_languageChosen = false;
     QStringList m_translatedCodes;

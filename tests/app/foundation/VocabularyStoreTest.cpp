@@ -9,6 +9,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "app/foundation/AppPaths.h"
 #include "app/foundation/AppSettings.h"
 #include "app/foundation/Diagnostics.h"
 #include "app/foundation/VocabularyStore.h"
@@ -90,7 +91,7 @@ TEST(VocabularyStore, LoadsInTheBackgroundAndAppliesOnItsOwnThread)
     ASSERT_TRUE(store.hasVocabulary());
     EXPECT_EQ(store.vocabulary()->entries().size(), 12u);
     EXPECT_EQ(translations.count(), 1);
-    EXPECT_EQ(store.translations().size(), 4u);
+    EXPECT_EQ(store.translations().size(), 6u);
     // The German vocabulary itself (vocab_de) is no translation of German.
     EXPECT_EQ(store.translatedCodes(), (QStringList{"tr", "ar"}));
     EXPECT_FALSE(logText().contains("vocab: missing or unreadable"));
@@ -222,6 +223,13 @@ TEST(VocabularyStore, ALoadForAnEarlierChoiceIsDropped)
     EXPECT_EQ(store.languageCode(), "ar");
     EXPECT_EQ(store.translation("Tisch"), QString::fromUtf8("طاولة"));
     EXPECT_EQ(store.translations().size(), 1u);
+
+    // Only the built-in codes name translation files.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDAL_TEST_DATA_DIR "/foundation/vocabulary/vocab_tr.json"),
+                            AppPaths::resourcePath("vocab_xx.json")));
+    store.setNativeLanguage("xx");
+    jobs.run(3);
+    EXPECT_TRUE(store.translations().empty());
 }
 
 TEST(VocabularyStore, LookupsLayTheLearnersWordsOverTheVocabulary)
@@ -352,6 +360,24 @@ TEST(VocabularyStore, SearchFindsPrefixesFirstThenOtherMatchesByRank)
     ASSERT_TRUE(translations.wait(5000));
     EXPECT_EQ(store.search("TREN"), QStringList{"Zug"});
     EXPECT_TRUE(store.search("train").isEmpty());
+    // A word that matches by itself and by its translation is listed once.
+    EXPECT_EQ(store.search("haus"), (QStringList{"Haus", "Hausaufgabe", "Rathaus"}));
+}
+
+TEST(VocabularyStore, TranslationsLoadedBeforeTheVocabularyAreSearchable)
+{
+    TempAppEnvironment env;
+    installGerman(env);
+    HeldJobs jobs;
+    Store store(Store::Setup{QStringList{}, jobs.runner()});
+    store.setNativeLanguage("tr"); // starts a load while the vocabulary is still on its way
+    jobs.run(0);                   // the vocabulary, which starts the first translation load
+    ASSERT_EQ(jobs.size(), 3u);
+    jobs.run(1);
+    EXPECT_EQ(store.search("tren"), QStringList{"Zug"});
+    jobs.run(2);
+    EXPECT_FALSE(store.isLoading());
+    EXPECT_EQ(store.search("tren"), QStringList{"Zug"});
 }
 
 TEST(VocabularyStore, SearchCutsToTheLimitAfterThePrefixMatches)

@@ -327,7 +327,8 @@ void LearningStore::recordGrammarRound(const std::string &topicId, const std::ve
 
 int LearningStore::unitsDone(const std::vector<std::string> &unitIds) const
 {
-    return int(std::count_if(unitIds.begin(), unitIds.end(), [&](const std::string &id) { return m_units.contains(id); }));
+    return int(std::count_if(unitIds.begin(), unitIds.end(),
+                             [&](const std::string &id) { return m_units.contains(id); }));
 }
 
 int LearningStore::unitsDoneCount(const QStringList &unitIds) const { return unitsDone(toStrings(unitIds)); }

@@ -16,8 +16,8 @@ namespace quendal {
 namespace detail {
 inline void postEncodeFailure(const QString &key, const QString &why)
 {
-    ErrorCenter::post(AppError(ErrorArea::storage, AppErrorKind::saveFailed(key), QStringLiteral("not encoded: ") + why),
-                      QStringLiteral("save.") + key);
+    const QString debug = QStringLiteral("not encoded: ") + why;
+    ErrorCenter::post(AppError(ErrorArea::storage, AppErrorKind::saveFailed(key), debug), QStringLiteral("save.") + key);
 }
 } // namespace detail
 

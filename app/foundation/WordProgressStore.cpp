@@ -142,7 +142,8 @@ WordProgressStore::SoundFocus WordProgressStore::soundFocus() const
     SoundFocus focus;
     for (const Latest &entry : latest) {
         for (const std::string &phoneClass : entry.classes) {
-            auto slot = std::find_if(focus.begin(), focus.end(), [&](const auto &pair) { return pair.first == phoneClass; });
+            auto slot = std::find_if(focus.begin(), focus.end(),
+                                     [&](const auto &pair) { return pair.first == phoneClass; });
             if (slot == focus.end())
                 slot = focus.insert(focus.end(), {phoneClass, {}});
             slot->second.push_back(*entry.word);

@@ -8,7 +8,6 @@
 
 #include "app/foundation/AppPaths.h"
 #include "app/foundation/LearnLanguage.h"
-#include "app/foundation/ReportedEncoder.h"
 #include "app/foundation/SerialQueue.h"
 #include "app/foundation/UserFile.h"
 #include "core/review/ReviewScheduler.h"
@@ -153,11 +152,10 @@ void LearningStore::save()
     // The snapshot is taken here, on the UI thread; the queue only ever sees this copy.
     auto snapshot = std::make_shared<const File>(File{m_words, m_lessons, m_days, m_grammar, m_units, m_games});
     saveQueue().enqueue([snapshot, path = m_path] {
-        UserFile::encodeAndSave(*snapshot, path, QString::fromLatin1(kFileKey),
-                                reportedEncoder(QString::fromLatin1(kFileKey), [](const File &file) {
-                                    // Invalid UTF-8 in an id must not stop every later save.
-                                    return file.toJson().dump(-1, ' ', false, json::Json::error_handler_t::replace);
-                                }));
+        UserFile::encodeAndSave(*snapshot, path, QString::fromLatin1(kFileKey), [](const File &file) {
+            // Invalid UTF-8 in an id must not stop every later save.
+            return file.toJson().dump(-1, ' ', false, json::Json::error_handler_t::replace);
+        });
     });
 }
 

@@ -147,9 +147,21 @@ std::optional<QString> decodeFailed(const QString &path, const QString &key, std
     return backupPath;
 }
 
-void encodeFailed(const QString &path, std::exception_ptr error)
+void encodeFailed(const QString &path, const QString &key, std::exception_ptr error)
 {
-    Log::error(Log::Area::store, nameOf(path) + QStringLiteral(" not encoded: ") + describe(error));
+    // Every later save of the same data fails the same way, so the learner is told (once), and
+    // the line names what could not be written; encoders carry no learner text in their errors.
+    QString why;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        why = QString::fromUtf8(e.what());
+    } catch (...) {
+        why = describe(error);
+    }
+    Log::error(Log::Area::store, nameOf(path) + QStringLiteral(" not encoded: ") + why);
+    ErrorCenter::post(AppError(ErrorArea::storage, AppErrorKind::saveFailed(key), QStringLiteral("not encoded: ") + why),
+                      QStringLiteral("save.") + key);
 }
 
 } // namespace detail

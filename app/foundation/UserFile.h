@@ -85,7 +85,7 @@ struct ReadResult {
 };
 ReadResult readForLoad(const QString &path, const QString &key);
 std::optional<QString> decodeFailed(const QString &path, const QString &key, std::exception_ptr error);
-void encodeFailed(const QString &path, std::exception_ptr error);
+void encodeFailed(const QString &path, const QString &key, std::exception_ptr error);
 
 template <class T, class Decoder> T decodeWith(Decoder &decode, const QByteArray &bytes)
 {
@@ -129,7 +129,7 @@ void encodeAndSave(const T &value, const QString &path, const QString &key, Enco
     try {
         bytes = detail::toBytes(std::invoke(encode, value));
     } catch (...) {
-        detail::encodeFailed(path, std::current_exception());
+        detail::encodeFailed(path, key, std::current_exception());
         return;
     }
     save(bytes, path, key);

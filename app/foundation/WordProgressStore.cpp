@@ -10,7 +10,6 @@
 
 #include "app/foundation/AppPaths.h"
 #include "app/foundation/LearnLanguage.h"
-#include "app/foundation/ReportedEncoder.h"
 #include "app/foundation/UserFile.h"
 #include "core/text/UnicodeText.h"
 
@@ -102,10 +101,10 @@ Trend WordProgressStore::record(std::string_view word, const std::vector<Pronunc
 void WordProgressStore::save()
 {
     const QString key = QString::fromLatin1(kFileKey);
-    UserFile::encodeAndSave(m_entries, m_path, key, reportedEncoder(key, [](const Entries &entries) {
-                                // Invalid UTF-8 in a word must not stop every later save.
-                                return json::encode(entries).dump(-1, ' ', false, json::Json::error_handler_t::replace);
-                            }));
+    UserFile::encodeAndSave(m_entries, m_path, key, [](const Entries &entries) {
+        // Invalid UTF-8 in a word must not stop every later save.
+        return json::encode(entries).dump(-1, ' ', false, json::Json::error_handler_t::replace);
+    });
 }
 
 std::optional<Trend> WordProgressStore::trend(std::string_view word) const

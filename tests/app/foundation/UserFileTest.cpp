@@ -355,14 +355,17 @@ TEST_F(UserFileTest, RealWriteFailureIsReportedWithItsErrno)
     EXPECT_EQ(reports(AppErrorKind::saveFailed(key)).size(), 1u);
 }
 
-TEST_F(UserFileTest, EncodingFailureWritesNothingAndReportsNothing)
+TEST_F(UserFileTest, EncodingFailureWritesNothingAndIsReportedOnce)
 {
     save({"alt"});
-    UserFile::encodeAndSave(std::vector<double>{1.5, NAN}, path, key,
-                            [](const std::vector<double> &v) { return json::encode(v).dump(); });
+    for (int i = 0; i < 2; ++i)
+        UserFile::encodeAndSave(std::vector<double>{1.5, NAN}, path, key,
+                                [](const std::vector<double> &v) { return json::encode(v).dump(); });
     EXPECT_EQ(env.readFile("words.json"), kOld);
-    EXPECT_EQ(storeLines(), QStringList{"E store: words.json not encoded: exception 0"});
-    EXPECT_TRUE(reports(AppErrorKind::saveFailed(key)).empty());
+    EXPECT_EQ(storeLines(), QStringList(2, "E store: words.json not encoded: non-finite number"));
+    const auto posted = reports(AppErrorKind::saveFailed(key));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].debug, QStringLiteral("not encoded: non-finite number"));
 }
 
 TEST_F(UserFileTest, EncodersAndDecodersMayUseQByteArray)

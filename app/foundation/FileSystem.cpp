@@ -121,8 +121,11 @@ public:
 
     void ensureFolder(const QString &folder) override
     {
-        if (QFileInfo(folder).isDir())
+        const QFileInfo info(folder);
+        if (info.isDir())
             return;
+        if (info.exists())
+            throwErrno(ENOTDIR); // mkpath would only say "exists"
         errno = 0;
         if (!QDir().mkpath(folder))
             throwErrno();
@@ -135,7 +138,8 @@ public:
 
     void syncFolder(const QString &folder) override
     {
-        Descriptor fd(retrying([&] { return ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+        Descriptor fd(
+            retrying([&] { return ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
         if (fd.get() < 0)
             throwErrno();
         // Some file systems cannot sync a folder at all; there is nothing more to do then.

@@ -140,8 +140,10 @@ std::optional<QString> decodeFailed(const QString &path, const QString &key, std
     }
     const std::optional<QString> backupPath = backup(path);
     const QString backupName = backupPath ? nameOf(*backupPath) : QStringLiteral("NO BACKUP, read-only");
-    Log::error(Log::Area::store, nameOf(path) + QStringLiteral(" unreadable → ") + backupName + QStringLiteral(": ") + why);
-    postStoreUnreadable(key, why + QStringLiteral(" backup ") + (backupPath ? nameOf(*backupPath) : QStringLiteral("failed")));
+    Log::error(Log::Area::store,
+               nameOf(path) + QStringLiteral(" unreadable → ") + backupName + QStringLiteral(": ") + why);
+    postStoreUnreadable(key, why + QStringLiteral(" backup ")
+                                 + (backupPath ? nameOf(*backupPath) : QStringLiteral("failed")));
     return backupPath;
 }
 

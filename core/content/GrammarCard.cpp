@@ -1,4 +1,5 @@
 #include "core/content/GrammarCard.h"
+#include "core/json/RawValue.h"
 
 #include "core/content/ContentHash.h"
 
@@ -20,10 +21,7 @@ std::string_view rawValue(GrammarCardKind kind)
 
 std::optional<GrammarCardKind> grammarCardKindFromRaw(std::string_view raw)
 {
-    for (GrammarCardKind k : kAllGrammarCardKinds)
-        if (rawValue(k) == raw)
-            return k;
-    return std::nullopt;
+    return caseFromRaw(kAllGrammarCardKinds, raw);
 }
 
 namespace {
@@ -168,10 +166,7 @@ namespace json {
 
 GrammarCardKind Decoder<GrammarCardKind>::decode(const Node &n)
 {
-    const auto raw = n.as<std::string>();
-    if (auto k = grammarCardKindFromRaw(raw))
-        return *k;
-    n.fail("unknown card kind \"" + raw + "\"");
+    return json::decodeCase(n, kAllGrammarCardKinds, "card kind");
 }
 
 } // namespace json

@@ -1,4 +1,5 @@
 #include "core/features/FeatureArea.h"
+#include "core/json/RawValue.h"
 
 #include <algorithm>
 #include <iterator>
@@ -60,10 +61,7 @@ std::string_view rawValue(FeatureArea area)
 
 std::optional<FeatureArea> featureAreaFromRaw(std::string_view raw)
 {
-    for (auto a : kAllFeatureAreas)
-        if (rawValue(a) == raw)
-            return a;
-    return std::nullopt;
+    return caseFromRaw(kAllFeatureAreas, raw);
 }
 
 const LearnCapabilities &requirements(FeatureArea area)

@@ -1,4 +1,5 @@
 #include "core/features/LearnCapability.h"
+#include "core/json/RawValue.h"
 
 namespace quendal {
 
@@ -15,10 +16,7 @@ std::string_view rawValue(LearnCapability capability)
 
 std::optional<LearnCapability> learnCapabilityFromRaw(std::string_view raw)
 {
-    for (auto c : kAllLearnCapabilities)
-        if (rawValue(c) == raw)
-            return c;
-    return std::nullopt;
+    return caseFromRaw(kAllLearnCapabilities, raw);
 }
 
 } // namespace quendal

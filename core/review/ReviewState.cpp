@@ -1,4 +1,5 @@
 #include "core/review/ReviewState.h"
+#include "core/json/RawValue.h"
 
 #include <algorithm>
 #include <functional>
@@ -48,10 +49,7 @@ std::string_view rawValue(ReviewState::Stage s)
 
 std::optional<ReviewState::Stage> reviewStageFromRaw(std::string_view raw)
 {
-    for (auto s : {ReviewState::Stage::learning, ReviewState::Stage::mastered})
-        if (rawValue(s) == raw)
-            return s;
-    return std::nullopt;
+    return caseFromRaw(std::array{ReviewState::Stage::learning, ReviewState::Stage::mastered}, raw);
 }
 
 } // namespace quendal

@@ -1,4 +1,5 @@
 #include "core/scoring/Verdict.h"
+#include "core/json/RawValue.h"
 
 #include <array>
 
@@ -16,10 +17,7 @@ std::string_view rawValue(Verdict v)
 
 std::optional<Verdict> verdictFromRaw(std::string_view raw)
 {
-    for (Verdict v : std::array{Verdict::fine, Verdict::uncertain, Verdict::flagged})
-        if (rawValue(v) == raw)
-            return v;
-    return std::nullopt;
+    return caseFromRaw(std::array{Verdict::fine, Verdict::uncertain, Verdict::flagged}, raw);
 }
 
 } // namespace quendal::PhonemeScoring

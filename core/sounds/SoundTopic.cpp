@@ -1,4 +1,5 @@
 #include "core/sounds/SoundTopic.h"
+#include "core/json/RawValue.h"
 
 #include <algorithm>
 #include <functional>
@@ -78,20 +79,14 @@ std::string_view rawValue(SoundTopic::Category category)
 
 std::optional<SoundTopic::Category> soundCategoryFromRaw(std::string_view raw)
 {
-    for (auto c : SoundTopic::allCategories)
-        if (rawValue(c) == raw)
-            return c;
-    return std::nullopt;
+    return caseFromRaw(SoundTopic::allCategories, raw);
 }
 
 namespace json {
 
 SoundTopic::Category Decoder<SoundTopic::Category>::decode(const Node &n)
 {
-    const auto raw = n.as<std::string>();
-    if (auto c = soundCategoryFromRaw(raw))
-        return *c;
-    n.fail("unknown sound category \"" + raw + "\"");
+    return json::decodeCase(n, SoundTopic::allCategories, "sound category");
 }
 
 } // namespace json

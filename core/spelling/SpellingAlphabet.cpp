@@ -1,4 +1,5 @@
 #include "core/spelling/SpellingAlphabet.h"
+#include "core/json/RawValue.h"
 
 #include "core/text/UnicodeText.h"
 
@@ -111,10 +112,7 @@ std::string_view rawValue(SpellingAlphabet::Kind kind)
 
 std::optional<SpellingAlphabet::Kind> spellingKindFromRaw(std::string_view raw)
 {
-    for (auto kind : SpellingAlphabet::allKinds)
-        if (rawValue(kind) == raw)
-            return kind;
-    return std::nullopt;
+    return caseFromRaw(SpellingAlphabet::allKinds, raw);
 }
 
 } // namespace quendal

@@ -1,4 +1,5 @@
 #include "core/visuals/SoundVisual.h"
+#include "core/json/RawValue.h"
 
 namespace quendal {
 
@@ -37,36 +38,24 @@ std::string_view rawValue(Tone tone)
 
 std::optional<Shape> shapeFromRaw(std::string_view raw)
 {
-    for (Shape s : kAllShapes)
-        if (rawValue(s) == raw)
-            return s;
-    return std::nullopt;
+    return caseFromRaw(kAllShapes, raw);
 }
 
 std::optional<Tone> toneFromRaw(std::string_view raw)
 {
-    for (Tone t : kAllTones)
-        if (rawValue(t) == raw)
-            return t;
-    return std::nullopt;
+    return caseFromRaw(kAllTones, raw);
 }
 
 namespace json {
 
 Shape Decoder<Shape>::decode(const Node &n)
 {
-    const auto raw = n.as<std::string>();
-    if (auto s = shapeFromRaw(raw))
-        return *s;
-    n.fail("unknown shape \"" + raw + "\"");
+    return json::decodeCase(n, kAllShapes, "shape");
 }
 
 Tone Decoder<Tone>::decode(const Node &n)
 {
-    const auto raw = n.as<std::string>();
-    if (auto t = toneFromRaw(raw))
-        return *t;
-    n.fail("unknown tone \"" + raw + "\"");
+    return json::decodeCase(n, kAllTones, "tone");
 }
 
 } // namespace json

@@ -1,4 +1,5 @@
 #include "core/vocabulary/Levels.h"
+#include "core/json/RawValue.h"
 
 namespace quendal {
 
@@ -14,10 +15,7 @@ std::string_view rawValue(Article a)
 
 std::optional<Article> articleFromRaw(std::string_view raw)
 {
-    for (Article a : kAllArticles)
-        if (rawValue(a) == raw)
-            return a;
-    return std::nullopt;
+    return caseFromRaw(kAllArticles, raw);
 }
 
 std::string_view rawValue(CEFRLevel l)
@@ -34,28 +32,19 @@ std::string_view rawValue(CEFRLevel l)
 
 std::optional<CEFRLevel> levelFromRaw(std::string_view raw)
 {
-    for (CEFRLevel l : kAllLevels)
-        if (rawValue(l) == raw)
-            return l;
-    return std::nullopt;
+    return caseFromRaw(kAllLevels, raw);
 }
 
 namespace json {
 
 Article Decoder<Article>::decode(const Node &n)
 {
-    const auto raw = n.as<std::string>();
-    if (auto a = articleFromRaw(raw))
-        return *a;
-    n.fail("unknown article \"" + raw + "\"");
+    return json::decodeCase(n, kAllArticles, "article");
 }
 
 CEFRLevel Decoder<CEFRLevel>::decode(const Node &n)
 {
-    const auto raw = n.as<std::string>();
-    if (auto l = levelFromRaw(raw))
-        return *l;
-    n.fail("unknown level \"" + raw + "\"");
+    return json::decodeCase(n, kAllLevels, "level");
 }
 
 } // namespace json

@@ -1,4 +1,5 @@
 #include "core/vocabulary/WordBank.h"
+#include "core/json/RawValue.h"
 
 #include <cmath>
 #include <limits>
@@ -190,10 +191,7 @@ std::string_view rawValue(WordBank::Tier tier)
 
 std::optional<WordBank::Tier> tierFromRaw(std::string_view raw)
 {
-    for (auto t : {WordBank::Tier::easy, WordBank::Tier::medium, WordBank::Tier::hard, WordBank::Tier::all})
-        if (rawValue(t) == raw)
-            return t;
-    return std::nullopt;
+    return caseFromRaw(std::array{WordBank::Tier::easy, WordBank::Tier::medium, WordBank::Tier::hard, WordBank::Tier::all}, raw);
 }
 
 } // namespace quendal

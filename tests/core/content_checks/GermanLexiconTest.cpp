@@ -96,13 +96,15 @@ std::vector<std::string> listedTexts()
             } else if (kind == "json") {
                 collectStrings(readJson(file), members, members.empty(), texts);
             } else if (kind == "vocab") {
-                for (const auto &[word, record] : readJson(file).at("words").items()) {
+                const auto vocab = readJson(file); // the loop must not outlive the document
+                for (const auto &[word, record] : vocab.at("words").items()) {
                     texts.push_back(word);
                     texts.push_back(record.value("e", ""));
                     texts.push_back(record.value("p", ""));
                 }
             } else if (kind == "wordbank") {
-                for (const auto &row : readJson(file).at("words"))
+                const auto bank = readJson(file);
+                for (const auto &row : bank.at("words"))
                     texts.push_back(row.at(0).get<std::string>());
             } else {
                 ADD_FAILURE() << "unknown source kind " << kind;

@@ -52,10 +52,12 @@ TEST(GermanVocabulary, NoHeadwordIsRepeated)
 {
     EXPECT_TRUE(repeatedKeys(readText(kResources / "vocab_de.json")).empty());
     std::map<std::string, std::string> seen; // world file of each headword
-    for (const auto &file : jsonFilesIn(kSources / "vocab"))
-        for (const auto &[word, record] : readJson(file).at("words").items())
+    for (const auto &file : jsonFilesIn(kSources / "vocab")) {
+        const auto world = readJson(file); // the loop must not outlive the document
+        for (const auto &[word, record] : world.at("words").items())
             EXPECT_TRUE(seen.emplace(word, file.filename().string()).second)
                 << word << " is in " << seen[word] << " and " << file.filename().string();
+    }
 }
 
 TEST(GermanVocabulary, LessonsHoldHeadwordsOnceEach)

@@ -1,0 +1,33 @@
+#pragma once
+// A sound road the learner made: a name, its words and optionally a sound topic to focus on.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QVariantMap>
+
+#include "core/json/StrictJson.h"
+#include "core/text/Uuid.h"
+#include "core/time/Instant.h"
+
+namespace quendal {
+
+struct CustomRoad {
+    Uuid id;
+    std::string name;
+    std::vector<std::string> words;        // in order; from the editor at most 30
+    std::optional<std::string> focusTopic; // a sound topic's identifier
+    Instant created;
+
+    bool operator==(const CustomRoad &) const = default;
+
+    // Every member but "focusTopic" required; unknown members ignored.
+    static CustomRoad decode(const json::Node &n);
+    json::Json toJson() const;
+
+    // For the views: the fields under their names ("created" in seconds since 1970;
+    // "focusTopic" only when present).
+    QVariantMap toVariant() const;
+};
+
+} // namespace quendal

@@ -1,0 +1,54 @@
+#pragma once
+// One kept take of the learner's voice, as listed in "Recordings/index.json". The audio itself
+// is a WAVE file (32-bit float, 16 kHz, mono) named "<UUID>.wav" in the Recordings folder.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QVariantMap>
+
+#include "core/json/StrictJson.h"
+#include "core/text/Uuid.h"
+#include "core/time/Instant.h"
+
+namespace quendal {
+
+struct SavedRecording {
+    // One word's time span in the take, in seconds from its start.
+    struct WordSpan {
+        std::string word;
+        double start = 0;
+        double end = 0;
+
+        bool operator==(const WordSpan &) const = default;
+        static WordSpan decode(const json::Node &n);
+        json::Json toJson() const;
+    };
+
+    Uuid id;
+    std::string text;                 // what was spoken; empty for free speech
+    Instant date;                     // when the take was saved
+    double duration = 0;              // seconds
+    std::string fileName;             // "<UUID>.wav" inside the Recordings folder
+    std::string quality;              // the recording verdict's name, not interpreted here
+    std::optional<std::string> verdict; // "fine", "uncertain" or "flagged" once assessed
+    std::vector<WordSpan> words;      // filled by free speech only
+
+    bool operator==(const SavedRecording &) const = default;
+
+    // Every member but "verdict" required; unknown members ignored.
+    static SavedRecording decode(const json::Node &n);
+    json::Json toJson() const;
+
+    // "<UUID upper case>.wav": the name a new take's file gets.
+    static std::string fileNameFor(const Uuid &id);
+    // Whether `name` is a take's file name: a UUID (any case) followed by ".wav", nothing else.
+    // Only such names are ever joined to the Recordings folder.
+    static bool isTakeFileName(const std::string &name);
+
+    // For the views: the fields under their names ("date" in seconds since 1970, "words" a list
+    // of maps; "verdict" only when present).
+    QVariantMap toVariant() const;
+};
+
+} // namespace quendal

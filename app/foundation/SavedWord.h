@@ -1,0 +1,41 @@
+#pragma once
+// One of the learner's own words (typed, imported or taken over from a screen), as kept in
+// "words.json". Its identity in lists is `id`; equality compares every field.
+#include <optional>
+#include <string>
+
+#include <QVariantMap>
+
+#include "core/json/StrictJson.h"
+#include "core/text/Uuid.h"
+#include "core/time/Instant.h"
+#include "core/vocabulary/Levels.h"
+
+namespace quendal {
+
+struct SavedWord {
+    Uuid id;
+    std::string text;                               // as the learner wrote it
+    Instant addedAt;
+    std::optional<std::string> source;              // "own", "import", "road", "review"; absent: a practice screen
+    std::optional<Article> article;
+    std::optional<std::string> plural;
+    std::optional<std::string> translation;
+    std::optional<std::string> example;
+    std::optional<std::string> exampleTranslation;
+    std::optional<std::string> translationSource;   // short tag of the word editor
+
+    bool operator==(const SavedWord &) const = default;
+
+    // "id", "text" and "addedAt" required; the optional keys may be missing or null; an article
+    // other than "der", "die" or "das" fails.
+    static SavedWord decode(const json::Node &n);
+    // Absent fields are left out.
+    json::Json toJson() const;
+
+    // For the views: every present field under its name, "id" as text, "addedAt" in seconds
+    // since 1970 (a JavaScript date wants milliseconds: multiply by 1000).
+    QVariantMap toVariant() const;
+};
+
+} // namespace quendal

@@ -79,6 +79,17 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The log's lines so far without their stamps, the launch's start line left out.
+    QStringList logLines() const
+    {
+        Diagnostics::drain();
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(readFile(Diagnostics::kFileName)).split('\n', Qt::SkipEmptyParts))
+            if (!line.contains(QStringLiteral("=== start")))
+                lines.append(line.section(' ', 1));
+        return lines;
+    }
+
     // Writes a file relative to Application Support, creating its folders.
     bool writeFile(const QString &relative, const QByteArray &bytes) const { return writeFileAt(path(relative), bytes); }
 

@@ -28,16 +28,6 @@ std::string describe(const ErrorCardModel &card)
     return parts.join(" | ").toStdString();
 }
 
-// The log's lines without their stamps, the start line left out.
-QStringList logLines(const TempAppEnvironment &env)
-{
-    Diagnostics::drain();
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(env.readFile(Diagnostics::kFileName)).split('\n', Qt::SkipEmptyParts))
-        if (!line.contains("=== start"))
-            lines.append(line.section(' ', 1));
-    return lines;
-}
 
 class ErrorCard : public ::testing::Test {
 protected:
@@ -221,7 +211,7 @@ TEST_F(ErrorCard, PerformLogsTheChoiceThenActs)
     card.perform(Action::back());
     EXPECT_EQ(handled, std::vector<Action>({Action::back()}));
 
-    EXPECT_EQ(logLines(env), QStringList({"I mic: card micDenied: openSettings", "E check: checkFailed",
+    EXPECT_EQ(env.logLines(), QStringList({"I mic: card micDenied: openSettings", "E check: checkFailed",
                                           "I check: card checkFailed: retry", "I check: retry",
                                           "I check: card checkFailed: retry", "I check: card checkFailed: skip",
                                           "I check: card checkFailed: back"}));
@@ -329,7 +319,7 @@ TEST_F(ErrorCard, ReportButtonSavesThePrivateReportAndOpensItsFolder)
     const QString path = env.path("Reports/" + ProblemReport::fileName(card.report()->created()));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(fakes.opener->opened, QList<QUrl>({QUrl::fromLocalFile(env.path("Reports"))}));
-    EXPECT_TRUE(logLines(env).last().startsWith("I app: problem report written ("));
+    EXPECT_TRUE(env.logLines().last().startsWith("I app: problem report written ("));
 
     // The report is made again whenever the card is rebuilt, and not at all when compact. A
     // change in the centre that leaves the buttons as they are is not announced to the view.

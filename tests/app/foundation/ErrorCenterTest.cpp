@@ -20,16 +20,6 @@ using quendal::testing::TempAppEnvironment;
 
 namespace {
 
-// The log's lines without their stamps, the start line left out.
-QStringList logLines(const TempAppEnvironment &env)
-{
-    Diagnostics::drain();
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(env.readFile(Diagnostics::kFileName)).split('\n', Qt::SkipEmptyParts))
-        if (!line.contains("=== start"))
-            lines.append(line.section(' ', 1));
-    return lines;
-}
 
 AppError error(ErrorArea area, Kind kind, std::optional<QString> debug = std::nullopt, bool quiet = false)
 {
@@ -71,7 +61,7 @@ TEST(ErrorCenter, ReportOpensOneErrorPerAreaAndLogsIt)
     EXPECT_EQ(center.openErrorFor("package").value<AppError>(), offline);
     EXPECT_FALSE(center.openErrorFor("race").isValid());
 
-    EXPECT_EQ(logLines(env), QStringList({"E store: storeUnreadable(file: \"words\") \u2013 decoding «x»",
+    EXPECT_EQ(env.logLines(), QStringList({"E store: storeUnreadable(file: \"words\") \u2013 decoding «x»",
                                           "E store: saveFailed(file: \"words\")", "W package: offline"}));
 
     // The same error again leaves the open errors as they are: nothing to announce.
@@ -106,7 +96,7 @@ TEST(ErrorCenter, ClearAndRetry)
     center.retry(ErrorArea::microphone);
     center.clear(ErrorArea::microphone);
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(logLines(env), QStringList({"I mic: retry"}));
+    EXPECT_EQ(env.logLines(), QStringList({"I mic: retry"}));
 
     int runs = 0;
     center.setRetry(ErrorArea::check, [&] { ++runs; });
@@ -167,7 +157,7 @@ TEST(ErrorCenter, OnceKeyReportsOnlyTheFirstPost)
     EXPECT_EQ(center.history()[0], first);
     EXPECT_EQ(center.openError(ErrorArea::storage)->kind, Kind::saveFailed("words"));
     EXPECT_TRUE(center.hasShownOnce("store.words"));
-    EXPECT_EQ(logLines(env), QStringList({"E store: storeUnreadable(file: \"words\")",
+    EXPECT_EQ(env.logLines(), QStringList({"E store: storeUnreadable(file: \"words\")",
                                           "E store: saveFailed(file: \"words\")"}));
 
     // Without a key every post counts.
@@ -214,7 +204,7 @@ TEST(ErrorCenter, AttachLogsWhatItFoundAndSetsThreeStatusLines)
     setRecordPermissionSource({});
 
     EXPECT_EQ(center.attached(), second);
-    EXPECT_EQ(logLines(env),
+    EXPECT_EQ(env.logLines(),
               QStringList({"I app: services: learn fa \u00B7 pack needsDownload(bytes: 1200) \u00B7 mic not asked",
                            "I app: services: learn fa \u00B7 pack ready \u00B7 mic not asked (rebuilt)"}));
     EXPECT_EQ(center.statusLines(),
@@ -255,7 +245,7 @@ TEST(ErrorCenter, StatusLinesAndRetryHoldTheServicesWeakly)
     EXPECT_TRUE(store.expired());
     EXPECT_EQ(center.statusLines().mid(0, 2), QStringList({"package: -", "sentence: -"}));
     center.retry(ErrorArea::package); // the store is gone: nothing to start
-    EXPECT_EQ(logLines(env).count("I package: retry"), 2);
+    EXPECT_EQ(env.logLines().count("I package: retry"), 2);
 }
 
 TEST(ErrorCenter, RaceLineShowsTheHostOfTheServerSetting)

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/vocabulary/Vocabulary.h"
+
 namespace quendal::contentcheck {
 
 namespace fs = std::filesystem;
@@ -26,6 +28,13 @@ inline std::string readText(const fs::path &path)
 }
 
 inline nlohmann::json readJson(const fs::path &path) { return nlohmann::json::parse(readText(path)); }
+
+// The built-in German vocabulary, decoded once.
+inline const Vocabulary &germanVocabulary()
+{
+    static const Vocabulary v = Vocabulary::fromData(readText(kResources / "vocab_de.json"), "vocab_de.json");
+    return v;
+}
 
 // The .json files of a folder, sorted by name (empty when there is no such folder).
 inline std::set<fs::path> jsonFilesIn(const fs::path &folder)

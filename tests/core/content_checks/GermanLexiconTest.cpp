@@ -21,11 +21,6 @@ namespace {
 
 using namespace contentcheck;
 
-const Vocabulary &vocabulary()
-{
-    static const Vocabulary v = Vocabulary::fromData(readText(kResources / "vocab_de.json"), "vocab_de.json");
-    return v;
-}
 
 const WordBank &wordBank()
 {
@@ -157,7 +152,7 @@ TEST(GermanWordBank, HoldsTheLessonWordsAndMoreWithTranscriptions)
         for (int area : entry.areas)
             EXPECT_TRUE(area >= 0 && area < static_cast<int>(bank.areas().size())) << entry.word;
     }
-    for (const auto &[word, entry] : vocabulary().entries()) {
+    for (const auto &[word, entry] : germanVocabulary().entries()) {
         if (word.find(' ') == std::string::npos) {
             EXPECT_TRUE(bank.ipa(word).has_value()) << word << " is a lesson word but not in the word bank";
         }
@@ -181,7 +176,7 @@ TEST(GermanLexicon, CoversEveryWordOfTheContent)
 {
     std::vector<std::string> headwordsWithout;
     std::vector<std::string> texts;
-    for (const auto &[word, entry] : vocabulary().entries()) {
+    for (const auto &[word, entry] : germanVocabulary().entries()) {
         if (!lexicon().phones(word))
             headwordsWithout.push_back(word);
         texts.push_back(word);

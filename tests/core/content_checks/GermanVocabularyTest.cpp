@@ -19,11 +19,6 @@ namespace {
 
 using namespace contentcheck;
 
-const Vocabulary &vocabulary()
-{
-    static const Vocabulary v = Vocabulary::fromData(readText(kResources / "vocab_de.json"), "vocab_de.json");
-    return v;
-}
 
 std::string joined(const std::vector<std::string> &items, std::size_t most = 20)
 {
@@ -35,7 +30,7 @@ std::string joined(const std::vector<std::string> &items, std::size_t most = 20)
 
 TEST(GermanVocabulary, DecodesWithEnoughWordsForBothLevels)
 {
-    const Vocabulary &v = vocabulary();
+    const Vocabulary &v = germanVocabulary();
     EXPECT_GE(v.entries().size(), 1200u);
     EXPECT_GE(v.lessons().size(), 150u);
     std::size_t a1 = 0, a2 = 0;
@@ -62,7 +57,7 @@ TEST(GermanVocabulary, NoHeadwordIsRepeated)
 
 TEST(GermanVocabulary, LessonsHoldHeadwordsOnceEach)
 {
-    const Vocabulary &v = vocabulary();
+    const Vocabulary &v = germanVocabulary();
     const std::regex topicId("[a-z0-9]+(-[a-z0-9]+)*");
     std::map<std::string, std::string> lessonOf;
     for (const auto &world : v.worlds())
@@ -93,7 +88,7 @@ TEST(GermanVocabulary, LessonsHoldHeadwordsOnceEach)
 TEST(GermanVocabulary, EveryHeadwordHasGlossExampleAndItsOwnRank)
 {
     std::map<int, std::string> rankOwner;
-    for (const auto &[word, entry] : vocabulary().entries()) {
+    for (const auto &[word, entry] : germanVocabulary().entries()) {
         EXPECT_FALSE(entry.gloss.value_or("").empty()) << word;
         EXPECT_FALSE(entry.example.value_or("").empty()) << word;
         EXPECT_FALSE(entry.partOfSpeech.empty()) << word;
@@ -106,7 +101,7 @@ TEST(GermanVocabulary, EveryHeadwordHasGlossExampleAndItsOwnRank)
 TEST(GermanVocabulary, NounsHaveArticleAndPluralOrAReasonForNone)
 {
     const auto reasons = readJson(kSources / "no-plural.json");
-    for (const auto &[word, entry] : vocabulary().entries()) {
+    for (const auto &[word, entry] : germanVocabulary().entries()) {
         if (!entry.isNoun()) {
             EXPECT_FALSE(entry.article || entry.plural) << word << " is no noun";
             continue;
@@ -119,7 +114,7 @@ TEST(GermanVocabulary, NounsHaveArticleAndPluralOrAReasonForNone)
         }
     }
     for (const auto &[word, reason] : reasons.items()) {
-        const VocabEntry *entry = vocabulary().entry(word);
+        const VocabEntry *entry = germanVocabulary().entry(word);
         EXPECT_TRUE(entry && entry->word == word && entry->isNoun()) << "no-plural.json names " << word;
     }
 }
@@ -163,8 +158,8 @@ TEST(GermanVocabulary, KnownNounsHaveTheirArticleAndPlural)
 {
     static_assert(std::size(kKnownNouns) == 50);
     for (const auto &known : kKnownNouns) {
-        const auto entry = vocabulary().entries().find(known.word);
-        ASSERT_NE(entry, vocabulary().entries().end()) << known.word;
+        const auto entry = germanVocabulary().entries().find(known.word);
+        ASSERT_NE(entry, germanVocabulary().entries().end()) << known.word;
         EXPECT_EQ(entry->second.article, known.article) << known.word;
         EXPECT_EQ(entry->second.plural, std::optional<std::string>(known.plural)) << known.word;
     }
@@ -183,7 +178,7 @@ TEST(GermanVocabulary, LanguagesAreExactlyThoseWithATranslationFile)
         if (name.starts_with("vocab_") && name != "vocab_de")
             withFiles.insert(name.substr(6));
     }
-    for (const auto &language : vocabulary().languages()) {
+    for (const auto &language : germanVocabulary().languages()) {
         EXPECT_TRUE(declared.insert(language.code).second) << language.code << " declared twice";
         const auto known = NativeLanguage::language(language.code);
         ASSERT_TRUE(known.has_value()) << language.code;
@@ -195,18 +190,18 @@ TEST(GermanVocabulary, LanguagesAreExactlyThoseWithATranslationFile)
 
 TEST(GermanVocabulary, TranslationsCoverEveryHeadwordAndExample)
 {
-    for (const auto &language : vocabulary().languages()) {
+    for (const auto &language : germanVocabulary().languages()) {
         SCOPED_TRACE(language.code);
         const std::string name = "vocab_" + language.code + ".json";
         const auto translations = Vocabulary::translations(readText(kResources / name), name);
         std::vector<std::string> missing, strangers;
-        for (const auto &[word, entry] : vocabulary().entries()) {
+        for (const auto &[word, entry] : germanVocabulary().entries()) {
             const auto found = translations.find(word);
             if (found == translations.end() || found->second.word.empty() || (entry.example && !found->second.example))
                 missing.push_back(word);
         }
         for (const auto &[word, translation] : translations)
-            if (!vocabulary().entries().contains(word))
+            if (!germanVocabulary().entries().contains(word))
                 strangers.push_back(word);
         EXPECT_TRUE(missing.empty()) << missing.size() << " words lack a translation: " << joined(missing);
         EXPECT_TRUE(strangers.empty()) << "not headwords: " << joined(strangers);
@@ -239,7 +234,7 @@ TEST(GermanVocabulary, ResourcesMatchTheirSources)
     EXPECT_TRUE(built.at("worlds") == worlds) << "worlds differ: run tools/content/build_content.py";
     const auto changed = differingKeys(built.at("words"), words);
     EXPECT_TRUE(changed.empty()) << "words differ: " << joined(changed) << "; run tools/content/build_content.py";
-    for (const auto &language : vocabulary().languages()) {
+    for (const auto &language : germanVocabulary().languages()) {
         nlohmann::json merged = nlohmann::json::object();
         for (const auto &file : jsonFilesIn(kSources / "translations" / language.code))
             merged.update(readJson(file));

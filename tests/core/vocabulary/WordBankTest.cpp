@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/json/StrictJson.h"
@@ -138,6 +140,27 @@ TEST(WordBank, PickIsReproducible)
     const auto single = WordBank::fromData(R"({"areas": [], "words": [["a", 1, [], 5, 0], ["b", 2, [], 5, 0]]})");
     for (std::uint64_t seed : {0ull, 1ull, 20261209ull, ~0ull})
         EXPECT_EQ(single.pick(5, {2, 2}, std::nullopt, 5, seed), Words{"b"}) << seed;
+}
+
+TEST(WordBank, PickDrawsOnlyFromEntriesPassingLevelAreaAndRank)
+{
+    // Clips play no part in a pick; level, area and rank do.
+    const auto bank = WordBank::fromData(R"({"areas": ["a", "b"], "words": [
+        ["eins", 1, [0], 100, 1], ["zwei", 2, [1], 200, 0], ["drei", 3, [0, 1], 300, 1],
+        ["vier", 4, [], 400, 1], ["fünf", 5, [1], 500, 0]]})");
+    struct Case { WordBank::LevelRange levels; std::optional<int> area; int maxRank; std::vector<std::string> words; };
+    const Case cases[] = {
+        {{1, 5}, 1, 1000, {"drei", "fünf", "zwei"}},
+        {{1, 5}, std::nullopt, 300, {"drei", "eins", "zwei"}},
+        {{2, 5}, 0, 300, {"drei"}},
+        {{1, 5}, 0, 50, {}},
+    };
+    for (const auto &c : cases) {
+        auto picked = bank.pick(10, c.levels, c.area, c.maxRank, 7);
+        std::sort(picked.begin(), picked.end());
+        EXPECT_EQ(picked, c.words) << c.levels.lowest << "-" << c.levels.highest << " area " << c.area.value_or(-1)
+                                   << " rank " << c.maxRank;
+    }
 }
 
 TEST(WordBank, DaySeedUsesTheCalendarsDate)

@@ -64,7 +64,7 @@ const KindRow kKinds[] = {
     {Case::packageLoading, "packageLoading", Payload::none, "", "The language package is still loading",
      "The check starts by itself as soon as it is ready. You can listen and continue meanwhile.", {}},
     {Case::micDenied, "micDenied", Payload::none, "", "Microphone is off",
-     "Allow the microphone in the system's sound or privacy settings, then come back.", {A::openSystemSettings}},
+     "Allow the microphone in Settings, then come back.", {A::openSystemSettings}},
     {Case::micUnavailable, "micUnavailable", Payload::none, "", "The microphone does not start",
      "Another app may be using it (call, voice memo). Close it and try again.", {A::retry}},
     {Case::checkFailed, "checkFailed", Payload::none, "", "The check did not work",

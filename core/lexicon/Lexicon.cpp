@@ -11,6 +11,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "core/text/UnicodeText.h"
+
 namespace quendal {
 namespace {
 
@@ -169,6 +171,13 @@ Lexicon Lexicon::decode(std::string_view text, std::string_view fileName)
 
 std::string Lexicon::key(std::string_view word)
 {
+    // Σ lowers by its context (final ς at a word's end), which a per-character mapping
+    // cannot see: lower the whole word first.
+    std::string lowered;
+    if (word.find("\u03A3") != std::string_view::npos) {
+        lowered = text::toLower(word);
+        word = lowered;
+    }
     std::string out;
     out.reserve(word.size());
     const auto *p = reinterpret_cast<const uint8_t *>(word.data());

@@ -99,6 +99,8 @@ TEST(Lexicon, KeysKeepLettersOnlyInLowerCase)
         {"l'été", "lété"},
         {"A4", "a"},
         {"\u0130", "i\u0307"},           // İ lowers to i with a dot above
+        {"ΟΔΟΣ,", "οδος"},                // a capital sigma ending a word lowers to final ς
+        {"ΣΑΣ", "σας"},
         {"«Ja»?", "ja"},
         {"می‌روم.", "می‌روم"},            // the zero-width non-joiner stays with its letter
         {"كَتَبَ", "كَتَبَ"},                // vowel marks stay with their letters

@@ -248,7 +248,9 @@ void LearningStore::completeLesson(const std::string &lessonId, const std::vecto
         wordsAdded |= m_words.try_emplace(lowered(word), ReviewScheduler::introduce(completed, calendar)).second;
 
     const auto present = m_lessons.find(lessonId);
-    const std::int64_t best = present == m_lessons.end() ? stars : std::max(stars, present->second.stars);
+    // No earlier completion counts as 0 stars.
+    const std::int64_t before = present == m_lessons.end() ? 0 : present->second.stars;
+    const std::int64_t best = std::max(stars, before);
     const LessonResult result{best, completed};
     const bool lessonUpdated = present == m_lessons.end() || present->second != result;
     m_lessons.insert_or_assign(lessonId, result);

@@ -227,6 +227,10 @@ TEST(LearningStore, CompletingALessonKeepsBestStarsAndWordsInReview)
     store->completeLesson("family-1", {}, 5, second);
     EXPECT_EQ(store->lessons().at("family-1").stars, 5);
     EXPECT_EQ(fileJson(env)["lessons"]["family-1"]["stars"], 5);
+
+    // A first completion compares with no stars: a count below 0 is kept as 0.
+    store->completeLesson("family-2", {}, -1, second);
+    EXPECT_EQ(store->lessons().at("family-2"), (LearningStore::LessonResult{0, second}));
 }
 
 TEST(LearningStore, MarksEachDayOnceAndKeepsTheLast400)

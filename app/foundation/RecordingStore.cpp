@@ -88,6 +88,10 @@ void RecordingStore::load()
 
 void RecordingStore::sweepUnlisted()
 {
+    // An index that once failed to decode was set aside and may still list takes the learner
+    // wants back; until "delete all" they are not ours to remove.
+    if (!indexBackups().isEmpty())
+        return;
     std::set<std::string> listed;
     for (const SavedRecording &r : m_recordings)
         listed.insert(r.fileName);
@@ -102,6 +106,11 @@ void RecordingStore::sweepUnlisted()
     }
     if (removed > 0)
         Log::info(Log::Area::store, QStringLiteral("recordings: %1 unlisted takes removed").arg(removed));
+}
+
+QStringList RecordingStore::indexBackups() const
+{
+    return QDir(m_folder).entryList({QStringLiteral("index.unreadable-*.json")}, QDir::Files);
 }
 
 void RecordingStore::setRecordings(std::vector<SavedRecording> recordings)
@@ -148,6 +157,9 @@ void RecordingStore::deleteAll()
     for (const QString &name : names)
         if (SavedRecording::isTakeFileName(name.toStdString()))
             removeFile(name.toStdString());
+    // Set-aside indexes list only takes that are gone now.
+    for (const QString &name : indexBackups())
+        QFile::remove(m_folder + QLatin1Char('/') + name);
     setRecordings({});
     settle();
 }

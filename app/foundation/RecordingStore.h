@@ -97,6 +97,8 @@ signals:
 
 private:
     void load();
+    // Backups of an index that did not decode, beside the index.
+    QStringList indexBackups() const;
     void sweepUnlisted();
     // folder()/fileName for a take's file name, else empty.
     QString takePath(const std::string &fileName) const;

@@ -297,6 +297,29 @@ TEST_F(RecordingStoreTest, LoadingRemovesTakesThatALoadedIndexDoesNotList)
     EXPECT_TRUE(QFile::exists(folder() + "/readme.wav"));
 }
 
+TEST_F(RecordingStoreTest, TakesListedOnlyByASetAsideIndexSurviveUntilDeleteAll)
+{
+    // The index once failed to decode and was set aside; a later take wrote a fresh index.
+    const SavedRecording older = take("Haus");
+    const SavedRecording newer = take("Baum");
+    ASSERT_TRUE(env.writeFile(QStringLiteral("Recordings/index.unreadable-20261209-143704.json"), "[{\"id\":"));
+    writeIndex({newer});
+
+    {
+        RecordingStore store;
+        EXPECT_TRUE(hasFile(older));
+        EXPECT_TRUE(hasFile(newer));
+        store.deleteAll();
+    }
+    EXPECT_FALSE(hasFile(older));
+    EXPECT_FALSE(QFile::exists(folder() + "/index.unreadable-20261209-143704.json"));
+
+    // With the backup gone, unlisted takes are swept again.
+    const SavedRecording stray = take("Maus");
+    RecordingStore store;
+    EXPECT_FALSE(hasFile(stray));
+}
+
 TEST_F(RecordingStoreTest, AnUnreadableOrMissingIndexLeavesTheTakesOnDisk)
 {
     const SavedRecording a = take("Haus");

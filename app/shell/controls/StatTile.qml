@@ -29,7 +29,7 @@ Rectangle {
     Column {
         id: column
         anchors.centerIn: parent
-        width: parent.width - 8
+        width: parent.width
         spacing: 2
 
         Text {

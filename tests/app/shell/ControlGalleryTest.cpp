@@ -151,6 +151,18 @@ TEST_F(ControlGallery, SizesFollowTheStyles)
     for (const char *name : {"gallery.answerIdle", "gallery.answerRight"})
         EXPECT_GE(item(name)->height(), 52) << name;
 
+    // A stat tile's value and label use its whole width (it is padded above and below only), so a long
+    // label shrinks or truncates no sooner than the tile's edges require.
+    QQuickItem *tile = item("gallery.stat");
+    int texts = 0;
+    for (QQuickItem *child : tile->findChildren<QQuickItem *>()) {
+        if (qstrcmp(child->metaObject()->className(), "QQuickText") != 0)
+            continue;
+        ++texts;
+        EXPECT_DOUBLE_EQ(child->width(), tile->width()) << child->property("text").toString().toStdString();
+    }
+    EXPECT_EQ(texts, 2);
+
     // A long chip grows instead of truncating.
     QQuickItem *chip = item("gallery.chipLong");
     EXPECT_EQ(chip->width(), chip->implicitWidth());

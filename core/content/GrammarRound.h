@@ -13,6 +13,7 @@
 
 #include "core/content/GrammarCard.h"
 #include "core/content/GrammarTopic.h"
+#include "core/vocabulary/SeededGenerator.h"
 
 namespace quendal {
 
@@ -30,6 +31,13 @@ public:
     GrammarRound(const GrammarTopic &topic, const std::set<std::string> &seen, int count);
     // The same with the caller's random source: equal sources give equal queues.
     GrammarRound(const GrammarTopic &topic, const std::set<std::string> &seen, int count, const RandomSource &random);
+    // The same with a generator object, drawn from in place so that it moves on (a copy
+    // would leave the caller's generator where it was and repeat the same order).
+    template <RandomWordSource G>
+    GrammarRound(const GrammarTopic &topic, const std::set<std::string> &seen, int count, G &generator)
+        : GrammarRound(topic, seen, count, RandomSource([&generator] { return generator(); }))
+    {
+    }
 
     const std::vector<GrammarCard> &queue() const { return m_queue; }
     std::size_t position() const { return m_position; }

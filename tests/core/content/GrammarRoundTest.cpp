@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/content/GrammarRound.h"
+#include "core/vocabulary/SeededGenerator.h"
 
 using namespace quendal;
 
@@ -173,6 +174,25 @@ TEST(GrammarRound, OrderIsRandomButReproducibleForASeed)
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.begin() + 6).size(), 6u);
     EXPECT_EQ(ids[5][0], 'u');
     EXPECT_EQ(ids[6][0], 's');
+}
+
+TEST(GrammarRound, SeededGeneratorIsAdvancedLikeTheWordBankShuffle)
+{
+    // Handed over as it is, the generator is used for update: it moves on exactly as the shared
+    // shuffle moves it, and a second round from it is drawn with fresh words.
+    const auto topic = topicWith(24);
+    SeededGenerator g(42), reference(42);
+    const GrammarRound first(topic, {}, 24, g);
+    std::vector<GrammarCard> cards = topic.cards;
+    shuffleWith(cards, reference);
+    std::vector<std::string> expected;
+    for (const auto &card : cards)
+        expected.push_back(card.id);
+    EXPECT_EQ(idsOf(first), expected);
+    EXPECT_EQ(g.state, reference.state);
+
+    const GrammarRound second(topic, {}, 24, g);
+    EXPECT_NE(idsOf(second), idsOf(first));
 }
 
 TEST(GrammarRound, WrongCardsComeBackOnceAndOnlyTheFirstAnswerCounts)

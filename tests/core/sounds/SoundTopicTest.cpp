@@ -1,21 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "TopicIds.h"
 #include "core/sounds/SoundTopics.h"
 
 using namespace quendal;
+using quendal::test::ids;
 using Category = SoundTopic::Category;
-
-namespace {
-
-std::vector<std::string> ids(const std::vector<SoundTopic> &topics)
-{
-    std::vector<std::string> out;
-    for (const auto &t : topics)
-        out.push_back(t.id);
-    return out;
-}
-
-} // namespace
 
 TEST(SoundTopic, WordsAreDistinctInPairOrder)
 {

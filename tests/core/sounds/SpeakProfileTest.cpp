@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "TopicIds.h"
 #include "core/sounds/SoundTopics.h"
 #include "core/sounds/SpeakProfile.h"
 
 using namespace quendal;
+using quendal::test::ids;
 using Category = SoundTopic::Category;
 
 namespace {
@@ -31,14 +33,6 @@ struct ReferenceProfile {
                 n.required<std::string>("soundsDetail"), n.required<std::vector<SoundTopic>>("topics")};
     }
 };
-
-std::vector<std::string> ids(const std::vector<SoundTopic> &topics)
-{
-    std::vector<std::string> out;
-    for (const auto &t : topics)
-        out.push_back(t.id);
-    return out;
-}
 
 } // namespace
 

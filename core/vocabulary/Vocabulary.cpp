@@ -1,7 +1,6 @@
 #include "core/vocabulary/Vocabulary.h"
 
 #include "core/json/StrictJson.h"
-#include "core/vocabulary/JsonInput.h"
 
 namespace quendal {
 namespace {
@@ -34,7 +33,7 @@ Vocabulary::Vocabulary(std::vector<ThemeWorld> worlds, Entries entries, std::vec
 WordMap<Translation> Vocabulary::translations(std::string_view data, std::string_view fileName)
 {
     try {
-        const json::Json doc = parseJsonText(data);
+        const json::Json doc = json::parse(data);
         WordMap<Translation> out;
         json::Node(doc).forEachMember([&](const std::string &word, const json::Node &value) {
             auto texts = value.as<std::vector<std::string>>();

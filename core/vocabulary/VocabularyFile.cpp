@@ -204,7 +204,7 @@ public:
     bool key(string_t &k);
     bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &e)
     {
-        if (e.id == 406) // a number too large for a double, as parseJsonText reports it
+        if (e.id == 406) // a number too large for a double
             throw DecodeError({}, "number too large");
         throw DecodeError({}, "invalid JSON at byte " + std::to_string(position));
     }

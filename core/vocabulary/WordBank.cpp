@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "core/json/StrictJson.h"
-#include "core/vocabulary/JsonInput.h"
 #include "core/vocabulary/SeededGenerator.h"
 
 namespace quendal {
@@ -90,7 +89,7 @@ WordBank WordBank::fromData(std::string_view data, std::string_view fileName)
     };
     Json doc;
     try {
-        doc = parseJsonText(data);
+        doc = json::parse(data);
     } catch (const json::DecodeError &e) {
         throw e.inFile(std::string(fileName));
     }

@@ -1,4 +1,5 @@
 #include "app/foundation/VocabularySearch.h"
+#include "core/text/UnicodeText.h"
 
 #include <algorithm>
 
@@ -20,9 +21,9 @@ VocabularySearch::VocabularySearch(std::shared_ptr<const Vocabulary> vocabulary)
     m_rows.reserve(m_vocabulary->entries().size());
     for (const auto &[key, entry] : m_vocabulary->entries()) {
         Row row{&entry, static_cast<std::uint32_t>(m_text.size()), 0, 0};
-        row.wordLength = append(m_text, lowerWord(entry.word));
+        row.wordLength = append(m_text, text::toLower(entry.word));
         if (entry.gloss)
-            row.glossLength = append(m_text, lowerWord(*entry.gloss));
+            row.glossLength = append(m_text, text::toLower(*entry.gloss));
         m_rows.push_back(row);
     }
 }
@@ -37,7 +38,7 @@ VocabularySearch::Translations::Translations(const VocabularySearch &search, con
         if (it == translations.end())
             continue;
         const auto begin = static_cast<std::uint32_t>(m_text.size());
-        m_rows.push_back({i, begin, append(m_text, lowerWord(it->second.word))});
+        m_rows.push_back({i, begin, append(m_text, text::toLower(it->second.word))});
     }
 }
 

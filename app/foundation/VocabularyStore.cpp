@@ -246,10 +246,10 @@ std::optional<VocabularyStore::CustomWord> VocabularyStore::customWord(const QSt
 {
     if (!m_customWords)
         return std::nullopt;
-    const std::string key = lowerWord(word.toStdString());
+    const std::string key = text::toLower(word.toStdString());
     const std::vector<CustomWord> words = m_customWords();
     for (const CustomWord &w : words) {
-        if (lowerWord(w.text) == key)
+        if (text::toLower(w.text) == key)
             return w;
     }
     return std::nullopt;
@@ -366,7 +366,7 @@ QStringList VocabularyStore::search(const QString &query, int limit) const
     if (!m_search || limit <= 0)
         return {};
     const std::string raw = query.toStdString();
-    const std::string q = lowerWord(trimSpacesAndTabs(raw));
+    const std::string q = text::toLower(trimSpacesAndTabs(raw));
     if (text::graphemeCount(q) < 2)
         return {};
     static const VocabularySearch::Translations noSearchTranslations;

@@ -1,5 +1,6 @@
 #include "core/text/UnicodeText.h"
 
+#include <algorithm>
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -34,6 +35,14 @@ const icu::Normalizer2 &nfcNormalizer()
 
 std::string toLower(std::string_view s)
 {
+    // Lookups lower-case every word they are asked for: plain ASCII needs no trip through ICU.
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(s);
+        for (char &c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
     icu::UnicodeString u = toIcu(s);
     u.toLower(icu::Locale::getRoot());
     return fromIcu(u);
@@ -122,18 +131,32 @@ bool isSymbol(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_G
 
 int digitValue(char32_t c) { return u_charDigitValue(static_cast<UChar32>(c)); }
 
-std::string trim(std::string_view s)
+std::string_view trimmed(std::string_view s)
 {
-    std::u32string cps = toCodePoints(s);
-    std::size_t b = 0, e = cps.size();
-    while (b < e && isWhitespace(cps[b]))
-        ++b;
-    while (e > b && isWhitespace(cps[e - 1]))
-        --e;
-    if (b == 0 && e == cps.size())
-        return std::string(s);
-    return fromCodePoints(std::u32string_view(cps).substr(b, e - b));
+    const auto *p = reinterpret_cast<const uint8_t *>(s.data());
+    const auto n = static_cast<int32_t>(s.size());
+    int32_t begin = 0;
+    while (begin < n) {
+        int32_t next = begin;
+        UChar32 c;
+        U8_NEXT(p, next, n, c);
+        if (c < 0 || !u_isUWhiteSpace(c))
+            break;
+        begin = next;
+    }
+    int32_t end = n;
+    while (end > begin) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(p, begin, previous, c);
+        if (c < 0 || !u_isUWhiteSpace(c))
+            break;
+        end = previous;
+    }
+    return s.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
+
+std::string trim(std::string_view s) { return std::string(trimmed(s)); }
 
 std::vector<std::string> graphemes(std::string_view s)
 {

@@ -35,6 +35,8 @@ int digitValue(char32_t c);
 
 // Trims leading and trailing white space (including line breaks).
 std::string trim(std::string_view s);
+// The same without a copy: a view into the argument.
+std::string_view trimmed(std::string_view s);
 
 // Number of user-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view s);

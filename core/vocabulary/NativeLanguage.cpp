@@ -1,4 +1,5 @@
 #include "core/vocabulary/NativeLanguage.h"
+#include "core/text/UnicodeText.h"
 
 #include "core/vocabulary/WordKeys.h"
 
@@ -48,7 +49,7 @@ std::optional<std::string> NativeLanguage::suggestedCode(const std::vector<std::
     if (preferred.empty())
         return std::nullopt;
     const std::string_view first = preferred.front();
-    const std::string base = lowerWord(first.substr(0, first.find_first_of("-_")));
+    const std::string base = text::toLower(first.substr(0, first.find_first_of("-_")));
     if (base == excluding || !language(base))
         return std::nullopt;
     return base;

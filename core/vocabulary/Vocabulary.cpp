@@ -1,4 +1,5 @@
 #include "core/vocabulary/Vocabulary.h"
+#include "core/text/UnicodeText.h"
 
 #include "core/json/StrictJson.h"
 
@@ -27,7 +28,7 @@ Vocabulary::Vocabulary(std::vector<ThemeWorld> worlds, Entries entries, std::vec
 {
     m_lowercased.reserve(m_entries.size());
     for (const auto &[key, entry] : m_entries)
-        m_lowercased.try_emplace(lowerWord(key), key);
+        m_lowercased.try_emplace(text::toLower(key), key);
 }
 
 WordMap<Translation> Vocabulary::translations(std::string_view data, std::string_view fileName)
@@ -52,8 +53,8 @@ WordMap<Translation> Vocabulary::translations(std::string_view data, std::string
 
 const VocabEntry *Vocabulary::entry(std::string_view word) const
 {
-    std::string_view text = trimWord(word);
-    const std::string lowered = lowerWord(text);
+    std::string_view text = text::trimmed(word);
+    const std::string lowered = text::toLower(text);
     std::string_view lower = lowered;
     stripArticles(text, lower);
 

@@ -1,4 +1,5 @@
 #include "core/vocabulary/WordBank.h"
+#include "core/text/UnicodeText.h"
 #include "core/json/RawValue.h"
 
 #include <cmath>
@@ -120,13 +121,13 @@ WordBank WordBank::fromData(std::string_view data, std::string_view fileName)
             bank.m_entries.push_back(std::move(*entry));
     bank.m_index.reserve(bank.m_entries.size());
     for (std::size_t i = 0; i < bank.m_entries.size(); ++i)
-        bank.m_index.insert_or_assign(lowerWord(bank.m_entries[i].word), i);
+        bank.m_index.insert_or_assign(text::toLower(bank.m_entries[i].word), i);
     return bank;
 }
 
 std::optional<std::string> WordBank::ipa(std::string_view word) const
 {
-    const auto it = m_index.find(lowerWord(word));
+    const auto it = m_index.find(text::toLower(word));
     if (it == m_index.end())
         return std::nullopt;
     return m_entries[it->second].ipa;

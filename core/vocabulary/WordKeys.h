@@ -1,6 +1,5 @@
 #pragma once
-// Keys for word lookups: a string hash that also takes string views (no copy per lookup),
-// and the lower-casing and trimming that the lookups apply, fast for plain ASCII.
+// Keys for word lookups: a string hash that also takes string views (no copy per lookup).
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -16,11 +15,5 @@ struct WordHash {
 
 // A map keyed by word text that looks up by std::string_view without building a string.
 template <class T> using WordMap = std::unordered_map<std::string, T, WordHash, std::equal_to<>>;
-
-// Full Unicode lower-casing (ß stays ß, Ä → ä); ASCII text takes a shortcut with the same result.
-std::string lowerWord(std::string_view s);
-
-// The text without white space and line breaks at either end; a view into the argument.
-std::string_view trimWord(std::string_view s);
 
 } // namespace quendal

@@ -145,7 +145,7 @@ TEST(GermanWordBank, HoldsTheLessonWordsAndMoreWithTranscriptions)
     EXPECT_FALSE(bank.source().empty());
     std::set<std::string> words;
     for (const auto &entry : bank.entries()) {
-        EXPECT_TRUE(words.insert(lowerWord(entry.word)).second) << entry.word << " twice";
+        EXPECT_TRUE(words.insert(text::toLower(entry.word)).second) << entry.word << " twice";
         EXPECT_TRUE(entry.level >= 1 && entry.level <= 5) << entry.word;
         EXPECT_FALSE(entry.ipa.value_or("").empty()) << entry.word;
         EXPECT_FALSE(entry.areas.empty()) << entry.word;

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "app/shell/ScreenReader.h"
-#include "app/foundation/AppTime.h"
+#include "app/foundation/time/AppTime.h"
 
 namespace quendal {
 

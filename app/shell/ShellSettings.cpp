@@ -1,7 +1,7 @@
 #include "app/shell/ShellSettings.h"
 
 #include <QJSEngine>
-#include "app/foundation/AppSettings.h"
+#include "app/foundation/settings/AppSettings.h"
 
 namespace quendal {
 

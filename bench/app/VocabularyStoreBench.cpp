@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "app/foundation/AppPaths.h"
-#include "app/foundation/AppSettings.h"
-#include "app/foundation/VocabularyStore.h"
+#include "app/foundation/files/AppPaths.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/content/VocabularyStore.h"
 
 using namespace quendal;
 

@@ -16,11 +16,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "app/foundation/AppPaths.h"
-#include "app/foundation/AppSettings.h"
-#include "app/foundation/Diagnostics.h"
-#include "app/foundation/SerialQueue.h"
-#include "app/foundation/VirtualTime.h"
+#include "app/foundation/files/AppPaths.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/log/Diagnostics.h"
+#include "app/foundation/time/SerialQueue.h"
+#include "app/foundation/time/VirtualTime.h"
 
 namespace quendal::testing {
 

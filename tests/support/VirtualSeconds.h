@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/foundation/VirtualTime.h"
+#include "app/foundation/time/VirtualTime.h"
 
 namespace quendal::test {
 

@@ -10,7 +10,7 @@
 #include "app/shell/ShellSettings.h"
 #include "app/shell/Symbols.h"
 #include "app/shell/Theme.h"
-#include "app/foundation/AppTime.h"
+#include "app/foundation/time/AppTime.h"
 #include "ShellTestSupport.h"
 
 using namespace quendal;

@@ -1,5 +1,5 @@
 // Every shell test runs against its own settings file and with the application's fonts loaded.
-#include "app/foundation/AppSettings.h"
+#include "app/foundation/settings/AppSettings.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include "app/foundation/AppSettings.h"
+#include "app/foundation/settings/AppSettings.h"
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,0 +1,23 @@
+#include "app/foundation/content/ContentFile.h"
+
+#include <QFile>
+
+#include "app/foundation/files/AppPaths.h"
+
+namespace quendal {
+
+std::optional<QByteArray> readContentFile(LearnLanguage language, const QString &name)
+{
+    const auto url = language.contentURL(name);
+    if (!url)
+        return std::nullopt;
+    QFile file(AppPaths::localPath(*url));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace quendal

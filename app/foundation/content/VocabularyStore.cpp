@@ -1,0 +1,403 @@
+#include "app/foundation/content/VocabularyStore.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMetaObject>
+#include <QThreadPool>
+
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/content/ContentFile.h"
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/log/Log.h"
+#include "core/text/UnicodeText.h"
+
+namespace quendal {
+namespace {
+
+const QString kSettingKey = QStringLiteral("nativeLanguage");
+
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::optional<QString> optionalText(const std::optional<std::string> &s)
+{
+    if (!s)
+        return std::nullopt;
+    return QString::fromStdString(*s);
+}
+
+std::string_view view(const QByteArray &bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+
+const std::shared_ptr<const WordMap<Translation>> &noTranslations()
+{
+    static const auto empty = std::make_shared<const WordMap<Translation>>();
+    return empty;
+}
+
+void runOnThreadPool(std::function<void()> job) { QThreadPool::globalInstance()->start(std::move(job)); }
+
+// Only spaces and tabs: a line break at either end stays part of the query.
+std::string_view trimSpacesAndTabs(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+// Hands results of background work to the store on its thread, or drops them once the store is
+// gone. The lock keeps the store alive while a result is being queued to it.
+class VocabularyStore::Inbox {
+public:
+    explicit Inbox(VocabularyStore *store) : m_store(store) {}
+
+    void post(std::function<void(VocabularyStore &)> apply)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_store)
+            return;
+        VocabularyStore *store = m_store;
+        QMetaObject::invokeMethod(store, [store, apply = std::move(apply)] { apply(*store); }, Qt::QueuedConnection);
+    }
+
+    void close()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_store = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    VocabularyStore *m_store;
+};
+
+VocabularyStore::VocabularyStore(QObject *parent) : VocabularyStore(Setup{}, parent) {}
+
+VocabularyStore::VocabularyStore(Setup setup, QObject *parent)
+    : QObject(parent),
+      m_background(setup.background ? std::move(setup.background) : Background(runOnThreadPool)),
+      m_inbox(std::make_shared<Inbox>(this)),
+      m_translations(noTranslations())
+{
+    const QString learning = LearnLanguage::current().rawValue();
+    const auto stored = AppSettings::string(kSettingKey);
+    if (stored && *stored != learning) {
+        m_languageCode = *stored;
+        m_languageChosen = true;
+    } else {
+        const QStringList preferred = setup.preferredLanguages ? *setup.preferredLanguages : QLocale::system().uiLanguages();
+        std::vector<std::string> list;
+        for (const QString &tag : preferred)
+            list.push_back(tag.toStdString());
+        if (const auto suggested = NativeLanguage::suggestedCode(list, learning.toStdString()))
+            m_languageCode = QString::fromStdString(*suggested);
+    }
+    startInitialLoad();
+}
+
+VocabularyStore::~VocabularyStore() { m_inbox->close(); }
+
+void VocabularyStore::setLanguageCode(const QString &code)
+{
+    if (code == m_languageCode)
+        return;
+    m_languageCode = code;
+    emit languageCodeChanged();
+}
+
+void VocabularyStore::setLanguageChosen(bool chosen)
+{
+    if (chosen == m_languageChosen)
+        return;
+    m_languageChosen = chosen;
+    emit languageChosenChanged();
+}
+
+void VocabularyStore::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void VocabularyStore::setTranslations(std::shared_ptr<const WordMap<Translation>> map,
+                                      std::shared_ptr<const VocabularySearch::Translations> searchable)
+{
+    // Texts lower-cased for another search (a load that started before the vocabulary arrived)
+    // are made again for this one.
+    if (m_search && (!searchable || !searchable->isFor(m_search.get())))
+        searchable = std::make_shared<const VocabularySearch::Translations>(*m_search, *map);
+    m_searchTranslations = std::move(searchable);
+    if (*map == *m_translations)
+        return;
+    m_translations = std::move(map);
+    emit translationsChanged();
+}
+
+// --- Loading
+
+void VocabularyStore::startInitialLoad()
+{
+    const LearnLanguage language = LearnLanguage::current();
+    m_background([inbox = m_inbox, language] {
+        std::shared_ptr<const VocabularySearch> search;
+        QStringList codes;
+        try {
+            if (const auto bytes = readContentFile(language, QStringLiteral("vocab"))) {
+                // The learning language's own vocabulary can look like a translation file of
+                // itself (German: vocab_de); it is no translation.
+                for (const NativeLanguage &native : NativeLanguage::all()) {
+                    const QString code = QString::fromStdString(native.code);
+                    if (code != language.rawValue() && language.contentURL(QLatin1String("vocab_") + code))
+                        codes.append(code);
+                }
+                search = std::make_shared<const VocabularySearch>(
+                    std::make_shared<const Vocabulary>(Vocabulary::fromData(view(*bytes), "vocab.json")));
+            }
+        } catch (...) {
+            search.reset();
+        }
+        inbox->post([search, codes](VocabularyStore &store) { store.applyVocabulary(search, codes); });
+    });
+}
+
+void VocabularyStore::applyVocabulary(std::shared_ptr<const VocabularySearch> search, const QStringList &translatedCodes)
+{
+    if (search) {
+        m_vocabulary = search->vocabulary();
+        m_search = std::move(search);
+        emit vocabularyChanged();
+    } else {
+        Log::line(QStringLiteral("vocab: missing or unreadable"));
+    }
+    if (translatedCodes != m_translatedCodes) {
+        m_translatedCodes = translatedCodes;
+        emit translatedCodesChanged();
+    }
+    startTranslationLoad(true);
+}
+
+void VocabularyStore::loadTranslations() { startTranslationLoad(false); }
+
+void VocabularyStore::startTranslationLoad(bool initial)
+{
+    const QString code = m_languageCode;
+    if (code.isEmpty()) {
+        setTranslations(noTranslations(), nullptr);
+        if (initial)
+            setLoading(false);
+        return;
+    }
+    const LearnLanguage language = LearnLanguage::current();
+    m_background([inbox = m_inbox, language, code, initial, search = m_search] {
+        auto map = std::make_shared<WordMap<Translation>>();
+        std::shared_ptr<const VocabularySearch::Translations> searchable;
+        try {
+            // Only the built-in codes name translation files; anything else is no file name.
+            if (NativeLanguage::language(code.toStdString())) {
+                if (const auto bytes = readContentFile(language, QLatin1String("vocab_") + code))
+                    *map = Vocabulary::translations(view(*bytes), "vocab_" + code.toStdString() + ".json");
+            }
+            if (search)
+                searchable = std::make_shared<const VocabularySearch::Translations>(*search, *map);
+        } catch (...) {
+            map->clear();
+            searchable.reset();
+        }
+        inbox->post([code, map = std::shared_ptr<const WordMap<Translation>>(std::move(map)), searchable, initial](VocabularyStore &store) {
+            store.applyTranslations(code, map, searchable, initial);
+        });
+    });
+}
+
+void VocabularyStore::applyTranslations(const QString &code, std::shared_ptr<const WordMap<Translation>> map,
+                                        std::shared_ptr<const VocabularySearch::Translations> searchable, bool initial)
+{
+    // After quick changes of the native language a slower, earlier load can finish last.
+    if (code == m_languageCode)
+        setTranslations(std::move(map), std::move(searchable));
+    if (initial)
+        setLoading(false);
+}
+
+void VocabularyStore::setNativeLanguage(const QString &code)
+{
+    setLanguageCode(code);
+    setLanguageChosen(true);
+    AppSettings::setValue(kSettingKey, code);
+    Log::line(QLatin1String("language: native ") + (code.isEmpty() ? QStringLiteral("none") : code));
+    loadTranslations();
+}
+
+// --- Lookups
+
+const VocabEntry *VocabularyStore::entryOf(const std::string &word) const
+{
+    return m_vocabulary ? m_vocabulary->entry(word) : nullptr;
+}
+
+std::optional<VocabularyStore::CustomWord> VocabularyStore::customWord(const QString &word) const
+{
+    if (!m_customWords)
+        return std::nullopt;
+    const std::string key = text::toLower(word.toStdString());
+    const std::vector<CustomWord> words = m_customWords();
+    for (const CustomWord &w : words) {
+        if (text::toLower(w.text) == key)
+            return w;
+    }
+    return std::nullopt;
+}
+
+QString VocabularyStore::displayWord(const QString &word) const
+{
+    if (const VocabEntry *entry = entryOf(word.toStdString()))
+        return fromUtf8(entry->word);
+    if (const auto custom = customWord(word))
+        return fromUtf8(custom->text);
+    return word;
+}
+
+std::optional<Article> VocabularyStore::article(const QString &word) const
+{
+    if (const auto custom = customWord(word); custom && custom->article)
+        return custom->article;
+    if (const VocabEntry *entry = entryOf(word.toStdString()))
+        return entry->article;
+    return std::nullopt;
+}
+
+QString VocabularyStore::withArticle(const QString &word) const
+{
+    const QString display = displayWord(word);
+    if (const auto a = article(word))
+        return fromUtf8(rawValue(*a)) + QLatin1Char(' ') + display;
+    return display;
+}
+
+std::optional<QString> VocabularyStore::plural(const QString &word) const
+{
+    if (const auto custom = customWord(word); custom && custom->plural)
+        return fromUtf8(*custom->plural);
+    if (const VocabEntry *entry = entryOf(word.toStdString()))
+        return optionalText(entry->plural);
+    return std::nullopt;
+}
+
+std::optional<QString> VocabularyStore::example(const QString &word) const
+{
+    if (const auto custom = customWord(word); custom && custom->example)
+        return fromUtf8(*custom->example);
+    if (const VocabEntry *entry = entryOf(word.toStdString()))
+        return optionalText(entry->example);
+    return std::nullopt;
+}
+
+std::optional<QString> VocabularyStore::translation(const QString &word) const
+{
+    if (const auto custom = customWord(word); custom && custom->translation && !custom->translation->empty())
+        return fromUtf8(*custom->translation);
+    if (m_languageCode.isEmpty())
+        return std::nullopt;
+    if (const VocabEntry *entry = entryOf(word.toStdString())) {
+        if (const auto it = m_translations->find(entry->word); it != m_translations->end())
+            return fromUtf8(it->second.word);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> VocabularyStore::exampleTranslation(const QString &word) const
+{
+    if (const auto custom = customWord(word); custom && custom->example)
+        return optionalText(custom->exampleTranslation);
+    if (m_languageCode.isEmpty())
+        return std::nullopt;
+    if (const VocabEntry *entry = entryOf(word.toStdString())) {
+        if (const auto it = m_translations->find(entry->word); it != m_translations->end())
+            return optionalText(it->second.example);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> VocabularyStore::meaning(const QString &word) const
+{
+    if (auto t = translation(word))
+        return t;
+    if (const VocabEntry *entry = entryOf(word.toStdString()))
+        return optionalText(entry->gloss);
+    return std::nullopt;
+}
+
+CEFRLevel VocabularyStore::effectiveLevel(const VocabEntry &entry)
+{
+    if (entry.level)
+        return *entry.level;
+    if (entry.rank <= 1000)
+        return CEFRLevel::a1;
+    if (entry.rank <= 3000)
+        return CEFRLevel::a2;
+    if (entry.rank <= 8000)
+        return CEFRLevel::b1;
+    if (entry.rank <= 20000)
+        return CEFRLevel::b2;
+    return CEFRLevel::c1;
+}
+
+std::vector<VocabEntry> VocabularyStore::entries(CEFRLevel level) const
+{
+    std::vector<VocabEntry> out;
+    if (!m_vocabulary)
+        return out;
+    for (const auto &[key, entry] : m_vocabulary->entries()) {
+        if (effectiveLevel(entry) == level)
+            out.push_back(entry);
+    }
+    return out;
+}
+
+QStringList VocabularyStore::search(const QString &query, int limit) const
+{
+    if (!m_search || limit <= 0)
+        return {};
+    const std::string raw = query.toStdString();
+    const std::string q = text::toLower(trimSpacesAndTabs(raw));
+    if (text::graphemeCount(q) < 2)
+        return {};
+    static const VocabularySearch::Translations noSearchTranslations;
+    const auto found = m_search->find(q, m_searchTranslations ? *m_searchTranslations : noSearchTranslations,
+                                      m_languageCode.isEmpty(), static_cast<std::size_t>(limit));
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(found.size()));
+    for (const VocabEntry *entry : found)
+        out.append(fromUtf8(entry->word));
+    return out;
+}
+
+const ThemeWorld *VocabularyStore::world(const QString &id) const
+{
+    if (!m_vocabulary)
+        return nullptr;
+    const std::string key = id.toStdString();
+    const auto &worlds = m_vocabulary->worlds();
+    const auto it = std::find_if(worlds.begin(), worlds.end(), [&](const ThemeWorld &w) { return w.id == key; });
+    return it == worlds.end() ? nullptr : &*it;
+}
+
+bool VocabularyStore::germanTitles() { return QLocale().language() == QLocale::German; }
+
+QString VocabularyStore::lessonTitle(const QString &topic, int number) const
+{
+    if (m_vocabulary) {
+        if (const Topic *t = m_vocabulary->topic(topic.toStdString()))
+            return fromUtf8(germanTitles() ? t->titleDE : t->titleEN) + QLatin1Char(' ') + QString::number(number);
+    }
+    return tr("My words");
+}
+
+} // namespace quendal

@@ -1,0 +1,123 @@
+#include "app/foundation/stores/CustomRoadStore.h"
+
+#include <set>
+
+#include "app/foundation/files/AppPaths.h"
+#include "app/foundation/files/UserFile.h"
+#include "core/text/UnicodeText.h"
+
+namespace quendal {
+namespace {
+
+const QString kKey = QStringLiteral("custom-roads");
+
+// Graphemes that end a piece. A Windows line break is one grapheme and still a line break.
+bool isSeparator(const std::string &grapheme)
+{
+    return grapheme == "\n" || grapheme == "\r\n" || grapheme == "," || grapheme == ";";
+}
+
+} // namespace
+
+CustomRoadStore::CustomRoadStore(QObject *parent)
+    : QObject(parent), m_url(AppPaths::applicationSupportFile(QStringLiteral("custom-roads.json")))
+{
+    AppPaths::ensureApplicationSupportDir();
+    auto loaded = UserFile::load<std::vector<CustomRoad>>(m_url, kKey, [](std::string_view text) {
+        return json::decodeDocument<std::vector<CustomRoad>>(text, "custom-roads.json");
+    });
+    if (loaded.isOk())
+        m_roads = std::move(loaded).value();
+}
+
+CustomRoadStore::~CustomRoadStore() = default;
+
+void CustomRoadStore::add(const CustomRoad &road)
+{
+    std::vector<CustomRoad> roads = m_roads;
+    roads.insert(roads.begin(), road);
+    setRoads(std::move(roads));
+    save();
+}
+
+void CustomRoadStore::update(const CustomRoad &road)
+{
+    const auto it = std::find_if(m_roads.begin(), m_roads.end(), [&](const CustomRoad &r) { return r.id == road.id; });
+    if (it == m_roads.end())
+        return;
+    std::vector<CustomRoad> roads = m_roads;
+    roads[std::size_t(it - m_roads.begin())] = road;
+    setRoads(std::move(roads));
+    save();
+}
+
+void CustomRoadStore::deleteRoad(const Uuid &id)
+{
+    std::vector<CustomRoad> roads = m_roads;
+    std::erase_if(roads, [&](const CustomRoad &r) { return r.id == id; });
+    setRoads(std::move(roads));
+    save();
+}
+
+std::vector<std::string> CustomRoadStore::parseWords(std::string_view text)
+{
+    std::vector<std::string> pieces(1);
+    for (std::string &g : text::graphemes(text)) {
+        if (isSeparator(g))
+            pieces.emplace_back();
+        else
+            pieces.back() += g;
+    }
+    std::vector<std::string> words;
+    std::set<std::string> seen;
+    for (const std::string &piece : pieces) {
+        std::string word = text::trim(piece);
+        if (word.empty() || text::graphemeCount(word) > std::size_t(kMaxWordLength))
+            continue;
+        if (!seen.insert(text::toLower(word)).second)
+            continue;
+        words.push_back(std::move(word));
+        if (words.size() == std::size_t(kMaxWords))
+            break;
+    }
+    return words;
+}
+
+QVariantList CustomRoadStore::roadsForViews() const
+{
+    QVariantList out;
+    out.reserve(qsizetype(m_roads.size()));
+    for (const CustomRoad &r : m_roads)
+        out.append(r.toVariant());
+    return out;
+}
+
+QStringList CustomRoadStore::parseWordList(const QString &text)
+{
+    QStringList out;
+    for (const std::string &w : parseWords(text.toStdString()))
+        out.append(QString::fromStdString(w));
+    return out;
+}
+
+void CustomRoadStore::deleteWithId(const QString &id)
+{
+    if (const std::optional<Uuid> uuid = Uuid::parse(id.toStdString()))
+        deleteRoad(*uuid);
+}
+
+void CustomRoadStore::setRoads(std::vector<CustomRoad> roads)
+{
+    if (roads == m_roads)
+        return;
+    m_roads = std::move(roads);
+    emit roadsChanged();
+}
+
+void CustomRoadStore::save()
+{
+    UserFile::encodeAndSave(m_roads, m_url, kKey,
+                            [](const std::vector<CustomRoad> &roads) { return json::encode(roads).dump(); });
+}
+
+} // namespace quendal

@@ -1,0 +1,162 @@
+#include "app/foundation/stores/WordListStore.h"
+
+#include <QPointer>
+#include <QUuid>
+
+#include "app/foundation/files/AppPaths.h"
+#include "app/foundation/time/AppTime.h"
+#include "app/foundation/time/Clock.h"
+#include "app/foundation/log/Log.h"
+#include "app/foundation/files/UserFile.h"
+#include "core/text/UnicodeText.h"
+
+namespace quendal {
+namespace {
+
+const QString kKey = QStringLiteral("words");
+
+Uuid newId()
+{
+    return *Uuid::parse(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+}
+
+} // namespace
+
+WordListStore::WordListStore(std::shared_ptr<const Clock> clock, QObject *parent)
+    : QObject(parent), m_clock(std::move(clock)), m_file(AppPaths::applicationSupportFile(QStringLiteral("words.json")))
+{
+    auto loaded = UserFile::load<std::vector<SavedWord>>(m_file, kKey, [](std::string_view text) {
+        return json::decodeDocument<std::vector<SavedWord>>(text, "words.json");
+    });
+    if (loaded.isOk())
+        m_words = std::move(loaded).value();
+}
+
+WordListStore::~WordListStore() = default;
+
+void WordListStore::setWords(std::vector<SavedWord> words)
+{
+    if (words == m_words)
+        return;
+    m_words = std::move(words);
+    emit wordsChanged();
+}
+
+void WordListStore::save()
+{
+    // Sorted keys come for free: the JSON object type keeps its members in key order.
+    UserFile::encodeAndSave(m_words, m_file, kKey, [](const std::vector<SavedWord> &words) {
+        return json::encode(words).dump(2);
+    });
+}
+
+void WordListStore::upsert(const SavedWord &word)
+{
+    const int at = indexOf(word.text);
+    if (at >= 0) {
+        if (m_words[std::size_t(at)] != word) {
+            m_words[std::size_t(at)] = word;
+            emit wordsChanged();
+        }
+    } else {
+        m_words.insert(m_words.begin(), word);
+        emit wordsChanged();
+    }
+    save();
+}
+
+void WordListStore::merge(const SavedWord &word)
+{
+    const int at = indexOf(word.text);
+    if (at < 0) {
+        m_words.insert(m_words.begin(), word);
+        emit wordsChanged();
+        save();
+        return;
+    }
+    SavedWord merged = m_words[std::size_t(at)];
+    auto take = [](auto &mine, const auto &theirs) {
+        if (theirs)
+            mine = theirs;
+    };
+    take(merged.article, word.article);
+    take(merged.plural, word.plural);
+    take(merged.translation, word.translation);
+    take(merged.example, word.example);
+    take(merged.exampleTranslation, word.exampleTranslation);
+    take(merged.translationSource, word.translationSource);
+    if (merged != m_words[std::size_t(at)]) {
+        m_words[std::size_t(at)] = std::move(merged);
+        emit wordsChanged();
+    }
+    save();
+}
+
+std::optional<SavedWord> WordListStore::add(const std::string &text, std::optional<std::string> source)
+{
+    std::string trimmed = text::trim(text);
+    if (trimmed.empty()) {
+        // An entry without text could be neither shown nor matched again.
+        Log::warn(Log::Area::store, QStringLiteral("words: empty word not added"));
+        return std::nullopt;
+    }
+    const int at = indexOf(trimmed);
+    if (at >= 0)
+        return m_words[std::size_t(at)];
+    SavedWord word{.id = newId(), .text = std::move(trimmed), .addedAt = now(), .source = std::move(source)};
+    m_words.insert(m_words.begin(), word);
+    emit wordsChanged();
+    save();
+    return word;
+}
+
+bool WordListStore::contains(const std::string &text) const { return indexOf(text) >= 0; }
+
+void WordListStore::remove(const std::string &text)
+{
+    const std::string key = text::toLower(text);
+    const auto removed = std::erase_if(m_words, [&](const SavedWord &w) { return text::toLower(w.text) == key; });
+    if (removed > 0)
+        emit wordsChanged();
+    save();
+}
+
+WordListStore::WordSource WordListStore::wordSource() const
+{
+    QPointer<const WordListStore> store(this);
+    return [store] { return store ? store->words() : std::vector<SavedWord>{}; };
+}
+
+QVariantList WordListStore::wordsForViews() const
+{
+    QVariantList out;
+    out.reserve(qsizetype(m_words.size()));
+    for (const SavedWord &w : m_words)
+        out.append(w.toVariant());
+    return out;
+}
+
+bool WordListStore::addText(const QString &text, const QString &source)
+{
+    std::optional<std::string> tag;
+    if (!source.isEmpty())
+        tag = source.toStdString();
+    return add(text.toStdString(), std::move(tag)).has_value();
+}
+
+bool WordListStore::hasText(const QString &text) const { return contains(text.toStdString()); }
+
+void WordListStore::removeText(const QString &text) { remove(text.toStdString()); }
+
+int WordListStore::indexOf(const std::string &text) const
+{
+    const std::string key = text::toLower(text);
+    for (std::size_t i = 0; i < m_words.size(); ++i)
+        if (text::toLower(m_words[i].text) == key)
+            return int(i);
+    return -1;
+}
+
+Instant WordListStore::now() const { return m_clock ? m_clock->now() : AppTime::clock().now(); }
+
+} // namespace quendal

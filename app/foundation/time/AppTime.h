@@ -1,0 +1,23 @@
+#pragma once
+// The process-wide clock and user-interface scheduler, for objects that views create and so
+// cannot be handed them (QML controls). Stores and sessions still take their Clock/Scheduler.
+#include <memory>
+
+#include "app/foundation/time/Clock.h"
+#include "app/foundation/time/Scheduler.h"
+
+namespace quendal {
+
+class VirtualTime;
+
+namespace AppTime {
+
+// The system clock unless replaced.
+const Clock &clock();
+// A timer scheduler on the user-interface thread unless replaced.
+Scheduler &scheduler();
+// Tests and previews: both from one virtual time. nullptr restores the real ones. UI thread only.
+void install(std::shared_ptr<VirtualTime> time);
+
+} // namespace AppTime
+} // namespace quendal

@@ -1,0 +1,68 @@
+#pragma once
+// Stand-ins for what the error card reaches: a package store that also fetches levels, the
+// package readiness, and services built from them with a recording URL opener. Also readable
+// test output for Qt's texts.
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "FakeServices.h"
+#include "app/foundation/errors/ErrorCardServices.h"
+
+// Failed comparisons of texts print the texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &lines, std::ostream *os)
+{
+    *os << "{\n";
+    for (const QString &line : lines)
+        *os << "  \"" << line.toStdString() << "\"\n";
+    *os << "}";
+}
+
+namespace quendal::testing {
+
+class FakePackageStore : public FakeModelStore, public PackageLevelsView {
+public:
+    std::vector<QString> levels;
+    void ensureLevel(const QString &level) override { levels.push_back(level); }
+};
+
+class FakeReadiness : public ReadinessView {
+public:
+    std::vector<bool> requests; // allowCellular of each request
+    void requestPackage(bool allowCellular) override { requests.push_back(allowCellular); }
+};
+
+struct CardFakes {
+    std::shared_ptr<FakeUrlOpener> opener = std::make_shared<FakeUrlOpener>();
+    std::shared_ptr<FakePackageStore> store = std::make_shared<FakePackageStore>();
+    std::shared_ptr<FakeReadiness> readiness = std::make_shared<FakeReadiness>();
+
+    // Only the opener: no package store, no readiness, no settings page (this platform).
+    ErrorCardServices bare() const
+    {
+        ErrorCardServices services;
+        services.urlOpener = opener;
+        return services;
+    }
+    ErrorCardServices withStore() const
+    {
+        ErrorCardServices services = bare();
+        services.setPackageStore(store);
+        return services;
+    }
+    ErrorCardServices withReadiness() const
+    {
+        ErrorCardServices services = withStore();
+        services.readiness = readiness;
+        return services;
+    }
+};
+
+} // namespace quendal::testing

@@ -37,6 +37,8 @@ struct ModelDownloader::Transfer {
 
 namespace {
 
+constexpr qint64 kReadBuffer = 1024 * 1024;
+
 bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
 // "bytes <first>-<last>/<total>" → first; nothing when it does not read so.
@@ -198,6 +200,9 @@ void ModelDownloader::begin(DownloadRecord record, bool resume)
         request.setRawHeader("If-Range", t->record.validator.toLatin1());
     }
     QNetworkReply *reply = m_network.get(request);
+    // The network thread stops reading ahead once this much waits for us: a fast host and a
+    // busy user-interface thread must not pile a whole file up in memory.
+    reply->setReadBufferSize(kReadBuffer);
     t->reply = reply;
     t->idle = std::make_unique<IdleTimeout>(m_options.scheduler, m_options.requestTimeout, [this, path] {
         if (Transfer *tr = transfer(path))

@@ -100,7 +100,7 @@ TEST(QtAudioInputTest, RecorderCapturesTheServersMicrophoneWithinResamplingToler
             bestDelay = delay;
         }
     }
-    EXPECT_LT(best, 0.01) << "delay " << bestDelay;
+    EXPECT_LT(best, 2e-3) << "delay " << bestDelay;
     EXPECT_GT(recorder.levelDBFS(), -40);
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+// Sample-rate conversion of mono float samples with libswresample.
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace quendal {
+
+class ResampleError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The samples at `toRate`: floor(count · toRate / fromRate) of them, aligned with the input's
+// start (the converter's tail is flushed; a short result is padded with its last value).
+// Rates of 0 or below, or no samples, give the input unchanged. Throws ResampleError when the
+// converter cannot be set up.
+std::vector<float> resampleMono(std::span<const float> samples, int fromRate, int toRate);
+
+} // namespace quendal

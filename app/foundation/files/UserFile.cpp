@@ -166,6 +166,8 @@ void encodeFailed(const QString &path, const QString &key, std::exception_ptr er
 
 } // namespace detail
 
+void writeAtomically(const QByteArray &bytes, const QString &path) { writeAtomically(*fileSystem(), bytes, path); }
+
 void save(const QByteArray &bytes, const QString &path, const QString &key)
 {
     if (isReadOnly(path)) {

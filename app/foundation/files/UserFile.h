@@ -120,6 +120,11 @@ template <class T, class Decoder> Loaded<T> load(const QString &path, const QStr
 // only logs a warning). A failed write leaves the previous file as it was.
 void save(const QByteArray &bytes, const QString &path, const QString &key);
 
+// The atomic write under save(), for files that are not learner data (the language package's
+// records and sidecars): ignores the read-only set, reports nothing, throws on failure
+// (DomainError) and then leaves the previous file as it was.
+void writeAtomically(const QByteArray &bytes, const QString &path);
+
 // Encodes `value` with `encode` (returning QByteArray or std::string, or throwing
 // json::EncodeError, …) and saves the result; an encoding failure is logged and nothing is written.
 template <class T, class Encoder>

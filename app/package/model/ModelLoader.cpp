@@ -3,8 +3,6 @@
 #include <QFileInfo>
 
 #include "app/foundation/log/Log.h"
-#include "app/package/model/InstallRecords.h"
-#include "app/package/model/ModelFiles.h"
 #include "app/package/model/ModelPreparation.h"
 #include "app/package/model/ModelWorker.h"
 #include "app/package/model/PackageLexicon.h"
@@ -12,10 +10,10 @@
 
 namespace quendal {
 
-ModelLoader::ModelLoader(QString folder, LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
-                         ReferenceSource &references, SerialQueue &worker, FileSystem &files, QObject *parent)
+ModelLoader::ModelLoader(PackageFolder folder, LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
+                         ReferenceSource &references, SerialQueue &worker, QObject *parent)
     : QObject(parent), m_folder(std::move(folder)), m_language(language), m_runtime(std::move(runtime)),
-      m_references(references), m_worker(worker), m_files(files)
+      m_references(references), m_worker(worker)
 {
 }
 
@@ -23,7 +21,7 @@ ModelLoader::~ModelLoader() = default;
 
 // --- Requests
 
-void ModelLoader::install(int version, bool recompile)
+void ModelLoader::install(qint64 version, bool recompile)
 {
     enqueue([this, version, recompile](Finished finished) { runInstall(version, recompile, std::move(finished)); });
 }
@@ -71,11 +69,11 @@ void ModelLoader::startNext()
 
 // --- Steps
 
-void ModelLoader::runInstall(int version, bool recompile, Finished finished)
+void ModelLoader::runInstall(qint64 version, bool recompile, Finished finished)
 {
     emit compiling();
     auto recordThenLoad = [this, version, finished] {
-        InstallRecords::write(m_files, m_folder, m_language, version, true);
+        m_folder.writeInstalled(version, m_language);
         emit filesPresent(version);
         runLoad(false, [this, finished](bool ready) {
             if (ready) {
@@ -94,7 +92,7 @@ void ModelLoader::runInstall(int version, bool recompile, Finished finished)
     int classCount = 0;
     try {
         // The probe checks the model's classes against the vocabulary it ships with.
-        classCount = static_cast<int>(PhonemeVocabulary::read(m_folder).size());
+        classCount = static_cast<int>(PhonemeVocabulary::read(m_folder.root()).size());
     } catch (const std::exception &e) {
         const QString error = QString::fromStdString(e.what());
         fail(failureLine + error, error, finished);
@@ -117,7 +115,7 @@ void ModelLoader::runLoad(bool reload, Finished finished)
 {
     PhonemeScoring::Vocabulary vocabulary;
     try {
-        vocabulary = PhonemeVocabulary::read(m_folder);
+        vocabulary = PhonemeVocabulary::read(m_folder.root());
     } catch (const std::exception &e) {
         const QString error = QString::fromStdString(e.what());
         fail(QStringLiteral("model load FAILED: ") + error, error, finished);
@@ -126,14 +124,14 @@ void ModelLoader::runLoad(bool reload, Finished finished)
     m_classMap.emplace(vocabulary, m_language.rawValue().toStdString());
     emit classMapChanged();
 
-    std::function<std::shared_ptr<const Lexicon>()> job = [folder = m_folder, language = m_language] {
+    std::function<std::shared_ptr<const Lexicon>()> job = [folder = m_folder.root(), language = m_language] {
         return PackageLexicon::load(folder, language);
     };
     ModelWorker::run<std::shared_ptr<const Lexicon>>(
         m_worker, this, std::move(job), [this, reload, finished](WorkResult<std::shared_ptr<const Lexicon>> result) {
             m_lexicon = result.ok() ? *result.value : nullptr;
             emit lexiconChanged();
-            m_references.load(m_language.directory(m_folder));
+            m_references.load(m_language.directory(m_folder.root()));
             loadModel(reload, finished);
         });
 }
@@ -177,6 +175,6 @@ void ModelLoader::fail(const QString &logLine, const QString &message, Finished 
     finished(false);
 }
 
-QString ModelLoader::preparedModelPath() const { return m_folder + QLatin1Char('/') + ModelFiles::kPreparedModel; }
+QString ModelLoader::preparedModelPath() const { return m_folder.path(QLatin1String(PackageFolder::kPreparedModel)); }
 
 } // namespace quendal

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include "app/foundation/settings/LearnLanguage.h"
+#include "app/package/PackageFolder.h"
 #include "app/package/model/PhonemeModelRuntime.h"
 #include "app/package/model/ReferenceSource.h"
 #include "core/lexicon/Lexicon.h"
@@ -23,16 +24,15 @@
 
 namespace quendal {
 
-class FileSystem;
 class SerialQueue;
 
 class ModelLoader : public QObject {
     Q_OBJECT
 public:
-    // `folder`: the Models folder; `worker`: the model worker (ModelWorker::queue()); `files`:
-    // where the install records are written. `references` must outlive the loader.
-    ModelLoader(QString folder, LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
-                ReferenceSource &references, SerialQueue &worker, FileSystem &files, QObject *parent = nullptr);
+    // `folder`: the Models folder; `worker`: the model worker (ModelWorker::queue()).
+    // `references` must outlive the loader.
+    ModelLoader(PackageFolder folder, LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
+                ReferenceSource &references, SerialQueue &worker, QObject *parent = nullptr);
     ~ModelLoader() override;
 
     // --- What is loaded (each announced by its signal)
@@ -50,7 +50,7 @@ public:
     // model when `recompile` is set or no prepared model exists, writes the install records,
     // then loads as load(false) does. Signals compiling first; after a load that ends ready,
     // logs "package <code>: installed" and signals installed.
-    void install(int version, bool recompile);
+    void install(qint64 version, bool recompile);
     // Reads the vocabulary into the class map, then the lexicon and the reference words, and
     // loads the prepared model when none is loaded or `reload` is set. Ends with ready, or
     // failed (a broken vocabulary changes nothing loaded; a model that does not load leaves the
@@ -65,7 +65,7 @@ signals:
     void compiling();
     // The install records were written (or their writing failed): the package counts as
     // present, at `version`.
-    void filesPresent(int version);
+    void filesPresent(qint64 version);
     // A request ended with everything loaded: the store is ready.
     void ready();
     // A request failed; the store is failed(prepare, canRetry: true).
@@ -84,19 +84,18 @@ private:
 
     void enqueue(Request request);
     void startNext();
-    void runInstall(int version, bool recompile, Finished finished);
+    void runInstall(qint64 version, bool recompile, Finished finished);
     void runLoad(bool reload, Finished finished);
     void loadModel(bool reload, Finished finished);
     void succeed(Finished finished);
     void fail(const QString &logLine, const QString &message, Finished finished);
     QString preparedModelPath() const;
 
-    QString m_folder;
+    PackageFolder m_folder;
     LearnLanguage m_language;
     std::shared_ptr<PhonemeModelRuntime> m_runtime;
     ReferenceSource &m_references;
     SerialQueue &m_worker;
-    FileSystem &m_files;
 
     std::shared_ptr<const PhonemeModel> m_model;
     std::optional<PhonemeScoring::ClassMap> m_classMap;

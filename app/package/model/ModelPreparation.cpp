@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 
 #include "app/foundation/files/FileSystem.h"
-#include "app/package/model/ModelFiles.h"
 
 namespace quendal::ModelPreparation {
 
@@ -19,15 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path localPath(const QString &folder, const QString &name) { return fs::path((folder + QLatin1Char('/') + name).toStdString()); }
+fs::path localPath(const PackageFolder &folder, const QString &name) { return fs::path(folder.path(name).toStdString()); }
 
 // A name no other preparation in this or an earlier process uses at the same time.
-fs::path temporaryFile(const QString &folder)
+fs::path temporaryFile(const PackageFolder &folder)
 {
     static std::atomic<int> counter = 0;
-    return localPath(folder, ModelFiles::kPreparedModel + QStringLiteral(".new-%1-%2")
-                                                              .arg(QCoreApplication::applicationPid())
-                                                              .arg(counter.fetch_add(1)));
+    return localPath(folder, QLatin1String(PackageFolder::kPreparedModel) + QStringLiteral(".new-%1-%2")
+                                                                                .arg(QCoreApplication::applicationPid())
+                                                                                .arg(counter.fetch_add(1)));
 }
 
 void syncFile(const fs::path &file)
@@ -44,21 +43,21 @@ void syncFile(const fs::path &file)
 
 } // namespace
 
-PreparedModelInfo prepare(PhonemeModelRuntime &runtime, const QString &folder, int classCount)
+PreparedModelInfo prepare(PhonemeModelRuntime &runtime, const PackageFolder &folder, int classCount)
 {
-    const fs::path package = localPath(folder, ModelFiles::kPackageModel);
+    const fs::path package = localPath(folder, QLatin1String(PackageFolder::kModelPackage));
     if (!fs::is_regular_file(package))
-        throw PhonemeModelError(ModelFiles::kPackageModel.toStdString() + " is missing");
+        throw PhonemeModelError(std::string(PackageFolder::kModelPackage) + " is missing");
     const fs::path temporary = temporaryFile(folder);
     try {
         const PreparedModelInfo info = runtime.prepare(package, temporary, classCount);
         syncFile(temporary);
         std::error_code error;
-        fs::rename(temporary, localPath(folder, ModelFiles::kPreparedModel), error);
+        fs::rename(temporary, localPath(folder, QLatin1String(PackageFolder::kPreparedModel)), error);
         if (error)
             throw PhonemeModelError("cannot move the prepared model into place: " + error.message());
         try {
-            FileSystem::real().syncFolder(folder);
+            FileSystem::real().syncFolder(folder.root());
         } catch (const std::exception &) {
             // The rename happened; only its durability across a power cut is in doubt.
         }

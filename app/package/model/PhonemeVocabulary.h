@@ -7,6 +7,8 @@
 
 namespace quendal::PhonemeVocabulary {
 
+inline constexpr char kFileName[] = "phoneme_vocab.json";
+
 // Reads and decodes the vocabulary in `folder`. Throws std::runtime_error (a missing or
 // unreadable file) or json::DecodeError (not a map of text to integer), naming the file.
 PhonemeScoring::Vocabulary read(const QString &folder);

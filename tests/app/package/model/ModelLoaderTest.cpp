@@ -6,10 +6,9 @@
 #include <QFile>
 #include <QTest>
 
-#include "app/foundation/files/FileSystem.h"
 #include "app/foundation/time/SerialQueue.h"
 #include "app/package/model/FakePhonemeModel.h"
-#include "app/package/model/ModelFiles.h"
+#include "app/package/model/PhonemeVocabulary.h"
 #include "app/package/model/ModelLoader.h"
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "tests/app/package/model/ModelTestSupport.h"
@@ -38,12 +37,11 @@ public:
 
     void makeLoader(LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> with)
     {
-        loader = std::make_unique<ModelLoader>(models, language, std::move(with), references, worker,
-                                               FileSystem::real());
+        loader = std::make_unique<ModelLoader>(PackageFolder(models), language, std::move(with), references, worker);
         events.clear();
         QObject::connect(loader.get(), &ModelLoader::compiling, [this] { events.append("compiling"); });
         QObject::connect(loader.get(), &ModelLoader::filesPresent,
-                         [this](int version) { events.append(QStringLiteral("filesPresent %1").arg(version)); });
+                         [this](qint64 version) { events.append(QStringLiteral("filesPresent %1").arg(version)); });
         QObject::connect(loader.get(), &ModelLoader::ready, [this] { events.append("ready"); });
         QObject::connect(loader.get(), &ModelLoader::failed, [this](const QString &m) { events.append("failed: " + m); });
         QObject::connect(loader.get(), &ModelLoader::installed, [this] { events.append("installed"); });
@@ -52,10 +50,10 @@ public:
     // A package as downloaded: the model (for the fake runtime, any bytes) and its vocabulary.
     void writePackage(const QByteArray &model = "model v1")
     {
-        ASSERT_TRUE(TempAppEnvironment::writeFileAt(file(ModelFiles::kPackageModel), model));
-        QFile vocabulary(modelData(ModelFiles::kVocabulary));
+        ASSERT_TRUE(TempAppEnvironment::writeFileAt(file(QLatin1String(PackageFolder::kModelPackage)), model));
+        QFile vocabulary(modelData(QLatin1String(PhonemeVocabulary::kFileName)));
         ASSERT_TRUE(vocabulary.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(TempAppEnvironment::writeFileAt(file(ModelFiles::kVocabulary), vocabulary.readAll()));
+        ASSERT_TRUE(TempAppEnvironment::writeFileAt(file(QLatin1String(PhonemeVocabulary::kFileName)), vocabulary.readAll()));
     }
 
     QString file(const QString &name) const { return models + QLatin1Char('/') + name; }
@@ -99,7 +97,7 @@ TEST_F(ModelLoaderTest, InstallPreparesRecordsLoadsAndAnnouncesOnce)
     settle();
 
     EXPECT_EQ(events, (QStringList{"compiling", "filesPresent 7", "ready", "installed"}));
-    EXPECT_EQ(contents(ModelFiles::kPreparedModel), "model v1");
+    EXPECT_EQ(contents(QLatin1String(PackageFolder::kPreparedModel)), "model v1");
     EXPECT_EQ(runtime->preparedClassCounts, std::vector<int>{6});
     QStringList names = QDir(models).entryList(QDir::Files);
     names.sort();
@@ -121,7 +119,7 @@ TEST_F(ModelLoaderTest, InstallPreparesRecordsLoadsAndAnnouncesOnce)
 TEST_F(ModelLoaderTest, InstallReusesAPreparedModelUnlessAskedToRecompile)
 {
     writePackage("model v2");
-    ASSERT_TRUE(TempAppEnvironment::writeFileAt(file(ModelFiles::kPreparedModel), "model v1"));
+    ASSERT_TRUE(TempAppEnvironment::writeFileAt(file(QLatin1String(PackageFolder::kPreparedModel)), "model v1"));
     loader->install(2, false);
     settle();
     EXPECT_TRUE(runtime->preparedClassCounts.empty());
@@ -131,7 +129,7 @@ TEST_F(ModelLoaderTest, InstallReusesAPreparedModelUnlessAskedToRecompile)
     // A loaded model is not replaced by a later install: the new one waits for the next start.
     loader->install(3, true);
     settle();
-    EXPECT_EQ(contents(ModelFiles::kPreparedModel), "model v2");
+    EXPECT_EQ(contents(QLatin1String(PackageFolder::kPreparedModel)), "model v2");
     EXPECT_EQ(static_cast<const FakePhonemeModel &>(*loader->model()).name, "model v1");
     EXPECT_EQ(runtime->loadedUnits.size(), 1u);
 }
@@ -144,18 +142,18 @@ TEST_F(ModelLoaderTest, AFailedPreparationKeepsThePreviousModelAndWritesNoRecord
         QString reason;
     };
     const Case cases[] = {
-        {"package model missing", [](ModelLoaderTest &t) { QFile::remove(t.file(ModelFiles::kPackageModel)); },
+        {"package model missing", [](ModelLoaderTest &t) { QFile::remove(t.file(QLatin1String(PackageFolder::kModelPackage))); },
          "PhonemeRecognizer.pt is missing"},
         {"runtime refuses the model",
          [](ModelLoaderTest &t) { t.runtime->prepareFailure = "output [50, 6] is not of rank 3 [1, T, C]"; },
          "output [50, 6] is not of rank 3 [1, T, C]"},
         {"vocabulary unreadable",
-         [](ModelLoaderTest &t) { TempAppEnvironment::writeFileAt(t.file(ModelFiles::kVocabulary), "[1, 2]"); },
+         [](ModelLoaderTest &t) { TempAppEnvironment::writeFileAt(t.file(QLatin1String(PhonemeVocabulary::kFileName)), "[1, 2]"); },
          "phoneme_vocab.json: (root): expected an object, found array"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TempAppEnvironment::writeFileAt(file(ModelFiles::kPreparedModel), "previous");
+        TempAppEnvironment::writeFileAt(file(QLatin1String(PackageFolder::kPreparedModel)), "previous");
         QFile::remove(file("installed.json"));
         runtime->prepareFailure.reset();
         writePackage("new");
@@ -167,7 +165,7 @@ TEST_F(ModelLoaderTest, AFailedPreparationKeepsThePreviousModelAndWritesNoRecord
 
         EXPECT_EQ(events, (QStringList{"compiling", "failed: " + c.reason}));
         EXPECT_EQ(lines().last(), "package: preparing the model failed: " + c.reason);
-        EXPECT_EQ(contents(ModelFiles::kPreparedModel), "previous");
+        EXPECT_EQ(contents(QLatin1String(PackageFolder::kPreparedModel)), "previous");
         EXPECT_FALSE(QFile::exists(file("installed.json")));
         EXPECT_EQ(int(runtime->loadedUnits.size()), loadsBefore);
         EXPECT_EQ(QDir(models).entryList({"*.new-*"}, QDir::Files), QStringList{});
@@ -187,7 +185,7 @@ TEST_F(ModelLoaderTest, ABrokenVocabularyLeavesEverythingLoadedUntouched)
 
     for (const QByteArray &broken : {QByteArray(R"({"a": "1"})"), QByteArray("{"), QByteArray()}) {
         SCOPED_TRACE(broken.toStdString());
-        TempAppEnvironment::writeFileAt(file(ModelFiles::kVocabulary), broken);
+        TempAppEnvironment::writeFileAt(file(QLatin1String(PhonemeVocabulary::kFileName)), broken);
         QFile::remove(resources + "/lexicon_de.json");
         events.clear();
         loader->load(true);
@@ -200,7 +198,7 @@ TEST_F(ModelLoaderTest, ABrokenVocabularyLeavesEverythingLoadedUntouched)
         EXPECT_EQ(loader->lexicon(), lexicon);
         EXPECT_EQ(references.loadedFrom.size(), 1);
     }
-    QFile::remove(file(ModelFiles::kVocabulary));
+    QFile::remove(file(QLatin1String(PhonemeVocabulary::kFileName)));
     loader->load(false);
     settle();
     EXPECT_EQ(lines().last(), "model load FAILED: phoneme_vocab.json: No such file or directory");
@@ -214,7 +212,7 @@ TEST_F(ModelLoaderTest, AModelThatDoesNotLoadKeepsThePreviousOneButTakesTheNewCl
     settle();
     const auto model = loader->model();
     // A vocabulary of fewer tokens, and a model file that no longer loads.
-    TempAppEnvironment::writeFileAt(file(ModelFiles::kVocabulary), R"({"<pad>": 0, "a": 1})");
+    TempAppEnvironment::writeFileAt(file(QLatin1String(PhonemeVocabulary::kFileName)), R"({"<pad>": 0, "a": 1})");
     runtime->loadFailure = "cannot load PhonemeRecognizer.prepared.pt: truncated";
     events.clear();
     loader->load(true);

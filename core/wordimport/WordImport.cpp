@@ -41,10 +41,19 @@ std::vector<Text> split(const Text &s, char32_t separator)
     return out;
 }
 
-void removeAll(Text &s, const Text &mark)
+// Every "**" (left to right, not overlapping), then every "`", each in one pass over the
+// cell: erasing them one at a time costs quadratic time on a long paste of marks.
+void removeMarks(Text &s)
 {
-    for (auto at = s.find(mark); at != Text::npos; at = s.find(mark, at))
-        s.erase(at, mark.size());
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < s.size(); ++in) {
+        if (s[in] == U'*' && in + 1 < s.size() && s[in + 1] == U'*')
+            ++in;
+        else
+            s[out++] = s[in];
+    }
+    s.resize(out);
+    std::erase(s, U'`');
 }
 
 // Separator row of a Markdown table: only pipes, dashes, colons and blanks.
@@ -100,8 +109,7 @@ std::vector<Text> cells(const Text &content)
     }
     for (auto &cell : pieces) {
         cell = trim(cell);
-        removeAll(cell, U"**");
-        removeAll(cell, U"`");
+        removeMarks(cell);
         cell = trim(cell); // marks may have stood around blanks
     }
     return pieces;
@@ -172,7 +180,8 @@ std::optional<Item> itemFrom(std::vector<Text> row)
 
 Text cleanWord(const std::string &word)
 {
-    static const Text edges = U".,:!?\"\u201E\u201C\u201D'\u2018\u2019";
+    // Straight quotes and both marks of the German („…“, ‚…‘) and typographic (“…”, ‘…’) pairs.
+    static const Text edges = U".,:!?\"\u201E\u201C\u201D'\u201A\u2018\u2019";
     const Text w = text::toCodePoints(word);
     std::size_t begin = 0, end = w.size();
     // Blanks go too, so that a quoted blank is no word and „ Haus “ is "Haus".

@@ -85,9 +85,10 @@ private:
     bool m_stopping = false;
 };
 
-QtAudioInput::QtAudioInput(Scheduler *scheduler, QObject *parent, std::shared_ptr<const RecordPermissionSource> permission)
-    : AudioInput(parent), m_scheduler(scheduler ? *scheduler : AppTime::scheduler()),
-      m_permission(permission ? std::move(permission) : std::make_shared<DesktopRecordPermission>())
+QtAudioInput::QtAudioInput(std::shared_ptr<const RecordPermissionSource> permission, Scheduler *scheduler,
+                           QObject *parent)
+    : AudioInput(parent), m_permission(permission ? std::move(permission) : std::make_shared<DesktopRecordPermission>()),
+      m_scheduler(scheduler ? *scheduler : AppTime::scheduler())
 {
 }
 

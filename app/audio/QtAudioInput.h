@@ -2,7 +2,7 @@
 // The real microphone: Qt Multimedia's QAudioSource on the default input device, running on a
 // capture thread of its own (the "audio thread" the tap runs on). There is no session and no
 // permission prompt on this platform: the session calls do nothing and recording counts as
-// granted unless the installed permission source says otherwise. A change of the input
+// granted unless the permission source handed in says otherwise. A change of the input
 // devices, or a device that fails while capturing, is reported as a configuration change.
 // Qt 6.4's PulseAudio backend updates its device list but never signals it, so while capturing
 // the list is also compared every half second.
@@ -27,9 +27,9 @@ public:
     static constexpr int kBufferFrames = 2048;
     static constexpr Scheduler::Duration kDeviceCheckInterval{500};
 
-    // A null scheduler means the application's; no permission source means the desktop's.
-    explicit QtAudioInput(Scheduler *scheduler = nullptr, QObject *parent = nullptr,
-                          std::shared_ptr<const RecordPermissionSource> permission = {});
+    // A null permission source means the desktop's (always granted); a null scheduler the application's.
+    explicit QtAudioInput(std::shared_ptr<const RecordPermissionSource> permission = nullptr,
+                          Scheduler *scheduler = nullptr, QObject *parent = nullptr);
     ~QtAudioInput() override;
 
     RecordPermission recordPermission() const override;
@@ -49,8 +49,8 @@ private:
     static QList<QByteArray> deviceSnapshot();
     void checkDevices();
 
-    Scheduler &m_scheduler;
     std::shared_ptr<const RecordPermissionSource> m_permission;
+    Scheduler &m_scheduler;
     ScheduledJob m_deviceCheck;
     QList<QByteArray> m_knownDevices;
     QMediaDevices *m_devices = nullptr;

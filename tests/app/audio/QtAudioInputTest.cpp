@@ -13,6 +13,7 @@
 
 #include "app/audio/AudioRecorder.h"
 #include "app/audio/QtAudioInput.h"
+#include "support/FakeDevices.h"
 #include "support/SoundServer.h"
 #include "support/TempAppEnvironment.h"
 
@@ -150,6 +151,27 @@ TEST(QtAudioInputTest, ANewMicrophoneRestartsCaptureAndTheTakeGoesOn)
     for (std::size_t i = 400; i < 7000; ++i)
         worst = std::max(worst, std::fabs(double(after[before.size() + i]) - signalAt(double(i) / 16000)));
     EXPECT_LT(worst, 2e-3);
+}
+
+TEST(QtAudioInputTest, ThePermissionSourceDecidesWhetherTheMicrophoneOpens)
+{
+    SoundServer &server = SoundServer::shared();
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    TempAppEnvironment env;
+    struct Case {
+        RecordPermission permission;
+        const char *state;
+    };
+    for (const Case &c : {Case{RecordPermission::denied, "denied"}, Case{RecordPermission::undetermined, "recording"}}) {
+        auto permission = std::make_shared<quendal::testing::FakeRecordPermission>();
+        permission->answer = c.permission;
+        AudioRecorder recorder(std::make_shared<QtAudioInput>(permission));
+        bool done = false;
+        recorder.start([&] { done = true; });
+        EXPECT_TRUE(pumpUntil([&] { return done; }, std::chrono::seconds(5)));
+        EXPECT_EQ(recorder.stateText(), c.state);
+        recorder.stop(true);
+    }
 }
 
 } // namespace

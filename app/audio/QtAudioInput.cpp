@@ -95,12 +95,12 @@ QtAudioInput::~QtAudioInput()
     delete m_thread;
 }
 
-RecordPermission QtAudioInput::recordPermission() const { return currentRecordPermission(); }
+RecordPermission QtAudioInput::recordPermission() const { return DesktopRecordPermission().permission(); }
 
 void QtAudioInput::requestRecordPermission(std::function<void(bool)> answer)
 {
-    // No prompt to show: the answer is what the permission source says now.
-    answer(currentRecordPermission() != RecordPermission::denied);
+    // No prompt to show: the answer is what the permission says now.
+    answer(recordPermission() != RecordPermission::denied);
 }
 
 QAudioFormat QtAudioInput::inputFormat()

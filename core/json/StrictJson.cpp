@@ -135,17 +135,25 @@ void checkLimits(std::string_view text)
     }
 }
 
+DecodeError syntaxError(std::size_t byte, const nlohmann::detail::exception &e)
+{
+    constexpr int kNumberOverflow = 406;
+    return DecodeError({}, std::string(e.id == kNumberOverflow ? "number too large" : "invalid JSON") + " at byte " + std::to_string(byte));
+}
+
 Json parse(std::string_view text)
 {
     checkLimits(text);
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error &e) {
-        throw DecodeError({}, std::string("invalid JSON at byte ") + std::to_string(e.byte));
-    } catch (const Json::exception &e) {
-        // A number beyond double's range (1e400) and the like: still a file that does not decode.
-        throw DecodeError({}, std::string("invalid JSON: ") + e.what());
-    }
+    // The tree builder of Json::parse, with every complaint of the parser (syntax, a number
+    // too large for a double) reported by syntaxError.
+    struct TreeBuilder : nlohmann::detail::json_sax_dom_parser<Json> {
+        using json_sax_dom_parser::json_sax_dom_parser;
+        bool parse_error(std::size_t byte, const std::string &, const nlohmann::detail::exception &e) { throw syntaxError(byte, e); }
+    };
+    Json out;
+    TreeBuilder builder(out);
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    return out;
 }
 
 Json number(double v, std::string_view key)

@@ -180,6 +180,11 @@ void checkLimits(std::string_view text);
 // Parses UTF-8 text within the limits above; a syntax error becomes a DecodeError at the root.
 Json parse(std::string_view text);
 
+// The error at the root for a parser's complaint at `byte`: "invalid JSON at byte N", or
+// "number too large at byte N" for a number beyond double's range. Streaming decoders report
+// their parser's errors with it, so they read as parse()'s.
+DecodeError syntaxError(std::size_t byte, const nlohmann::detail::exception &e);
+
 // Parses and decodes a whole document; errors name the file.
 template <class T> T decodeDocument(std::string_view text, std::string_view fileName)
 {

@@ -64,7 +64,7 @@ TEST(StrictJson, ErrorsNameFileAndKeyPath)
         {R"({"name":"x", )", "units-A1.json: (root): invalid JSON at byte 14"},
         {R"([1])", "units-A1.json: (root): expected an object, found array"},
         {R"({"name":"x","items":[{"count":1e400}]})",
-         "units-A1.json: (root): invalid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+         "units-A1.json: (root): number too large at byte 35"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;

@@ -455,6 +455,29 @@ void ModelDownloader::cancelAll()
     persist();
 }
 
+void ModelDownloader::suspend(const QString &path)
+{
+    Transfer *t = transfer(path);
+    if (!t)
+        return;
+    if (t->reply) {
+        t->reply->disconnect(this);
+        t->reply->abort();
+        t->reply->deleteLater();
+    }
+    t->part.reset();
+    DownloadRecord record = t->record;
+    const bool resumable = !record.validator.isEmpty() && t->written > 0;
+    record.active = false;
+    record.received = t->written;
+    if (!resumable)
+        removeQuietly(t->partial);
+    forget(path);
+    if (resumable)
+        m_resume[path] = record;
+    persist();
+}
+
 void ModelDownloader::emitEvent(Event event)
 {
     const quint64 generation = m_generation;

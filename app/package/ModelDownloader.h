@@ -73,6 +73,9 @@ public:
     QStringList activePaths() const;
     // Stops every transfer without an event and drops all resume data.
     void cancelAll();
+    // Stops one transfer without an event, keeping what arrived as resume data when it can be
+    // continued; the next start() of the path goes on from there.
+    void suspend(const QString &path);
 
     // The failure reason of an error in its domain form.
     static Event::Reason classify(const ErrorForm &error);

@@ -9,9 +9,10 @@ natural-log probabilities every 20 ms (320 samples). Runs on Debian's python3-to
       The tiny deterministic model the tests pin their numbers on, its vocabulary, and
       models that break the contract (wrong rank, wrong class count, wrong frame rate, a
       forward that raises). A few KB each; the bytes do not depend on the machine.
-  make_test_models.py large OUT_FILE [--classes C]
+  make_test_models.py large OUT_FILE [--classes C] [--layers L --width W]
       A model with the geometry of a large wav2vec2-style phoneme recognizer (24 layers,
       width 1024, about 300M parameters) and random weights, for the benchmark only.
+      Fewer layers and a smaller width give a quick model of the same structure.
 """
 import argparse
 import json
@@ -68,15 +69,15 @@ class Raising(torch.nn.Module):
 
 
 class LargeRecognizer(torch.nn.Module):
-    def __init__(self, classes: int):
+    def __init__(self, classes: int, layers: int, width: int):
         super().__init__()
         from torchaudio.models import wav2vec2_model
         conv = [(512, 10, 5)] + [(512, 3, 2)] * 4 + [(512, 2, 2)] * 2
         self.net = wav2vec2_model(
             extractor_mode="layer_norm", extractor_conv_layer_config=conv, extractor_conv_bias=True,
-            encoder_embed_dim=1024, encoder_projection_dropout=0.0, encoder_pos_conv_kernel=128,
-            encoder_pos_conv_groups=16, encoder_num_layers=24, encoder_num_heads=16,
-            encoder_attention_dropout=0.0, encoder_ff_interm_features=4096, encoder_ff_interm_dropout=0.0,
+            encoder_embed_dim=width, encoder_projection_dropout=0.0, encoder_pos_conv_kernel=128,
+            encoder_pos_conv_groups=16, encoder_num_layers=layers, encoder_num_heads=width // 64,
+            encoder_attention_dropout=0.0, encoder_ff_interm_features=4 * width, encoder_ff_interm_dropout=0.0,
             encoder_dropout=0.0, encoder_layer_norm_first=True, encoder_layer_drop=0.0, aux_num_out=classes)
 
     def forward(self, audio: torch.Tensor) -> torch.Tensor:
@@ -104,9 +105,9 @@ def write_tests(out: str):
     save(Raising(), os.path.join(out, "raising.pt"))
 
 
-def write_large(path: str, classes: int):
+def write_large(path: str, classes: int, layers: int, width: int):
     torch.manual_seed(29)
-    model = LargeRecognizer(classes)
+    model = LargeRecognizer(classes, layers, width)
     params = sum(p.numel() for p in model.parameters())
     print(f"large model: {params / 1e6:.1f}M parameters", file=sys.stderr)
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
@@ -121,12 +122,14 @@ def main():
     big = sub.add_parser("large")
     big.add_argument("out")
     big.add_argument("--classes", type=int, default=64)
+    big.add_argument("--layers", type=int, default=24)
+    big.add_argument("--width", type=int, default=1024)
     args = parser.parse_args()
     torch.set_num_threads(1)
     if args.kind == "tests":
         write_tests(args.out)
     else:
-        write_large(args.out, args.classes)
+        write_large(args.out, args.classes, args.layers, args.width)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include "app/package/model/ModelContract.h"
 #include "app/package/model/torch/LinearQuantization.h"
+#include "app/package/model/torch/TorchErrors.h"
 #include "app/package/model/torch/TorchPhonemeModel.h"
 #include "app/package/model/torch/TorchThreads.h"
 
@@ -18,10 +19,7 @@ torch::jit::Module loadModule(const std::filesystem::path &file)
         module.eval();
         return module;
     } catch (const std::exception &e) {
-        // libtorch's messages carry a C++ backtrace; its first line says what went wrong.
-        std::string what = e.what();
-        what = what.substr(0, what.find('\n'));
-        throw PhonemeModelError("cannot load " + file.filename().string() + ": " + what);
+        throw PhonemeModelError("cannot load " + file.filename().string() + ": " + TorchErrors::firstLine(e));
     }
 }
 
@@ -30,8 +28,7 @@ torch::jit::Module frozen(const torch::jit::Module &module)
     try {
         return torch::jit::freeze(module);
     } catch (const std::exception &e) {
-        std::string what = e.what();
-        throw PhonemeModelError("cannot freeze the model: " + what.substr(0, what.find('\n')));
+        throw PhonemeModelError("cannot freeze the model: " + TorchErrors::firstLine(e));
     }
 }
 
@@ -77,15 +74,13 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
     try {
         prepared = torch::jit::optimize_for_inference(prepared);
     } catch (const std::exception &e) {
-        std::string what = e.what();
-        throw PhonemeModelError("cannot optimize the model: " + what.substr(0, what.find('\n')));
+        throw PhonemeModelError("cannot optimize the model: " + TorchErrors::firstLine(e));
     }
     TorchPhonemeModel::forward(prepared, silence, classCount);
     try {
         prepared.save(output.string());
     } catch (const std::exception &e) {
-        std::string what = e.what();
-        throw PhonemeModelError("cannot save the prepared model: " + what.substr(0, what.find('\n')));
+        throw PhonemeModelError("cannot save the prepared model: " + TorchErrors::firstLine(e));
     }
     return info;
 }

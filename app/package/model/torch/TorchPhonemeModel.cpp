@@ -1,6 +1,7 @@
 #include "app/package/model/torch/TorchPhonemeModel.h"
 
 #include "app/package/model/ModelContract.h"
+#include "app/package/model/torch/TorchErrors.h"
 
 namespace quendal {
 
@@ -16,7 +17,7 @@ at::Tensor TorchPhonemeModel::forward(torch::jit::Module &module, const std::vec
                                                   {1, static_cast<long>(samples.size())}, at::kFloat);
         out = module.forward({audio});
     } catch (const std::exception &e) {
-        throw PhonemeModelError(std::string("model run failed: ") + e.what());
+        throw PhonemeModelError("model run failed: " + TorchErrors::firstLine(e));
     }
     if (!out.isTensor())
         throw PhonemeModelError("model output is not a tensor");

@@ -93,6 +93,8 @@ TEST_F(ModelLoaderTest, InstallPreparesRecordsLoadsAndAnnouncesOnce)
 {
     writePackage();
     ASSERT_TRUE(TempAppEnvironment::writeFileAt(resources + "/lexicon_de.json", kLexicon));
+    // Left by a preparation that an earlier process did not finish.
+    ASSERT_TRUE(TempAppEnvironment::writeFileAt(file("PhonemeRecognizer.prepared.pt.new-1-0"), "partial"));
     loader->install(7, true);
     settle();
 

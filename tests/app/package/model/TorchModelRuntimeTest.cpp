@@ -95,6 +95,8 @@ TEST_F(TorchModelRuntimeTest, ModelsThatBreakTheContractAreRefusedWithAReason)
             ADD_FAILURE() << "prepared";
         } catch (const PhonemeModelError &e) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            // One line for the log, without libtorch's backtrace.
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
         }
         EXPECT_FALSE(fs::exists(output()));
     }

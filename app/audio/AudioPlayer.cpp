@@ -104,10 +104,8 @@ void AudioPlayer::tick()
 {
     if (!m_isPlaying || !m_graph)
         return;
-    const auto played = m_graph->playerTime();
-    if (!played)
-        return;
-    setCurrentTime(m_segmentStart + *played * static_cast<double>(m_rate));
+    if (const auto position = m_graph->position(m_segmentStart))
+        setCurrentTime(position);
 }
 
 void AudioPlayer::stopTicker()

@@ -137,6 +137,14 @@ std::optional<double> PlaybackGraph::playerTime() const
     return static_cast<double>(*frames) / m_chain->sampleRate;
 }
 
+std::optional<double> PlaybackGraph::position(double segmentStart) const
+{
+    const auto played = playerTime();
+    if (!played)
+        return std::nullopt;
+    return segmentStart + *played * static_cast<double>(rate());
+}
+
 void PlaybackGraph::setRate(float rate)
 {
     std::lock_guard lock(m_chain->mutex);

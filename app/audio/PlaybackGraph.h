@@ -37,6 +37,10 @@ public:
     // Seconds of output since play() (player sample time ÷ rate); absent before the first
     // render after play() and while stopped.
     std::optional<double> playerTime() const;
+    // Where in the sound playback is, for a schedule that began `segmentStart` seconds into it:
+    // segmentStart + player time × rate (growing on past a looped segment's end); absent
+    // while playerTime() is.
+    std::optional<double> position(double segmentStart) const;
 
     // The time-pitch stage: 1 = normal speed; takes effect at the next render.
     void setRate(float rate);

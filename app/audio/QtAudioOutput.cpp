@@ -4,13 +4,14 @@
 #include <QAudioSink>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QMetaObject>
 
 namespace quendal {
 
 // An endless stream whose bytes the render function makes on demand.
 class QtAudioOutput::RenderDevice final : public QIODevice {
 public:
-    RenderDevice(Render render, QObject *parent) : QIODevice(parent), m_render(std::move(render)) {}
+    explicit RenderDevice(Render render) : m_render(std::move(render)) {}
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return 1 << 16; }
@@ -30,14 +31,32 @@ private:
     Render m_render;
 };
 
-QtAudioOutput::QtAudioOutput(QObject *parent) : QObject(parent), m_useDefault(true) {}
+QtAudioOutput::QtAudioOutput(QObject *parent) : QtAudioOutput(QAudioDevice(), parent)
+{
+    m_useDefault = true;
+}
 
 QtAudioOutput::QtAudioOutput(const QAudioDevice &device, QObject *parent)
     : QObject(parent), m_device(device), m_useDefault(false)
 {
+    m_thread.setObjectName(QStringLiteral("quendal.audio.output"));
+    m_worker = new QObject;
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start(QThread::TimeCriticalPriority);
 }
 
-QtAudioOutput::~QtAudioOutput() { stopSink(); }
+QtAudioOutput::~QtAudioOutput()
+{
+    onAudioThread([this] { stopSink(); });
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void QtAudioOutput::onAudioThread(const std::function<void()> &job)
+{
+    QMetaObject::invokeMethod(m_worker, job, Qt::BlockingQueuedConnection);
+}
 
 void QtAudioOutput::stopSink()
 {
@@ -48,51 +67,72 @@ void QtAudioOutput::stopSink()
     }
     delete m_source;
     m_source = nullptr;
+    m_started = false;
+    m_running = false;
+}
+
+bool QtAudioOutput::sinkRuns() const
+{
+    return m_sink && (m_sink->state() == QAudio::ActiveState || m_sink->state() == QAudio::IdleState)
+        && m_sink->error() == QAudio::NoError;
 }
 
 bool QtAudioOutput::start(int sampleRate, Render render)
 {
-    stopSink();
-    m_rate = 0;
     const QAudioDevice device = m_useDefault ? QMediaDevices::defaultAudioOutput() : m_device;
-    if (device.isNull() || sampleRate <= 0)
-        return false;
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Float);
-    m_sink = new QAudioSink(device, format, this);
-    m_source = new RenderDevice(std::move(render), this);
-    m_source->open(QIODevice::ReadOnly);
-    m_sink->start(m_source);
-    if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
+    bool ok = false;
+    onAudioThread([&] {
         stopSink();
-        return false;
-    }
-    m_rate = sampleRate;
-    return true;
+        m_rate = 0;
+        if (device.isNull() || sampleRate <= 0)
+            return;
+        QAudioFormat format;
+        format.setSampleRate(sampleRate);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Float);
+        m_sink = new QAudioSink(device, format);
+        m_source = new RenderDevice(std::move(render));
+        m_source->open(QIODevice::ReadOnly);
+        m_sink->start(m_source);
+        if (!sinkRuns()) {
+            stopSink();
+            return;
+        }
+        m_rate = sampleRate;
+        m_started = true;
+        m_running = true;
+        ok = true;
+    });
+    return ok;
 }
 
 void QtAudioOutput::pause()
 {
-    if (m_sink && isRunning())
-        m_sink->suspend();
+    if (!m_running)
+        return;
+    onAudioThread([this] {
+        if (m_sink && sinkRuns())
+            m_sink->suspend();
+        m_running = false;
+    });
 }
 
 bool QtAudioOutput::resume()
 {
-    if (!m_sink)
-        return false;
-    if (m_sink->state() == QAudio::SuspendedState)
-        m_sink->resume();
-    return m_sink->error() == QAudio::NoError && isRunning();
+    bool ok = false;
+    onAudioThread([&] {
+        if (!m_sink)
+            return;
+        if (m_sink->state() == QAudio::SuspendedState)
+            m_sink->resume();
+        ok = sinkRuns();
+        m_running = ok;
+    });
+    return ok;
 }
 
-bool QtAudioOutput::isRunning() const
-{
-    return m_sink && (m_sink->state() == QAudio::ActiveState || m_sink->state() == QAudio::IdleState);
-}
+bool QtAudioOutput::isRunning() const { return m_running.load(); }
 
-bool QtAudioOutput::isStarted() const { return m_sink != nullptr; }
+bool QtAudioOutput::isStarted() const { return m_started.load(); }
 
 } // namespace quendal

@@ -1,11 +1,13 @@
 #pragma once
-// The real speaker: a Qt Multimedia sink in pull mode on the device, mono 32-bit float at the
-// rate start() asks for (the sound server converts to the device's rate). Qt's sink pulls on the
-// thread that created it, so the render function runs there; it must still only take short locks.
-#include <memory>
+// The real speaker: a Qt Multimedia sink in pull mode, mono 32-bit float at the rate start()
+// asks for (the sound server converts to the device's rate). The sink lives on a thread of its
+// own, so the render function runs there and a busy user-interface thread cannot starve it.
+#include <atomic>
+#include <functional>
 
 #include <QAudioDevice>
 #include <QObject>
+#include <QThread>
 
 #include "app/audio/AudioOutput.h"
 
@@ -26,17 +28,25 @@ public:
     bool resume() override;
     bool isRunning() const override;
     bool isStarted() const override;
-    int sampleRate() const override { return m_rate; }
+    int sampleRate() const override { return m_rate.load(); }
 
 private:
     class RenderDevice;
+    // Runs `job` on the audio thread and waits for it.
+    void onAudioThread(const std::function<void()> &job);
+    // Audio thread only.
     void stopSink();
+    bool sinkRuns() const;
 
     QAudioDevice m_device;
     bool m_useDefault;
+    QThread m_thread;
+    QObject *m_worker = nullptr; // lives on m_thread
     QAudioSink *m_sink = nullptr;
     RenderDevice *m_source = nullptr;
-    int m_rate = 0;
+    std::atomic<int> m_rate{0};
+    std::atomic<bool> m_started{false};
+    std::atomic<bool> m_running{false};
 };
 
 } // namespace quendal

@@ -305,10 +305,8 @@ void ReferenceLibrary::tick()
 {
     if (!m_isPlaying)
         return;
-    const auto played = m_graph.playerTime();
-    if (!played)
-        return;
-    setCurrentTime(m_segmentStart + *played * static_cast<double>(m_rate));
+    if (const auto position = m_graph.position(m_segmentStart))
+        setCurrentTime(position);
 }
 
 void ReferenceLibrary::stopTicker()

@@ -73,6 +73,7 @@ public:
     std::vector<ReferenceClip> clipCredits(const QLocale &locale = QLocale()) const;
     std::vector<ReferenceVoice> voiceCredits(const QLocale &locale = QLocale()) const;
 
+    // The entry under the word's key, or nullptr; valid until the next load.
     const ReferenceClip *clip(std::string_view word) const;
     const ReferenceVoice *voice(std::string_view word) const;
     // The word's speaker recording at 16 kHz mono, decoded once and cached; absent when there is

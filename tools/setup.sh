@@ -19,6 +19,8 @@ packages=(
   # audio
   libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libsoundtouch-dev libespeak-ng-dev espeak-ng espeak-ng-data
+  # a sound server the audio tests start for themselves
+  pulseaudio pulseaudio-utils
   # phoneme model
   libtorch-dev libopenblas0-pthread python3-torch python3-torchaudio python3
   # fonts: Latin, IPA, Persian, icons

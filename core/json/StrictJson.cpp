@@ -103,6 +103,38 @@ long long decodeInteger(const Node &n, long long min, long long max)
     return out;
 }
 
+void checkSize(std::uint64_t bytes)
+{
+    if (bytes > maxDocumentBytes)
+        throw DecodeError({}, "document of " + std::to_string(bytes) + " bytes, more than " + std::to_string(maxDocumentBytes));
+}
+
+void checkLimits(std::string_view text)
+{
+    checkSize(text.size());
+    // Brackets inside strings do not nest; the parser finds any other fault itself.
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                throw DecodeError({}, "nested deeper than " + std::to_string(maxDepth) + " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
 DecodeError syntaxError(std::size_t byte, const nlohmann::detail::exception &e)
 {
     constexpr int kNumberOverflow = 406;
@@ -111,6 +143,7 @@ DecodeError syntaxError(std::size_t byte, const nlohmann::detail::exception &e)
 
 Json parse(std::string_view text)
 {
+    checkLimits(text);
     // The tree builder of Json::parse, with every complaint of the parser (syntax, a number
     // too large for a double) reported by syntaxError.
     struct TreeBuilder : nlohmann::detail::json_sax_dom_parser<Json> {

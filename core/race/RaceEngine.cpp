@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "core/numeric/Saturating.h"
+
 namespace quendal {
 namespace {
 
@@ -33,7 +35,7 @@ bool ranksBefore(const RaceEngine::Racer &x, const RaceEngine::Racer &y)
 } // namespace
 
 RaceEngine::RaceEngine(int stationCount, std::string selfID, const std::vector<std::string> &racerIDs)
-    : m_stationCount(std::max(stationCount, 1))
+    : m_stationCount(std::clamp(stationCount, 1, race::maxStationCount))
     , m_selfID(std::move(selfID))
 {
     m_racers.emplace_back(m_selfID);
@@ -123,14 +125,14 @@ bool RaceEngine::arrive()
 RaceEngine::Answer RaceEngine::wrongAnswer(std::optional<int> option)
 {
     Racer &self = mine();
-    self.mistakes += 1;
+    self.mistakes = plusOneUpTo(self.mistakes, maxMistakes());
     if (m_attempt == 1) {
         m_attempt = 2;
         if (option)
             m_wrongPicks.insert(*option);
         return Answer::secondTry;
     }
-    self.crosses += 1;
+    self.crosses = plusOneUpTo(self.crosses, maxCrosses());
     m_phase = Phase::resolved(false);
     return Answer::failed;
 }
@@ -202,17 +204,21 @@ void RaceEngine::remoteMistake(const std::string &id, bool crossed)
     Racer *r = find(id);
     if (!r || id == m_selfID || hasFinished(*r))
         return;
-    r->mistakes += 1;
+    r->mistakes = plusOneUpTo(r->mistakes, maxMistakes());
     if (crossed)
-        r->crosses += 1;
+        r->crosses = plusOneUpTo(r->crosses, maxCrosses());
 }
 
 void RaceEngine::setCounts(const std::string &id, int mistakes, int crosses)
 {
-    if (Racer *r = find(id)) {
-        r->mistakes = std::max(mistakes, 0);
-        r->crosses = std::max(crosses, 0);
-    }
+    if (Racer *r = find(id))
+        applyCounts(*r, mistakes, crosses);
+}
+
+void RaceEngine::applyCounts(Racer &r, int mistakes, int crosses) const
+{
+    r.mistakes = std::clamp(mistakes, 0, maxMistakes());
+    r.crosses = std::clamp(crosses, 0, maxCrosses());
 }
 
 void RaceEngine::remoteFinish(const std::string &id, double t)
@@ -237,8 +243,7 @@ bool RaceEngine::sync(const std::string &id, int progress, int mistakes, int cro
         m_phase = finished ? Phase::finished() : Phase::idle();
     }
     r->progress = std::min(std::max(progress, 0), m_stationCount);
-    r->mistakes = std::max(mistakes, 0);
-    r->crosses = std::max(crosses, 0);
+    applyCounts(*r, mistakes, crosses);
     if (!finished)
         r->finishTime.reset();
     else if (auto t = knownTime(finishTime))

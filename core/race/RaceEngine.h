@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/race/RaceLimits.h"
+
 namespace quendal {
 
 class RaceEngine {
@@ -45,11 +47,14 @@ public:
 
     enum class Answer { right, secondTry, failed, ignored };
 
-    // At least one station; the own racer first, then every other id in order (ids equal to
-    // `selfID` are skipped, another id given twice gives two racers).
+    // 1 to `race::maxStationCount` stations; the own racer first, then every other id in order
+    // (ids equal to `selfID` are skipped, another id given twice gives two racers).
     RaceEngine(int stationCount, std::string selfID, const std::vector<std::string> &racerIDs);
 
     int stationCount() const { return m_stationCount; }
+    // Every racer's counts stay within 0 to these, whatever a snapshot or a run of events says.
+    int maxMistakes() const { return race::maxMistakesPerStation * m_stationCount; }
+    int maxCrosses() const { return m_stationCount; }
     const std::string &selfID() const { return m_selfID; }
     Phase phase() const { return m_phase; }
     int attempt() const { return m_attempt; }
@@ -88,12 +93,12 @@ public:
     // (which follows its own cycle) are left alone.
     void remoteAdvance(const std::string &id, double t);
     void remoteMistake(const std::string &id, bool crossed);
-    // Any racer, the own one included; negative counts become 0.
+    // Any racer, the own one included; counts are clamped to 0 and the maxima.
     void setCounts(const std::string &id, int mistakes, int crosses);
     // Sets the finish time of a racer that has passed the last station.
     void remoteFinish(const std::string &id, double t);
-    // A server snapshot of one racer. Refused (false) for an unknown id, and for the own racer
-    // while it drives, answers or waits out a penalty.
+    // A server snapshot of one racer, its counts clamped as in `setCounts`. Refused (false) for
+    // an unknown id, and for the own racer while it drives, answers or waits out a penalty.
     bool sync(const std::string &id, int progress, int mistakes, int crosses, std::optional<double> finishTime);
 
     bool operator==(const RaceEngine &) const = default;
@@ -105,6 +110,7 @@ private:
     // Passed the last station, whether or not its time is known.
     bool hasFinished(const Racer &r) const { return r.progress >= m_stationCount; }
     Answer wrongAnswer(std::optional<int> option);
+    void applyCounts(Racer &r, int mistakes, int crosses) const;
 
     int m_stationCount;
     std::string m_selfID;

@@ -50,6 +50,16 @@ double straightTotal(const Layout &layout)
     return total;
 }
 
+// The narrowest world whose inner rows still hold half a station gap once the margin and the
+// turn radius have given up all they can (see `layoutFor`); below it the stations would run
+// off the road. Every phone is wider for up to 5 lanes; 6 lanes need 268.
+double narrowestWidth(double roadWidth)
+{
+    const double margin = roadWidth / 2;
+    const double radius = std::max(48.0, roadWidth / 2);
+    return 2 * margin + 2 * radius + RaceTrack::stationSpacing / 2;
+}
+
 // Margin, turn radius and row count for the given road and width.
 Layout layoutFor(int stations, double roadWidth, double width)
 {
@@ -93,8 +103,8 @@ RaceTrack::RaceTrack(int stationCount, int laneCount, race::Size worldSize)
 {
     m_laneCount = std::clamp(laneCount, 2, 6);
     m_roadWidth = laneWidth * m_laneCount + 10;
-    const int stations = std::max(stationCount, 1);
-    const double width = std::isfinite(worldSize.width) ? worldSize.width : 0.0;
+    const int stations = std::clamp(stationCount, 1, race::maxStationCount);
+    const double width = std::clamp(std::isfinite(worldSize.width) ? worldSize.width : 0.0, narrowestWidth(m_roadWidth), maxWidth);
 
     const Layout layout = layoutFor(stations, m_roadWidth, width);
     const double r = layout.radius;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/race/Geometry.h"
+#include "core/race/RaceLimits.h"
 
 namespace quendal {
 
@@ -35,8 +36,13 @@ public:
     static constexpr double stationSpacing = 112;
     static constexpr double sampleStep = 2;
 
+    // Far wider than any scene; a wider world only costs samples.
+    static constexpr double maxWidth = 4000;
+
     // Only the width of `worldSize` is used; the height is what the track needs. Lanes are
-    // clamped to 2...6 and the station count to at least 1.
+    // clamped to 2...6 and the station count to 1...`race::maxStationCount`. The width is
+    // clamped to `maxWidth` and raised to the narrowest world on which the lanes' road still
+    // turns with room for the stations (194 for 2 lanes, 268 for 6); a non-finite width is 0.
     RaceTrack(int stationCount, int laneCount, race::Size worldSize);
 
     race::Size worldSize() const { return m_worldSize; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/numeric/Saturating.h"
+
 namespace quendal::ReviewScheduler {
 namespace {
 
@@ -37,14 +39,14 @@ ReviewState review(const ReviewState &state, bool correct, bool pronunciationOK,
     s.lastPronunciationOK = pronunciationOK;
     std::int64_t days = 1;
     if (correct) {
-        s.correct += 1;
+        s.correct = plusOneUpTo(s.correct);
         if (pronunciationOK) {
             // Written without `box + 1` so that no stored value can overflow.
             s.box = s.box >= highestBox ? highestBox : std::max(s.box, std::int64_t{1}) + 1;
             days = intervals[static_cast<std::size_t>(s.box - 1)];
         }
     } else {
-        s.wrong += 1;
+        s.wrong = plusOneUpTo(s.wrong);
         s.box = 1;
     }
     s.due = startOfDayPlus(now, days, calendar);

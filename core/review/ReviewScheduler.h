@@ -21,6 +21,7 @@ ReviewState introduce(Instant now, const Calendar &calendar);
 
 // The record after one answer. A correct, well-pronounced answer climbs a box; a correct but
 // badly pronounced one keeps the box and comes back tomorrow; a wrong one falls to box 1.
+// The correct and wrong counts stop at their largest value.
 ReviewState review(const ReviewState &state, bool correct, bool pronunciationOK, Instant now, const Calendar &calendar);
 
 // Words due at `now`, earliest due first, the lower box first among equal due instants;

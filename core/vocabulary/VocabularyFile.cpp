@@ -479,6 +479,7 @@ Vocabulary VocabularyEvents::finish()
 Vocabulary Vocabulary::fromData(std::string_view data, std::string_view fileName)
 {
     try {
+        json::checkLimits(data);
         VocabularyEvents events;
         Json::sax_parse(data.begin(), data.end(), &events);
         return events.finish();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <limits>
 
 #include "core/race/RaceEngine.h"
@@ -31,8 +32,10 @@ RaceEngine atTask(int stations = 3)
 
 TEST(RaceEngine, ConstructionClampsStationsAndPutsSelfFirstOnce)
 {
-    for (int n : {0, -3})
+    for (int n : {0, -3, INT_MIN})
         EXPECT_EQ(RaceEngine(n, "me", {}).stationCount(), 1);
+    for (int n : {race::maxStationCount + 1, INT_MAX})
+        EXPECT_EQ(RaceEngine(n, "me", {}).stationCount(), race::maxStationCount);
     const RaceEngine e(5, "me", {"ann", "me", "bob", "ann", "me"});
     EXPECT_EQ(ids(e.racers()), (std::vector<std::string>{"me", "ann", "bob", "ann"}));
     EXPECT_EQ(e.me().id, "me");
@@ -282,4 +285,52 @@ TEST(RaceEngine, AllFinishedCountsRacersWithUnknownTimes)
     EXPECT_FALSE(e.allFinished());
     ASSERT_TRUE(e.sync("ann", 1, 0, 0, std::nullopt));
     EXPECT_TRUE(e.allFinished());
+}
+
+// Counts from a server may be anything an int holds; the next event on top must neither
+// overflow nor leave counts no race can reach (two mistakes and one cross per station).
+TEST(RaceEngine, CountsStayWithinWhatTheStationsAllowWhateverTheServerSays)
+{
+    struct Case { const char *path; int mistakes; int crosses; };
+    for (const Case c : {Case{"sync", INT_MAX, INT_MAX}, Case{"setCounts", INT_MAX, INT_MAX}, Case{"setCounts", 5, 2},
+                         Case{"sync", INT_MIN, INT_MIN}}) {
+        SCOPED_TRACE(testing::Message() << c.path << " " << c.mistakes << "/" << c.crosses);
+        RaceEngine e(3, "me", {"ann"});
+        ASSERT_EQ(e.maxMistakes(), 6);
+        ASSERT_EQ(e.maxCrosses(), 3);
+        for (const char *id : {"me", "ann"}) {
+            if (std::string(c.path) == "sync")
+                ASSERT_TRUE(e.sync(id, 0, c.mistakes, c.crosses, std::nullopt));
+            else
+                e.setCounts(id, c.mistakes, c.crosses);
+        }
+        const int expectedMistakes = std::clamp(c.mistakes, 0, 6), expectedCrosses = std::clamp(c.crosses, 0, 3);
+        EXPECT_EQ(e.racer("ann")->mistakes, expectedMistakes);
+        EXPECT_EQ(e.racer("ann")->crosses, expectedCrosses);
+        EXPECT_EQ(e.me().mistakes, expectedMistakes);
+
+        // Remote mistakes, then two own wrong answers at every station, stop at the top.
+        for (int i = 0; i < 10; ++i)
+            e.remoteMistake("ann", true);
+        EXPECT_EQ(e.racer("ann")->mistakes, 6);
+        EXPECT_EQ(e.racer("ann")->crosses, 3);
+        for (int station = 0; station < 3; ++station) {
+            ASSERT_TRUE(e.start());
+            ASSERT_TRUE(e.arrive());
+            ASSERT_EQ(e.answer(false), Answer::secondTry);
+            ASSERT_EQ(e.answer(false), Answer::failed);
+            e.proceed(station);
+            e.endPenalty(station + 0.5);
+        }
+        EXPECT_TRUE(e.isFinished());
+        EXPECT_EQ(e.me().mistakes, 6);
+        EXPECT_EQ(e.me().crosses, 3);
+    }
+
+    // The largest race still has room for every mistake it can hold.
+    RaceEngine big(INT_MAX, "me", {"ann"});
+    ASSERT_TRUE(big.sync("ann", 1, INT_MAX, INT_MAX, std::nullopt));
+    big.remoteMistake("ann", true);
+    EXPECT_EQ(big.racer("ann")->mistakes, 2 * race::maxStationCount);
+    EXPECT_EQ(big.racer("ann")->crosses, race::maxStationCount);
 }

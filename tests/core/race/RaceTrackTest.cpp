@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -117,16 +118,18 @@ TEST(RaceTrack, ClampsLanesAndIgnoresGivenHeight)
 }
 
 // On narrow worlds with many lanes the inner rows are much shorter than the first; the stations
-// must still run from start to finish in order, with room between them.
+// must still run from start to finish in order, with room between them, down to no width at all.
 TEST(RaceTrack, StationsInOrderForEveryPhoneWidthAndLaneCount)
 {
     for (int lanes = 2; lanes <= 6; ++lanes) {
-        for (double width = 300; width <= 430; width += 5) {
+        for (double width = 0; width <= 430; width += 5) {
             for (int stations : {1, 2, 5, 10, 15, 24}) {
                 const RaceTrack track(stations, lanes, {width, 0});
                 SCOPED_TRACE(testing::Message() << stations << " stations, " << lanes << " lanes, width " << width);
                 const auto &st = track.stationS();
                 ASSERT_EQ(st.size(), static_cast<std::size_t>(stations));
+                EXPECT_GE(track.worldSize().width, width);
+                EXPECT_LE(0, track.startS());
                 EXPECT_LT(track.startS(), st.front());
                 EXPECT_LT(st.back(), track.finishS());
                 EXPECT_LE(track.finishS(), track.length());
@@ -224,11 +227,35 @@ TEST(RaceTrack, StraightsIncludeTheirBoundsAndTurnsAreNotStraight)
 
 TEST(RaceTrack, DegenerateWidthsStillGiveARoad)
 {
-    for (double width : {0.0, -50.0, std::nan("")}) {
+    for (double width : {0.0, -50.0, std::nan(""), -HUGE_VAL, HUGE_VAL}) {
         const RaceTrack track(3, 4, {width, 100});
+        EXPECT_DOUBLE_EQ(track.worldSize().width, 74 + 2 * 48 + 56) << "the narrowest world for 4 lanes";
+        EXPECT_TRUE(track.fitsWorld());
         EXPECT_GE(track.rows(), 2) << width;
         EXPECT_FALSE(track.samples().empty());
         const auto pose = track.pose(track.restS(1), 0);
         EXPECT_TRUE(std::isfinite(pose.point.x) && std::isfinite(pose.point.y) && std::isfinite(pose.heading)) << width;
+    }
+}
+
+// A server may ask for any count and any width; the geometry stays the size of a real race.
+TEST(RaceTrack, AbsurdWidthsAndStationCountsAreClamped)
+{
+    struct Case { int stations; double width; std::size_t stationCount; double worldWidth; };
+    const Case cases[] = {
+        {100'000, 390, race::maxStationCount, 390},
+        {INT_MAX, 0, race::maxStationCount, 106 + 2 * 53 + 56},
+        {10, 1e7, 10, RaceTrack::maxWidth},
+        {INT_MAX, 1e300, race::maxStationCount, RaceTrack::maxWidth},
+    };
+    for (const auto &c : cases) {
+        const RaceTrack track(c.stations, 6, {c.width, 0});
+        SCOPED_TRACE(testing::Message() << c.stations << " stations, width " << c.width);
+        EXPECT_EQ(track.stationS().size(), c.stationCount);
+        EXPECT_DOUBLE_EQ(track.worldSize().width, c.worldWidth);
+        EXPECT_LT(track.samples().size(), 50'000u);
+        EXPECT_TRUE(track.fitsWorld());
+        EXPECT_LT(track.startS(), track.stationS().front());
+        EXPECT_LT(track.stationS().back(), track.finishS());
     }
 }

@@ -115,6 +115,31 @@ TEST(ReviewScheduler, BadPronunciationAndWrongAnswersComeBackTomorrow)
     }
 }
 
+TEST(ReviewScheduler, CountsAtTheirLargestStoredValueStayThere)
+{
+    // A learning file may hold the largest count; one more answer must neither overflow nor
+    // disturb the other count or the box rules.
+    const ReviewState stored = json::decodeDocument<ReviewState>(
+        R"({"box":3,"due":0,"introduced":0,"correct":9223372036854775807,"wrong":9223372036854775807})", "learning.json");
+    ASSERT_EQ(stored.correct, INT64_MAX);
+    const Instant now = utc(2026, 6, 10, 12, 0);
+
+    const ReviewState right = ReviewScheduler::review(stored, true, true, now, berlin());
+    EXPECT_EQ(right.correct, INT64_MAX);
+    EXPECT_EQ(right.wrong, INT64_MAX);
+    EXPECT_EQ(right.box, 4);
+
+    const ReviewState wrong = ReviewScheduler::review(stored, false, true, now, berlin());
+    EXPECT_EQ(wrong.correct, INT64_MAX);
+    EXPECT_EQ(wrong.wrong, INT64_MAX);
+    EXPECT_EQ(wrong.box, 1);
+
+    ReviewState belowTop = stored;
+    belowTop.wrong = INT64_MAX - 1;
+    EXPECT_EQ(ReviewScheduler::review(belowTop, false, false, now, berlin()).wrong, INT64_MAX);
+    EXPECT_EQ(json::decodeDocument<ReviewState>(json::encode(right).dump(), "learning.json"), right);
+}
+
 TEST(ReviewScheduler, ReviewJustBeforeAndAtMidnight)
 {
     const Instant lateEvening = utc(2026, 6, 10, 21, 59); // 23:59 local

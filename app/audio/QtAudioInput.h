@@ -1,0 +1,63 @@
+#pragma once
+// The real microphone: Qt Multimedia's QAudioSource on the default input device, running on a
+// capture thread of its own (the "audio thread" the tap runs on). There is no session and no
+// permission prompt on this platform: the session calls do nothing and recording counts as
+// granted unless the installed permission source says otherwise. A change of the input
+// devices, or a device that fails while capturing, is reported as a configuration change.
+// Qt 6.4's PulseAudio backend updates its device list but never signals it, so while capturing
+// the list is also compared every half second.
+#include <memory>
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QMutex>
+
+#include "app/audio/AudioInput.h"
+#include "app/foundation/time/Scheduler.h"
+
+class QMediaDevices;
+class QThread;
+
+namespace quendal {
+
+class QtAudioInput final : public AudioInput {
+    Q_OBJECT
+public:
+    // Buffer size asked of the device, in frames.
+    static constexpr int kBufferFrames = 2048;
+    static constexpr Scheduler::Duration kDeviceCheckInterval{500};
+
+    // A null scheduler means the application's.
+    explicit QtAudioInput(Scheduler *scheduler = nullptr, QObject *parent = nullptr);
+    ~QtAudioInput() override;
+
+    RecordPermission recordPermission() const override;
+    void requestRecordPermission(std::function<void(bool)> answer) override;
+    void configureSession() override {}
+    void activateSession() override {}
+    void deactivateSession() override {}
+    QAudioFormat inputFormat() override;
+    void installTap(Tap tap) override;
+    void startCapture() override;
+    void stopCapture() override;
+
+private:
+    class Capture;
+    void deliver(const QAudioBuffer &buffer);
+    // The input devices and the default one, as ids; a change means a configuration change.
+    static QList<QByteArray> deviceSnapshot();
+    void checkDevices();
+
+    Scheduler &m_scheduler;
+    ScheduledJob m_deviceCheck;
+    QList<QByteArray> m_knownDevices;
+    QMediaDevices *m_devices = nullptr;
+    QThread *m_thread = nullptr;
+    Capture *m_capture = nullptr; // lives on m_thread
+    QAudioDevice m_device;
+    QAudioFormat m_format;
+    QMutex m_tapMutex;
+    Tap m_tap;
+};
+
+} // namespace quendal

@@ -1,0 +1,181 @@
+#pragma once
+// The one object that knows the language package of the current learning language: whether
+// its files are on the device, whether a download runs, whether the phoneme model is ready,
+// and what went wrong. Lives on the user-interface thread; every member is used there only.
+// Observed fields notify only when a new value differs from the stored one (manifest, class
+// map, lexicon and silent progress notify on every assignment).
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/time/Scheduler.h"
+#include "app/package/ManifestFetcher.h"
+#include "app/package/ModelStoreState.h"
+#include "app/package/PackageFolder.h"
+#include "app/package/PackageManifest.h"
+#include "app/package/PackageProblem.h"
+#include "core/lexicon/Lexicon.h"
+#include "core/scoring/ClassMap.h"
+#include "core/time/Instant.h"
+
+namespace quendal {
+
+class ModelStore : public QObject {
+    Q_OBJECT
+
+public:
+    using State = ModelStoreState;
+    using Manifest = PackageManifest;
+    using FetchResult = ManifestFetcher::Result;
+
+    struct SilentProgress {
+        qint64 received = 0;
+        qint64 total = 0;
+        friend bool operator==(const SilentProgress &, const SilentProgress &) = default;
+    };
+
+    // What the store is built with; anything left empty is the real, process-wide one.
+    struct Services {
+        std::shared_ptr<Scheduler> scheduler;
+        // The manifest request's wait for the next bytes (tests shorten it).
+        Scheduler::Duration manifestTimeout = ManifestFetcher::kRequestTimeout;
+    };
+
+    static constexpr char kCellularKey[] = "packageDownloadCellular";
+
+    // Builds the store for a learning language: makes the folders, reads the install record
+    // and the cached manifest, and computes whether the package is present.
+    ModelStore(LearnLanguage language, Services services, QObject *parent = nullptr);
+    explicit ModelStore(LearnLanguage language, QObject *parent = nullptr);
+    ~ModelStore() override;
+
+    LearnLanguage language() const { return m_language; }
+    const PackageFolder &folder() const { return m_folder; }
+    // The manifest's address, fixed when the store is built.
+    const QUrl &manifestUrl() const { return m_manifestUrl; }
+
+    // --- Observed fields
+    const State &state() const { return m_state; }
+    void setState(const State &state);
+    const std::optional<Manifest> &manifest() const { return m_manifest; }
+    void setManifest(std::optional<Manifest> manifest);
+    const std::optional<PhonemeScoring::ClassMap> &classMap() const { return m_classMap; }
+    void setClassMap(std::optional<PhonemeScoring::ClassMap> classMap);
+    const std::shared_ptr<const Lexicon> &lexicon() const { return m_lexicon; }
+    void setLexicon(std::shared_ptr<const Lexicon> lexicon);
+    bool cpuOnly() const { return m_cpuOnly; }
+    void setCpuOnly(bool value);
+    bool filesPresent() const { return m_filesPresent; }
+    void setFilesPresent(bool value);
+    bool downloadAllowsCellular() const { return m_downloadAllowsCellular; }
+    void setDownloadAllowsCellular(bool value);
+    const std::set<QString> &pending() const { return m_pending; }
+    void setPending(std::set<QString> value);
+    const std::map<QString, qint64> &sizes() const { return m_sizes; }
+    void setSizes(std::map<QString, qint64> value);
+    const std::map<QString, qint64> &received() const { return m_received; }
+    void setReceived(std::map<QString, qint64> value);
+    bool recompileAfterDownload() const { return m_recompileAfterDownload; }
+    void setRecompileAfterDownload(bool value);
+    bool silentUpdate() const { return m_silentUpdate; }
+    void setSilentUpdate(bool value);
+    const std::map<QString, double> &videoProgress() const { return m_videoProgress; }
+    void setVideoProgress(std::map<QString, double> value);
+    qint64 downloadedVideoBytes() const { return m_downloadedVideoBytes; }
+    void setDownloadedVideoBytes(qint64 value);
+    Instant lastUpdateCheck() const { return m_lastUpdateCheck; }
+    void setLastUpdateCheck(Instant value);
+    qint64 installedVersion() const { return m_installedVersion; }
+    void setInstalledVersion(qint64 value);
+    const std::optional<SilentProgress> &silentProgress() const { return m_silentProgress; }
+    void setSilentProgress(std::optional<SilentProgress> value);
+    const std::optional<PackageProblem> &silentError() const { return m_silentError; }
+    void setSilentError(std::optional<PackageProblem> value);
+    const std::map<QString, int> &silentRetries() const { return m_silentRetries; }
+    void setSilentRetries(std::map<QString, int> value);
+
+    // Called after an installation ends in ready; the container points it at its Readiness.
+    std::function<void()> onInstalled;
+
+    // --- The installed layout
+    // The learner's level and the extra wanted levels of the learning language.
+    std::set<std::string> wantedLevelSet() const;
+    // The manifest entries this learner needs, in manifest order; empty without a manifest.
+    std::vector<Manifest::File> requiredFiles() const;
+    bool isInstalled(const Manifest::File &file) const { return m_folder.isInstalled(file); }
+    // Total bytes of the required entries not installed; 0 without a manifest.
+    qint64 missingBytes() const;
+    // The package-present rule for the learning language.
+    bool computeFilesPresent() const;
+
+    // --- The manifest
+    // Requests the manifest; `done` gets it (with its document) or the problem, later, on the
+    // user-interface thread, unless the store is gone. Writes nothing.
+    void fetchManifest(std::function<void(FetchResult)> done);
+    // Makes a fetched manifest the one in use and caches its document as "manifest.json".
+    void adoptManifest(const ManifestFetcher::Fetched &fetched);
+
+signals:
+    void stateChanged();
+    void manifestChanged();
+    void classMapChanged();
+    void lexiconChanged();
+    void cpuOnlyChanged();
+    void filesPresentChanged();
+    void downloadAllowsCellularChanged();
+    void downloadPlanChanged(); // pending, sizes, received
+    void recompileAfterDownloadChanged();
+    void silentChanged();       // silentUpdate, silentProgress, silentError, silentRetries
+    void videosChanged();       // videoProgress, downloadedVideoBytes
+    void lastUpdateCheckChanged();
+    void installedVersionChanged();
+
+private:
+    template <class T> void assign(T &field, T value, void (ModelStore::*changed)())
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        emit(this->*changed)();
+    }
+
+    LearnLanguage m_language;
+    std::shared_ptr<Scheduler> m_scheduler;
+    PackageFolder m_folder;
+    QUrl m_manifestUrl;
+    ManifestFetcher m_fetcher;
+
+    State m_state = State::checking();
+    std::optional<Manifest> m_manifest;
+    std::optional<PhonemeScoring::ClassMap> m_classMap;
+    std::shared_ptr<const Lexicon> m_lexicon;
+    bool m_cpuOnly = false;
+    bool m_filesPresent = false;
+    bool m_downloadAllowsCellular = false;
+    std::set<QString> m_pending;
+    std::map<QString, qint64> m_sizes;
+    std::map<QString, qint64> m_received;
+    bool m_recompileAfterDownload = true;
+    bool m_silentUpdate = false;
+    std::map<QString, double> m_videoProgress;
+    qint64 m_downloadedVideoBytes = 0;
+    // The distant past: no update check yet.
+    Instant m_lastUpdateCheck = Instant::fromReferenceSeconds(-63114076800.0);
+    qint64 m_installedVersion = 0;
+    std::optional<SilentProgress> m_silentProgress;
+    std::optional<PackageProblem> m_silentError;
+    std::map<QString, int> m_silentRetries;
+};
+
+} // namespace quendal

@@ -1,0 +1,25 @@
+#pragma once
+// Which manifest entries a learner needs: the wanted levels of a learning language and the
+// entries that follow from them.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/package/PackageManifest.h"
+
+namespace quendal::PackageSelection {
+
+// The setting "learnerLevel<suffix>" ("A1" when absent, not validated) and every level of
+// "wantedLevels<suffix>".
+std::set<std::string> wantedLevelSet(LearnLanguage language);
+
+// In manifest order, the entries wanted for the language and levels (never optional ones);
+// empty without a manifest.
+std::vector<PackageManifest::File> requiredFiles(const PackageManifest *manifest, LearnLanguage language,
+                                                 const std::set<std::string> &levels);
+
+inline constexpr char kLearnerLevelKey[] = "learnerLevel";
+inline constexpr char kWantedLevelsKey[] = "wantedLevels";
+
+} // namespace quendal::PackageSelection

@@ -89,9 +89,15 @@ std::u32string toCodePoints(std::string_view s)
     return out;
 }
 
-std::string fromCodePoint(char32_t c)
+namespace {
+
+// Appends the UTF-8 form of one code point; surrogates and values beyond Unicode become U+FFFD.
+void appendCodePoint(std::string &out, char32_t c)
 {
-    std::string out;
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+        return;
+    }
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         c = 0xFFFD;
     uint8_t buf[4];
@@ -99,6 +105,14 @@ std::string fromCodePoint(char32_t c)
     [[maybe_unused]] UBool err = false;
     U8_APPEND(buf, len, 4, static_cast<UChar32>(c), err);
     out.append(reinterpret_cast<const char *>(buf), static_cast<std::size_t>(len));
+}
+
+} // namespace
+
+std::string fromCodePoint(char32_t c)
+{
+    std::string out;
+    appendCodePoint(out, c);
     return out;
 }
 
@@ -107,7 +121,7 @@ std::string fromCodePoints(std::u32string_view s)
     std::string out;
     out.reserve(s.size());
     for (char32_t c : s)
-        out += fromCodePoint(c);
+        appendCodePoint(out, c); // no string per character
     return out;
 }
 

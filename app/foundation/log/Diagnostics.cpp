@@ -32,7 +32,8 @@ State &state()
 void append(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.exists())
+    const bool created = !file.exists();
+    if (created)
         QDir().mkpath(QFileInfo(path).absolutePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
@@ -40,7 +41,8 @@ void append(const QString &path, const QByteArray &bytes)
         return;
     const qint64 size = file.size();
     file.close();
-    if (size <= kCutAbove)
+    // A new file's first entry is the whole file, however long: cutting it would drop its stamp.
+    if (created || size <= kCutAbove)
         return;
 
     QFile reader(path);

@@ -27,7 +27,8 @@ QString levelLetter(Level level);
 // The file kept in Application Support, and its full path there (empty when there is none).
 inline constexpr char kFileName[] = "diagnostics.log";
 QString filePath();
-// After an append leaves the file larger than kCutAbove bytes, only its last kKeepBytes stay.
+// After an append leaves the file larger than kCutAbove bytes, only its last kKeepBytes stay;
+// the entry that creates the file is written whole.
 inline constexpr qint64 kCutAbove = 200000;
 inline constexpr qint64 kKeepBytes = 100000;
 

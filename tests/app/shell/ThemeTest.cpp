@@ -89,7 +89,9 @@ TEST(ThemePalette, ResolvesEachNameForItsAppearance)
     }
 }
 
-TEST(ThemePalette, ArticleColoursAreNotTheSignalColours)
+// die's red is never danger's; das's green is success's own in dark and 7 steps of blue from it
+// in light, so its label is told from a "correct" mark only by where it stands.
+TEST(ThemePalette, ArticleColoursDieNeverDangerDasSuccessOnlyInDark)
 {
     ThemePalette light(ColorScheme::light);
     ThemePalette dark(ColorScheme::dark);

@@ -170,8 +170,10 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
 {
     TempAppEnvironment env;
     installGerman(env);
-    Store store(LearnLanguage::de, noPreferredLanguages());
-    ASSERT_TRUE(waitLoaded(store));
+    HeldJobs jobs;
+    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
+    jobs.run(0); // the vocabulary
+    ASSERT_FALSE(store.isLoading());
     EXPECT_FALSE(store.languageChosen());
 
     QSignalSpy code(&store, &Store::languageCodeChanged);
@@ -181,13 +183,15 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
     EXPECT_EQ(store.languageCode(), "ar");
     EXPECT_TRUE(store.languageChosen());
     EXPECT_EQ(AppSettings::string("nativeLanguage"), "ar");
-    ASSERT_TRUE(translations.wait(5000));
+    ASSERT_EQ(jobs.size(), 2u) << "the translations are loaded";
+    jobs.run(1);
     EXPECT_EQ(store.translation("der Tisch"), QString::fromUtf8("طاولة"));
 
     store.setNativeLanguage("");
     EXPECT_EQ(store.languageCode(), "");
     EXPECT_TRUE(store.languageChosen());
     EXPECT_EQ(AppSettings::string("nativeLanguage"), "");
+    EXPECT_EQ(jobs.size(), 2u) << "no language, nothing to load";
     EXPECT_TRUE(store.translations().empty());
     EXPECT_EQ(code.count(), 2);
     EXPECT_EQ(chosen.count(), 1);
@@ -198,9 +202,10 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
     EXPECT_TRUE(log.contains("language: native none\n"));
 
     // Writing the property changes nothing else: no setting, no load.
+    const std::size_t queued = jobs.size();
     store.setLanguageCode("tr");
     EXPECT_EQ(AppSettings::string("nativeLanguage"), "");
-    QTest::qWait(50);
+    EXPECT_EQ(jobs.size(), queued) << "a load was queued";
     EXPECT_TRUE(store.translations().empty());
 }
 

@@ -157,6 +157,23 @@ TEST(Diagnostics, FileIsCutToItsLastBytesOnlyAfterPassingTheLimit)
     }
 }
 
+TEST(Diagnostics, TheEntryThatCreatesTheFileIsWrittenWholeAndReadBack)
+{
+    TempAppEnvironment env;
+    const Instant t = Instant::fromUnixSeconds(1767225600.0);
+    const QString line = "I app: " + QString(D::kCutAbove + 50, 'x');
+    D::write(line, t);
+    D::drain();
+    const QByteArray whole = (D::formatStamp(t, QTimeZone::utc()) + " " + line + "\n").toUtf8();
+    EXPECT_EQ(env.readFile(D::kFileName), whole);
+    EXPECT_EQ(D::lines(t), QStringList{D::formatStamp(t, QTimeZone::utc()) + " " + line});
+
+    // The next entry appends to a file over the limit: now the cut applies.
+    D::write("I app: next", t);
+    D::drain();
+    EXPECT_EQ(env.readFile(D::kFileName).size(), D::kKeepBytes);
+}
+
 TEST(Diagnostics, ACutLosesOnlyThePartialFirstLineAndStaysUtf8)
 {
     const Instant t = Instant::fromUnixSeconds(1767225600.0);

@@ -105,6 +105,24 @@ TEST_F(RealVoice, MarkupAndPhonemeBracketsInPlainTextAreReadAsText)
     EXPECT_GT(static_cast<double>(synthesized("<speak>Maus</speak>").size()), 1.5 * maus);
 }
 
+TEST_F(RealVoice, AVoiceThatIsNotInstalledSpeaksWithTheEnginesDefault)
+{
+    std::size_t count = 0;
+    const auto outcome = EspeakLibrary::synthesize({"hello", false, "gone/xx+nothing", 175}, [&](std::span<const short> run) {
+        count += run.size();
+        return true;
+    });
+    EXPECT_EQ(outcome, EspeakLibrary::Outcome::finished);
+    EXPECT_GT(count, 2000U);
+
+    // A sink that stops the speech ends it at once.
+    int runs = 0;
+    EXPECT_EQ(EspeakLibrary::synthesize({"Guten Morgen, wie geht es Ihnen?", false, "gmw/de", 175},
+                                        [&](std::span<const short>) { return ++runs < 2; }),
+              EspeakLibrary::Outcome::stopped);
+    EXPECT_EQ(runs, 2);
+}
+
 TEST_F(RealVoice, SynthesesFromManyThreadsRunOneAtATime)
 {
     const auto expectedA = synthesized("Guten Morgen");

@@ -4,6 +4,8 @@
 // permission prompt on this platform: the session calls do nothing and recording counts as
 // granted unless the installed permission source says otherwise. A change of the input
 // devices, or a device that fails while capturing, is reported as a configuration change.
+// Qt 6.4's PulseAudio backend updates its device list but never signals it, so while capturing
+// the list is also compared every half second.
 #include <memory>
 
 #include <QAudioDevice>
@@ -11,6 +13,7 @@
 #include <QMutex>
 
 #include "app/audio/AudioInput.h"
+#include "app/foundation/time/Scheduler.h"
 
 class QMediaDevices;
 class QThread;
@@ -22,8 +25,10 @@ class QtAudioInput final : public AudioInput {
 public:
     // Buffer size asked of the device, in frames.
     static constexpr int kBufferFrames = 2048;
+    static constexpr Scheduler::Duration kDeviceCheckInterval{500};
 
-    explicit QtAudioInput(QObject *parent = nullptr);
+    // A null scheduler means the application's.
+    explicit QtAudioInput(Scheduler *scheduler = nullptr, QObject *parent = nullptr);
     ~QtAudioInput() override;
 
     RecordPermission recordPermission() const override;
@@ -39,7 +44,13 @@ public:
 private:
     class Capture;
     void deliver(const QAudioBuffer &buffer);
+    // The input devices and the default one, as ids; a change means a configuration change.
+    static QList<QByteArray> deviceSnapshot();
+    void checkDevices();
 
+    Scheduler &m_scheduler;
+    ScheduledJob m_deviceCheck;
+    QList<QByteArray> m_knownDevices;
     QMediaDevices *m_devices = nullptr;
     QThread *m_thread = nullptr;
     Capture *m_capture = nullptr; // lives on m_thread

@@ -1,5 +1,6 @@
 #pragma once
-// Sample-rate conversion of mono float samples with libswresample.
+// One-shot sample-rate conversion of a whole mono float take (the streaming SampleConverter
+// underneath), with a length fixed by the ratio.
 #include <span>
 #include <stdexcept>
 #include <vector>

@@ -6,9 +6,14 @@
 namespace quendal {
 
 AutoAdvanceController::AutoAdvanceController(QObject *parent)
+    : AutoAdvanceController(SystemScreenReader::shared(), parent)
+{
+}
+
+AutoAdvanceController::AutoAdvanceController(ScreenReader *reader, QObject *parent)
     : QObject(parent)
 {
-    setScreenReader(ScreenReader::current());
+    setScreenReader(reader);
 }
 
 AutoAdvanceController::~AutoAdvanceController() = default;
@@ -23,10 +28,13 @@ void AutoAdvanceController::setTime(const Clock *clock, Scheduler *scheduler)
 
 void AutoAdvanceController::setScreenReader(ScreenReader *reader)
 {
+    if (reader == m_reader)
+        return;
     disconnect(m_readerConnection);
     m_reader = reader;
     if (reader)
         m_readerConnection = connect(reader, &ScreenReader::activeChanged, this, &AutoAdvanceController::reevaluate);
+    emit screenReaderChanged();
     reevaluate();
 }
 

@@ -20,6 +20,7 @@ class AutoAdvanceController : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool armed READ armed WRITE setArmed NOTIFY armedChanged)
+    Q_PROPERTY(quendal::ScreenReader *screenReader READ screenReader WRITE setScreenReader NOTIFY screenReaderChanged)
     Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY durationChanged)
     Q_PROPERTY(bool autoAdvance READ autoAdvance WRITE setAutoAdvance NOTIFY autoAdvanceChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
@@ -35,14 +36,18 @@ public:
     // The countdown's step.
     static constexpr double kTickSeconds = 0.016;
 
+    // Follows the system's screen reader (QML makes it so; a view may bind screenReader).
     explicit AutoAdvanceController(QObject *parent = nullptr);
+    // Follows `reader` (not owned).
+    explicit AutoAdvanceController(ScreenReader *reader, QObject *parent = nullptr);
     ~AutoAdvanceController() override;
 
     // Replaces the clock and scheduler (not owned; the process-wide ones by default) and restarts
     // the countdown on them.
     void setTime(const Clock *clock, Scheduler *scheduler);
-    // Replaces the screen reader (not owned); the process-wide one by default.
+    // Replaces the screen reader (not owned); nullptr means none runs.
     void setScreenReader(ScreenReader *reader);
+    ScreenReader *screenReader() const { return m_reader; }
 
     // Whether the screen wants the automatic advance now.
     bool armed() const { return m_armed; }
@@ -83,6 +88,7 @@ signals:
     // The action.
     void triggered();
     void armedChanged();
+    void screenReaderChanged();
     void durationChanged();
     void autoAdvanceChanged();
     void activeChanged();

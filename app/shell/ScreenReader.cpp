@@ -1,7 +1,6 @@
 #include "app/shell/ScreenReader.h"
 
 #include <QAccessible>
-#include <QPointer>
 
 namespace quendal {
 
@@ -35,32 +34,11 @@ bool SystemScreenReader::isActive() const
     return QAccessible::isActive();
 }
 
-namespace {
-
-SystemScreenReader *systemReader()
+SystemScreenReader *SystemScreenReader::shared()
 {
+    // Never deleted: objects may still watch it while the process ends.
     static SystemScreenReader *reader = new SystemScreenReader;
     return reader;
-}
-
-QPointer<ScreenReader> &replacement()
-{
-    static QPointer<ScreenReader> reader;
-    return reader;
-}
-
-} // namespace
-
-ScreenReader *ScreenReader::current()
-{
-    if (replacement())
-        return replacement();
-    return systemReader();
-}
-
-void ScreenReader::setCurrent(ScreenReader *reader)
-{
-    replacement() = reader;
 }
 
 } // namespace quendal

@@ -1,22 +1,18 @@
 #pragma once
 // Whether a screen reader is running: while one is, nothing advances by itself.
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace quendal {
 
 class ScreenReader : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)
 
 public:
     using QObject::QObject;
     virtual bool isActive() const = 0;
-
-    // The process-wide reader (the system's unless replaced); never null.
-    static ScreenReader *current();
-    // Replaces the process-wide reader for objects made afterwards (not owned; nullptr restores the
-    // system's).
-    static void setCurrent(ScreenReader *reader);
 
 signals:
     void activeChanged();
@@ -30,27 +26,12 @@ public:
     ~SystemScreenReader() override;
     bool isActive() const override;
 
+    // Qt keeps one accessibility state per process, so one reader follows it for everyone.
+    static SystemScreenReader *shared();
+
 private:
     class Observer;
     Observer *m_observer;
-};
-
-// Set by hand, for tests.
-class FakeScreenReader final : public ScreenReader {
-    Q_OBJECT
-public:
-    using ScreenReader::ScreenReader;
-    bool isActive() const override { return m_active; }
-    void setActive(bool active)
-    {
-        if (active == m_active)
-            return;
-        m_active = active;
-        emit activeChanged();
-    }
-
-private:
-    bool m_active = false;
 };
 
 } // namespace quendal

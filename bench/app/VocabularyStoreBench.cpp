@@ -56,7 +56,7 @@ void searchEachKeystroke(benchmark::State &state, bool withTranslations)
     AppSettings::setValue("nativeLanguage", withTranslations ? "tr" : "");
 
     {
-        VocabularyStore store(VocabularyStore::Setup{QStringList{}, {}});
+        VocabularyStore store(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         while (store.isLoading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (!store.hasVocabulary() || store.translations().empty() == withTranslations)

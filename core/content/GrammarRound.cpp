@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <random>
 #include <utility>
 
 namespace quendal {
@@ -26,20 +25,7 @@ void shuffle(std::vector<GrammarCard> &cards, const GrammarRound::RandomSource &
     shuffleWith(cards, source);
 }
 
-std::uint64_t systemRandom()
-{
-    static thread_local std::random_device device;
-    // random_device yields 32-bit words.
-    const std::uint64_t high = device();
-    return (high << 32) | static_cast<std::uint32_t>(device());
-}
-
 } // namespace
-
-GrammarRound::GrammarRound(const GrammarTopic &topic, const std::set<std::string> &seen, int count)
-    : GrammarRound(topic, seen, count, RandomSource(systemRandom))
-{
-}
 
 GrammarRound::GrammarRound(const GrammarTopic &topic, const std::set<std::string> &seen, int count,
                            const RandomSource &random)

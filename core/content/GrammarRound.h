@@ -26,10 +26,9 @@ public:
     // The number of cards the grammar round screen asks for.
     static constexpr int standardCount = 10;
 
-    // Builds a round drawing from the system's random source. `seen` holds the ids
-    // answered in earlier rounds of the topic; a negative `count` takes no cards.
-    GrammarRound(const GrammarTopic &topic, const std::set<std::string> &seen, int count);
-    // The same with the caller's random source: equal sources give equal queues.
+    // Builds a round drawing from the caller's random source: equal sources give equal
+    // queues. `seen` holds the ids answered in earlier rounds of the topic; a negative
+    // `count` takes no cards.
     GrammarRound(const GrammarTopic &topic, const std::set<std::string> &seen, int count, const RandomSource &random);
     // The same with a generator object, drawn from in place so that it moves on (a copy
     // would leave the caller's generator where it was and repeat the same order).

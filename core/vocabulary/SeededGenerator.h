@@ -38,7 +38,7 @@ public:
     std::uint64_t state;
 };
 
-// Any source of uniformly random 64-bit words (SeededGenerator, std::mt19937_64, …).
+// Any source of uniformly random 64-bit words (SeededGenerator or any standard 64-bit engine).
 template <class G>
 concept RandomWordSource = std::uniform_random_bit_generator<G> && std::same_as<typename G::result_type, std::uint64_t>
     && (G::min() == 0) && (G::max() == std::numeric_limits<std::uint64_t>::max());

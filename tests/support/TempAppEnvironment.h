@@ -19,6 +19,7 @@
 #include "app/foundation/files/AppPaths.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/log/Diagnostics.h"
+#include "app/foundation/stores/StoreContext.h"
 #include "app/foundation/time/SerialQueue.h"
 #include "app/foundation/time/VirtualTime.h"
 
@@ -60,6 +61,13 @@ public:
     // The clock of the log (starts 2026-01-01 00:00 UTC); hand it to the object under test too.
     VirtualTime &time() { return *m_time; }
     std::shared_ptr<VirtualTime> sharedTime() const { return m_time; }
+
+    // What a store of this environment is built with: its Application Support, `language` and
+    // the virtual clock.
+    StoreContext stores(LearnLanguage language = LearnLanguage::de) const
+    {
+        return {applicationSupportDir(), language, m_time};
+    }
 
     // Built-in resources come from a fresh folder instead of the application's own; returns it.
     QString redirectResources()

@@ -15,10 +15,27 @@ namespace {
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The named file decoded as T; nothing on any failure.
-template <class T> std::optional<T> loadContent(const QString &name)
+QList<QVariantMap> indexRows(const std::vector<GrammarIndexEntry> &index)
 {
-    const auto bytes = readContentFile(LearnLanguage::current(), name);
+    QList<QVariantMap> rows;
+    rows.reserve(static_cast<qsizetype>(index.size()));
+    for (const GrammarIndexEntry &e : index) {
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), QString::fromStdString(e.id)},
+            {QStringLiteral("level"), fromUtf8(rawValue(e.level))},
+            {QStringLiteral("title"), QString::fromStdString(e.title)},
+            {QStringLiteral("term"), QString::fromStdString(e.term)},
+            {QStringLiteral("order"), static_cast<qint64>(e.order)},
+            {QStringLiteral("cards"), static_cast<qint64>(e.cards)},
+        });
+    }
+    return rows;
+}
+
+// The named file decoded as T; nothing on any failure.
+template <class T> std::optional<T> loadContent(LearnLanguage language, const QString &name)
+{
+    const auto bytes = readContentFile(language, name);
     if (!bytes)
         return std::nullopt;
     try {
@@ -31,9 +48,10 @@ template <class T> std::optional<T> loadContent(const QString &name)
 
 } // namespace
 
-ContentStore::ContentStore(QObject *parent) : QObject(parent)
+ContentStore::ContentStore(LearnLanguage language, QObject *parent)
+    : QObject(parent), m_language(language), m_grammarIndexModel({"id", "level", "title", "term", "order", "cards"}, "id", this)
 {
-    auto index = loadContent<std::vector<GrammarIndexEntry>>(QStringLiteral("grammar-index"));
+    auto index = loadContent<std::vector<GrammarIndexEntry>>(m_language, QStringLiteral("grammar-index"));
     if (!index) {
         Log::line(QStringLiteral("content: grammar-index.json missing"));
         return;
@@ -41,6 +59,7 @@ ContentStore::ContentStore(QObject *parent) : QObject(parent)
     std::stable_sort(index->begin(), index->end(),
                      [](const GrammarIndexEntry &a, const GrammarIndexEntry &b) { return a.order < b.order; });
     m_grammarIndex = std::move(*index);
+    m_grammarIndexModel.setRows(indexRows(m_grammarIndex));
 }
 
 ContentStore::~ContentStore() = default;
@@ -74,7 +93,7 @@ const T *ContentStore::cached(Cache &cache, const Key &key, const QString &fileN
 {
     if (const auto it = cache.find(key); it != cache.end())
         return &it->second;
-    auto value = loadContent<T>(fileName);
+    auto value = loadContent<T>(m_language, fileName);
     if (!value)
         return nullptr;
     const auto it = cache.emplace(Key(key), std::move(*value)).first;
@@ -127,7 +146,7 @@ const ContentStore::TextTranslations &ContentStore::translations(std::string_vie
     auto file = m_translations.find(nativeCode);
     if (file == m_translations.end()) {
         // A failed load is remembered as an empty file, so it is not tried again.
-        auto loaded = loadContent<std::map<std::string, std::map<std::string, std::string>>>(QLatin1String("grammar-tr-") + fromUtf8(nativeCode));
+        auto loaded = loadContent<std::map<std::string, std::map<std::string, std::string>>>(m_language, QLatin1String("grammar-tr-") + fromUtf8(nativeCode));
         GrammarTranslations decoded;
         if (loaded) {
             for (auto &[topic, texts] : *loaded)
@@ -138,23 +157,6 @@ const ContentStore::TextTranslations &ContentStore::translations(std::string_vie
     }
     const auto topic = file->second.find(topicId);
     return topic == file->second.end() ? none : topic->second;
-}
-
-QVariantList ContentStore::grammarIndexList() const
-{
-    QVariantList out;
-    out.reserve(static_cast<qsizetype>(m_grammarIndex.size()));
-    for (const GrammarIndexEntry &e : m_grammarIndex) {
-        out.append(QVariantMap{
-            {QStringLiteral("id"), QString::fromStdString(e.id)},
-            {QStringLiteral("level"), fromUtf8(rawValue(e.level))},
-            {QStringLiteral("title"), QString::fromStdString(e.title)},
-            {QStringLiteral("term"), QString::fromStdString(e.term)},
-            {QStringLiteral("order"), static_cast<qint64>(e.order)},
-            {QStringLiteral("cards"), static_cast<qint64>(e.cards)},
-        });
-    }
-    return out;
 }
 
 QStringList ContentStore::grammarLevelCodes() const

@@ -1,5 +1,5 @@
 #pragma once
-// The course content of the current learning language: the grammar index (read once, at
+// The course content of one learning language: the grammar index (read once, at
 // construction) and every other content file read on first request, decoded and kept for the
 // store's life. Lives on the UI thread; reads happen synchronously on it. Nothing here throws or
 // reports to the error centre: content that cannot be had is returned as nothing.
@@ -12,9 +12,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/lists/RecordListModel.h"
+#include "app/foundation/settings/LearnLanguage.h"
 #include "core/content/Dialog.h"
 #include "core/content/GrammarTopic.h"
 #include "core/content/LevelUnits.h"
@@ -28,8 +29,8 @@ class ContentStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The app's services make the content store.")
-    // The grammar index for the views: maps with id, level, title, term, order and cards.
-    Q_PROPERTY(QVariantList grammarIndex READ grammarIndexList CONSTANT)
+    // The grammar index for the views: rows with id, level, title, term, order and cards.
+    Q_PROPERTY(quendal::RecordListModel *grammarIndex READ grammarIndexModel CONSTANT)
     // Level codes ("A1" …) that have grammar topics, in level order.
     Q_PROPERTY(QStringList grammarLevels READ grammarLevelCodes CONSTANT)
 
@@ -39,9 +40,10 @@ public:
     // A grammar-translation file: topic id → its text translations.
     using GrammarTranslations = std::map<std::string, TextTranslations, std::less<>>;
 
-    // Loads the grammar index of LearnLanguage::current(); a missing or bad index logs one line
-    // and leaves the index empty.
-    explicit ContentStore(QObject *parent = nullptr);
+    // Loads the grammar index of `language`; a missing or bad index logs one line and leaves the
+    // index empty.
+    explicit ContentStore(LearnLanguage language, QObject *parent = nullptr);
+    LearnLanguage language() const { return m_language; }
     ~ContentStore() override;
 
     // Sorted by `order`; entries of equal order keep their file order.
@@ -69,7 +71,7 @@ public:
     // Whether an id taken from a content file may be part of a file name.
     static bool isSafeId(std::string_view id);
 
-    QVariantList grammarIndexList() const;
+    RecordListModel *grammarIndexModel() { return &m_grammarIndexModel; }
     QStringList grammarLevelCodes() const;
 
 signals:
@@ -85,7 +87,9 @@ private:
     template <class T, class Key, class Cache>
     const T *cached(Cache &cache, const Key &key, const QString &fileName, void (ContentStore::*changed)());
 
+    LearnLanguage m_language;
     std::vector<GrammarIndexEntry> m_grammarIndex;
+    RecordListModel m_grammarIndexModel;
     std::map<std::string, GrammarTopic, std::less<>> m_topics;
     std::map<CEFRLevel, LevelUnits> m_units;
     std::map<std::string, Dialog, std::less<>> m_dialogs;

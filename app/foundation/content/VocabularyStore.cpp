@@ -76,15 +76,14 @@ private:
     VocabularyStore *m_store;
 };
 
-VocabularyStore::VocabularyStore(QObject *parent) : VocabularyStore(Setup{}, parent) {}
-
-VocabularyStore::VocabularyStore(Setup setup, QObject *parent)
+VocabularyStore::VocabularyStore(LearnLanguage language, Setup setup, QObject *parent)
     : QObject(parent),
+      m_language(language),
       m_background(setup.background ? std::move(setup.background) : Background(runOnThreadPool)),
       m_inbox(std::make_shared<Inbox>(this)),
       m_translations(noTranslations())
 {
-    const QString learning = LearnLanguage::current().rawValue();
+    const QString learning = m_language.rawValue();
     const auto stored = AppSettings::string(kSettingKey);
     if (stored && *stored != learning) {
         m_languageCode = *stored;
@@ -144,8 +143,7 @@ void VocabularyStore::setTranslations(std::shared_ptr<const WordMap<Translation>
 
 void VocabularyStore::startInitialLoad()
 {
-    const LearnLanguage language = LearnLanguage::current();
-    m_background([inbox = m_inbox, language] {
+    m_background([inbox = m_inbox, language = m_language] {
         std::shared_ptr<const VocabularySearch> search;
         QStringList codes;
         try {
@@ -194,8 +192,7 @@ void VocabularyStore::startTranslationLoad(bool initial)
             setLoading(false);
         return;
     }
-    const LearnLanguage language = LearnLanguage::current();
-    m_background([inbox = m_inbox, language, code, initial, search = m_search] {
+    m_background([inbox = m_inbox, language = m_language, code, initial, search = m_search] {
         auto map = std::make_shared<WordMap<Translation>>();
         std::shared_ptr<const VocabularySearch::Translations> searchable;
         try {

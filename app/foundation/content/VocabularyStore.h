@@ -1,5 +1,5 @@
 #pragma once
-// The vocabulary of the current learning language, its translations into the learner's native
+// The vocabulary of a learning language, its translations into the learner's native
 // language, and the choice of that language (the setting "nativeLanguage", one key for all
 // learning languages). The learner's own words are laid over every lookup.
 //
@@ -18,6 +18,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/content/VocabularySearch.h"
+#include "app/foundation/settings/LearnLanguage.h"
 #include "core/vocabulary/Levels.h"
 #include "core/vocabulary/Translation.h"
 #include "core/vocabulary/Vocabulary.h"
@@ -67,9 +68,8 @@ public:
         Background background;
     };
 
-    // Reads the stored choice and starts loading; returns at once.
-    explicit VocabularyStore(QObject *parent = nullptr);
-    explicit VocabularyStore(Setup setup, QObject *parent = nullptr);
+    // Reads the stored choice and starts loading the files of `language`; returns at once.
+    explicit VocabularyStore(LearnLanguage language, Setup setup = {}, QObject *parent = nullptr);
     // Results of loads still running are dropped.
     ~VocabularyStore() override;
 
@@ -153,6 +153,7 @@ private:
     void setLoading(bool loading);
     const VocabEntry *entryOf(const std::string &word) const;
 
+    LearnLanguage m_language;
     Background m_background;
     std::shared_ptr<Inbox> m_inbox;
     std::shared_ptr<const Vocabulary> m_vocabulary;

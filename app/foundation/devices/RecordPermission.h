@@ -1,9 +1,7 @@
 #pragma once
 // Whether the app may record from the microphone, as the start-up line and the problem report
-// state it. Linux has no per-app record permission; the audio layer may install a finer source
-// (e.g. a sandbox portal's answer).
-#include <functional>
-
+// state it. The service container holds the source; a platform with a per-app permission (a
+// sandbox portal) gives its own.
 #include <QString>
 
 namespace quendal {
@@ -13,9 +11,17 @@ enum class RecordPermission { granted, denied, undetermined };
 // "granted", "denied", "not asked".
 QString recordPermissionText(RecordPermission permission);
 
-// The current permission from the installed source; granted when none is installed.
-RecordPermission currentRecordPermission();
-// Replaces the source; an empty function restores the default. Call on the UI thread.
-void setRecordPermissionSource(std::function<RecordPermission()> source);
+class RecordPermissionSource {
+public:
+    virtual ~RecordPermissionSource() = default;
+    // The permission as it stands now. UI thread.
+    virtual RecordPermission permission() const = 0;
+};
+
+// The desktop's: without a sandbox every process may open the capture device.
+class DesktopRecordPermission final : public RecordPermissionSource {
+public:
+    RecordPermission permission() const override { return RecordPermission::granted; }
+};
 
 } // namespace quendal

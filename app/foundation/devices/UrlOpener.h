@@ -3,7 +3,6 @@
 // models take a UrlOpener so tests can record what would have opened instead of opening it.
 #include <memory>
 
-#include <QList>
 #include <QUrl>
 
 namespace quendal {
@@ -23,19 +22,6 @@ public:
 class DesktopUrlOpener final : public UrlOpener {
 public:
     bool open(const QUrl &url) override;
-};
-
-// Records the addresses instead of opening them; answers with `succeeds`.
-class FakeUrlOpener final : public UrlOpener {
-public:
-    QList<QUrl> opened;
-    bool succeeds = true;
-
-    bool open(const QUrl &url) override
-    {
-        opened.append(url);
-        return succeeds;
-    }
 };
 
 } // namespace quendal

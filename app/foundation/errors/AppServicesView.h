@@ -7,7 +7,12 @@
 
 #include <QString>
 
+#include "app/foundation/devices/RecordPermission.h"
+#include "app/foundation/settings/LearnLanguage.h"
+
 namespace quendal {
+
+struct ErrorCardServices;
 
 // The language-package store, as far as the error centre reads it.
 class ModelStoreView {
@@ -48,6 +53,13 @@ public:
 
     virtual std::shared_ptr<ModelStoreView> models() const = 0;
     virtual std::shared_ptr<SentenceLibraryView> sentences() const = 0;
+    // The learning language the container was built for.
+    virtual LearnLanguage learnLanguage() const = 0;
+    // The microphone permission as it stands.
+    virtual RecordPermission recordPermission() const = 0;
+    // What error cards reach; by default the desktop's URL opener and the package store of
+    // models() without level fetching or readiness.
+    virtual ErrorCardServices cardServices() const;
 };
 
 } // namespace quendal

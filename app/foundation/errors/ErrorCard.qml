@@ -160,7 +160,7 @@ Item {
         Grid {
             id: buttons
             objectName: "error.buttons"
-            readonly property var list: cardModel.buttons
+            readonly property int count: cardModel.buttons.count
             readonly property real rowWidth: {
                 let width = 0
                 for (let i = 0; i < children.length; ++i) {
@@ -172,41 +172,55 @@ Item {
             }
             readonly property bool fitsInRow: rowWidth <= content.width
 
-            visible: list.length > 0
-            columns: fitsInRow ? Math.max(1, list.length) : 1
+            visible: count > 0
+            columns: fitsInRow ? Math.max(1, count) : 1
             columnSpacing: 10
             rowSpacing: 8
             verticalItemAlignment: Grid.AlignVCenter
 
-            PrimaryButtonStyle {
-                id: primaryButton
-                readonly property bool cardButton: true
-                readonly property var button: buttons.list.length > 0 && buttons.list[0].primary ? buttons.list[0] : null
-
-                visible: button !== null
-                objectName: button ? button.identifier : ""
-                compact: true
-                colors: card.colors
-                text: button ? button.label : ""
-                width: Math.min(implicitWidth, content.width)
-                contentItem: CardButtonLabel {
-                    text: primaryButton.text
-                    color: "white"
-                    font: primaryButton.font
-                }
-                Accessible.name: text
-                onClicked: cardModel.trigger(0)
-            }
+            // Both repeaters follow the button rows; each shows the rows of its style (the
+            // primary one can only be the first), so the grid keeps the rows' order.
             Repeater {
-                model: buttons.list.filter(b => !b.primary)
-                delegate: SecondaryButtonStyle {
-                    id: secondaryButton
+                model: cardModel.buttons
+                delegate: PrimaryButtonStyle {
+                    id: primaryButton
+                    required property int index
+                    required property bool primary
+                    required property string identifier
+                    required property string label
                     readonly property bool cardButton: true
-                    objectName: modelData.identifier
+
+                    visible: primary
+                    objectName: primary ? identifier : ""
                     compact: true
                     colors: card.colors
-                    text: modelData.label
-                    systemImage: modelData.systemImage
+                    text: label
+                    width: Math.min(implicitWidth, content.width)
+                    contentItem: CardButtonLabel {
+                        text: primaryButton.text
+                        color: "white"
+                        font: primaryButton.font
+                    }
+                    Accessible.name: text
+                    onClicked: cardModel.trigger(index)
+                }
+            }
+            Repeater {
+                model: cardModel.buttons
+                delegate: SecondaryButtonStyle {
+                    id: secondaryButton
+                    required property int index
+                    required property bool primary
+                    required property string identifier
+                    required property string label
+                    required systemImage
+                    readonly property bool cardButton: true
+
+                    visible: !primary
+                    objectName: primary ? "" : identifier
+                    compact: true
+                    colors: card.colors
+                    text: label
                     width: Math.min(implicitWidth, content.width)
                     contentItem: CardButtonLabel {
                         text: secondaryButton.text
@@ -215,7 +229,7 @@ Item {
                         font: secondaryButton.font
                     }
                     Accessible.name: text
-                    onClicked: cardModel.trigger(modelData.index)
+                    onClicked: cardModel.trigger(index)
                 }
             }
         }

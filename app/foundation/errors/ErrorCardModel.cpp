@@ -70,7 +70,26 @@ std::optional<AppErrorAction> actionFromText(const QString &text)
     return std::nullopt;
 }
 
-ErrorCardModel::ErrorCardModel(QObject *parent) : QObject(parent)
+QVariantMap ErrorCardButton::toVariant() const
+{
+    return {
+        {QStringLiteral("action"), action.logText()},
+        {QStringLiteral("level"), action.level()},
+        {QStringLiteral("label"), label},
+        {QStringLiteral("identifier"), identifier},
+        {QStringLiteral("primary"), primary},
+        {QStringLiteral("report"), action.which() == ActionCase::report},
+        {QStringLiteral("systemImage"), systemImage},
+    };
+}
+
+QList<QByteArray> ErrorCardButton::viewRoles()
+{
+    return {"action", "level", "label", "identifier", "primary", "report", "systemImage"};
+}
+
+ErrorCardModel::ErrorCardModel(QObject *parent)
+    : QObject(parent), m_buttonModel(ErrorCardButton::viewRoles(), "identifier", this)
 {
     watchCenter();
 }
@@ -222,7 +241,10 @@ void ErrorCardModel::setServices(ErrorCardServices services)
 
 ErrorCardServices ErrorCardModel::services() const
 {
-    return m_services ? *m_services : ErrorCardServices::current();
+    if (m_services)
+        return *m_services;
+    const std::shared_ptr<AppServicesView> container = center().attached();
+    return container ? container->cardServices() : ErrorCardServices::desktop();
 }
 
 // The card follows its centre: an open error retried or cleared elsewhere changes what a
@@ -297,25 +319,6 @@ QList<AppErrorAction> ErrorCardModel::availableActions() const
     return actions;
 }
 
-QVariantList ErrorCardModel::buttonMaps() const
-{
-    QVariantList maps;
-    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
-        const ErrorCardButton &b = m_buttons[i];
-        maps.append(QVariantMap{
-            {QStringLiteral("index"), int(i)},
-            {QStringLiteral("action"), b.action.logText()},
-            {QStringLiteral("level"), b.action.level()},
-            {QStringLiteral("label"), b.label},
-            {QStringLiteral("identifier"), b.identifier},
-            {QStringLiteral("primary"), b.primary},
-            {QStringLiteral("report"), b.action.which() == ActionCase::report},
-            {QStringLiteral("systemImage"), b.systemImage},
-        });
-    }
-    return maps;
-}
-
 void ErrorCardModel::rebuild(bool announce)
 {
     const QList<ErrorCardButton> before = std::exchange(m_buttons, {});
@@ -336,6 +339,7 @@ void ErrorCardModel::rebuild(bool announce)
         m_report.emplace(m_error, &center());
     else
         m_report.reset();
+    m_buttonModel.setRows(variantRows(m_buttons));
     if (announce || m_buttons != before)
         emit changed();
 }

@@ -11,12 +11,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/errors/AppError.h"
 #include "app/foundation/errors/ErrorCardServices.h"
 #include "app/foundation/errors/ProblemReport.h"
+#include "app/foundation/lists/RecordListModel.h"
 
 namespace quendal {
 
@@ -40,6 +41,10 @@ struct ErrorCardButton {
     QString systemImage; // only the report button has one
 
     friend bool operator==(const ErrorCardButton &, const ErrorCardButton &) = default;
+
+    // For the views: action (log text), level, label, identifier, primary, report, systemImage.
+    QVariantMap toVariant() const;
+    static QList<QByteArray> viewRoles();
 };
 
 class ErrorCardModel : public QObject {
@@ -72,9 +77,8 @@ class ErrorCardModel : public QObject {
     // Empty for a quiet error.
     Q_PROPERTY(QString hint READ hint NOTIFY changed)
     Q_PROPERTY(bool showsClose READ showsClose NOTIFY changed)
-    // One map per button, in order: index, action, level, label, identifier, primary, report,
-    // systemImage.
-    Q_PROPERTY(QVariantList buttons READ buttonMaps NOTIFY changed)
+    // One row per button, in order (ErrorCardButton::toVariant), keyed by identifier.
+    Q_PROPERTY(quendal::RecordListModel *buttons READ buttonModel CONSTANT)
     Q_PROPERTY(QString closeLabel READ closeLabel CONSTANT)
     Q_PROPERTY(QString closeIdentifier READ closeIdentifier CONSTANT)
 
@@ -98,7 +102,7 @@ public:
     // nullptr: the shared centre.
     void setCenter(ErrorCenter *center);
     ErrorCenter &center() const;
-    // Replaces ErrorCardServices::current() for this card.
+    // Replaces the services of the centre's container for this card.
     void setServices(ErrorCardServices services);
     ErrorCardServices services() const;
 
@@ -111,6 +115,7 @@ public:
     // The default actions, then the extra ones, keeping the available ones (each once).
     QList<AppErrorAction> availableActions() const;
     const QList<ErrorCardButton> &buttons() const { return m_buttons; }
+    RecordListModel *buttonModel() { return &m_buttonModel; }
     static QString closeLabel() { return QStringLiteral("Close"); }
     static QString closeIdentifier() { return QStringLiteral("error.dismiss"); }
     // The report made when the card was last rebuilt with a report button.
@@ -145,7 +150,6 @@ private:
     void setDismissibleFlag(bool on);
     QObject *centerObject() const;
     void setCenterObject(QObject *center);
-    QVariantList buttonMaps() const;
 
     bool hasOwnRetry() const { return m_retry || m_ownRetryFlag; }
     bool hasOnAction() const { return m_onAction || m_handlesActionsFlag; }
@@ -172,6 +176,7 @@ private:
     std::optional<ErrorCardServices> m_services;
 
     QList<ErrorCardButton> m_buttons;
+    RecordListModel m_buttonModel;
     std::optional<ProblemReport> m_report;
 };
 

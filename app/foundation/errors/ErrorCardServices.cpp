@@ -1,38 +1,19 @@
 #include "app/foundation/errors/ErrorCardServices.h"
 
-#include <utility>
-
 namespace quendal {
-namespace {
 
-ErrorCardServices defaults()
+ErrorCardServices ErrorCardServices::desktop()
 {
     ErrorCardServices services;
     services.urlOpener = UrlOpener::system();
     return services;
 }
 
-ErrorCardServices &installed()
+ErrorCardServices AppServicesView::cardServices() const
 {
-    static ErrorCardServices services = defaults();
+    ErrorCardServices services = ErrorCardServices::desktop();
+    services.models = models();
     return services;
-}
-
-} // namespace
-
-ErrorCardServices ErrorCardServices::current()
-{
-    return installed();
-}
-
-void ErrorCardServices::install(ErrorCardServices services)
-{
-    installed() = std::move(services);
-}
-
-void ErrorCardServices::reset()
-{
-    installed() = defaults();
 }
 
 } // namespace quendal

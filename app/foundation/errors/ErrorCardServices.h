@@ -1,7 +1,7 @@
 #pragma once
 // What an error card reaches besides its own inputs: the URL opener, the package store and the
-// package readiness, each possibly absent. The root view installs the current container's
-// services; a card may be given its own (tests, previews). UI thread only.
+// package readiness, each possibly absent. A card takes them from the service container attached
+// to its error centre unless it is given its own (tests, previews). UI thread only.
 #include <memory>
 #include <optional>
 
@@ -50,11 +50,8 @@ struct ErrorCardServices {
         levels = store;
     }
 
-    // What the root view installed; until then only the desktop's URL opener.
-    static ErrorCardServices current();
-    static void install(ErrorCardServices services);
-    // Back to the desktop's URL opener alone.
-    static void reset();
+    // Only the desktop's URL opener: what a card has without a service container.
+    static ErrorCardServices desktop();
 };
 
 } // namespace quendal

@@ -150,10 +150,10 @@ void ErrorCenter::attach(std::shared_ptr<AppServicesView> services)
     const std::shared_ptr<ModelStoreView> models = m_attached->models();
     const std::shared_ptr<SentenceLibraryView> sentences = m_attached->sentences();
     const QString sep = QString::fromUtf8(kSeparator);
-    Log::info(Log::Area::app, QStringLiteral("services: learn ") + LearnLanguage::current().rawValue() + sep
+    Log::info(Log::Area::app, QStringLiteral("services: learn ") + m_attached->learnLanguage().rawValue() + sep
                                   + QStringLiteral("pack ") + (models ? models->stateCaseText() : QStringLiteral("-"))
                                   + sep + QStringLiteral("mic ")
-                                  + recordPermissionText(currentRecordPermission())
+                                  + recordPermissionText(m_attached->recordPermission())
                                   + (rebuilt ? QStringLiteral(" (rebuilt)") : QString()));
 
     const std::weak_ptr<ModelStoreView> weakModels = models;

@@ -103,11 +103,14 @@ ProblemReport::ProblemReport(const std::optional<AppError> &error, const ErrorCe
                  + Diagnostics::deviceModel() + kSeparator + QStringLiteral("ui ")
                  + (ui.isEmpty() ? QStringLiteral("?") : ui.first()));
 
-    const LearnLanguage learn = LearnLanguage::current();
+    // The container's facts; before one is attached, the setting's language and the desktop's
+    // permission.
+    const std::shared_ptr<AppServicesView> container = center ? center->attached() : nullptr;
+    const LearnLanguage learn = container ? container->learnLanguage() : LearnLanguage::current();
     lines.append(QStringLiteral("learn ") + learn.rawValue() + kSeparator + QStringLiteral("level ")
                  + settingOr(QStringLiteral("learnerLevel") + learn.suffix(), QStringLiteral("A1")) + kSeparator
                  + QStringLiteral("native ") + settingOr(QStringLiteral("nativeLanguage"), QStringLiteral("-")));
-    lines.append(QStringLiteral("mic ") + recordPermissionText(currentRecordPermission()));
+    lines.append(QStringLiteral("mic ") + recordPermissionText(container ? container->recordPermission() : DesktopRecordPermission().permission()));
 
     if (center) {
         lines.append(center->statusLines());

@@ -40,4 +40,9 @@ QVariantMap CustomRoad::toVariant() const
     return map;
 }
 
+QList<QByteArray> CustomRoad::viewRoles()
+{
+    return {"id", "name", "words", "focusTopic", "created"};
+}
+
 } // namespace quendal

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+#include <QList>
 #include <QVariantMap>
 
 #include "core/json/StrictJson.h"
@@ -28,6 +30,8 @@ struct CustomRoad {
     // For the views: the fields under their names ("created" in seconds since 1970;
     // "focusTopic" only when present).
     QVariantMap toVariant() const;
+    // Every name toVariant() may use, in field order.
+    static QList<QByteArray> viewRoles();
 };
 
 } // namespace quendal

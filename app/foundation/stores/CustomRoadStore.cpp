@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "app/foundation/files/AppPaths.h"
 #include "app/foundation/files/UserFile.h"
 #include "core/text/UnicodeText.h"
 
@@ -19,15 +18,17 @@ bool isSeparator(const std::string &grapheme)
 
 } // namespace
 
-CustomRoadStore::CustomRoadStore(QObject *parent)
-    : QObject(parent), m_url(AppPaths::applicationSupportFile(QStringLiteral("custom-roads.json")))
+CustomRoadStore::CustomRoadStore(const StoreContext &context, QObject *parent)
+    : QObject(parent), m_url(context.file(QStringLiteral("custom-roads.json"))), m_roadModel(CustomRoad::viewRoles(), "id", this)
 {
-    AppPaths::ensureApplicationSupportDir();
+    connect(this, &CustomRoadStore::roadsChanged, this, [this] { m_roadModel.setRows(variantRows(m_roads)); });
+    context.ensureFolder();
     auto loaded = UserFile::load<std::vector<CustomRoad>>(m_url, kKey, [](std::string_view text) {
         return json::decodeDocument<std::vector<CustomRoad>>(text, "custom-roads.json");
     });
     if (loaded.isOk())
         m_roads = std::move(loaded).value();
+    m_roadModel.setRows(variantRows(m_roads));
 }
 
 CustomRoadStore::~CustomRoadStore() = default;
@@ -81,15 +82,6 @@ std::vector<std::string> CustomRoadStore::parseWords(std::string_view text)
             break;
     }
     return words;
-}
-
-QVariantList CustomRoadStore::roadsForViews() const
-{
-    QVariantList out;
-    out.reserve(qsizetype(m_roads.size()));
-    for (const CustomRoad &r : m_roads)
-        out.append(r.toVariant());
-    return out;
 }
 
 QStringList CustomRoadStore::parseWordList(const QString &text)

@@ -9,10 +9,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/lists/RecordListModel.h"
 #include "app/foundation/stores/CustomRoad.h"
+#include "app/foundation/stores/StoreContext.h"
 
 namespace quendal {
 
@@ -20,20 +21,20 @@ class CustomRoadStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The app's services make the custom road store.")
-    // The roads as maps (CustomRoad::toVariant), newest first.
-    Q_PROPERTY(QVariantList roads READ roadsForViews NOTIFY roadsChanged)
+    // One row per road (the fields of CustomRoad::toVariant), newest first, keyed by id.
+    Q_PROPERTY(quendal::RecordListModel *roads READ roadModel CONSTANT)
 
 public:
     static constexpr int kMaxWords = 30;
     static constexpr int kMaxWordLength = 40; // user-perceived characters
 
-    // Creates Application Support if needed and loads the file (missing or unreadable: empty,
+    // Creates the context's folder if needed and loads the file (missing or unreadable: empty,
     // reported by UserFile).
-    explicit CustomRoadStore(QObject *parent = nullptr);
+    explicit CustomRoadStore(const StoreContext &context, QObject *parent = nullptr);
     ~CustomRoadStore() override;
 
     const std::vector<CustomRoad> &roads() const { return m_roads; }
-    // Application Support/"custom-roads.json", fixed at construction.
+    // The context's "custom-roads.json", fixed at construction.
     const QString &url() const { return m_url; }
 
     // Inserts the road at the front and saves.
@@ -48,8 +49,8 @@ public:
     // characters and repeats (ignoring case) are skipped; at most the first 30 words taken.
     static std::vector<std::string> parseWords(std::string_view text);
 
-    // For the views.
-    QVariantList roadsForViews() const;
+    // For the views; follows every change of the list.
+    RecordListModel *roadModel() { return &m_roadModel; }
     Q_INVOKABLE static QStringList parseWordList(const QString &text);
     // deleteRoad() with the id's text; an id that is no UUID changes nothing.
     Q_INVOKABLE void deleteWithId(const QString &id);
@@ -63,6 +64,7 @@ private:
 
     QString m_url;
     std::vector<CustomRoad> m_roads;
+    RecordListModel m_roadModel;
 };
 
 } // namespace quendal

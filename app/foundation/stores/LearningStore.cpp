@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 
-#include "app/foundation/files/AppPaths.h"
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/time/SerialQueue.h"
 #include "app/foundation/files/UserFile.h"
@@ -113,14 +112,10 @@ json::Json LearningStore::GrammarProgress::toJson() const
 
 // ---- Store ----
 
-LearningStore::LearningStore(std::shared_ptr<const Clock> clock, QObject *parent)
-    : QObject(parent), m_clock(std::move(clock))
+LearningStore::LearningStore(const StoreContext &context, QObject *parent)
+    : QObject(parent), m_clock(context.clock), m_path(context.languageFile(QString::fromLatin1(kFileKey)))
 {
-    if (!m_clock)
-        m_clock = std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &Clock::system());
-    AppPaths::ensureApplicationSupportDir(); // a failure shows at the first save
-    m_path = AppPaths::applicationSupportFile(QStringLiteral("learning") + LearnLanguage::current().suffix()
-                                              + QStringLiteral(".json"));
+    context.ensureFolder(); // a failure shows at the first save
     load();
 }
 

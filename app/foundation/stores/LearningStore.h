@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/stores/StoreContext.h"
 #include "app/foundation/time/Clock.h"
 #include "core/json/StrictJson.h"
 #include "core/review/ReviewState.h"
@@ -77,9 +78,9 @@ public:
     static constexpr const char *kQueueName = "quendal.learning";
     static constexpr const char *kFileKey = "learning";
 
-    // Loads the file of the current learning language, after the writes still queued by an
-    // earlier store have reached it. No clock means the system clock.
-    explicit LearningStore(std::shared_ptr<const Clock> clock = nullptr, QObject *parent = nullptr);
+    // Loads the file of the context's learning language, after the writes still queued by an
+    // earlier store have reached it.
+    explicit LearningStore(const StoreContext &context, QObject *parent = nullptr);
     ~LearningStore() override;
 
     // The file's path, fixed at construction.

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/foundation/files/AppPaths.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/SerialQueue.h"
@@ -59,13 +58,17 @@ std::optional<long long> integerValue(const QVariant &value)
 
 } // namespace
 
-RecordingStore::RecordingStore(QObject *parent)
+RecordingStore::RecordingStore(const StoreContext &context, QObject *parent)
     : QObject(parent),
-      m_folder(AppPaths::applicationSupportFile(QStringLiteral("Recordings"))),
-      m_index(m_folder + QStringLiteral("/index.json"))
+      m_folder(context.file(QStringLiteral("Recordings"))),
+      m_index(m_folder + QStringLiteral("/index.json")),
+      m_recordingModel(SavedRecording::viewRoles(), "id", this)
 {
+    connect(this, &RecordingStore::recordingsChanged, this,
+            [this] { m_recordingModel.setRows(variantRows(m_recordings)); });
     QDir().mkpath(m_folder);
     load();
+    m_recordingModel.setRows(variantRows(m_recordings));
     prune();
 }
 
@@ -238,15 +241,6 @@ int RecordingStore::perTextLimit()
     if (*stored < 1)
         return 1;
     return int(std::min<long long>(*stored, std::numeric_limits<int>::max()));
-}
-
-QVariantList RecordingStore::recordingsForViews() const
-{
-    QVariantList out;
-    out.reserve(qsizetype(m_recordings.size()));
-    for (const SavedRecording &r : m_recordings)
-        out.append(r.toVariant());
-    return out;
 }
 
 QVariantList RecordingStore::recordingsForText(const QString &text) const

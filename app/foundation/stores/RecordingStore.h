@@ -23,7 +23,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/lists/RecordListModel.h"
 #include "app/foundation/stores/SavedRecording.h"
+#include "app/foundation/stores/StoreContext.h"
 
 namespace quendal {
 
@@ -31,8 +33,8 @@ class RecordingStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The app's services make the recording store.")
-    // The recordings as maps (SavedRecording::toVariant), newest first.
-    Q_PROPERTY(QVariantList recordings READ recordingsForViews NOTIFY recordingsChanged)
+    // One row per recording (the fields of SavedRecording::toVariant), newest first, keyed by id.
+    Q_PROPERTY(quendal::RecordListModel *recordings READ recordingModel CONSTANT)
     // Disk space of the listed takes' files.
     Q_PROPERTY(qint64 totalBytes READ totalBytes NOTIFY totalBytesChanged)
     Q_PROPERTY(QString folder READ folder CONSTANT)
@@ -45,9 +47,9 @@ public:
     static constexpr char kQueueName[] = "quendal.recordings.index";
     static constexpr char kPerTextSetting[] = "recordingsPerWord";
 
-    // Creates the folder, loads the index and prunes. When the index loaded, takes in the folder
+    // Creates the context's "Recordings" folder, loads the index and prunes. When the index loaded, takes in the folder
     // that it does not list are removed (their entries were lost; nobody can reach them).
-    explicit RecordingStore(QObject *parent = nullptr);
+    explicit RecordingStore(const StoreContext &context, QObject *parent = nullptr);
     ~RecordingStore() override;
 
     // Newest first.
@@ -85,8 +87,9 @@ public:
     // The setting "recordingsPerWord": an integer, at least 1; 3 when absent or not an integer.
     static int perTextLimit();
 
-    // For the views.
-    QVariantList recordingsForViews() const;
+    // For the views; follows every change of the list.
+    RecordListModel *recordingModel() { return &m_recordingModel; }
+    // The recordings of one text as maps, at the moment of the call.
     Q_INVOKABLE QVariantList recordingsForText(const QString &text) const;
     // deleteRecording() of the listed recording with that id, if any.
     Q_INVOKABLE void deleteWithId(const QString &id);
@@ -112,6 +115,7 @@ private:
     std::vector<SavedRecording> m_recordings;
     std::map<std::string, std::vector<SavedRecording>> m_byText;
     qint64 m_totalBytes = 0;
+    RecordListModel m_recordingModel;
 };
 
 } // namespace quendal

@@ -81,4 +81,9 @@ QVariantMap SavedRecording::toVariant() const
     return map;
 }
 
+QList<QByteArray> SavedRecording::viewRoles()
+{
+    return {"id", "text", "date", "duration", "fileName", "quality", "verdict", "words"};
+}
+
 } // namespace quendal

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+#include <QList>
 #include <QVariantMap>
 
 #include "core/json/StrictJson.h"
@@ -49,6 +51,8 @@ struct SavedRecording {
     // For the views: the fields under their names ("date" in seconds since 1970, "words" a list
     // of maps; "verdict" only when present).
     QVariantMap toVariant() const;
+    // Every name toVariant() may use, in field order.
+    static QList<QByteArray> viewRoles();
 };
 
 } // namespace quendal

@@ -60,4 +60,10 @@ QVariantMap SavedWord::toVariant() const
     return map;
 }
 
+QList<QByteArray> SavedWord::viewRoles()
+{
+    return {"id", "text", "addedAt", "source", "article", "plural", "translation", "example", "exampleTranslation",
+            "translationSource"};
+}
+
 } // namespace quendal

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <QByteArray>
+#include <QList>
 #include <QVariantMap>
 
 #include "core/json/StrictJson.h"
@@ -36,6 +38,8 @@ struct SavedWord {
     // For the views: every present field under its name, "id" as text, "addedAt" in seconds
     // since 1970 (a JavaScript date wants milliseconds: multiply by 1000).
     QVariantMap toVariant() const;
+    // Every name toVariant() may use, in field order.
+    static QList<QByteArray> viewRoles();
 };
 
 } // namespace quendal

@@ -3,8 +3,6 @@
 #include <QPointer>
 #include <QUuid>
 
-#include "app/foundation/files/AppPaths.h"
-#include "app/foundation/time/AppTime.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/files/UserFile.h"
@@ -22,14 +20,19 @@ Uuid newId()
 
 } // namespace
 
-WordListStore::WordListStore(std::shared_ptr<const Clock> clock, QObject *parent)
-    : QObject(parent), m_clock(std::move(clock)), m_file(AppPaths::applicationSupportFile(QStringLiteral("words.json")))
+WordListStore::WordListStore(const StoreContext &context, QObject *parent)
+    : QObject(parent),
+      m_clock(context.clock),
+      m_file(context.file(QStringLiteral("words.json"))),
+      m_wordModel(SavedWord::viewRoles(), "id", this)
 {
+    connect(this, &WordListStore::wordsChanged, this, [this] { m_wordModel.setRows(variantRows(m_words)); });
     auto loaded = UserFile::load<std::vector<SavedWord>>(m_file, kKey, [](std::string_view text) {
         return json::decodeDocument<std::vector<SavedWord>>(text, "words.json");
     });
     if (loaded.isOk())
         m_words = std::move(loaded).value();
+    m_wordModel.setRows(variantRows(m_words));
 }
 
 WordListStore::~WordListStore() = default;
@@ -127,15 +130,6 @@ WordListStore::WordSource WordListStore::wordSource() const
     return [store] { return store ? store->words() : std::vector<SavedWord>{}; };
 }
 
-QVariantList WordListStore::wordsForViews() const
-{
-    QVariantList out;
-    out.reserve(qsizetype(m_words.size()));
-    for (const SavedWord &w : m_words)
-        out.append(w.toVariant());
-    return out;
-}
-
 bool WordListStore::addText(const QString &text, const QString &source)
 {
     std::optional<std::string> tag;
@@ -157,6 +151,6 @@ int WordListStore::indexOf(const std::string &text) const
     return -1;
 }
 
-Instant WordListStore::now() const { return m_clock ? m_clock->now() : AppTime::clock().now(); }
+Instant WordListStore::now() const { return m_clock->now(); }
 
 } // namespace quendal

@@ -16,21 +16,21 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/lists/RecordListModel.h"
 #include "app/foundation/stores/SavedWord.h"
+#include "app/foundation/stores/StoreContext.h"
 
 namespace quendal {
 
-class Clock;
 
 class WordListStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The app's services make the word list store.")
-    // The words as maps (SavedWord::toVariant), newest first.
-    Q_PROPERTY(QVariantList words READ wordsForViews NOTIFY wordsChanged)
+    // One row per word (the fields of SavedWord::toVariant), newest first, keyed by id.
+    Q_PROPERTY(quendal::RecordListModel *words READ wordModel CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY wordsChanged)
 
 public:
@@ -38,15 +38,15 @@ public:
     using WordSource = std::function<std::vector<SavedWord>()>;
 
     // Loads the file (a missing or unreadable file gives an empty list, reported by UserFile).
-    // `clock` dates new words; without one the app's clock is used.
-    explicit WordListStore(std::shared_ptr<const Clock> clock = nullptr, QObject *parent = nullptr);
+    // The context's clock dates new words.
+    explicit WordListStore(const StoreContext &context, QObject *parent = nullptr);
     ~WordListStore() override;
 
     const std::vector<SavedWord> &words() const { return m_words; }
     // Replaces the list (an equal list announces nothing); the caller then calls save().
     void setWords(std::vector<SavedWord> words);
     int count() const { return int(m_words.size()); }
-    // Application Support/"words.json", fixed at construction.
+    // The context's "words.json", fixed at construction.
     const QString &file() const { return m_file; }
 
     // Writes the list to the file.
@@ -69,8 +69,8 @@ public:
     // For the vocabulary store's lookups, which call it afresh each time.
     WordSource wordSource() const;
 
-    // For the views.
-    QVariantList wordsForViews() const;
+    // For the views; follows every change of the list.
+    RecordListModel *wordModel() { return &m_wordModel; }
     // add(text, source) with an empty source as none; false when refused.
     Q_INVOKABLE bool addText(const QString &text, const QString &source = {});
     Q_INVOKABLE bool hasText(const QString &text) const;
@@ -87,6 +87,7 @@ private:
     std::shared_ptr<const Clock> m_clock;
     QString m_file;
     std::vector<SavedWord> m_words;
+    RecordListModel m_wordModel;
 };
 
 } // namespace quendal

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "app/foundation/files/AppPaths.h"
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/files/UserFile.h"
 #include "core/text/UnicodeText.h"
@@ -49,14 +48,10 @@ double meanGop(const std::vector<PronunciationAssessor::PhoneResult> &phones)
 
 } // namespace
 
-WordProgressStore::WordProgressStore(std::shared_ptr<const Clock> clock, QObject *parent)
-    : QObject(parent), m_clock(std::move(clock))
+WordProgressStore::WordProgressStore(const StoreContext &context, QObject *parent)
+    : QObject(parent), m_clock(context.clock), m_path(context.languageFile(QString::fromLatin1(kFileKey)))
 {
-    if (!m_clock)
-        m_clock = std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &Clock::system());
-    AppPaths::ensureApplicationSupportDir(); // a failure shows at the first save
-    m_path = AppPaths::applicationSupportFile(QString::fromLatin1(kFileKey) + LearnLanguage::current().suffix()
-                                              + QStringLiteral(".json"));
+    context.ensureFolder(); // a failure shows at the first save
 
     const std::string fileName = QFileInfo(m_path).fileName().toStdString();
     auto loaded = UserFile::load<Entries>(m_path, QString::fromLatin1(kFileKey), [&](std::string_view text) {

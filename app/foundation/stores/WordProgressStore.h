@@ -16,6 +16,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/stores/StoreContext.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/stores/WordProgress.h"
 #include "app/speech/PronunciationAssessor.h"
@@ -40,8 +41,8 @@ public:
     static constexpr std::size_t kMaxAttempts = 30;
     static constexpr const char *kFileKey = "word-progress";
 
-    // Loads the file of the current learning language. No clock means the system clock.
-    explicit WordProgressStore(std::shared_ptr<const Clock> clock = nullptr, QObject *parent = nullptr);
+    // Loads the file of the context's learning language.
+    explicit WordProgressStore(const StoreContext &context, QObject *parent = nullptr);
     ~WordProgressStore() override;
 
     const Entries &entries() const { return m_entries; }

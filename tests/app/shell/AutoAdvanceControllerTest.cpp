@@ -5,9 +5,10 @@
 
 #include "app/shell/AutoAdvanceController.h"
 #include "support/VirtualSeconds.h"
-#include "app/shell/ScreenReader.h"
+#include "support/FakeDevices.h"
 
 using namespace quendal;
+using quendal::testing::FakeScreenReader;
 
 namespace {
 
@@ -17,7 +18,6 @@ protected:
     void SetUp() override
     {
         button.setTime(clock.time.get(), clock.time.get());
-        button.setScreenReader(&reader);
         button.setDuration(1.2);
         button.setArmed(true);
     }
@@ -32,7 +32,7 @@ protected:
 
     test::VirtualSeconds clock;
     FakeScreenReader reader;
-    AutoAdvanceController button;
+    AutoAdvanceController button{&reader};
     QSignalSpy triggered{&button, &AutoAdvanceController::triggered};
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <random>
 #include <set>
 
 #include "core/content/GrammarRound.h"
@@ -167,9 +168,10 @@ TEST(GrammarRound, OrderIsRandomButReproducibleForASeed)
     const GrammarRound second(topic, {}, 10, sourceOf(g));
     EXPECT_NE(idsOf(first), idsOf(second));
 
-    // The system's random source builds a valid round too.
-    const GrammarRound system(topicWith(6, 8), seenIds(8), GrammarRound::standardCount);
-    const auto ids = idsOf(system);
+    // A standard library engine stands for the generator too.
+    std::mt19937_64 engine(5);
+    const GrammarRound standard(topicWith(6, 8), seenIds(8), GrammarRound::standardCount, engine);
+    const auto ids = idsOf(standard);
     ASSERT_EQ(ids.size(), 10u);
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.begin() + 6).size(), 6u);
     EXPECT_EQ(ids[5][0], 'u');
@@ -241,7 +243,7 @@ TEST(GrammarRound, CurrentFollowsThePosition)
     EXPECT_EQ(round.correctCount(), 1u);
     EXPECT_EQ(round.answeredCount(), 2u);
 
-    const GrammarRound empty(topicWith(0), {}, GrammarRound::standardCount);
+    const GrammarRound empty(topicWith(0), {}, GrammarRound::standardCount, script.source());
     EXPECT_TRUE(empty.isFinished());
     EXPECT_FALSE(empty.current());
     EXPECT_EQ(empty.total(), 0u);

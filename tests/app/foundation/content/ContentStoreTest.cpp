@@ -3,7 +3,6 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/log/Diagnostics.h"
 #include "support/TempAppEnvironment.h"
@@ -52,7 +51,7 @@ TEST(ContentStore, HoldsTheGrammarIndexSortedByOrder)
 {
     TempAppEnvironment env;
     installGerman(env);
-    ContentStore store;
+    ContentStore store(LearnLanguage::de);
 
     // Orders 3, 1, 2, 1 in the file: equal orders keep their file order.
     EXPECT_EQ(ids(store.grammarIndex()), (std::vector<std::string>{"artikel", "plural", "dativ", "perfekt"}));
@@ -61,9 +60,10 @@ TEST(ContentStore, HoldsTheGrammarIndexSortedByOrder)
     EXPECT_TRUE(store.grammarEntries(CEFRLevel::a2).empty());
 
     EXPECT_EQ(store.grammarLevelCodes(), (QStringList{"A1", "B1"}));
-    const QVariantList forViews = store.grammarIndexList();
-    ASSERT_EQ(forViews.size(), 4);
-    const QVariantMap first = forViews[0].toMap();
+    const RecordListModel &forViews = *store.grammarIndexModel();
+    ASSERT_EQ(forViews.rowCount(), 4);
+    EXPECT_EQ(forViews.data(forViews.index(3), forViews.role("id")), "perfekt");
+    const QVariantMap first = forViews.get(0);
     EXPECT_EQ(first["id"], "artikel");
     EXPECT_EQ(first["level"], "A1");
     EXPECT_EQ(first["term"], "Artikel");
@@ -92,7 +92,7 @@ TEST(ContentStore, AMissingOrBadGrammarIndexLeavesItEmpty)
         if (c.index) {
             ASSERT_TRUE(env.writeFileAt(resources + "/grammar-index.json", c.index));
         }
-        ContentStore store;
+        ContentStore store(LearnLanguage::de);
         EXPECT_TRUE(store.grammarIndex().empty());
         EXPECT_TRUE(store.grammarLevels().empty());
         EXPECT_TRUE(store.grammarEntries(CEFRLevel::a1).empty());
@@ -104,7 +104,7 @@ TEST(ContentStore, DecodesEachFileOnFirstUseAndKeepsIt)
 {
     TempAppEnvironment env;
     const QString resources = installGerman(env);
-    ContentStore store;
+    ContentStore store(LearnLanguage::de);
     QSignalSpy topics(&store, &ContentStore::topicsChanged);
     QSignalSpy units(&store, &ContentStore::unitsChanged);
     QSignalSpy dialogs(&store, &ContentStore::dialogsChanged);
@@ -139,7 +139,7 @@ TEST(ContentStore, AFailedLookupCachesNothingAndTriesAgain)
 {
     TempAppEnvironment env;
     const QString resources = installGerman(env);
-    ContentStore store;
+    ContentStore store(LearnLanguage::de);
     QSignalSpy units(&store, &ContentStore::unitsChanged);
 
     EXPECT_EQ(store.units(CEFRLevel::b2), nullptr);
@@ -163,7 +163,7 @@ TEST(ContentStore, AMissingTopicIsLoggedOncePerId)
 {
     TempAppEnvironment env;
     const QString resources = installGerman(env);
-    ContentStore store;
+    ContentStore store(LearnLanguage::de);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(store.topic("dativ"), nullptr);
         EXPECT_EQ(store.topic("perfekt"), nullptr);
@@ -186,7 +186,7 @@ TEST(ContentStore, IdsThatWouldLeaveTheContentFolderAreRefused)
     ASSERT_TRUE(env.writeFileAt(env.root() + "/secret.json", dialog));
     ASSERT_TRUE(env.writeFileAt(resources + "/grammar-x/secret.json", fixture("grammar-artikel.json")));
     ASSERT_TRUE(env.writeFileAt(resources + "/grammar-tr-x/secret.json", fixture("grammar-tr-tr.json")));
-    ContentStore store;
+    ContentStore store(LearnLanguage::de);
 
     for (const char *id : {"x/secret", "x/../../secret", "x\\secret", "..", "a..b"}) {
         SCOPED_TRACE(id);
@@ -205,7 +205,7 @@ TEST(ContentStore, GrammarTranslationsAreRememberedPerLanguage)
 {
     TempAppEnvironment env;
     const QString resources = installGerman(env);
-    ContentStore store;
+    ContentStore store(LearnLanguage::de);
     QSignalSpy changed(&store, &ContentStore::translationsChanged);
 
     const auto &artikel = store.translations("artikel", "tr");
@@ -235,11 +235,10 @@ TEST(ContentStore, OtherLanguagesReadThePackageOnly)
 {
     TempAppEnvironment env;
     installGerman(env);
-    AppSettings::setValue("learnLanguage", "en");
     ASSERT_TRUE(env.writeFile("Models/en/grammar-index.json",
                               R"([{"id": "tenses", "level": "A2", "title": "Tenses", "term": "Tense", "order": 1, "cards": 3}])"));
     ASSERT_TRUE(env.writeFile("Models/en/dialog-shop.json", fixture("dialog-cafe.json")));
-    ContentStore store;
+    ContentStore store(LearnLanguage::en);
 
     EXPECT_EQ(ids(store.grammarIndex()), std::vector<std::string>{"tenses"});
     EXPECT_NE(store.dialog("shop"), nullptr);

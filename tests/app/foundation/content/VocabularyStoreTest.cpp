@@ -77,7 +77,7 @@ TEST(VocabularyStore, LoadsInTheBackgroundAndAppliesOnItsOwnThread)
     installGerman(env);
     AppSettings::setValue("nativeLanguage", "tr");
 
-    Store store(noPreferredLanguages());
+    Store store(LearnLanguage::de, noPreferredLanguages());
     EXPECT_TRUE(store.isLoading());
     EXPECT_FALSE(store.hasVocabulary());
     EXPECT_EQ(store.displayWord("tisch"), "tisch") << "answers before the load";
@@ -114,7 +114,7 @@ TEST(VocabularyStore, AMissingOrBadVocabularyLeavesOnlyTheLearnersWords)
         }
         AppSettings::setValue("nativeLanguage", "tr");
 
-        Store store(noPreferredLanguages());
+        Store store(LearnLanguage::de, noPreferredLanguages());
         store.setCustomWords([] { return std::vector<Store::CustomWord>{{"Katze", Article::die, "Katzen", "kedi", {}, {}}}; });
         ASSERT_TRUE(waitLoaded(store));
 
@@ -156,11 +156,10 @@ TEST(VocabularyStore, TheNativeLanguageAtConstruction)
         SCOPED_TRACE(std::string(c.learning) + " stored " + (c.stored ? *c.stored : "<absent>"));
         TempAppEnvironment env;
         env.redirectResources();
-        AppSettings::setValue("learnLanguage", c.learning);
         if (c.stored)
             AppSettings::setValue("nativeLanguage", *c.stored);
 
-        Store store(Store::Setup{c.preferred, {}});
+        Store store(*LearnLanguage::fromRaw(c.learning), Store::Setup{c.preferred, {}});
         EXPECT_EQ(store.languageCode(), c.code);
         EXPECT_EQ(store.languageChosen(), c.chosen);
         ASSERT_TRUE(waitLoaded(store));
@@ -171,7 +170,7 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
 {
     TempAppEnvironment env;
     installGerman(env);
-    Store store(noPreferredLanguages());
+    Store store(LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
     EXPECT_FALSE(store.languageChosen());
 
@@ -210,7 +209,7 @@ TEST(VocabularyStore, ALoadForAnEarlierChoiceIsDropped)
     TempAppEnvironment env;
     installGerman(env);
     HeldJobs jobs;
-    Store store(Store::Setup{QStringList{}, jobs.runner()});
+    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     jobs.run(0); // the vocabulary; no native language, so the first load ends here
     ASSERT_FALSE(store.isLoading());
 
@@ -237,7 +236,7 @@ TEST(VocabularyStore, LookupsLayTheLearnersWordsOverTheVocabulary)
     TempAppEnvironment env;
     installGerman(env);
     AppSettings::setValue("nativeLanguage", "tr");
-    Store store(noPreferredLanguages());
+    Store store(LearnLanguage::de, noPreferredLanguages());
     // Newest first; the second "tisch" is never reached.
     std::vector<Store::CustomWord> words{
         {"tisch", std::nullopt, "", "", "Mein Tisch.", std::nullopt},
@@ -315,7 +314,7 @@ TEST(VocabularyStore, LookupsBeforeTheLoadAnswerFromTheLearnersWords)
     TempAppEnvironment env;
     installGerman(env);
     HeldJobs jobs; // never run
-    Store store(Store::Setup{QStringList{}, jobs.runner()});
+    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     store.setCustomWords([] { return std::vector<Store::CustomWord>{{"Katze", Article::die, std::nullopt, "kedi", std::nullopt, std::nullopt}}; });
 
     EXPECT_EQ(store.withArticle("katze"), "die Katze");
@@ -330,7 +329,7 @@ TEST(VocabularyStore, SearchFindsPrefixesFirstThenOtherMatchesByRank)
 {
     TempAppEnvironment env;
     installGerman(env);
-    Store store(noPreferredLanguages());
+    Store store(LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
     ASSERT_EQ(store.languageCode(), "");
 
@@ -369,7 +368,7 @@ TEST(VocabularyStore, TranslationsLoadedBeforeTheVocabularyAreSearchable)
     TempAppEnvironment env;
     installGerman(env);
     HeldJobs jobs;
-    Store store(Store::Setup{QStringList{}, jobs.runner()});
+    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     store.setNativeLanguage("tr"); // starts a load while the vocabulary is still on its way
     jobs.run(0);                   // the vocabulary, which starts the first translation load
     ASSERT_EQ(jobs.size(), 3u);
@@ -392,7 +391,7 @@ TEST(VocabularyStore, SearchCutsToTheLimitAfterThePrefixMatches)
     }
     words.chop(2);
     ASSERT_TRUE(env.writeFileAt(resources + "/vocab_de.json", R"({"languages": [], "worlds": [], "words": {)" + words + "}}"));
-    Store store(noPreferredLanguages());
+    Store store(LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
 
     const QStringList found = store.search("wort", Store::kSearchLimit);
@@ -425,7 +424,7 @@ TEST(VocabularyStore, EntriesByEffectiveLevel)
 
     TempAppEnvironment env;
     installGerman(env);
-    Store store(noPreferredLanguages());
+    Store store(LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
     const auto words = [&](CEFRLevel level) {
         QStringList out;
@@ -445,7 +444,7 @@ TEST(VocabularyStore, WorldsAndLessonTitles)
 {
     TempAppEnvironment env;
     installGerman(env);
-    Store store(noPreferredLanguages());
+    Store store(LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
 
     ASSERT_NE(store.world("daily"), nullptr);
@@ -466,14 +465,13 @@ TEST(VocabularyStore, WorldsAndLessonTitles)
 TEST(VocabularyStore, OtherLanguagesLoadFromThePackageOnly)
 {
     TempAppEnvironment env;
-    AppSettings::setValue("learnLanguage", "en");
     AppSettings::setValue("nativeLanguage", "tr");
     const QString package = env.path("Models/en");
     ASSERT_TRUE(env.writeFile("Models/en/.keep", ""));
     install(package, {{"vocab_de.json", "vocab.json"}, {"vocab_tr.json", "vocab_tr.json"}, {"vocab_ar.json", "vocab_en.json"}});
     install(env.redirectResources(), {{"vocab_ar.json", "vocab_ar.json"}});
 
-    Store store(noPreferredLanguages());
+    Store store(LearnLanguage::en, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
     ASSERT_TRUE(store.hasVocabulary());
     EXPECT_EQ(store.translatedCodes(), QStringList{"tr"});

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST_F(ErrorCard, TextsSymbolAndIdentifiers)
     card.setError(AppError(ErrorArea::storage, Kind::storeUnreadable("words")));
     ASSERT_EQ(card.buttons().size(), 1);
     EXPECT_EQ(card.buttons()[0].systemImage, "exclamationmark.bubble");
-    const QVariantMap map = card.property("buttons").toList().value(0).toMap();
+    const QVariantMap map = card.property("buttons").value<RecordListModel *>()->get(0);
     EXPECT_EQ(map.value("identifier").toString(), "error.action.report");
     EXPECT_TRUE(map.value("report").toBool());
     EXPECT_FALSE(map.value("primary").toBool());
@@ -377,4 +378,57 @@ TEST_F(ErrorCard, BannerShowsTheFirstOpenAreaInPriorityOrder)
     banner.setProperty("areas", QStringList({"race", "nowhere"}));
     EXPECT_EQ(banner.areas(), QList<ErrorArea>({ErrorArea::race}));
     EXPECT_TRUE(banner.isShown());
+}
+
+TEST_F(ErrorCard, ButtonRowsChangeOneByOne)
+{
+    ErrorCardModel card;
+    RecordListModel &rows = *card.buttonModel();
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    card.setRetry([] {});
+    card.setOnAction([](const Action &) {});
+    setUpCard(card, AppError(ErrorArea::check, Kind::checkFailed()));
+    ASSERT_EQ(describe(card), "retry*=Try again | report=Report a problem");
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.data(rows.index(0), rows.role("primary")), true);
+    EXPECT_EQ(rows.data(rows.index(1), rows.role("identifier")), "error.action.report");
+
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+    card.setExtra({Action::skip()});
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 2);
+    card.setCompact(true); // the report button goes
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 1);
+    EXPECT_EQ(rows.get(1).value("action"), "skip");
+    card.clearError();
+    EXPECT_EQ(rows.rowCount(), 0);
+    EXPECT_EQ(reset.count(), 0);
+}
+
+TEST_F(ErrorCard, WithoutItsOwnServicesACardTakesThoseOfItsCentresContainer)
+{
+    ErrorCardModel card;
+    card.setCenter(&center);
+    card.setError(AppError(ErrorArea::package, Kind::packageMissing()));
+    // No container: the desktop's opener alone, so no package action.
+    EXPECT_EQ(card.services().urlOpener, UrlOpener::system());
+    EXPECT_EQ(describe(card), "");
+
+    auto container = std::make_shared<quendal::testing::CardContainer>();
+    container->card = fakes.withStore();
+    center.attach(container);
+    card.setError(AppError(ErrorArea::package, Kind::packageMissing()));
+    EXPECT_EQ(card.services().urlOpener, fakes.opener);
+    EXPECT_EQ(describe(card), "downloadPackage*=Load language package");
+
+    // A container that keeps the default gives its own package store and the desktop's opener.
+    ErrorCenter other;
+    auto plain = std::make_shared<quendal::testing::FakeServices>();
+    other.attach(plain);
+    card.setCenter(&other);
+    EXPECT_EQ(card.services().models, plain->modelStore);
+    EXPECT_EQ(card.services().urlOpener, UrlOpener::system());
 }

@@ -17,6 +17,7 @@
 
 using namespace quendal;
 using Kind = AppErrorKind;
+using quendal::testing::CardContainer;
 using quendal::testing::CardFakes;
 using quendal::testing::TempAppEnvironment;
 
@@ -64,13 +65,15 @@ protected:
     {
         ShellFonts::install();
         ShellSettings::instance()->setAppearance(Appearance::light);
-        ErrorCardServices::install(fakes.withStore());
+        // QML-made cards reach the services through their centre's container.
+        auto container = std::make_shared<CardContainer>();
+        container->card = fakes.withStore();
+        center.attach(container);
         center.setRetry(ErrorArea::race, [] {});
         engine.addImportPath(QStringLiteral("qrc:/"));
     }
     void TearDown() override
     {
-        ErrorCardServices::reset();
         ShellSettings::instance()->setAppearance(Appearance::system);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for what the error card reaches: a package store that also fetches levels, the
-// package readiness, and services built from them with a recording URL opener. Also readable
+// package readiness, services built from them with a recording URL opener, and a container
+// that hands them out. Also readable
 // test output for Qt's texts.
 #include <memory>
 #include <ostream>
@@ -11,19 +12,7 @@
 
 #include "FakeServices.h"
 #include "app/foundation/errors/ErrorCardServices.h"
-
-// Failed comparisons of texts print the texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &lines, std::ostream *os)
-{
-    *os << "{\n";
-    for (const QString &line : lines)
-        *os << "  \"" << line.toStdString() << "\"\n";
-    *os << "}";
-}
+#include "tests/support/QtPrinters.h"
 
 namespace quendal::testing {
 
@@ -63,6 +52,13 @@ struct CardFakes {
         services.readiness = readiness;
         return services;
     }
+};
+
+// A service container that hands error cards the given services.
+class CardContainer : public FakeServices {
+public:
+    ErrorCardServices card;
+    ErrorCardServices cardServices() const override { return card; }
 };
 
 } // namespace quendal::testing

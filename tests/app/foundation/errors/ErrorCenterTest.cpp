@@ -10,7 +10,6 @@
 #include "FakeServices.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/errors/ErrorCenter.h"
-#include "app/foundation/devices/RecordPermission.h"
 #include "support/TempAppEnvironment.h"
 
 using namespace quendal;
@@ -189,19 +188,19 @@ TEST(ErrorCenter, StaticPostReportsToTheSharedCentre)
 TEST(ErrorCenter, AttachLogsWhatItFoundAndSetsThreeStatusLines)
 {
     TempAppEnvironment env;
-    AppSettings::setValue("learnLanguage", "fa");
-    setRecordPermissionSource([] { return RecordPermission::undetermined; });
     ErrorCenter center;
     center.addStatusLine("speech", [] { return QString("ready"); });
 
     auto first = std::make_shared<FakeServices>();
     first->modelStore->state = "needsDownload(bytes: 1200)";
+    first->language = LearnLanguage::fa;
+    first->microphone->answer = RecordPermission::undetermined;
     center.attach(first);
     center.attach(first); // the same container: nothing happens
 
     auto second = std::make_shared<FakeServices>();
+    second->language = LearnLanguage::fa;
     center.attach(second);
-    setRecordPermissionSource({});
 
     EXPECT_EQ(center.attached(), second);
     EXPECT_EQ(env.logLines(),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/foundation/errors/AppServicesView.h"
+#include "support/FakeDevices.h"
 
 namespace quendal::testing {
 
@@ -43,9 +44,13 @@ class FakeServices : public AppServicesView {
 public:
     std::shared_ptr<FakeModelStore> modelStore = std::make_shared<FakeModelStore>();
     std::shared_ptr<FakeSentenceLibrary> library = std::make_shared<FakeSentenceLibrary>();
+    LearnLanguage language = LearnLanguage::de;
+    std::shared_ptr<FakeRecordPermission> microphone = std::make_shared<FakeRecordPermission>();
 
     std::shared_ptr<ModelStoreView> models() const override { return modelStore; }
     std::shared_ptr<SentenceLibraryView> sentences() const override { return library; }
+    LearnLanguage learnLanguage() const override { return language; }
+    RecordPermission recordPermission() const override { return microphone->permission(); }
 };
 
 } // namespace quendal::testing

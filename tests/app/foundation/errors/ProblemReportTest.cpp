@@ -10,12 +10,11 @@
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/errors/ProblemReport.h"
-#include "app/foundation/devices/RecordPermission.h"
-#include "app/foundation/devices/UrlOpener.h"
 #include "support/TempAppEnvironment.h"
 
 using namespace quendal;
 using Kind = AppErrorKind;
+using quendal::testing::FakeUrlOpener;
 using quendal::testing::TempAppEnvironment;
 
 namespace {
@@ -69,21 +68,23 @@ QStringList logLines(const TempAppEnvironment &env)
 TEST(ProblemReport, HeaderStatesTheFactsInOrderRedacted)
 {
     TempAppEnvironment env;
-    AppSettings::setValue("learnLanguage", "en");
+    AppSettings::setValue("learnLanguage", "fa"); // the container's language is the one in force
     AppSettings::setValue("learnerLevel-en", "B1");
     AppSettings::setValue("learnerLevel", "C1"); // German's level: not the one in force
     AppSettings::setValue("nativeLanguage", "tr");
-    setRecordPermissionSource([] { return RecordPermission::denied; });
+    auto services = std::make_shared<quendal::testing::FakeServices>();
+    services->language = LearnLanguage::en;
+    services->microphone->answer = RecordPermission::denied;
+    services->library->line = "loaded 'A1' \u00B7 fallbacks 0";
 
     ErrorCenter center;
-    center.addStatusLine("sentence", [] { return QString("loaded 'A1' \u00B7 fallbacks 0"); });
+    center.attach(services);
     for (int i = 0; i < 13; ++i)
         center.report(AppError(ErrorArea::race, Kind::serverStatus(500 + i)));
     center.report(AppError(ErrorArea::storage, Kind::saveFailed("words"), "decoding «Hallo Welt»", false,
                            Instant::fromUnixSeconds(kCreated)));
 
     const ProblemReport report(AppError(ErrorArea::storage, Kind::storeUnreadable("words")), &center);
-    setRecordPermissionSource({});
 
     const QStringList ui = QLocale::system().uiLanguages();
     QStringList expected = {
@@ -93,14 +94,16 @@ TEST(ProblemReport, HeaderStatesTheFactsInOrderRedacted)
             + (ui.isEmpty() ? "?" : ui.first()),
         "learn en" + kSep + "level B1" + kSep + "native tr",
         "mic denied",
+        "package: ready \u00B7 installed v3 \u00B7 remote v4 \u00B7 cpuOnly false \u00B7 lexicon true \u00B7 voices 2",
         "sentence: loaded «…» \u00B7 fallbacks 0",
+        "race: race.quendal.app \u00B7 health -",
     };
     // The last ten of fourteen errors, oldest first.
     for (int i = 4; i < 13; ++i)
         expected.append(ProblemReport::errorLine(center.history()[i]));
     expected.append("error 2026-12-09T14:37:04Z storage saveFailed(file: «…») \u2013 decoding «…»");
     EXPECT_EQ(report.header(), expected);
-    EXPECT_TRUE(expected[6].startsWith("error 2026-01-01T00:00:00Z race serverStatus(504)")) << expected[6].toStdString();
+    EXPECT_TRUE(expected[8].startsWith("error 2026-01-01T00:00:00Z race serverStatus(504)")) << expected[6].toStdString();
     EXPECT_EQ(report.created(), env.time().now());
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -93,9 +94,16 @@ TEST(CustomRoadParseWords, TakesUpTo30DistinctTrimmedWordsOfUpTo40Characters)
 
 TEST_F(CustomRoadStoreTest, AddUpdateAndDeleteKeepTheOrderAndSaveAtOnce)
 {
-    CustomRoadStore store;
+    CustomRoadStore store(env.stores());
     EXPECT_TRUE(QDir(env.applicationSupportDir()).exists());
     QSignalSpy changed(&store, &CustomRoadStore::roadsChanged);
+    // The views' list follows row by row.
+    RecordListModel &model = *store.roadModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy rowChanged(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
     store.add(road(kId1, "Erste"));
     store.add(road(kId2, "Zweite"));
@@ -107,6 +115,11 @@ TEST_F(CustomRoadStoreTest, AddUpdateAndDeleteKeepTheOrderAndSaveAtOnce)
     EXPECT_EQ(store.roads(), (std::vector<CustomRoad>{road(kId2, "Zweite"), renamed}));
     EXPECT_EQ(fileRoads(), store.roads());
     EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(inserted.count(), 2);
+    ASSERT_EQ(rowChanged.count(), 1);
+    EXPECT_EQ(rowChanged[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(model.get(1).value("focusTopic"), "ue-u");
+    EXPECT_EQ(model.get(1).value("words"), QStringList({"Tür", "Tor"}));
 
     // A road that is no longer listed changes nothing.
     const QByteArray before = env.readFile(QStringLiteral("custom-roads.json"));
@@ -122,15 +135,19 @@ TEST_F(CustomRoadStoreTest, AddUpdateAndDeleteKeepTheOrderAndSaveAtOnce)
     store.deleteWithId(QString::fromLatin1(kId2).toLower());
     EXPECT_EQ(store.roads(), std::vector<CustomRoad>{renamed});
     EXPECT_EQ(fileRoads(), store.roads());
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 0);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(reset.count(), 0);
 
-    CustomRoadStore again;
+    CustomRoadStore again(env.stores());
     EXPECT_EQ(again.roads(), std::vector<CustomRoad>{renamed});
 }
 
 TEST_F(CustomRoadStoreTest, TheFileLeavesOutAbsentFocusAndFailsWholeOnAMissingMember)
 {
     {
-        CustomRoadStore store;
+        CustomRoadStore store(env.stores());
         store.add(road(kId1, "Erste"));
     }
     const QByteArray written = env.readFile(QStringLiteral("custom-roads.json"));
@@ -141,7 +158,7 @@ TEST_F(CustomRoadStoreTest, TheFileLeavesOutAbsentFocusAndFailsWholeOnAMissingMe
     ASSERT_TRUE(env.writeFile(QStringLiteral("custom-roads.json"),
                               R"([{"id":"11111111-1111-1111-1111-111111111111","name":"A","words":["x"],"created":1},
                                   {"id":"22222222-2222-2222-2222-222222222222","name":"B","created":2}])"));
-    CustomRoadStore store;
+    CustomRoadStore store(env.stores());
     EXPECT_TRUE(store.roads().empty());
     EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("custom-roads.json")))) << "moved aside to a backup";
 }

@@ -14,7 +14,6 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
-#include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/time/SerialQueue.h"
@@ -52,9 +51,9 @@ QStringList backupsIn(const TempAppEnvironment &env)
     return QDir(env.applicationSupportDir()).entryList({"learning.unreadable-*"}, QDir::Files);
 }
 
-std::shared_ptr<LearningStore> makeStore(TempAppEnvironment &env)
+std::shared_ptr<LearningStore> makeStore(TempAppEnvironment &env, LearnLanguage language = LearnLanguage::de)
 {
-    return std::make_shared<LearningStore>(env.sharedTime());
+    return std::make_shared<LearningStore>(env.stores(language));
 }
 
 void processPosted()
@@ -107,7 +106,7 @@ TEST(LearningStore, WritesAllSixCollectionsInTheFileFormat)
     EXPECT_EQ(file["games"]["blitz-A1"], 42);
 
     // And it reads back as it was written.
-    LearningStore again(env.sharedTime());
+    LearningStore again(env.stores());
     EXPECT_EQ(again.words(), store->words());
     EXPECT_EQ(again.lessons(), store->lessons());
     EXPECT_EQ(again.days(), store->days());
@@ -171,15 +170,13 @@ TEST(LearningStore, KeepsOneFilePerLearningLanguage)
     const std::vector<std::pair<const char *, const char *>> languages
         = {{"de", "learning.json"}, {"en", "learning-en.json"}, {"fa", "learning-fa.json"}};
     for (const auto &[code, name] : languages) {
-        AppSettings::setValue("learnLanguage", QString::fromLatin1(code));
-        auto store = makeStore(env);
+        auto store = makeStore(env, *LearnLanguage::fromRaw(QString::fromLatin1(code)));
         EXPECT_TRUE(store->path().endsWith(QString("/") + name));
         store->setGame("blitz-A1", code[0]);
         store->save();
     }
     EXPECT_EQ(fileJson(env, "learning-en.json")["games"]["blitz-A1"], int('e'));
-    AppSettings::setValue("learnLanguage", "fa");
-    EXPECT_EQ(makeStore(env)->gameBest("blitz", "A1"), int('f'));
+    EXPECT_EQ(makeStore(env, LearnLanguage::fa)->gameBest("blitz", "A1"), int('f'));
 }
 
 TEST(LearningStore, AddsAWordToReviewOnceUnderItsLowerCasedKey)

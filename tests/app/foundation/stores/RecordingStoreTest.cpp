@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -123,7 +124,7 @@ TEST_F(RecordingStoreTest, PruneKeepsTheNewestTakesOfEachTextKey)
     list.push_back(take("haus")); // the fourth of its key
     writeIndex(list);
 
-    RecordingStore store;
+    RecordingStore store(env.stores());
 
     std::vector<SavedRecording> kept(list.begin(), list.begin() + 13);
     kept.push_back(list[14]);
@@ -141,7 +142,7 @@ TEST_F(RecordingStoreTest, PruneWithTheSettingBelowOneKeepsOneTakePerText)
     const std::vector<SavedRecording> list = {take("Haus"), take("Baum"), take("Haus"), take(""), take("")};
     writeIndex(list);
 
-    RecordingStore store;
+    RecordingStore store(env.stores());
 
     EXPECT_EQ(store.recordings(), (std::vector<SavedRecording>{list[0], list[1], list[3], list[4]}));
 }
@@ -153,7 +154,7 @@ TEST_F(RecordingStoreTest, PruneKeepsThe300NewestTakes)
         list.push_back(take("word " + std::to_string(i), 0.01));
     writeIndex(list);
 
-    RecordingStore store;
+    RecordingStore store(env.stores());
 
     ASSERT_EQ(store.recordings().size(), 300u);
     EXPECT_EQ(store.recordings().back(), list[299]);
@@ -170,7 +171,7 @@ TEST_F(RecordingStoreTest, PruneCountsTheFilesRealSizeAgainstTheByteBudget)
         = {take("eins", 600), take("zwei", 600), take("drei", 600), take("vier", 400), take("fünf", 60)};
     writeIndex(list);
 
-    RecordingStore store;
+    RecordingStore store(env.stores());
 
     EXPECT_EQ(store.recordings(), (std::vector<SavedRecording>{list[0], list[1], list[4]}));
     EXPECT_FALSE(hasFile(list[2]));
@@ -185,7 +186,7 @@ TEST_F(RecordingStoreTest, PruneWithNothingToDropWritesNothing)
     writeIndex(list);
     const QByteArray before = env.readFile(QStringLiteral("Recordings/index.json"));
 
-    RecordingStore store;
+    RecordingStore store(env.stores());
     QSignalSpy changed(&store, &RecordingStore::recordingsChanged);
     store.prune();
 
@@ -196,7 +197,7 @@ TEST_F(RecordingStoreTest, PruneWithNothingToDropWritesNothing)
 
 TEST_F(RecordingStoreTest, AddingATakeAsTheScreensDoListsItMeasuresItAndWritesTheIndex)
 {
-    RecordingStore store;
+    RecordingStore store(env.stores());
     EXPECT_TRUE(QDir(folder()).exists());
     QSignalSpy bytes(&store, &RecordingStore::totalBytesChanged);
 
@@ -218,7 +219,7 @@ TEST_F(RecordingStoreTest, AddingATakeAsTheScreensDoListsItMeasuresItAndWritesTh
     EXPECT_FALSE(indexBytes().contains("verdict"));
 
     // A new store over the same folder reads it back whole.
-    RecordingStore again;
+    RecordingStore again(env.stores());
     EXPECT_EQ(again.recordings(), list);
     EXPECT_EQ(again.totalBytes(), store.totalBytes());
 }
@@ -227,8 +228,13 @@ TEST_F(RecordingStoreTest, UpdateReplacesTheListedTakeInPlaceOnly)
 {
     const std::vector<SavedRecording> list = {take("Haus"), take("Baum")};
     writeIndex(list);
-    RecordingStore store;
+    RecordingStore store(env.stores());
     const QByteArray before = env.readFile(QStringLiteral("Recordings/index.json"));
+    RecordListModel &model = *store.recordingModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy rowChanged(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    ASSERT_EQ(model.rowCount(), 2);
 
     SavedRecording unknown = take("Haus");
     unknown.verdict = "fine";
@@ -242,13 +248,18 @@ TEST_F(RecordingStoreTest, UpdateReplacesTheListedTakeInPlaceOnly)
     EXPECT_EQ(store.recordings(), (std::vector<SavedRecording>{list[0], assessed}));
     EXPECT_EQ(store.recordingsFor("baum"), std::vector<SavedRecording>{assessed});
     EXPECT_EQ(readIndex(), store.recordings());
+    // The views' list changes that one row.
+    ASSERT_EQ(rowChanged.count(), 1);
+    EXPECT_EQ(rowChanged[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(model.get(1).value("verdict"), "flagged");
+    EXPECT_EQ(reset.count(), 0);
 }
 
 TEST_F(RecordingStoreTest, DeleteRemovesTheFileAndTheEntryEvenWhenTheFileIsGone)
 {
     const std::vector<SavedRecording> list = {take("Haus", 1.0), take("Baum", 1.0), take("Maus", 1.0, false)};
     writeIndex(list);
-    RecordingStore store;
+    RecordingStore store(env.stores());
     // A listed take whose file is missing stays listed and counts nothing.
     EXPECT_EQ(store.recordings().size(), 3u);
     EXPECT_EQ(store.totalBytes(), 2 * takeFileBytes(1.0));
@@ -267,7 +278,7 @@ TEST_F(RecordingStoreTest, DeleteAllRemovesEveryTakeInTheFolderListedOrNot)
 {
     const std::vector<SavedRecording> list = {take("Haus"), take("Baum")};
     writeIndex(list);
-    RecordingStore store;
+    RecordingStore store(env.stores());
     // Written after loading, so not swept: a take no entry lists.
     const SavedRecording unlisted = take("Maus");
     ASSERT_TRUE(env.writeFile(QStringLiteral("Recordings/notes.txt"), "not a take"));
@@ -290,7 +301,7 @@ TEST_F(RecordingStoreTest, LoadingRemovesTakesThatALoadedIndexDoesNotList)
     writeIndex({listed});
     ASSERT_TRUE(env.writeFile(QStringLiteral("Recordings/readme.wav"), "not named like a take"));
 
-    RecordingStore store;
+    RecordingStore store(env.stores());
 
     EXPECT_TRUE(hasFile(listed));
     EXPECT_FALSE(hasFile(lost));
@@ -306,7 +317,7 @@ TEST_F(RecordingStoreTest, TakesListedOnlyByASetAsideIndexSurviveUntilDeleteAll)
     writeIndex({newer});
 
     {
-        RecordingStore store;
+        RecordingStore store(env.stores());
         EXPECT_TRUE(hasFile(older));
         EXPECT_TRUE(hasFile(newer));
         store.deleteAll();
@@ -316,7 +327,7 @@ TEST_F(RecordingStoreTest, TakesListedOnlyByASetAsideIndexSurviveUntilDeleteAll)
 
     // With the backup gone, unlisted takes are swept again.
     const SavedRecording stray = take("Maus");
-    RecordingStore store;
+    RecordingStore store(env.stores());
     EXPECT_FALSE(hasFile(stray));
 }
 
@@ -324,7 +335,7 @@ TEST_F(RecordingStoreTest, AnUnreadableOrMissingIndexLeavesTheTakesOnDisk)
 {
     const SavedRecording a = take("Haus");
     {
-        RecordingStore store; // no index yet
+        RecordingStore store(env.stores()); // no index yet
         EXPECT_TRUE(store.recordings().empty());
         EXPECT_TRUE(hasFile(a));
     }
@@ -333,7 +344,7 @@ TEST_F(RecordingStoreTest, AnUnreadableOrMissingIndexLeavesTheTakesOnDisk)
                               QByteArray::fromStdString(R"([{"id":")" + a.id.text()
                                                         + R"(","text":"Haus","date":1,"duration":0.25,"fileName":")"
                                                         + a.fileName + R"(","quality":"ok"}])")));
-    RecordingStore store;
+    RecordingStore store(env.stores());
     EXPECT_TRUE(store.recordings().empty());
     EXPECT_TRUE(hasFile(a));
     const QStringList backups = QDir(folder()).entryList({QStringLiteral("index.unreadable-*.json")});
@@ -357,7 +368,7 @@ TEST_F(RecordingStoreTest, OnlyTakeFileNamesAreEverJoinedToTheFolder)
     lowerCase.fileName = lowerName;
     writeIndex({outside, inside, lowerCase});
 
-    RecordingStore store;
+    RecordingStore store(env.stores());
     EXPECT_EQ(store.recordings().size(), 3u);
     EXPECT_EQ(store.totalBytes(), takeFileBytes(0.25)) << "only the take counts";
     EXPECT_TRUE(store.filePath(outside).isEmpty());
@@ -375,7 +386,7 @@ TEST_F(RecordingStoreTest, OnlyTakeFileNamesAreEverJoinedToTheFolder)
 
 TEST_F(RecordingStoreTest, IndexWritesFollowTheOrderOfSavesAndTheirSnapshots)
 {
-    RecordingStore store;
+    RecordingStore store(env.stores());
     std::vector<SavedRecording> list;
     for (int i = 0; i < 20; ++i) {
         list.insert(list.begin(), take("word " + std::to_string(i)));
@@ -383,7 +394,7 @@ TEST_F(RecordingStoreTest, IndexWritesFollowTheOrderOfSavesAndTheirSnapshots)
         store.save();
     }
     // A store made right after sees the last write, and so keeps every take.
-    RecordingStore next;
+    RecordingStore next(env.stores());
     EXPECT_EQ(next.recordings(), list);
     for (const auto &r : list)
         EXPECT_TRUE(hasFile(r));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QAbstractItemModelTester>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -35,7 +36,7 @@ protected:
     std::unique_ptr<WordListStore> storeWith(const std::vector<SavedWord> &words)
     {
         EXPECT_TRUE(env.writeFile(QStringLiteral("words.json"), QByteArray::fromStdString(json::encode(words).dump())));
-        return std::make_unique<WordListStore>(env.sharedTime());
+        return std::make_unique<WordListStore>(env.stores());
     }
     std::vector<SavedWord> fileWords() const
     {
@@ -91,7 +92,7 @@ TEST_F(WordListStoreTest, AddingANewWordPutsItFirstWithItsSourceAndTheCurrentTim
 
 TEST_F(WordListStoreTest, AddingATextThatIsEmptyAfterTrimmingIsRefused)
 {
-    WordListStore store(env.sharedTime());
+    WordListStore store(env.stores());
     QSignalSpy changed(&store, &WordListStore::wordsChanged);
     for (const char *blank : {"", "   ", "\n\t \r\n"}) {
         SCOPED_TRACE(blank);
@@ -159,7 +160,7 @@ TEST_F(WordListStoreTest, ContainsAndRemoveMatchIgnoringCaseButNotBlanks)
 
 TEST_F(WordListStoreTest, TheFileIsPrettyPrintedWithSortedKeysAndOnlyPresentFields)
 {
-    WordListStore store(env.sharedTime());
+    WordListStore store(env.stores());
     SavedWord w = word("a1b2c3d4-0000-4000-8000-00000000abcd", "Haus", 789.25);
     w.translationSource = "ai";
     w.article = Article::das;
@@ -178,7 +179,7 @@ TEST_F(WordListStoreTest, TheFileIsPrettyPrintedWithSortedKeysAndOnlyPresentFiel
 ])");
 
     // Read back: the date to the fraction, the id upper-case, absent fields still absent.
-    WordListStore again(env.sharedTime());
+    WordListStore again(env.stores());
     EXPECT_EQ(again.words(), std::vector<SavedWord>{w});
 }
 
@@ -197,14 +198,14 @@ TEST_F(WordListStoreTest, AFileWithOneBadRecordIsUnreadableAsAWhole)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(env.writeFile(QStringLiteral("words.json"), c.file));
-        WordListStore store(env.sharedTime());
+        WordListStore store(env.stores());
         EXPECT_TRUE(store.words().empty());
         EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("words.json")))) << "moved aside to a backup";
     }
     // Null optionals and unknown keys are fine.
     ASSERT_TRUE(env.writeFile(QStringLiteral("words.json"),
                               R"([{"id":"11111111-1111-1111-1111-111111111111","text":"Haus","addedAt":1,"plural":null,"colour":"red"}])"));
-    WordListStore store(env.sharedTime());
+    WordListStore store(env.stores());
     EXPECT_EQ(store.words(), std::vector<SavedWord>{word(kId1, "Haus", 1)});
 }
 
@@ -227,4 +228,35 @@ TEST_F(WordListStoreTest, SettingAnEqualListAnnouncesNothing)
     store->setWords({});
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(store->count(), 0);
+}
+
+TEST_F(WordListStoreTest, TheWordModelChangesOnlyTheRowsThatChanged)
+{
+    auto store = storeWith({word(kId1, "Tisch"), word(kId2, "Stuhl")});
+    RecordListModel &model = *store->wordModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(1), model.role("text")), "Stuhl");
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    store->add("Lampe", "own");
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(model.get(0).value("source"), "own");
+
+    SavedWord details = word(kId3, "Stuhl");
+    details.plural = "Stühle";
+    store->merge(details);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 2);
+    EXPECT_EQ(model.get(2).value("plural"), "Stühle");
+
+    store->remove("tisch");
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(inserted.count() + changed.count() + reset.count(), 2);
 }

@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/stores/WordProgressStore.h"
 #include "support/TempAppEnvironment.h"
@@ -58,7 +57,7 @@ void advanceSeconds(TempAppEnvironment &env, int seconds) { env.time().advance(s
 TEST(WordProgressStore, WritesAttemptsInTheFileFormat)
 {
     TempAppEnvironment env;
-    WordProgressStore store(env.sharedTime());
+    WordProgressStore store(env.stores());
     const std::vector<Phone> phones = {{"h", -1.0, Verdict::fine},
                                        {"aʊ", std::nullopt, Verdict::uncertain},
                                        {"s", -3.0, Verdict::flagged},
@@ -82,7 +81,7 @@ TEST(WordProgressStore, WritesAttemptsInTheFileFormat)
     EXPECT_EQ(attempt["source"], "practice");
 
     // It reads back as written.
-    WordProgressStore again(env.sharedTime());
+    WordProgressStore again(env.stores());
     EXPECT_EQ(again.entries(), store.entries());
     EXPECT_EQ(again.trend("HAUS"), Trend::first);
 }
@@ -103,7 +102,7 @@ TEST(WordProgressStore, TrendComparesScoresOfTheLastTwoAttempts)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TempAppEnvironment env;
-        WordProgressStore store(env.sharedTime());
+        WordProgressStore store(env.stores());
         EXPECT_EQ(store.trend("wort"), std::nullopt);
         EXPECT_EQ(store.record("Wort", take(c.flagged1, c.uncertain1), "road"), Trend::first);
         EXPECT_EQ(store.trend("wort"), Trend::first);
@@ -116,7 +115,7 @@ TEST(WordProgressStore, TrendComparesScoresOfTheLastTwoAttempts)
 TEST(WordProgressStore, AnEmptyTakeRecordsNothing)
 {
     TempAppEnvironment env;
-    WordProgressStore store(env.sharedTime());
+    WordProgressStore store(env.stores());
     QSignalSpy changed(&store, &WordProgressStore::entriesChanged);
     EXPECT_EQ(store.record("Haus", {}, "practice"), Trend::first);
     EXPECT_TRUE(store.entries().empty());
@@ -128,7 +127,7 @@ TEST(WordProgressStore, AnEmptyTakeRecordsNothing)
 TEST(WordProgressStore, KeepsTheLast30AttemptsUnderTheFirstSpelling)
 {
     TempAppEnvironment env;
-    WordProgressStore store(env.sharedTime());
+    WordProgressStore store(env.stores());
     QSignalSpy changed(&store, &WordProgressStore::entriesChanged);
     for (int i = 1; i <= 31; ++i) {
         advanceSeconds(env, 60);
@@ -163,7 +162,7 @@ TEST(WordProgressStore, MeanGoodnessLeavesOutMissingAndNonFiniteValues)
         {"a sum beyond the range", {big, big}, big},
     };
     TempAppEnvironment env;
-    WordProgressStore store(env.sharedTime());
+    WordProgressStore store(env.stores());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Phone> phones;
@@ -176,14 +175,14 @@ TEST(WordProgressStore, MeanGoodnessLeavesOutMissingAndNonFiniteValues)
         // Every attempt so far reaches the file.
         EXPECT_EQ(fileJson(env)[c.what]["attempts"][0]["meanGop"].get<double>(), c.mean);
     }
-    WordProgressStore again(env.sharedTime());
+    WordProgressStore again(env.stores());
     EXPECT_EQ(again.entries(), store.entries());
 }
 
 TEST(WordProgressStore, SoundFocusListsClassesOfEachWordsLatestAttempt)
 {
     TempAppEnvironment env;
-    WordProgressStore store(env.sharedTime());
+    WordProgressStore store(env.stores());
     EXPECT_TRUE(store.soundFocus().empty());
 
     store.record("Haus", take(2, 0, "aʊ"), "practice"); // flagged earlier, clean at last
@@ -233,9 +232,8 @@ TEST(WordProgressStore, LoadsItsLanguagesFileAndSetsDamagedOnesAside)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TempAppEnvironment env;
-        AppSettings::setValue("learnLanguage", "en");
         env.writeFile("word-progress-en.json", QByteArray::fromStdString(c.file));
-        WordProgressStore store(env.sharedTime());
+        WordProgressStore store(env.stores(LearnLanguage::en));
         EXPECT_TRUE(store.path().endsWith("/word-progress-en.json"));
         EXPECT_EQ(store.entries().size(), c.loads ? 1u : 0u);
         EXPECT_EQ(QDir(env.applicationSupportDir()).entryList({"word-progress-en.unreadable-*"}).size(), c.loads ? 0 : 1);
@@ -250,12 +248,12 @@ TEST(WordProgressStore, LoadsItsLanguagesFileAndSetsDamagedOnesAside)
 TEST(WordProgressStore, ABurstOfRecordsLeavesTheLastStateOnDisk)
 {
     TempAppEnvironment env;
-    WordProgressStore store(env.sharedTime());
+    WordProgressStore store(env.stores());
     for (int i = 0; i < 100; ++i) {
         advanceSeconds(env, 1);
         store.record("wort" + std::to_string(i % 7), take(i % 3, i % 5), i % 2 ? "road" : "practice");
     }
-    WordProgressStore again(env.sharedTime());
+    WordProgressStore again(env.stores());
     EXPECT_EQ(again.entries(), store.entries());
 }
 
@@ -273,12 +271,14 @@ TEST(WordProgressStore, ReportsAHistoryThatCannotBeEncoded)
 {
     TempAppEnvironment env;
     {
-        WordProgressStore store(env.sharedTime());
+        WordProgressStore store(env.stores());
         store.record("Haus", take(1, 0), "practice");
     }
     const QByteArray good = env.readFile("word-progress.json");
 
-    WordProgressStore store(std::make_shared<BrokenClock>());
+    StoreContext broken = env.stores();
+    broken.clock = std::make_shared<BrokenClock>();
+    WordProgressStore store(broken);
     EXPECT_EQ(store.record("Haus", take(0, 0), "practice"), Trend::better) << "the trend is unaffected";
     EXPECT_EQ(store.entries().at("haus").attempts.size(), 2u) << "the attempt stays in memory";
     EXPECT_EQ(env.readFile("word-progress.json"), good) << "nothing written";

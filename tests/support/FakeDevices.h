@@ -1,0 +1,49 @@
+#pragma once
+// Stand-ins for the device seams: a URL opener that records instead of opening, a screen reader
+// set by hand and a record permission set by hand.
+#include <QList>
+#include <QUrl>
+
+#include "app/foundation/devices/RecordPermission.h"
+#include "app/foundation/devices/UrlOpener.h"
+#include "app/shell/ScreenReader.h"
+
+namespace quendal::testing {
+
+// Records the addresses instead of opening them; answers with `succeeds`.
+class FakeUrlOpener final : public UrlOpener {
+public:
+    QList<QUrl> opened;
+    bool succeeds = true;
+
+    bool open(const QUrl &url) override
+    {
+        opened.append(url);
+        return succeeds;
+    }
+};
+
+// Needs no meta-object of its own: it only emits the signal it inherits.
+class FakeScreenReader final : public ScreenReader {
+public:
+    using ScreenReader::ScreenReader;
+    bool isActive() const override { return m_active; }
+    void setActive(bool active)
+    {
+        if (active == m_active)
+            return;
+        m_active = active;
+        emit activeChanged();
+    }
+
+private:
+    bool m_active = false;
+};
+
+class FakeRecordPermission final : public RecordPermissionSource {
+public:
+    RecordPermission answer = RecordPermission::undetermined;
+    RecordPermission permission() const override { return answer; }
+};
+
+} // namespace quendal::testing

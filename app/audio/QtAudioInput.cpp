@@ -85,8 +85,9 @@ private:
     bool m_stopping = false;
 };
 
-QtAudioInput::QtAudioInput(Scheduler *scheduler, QObject *parent)
-    : AudioInput(parent), m_scheduler(scheduler ? *scheduler : AppTime::scheduler())
+QtAudioInput::QtAudioInput(Scheduler *scheduler, QObject *parent, std::shared_ptr<const RecordPermissionSource> permission)
+    : AudioInput(parent), m_scheduler(scheduler ? *scheduler : AppTime::scheduler()),
+      m_permission(permission ? std::move(permission) : std::make_shared<DesktopRecordPermission>())
 {
 }
 
@@ -100,12 +101,12 @@ QtAudioInput::~QtAudioInput()
     delete m_thread;
 }
 
-RecordPermission QtAudioInput::recordPermission() const { return currentRecordPermission(); }
+RecordPermission QtAudioInput::recordPermission() const { return m_permission->permission(); }
 
 void QtAudioInput::requestRecordPermission(std::function<void(bool)> answer)
 {
     // No prompt to show: the answer is what the permission source says now.
-    answer(currentRecordPermission() != RecordPermission::denied);
+    answer(m_permission->permission() != RecordPermission::denied);
 }
 
 QAudioFormat QtAudioInput::inputFormat()

@@ -27,8 +27,9 @@ public:
     static constexpr int kBufferFrames = 2048;
     static constexpr Scheduler::Duration kDeviceCheckInterval{500};
 
-    // A null scheduler means the application's.
-    explicit QtAudioInput(Scheduler *scheduler = nullptr, QObject *parent = nullptr);
+    // A null scheduler means the application's; no permission source means the desktop's.
+    explicit QtAudioInput(Scheduler *scheduler = nullptr, QObject *parent = nullptr,
+                          std::shared_ptr<const RecordPermissionSource> permission = {});
     ~QtAudioInput() override;
 
     RecordPermission recordPermission() const override;
@@ -49,6 +50,7 @@ private:
     void checkDevices();
 
     Scheduler &m_scheduler;
+    std::shared_ptr<const RecordPermissionSource> m_permission;
     ScheduledJob m_deviceCheck;
     QList<QByteArray> m_knownDevices;
     QMediaDevices *m_devices = nullptr;

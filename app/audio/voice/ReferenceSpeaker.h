@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+#include <QtQml/qqmlregistration.h>
 
 #include "app/audio/voice/SpeechSynthesizer.h"
 #include "app/audio/voice/VoiceCatalog.h"
@@ -16,6 +17,8 @@ namespace quendal {
 
 class ReferenceSpeaker final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A screen makes its own speaker.")
     Q_PROPERTY(bool isSpeaking READ isSpeaking NOTIFY isSpeakingChanged)
     Q_PROPERTY(bool managesSession READ managesSession WRITE setManagesSession NOTIFY managesSessionChanged)
 public:

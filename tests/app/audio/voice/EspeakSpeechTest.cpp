@@ -59,6 +59,37 @@ std::vector<float> synthesized(const std::string &text)
     return out;
 }
 
+// The pitch in Hz of the loudest 64 ms of 16 kHz speech, by autocorrelation over 60 … 400 Hz.
+double pitch(const std::vector<float> &s)
+{
+    constexpr std::size_t kWindow = 1024;
+    if (s.size() < 2 * kWindow)
+        return 0;
+    std::size_t best = 0;
+    double bestEnergy = -1;
+    for (std::size_t at = 0; at + 2 * kWindow <= s.size(); at += 256) {
+        double energy = 0;
+        for (std::size_t i = at; i < at + kWindow; ++i)
+            energy += s[i] * s[i];
+        if (energy > bestEnergy) {
+            bestEnergy = energy;
+            best = at;
+        }
+    }
+    std::size_t bestLag = 0;
+    double bestCorrelation = -1;
+    for (std::size_t lag = 16000 / 400; lag <= 16000 / 60; ++lag) {
+        double c = 0;
+        for (std::size_t i = best; i < best + kWindow; ++i)
+            c += s[i] * s[i + lag];
+        if (c > bestCorrelation) {
+            bestCorrelation = c;
+            bestLag = lag;
+        }
+    }
+    return 16000.0 / static_cast<double>(bestLag);
+}
+
 } // namespace
 
 TEST_F(RealVoice, RenderedGutenMorgenPassesTheRecordingQualityGate)
@@ -81,19 +112,13 @@ TEST_F(RealVoice, RenderedGutenMorgenPassesTheRecordingQualityGate)
 
 TEST_F(RealVoice, TheChosenVariantIsTheVoiceThatSpeaks)
 {
-    // The variant "f2" is a female voice: higher pitched, so more zero crossings.
-    auto crossings = [](const std::vector<float> &s) {
-        int n = 0;
-        for (std::size_t i = 1; i < s.size(); ++i)
-            n += (s[i - 1] < 0) != (s[i] < 0);
-        return n;
-    };
+    // The variant "f2" is a female voice: its pitch is far above the plain voice's.
     const auto plain = render("Guten Morgen");
     AppSettings::setValue(VoiceCatalog::kVoiceSetting, "gmw/de+f2");
     ASSERT_EQ(catalog->selectedVoice()->identifier, "gmw/de+f2");
     const auto variant = render("Guten Morgen");
     ASSERT_TRUE(plain && variant);
-    EXPECT_GT(crossings(*variant), crossings(*plain) * 1.2);
+    EXPECT_GT(pitch(*variant), pitch(*plain) * 1.3) << pitch(*plain) << " Hz";
 }
 
 TEST_F(RealVoice, MarkupAndPhonemeBracketsInPlainTextAreReadAsText)
@@ -103,6 +128,24 @@ TEST_F(RealVoice, MarkupAndPhonemeBracketsInPlainTextAreReadAsText)
     const auto maus = static_cast<double>(synthesized("Maus").size());
     EXPECT_GT(static_cast<double>(synthesized("[[m'aUs]]").size()), 1.5 * maus);
     EXPECT_GT(static_cast<double>(synthesized("<speak>Maus</speak>").size()), 1.5 * maus);
+}
+
+TEST_F(RealVoice, AVoiceThatIsNotInstalledSpeaksWithTheEnginesDefault)
+{
+    std::size_t count = 0;
+    const auto outcome = EspeakLibrary::synthesize({"hello", false, "gone/xx+nothing", 175}, [&](std::span<const short> run) {
+        count += run.size();
+        return true;
+    });
+    EXPECT_EQ(outcome, EspeakLibrary::Outcome::finished);
+    EXPECT_GT(count, 2000U);
+
+    // A sink that stops the speech ends it at once.
+    int runs = 0;
+    EXPECT_EQ(EspeakLibrary::synthesize({"Guten Morgen, wie geht es Ihnen?", false, "gmw/de", 175},
+                                        [&](std::span<const short>) { return ++runs < 2; }),
+              EspeakLibrary::Outcome::stopped);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(RealVoice, SynthesesFromManyThreadsRunOneAtATime)

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/foundation/time/SerialQueue.h"
-#include "app/package/model/FakePhonemeModel.h"
+#include "support/FakePhonemeModel.h"
 #include "app/package/model/PhonemeVocabulary.h"
 #include "app/package/model/ModelLoader.h"
 #include "app/package/model/torch/TorchModelRuntime.h"

@@ -6,7 +6,7 @@
 #include "app/foundation/time/Scheduler.h"
 #include "app/foundation/time/SerialQueue.h"
 #include "app/package/ModelStore.h"
-#include "app/package/model/FakePhonemeModel.h"
+#include "support/FakePhonemeModel.h"
 #include "app/package/model/ModelLoader.h"
 #include "app/package/model/ModelStoreLoading.h"
 #include "app/package/model/PhonemeVocabulary.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/audio/FakeAudioOutput.h"
+#include "tests/support/FakeAudioOutput.h"
 #include "app/audio/PlaybackGraph.h"
 #include "app/audio/ScrubState.h"
 

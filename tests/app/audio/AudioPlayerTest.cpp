@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/audio/AudioPlayer.h"
-#include "app/audio/FakeAudioOutput.h"
+#include "support/FakeAudioOutput.h"
 #include "app/foundation/time/VirtualTime.h"
 #include "tests/app/audio/AudioTestSignals.h"
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/audio/ByteRange.h"
-#include "app/audio/FakeAudioOutput.h"
+#include "support/FakeAudioOutput.h"
 #include "app/audio/Pcm16.h"
 #include "app/audio/ReferenceLibrary.h"
 #include "app/audio/ReferenceRecords.h"

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/audio/FakeAudioOutput.h"
+#include "support/FakeAudioOutput.h"
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/time/VirtualTime.h"
 #include "tests/app/audio/AudioTestSignals.h"

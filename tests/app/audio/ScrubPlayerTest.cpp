@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "app/audio/FakeAudioOutput.h"
+#include "support/FakeAudioOutput.h"
 #include "app/audio/ScrubPlayer.h"
 #include "app/foundation/time/VirtualTime.h"
 

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/audio/FakeAudioOutput.h"
+#include "support/FakeAudioOutput.h"
 #include "app/audio/voice/EspeakLibrary.h"
 #include "app/audio/voice/EspeakVoiceBackend.h"
 #include "app/audio/voice/ReferenceSpeaker.h"

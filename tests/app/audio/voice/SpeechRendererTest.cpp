@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/audio/voice/FakeVoiceBackend.h"
+#include "support/FakeVoiceBackend.h"
 #include "app/audio/voice/SpeechRenderer.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "support/TempAppEnvironment.h"

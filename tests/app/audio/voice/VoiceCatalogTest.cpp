@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include "app/audio/voice/FakeVoiceBackend.h"
+#include "support/FakeVoiceBackend.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "support/TempAppEnvironment.h"

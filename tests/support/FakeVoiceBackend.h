@@ -9,7 +9,7 @@
 #include <QHash>
 #include <QPointer>
 
-#include "app/audio/voice/FakeSpeechSynthesizer.h"
+#include "support/FakeSpeechSynthesizer.h"
 #include "app/audio/voice/VoiceBackend.h"
 
 namespace quendal {

@@ -127,7 +127,10 @@ std::map<std::string, double> &preparation(bool int8)
         return result;
     }
     result = inChild([int8] {
-        TorchThreads::configure();
+        // One thread: the graph passes of a first run compare the model's weights pairwise,
+        // and on a busy machine every parallel region of those comparisons waits for its
+        // slowest thread.
+        TorchThreads::configure(1);
         TorchModelRuntime runtime;
         const auto start = Clock::now();
         const fs::path temporary = prepared(int8).string() + ".new";
@@ -186,5 +189,10 @@ void BM_PreparedModel(benchmark::State &state, bool int8)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_PreparedModel, float, false)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PreparedModel, int8, true)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// By thread count first, so the cheapest figures come first.
+BENCHMARK_CAPTURE(BM_PreparedModel, int8, true)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreparedModel, float, false)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreparedModel, int8, true)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreparedModel, float, false)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreparedModel, int8, true)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreparedModel, float, false)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -6,6 +6,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include "app/foundation/time/AppTime.h"
+
 namespace quendal {
 
 namespace {
@@ -83,7 +85,12 @@ private:
     bool m_stopping = false;
 };
 
-QtAudioInput::QtAudioInput(QObject *parent) : AudioInput(parent) {}
+QtAudioInput::QtAudioInput(std::shared_ptr<const RecordPermissionSource> permission, Scheduler *scheduler,
+                           QObject *parent)
+    : AudioInput(parent), m_permission(permission ? std::move(permission) : std::make_shared<DesktopRecordPermission>()),
+      m_scheduler(scheduler ? *scheduler : AppTime::scheduler())
+{
+}
 
 QtAudioInput::~QtAudioInput()
 {
@@ -95,12 +102,12 @@ QtAudioInput::~QtAudioInput()
     delete m_thread;
 }
 
-RecordPermission QtAudioInput::recordPermission() const { return DesktopRecordPermission().permission(); }
+RecordPermission QtAudioInput::recordPermission() const { return m_permission->permission(); }
 
 void QtAudioInput::requestRecordPermission(std::function<void(bool)> answer)
 {
-    // No prompt to show: the answer is what the permission says now.
-    answer(recordPermission() != RecordPermission::denied);
+    // No prompt to show: the answer is what the permission source says now.
+    answer(m_permission->permission() != RecordPermission::denied);
 }
 
 QAudioFormat QtAudioInput::inputFormat()
@@ -114,6 +121,7 @@ QAudioFormat QtAudioInput::inputFormat()
         m_capture->moveToThread(m_thread);
         m_thread->start();
     }
+    m_knownDevices = deviceSnapshot();
     m_device = QMediaDevices::defaultAudioInput();
     m_format = m_device.isNull() ? QAudioFormat() : m_device.preferredFormat();
     return m_format;
@@ -141,10 +149,29 @@ void QtAudioInput::startCapture()
         m_capture, [&] { error = m_capture->start(m_device, m_format); }, Qt::BlockingQueuedConnection);
     if (error != QAudio::NoError)
         throw AudioInputError(QStringLiteral("QAudio"), error);
+    m_deviceCheck = m_scheduler.every(kDeviceCheckInterval, [this] { checkDevices(); });
+}
+
+QList<QByteArray> QtAudioInput::deviceSnapshot()
+{
+    QList<QByteArray> ids{QMediaDevices::defaultAudioInput().id()};
+    for (const QAudioDevice &device : QMediaDevices::audioInputs())
+        ids.append(device.id());
+    return ids;
+}
+
+void QtAudioInput::checkDevices()
+{
+    QList<QByteArray> now = deviceSnapshot();
+    if (now == m_knownDevices)
+        return;
+    m_knownDevices = std::move(now);
+    emit configurationChanged();
 }
 
 void QtAudioInput::stopCapture()
 {
+    m_deviceCheck.cancel();
     if (!m_thread)
         return;
     QMetaObject::invokeMethod(m_capture, [this] { m_capture->stop(); }, Qt::BlockingQueuedConnection);

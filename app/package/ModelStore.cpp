@@ -1,6 +1,10 @@
 #include "app/package/ModelStore.h"
 
+#include <QPointer>
+
 #include "app/foundation/settings/AppSettings.h"
+#include "app/package/ModelDownloader.h"
+#include "app/package/NetworkMonitor.h"
 #include "app/package/IdleTimeout.h"
 #include "app/package/PackageSelection.h"
 #include "app/package/PackageUrl.h"
@@ -11,12 +15,22 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
     : QObject(parent),
       m_language(language),
       m_scheduler(schedulerOrDefault(std::move(services.scheduler))),
+      m_downloader(services.downloader ? services.downloader : &ModelDownloader::shared()),
+      m_network(services.network ? services.network : &NetworkMonitor::shared()),
+      m_steps(std::move(services.steps)),
       m_folder(PackageFolder::standard()),
       m_manifestUrl(PackageUrl::manifestUrl()),
       m_fetcher(m_scheduler, services.manifestTimeout)
 {
     m_downloadAllowsCellular = AppSettings::value(QLatin1String(kCellularKey), false).toBool();
     m_folder.ensureFolders();
+    // The downloader is shared: the newest store receives every event.
+    QPointer<ModelStore> self(this);
+    m_downloader->setHandler([self](const DownloadEvent &event) {
+        if (self)
+            self->handleDownloadEvent(event);
+    });
+    connect(m_network, &NetworkMonitor::kindChanged, this, &ModelStore::onNetworkChanged);
     m_installedVersion = m_folder.installedVersion();
     m_manifest = m_folder.cachedManifest();
     m_filesPresent = computeFilesPresent();

@@ -20,6 +20,7 @@
 
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/time/Scheduler.h"
+#include "app/package/DownloadEvent.h"
 #include "app/package/ManifestFetcher.h"
 #include "app/package/ModelStoreState.h"
 #include "app/package/PackageFolder.h"
@@ -30,6 +31,9 @@
 #include "core/time/Instant.h"
 
 namespace quendal {
+
+class ModelDownloader;
+class NetworkMonitor;
 
 class ModelStore : public QObject {
     Q_OBJECT
@@ -45,11 +49,24 @@ public:
         friend bool operator==(const SilentProgress &, const SilentProgress &) = default;
     };
 
+    using Done = std::function<void()>;
+
+    // The steps the check and the downloads lead into, made by the model preparation and the
+    // silent update. Each calls `done` when it has ended (in whatever state it leaves).
+    struct Steps {
+        std::function<void(ModelStore &, bool reload, Done)> loadModel;
+        std::function<void(ModelStore &, Done)> compileModel;
+        std::function<void(ModelStore &, Done)> runSilentUpdate;
+    };
+
     // What the store is built with; anything left empty is the real, process-wide one.
     struct Services {
         std::shared_ptr<Scheduler> scheduler;
         // The manifest request's wait for the next bytes (tests shorten it).
         Scheduler::Duration manifestTimeout = ManifestFetcher::kRequestTimeout;
+        ModelDownloader *downloader = nullptr;
+        NetworkMonitor *network = nullptr;
+        Steps steps;
     };
 
     static constexpr char kCellularKey[] = "packageDownloadCellular";
@@ -126,6 +143,37 @@ public:
     // Makes a fetched manifest the one in use and caches its document as "manifest.json".
     void adoptManifest(const ManifestFetcher::Fetched &fetched);
 
+    // --- The check
+    // Runs the check flow once; a caller arriving while it runs waits for that run. `done`
+    // runs when it has ended.
+    void check(Done done = {});
+    // A check is running (the shared task of concurrent callers).
+    bool checkRunning() const { return !m_checkWaiters.empty(); }
+    // A check after a failure, then the download again when the check found files missing.
+    void checkThenStart(bool allowCellular, std::optional<bool> recompile);
+
+    // --- Downloads
+    ModelDownloader &downloader() const { return *m_downloader; }
+    // Plans the missing required files and starts (or joins) their transfers; without a
+    // manifest, checks first.
+    void startDownload(bool allowCellular, std::optional<bool> recompile = std::nullopt);
+    // One transfer for an entry; false when its address is unusable (nothing started).
+    bool makeDownloadTask(const Manifest::File &file, bool allowCellular);
+    // Starts the entries that have no transfer yet. While the network is metered, entries
+    // that may not use it are held and start when it is not; an entry whose transfer cannot
+    // start fails at once as damaged.
+    void startMissingTasks(const std::vector<Manifest::File> &files, bool allowCellular);
+    // Stores the learner's cellular choice ("packageDownloadCellular", written on every call).
+    void setCellularChoice(bool allow);
+    // Cancels every transfer (dropping resume data) and starts the package download again.
+    void restartDownloads(bool allowCellular);
+    // Applies one downloader event.
+    void handleDownloadEvent(const DownloadEvent &event);
+    // Publishes the progress from sizes and received.
+    void updateProgress();
+    // Paths held back until the network is not metered.
+    QStringList heldPaths() const;
+
 signals:
     void stateChanged();
     void manifestChanged();
@@ -140,6 +188,7 @@ signals:
     void videosChanged();       // videoProgress, downloadedVideoBytes
     void lastUpdateCheckChanged();
     void installedVersionChanged();
+    void checkRunningChanged();
 
 private:
     template <class T> void assign(T &field, T value, void (ModelStore::*changed)())
@@ -150,8 +199,24 @@ private:
         emit(this->*changed)();
     }
 
+    void checkPackage(Done done);
+    void continueCheck(Done done);
+    void endCheck();
+    void runLoadModel(bool reload, Done done);
+    void runCompileModel(Done done);
+    void onNetworkChanged();
+    void failPath(const QString &path, const QString &message);
+
     LearnLanguage m_language;
     std::shared_ptr<Scheduler> m_scheduler;
+    ModelDownloader *m_downloader;
+    NetworkMonitor *m_network;
+    Steps m_steps;
+    std::vector<Done> m_checkWaiters;
+    // Transfers the store started, with whether each may use a metered network, and the
+    // entries held until the network is not metered.
+    std::map<QString, bool> m_taskCellular;
+    std::vector<Manifest::File> m_held;
     PackageFolder m_folder;
     QUrl m_manifestUrl;
     ManifestFetcher m_fetcher;

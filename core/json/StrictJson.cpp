@@ -103,16 +103,57 @@ long long decodeInteger(const Node &n, long long min, long long max)
     return out;
 }
 
+void checkSize(std::uint64_t bytes)
+{
+    if (bytes > maxDocumentBytes)
+        throw DecodeError({}, "document of " + std::to_string(bytes) + " bytes, more than " + std::to_string(maxDocumentBytes));
+}
+
+void checkLimits(std::string_view text)
+{
+    checkSize(text.size());
+    // Brackets inside strings do not nest; the parser finds any other fault itself.
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                throw DecodeError({}, "nested deeper than " + std::to_string(maxDepth) + " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
+DecodeError syntaxError(std::size_t byte, const nlohmann::detail::exception &e)
+{
+    constexpr int kNumberOverflow = 406;
+    return DecodeError({}, std::string(e.id == kNumberOverflow ? "number too large" : "invalid JSON") + " at byte " + std::to_string(byte));
+}
+
 Json parse(std::string_view text)
 {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error &e) {
-        throw DecodeError({}, std::string("invalid JSON at byte ") + std::to_string(e.byte));
-    } catch (const Json::exception &e) {
-        // A number beyond double's range (1e400) and the like: still a file that does not decode.
-        throw DecodeError({}, std::string("invalid JSON: ") + e.what());
-    }
+    checkLimits(text);
+    // The tree builder of Json::parse, with every complaint of the parser (syntax, a number
+    // too large for a double) reported by syntaxError.
+    struct TreeBuilder : nlohmann::detail::json_sax_dom_parser<Json> {
+        using json_sax_dom_parser::json_sax_dom_parser;
+        bool parse_error(std::size_t byte, const std::string &, const nlohmann::detail::exception &e) { throw syntaxError(byte, e); }
+    };
+    Json out;
+    TreeBuilder builder(out);
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    return out;
 }
 
 Json number(double v, std::string_view key)

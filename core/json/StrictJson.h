@@ -7,6 +7,7 @@
 // Encoding leaves absent optionals out and refuses non-finite numbers.
 #include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
@@ -164,8 +165,25 @@ template <class F> void Node::forEachMember(F &&visit) const
         visit(it.key(), Node(it.value(), childPath(it.key())));
 }
 
-// Parses UTF-8 text; a syntax error becomes a DecodeError at the root.
+// No learner or content file comes near these; a document beyond them is refused before it is
+// parsed, so a huge or deeply nested file costs neither seconds nor memory at a store's start.
+inline constexpr std::size_t maxDocumentBytes = 32 * 1024 * 1024;
+inline constexpr int maxDepth = 64;
+
+// A DecodeError at the root for a document of more than `maxDocumentBytes`, so a reader can
+// refuse a file by its size before reading it.
+void checkSize(std::uint64_t bytes);
+// checkSize, and a DecodeError at the root when `text` nests arrays and objects deeper than
+// `maxDepth`. For parsers that read the text themselves.
+void checkLimits(std::string_view text);
+
+// Parses UTF-8 text within the limits above; a syntax error becomes a DecodeError at the root.
 Json parse(std::string_view text);
+
+// The error at the root for a parser's complaint at `byte`: "invalid JSON at byte N", or
+// "number too large at byte N" for a number beyond double's range. Streaming decoders report
+// their parser's errors with it, so they read as parse()'s.
+DecodeError syntaxError(std::size_t byte, const nlohmann::detail::exception &e);
 
 // Parses and decodes a whole document; errors name the file.
 template <class T> T decodeDocument(std::string_view text, std::string_view fileName)

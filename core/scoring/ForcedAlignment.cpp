@@ -17,25 +17,34 @@ enum Step : std::uint8_t { stay = 0, advance = 1, skip = 2 };
 
 std::vector<int> forcedAlign(const Emissions &e, const std::vector<int> &labels)
 {
+    AlignmentTables tables;
+    std::vector<int> path;
+    forcedAlign(e, labels, tables, path);
+    return path;
+}
+
+void forcedAlign(const Emissions &e, const std::vector<int> &labels, AlignmentTables &tables, std::vector<int> &path)
+{
     const int frames = e.frames;
-    std::vector<int> path(static_cast<std::size_t>(std::max(frames, 0)), -1);
+    path.assign(static_cast<std::size_t>(std::max(frames, 0)), -1);
     if (frames <= 0 || e.labels < 1 || e.values.size() < static_cast<std::size_t>(frames) * e.labels)
-        return path;
+        return;
     const int blank = e.labels - 1;
     for (int l : labels)
         if (l < 0 || l >= blank)
-            return path;
+            return;
 
     const int phones = static_cast<int>(labels.size());
     const int states = 2 * phones + 1;
     // A phone may be entered straight from the previous phone only when the two differ.
-    std::vector<char> canSkip(static_cast<std::size_t>(phones), 0);
-    for (int k = 1; k < phones; ++k)
-        canSkip[static_cast<std::size_t>(k)] = labels[static_cast<std::size_t>(k)] != labels[static_cast<std::size_t>(k) - 1];
+    const auto canSkip = [&labels](int k) { return k > 0 && labels[static_cast<std::size_t>(k)] != labels[static_cast<std::size_t>(k) - 1]; };
 
-    std::vector<double> prev(static_cast<std::size_t>(states), kUnreachable);
-    std::vector<double> cur(static_cast<std::size_t>(states), kUnreachable);
-    std::vector<std::uint8_t> back(static_cast<std::size_t>(frames) * states, stay);
+    std::vector<double> &prev = tables.previous;
+    std::vector<double> &cur = tables.current;
+    std::vector<std::uint8_t> &back = tables.back;
+    prev.assign(static_cast<std::size_t>(states), kUnreachable);
+    cur.assign(static_cast<std::size_t>(states), kUnreachable);
+    back.assign(static_cast<std::size_t>(frames) * states, stay);
 
     prev[0] = e.at(0, blank);
     if (phones > 0)
@@ -58,7 +67,7 @@ std::vector<int> forcedAlign(const Emissions &e, const std::vector<int> &labels)
                 best = one;
                 step = advance;
             }
-            if (canSkip[static_cast<std::size_t>(k)] && prev[s - 2] > best) {
+            if (canSkip(k) && prev[s - 2] > best) {
                 best = prev[s - 2];
                 step = skip;
             }
@@ -80,7 +89,6 @@ std::vector<int> forcedAlign(const Emissions &e, const std::vector<int> &labels)
         path[static_cast<std::size_t>(t)] = (s & 1) ? (s - 1) / 2 : -1;
         s -= back[static_cast<std::size_t>(t) * states + s];
     }
-    return path;
 }
 
 } // namespace quendal::PhonemeScoring

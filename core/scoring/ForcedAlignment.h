@@ -3,6 +3,7 @@
 // classification: each label holds one or more consecutive frames, blanks may sit between
 // and around them, and two equal labels in a row need a blank between them.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace quendal::PhonemeScoring {
@@ -22,5 +23,15 @@ struct Emissions {
 // frames than labels need, some labels get no frame. Labels outside the emission table
 // (or a table without a blank) align nothing.
 std::vector<int> forcedAlign(const Emissions &emissions, const std::vector<int> &labels);
+
+// The tables of one alignment. Handed from call to call they keep their memory, so an
+// alignment allocates nothing once they have grown to the take's size.
+struct AlignmentTables {
+    std::vector<double> previous, current;
+    std::vector<std::uint8_t> back;
+};
+
+// The same, written into `path`, with the caller's tables.
+void forcedAlign(const Emissions &emissions, const std::vector<int> &labels, AlignmentTables &tables, std::vector<int> &path);
 
 } // namespace quendal::PhonemeScoring

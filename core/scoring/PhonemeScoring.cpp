@@ -7,28 +7,49 @@
 #include <utility>
 
 #include "core/scoring/ForcedAlignment.h"
+#include "core/scoring/VectorExp.h"
 
 namespace quendal::PhonemeScoring {
 namespace {
 
-// The columns a map reads: (token id, class index) for every token of a class.
+// The columns a map reads: the token ids of every class, grouped by class, so that a class's
+// probability is the sum of one run of consecutive values.
 struct Columns {
-    std::vector<std::pair<int, int>> members;
+    std::vector<int> ids;              // by class, then by id
+    std::vector<std::size_t> runStart; // class c's ids are ids[runStart[c] … runStart[c + 1])
+    std::vector<float> values;         // one row's values of the ids, in their order
     int blank = 0;
     std::size_t width = 0; // a usable row holds at least this many values
 };
 
-Columns columnsOf(const ClassMap &map)
+void fillColumns(const ClassMap &map, Columns &c)
 {
-    Columns c;
     c.blank = map.blank;
     c.width = static_cast<std::size_t>(map.blank) + 1;
+    c.runStart.assign(map.names.size() + 1, 0);
     for (std::size_t id = 0; id < map.memberClass.size(); ++id) {
         if (const auto &cls = map.memberClass[id]) {
-            c.members.emplace_back(static_cast<int>(id), *cls);
+            ++c.runStart[static_cast<std::size_t>(*cls) + 1];
             c.width = std::max(c.width, id + 1);
         }
     }
+    for (std::size_t k = 1; k < c.runStart.size(); ++k)
+        c.runStart[k] += c.runStart[k - 1];
+    c.ids.resize(c.runStart.back());
+    c.values.resize(c.ids.size());
+    std::vector<std::size_t> &next = c.runStart; // filled forward, then shifted back
+    for (std::size_t id = 0; id < map.memberClass.size(); ++id)
+        if (const auto &cls = map.memberClass[id])
+            c.ids[next[static_cast<std::size_t>(*cls)]++] = static_cast<int>(id);
+    for (std::size_t k = c.runStart.size() - 1; k > 0; --k)
+        c.runStart[k] = c.runStart[k - 1];
+    c.runStart[0] = 0;
+}
+
+Columns columnsOf(const ClassMap &map)
+{
+    Columns c;
+    fillColumns(map, c);
     return c;
 }
 
@@ -38,21 +59,29 @@ bool usable(const std::vector<float> &row, const Columns &c)
 {
     if (row.size() < c.width || !isLogProbability(row[static_cast<std::size_t>(c.blank)]))
         return false;
-    for (const auto &[id, cls] : c.members)
+    for (int id : c.ids)
         if (!isLogProbability(row[static_cast<std::size_t>(id)]))
             return false;
     return true;
 }
 
+// The largest float that is at most kMaxLogProbability, for comparisons in float.
+float maxLogProbabilityAsFloat()
+{
+    const float f = static_cast<float>(kMaxLogProbability);
+    return static_cast<double>(f) > kMaxLogProbability ? std::nextafter(f, 0.0f) : f;
+}
+
 // Probabilities (T × C) and emissions (T × (C + 1): the log-posteriors, then the blank's own
 // value). False when a row is not usable; its entries are then left with no mass.
-bool computePosteriors(const Logits &logits, const ClassMap &map, std::vector<double> &probs, Emissions &emissions)
+bool computePosteriors(const Logits &logits, const ClassMap &map, Columns &cols, std::vector<double> &probs, Emissions &emissions)
 {
-    const Columns cols = columnsOf(map);
+    fillColumns(map, cols);
     const std::size_t classes = map.names.size();
     const std::size_t frames = logits.size();
     const double logFloor = std::log(kProbabilityFloor);
-    probs.assign(frames * classes, 0.0);
+    static const float maxLogProbability = maxLogProbabilityAsFloat();
+    probs.resize(frames * classes); // every row is written below
     emissions.frames = static_cast<int>(frames);
     emissions.labels = static_cast<int>(classes) + 1;
     emissions.values.assign(frames * (classes + 1), logFloor);
@@ -62,10 +91,23 @@ bool computePosteriors(const Logits &logits, const ClassMap &map, std::vector<do
         const auto &row = logits[t];
         double *p = probs.data() + t * classes;
         bool rowUsable = row.size() >= cols.width && isLogProbability(row[static_cast<std::size_t>(cols.blank)]);
-        for (std::size_t m = 0; rowUsable && m < cols.members.size(); ++m) {
-            const float v = row[static_cast<std::size_t>(cols.members[m].first)];
-            rowUsable = isLogProbability(v);
-            p[cols.members[m].second] += std::exp(static_cast<double>(v));
+        if (rowUsable) {
+            // Gathered first, so that the check and exp run over consecutive values, several
+            // at a time, and each class sums one run of them.
+            float *values = cols.values.data();
+            const std::size_t n = cols.ids.size();
+            for (std::size_t m = 0; m < n; ++m)
+                values[m] = row[static_cast<std::size_t>(cols.ids[m])];
+            rowUsable = allAtMost(values, n, maxLogProbability);
+            if (rowUsable) {
+                expInPlace(values, n);
+                for (std::size_t c = 0; c < classes; ++c) {
+                    double sum = 0;
+                    for (std::size_t m = cols.runStart[c]; m < cols.runStart[c + 1]; ++m)
+                        sum += static_cast<double>(values[m]);
+                    p[c] = sum;
+                }
+            }
         }
         if (!rowUsable) {
             std::fill(p, p + classes, 0.0);
@@ -117,13 +159,29 @@ Verdict confusionVerdict(std::string_view expected, std::string_view competitor)
 
 } // namespace
 
+struct Workspace::Tables {
+    Columns columns;
+    std::vector<double> probabilities; // frames × classes
+    Emissions emissions;
+    AlignmentTables alignment;
+    std::vector<int> labels, path;
+    std::vector<std::pair<int, int>> spans;
+    std::vector<double> mass;
+};
+
+Workspace::Workspace() : m_tables(std::make_unique<Tables>()) {}
+Workspace::~Workspace() = default;
+Workspace::Workspace(Workspace &&) noexcept = default;
+Workspace &Workspace::operator=(Workspace &&) noexcept = default;
+
 bool isUsableFrame(const std::vector<float> &row, const ClassMap &classMap) { return usable(row, columnsOf(classMap)); }
 
 ClassPosteriors classLogPosteriors(const Logits &logits, const ClassMap &classMap)
 {
+    Columns columns;
     std::vector<double> probs;
     Emissions emissions;
-    computePosteriors(logits, classMap, probs, emissions);
+    computePosteriors(logits, classMap, columns, probs, emissions);
     const std::size_t classes = classMap.names.size();
     ClassPosteriors out;
     out.logPosteriors.reserve(logits.size());
@@ -139,10 +197,18 @@ ClassPosteriors classLogPosteriors(const Logits &logits, const ClassMap &classMa
 
 std::vector<PhoneScore> score(const Logits &logits, const std::vector<std::string> &phones, const ClassMap &classMap)
 {
+    thread_local Workspace workspace;
+    return score(logits, phones, classMap, workspace);
+}
+
+std::vector<PhoneScore> score(const Logits &logits, const std::vector<std::string> &phones, const ClassMap &classMap,
+                              Workspace &workspace)
+{
     if (phones.empty())
         return {};
-    std::vector<int> labels;
-    labels.reserve(phones.size());
+    Workspace::Tables &w = workspace.tables();
+    std::vector<int> &labels = w.labels;
+    labels.clear();
     for (const auto &p : phones) {
         auto x = classMap.classIndex(p);
         if (!x)
@@ -152,17 +218,19 @@ std::vector<PhoneScore> score(const Logits &logits, const std::vector<std::strin
     if (logits.empty())
         return allUnscored(phones);
 
-    std::vector<double> probs;
-    Emissions emissions;
-    if (!computePosteriors(logits, classMap, probs, emissions))
+    const std::vector<double> &probs = w.probabilities;
+    const Emissions &emissions = w.emissions;
+    if (!computePosteriors(logits, classMap, w.columns, w.probabilities, w.emissions))
         return allUnscored(phones);
 
-    const std::vector<int> path = forcedAlign(emissions, labels);
+    forcedAlign(emissions, labels, w.alignment, w.path);
+    const std::vector<int> &path = w.path;
     const int classes = static_cast<int>(classMap.names.size());
     const int stride = classes + 1;
 
     // The path is monotonic, so every phone's frames form one run.
-    std::vector<std::pair<int, int>> span(phones.size(), {-1, -1});
+    std::vector<std::pair<int, int>> &span = w.spans;
+    span.assign(phones.size(), {-1, -1});
     for (int t = 0; t < static_cast<int>(path.size()); ++t) {
         const int k = path[static_cast<std::size_t>(t)];
         if (k < 0)
@@ -175,7 +243,8 @@ std::vector<PhoneScore> score(const Logits &logits, const std::vector<std::strin
 
     std::vector<PhoneScore> out;
     out.reserve(phones.size());
-    std::vector<double> mass(static_cast<std::size_t>(classes));
+    std::vector<double> &mass = w.mass;
+    mass.resize(static_cast<std::size_t>(classes));
     for (std::size_t k = 0; k < phones.size(); ++k) {
         const auto [first, last] = span[k];
         if (first < 0) {

@@ -3,6 +3,7 @@
 // verdict per expected sound: class posteriors per frame, a forced alignment of the expected
 // classes, goodness of pronunciation (GOP) and the strongest competing class. Stateless;
 // nothing here throws, and a take that cannot be judged yields unscored (uncertain) phones.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,9 +58,29 @@ bool isUsableFrame(const std::vector<float> &row, const ClassMap &classMap);
 // has no probability mass: every class gets probability 0 and ln(kProbabilityFloor).
 ClassPosteriors classLogPosteriors(const Logits &logits, const ClassMap &classMap);
 
+// The tables one scoring fills: about 180 KB for a 3 s take over a large vocabulary. Kept from
+// take to take they are allocated and faulted in once instead of on every call. One
+// workspace serves one call at a time.
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+    Workspace(Workspace &&) noexcept;
+    Workspace &operator=(Workspace &&) noexcept;
+
+    struct Tables;
+    Tables &tables() { return *m_tables; }
+
+private:
+    std::unique_ptr<Tables> m_tables;
+};
+
 // One score per expected phone, in order. Every phone is unscored when any class is unknown
 // to the map, the take has no frames or any frame is not usable; a phone that receives no
 // frame is unscored too. With a single-class map a scored phone has no competitor.
+std::vector<PhoneScore> score(const Logits &logits, const std::vector<std::string> &phones, const ClassMap &classMap,
+                              Workspace &workspace);
+// The same with the calling thread's own workspace.
 std::vector<PhoneScore> score(const Logits &logits, const std::vector<std::string> &phones, const ClassMap &classMap);
 
 // The verdict of one phone: fine when the GOP is high or the expected class at least as

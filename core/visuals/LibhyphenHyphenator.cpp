@@ -61,6 +61,8 @@ bool loadCharset(const char *name, std::unordered_map<UChar32, char> &bytes)
     return singleByte && U_SUCCESS(status);
 }
 
+// The replacement arrays libhyphen allocates for a word: one slot per byte of the word given
+// (`size`), which its UTF-8 step only moves towards the front. Every slot is freed.
 struct Replacements {
     char **rep = nullptr;
     int *pos = nullptr;

@@ -56,7 +56,32 @@ struct Scalar {
     std::string *text = nullptr; // the parser's buffer; may be moved from
 };
 
-const char *typeName(Scalar::Kind k)
+// The scalar as a tree value; a string is moved out of the parser's buffer.
+Json toJson(const Scalar &s)
+{
+    switch (s.kind) {
+    case Scalar::null: return nullptr;
+    case Scalar::boolean: return s.i != 0;
+    case Scalar::integer: return s.i;
+    case Scalar::unsignedInteger: return s.u;
+    case Scalar::fractional: return s.d;
+    case Scalar::string: return std::move(*s.text);
+    }
+    return nullptr;
+}
+
+// What the strict decoders say of a value they refuse as a T (empty when they take it).
+template <class T> std::string refusal(const Json &v)
+{
+    try {
+        (void)Node(v).as<T>();
+    } catch (const DecodeError &e) {
+        return e.problem();
+    }
+    return {};
+}
+
+const char *typeName(Scalar::Kind k) // as the strict decoders name a value's type
 {
     switch (k) {
     case Scalar::null: return "null";
@@ -84,17 +109,7 @@ public:
         return m_stack.empty();
     }
     void key(std::string &k) { m_key = std::move(k); }
-    void scalar(const Scalar &s)
-    {
-        switch (s.kind) {
-        case Scalar::null: place(nullptr); break;
-        case Scalar::boolean: place(s.i != 0); break;
-        case Scalar::integer: place(s.i); break;
-        case Scalar::unsignedInteger: place(s.u); break;
-        case Scalar::fractional: place(s.d); break;
-        case Scalar::string: place(std::move(*s.text)); break;
-        }
-    }
+    void scalar(const Scalar &s) { place(toJson(s)); }
     Json take()
     {
         m_stack.clear();
@@ -146,9 +161,10 @@ Field fieldOf(std::string_view key)
     return key == "tl" ? Field::tl : key == "etl" ? Field::etl : Field::unknown;
 }
 
-std::string typeProblem(Field f, const char *found)
+// The strict decoders' problem with a value of the wrong type for a field.
+std::string typeProblem(Field f, const Json &found)
 {
-    return std::string(f == Field::r ? "expected an integer, found " : "expected a string, found ") + found;
+    return f == Field::r ? refusal<int>(found) : refusal<std::string>(found);
 }
 
 // One word record while its members arrive. A repeated key replaces the earlier value, its
@@ -204,9 +220,7 @@ public:
     bool key(string_t &k);
     bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &e)
     {
-        if (e.id == 406) // a number too large for a double
-            throw DecodeError({}, "number too large");
-        throw DecodeError({}, "invalid JSON at byte " + std::to_string(position));
+        throw json::syntaxError(position, e);
     }
 
     Vocabulary finish();
@@ -354,7 +368,7 @@ bool VocabularyEvents::open(bool object)
         break;
     case Phase::record:
         if (m_field != Field::unknown)
-            m_record.problems[static_cast<std::size_t>(m_field)] = typeProblem(m_field, found);
+            m_record.problems[static_cast<std::size_t>(m_field)] = typeProblem(m_field, object ? Json::object() : Json::array());
         skip(Phase::record);
         break;
     case Phase::skip: ++m_skipDepth; break;
@@ -396,31 +410,19 @@ void VocabularyEvents::recordValue(const Scalar &s)
         if (s.kind == Scalar::string)
             m_record.text(m_field) = std::move(*s.text);
         else if (s.kind != Scalar::null || m_field == Field::s) // a null optional is absent
-            problem = typeProblem(m_field, typeName(s.kind));
+            problem = typeProblem(m_field, toJson(s));
         return;
     }
-    // The same rules and messages as json::decodeInteger.
-    std::int64_t value = 0;
-    switch (s.kind) {
-    case Scalar::integer: value = s.i; break;
-    case Scalar::unsignedInteger:
-        if (s.u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return void(problem = "integer out of range");
-        value = static_cast<std::int64_t>(s.u);
-        break;
-    case Scalar::fractional:
-        if (!std::isfinite(s.d) || std::floor(s.d) != s.d)
-            return void(problem = "expected an integer, found the fractional number " + Json(s.d).dump());
-        if (s.d < -9.2e18 || s.d > 9.2e18)
-            return void(problem = "integer out of range");
-        value = static_cast<std::int64_t>(s.d);
-        break;
-    default: return void(problem = typeProblem(Field::r, typeName(s.kind)));
+    if (s.kind == Scalar::integer && s.i >= std::numeric_limits<int>::min() && s.i <= std::numeric_limits<int>::max()) {
+        m_record.rank = static_cast<int>(s.i); // the common case, without a detour
+        return;
     }
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        problem = "integer " + std::to_string(value) + " out of range";
-    else
-        m_record.rank = static_cast<int>(value);
+    // Anything else by the strict decoder itself: its rules and its messages.
+    try {
+        m_record.rank = Node(toJson(s)).as<int>();
+    } catch (const DecodeError &e) {
+        problem = e.problem();
+    }
 }
 
 void VocabularyEvents::finishRecord()
@@ -477,6 +479,7 @@ Vocabulary VocabularyEvents::finish()
 Vocabulary Vocabulary::fromData(std::string_view data, std::string_view fileName)
 {
     try {
+        json::checkLimits(data);
         VocabularyEvents events;
         Json::sax_parse(data.begin(), data.end(), &events);
         return events.finish();

@@ -13,25 +13,17 @@ namespace {
 
 using json::Json;
 
-// A JSON number that is a whole number within int's range (2.0 counts, 2.5 and true do not).
-std::optional<int> wholeNumber(const Json &v)
+// A JSON number that is a whole number within the 64-bit range (2.0 counts, 2.5, 2^63 and true
+// do not), by the strict decoder's rules.
+std::optional<std::int64_t> wholeNumber(const Json &v)
 {
-    constexpr auto lo = std::numeric_limits<int>::min();
-    constexpr auto hi = std::numeric_limits<int>::max();
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        return u <= static_cast<std::uint64_t>(hi) ? std::optional<int>(static_cast<int>(u)) : std::nullopt;
+    if (!v.is_number())
+        return std::nullopt;
+    try {
+        return json::Node(v).as<std::int64_t>();
+    } catch (const json::DecodeError &) {
+        return std::nullopt;
     }
-    if (v.is_number_integer()) {
-        const auto i = v.get<std::int64_t>();
-        return i >= lo && i <= hi ? std::optional<int>(static_cast<int>(i)) : std::nullopt;
-    }
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (std::isfinite(d) && std::floor(d) == d && d >= lo && d <= hi)
-            return static_cast<int>(d);
-    }
-    return std::nullopt;
 }
 
 std::optional<WordBank::Entry> decodeRow(const Json &row)
@@ -60,11 +52,11 @@ std::optional<WordBank::Entry> decodeRow(const Json &row)
     return e;
 }
 
-bool inArea(const WordBank::Entry &e, std::optional<int> area)
+bool inArea(const WordBank::Entry &e, std::optional<std::int64_t> area)
 {
     if (!area)
         return true;
-    for (int a : e.areas)
+    for (std::int64_t a : e.areas)
         if (a == *area)
             return true;
     return false;
@@ -133,7 +125,8 @@ std::optional<std::string> WordBank::ipa(std::string_view word) const
     return m_entries[it->second].ipa;
 }
 
-std::vector<WordBank::Entry> WordBank::entries(LevelRange levels, std::optional<int> area, int maxRank, bool clipsOnly) const
+std::vector<WordBank::Entry> WordBank::entries(LevelRange levels, std::optional<std::int64_t> area, std::int64_t maxRank,
+                                               bool clipsOnly) const
 {
     std::vector<Entry> out;
     for (const auto &e : m_entries)
@@ -142,7 +135,7 @@ std::vector<WordBank::Entry> WordBank::entries(LevelRange levels, std::optional<
     return out;
 }
 
-std::size_t WordBank::count(LevelRange levels, std::optional<int> area) const
+std::size_t WordBank::count(LevelRange levels, std::optional<std::int64_t> area) const
 {
     std::size_t n = 0;
     for (const auto &e : m_entries)
@@ -151,7 +144,8 @@ std::size_t WordBank::count(LevelRange levels, std::optional<int> area) const
     return n;
 }
 
-std::vector<std::string> WordBank::pick(std::size_t count, LevelRange levels, std::optional<int> area, int maxRank, std::uint64_t seed) const
+std::vector<std::string> WordBank::pick(std::size_t count, LevelRange levels, std::optional<std::int64_t> area,
+                                        std::int64_t maxRank, std::uint64_t seed) const
 {
     // Shuffling pointers draws exactly as shuffling the entries would.
     std::vector<const Entry *> passed;

@@ -19,17 +19,17 @@ class WordBank {
 public:
     // Inclusive range of levels (1 easiest … 5 hardest).
     struct LevelRange {
-        int lowest = 1;
-        int highest = 5;
-        bool contains(int level) const { return level >= lowest && level <= highest; }
+        std::int64_t lowest = 1;
+        std::int64_t highest = 5;
+        bool contains(std::int64_t level) const { return level >= lowest && level <= highest; }
         bool operator==(const LevelRange &) const = default;
     };
 
     struct Entry {
         std::string word;
-        int level = 1;          // 1 easiest … 5 hardest
-        std::vector<int> areas; // positions in WordBank::areas()
-        int rank = 0;           // frequency rank, smaller is more frequent
+        std::int64_t level = 1;          // 1 easiest … 5 hardest
+        std::vector<std::int64_t> areas; // positions in WordBank::areas()
+        std::int64_t rank = 0;           // frequency rank, smaller is more frequent
         bool hasClip = false;   // a recorded clip of the word exists
         std::optional<std::string> ipa;
 
@@ -44,6 +44,8 @@ public:
 
     // Parses a word bank file. The object, "areas" (strings) and "words" (arrays) must be in
     // shape or json::DecodeError is thrown; a row out of shape is dropped and the rest kept.
+    // Level, areas, rank and clip flag are 64-bit integers: only a value that is no whole
+    // number in that range drops its row.
     static WordBank fromData(std::string_view data, std::string_view fileName = {});
 
     const std::string &source() const { return m_source; }
@@ -57,12 +59,13 @@ public:
 
     // Entries with a level in range, a rank of at most maxRank, the area (when given) and,
     // when clipsOnly, a clip; in bank order.
-    std::vector<Entry> entries(LevelRange levels, std::optional<int> area, int maxRank, bool clipsOnly) const;
+    std::vector<Entry> entries(LevelRange levels, std::optional<std::int64_t> area, std::int64_t maxRank, bool clipsOnly) const;
     // Entries with a level in range and the area (when given), ranks and clips not considered.
-    std::size_t count(LevelRange levels, std::optional<int> area) const;
+    std::size_t count(LevelRange levels, std::optional<std::int64_t> area) const;
     // Up to count words of the filtered entries (clips not considered), shuffled by a
     // SeededGenerator made from the seed: the same seed always gives the same words.
-    std::vector<std::string> pick(std::size_t count, LevelRange levels, std::optional<int> area, int maxRank, std::uint64_t seed) const;
+    std::vector<std::string> pick(std::size_t count, LevelRange levels, std::optional<std::int64_t> area, std::int64_t maxRank,
+                                  std::uint64_t seed) const;
 
     // year × 10000 + month × 100 + day of the instant in the calendar (20261209), 0 if negative.
     static std::uint64_t daySeed(Instant date, const Calendar &calendar);

@@ -9,6 +9,9 @@ namespace quendal::WordImport {
 namespace {
 
 using Text = std::u32string;
+// Lines and cells are views into the pasted text until a cell needs its marks removed: a long
+// paste is not copied line by line.
+using View = std::u32string_view;
 
 bool isLineBreak(char32_t c)
 {
@@ -19,7 +22,7 @@ bool isLineBreak(char32_t c)
 // Inside one line the only white space left is spaces and tabs.
 bool isBlank(char32_t c) { return text::isWhitespace(c) && !isLineBreak(c); }
 
-Text trim(const Text &s)
+View trim(View s)
 {
     std::size_t begin = 0, end = s.size();
     while (begin < end && isBlank(s[begin]))
@@ -29,26 +32,35 @@ Text trim(const Text &s)
     return s.substr(begin, end - begin);
 }
 
-std::vector<Text> split(const Text &s, char32_t separator)
+std::vector<View> split(View s, char32_t separator)
 {
-    std::vector<Text> out(1);
-    for (char32_t c : s) {
-        if (c == separator)
-            out.emplace_back();
-        else
-            out.back().push_back(c);
+    std::vector<View> out;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = s.find(separator, start);
+        out.push_back(s.substr(start, at == View::npos ? View::npos : at - start));
+        if (at == View::npos)
+            return out;
+        start = at + 1;
     }
-    return out;
 }
 
-void removeAll(Text &s, const Text &mark)
+// Every "**" (left to right, not overlapping), then every "`", each in one pass over the
+// cell: erasing them one at a time costs quadratic time on a long paste of marks.
+void removeMarks(Text &s)
 {
-    for (auto at = s.find(mark); at != Text::npos; at = s.find(mark, at))
-        s.erase(at, mark.size());
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < s.size(); ++in) {
+        if (s[in] == U'*' && in + 1 < s.size() && s[in + 1] == U'*')
+            ++in;
+        else
+            s[out++] = s[in];
+    }
+    s.resize(out);
+    std::erase(s, U'`');
 }
 
 // Separator row of a Markdown table: only pipes, dashes, colons and blanks.
-bool isTableRule(const Text &line)
+bool isTableRule(View line)
 {
     for (char32_t c : line)
         if (c != U'|' && c != U'-' && c != U':' && !isBlank(c))
@@ -57,14 +69,14 @@ bool isTableRule(const Text &line)
 }
 
 // Removes a bullet and then a leading "12." or "3)" followed by white space.
-Text stripListMarker(Text line)
+View stripListMarker(View line)
 {
     if (!line.empty()) {
         const char32_t first = line.front();
         // "**word**" opens with bold, not with a bullet.
         const bool bold = first == U'*' && line.size() > 1 && line[1] == U'*';
         if ((first == U'-' || first == U'*' || first == U'\u2022' || first == U'\u00B7') && !bold)
-            line.erase(0, 1);
+            line.remove_prefix(1);
     }
     std::size_t i = 0;
     while (i < line.size() && text::isWhitespace(line[i]))
@@ -77,14 +89,14 @@ Text stripListMarker(Text line)
         while (after < line.size() && text::isWhitespace(line[after]))
             ++after;
         if (after > i + 1)
-            line.erase(0, after);
+            line.remove_prefix(after);
     }
     return trim(line);
 }
 
-std::vector<Text> cells(const Text &content)
+std::vector<Text> cells(View content)
 {
-    std::vector<Text> pieces;
+    std::vector<View> pieces;
     if (content.find(U'|') != Text::npos) {
         pieces = split(content, U'|');
         if (content.front() == U'|')
@@ -98,13 +110,16 @@ std::vector<Text> cells(const Text &content)
     } else {
         pieces = {content};
     }
-    for (auto &cell : pieces) {
-        cell = trim(cell);
-        removeAll(cell, U"**");
-        removeAll(cell, U"`");
-        cell = trim(cell); // marks may have stood around blanks
+    std::vector<Text> out;
+    out.reserve(pieces.size());
+    for (View piece : pieces) {
+        Text cell(trim(piece));
+        removeMarks(cell);
+        if (const View kept = trim(cell); kept.size() != cell.size()) // marks may have stood around blanks
+            cell = Text(kept);
+        out.push_back(std::move(cell));
     }
-    return pieces;
+    return out;
 }
 
 std::optional<Article> articleOf(const Text &cell)
@@ -120,7 +135,7 @@ std::optional<std::pair<Article, Text>> splitArticle(const Text &s)
     const auto space = s.find(U' ');
     if (space == Text::npos || space == 0)
         return std::nullopt;
-    const Text rest = trim(s.substr(space + 1));
+    const Text rest(trim(View(s).substr(space + 1)));
     if (rest.empty())
         return std::nullopt;
     if (const auto article = articleOf(s.substr(0, space)))
@@ -172,7 +187,8 @@ std::optional<Item> itemFrom(std::vector<Text> row)
 
 Text cleanWord(const std::string &word)
 {
-    static const Text edges = U".,:!?\"\u201E\u201C\u201D'\u2018\u2019";
+    // Straight quotes and both marks of the German („…“, ‚…‘) and typographic (“…”, ‘…’) pairs.
+    static const Text edges = U".,:!?\"\u201E\u201C\u201D'\u201A\u2018\u2019";
     const Text w = text::toCodePoints(word);
     std::size_t begin = 0, end = w.size();
     // Blanks go too, so that a quoted blank is no word and „ Haus “ is "Haus".
@@ -226,18 +242,15 @@ std::vector<Item> parse(std::string_view pasted)
 {
     std::vector<Item> result;
     std::unordered_set<std::string> seen;
-    Text line;
     const Text all = text::toCodePoints(pasted);
-    for (std::size_t at = 0; at <= all.size(); ++at) {
-        if (at < all.size() && !isLineBreak(all[at])) {
-            line.push_back(all[at]);
+    for (std::size_t start = 0, at = 0; at <= all.size(); ++at) {
+        if (at < all.size() && !isLineBreak(all[at]))
             continue;
-        }
-        const Text trimmed = trim(line);
-        line.clear();
+        const View trimmed = trim(View(all).substr(start, at - start));
+        start = at + 1;
         if (trimmed.empty() || trimmed.starts_with(U"```") || isTableRule(trimmed))
             continue;
-        const Text content = stripListMarker(trimmed);
+        const View content = stripListMarker(trimmed);
         if (content.empty())
             continue;
         auto item = itemFrom(cells(content));

@@ -10,8 +10,8 @@
 
 namespace quendal {
 
-// The whole file `name` (no extension) of `language`; nothing when there is no such file or it
-// cannot be read.
+// The whole file `name` (no extension) of `language`; nothing when there is no such file, it
+// cannot be read, or it is larger than any document decodes (json::maxDocumentBytes).
 std::optional<QByteArray> readContentFile(LearnLanguage language, const QString &name);
 
 } // namespace quendal

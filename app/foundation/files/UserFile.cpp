@@ -12,6 +12,7 @@
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/errors/ErrorMapping.h"
 #include "app/foundation/files/FileSystem.h"
+#include "app/foundation/files/StaleTemporaries.h"
 #include "app/foundation/log/Log.h"
 #include "core/json/StrictJson.h"
 
@@ -111,9 +112,17 @@ namespace detail {
 
 ReadResult readForLoad(const QString &path, const QString &key)
 {
+    const QStringList swept = StaleTemporaries::sweepOnce(path);
+    if (!swept.isEmpty())
+        Log::warn(Log::Area::store, QStringLiteral("removed temporaries of an unfinished save: ") + swept.join(QStringLiteral(", ")));
     std::shared_ptr<FileSystem> fs = fileSystem();
     if (!fs->exists(path))
         return ReadResult{true, std::nullopt};
+    try {
+        json::checkSize(static_cast<std::uint64_t>(QFileInfo(path).size()));
+    } catch (...) {
+        return ReadResult{false, std::nullopt, decodeFailed(path, key, std::current_exception())};
+    }
     try {
         return ReadResult{false, fs->readAll(path)};
     } catch (...) {

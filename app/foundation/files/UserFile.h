@@ -82,6 +82,7 @@ namespace detail {
 struct ReadResult {
     bool missing = false;
     std::optional<QByteArray> bytes; // absent: missing, or unreadable (already handled)
+    std::optional<QString> backup;   // where an unreadable file was set aside
 };
 ReadResult readForLoad(const QString &path, const QString &key);
 std::optional<QString> decodeFailed(const QString &path, const QString &key, std::exception_ptr error);
@@ -103,12 +104,14 @@ inline QByteArray toBytes(const std::string &text) { return QByteArray::fromStdS
 } // namespace detail
 
 // Reads and decodes the file at `path`. `decode` gets the whole file (QByteArray or
-// std::string_view) and returns a T or throws (json::DecodeError, …). Never throws.
+// std::string_view) and returns a T or throws (json::DecodeError, …). A file larger than
+// json::maxDocumentBytes is not read and counts as one that does not decode. The first load
+// of a path sweeps the temporaries a killed save left beside it. Never throws.
 template <class T, class Decoder> Loaded<T> load(const QString &path, const QString &key, Decoder &&decode)
 {
     detail::ReadResult read = detail::readForLoad(path, key);
     if (!read.bytes)
-        return read.missing ? Loaded<T>::missing() : Loaded<T>::unreadable(std::nullopt);
+        return read.missing ? Loaded<T>::missing() : Loaded<T>::unreadable(std::move(read.backup));
     try {
         return Loaded<T>::ok(detail::decodeWith<T>(decode, *read.bytes));
     } catch (...) {

@@ -29,7 +29,6 @@ std::vector<float> readWav(const QString &path, SF_INFO &info)
     if (!file)
         return {};
     std::vector<float> out(static_cast<std::size_t>(info.frames * info.channels));
-    sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
     sf_readf_float(file, out.data(), info.frames);
     sf_close(file);
     return out;
@@ -42,6 +41,34 @@ TEST_F(AudioRecorderTakeTest, ChunksArriveInOrderAsTheSamplesFed)
     feed(5);
     ASSERT_EQ(recorder.samples().size(), 5u * 683);
     EXPECT_TRUE(std::equal(recorder.samples().begin(), recorder.samples().end(), fed.begin()));
+}
+
+TEST_F(AudioRecorderTakeTest, ASpokenWordFedInChunksWithAStallArrivesWhole)
+{
+    const QString path = QStringLiteral(QUENDAL_TEST_DATA_DIR) + "/audio/guten_morgen_16k.wav";
+    mic = FakeAudioInput::fromWav(path);
+    AudioRecorder word(mic, env.sharedTime());
+    SF_INFO info;
+    const std::vector<float> expected = readWav(path, info);
+    ASSERT_EQ(expected.size(), 15050u);
+
+    std::vector<double> levels;
+    word.setOnChunk([&](double level, double) { levels.push_back(level); });
+    word.start();
+    mic->deliverChunks(10, 683);
+    settle();
+    advance(1.0); // the input stalls for a second
+    mic->deliverAll(683);
+    settle();
+
+    EXPECT_EQ(word.samples(), expected);
+    EXPECT_EQ(levels.size(), 23u) << "22 full chunks of 683 and the last 24 samples";
+    EXPECT_NEAR(word.elapsed(), 1.0, 1e-6);
+    ASSERT_TRUE(word.liveMeasurement().has_value());
+    EXPECT_EQ(*word.liveMeasurement(), AudioAnalysis::measure(std::span(expected).first(8196), 16000))
+        << "measured once, at 8196 samples; the next waits for 16196";
+    // Speech was heard: some chunk was far above the silence floor.
+    EXPECT_GT(*std::max_element(levels.begin(), levels.end()), -30);
 }
 
 TEST_F(AudioRecorderTakeTest, LevelAndPeakDescribeTheLatestChunkOnly)

@@ -13,6 +13,7 @@
 
 #include "app/audio/AudioRecorder.h"
 #include "app/audio/QtAudioInput.h"
+#include "support/FakeDevices.h"
 #include "support/SoundServer.h"
 #include "support/TempAppEnvironment.h"
 
@@ -102,6 +103,75 @@ TEST(QtAudioInputTest, RecorderCapturesTheServersMicrophoneWithinResamplingToler
     }
     EXPECT_LT(best, 2e-3) << "delay " << bestDelay;
     EXPECT_GT(recorder.levelDBFS(), -40);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QtAudioInputTest, ANewMicrophoneRestartsCaptureAndTheTakeGoesOn)
+{
+    SoundServer &server = SoundServer::shared();
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    TempAppEnvironment env;
+    const QString wav = env.root() + "/feed.wav";
+    ASSERT_TRUE(writeFeed(wav, server.options().micRate, server.options().micChannels, 0.5));
+
+    auto input = std::make_shared<QtAudioInput>();
+    AudioRecorder recorder(input);
+    recorder.start();
+    ASSERT_TRUE(server.waitForMicrophoneClient());
+    ASSERT_TRUE(server.feedMicrophone(wav));
+    ASSERT_TRUE(server.waitForFeed());
+    pumpUntil([&] { return recorder.samples().size() >= 8000 - 64; }, std::chrono::seconds(5));
+    const std::vector<float> before = recorder.samples();
+    ASSERT_GE(before.size(), 8000u - 64);
+
+    const auto restarts = [&] { return env.logLines().count("I mic: configuration change → restart"); };
+    // A headset is plugged in, and out again.
+    const auto module = server.pactl({"load-module", "module-pipe-source", "source_name=headset",
+                                      "file=" + env.root() + "/headset.pipe", "format=s16le", "rate=44100", "channels=1"});
+    ASSERT_TRUE(module.has_value());
+    EXPECT_TRUE(pumpUntil([&] { return restarts() == 1; }, std::chrono::seconds(5)));
+    server.pactl({"unload-module", module->trimmed()});
+    EXPECT_TRUE(pumpUntil([&] { return restarts() == 2; }, std::chrono::seconds(5)));
+    EXPECT_EQ(recorder.stateText(), "recording");
+
+    // Capture goes on after the restart, behind the samples taken before it.
+    ASSERT_TRUE(server.waitForMicrophoneClient());
+    ASSERT_TRUE(server.feedMicrophone(wav));
+    ASSERT_TRUE(server.waitForFeed());
+    pumpUntil([&] { return recorder.samples().size() >= before.size() + 8000 - 128; }, std::chrono::seconds(5));
+    recorder.stop(true);
+    const std::vector<float> &after = recorder.samples();
+    ASSERT_GE(after.size(), before.size() + 8000 - 128);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << "old samples first";
+    // The second feed begins as the first one did.
+    double worst = 0;
+    for (std::size_t i = 400; i < 7000; ++i)
+        worst = std::max(worst, std::fabs(double(after[before.size() + i]) - signalAt(double(i) / 16000)));
+    EXPECT_LT(worst, 2e-3);
+}
+
+TEST(QtAudioInputTest, ThePermissionSourceDecidesWhetherTheMicrophoneOpens)
+{
+    SoundServer &server = SoundServer::shared();
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    TempAppEnvironment env;
+    struct Case {
+        RecordPermission permission;
+        const char *state;
+    };
+    for (const Case &c : {Case{RecordPermission::denied, "denied"}, Case{RecordPermission::undetermined, "recording"}}) {
+        auto permission = std::make_shared<quendal::testing::FakeRecordPermission>();
+        permission->answer = c.permission;
+        AudioRecorder recorder(std::make_shared<QtAudioInput>(permission));
+        bool done = false;
+        recorder.start([&] { done = true; });
+        EXPECT_TRUE(pumpUntil([&] { return done; }, std::chrono::seconds(5)));
+        EXPECT_EQ(recorder.stateText(), c.state);
+        recorder.stop(true);
+    }
 }
 
 } // namespace

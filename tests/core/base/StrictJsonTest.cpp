@@ -64,10 +64,49 @@ TEST(StrictJson, ErrorsNameFileAndKeyPath)
         {R"({"name":"x", )", "units-A1.json: (root): invalid JSON at byte 14"},
         {R"([1])", "units-A1.json: (root): expected an object, found array"},
         {R"({"name":"x","items":[{"count":1e400}]})",
-         "units-A1.json: (root): invalid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+         "units-A1.json: (root): number too large at byte 35"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+}
+
+// Sizes and depths no real document reaches are refused before parsing; up to the limits,
+// and with brackets inside strings, documents still parse.
+TEST(StrictJson, RefusesDocumentsTooLargeOrTooDeep)
+{
+    const auto nested = [](int depth, char open, char close, const std::string &inner = "0") {
+        return std::string(static_cast<std::size_t>(depth), open) + inner + std::string(static_cast<std::size_t>(depth), close);
+    };
+    const auto errorOfParse = [](const std::string &text) -> std::string {
+        try {
+            json::parse(text);
+        } catch (const DecodeError &e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    const std::string tooDeep = "(root): nested deeper than 64 levels";
+    EXPECT_EQ(errorOfParse(nested(json::maxDepth, '[', ']')), "no error");
+    EXPECT_EQ(errorOfParse(nested(json::maxDepth + 1, '[', ']')), tooDeep);
+    EXPECT_EQ(errorOfParse("[" + nested(5'000'000, '[', ']')), tooDeep) << "refused without building the tree";
+    std::string objects;
+    for (int i = 0; i <= json::maxDepth; ++i)
+        objects += R"({"a":)";
+    EXPECT_EQ(errorOfParse(objects + "0" + std::string(json::maxDepth + 1, '}')), tooDeep);
+    // Brackets in strings, escaped quotes included, do not nest.
+    EXPECT_EQ(errorOfParse(nested(json::maxDepth, '[', ']', R"("[[[\"{{{{)" + std::string(100, '[') + R"(")")), "no error");
+
+    EXPECT_NO_THROW(json::checkSize(json::maxDocumentBytes));
+    try {
+        json::checkSize(json::maxDocumentBytes + 1);
+        ADD_FAILURE() << "a document above the limit passed";
+    } catch (const DecodeError &e) {
+        EXPECT_EQ(e.path(), "");
+        EXPECT_EQ(e.problem(), "document of 33554433 bytes, more than 33554432");
+    }
+    const std::string huge(json::maxDocumentBytes + 1, ' ');
+    EXPECT_EQ(errorOfParse(huge), "(root): document of 33554433 bytes, more than 33554432");
+    EXPECT_EQ(errorOf(nested(json::maxDepth + 1, '[', ']').c_str()), "units-A1.json: " + tooDeep);
 }
 
 TEST(StrictJson, EncodingLeavesAbsentOptionalsOutAndRefusesNonFinite)

@@ -8,12 +8,10 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/content_checks/GermanContentFiles.h"
 #include "core/content/Dialog.h"
 #include "core/content/GrammarCard.h"
 #include "core/content/GrammarTopic.h"
@@ -24,25 +22,13 @@
 #include "core/text/UnicodeText.h"
 #include "core/vocabulary/Levels.h"
 
-namespace fs = std::filesystem;
-
 namespace quendal {
 namespace {
 
+using namespace contentcheck;
 using Translations = std::map<std::string, std::map<std::string, std::string>>;
 
-const fs::path kRoot{QUENDAL_SOURCE_DIR};
-const fs::path kResources = kRoot / "resources";
-const fs::path kToolDir = kRoot / "tools" / "content" / "de";
 const std::vector<CEFRLevel> kCourseLevels{CEFRLevel::a1, CEFRLevel::a2};
-
-std::string readText(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> readLines(const fs::path &path)
 {
@@ -183,21 +169,6 @@ std::vector<std::string> spokenTexts(const Course &c)
         for (const auto &s : r.sentences)
             texts.push_back(s.text);
     return texts;
-}
-
-// The lexicon's lookup key of a token: lower case, letters only; none for tokens with digits.
-std::optional<std::string> lexiconKey(const std::string &token)
-{
-    std::u32string kept;
-    for (char32_t ch : text::toCodePoints(text::toLower(token))) {
-        if (text::isNumber(ch))
-            return std::nullopt;
-        if (text::isLetter(ch))
-            kept.push_back(ch);
-    }
-    if (kept.empty())
-        return std::nullopt;
-    return text::fromCodePoints(kept);
 }
 
 TEST(CourseContent, EveryFileDecodesStrictlyUnderItsOwnName)
@@ -366,15 +337,12 @@ TEST(CourseContent, UnitsNameOnlyContentThatExistsAtTheirLevel)
 
 TEST(CourseContent, UnitLessonBlocksNameVocabularyTopicsWithLessons)
 {
-    const fs::path vocabPath = kResources / "vocab_de.json";
-    if (!fs::exists(vocabPath))
-        GTEST_SKIP() << "resources/vocab_de.json is not in the tree yet";
-    const auto vocab = nlohmann::json::parse(readText(vocabPath));
     std::set<std::string> topicsWithLessons;
-    for (const auto &world : vocab.at("worlds"))
-        for (const auto &topic : world.at("topics"))
-            if (!topic.at("lessons").empty())
-                topicsWithLessons.insert(topic.at("id").get<std::string>());
+    for (const auto &world : germanVocabulary().worlds())
+        for (const auto &topic : world.topics)
+            if (!topic.lessons.empty())
+                topicsWithLessons.insert(topic.id);
+    ASSERT_FALSE(topicsWithLessons.empty());
     for (const auto &[level, file] : course().units)
         for (const auto &unit : file.units)
             for (const auto &block : unit.blocks) {
@@ -460,9 +428,9 @@ TEST(CourseContent, ListeningAndReadingQuestionsPointAtTheirOptions)
 
 TEST(CourseContent, LexiconInputsListEveryCourseFileAndText)
 {
-    EXPECT_EQ(readLines(kToolDir / "course-files.txt"), courseFileNames())
+    EXPECT_EQ(readLines(kSources / "course-files.txt"), courseFileNames())
         << "tools/content/de/course-files.txt is out of date: run tools/content/de/course/build_course.py";
-    const auto listed = readLines(kToolDir / "course-texts.txt");
+    const auto listed = readLines(kSources / "course-texts.txt");
     const std::set<std::string> texts(listed.begin(), listed.end());
     for (const auto &t : spokenTexts(course()))
         EXPECT_TRUE(texts.count(t)) << "course-texts.txt lacks: " << t;
@@ -470,17 +438,7 @@ TEST(CourseContent, LexiconInputsListEveryCourseFileAndText)
 
 TEST(CourseContent, EverySpokenWordHasALexiconEntry)
 {
-    const fs::path lexiconPath = kResources / "lexicon_de.json";
-    if (!fs::exists(lexiconPath))
-        GTEST_SKIP() << "resources/lexicon_de.json is not in the tree yet";
-    const auto words = nlohmann::json::parse(readText(lexiconPath)).at("words");
-    std::set<std::string> missing;
-    for (const auto &t : spokenTexts(course())) {
-        std::istringstream tokens(t);
-        for (std::string token; tokens >> token;)
-            if (auto key = lexiconKey(token); key && !words.contains(*key))
-                missing.insert(*key);
-    }
+    const auto missing = tokensWithoutPhones(spokenTexts(course()));
     std::vector<std::string> some(missing.begin(), std::next(missing.begin(), std::min<std::ptrdiff_t>(missing.size(), 40)));
     EXPECT_TRUE(missing.empty()) << missing.size() << " words lack an entry:\n  " << joined(some);
 }

@@ -6,9 +6,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/lexicon/Lexicon.h"
+#include "core/text/UnicodeText.h"
 #include "core/vocabulary/Vocabulary.h"
 
 namespace quendal::contentcheck {
@@ -34,6 +37,32 @@ inline const Vocabulary &germanVocabulary()
 {
     static const Vocabulary v = Vocabulary::fromData(readText(kResources / "vocab_de.json"), "vocab_de.json");
     return v;
+}
+
+// The built-in German lexicon, read once.
+inline const Lexicon &germanLexicon()
+{
+    static const Lexicon l(kResources / "lexicon_de.json");
+    return l;
+}
+
+// The tokens of the texts that the lexicon's sentence lookup leaves without phones, split and
+// keyed as the lookup does; tokens with a digit (never looked up) and tokens without letters
+// do not count.
+inline std::set<std::string> tokensWithoutPhones(const std::vector<std::string> &texts)
+{
+    const auto hasNumber = [](const std::string &token) {
+        for (char32_t c : text::toCodePoints(token))
+            if (text::isNumber(c))
+                return true;
+        return false;
+    };
+    std::set<std::string> missing;
+    for (const auto &t : texts)
+        for (const auto &entry : germanLexicon().phonesInSentence(t))
+            if (!entry.phones && !hasNumber(entry.token) && !Lexicon::key(entry.token).empty())
+                missing.insert(entry.token);
+    return missing;
 }
 
 // The .json files of a folder, sorted by name (empty when there is no such folder).

@@ -28,11 +28,7 @@ const WordBank &wordBank()
     return bank;
 }
 
-const Lexicon &lexicon()
-{
-    static const Lexicon l(kResources / "lexicon_de.json");
-    return l;
-}
+const Lexicon &lexicon() { return germanLexicon(); }
 
 void collectStrings(const nlohmann::json &value, const std::set<std::string> &members, bool inside,
                     std::vector<std::string> &out)
@@ -107,25 +103,6 @@ std::vector<std::string> listedTexts()
         }
     }
     return texts;
-}
-
-bool hasNumber(const std::string &token)
-{
-    for (char32_t c : text::toCodePoints(token))
-        if (text::isNumber(c))
-            return true;
-    return false;
-}
-
-// The tokens of the texts that the sentence lookup would leave without phones.
-std::set<std::string> tokensWithoutPhones(const std::vector<std::string> &texts)
-{
-    std::set<std::string> missing;
-    for (const auto &t : texts)
-        for (const auto &entry : lexicon().phonesInSentence(t))
-            if (!entry.phones && !hasNumber(entry.token) && !Lexicon::key(entry.token).empty())
-                missing.insert(entry.token);
-    return missing;
 }
 
 std::string joined(const std::set<std::string> &items)

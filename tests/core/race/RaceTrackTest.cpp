@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/race/RaceTrack.h"
 
@@ -121,8 +122,13 @@ TEST(RaceTrack, ClampsLanesAndIgnoresGivenHeight)
 // must still run from start to finish in order, with room between them, down to no width at all.
 TEST(RaceTrack, StationsInOrderForEveryPhoneWidthAndLaneCount)
 {
+    // Below the narrowest world a lane count turns on (194 for 2 lanes, 268 for 6) every width
+    // gives that world; phone widths are scanned in steps of 5.
+    std::vector<double> widths{0, 100, 193, 194, 200, 250, 267, 268, 280};
+    for (double width = 300; width <= 430; width += 5)
+        widths.push_back(width);
     for (int lanes = 2; lanes <= 6; ++lanes) {
-        for (double width = 0; width <= 430; width += 5) {
+        for (double width : widths) {
             for (int stations : {1, 2, 5, 10, 15, 24}) {
                 const RaceTrack track(stations, lanes, {width, 0});
                 SCOPED_TRACE(testing::Message() << stations << " stations, " << lanes << " lanes, width " << width);

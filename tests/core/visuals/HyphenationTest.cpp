@@ -149,6 +149,19 @@ TEST(Hyphenation, Utf8DictionaryPositionsBecomeUtf16Offsets)
     EXPECT_EQ(Hyphenation::syllables("😀ü😀ü😀", hyphenator.get()), (Pieces{"😀ü", "😀ü", "😀"}));
 }
 
+// A pattern with a replacement ("ff" written "ff-f" at the break) makes the library hand back
+// replacement texts, moved to character positions in UTF-8 dictionaries; the hyphenator frees
+// every one of them (the sanitizer build checks) and keeps only the break.
+TEST(Hyphenation, ReplacementPatternsGiveTheirBreakAndLoseNoMemory)
+{
+    const auto hyphenator
+        = LibhyphenHyphenator::fromDictionary(readFile(std::string(QUENDAL_TEST_DATA_DIR) + "/visuals/hyph_replacement_test.dic"));
+    ASSERT_NE(hyphenator, nullptr);
+    EXPECT_EQ(hyphenator->points("Schiffahrt"), (std::vector<std::size_t>{5}));
+    EXPECT_EQ(hyphenator->points("üffe"), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(hyphenator->points("schüffüffel"), (std::vector<std::size_t>{4, 5, 7, 8}));
+}
+
 TEST(Hyphenation, UnusableDictionaryGivesNoHyphenator)
 {
     for (const std::string bytes : {"", "garbage\nab1c\n", "SHIFT_JIS\nab1c\n"})

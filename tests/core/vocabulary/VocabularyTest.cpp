@@ -189,6 +189,7 @@ TEST(Vocabulary, OutOfShapeFileFailsWhole)
         {R"({"languages": [], "worlds": null, "words": {}})", "worlds"},
         {R"({"languages": [], "worlds": [], "words": null})", "words"},
         {R"({"languages": [], "worlds": [], "words": []})", "words"},
+        {head + R"({"s": "n", "r": 1, "x": )" + std::string(100, '[') + std::string(100, ']') + "}}}", "(root)"}, // too deep
     };
     for (const auto &c : cases) {
         try {

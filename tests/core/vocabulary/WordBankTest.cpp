@@ -93,12 +93,30 @@ TEST(WordBank, FileOutOfShapeFailsWhole)
     }
 }
 
+// Only a value that is no 64-bit whole number drops its row; large ones are kept as they are.
+TEST(WordBank, KeepsRowsWithNumbersBeyondThirtyTwoBits)
+{
+    const auto bank = WordBank::fromData(R"({"areas": ["a"], "words": [
+        ["weit", 3000000000, [4294967296, 0], 9007199254740993, 1],
+        ["fern", -2147483649, [], 1e12, 8589934593],
+        ["Ende", 1, [9223372036854775807], 1, 1],
+        ["zu groß", 1, [0], 9223372036854775808, 0],
+        ["auch zu groß", 1, [0], 1e19, 0],
+        ["zu klein", 1, [-9223372036854775809], 1, 0]]})");
+    EXPECT_EQ(wordsOf(bank.entries()), (std::vector<std::string>{"weit", "fern", "Ende"}));
+    EXPECT_EQ(bank.entries()[0], (WordBank::Entry{"weit", 3000000000, {4294967296, 0}, 9007199254740993, true, std::nullopt}));
+    EXPECT_EQ(bank.entries()[1], (WordBank::Entry{"fern", -2147483649, {}, 1000000000000, false, std::nullopt}));
+    EXPECT_EQ(bank.entries()[2].areas, (std::vector<std::int64_t>{9223372036854775807}));
+    EXPECT_EQ(wordsOf(bank.entries({1, 5}, 0, 10, false)), (std::vector<std::string>{}));
+    EXPECT_EQ(wordsOf(bank.entries({1, 3000000000}, 4294967296, 9007199254740993, true)), (std::vector<std::string>{"weit"}));
+}
+
 TEST(WordBank, FiltersKeepBankOrder)
 {
     const auto bank = WordBank::fromData(R"({"areas": ["a", "b"], "words": [
         ["eins", 1, [0], 100, 1], ["zwei", 2, [1], 200, 0], ["drei", 3, [0, 1], 300, 1],
         ["vier", 4, [], 400, 1], ["fünf", 5, [1], 500, 0]]})");
-    struct Case { WordBank::LevelRange levels; std::optional<int> area; int maxRank; bool clips; std::vector<std::string> words; };
+    struct Case { WordBank::LevelRange levels; std::optional<std::int64_t> area; std::int64_t maxRank; bool clips; std::vector<std::string> words; };
     const Case cases[] = {
         {{1, 5}, std::nullopt, 1000, false, {"eins", "zwei", "drei", "vier", "fünf"}},
         {{2, 4}, std::nullopt, 1000, false, {"zwei", "drei", "vier"}},
@@ -148,7 +166,7 @@ TEST(WordBank, PickDrawsOnlyFromEntriesPassingLevelAreaAndRank)
     const auto bank = WordBank::fromData(R"({"areas": ["a", "b"], "words": [
         ["eins", 1, [0], 100, 1], ["zwei", 2, [1], 200, 0], ["drei", 3, [0, 1], 300, 1],
         ["vier", 4, [], 400, 1], ["fünf", 5, [1], 500, 0]]})");
-    struct Case { WordBank::LevelRange levels; std::optional<int> area; int maxRank; std::vector<std::string> words; };
+    struct Case { WordBank::LevelRange levels; std::optional<std::int64_t> area; std::int64_t maxRank; std::vector<std::string> words; };
     const Case cases[] = {
         {{1, 5}, 1, 1000, {"drei", "fünf", "zwei"}},
         {{1, 5}, std::nullopt, 300, {"drei", "eins", "zwei"}},

@@ -100,6 +100,8 @@ TEST(WordImport, ParsesTheAnswerShapesChatsGive)
          {noun(Article::der, "Tisch"), bare("gehen")}},
         {"quotes and marks around the word", "„Haus“\n\"Baum\"!\n“Wald”\n`Berg`", {bare("Haus"), bare("Baum"),
                                                                               bare("Wald"), bare("Berg")}},
+        {"German and typographic single quotes", "‚Bild‘\n‘Baum’\n'Wald'", {bare("Bild"), bare("Baum"), bare("Wald")}},
+        {"marks removed pairwise, bold before code", "***Tisch*** | `Tische`\n`*`*Haus", {{std::nullopt, "*Tisch*", "Tische", {}, {}, {}}, bare("**Haus")}},
         {"header rows", "Artikel | Wort | Plural\nword;translation\nArticle\tWord", {}},
         {"separator rows and empty lines", "|---|---|\n\n  \n| :-- | --: |\n---", {}},
         {"word made of marks only", "...\n| , | x |\n\"\"", {}},

@@ -12,19 +12,7 @@
 
 #include "FakeServices.h"
 #include "app/foundation/errors/ErrorCardServices.h"
-
-// Failed comparisons of texts print the texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &lines, std::ostream *os)
-{
-    *os << "{\n";
-    for (const QString &line : lines)
-        *os << "  \"" << line.toStdString() << "\"\n";
-    *os << "}";
-}
+#include "tests/support/QtPrinters.h"
 
 namespace quendal::testing {
 

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 #include "FaultyFileSystem.h"
@@ -376,6 +377,70 @@ TEST_F(UserFileTest, EncodersAndDecodersMayUseQByteArray)
         = UserFile::load<QString>(path, key, [](const QByteArray &bytes) { return QString::fromUtf8(bytes); });
     ASSERT_TRUE(loaded.isOk());
     EXPECT_EQ(loaded.value(), "Wort");
+}
+
+// Files no store writes (larger than any, or nested deeper) cost neither time nor memory: they
+// are set aside unparsed like any file that does not decode, and the next save starts afresh.
+TEST_F(UserFileTest, FilesBeyondTheDocumentLimitsAreSetAsideUnparsed)
+{
+    struct Case { const char *folder; QByteArray bytes; const char *why; };
+    const Case cases[] = {
+        // A list of words that would decode, only too large.
+        {"large", "[\"" + QByteArray(qsizetype(json::maxDocumentBytes), 'a') + "\"]", "document of 33554436 bytes, more than 33554432"},
+        {"deep", QByteArray(1'000'000, '[') + QByteArray(1'000'000, ']'), "nested deeper than 64 levels"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        path = env.path(QString::fromLatin1(c.folder) + QStringLiteral("/words.json"));
+        ASSERT_TRUE(TempAppEnvironment::writeFileAt(path, c.bytes));
+
+        const auto loaded = load();
+        ASSERT_TRUE(loaded.isUnreadable());
+        ASSERT_TRUE(loaded.backup());
+        EXPECT_EQ(QFileInfo(*loaded.backup()).size(), c.bytes.size());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_TRUE(storeLines().last().contains(QString::fromLatin1(c.why))) << storeLines().last().toStdString();
+
+        save({"neu"});
+        ASSERT_TRUE(load().isOk());
+    }
+    EXPECT_EQ(reports(AppErrorKind::storeUnreadable(key)).size(), 1u);
+}
+
+// A save killed between its temporary file and the rename leaves the temporary, named by Qt's
+// temporary-file engine as the writer names it. The file's first load removes it and nothing else.
+TEST_F(UserFileTest, FirstLoadSweepsTemporariesAKilledSaveLeftBehind)
+{
+    const auto leftOver = [](const QString &target) {
+        QTemporaryFile file(target);
+        file.setAutoRemove(false);
+        EXPECT_TRUE(file.open());
+        file.write("[\"hal");
+        return QFileInfo(file.fileName()).fileName();
+    };
+    ASSERT_TRUE(env.writeFile("words.json", kOld));
+    const QString stale = leftOver(path);
+    ASSERT_TRUE(stale.startsWith("words.json.")) << stale.toStdString();
+    const QString neverLoaded = leftOver(env.path("roads.json"));
+    ASSERT_TRUE(env.writeFile("words.json.bak", "x"));
+    ASSERT_TRUE(env.writeFile("words.json.Ab12C", "x"));
+
+    ASSERT_TRUE(load().isOk());
+    QStringList expected{neverLoaded, "words.json", "words.json.Ab12C", "words.json.bak"};
+    expected.sort();
+    EXPECT_EQ(learnerFiles(), expected);
+    EXPECT_EQ(storeLines(), QStringList{"W store: removed temporaries of an unfinished save: " + stale});
+
+    // A first save that was killed leaves only the temporary.
+    const QString fresh = env.path("fresh.json");
+    const QString orphan = leftOver(fresh);
+    EXPECT_TRUE(UserFile::load<Words>(fresh, key, [](std::string_view t) { return json::decodeDocument<Words>(t, "f"); }).isMissing());
+    EXPECT_FALSE(QFileInfo::exists(env.path(orphan)));
+
+    // Later loads leave them alone: a save of this process may be writing one.
+    const QString inFlight = leftOver(path);
+    ASSERT_TRUE(load().isOk());
+    EXPECT_TRUE(QFileInfo::exists(env.path(inFlight)));
 }
 
 // --- Names, texts, the read-only set

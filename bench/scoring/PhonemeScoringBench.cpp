@@ -1,6 +1,7 @@
 // Aligning and scoring one take: a 3 s take (150 frames) of 40 phones and a 15 s take
 // (750 frames) of 200 phones, over a small German-sized vocabulary and a large multilingual
-// one. The cost should grow with frames × states.
+// one. The cost should grow with frames × states. Run as its own process: the first case, a
+// 3 s take over 392 tokens, is measured as a fresh process meets it (target: 0.2 ms or less).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -71,16 +72,33 @@ void BM_ScoreTake(benchmark::State &state)
     state.counters["classes"] = static_cast<double>(f.map.names.size());
 }
 
+// A new workspace for every take: what each call cost before workspaces were kept.
+void BM_ScoreTakeFreshWorkspace(benchmark::State &state)
+{
+    const Fixture f = makeFixture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    for (auto _ : state) {
+        Workspace workspace;
+        auto scores = score(f.logits, f.phones, f.map, workspace);
+        benchmark::DoNotOptimize(scores);
+    }
+}
+
 } // namespace
 
-// frames, phones, vocabulary width. 150/40 is a 3 s take, 750/200 a 15 s one.
+// frames, phones, vocabulary width. 150/40 is a 3 s take, 750/200 a 15 s one. The 392-token
+// 3 s take comes first, in a process nothing else has warmed.
 BENCHMARK(BM_ScoreTake)
     ->ArgNames({"frames", "phones", "vocab"})
+    ->Args({150, 40, 392})
     ->Args({150, 40, 96})
     ->Args({300, 80, 96})
     ->Args({750, 200, 96})
-    ->Args({150, 40, 392})
     ->Args({750, 200, 392})
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_ScoreTakeFreshWorkspace)
+    ->ArgNames({"frames", "phones", "vocab"})
+    ->Args({150, 40, 392})
     ->Unit(benchmark::kMicrosecond);
 
 // Cost against frames × states at a fixed vocabulary.

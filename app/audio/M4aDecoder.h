@@ -1,0 +1,25 @@
+#pragma once
+// Decoding one complete MPEG-4 audio file held in memory (libavformat reading through a custom
+// I/O context, so no temporary file is written).
+#include <cstddef>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace quendal {
+
+class AudioDecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DecodedAudio {
+    // The first channel, as floats.
+    std::vector<float> samples;
+    int sampleRate = 0;
+};
+
+// Throws AudioDecodeError when the bytes are not a decodable audio file.
+DecodedAudio decodeM4a(std::span<const std::byte> file);
+
+} // namespace quendal

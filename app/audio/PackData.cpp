@@ -1,0 +1,51 @@
+#include "app/audio/PackData.h"
+
+#include <cstring>
+
+namespace quendal {
+
+std::shared_ptr<const PackData> PackData::open(const QString &path)
+{
+    std::shared_ptr<PackData> data(new PackData);
+    data->m_file.setFileName(path);
+    if (!data->m_file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const qint64 size = data->m_file.size();
+    if (size == 0)
+        return data;
+    if (uchar *mapped = data->m_file.map(0, size)) {
+        data->m_data = reinterpret_cast<const std::byte *>(mapped);
+        data->m_size = size;
+        return data;
+    }
+    data->m_copy = data->m_file.readAll();
+    if (data->m_copy.size() != size)
+        return nullptr;
+    data->m_file.close();
+    data->m_data = reinterpret_cast<const std::byte *>(data->m_copy.constData());
+    data->m_size = data->m_copy.size();
+    return data;
+}
+
+std::shared_ptr<const PackData> PackData::fromBytes(QByteArray bytes)
+{
+    std::shared_ptr<PackData> data(new PackData);
+    data->m_copy = std::move(bytes);
+    data->m_data = reinterpret_cast<const std::byte *>(data->m_copy.constData());
+    data->m_size = data->m_copy.size();
+    return data;
+}
+
+bool PackData::sameContent(const PackData &other) const
+{
+    return m_size == other.m_size && (m_size == 0 || std::memcmp(m_data, other.m_data, static_cast<std::size_t>(m_size)) == 0);
+}
+
+bool sameContent(const std::shared_ptr<const PackData> &a, const std::shared_ptr<const PackData> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a == b || a->sameContent(*b);
+}
+
+} // namespace quendal

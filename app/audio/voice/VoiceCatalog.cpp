@@ -1,0 +1,69 @@
+#include "app/audio/voice/VoiceCatalog.h"
+
+#include <utility>
+
+#include <QPromise>
+#include <QThreadPool>
+
+#include "app/audio/voice/VoiceRules.h"
+#include "app/foundation/settings/AppSettings.h"
+
+namespace quendal {
+
+VoiceCatalog::VoiceCatalog(std::shared_ptr<VoiceBackend> backend, QObject *parent)
+    : QObject(parent), m_backend(std::move(backend))
+{
+}
+
+std::vector<SystemVoice> VoiceCatalog::voices()
+{
+    const LearnLanguage language = LearnLanguage::current();
+    auto it = m_voices.find(language);
+    if (it == m_voices.end())
+        it = m_voices.emplace(language, VoiceRules::voicesOf(language, m_backend->installedVoices())).first;
+    return it->second;
+}
+
+QFuture<std::vector<SystemVoice>> VoiceCatalog::loadVoices()
+{
+    struct Loaded {
+        LearnLanguage language = LearnLanguage::de;
+        std::vector<SystemVoice> voices;
+    };
+    auto promise = std::make_shared<QPromise<Loaded>>();
+    QFuture<Loaded> loaded = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, backend = m_backend] {
+        const LearnLanguage language = LearnLanguage::current();
+        promise->addResult(Loaded{language, VoiceRules::voicesOf(language, backend->installedVoices())});
+        promise->finish();
+    });
+    return loaded.then(this, [this](const Loaded &result) {
+        m_voices[result.language] = result.voices;
+        return result.voices;
+    });
+}
+
+std::optional<SystemVoice> VoiceCatalog::defaultVoice()
+{
+    const LearnLanguage language = LearnLanguage::current();
+    const std::vector<SystemVoice> list = voices();
+    // The synthesizer's own voice is asked for only when the language has none installed.
+    const auto platformVoice = list.empty() ? m_backend->voiceForLanguage(VoiceRules::preferredTag(language))
+                                            : std::nullopt;
+    return VoiceRules::defaultVoice(list, language, platformVoice);
+}
+
+std::optional<SystemVoice> VoiceCatalog::selectedVoice()
+{
+    const QString chosen = AppSettings::string(QLatin1String(kVoiceSetting)).value_or(QString());
+    return VoiceRules::selectedVoice(voices(), chosen, defaultVoice());
+}
+
+QString VoiceCatalog::displayName()
+{
+    const auto voice = selectedVoice();
+    return voice ? VoiceRules::displayName(*voice) : QString();
+}
+
+} // namespace quendal

@@ -1,0 +1,50 @@
+#include "app/package/DownloadStorage.h"
+
+#include <cerrno>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/foundation/errors/ErrorMapping.h"
+
+namespace quendal {
+namespace {
+
+class FilePart final : public DownloadStorage::Part {
+public:
+    FilePart(const QString &path, bool fresh) : m_file(path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered
+            | (fresh ? QIODevice::Truncate : QIODevice::Append);
+        errno = 0;
+        if (!m_file.open(mode))
+            throw DomainError::posix(errno ? errno : EIO, m_file.errorString());
+    }
+
+    void append(const QByteArray &bytes) override
+    {
+        errno = 0;
+        if (m_file.write(bytes) != bytes.size())
+            throw DomainError::posix(errno ? errno : EIO, m_file.errorString());
+    }
+
+private:
+    QFile m_file;
+};
+
+class FileStorage final : public DownloadStorage {
+public:
+    std::unique_ptr<Part> open(const QString &path, bool fresh) override { return std::make_unique<FilePart>(path, fresh); }
+};
+
+} // namespace
+
+std::shared_ptr<DownloadStorage> DownloadStorage::real()
+{
+    static const std::shared_ptr<DownloadStorage> storage = std::make_shared<FileStorage>();
+    return storage;
+}
+
+} // namespace quendal

@@ -1,0 +1,529 @@
+#include "app/package/ModelDownloader.h"
+
+#include <cerrno>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThreadPool>
+
+#include "app/foundation/files/AppPaths.h"
+#include "app/package/FileDigest.h"
+#include "app/package/IdleTimeout.h"
+#include "app/package/PackageFolder.h"
+#include "app/package/PackageManifest.h"
+#include "app/package/PackageUrl.h"
+
+namespace quendal {
+
+struct ModelDownloader::Transfer {
+    DownloadRecord record;
+    TaskDescription task;
+    QString partial;
+    QPointer<QNetworkReply> reply;
+    std::unique_ptr<DownloadStorage::Part> part;
+    std::unique_ptr<IdleTimeout> idle;
+    ScheduledJob resourceLimit;
+    qint64 offset = 0;  // bytes already in the partial file when this request began
+    qint64 written = 0; // bytes in the partial file now
+    bool headersDone = false;
+    bool restart = false; // the answer cannot continue the partial file: start again from zero
+    std::optional<std::pair<Event::Reason, QString>> failure; // why we stopped it ourselves
+};
+
+namespace {
+
+constexpr qint64 kReadBuffer = 1024 * 1024;
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+// "bytes <first>-<last>/<total>" → first; nothing when it does not read so.
+std::optional<qint64> rangeStart(const QByteArray &contentRange)
+{
+    if (!contentRange.startsWith("bytes "))
+        return std::nullopt;
+    const QByteArray rangeText = contentRange.mid(6);
+    const qsizetype dash = rangeText.indexOf('-');
+    bool ok = false;
+    const qint64 first = rangeText.left(dash).trimmed().toLongLong(&ok);
+    return dash > 0 && ok ? std::optional<qint64>(first) : std::nullopt;
+}
+
+// A strong validator for If-Range: the ETag unless it is weak, else Last-Modified.
+QString validatorOf(const QNetworkReply &reply)
+{
+    const QByteArray etag = reply.rawHeader("ETag");
+    if (!etag.isEmpty() && !etag.startsWith("W/"))
+        return QString::fromLatin1(etag);
+    return QString::fromLatin1(reply.rawHeader("Last-Modified"));
+}
+
+void removeQuietly(const QString &path) { QFile::remove(path); }
+
+// Aborting inside a reply's own signal would end it under our feet: let the call return first.
+void abortSoon(const QPointer<QNetworkReply> &reply)
+{
+    if (!reply)
+        return;
+    QMetaObject::invokeMethod(
+        reply.data(),
+        [reply] {
+            if (reply && reply->isRunning())
+                reply->abort();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+ModelDownloader &ModelDownloader::shared()
+{
+    static ModelDownloader *const downloader = new ModelDownloader(); // lives as long as the process
+    return *downloader;
+}
+
+ModelDownloader::ModelDownloader(Options options, QObject *parent)
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_list(m_options.stateFolder.isEmpty() ? AppPaths::modelsDir() : m_options.stateFolder)
+{
+    m_options.scheduler = schedulerOrDefault(std::move(m_options.scheduler));
+    if (!m_options.storage)
+        m_options.storage = DownloadStorage::real();
+    m_network.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    std::vector<DownloadRecord> running;
+    for (DownloadRecord &record : m_list.load()) {
+        const std::optional<TaskDescription> task = TaskDescription::parse(record.description);
+        if (!task)
+            continue;
+        if (record.active)
+            running.push_back(std::move(record));
+        else
+            m_resume[task->path] = std::move(record);
+    }
+    for (DownloadRecord &record : running)
+        begin(std::move(record), true);
+}
+
+ModelDownloader::ModelDownloader() : ModelDownloader(Options{}) {}
+
+ModelDownloader::~ModelDownloader()
+{
+    // The end of the process: every transfer stays listed as running and continues at the
+    // next start from what its partial file holds.
+    for (auto &[path, t] : m_transfers) {
+        t->record.received = t->written;
+        t->record.active = true;
+        if (t->reply) {
+            t->reply->disconnect(this);
+            t->reply->abort();
+        }
+    }
+    persist();
+}
+
+void ModelDownloader::setHandler(Handler handler) { m_handler = std::move(handler); }
+
+bool ModelDownloader::hasResumeData(const QString &path) const { return m_resume.contains(path); }
+
+QStringList ModelDownloader::activePaths() const { return m_order; }
+
+QString ModelDownloader::partialPath(const TaskDescription &task)
+{
+    const QByteArray key = QCryptographicHash::hash(task.path.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return task.folder + QStringLiteral("/.downloads/") + QString::fromLatin1(key) + QStringLiteral(".part");
+}
+
+ModelDownloader::Transfer *ModelDownloader::transfer(const QString &path) const
+{
+    const auto it = m_transfers.find(path);
+    return it == m_transfers.end() ? nullptr : it->second.get();
+}
+
+void ModelDownloader::start(const Request &request)
+{
+    const std::optional<TaskDescription> task = TaskDescription::parse(request.description);
+    if (!task || transfer(task->path))
+        return;
+    if (!PackageUrl::isAccepted(request.url)) {
+        emitEvent(Event::failed(task->path, QStringLiteral("address not accepted"), false, Event::Reason::damaged()));
+        return;
+    }
+    if (request.expectedBytes < 0 || request.expectedBytes > PackageManifest::kMaxFileBytes
+        || !PackageManifest::isSafePath(task->path)) {
+        emitEvent(Event::failed(task->path, QStringLiteral("impossible file entry"), false, Event::Reason::damaged()));
+        return;
+    }
+    DownloadRecord record;
+    bool resume = false;
+    if (const auto kept = m_resume.find(task->path); kept != m_resume.end()) {
+        // Resume data is used up by the next transfer of its path; it continues only the same file.
+        if (kept->second.description == request.description && kept->second.url == request.url.toString())
+            resume = true;
+        else
+            removeQuietly(partialPath(*TaskDescription::parse(kept->second.description)));
+        record = kept->second;
+        m_resume.erase(kept);
+    }
+    record.description = request.description;
+    record.url = request.url.toString();
+    record.bytes = request.expectedBytes;
+    begin(std::move(record), resume);
+}
+
+void ModelDownloader::begin(DownloadRecord record, bool resume)
+{
+    auto t = std::make_unique<Transfer>();
+    t->task = *TaskDescription::parse(record.description);
+    t->partial = partialPath(t->task);
+    const QString path = t->task.path;
+    const qint64 kept = QFileInfo(t->partial).size();
+    if (resume && kept > 0 && !record.validator.isEmpty())
+        t->offset = kept;
+    else
+        record.validator.clear();
+    record.active = true;
+    record.received = t->offset;
+    t->record = std::move(record);
+    t->written = t->offset;
+
+    QNetworkRequest request(QUrl(t->record.url));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Byte ranges count bytes of the file itself, so no transfer encoding may change them.
+    request.setRawHeader("Accept-Encoding", "identity");
+    if (t->offset > 0) {
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(t->offset) + '-');
+        request.setRawHeader("If-Range", t->record.validator.toLatin1());
+    }
+    QNetworkReply *reply = m_network.get(request);
+    // The network thread stops reading ahead once this much waits for us: a fast host and a
+    // busy user-interface thread must not pile a whole file up in memory.
+    reply->setReadBufferSize(kReadBuffer);
+    t->reply = reply;
+    t->idle = std::make_unique<IdleTimeout>(m_options.scheduler, m_options.requestTimeout, [this, path] {
+        if (Transfer *tr = transfer(path))
+            fail(*tr, Event::Reason::connection(), QStringLiteral("The request timed out."));
+    });
+    t->idle->restart();
+    t->resourceLimit = m_options.scheduler->after(m_options.resourceTimeout, [this, path] {
+        if (Transfer *tr = transfer(path))
+            fail(*tr, Event::Reason::connection(), QStringLiteral("The whole file took too long."));
+    });
+    connect(reply, &QNetworkReply::redirected, this, [this, path, reply](const QUrl &target) {
+        Transfer *tr = transfer(path);
+        if (!tr || tr->reply != reply)
+            return;
+        if (PackageUrl::isAccepted(target))
+            emit reply->redirectAllowed();
+        else
+            fail(*tr, Event::Reason::damaged(), QStringLiteral("redirect to an address not accepted"));
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, path, reply] {
+        if (Transfer *tr = transfer(path); tr && tr->reply == reply)
+            onMetaData(*tr);
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, path, reply] {
+        if (Transfer *tr = transfer(path); tr && tr->reply == reply)
+            onData(*tr);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, path, reply] {
+        reply->deleteLater();
+        if (Transfer *tr = transfer(path); tr && tr->reply == reply)
+            onFinished(*tr);
+    });
+    if (!m_transfers.contains(path))
+        m_order.append(path);
+    m_transfers[path] = std::move(t);
+    persist();
+}
+
+void ModelDownloader::onMetaData(Transfer &t)
+{
+    if (t.headersDone || t.failure || t.restart)
+        return;
+    QNetworkReply &reply = *t.reply;
+    const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 200;
+    if (status >= 300 && status <= 399 && reply.hasRawHeader("Location"))
+        return; // a redirect: the next answer's headers follow
+    t.headersDone = true;
+    if (status == 416 && t.offset > 0) {
+        // The partial file is no prefix of what the host holds now.
+        t.restart = true;
+        abortSoon(t.reply);
+        return;
+    }
+    if (!isSuccess(status)) {
+        fail(t, Event::Reason::server(status), QStringLiteral("server status %1").arg(status));
+        return;
+    }
+    if (status == 206) {
+        if (rangeStart(reply.rawHeader("Content-Range")) != t.offset) {
+            t.restart = true;
+            abortSoon(t.reply);
+            return;
+        }
+    } else {
+        t.offset = 0; // a whole answer: start again from zero
+    }
+    t.written = t.offset;
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && t.offset + length.toLongLong() > t.record.bytes) {
+        fail(t, Event::Reason::damaged(), QStringLiteral("longer than the manifest says"));
+        return;
+    }
+    t.record.validator = validatorOf(reply);
+    t.record.received = t.offset;
+    try {
+        t.part = m_options.storage->open(t.partial, t.offset == 0);
+    } catch (const DomainError &error) {
+        fail(t, classify(error.form()), error.form().description);
+        return;
+    }
+    persist();
+}
+
+void ModelDownloader::onData(Transfer &t)
+{
+    onMetaData(t);
+    if (t.failure || t.restart || !t.part) {
+        t.reply->readAll(); // nothing more is kept
+        return;
+    }
+    const QByteArray bytes = t.reply->readAll();
+    if (bytes.isEmpty())
+        return;
+    if (t.written + bytes.size() > t.record.bytes) {
+        fail(t, Event::Reason::damaged(), QStringLiteral("longer than the manifest says"));
+        return;
+    }
+    try {
+        t.part->append(bytes);
+    } catch (const DomainError &error) {
+        fail(t, classify(error.form()), error.form().description);
+        return;
+    }
+    t.written += bytes.size();
+    t.idle->restart();
+    emitEvent(Event::progress(t.task.path, t.written));
+}
+
+void ModelDownloader::fail(Transfer &t, Event::Reason reason, const QString &message)
+{
+    if (t.failure)
+        return;
+    t.failure = std::make_pair(reason, message);
+    abortSoon(t.reply);
+}
+
+void ModelDownloader::onFinished(Transfer &t)
+{
+    t.idle->stop();
+    t.resourceLimit.cancel();
+    QNetworkReply &reply = *t.reply;
+    if (!t.failure && !t.restart && reply.error() == QNetworkReply::NoError)
+        onMetaData(t); // an answer without a body has had no readyRead
+    t.part.reset();
+    const QString path = t.task.path;
+
+    if (t.restart && !t.failure) {
+        removeQuietly(t.partial);
+        DownloadRecord record = t.record;
+        record.validator.clear();
+        m_transfers.erase(path);
+        m_order.removeAll(path);
+        begin(std::move(record), false);
+        return;
+    }
+
+    std::optional<std::pair<Event::Reason, QString>> failure = t.failure;
+    if (!failure && reply.error() != QNetworkReply::NoError) {
+        const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() >= 300 && status.toInt() <= 399 && reply.hasRawHeader("Location"))
+            failure = std::make_pair(Event::Reason::damaged(), QStringLiteral("redirect to an address not accepted"));
+        else if (status.isValid() && !isSuccess(status.toInt()))
+            failure = std::make_pair(Event::Reason::server(status.toInt()), QStringLiteral("server status %1").arg(status.toInt()));
+        else
+            failure = std::make_pair(classify(DomainError::network(reply.error(), reply.errorString()).form()), reply.errorString());
+    }
+    if (failure) {
+        const auto &[reason, message] = *failure;
+        const bool canResume = reason == Event::Reason::connection() && !t.record.validator.isEmpty() && t.written > 0;
+        DownloadRecord record = t.record;
+        m_transfers.erase(path);
+        m_order.removeAll(path);
+        if (canResume) {
+            record.active = false;
+            record.received = t.written;
+            m_resume[path] = record;
+        } else {
+            removeQuietly(partialPath(*TaskDescription::parse(record.description)));
+        }
+        persist();
+        emitEvent(Event::failed(path, message, canResume, reason));
+        return;
+    }
+    verify(path, t.task, t.partial);
+}
+
+void ModelDownloader::verify(const QString &path, const TaskDescription &task, const QString &partial)
+{
+    // Hashing a large file takes a while: off the user-interface thread, back by a queued call.
+    const quint64 generation = m_generation;
+    QPointer<ModelDownloader> self(this);
+    QThreadPool::globalInstance()->start([self, generation, path, task, partial] {
+        QString digest;
+        std::optional<ErrorForm> error;
+        try {
+            digest = FileDigest::ofFile(partial);
+        } catch (const std::exception &e) {
+            error = ErrorMapping::formOf(e);
+        }
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, generation, path, task, partial, digest, error] {
+                if (!self || self->m_generation != generation || !self->transfer(path))
+                    return;
+                if (error) {
+                    removeQuietly(partial);
+                    self->forget(path);
+                    self->emitEvent(Event::failed(path, error->description, false, classify(*error)));
+                    return;
+                }
+                self->install(path, task, partial, digest);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ModelDownloader::install(const QString &path, const TaskDescription &task, const QString &partial, const QString &digest)
+{
+    forget(path);
+    if (digest != task.sha256) {
+        removeQuietly(partial);
+        emitEvent(Event::failed(path, QStringLiteral("checksum mismatch"), false, Event::Reason::damaged()));
+        return;
+    }
+    const PackageFolder folder(task.folder);
+    const QString destination = folder.path(task.path);
+    try {
+        if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
+            throw DomainError::posix(EACCES, QStringLiteral("cannot create the folder of ") + task.path);
+        if (QFileInfo::exists(destination) && !QFile::remove(destination))
+            throw DomainError::posix(EACCES, QStringLiteral("cannot replace ") + task.path);
+        if (!QFile::rename(partial, destination))
+            throw DomainError::posix(EIO, QStringLiteral("cannot move ") + task.path + QStringLiteral(" into place"));
+        folder.writeSidecar(task.path, digest);
+    } catch (const std::exception &e) {
+        removeQuietly(partial);
+        const ErrorForm form = ErrorMapping::formOf(e);
+        emitEvent(Event::failed(path, form.description, false, classify(form)));
+        return;
+    }
+    emitEvent(Event::finished(path));
+}
+
+void ModelDownloader::forget(const QString &path)
+{
+    m_transfers.erase(path);
+    m_order.removeAll(path);
+    m_resume.erase(path);
+    persist();
+}
+
+void ModelDownloader::cancelAll()
+{
+    ++m_generation;
+    for (auto &[path, t] : m_transfers) {
+        if (t->reply) {
+            t->reply->disconnect(this);
+            t->reply->abort();
+            t->reply->deleteLater();
+        }
+        t->part.reset();
+        removeQuietly(t->partial);
+    }
+    for (const auto &[path, record] : m_resume)
+        removeQuietly(partialPath(*TaskDescription::parse(record.description)));
+    m_transfers.clear();
+    m_order.clear();
+    m_resume.clear();
+    persist();
+}
+
+void ModelDownloader::suspend(const QString &path)
+{
+    Transfer *t = transfer(path);
+    if (!t)
+        return;
+    if (t->reply) {
+        t->reply->disconnect(this);
+        t->reply->abort();
+        t->reply->deleteLater();
+    }
+    t->part.reset();
+    DownloadRecord record = t->record;
+    const bool resumable = !record.validator.isEmpty() && t->written > 0;
+    record.active = false;
+    record.received = t->written;
+    if (!resumable)
+        removeQuietly(t->partial);
+    forget(path);
+    if (resumable)
+        m_resume[path] = record;
+    persist();
+}
+
+void ModelDownloader::emitEvent(Event event)
+{
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, event = std::move(event)] {
+            if (generation == m_generation && m_handler)
+                m_handler(event);
+        },
+        Qt::QueuedConnection);
+}
+
+void ModelDownloader::persist() const
+{
+    std::vector<DownloadRecord> records;
+    for (const QString &path : m_order)
+        records.push_back(m_transfers.at(path)->record);
+    for (const auto &[path, record] : m_resume)
+        records.push_back(record);
+    m_list.save(records);
+}
+
+ModelDownloader::Event::Reason ModelDownloader::classify(const ErrorForm &error)
+{
+    if (error.domain == QLatin1String(ErrorDomain::posix)) {
+        const qint64 code = error.code;
+        return code == ENOSPC || code == EDQUOT || code == EFBIG ? Event::Reason::noSpace() : Event::Reason::other();
+    }
+    if (error.domain != QLatin1String(ErrorDomain::network))
+        return Event::Reason::other();
+    switch (QNetworkReply::NetworkError(error.code)) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return Event::Reason::connection();
+    default:
+        return Event::Reason::other();
+    }
+}
+
+} // namespace quendal

@@ -1,0 +1,46 @@
+#pragma once
+// What every phoneme model must give: "logProbs" of shape [1, T, C], 20 ms frames (T within
+// two of n / 320 for n samples) and C equal to the vocabulary's size. Header-only: the
+// runtime's own library checks outputs with it too.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "app/package/model/PhonemeModel.h"
+
+namespace quendal::ModelContract {
+
+inline constexpr int kSampleRate = 16000;
+inline constexpr int kSamplesPerFrame = 320;
+inline constexpr int kFrameTolerance = 2;
+// Preparation probes a model with this much silence.
+inline constexpr int kProbeSamples = kSampleRate;
+
+inline std::string describeShape(std::span<const std::int64_t> shape)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < shape.size(); ++i)
+        text += (i ? ", " : "") + std::to_string(shape[i]);
+    return text + "]";
+}
+
+// Throws PhonemeModelError naming the first broken rule of an output of `shape` for `samples`
+// input samples and a vocabulary of `classCount` entries.
+inline void check(std::span<const std::int64_t> shape, std::int64_t samples, std::int64_t classCount)
+{
+    const std::string got = "output " + describeShape(shape);
+    if (shape.size() != 3)
+        throw PhonemeModelError(got + " is not of rank 3 [1, T, C]");
+    if (shape[0] != 1)
+        throw PhonemeModelError(got + " has a batch other than 1");
+    const std::int64_t expectedFrames = samples / kSamplesPerFrame;
+    if (std::llabs(shape[1] - expectedFrames) > kFrameTolerance)
+        throw PhonemeModelError(got + " has " + std::to_string(shape[1]) + " frames for " + std::to_string(samples) +
+                                " samples, expected about " + std::to_string(expectedFrames));
+    if (shape[2] != classCount)
+        throw PhonemeModelError(got + " has " + std::to_string(shape[2]) + " classes, the vocabulary " +
+                                std::to_string(classCount));
+}
+
+} // namespace quendal::ModelContract

@@ -1,0 +1,109 @@
+#pragma once
+// Prepares and loads what the pronunciation check needs from the installed language package:
+// the phoneme model, the class map of its vocabulary, the lexicon and the reference words.
+// The model store owns one per learning language, keeps its state from the signals below and
+// reads the loaded parts from here.
+//
+// Requests run one at a time in the order made; a request made while another runs waits for
+// it. Preparing, reading the lexicon and loading the model happen on the model worker; every
+// other step, and every signal, on the user-interface thread, where this object lives.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/package/PackageFolder.h"
+#include "app/package/model/PhonemeModelRuntime.h"
+#include "app/package/model/ReferenceSource.h"
+#include "core/lexicon/Lexicon.h"
+#include "core/scoring/ClassMap.h"
+
+namespace quendal {
+
+class SerialQueue;
+
+class ModelLoader : public QObject {
+    Q_OBJECT
+public:
+    // `folder`: the Models folder; `worker`: the model worker (ModelWorker::queue()).
+    // `references` must outlive the loader.
+    ModelLoader(PackageFolder folder, LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
+                ReferenceSource &references, SerialQueue &worker, QObject *parent = nullptr);
+    ~ModelLoader() override;
+
+    // --- What is loaded (each announced by its signal)
+    std::shared_ptr<const PhonemeModel> model() const { return m_model; }
+    const std::optional<PhonemeScoring::ClassMap> &classMap() const { return m_classMap; }
+    std::shared_ptr<const Lexicon> lexicon() const { return m_lexicon; }
+    // Set once by reloadCPUOnly and never cleared.
+    bool cpuOnly() const { return m_cpuOnly; }
+    // A request is running or waiting.
+    bool isBusy() const { return m_running; }
+
+    // --- Requests
+
+    // Installs the package of `version` whose files are all present: prepares the downloaded
+    // model when `recompile` is set or no prepared model exists, writes the install records,
+    // then loads as load(false) does. Signals compiling first; after a load that ends ready,
+    // logs "package <code>: installed" and signals installed.
+    void install(qint64 version, bool recompile);
+    // Reads the vocabulary into the class map, then the lexicon and the reference words, and
+    // loads the prepared model when none is loaded or `reload` is set. Ends with ready, or
+    // failed (a broken vocabulary changes nothing loaded; a model that does not load leaves the
+    // previous model in place).
+    void load(bool reload);
+    // Switches to the processor alone and reloads the model; `done` gets whether the model is
+    // ready again. Once switched, a later call answers false at once without loading.
+    void reloadCPUOnly(std::function<void(bool)> done);
+
+signals:
+    // The installation has started: the store shows compiling.
+    void compiling();
+    // The install records were written (or their writing failed): the package counts as
+    // present, at `version`.
+    void filesPresent(qint64 version);
+    // A request ended with everything loaded: the store is ready.
+    void ready();
+    // A request failed; the store is failed(prepare, canRetry: true).
+    void failed(const QString &message);
+    // An installation ended ready; the store calls its onInstalled action.
+    void installed();
+
+    void modelChanged();
+    void classMapChanged();
+    void lexiconChanged();
+    void cpuOnlyChanged();
+
+private:
+    using Finished = std::function<void(bool ready)>;
+    using Request = std::function<void(Finished)>;
+
+    void enqueue(Request request);
+    void startNext();
+    void runInstall(qint64 version, bool recompile, Finished finished);
+    void runLoad(bool reload, Finished finished);
+    void loadModel(bool reload, Finished finished);
+    void succeed(Finished finished);
+    void fail(const QString &logLine, const QString &message, Finished finished);
+    QString preparedModelPath() const;
+
+    PackageFolder m_folder;
+    LearnLanguage m_language;
+    std::shared_ptr<PhonemeModelRuntime> m_runtime;
+    ReferenceSource &m_references;
+    SerialQueue &m_worker;
+
+    std::shared_ptr<const PhonemeModel> m_model;
+    std::optional<PhonemeScoring::ClassMap> m_classMap;
+    std::shared_ptr<const Lexicon> m_lexicon;
+    bool m_cpuOnly = false;
+
+    std::deque<Request> m_waiting;
+    bool m_running = false;
+};
+
+} // namespace quendal

@@ -1,0 +1,21 @@
+#include "app/package/model/PhonemeVocabulary.h"
+
+#include <stdexcept>
+
+#include <QFile>
+
+#include "core/json/StrictJson.h"
+
+namespace quendal::PhonemeVocabulary {
+
+PhonemeScoring::Vocabulary read(const QString &folder)
+{
+    QFile file(folder + QLatin1Char('/') + QLatin1String(kFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(std::string(kFileName) + ": " + file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    return json::decodeDocument<PhonemeScoring::Vocabulary>(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                                           kFileName);
+}
+
+} // namespace quendal::PhonemeVocabulary

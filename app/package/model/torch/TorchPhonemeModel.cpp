@@ -1,0 +1,47 @@
+#include "app/package/model/torch/TorchPhonemeModel.h"
+
+#include "app/package/model/ModelContract.h"
+#include "app/package/model/torch/TorchErrors.h"
+
+namespace quendal {
+
+TorchPhonemeModel::TorchPhonemeModel(torch::jit::Module module) : m_module(std::move(module)) {}
+
+at::Tensor TorchPhonemeModel::forward(torch::jit::Module &module, const std::vector<float> &samples, long classCount)
+{
+    c10::IValue out;
+    try {
+        c10::InferenceMode inference;
+        // The samples are only read; no copy of the input.
+        const at::Tensor audio = torch::from_blob(const_cast<float *>(samples.data()),
+                                                  {1, static_cast<long>(samples.size())}, at::kFloat);
+        out = module.forward({audio});
+    } catch (const std::exception &e) {
+        throw PhonemeModelError("model run failed: " + TorchErrors::firstLine(e));
+    }
+    if (!out.isTensor())
+        throw PhonemeModelError("model output is not a tensor");
+    at::Tensor logProbs = out.toTensor();
+    if (logProbs.scalar_type() != at::kFloat)
+        throw PhonemeModelError(std::string("model output is ") + c10::toString(logProbs.scalar_type()) +
+                                ", not float32");
+    const auto shape = logProbs.sizes();
+    const long classes = classCount < 0 && shape.size() == 3 ? shape[2] : classCount;
+    ModelContract::check({shape.begin(), shape.end()}, static_cast<std::int64_t>(samples.size()), classes);
+    return logProbs.contiguous();
+}
+
+PhonemeScoring::Logits TorchPhonemeModel::run(const std::vector<float> &samples) const
+{
+    const std::lock_guard lock(m_mutex);
+    const at::Tensor out = forward(m_module, samples, -1);
+    const long frames = out.size(1);
+    const long classes = out.size(2);
+    const float *data = out.data_ptr<float>();
+    PhonemeScoring::Logits rows(static_cast<std::size_t>(frames));
+    for (long t = 0; t < frames; ++t)
+        rows[static_cast<std::size_t>(t)].assign(data + t * classes, data + (t + 1) * classes);
+    return rows;
+}
+
+} // namespace quendal

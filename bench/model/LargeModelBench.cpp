@@ -1,0 +1,190 @@
+// The phoneme model at the size of a large wav2vec2-style recognizer (24 layers of width 1024,
+// about 300M parameters, random weights) on 3 s of audio: preparation as float and as int8,
+// loading, the real-time factor at 1, 2 and 4 threads, and the peak resident memory.
+//
+// The model is made by tools/model/make_test_models.py into the build folder on the first run
+// (never by the build, never checked in), then prepared once per variant. Every measurement
+// runs in a child process of its own: thread counts are set once per process, and the peak
+// memory of a run must not include the preparation's. The parent never touches libtorch.
+//
+// Run it niced: nice -n 19 build/bench/model_bench
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/package/model/torch/TorchModelRuntime.h"
+#include "app/package/model/torch/TorchThreads.h"
+
+using namespace quendal;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kSamples = 3 * 16000;
+constexpr int kTimedRuns = 3;
+const fs::path kFolder = QUENDAL_BENCH_MODEL_DIR;
+const fs::path kModel = kFolder / "large.pt";
+
+fs::path prepared(bool int8) { return kFolder / (int8 ? "large.int8.pt" : "large.float.pt"); }
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Peak resident memory of this process in MB (VmHWM).
+double peakRssMB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Runs `work` in a child process and returns the numbers it reports, or an "error" entry.
+std::map<std::string, double> inChild(const std::function<std::map<std::string, double>()> &work)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {{"error", 1}};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::ostringstream out;
+        try {
+            for (const auto &[key, value] : work())
+                out << key << ' ' << value << '\n';
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "model_bench: %s\n", e.what());
+            out << "error 1\n";
+        }
+        const std::string text = out.str();
+        (void)!write(fds[1], text.data(), text.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, std::size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::map<std::string, double> values;
+    std::istringstream in(text);
+    for (std::string key; in >> key;)
+        in >> values[key];
+    if (values.empty())
+        values["error"] = 1;
+    return values;
+}
+
+std::vector<float> speechLikeAudio()
+{
+    std::mt19937 random(29);
+    std::normal_distribution<float> noise(0.0f, 0.05f);
+    std::vector<float> audio(kSamples);
+    for (int i = 0; i < kSamples; ++i)
+        audio[std::size_t(i)] = 0.3f * float(std::sin(2 * M_PI * 140.0 * i / 16000.0)) + noise(random);
+    return audio;
+}
+
+bool ensureModel()
+{
+    if (fs::exists(kModel))
+        return true;
+    fs::create_directories(kFolder);
+    const std::string command = std::string(QUENDAL_PYTHON) + " '" + QUENDAL_SOURCE_DIR +
+                                "/tools/model/make_test_models.py' large '" + kModel.string() + "'";
+    std::fprintf(stderr, "model_bench: making the benchmark model (once): %s\n", command.c_str());
+    return std::system(command.c_str()) == 0 && fs::exists(kModel);
+}
+
+// Prepares both variants once; their preparation numbers are kept for the report.
+std::map<std::string, double> &preparation(bool int8)
+{
+    static std::map<bool, std::map<std::string, double>> results;
+    auto found = results.find(int8);
+    if (found != results.end())
+        return found->second;
+    auto &result = results[int8];
+    if (!ensureModel()) {
+        result["error"] = 1;
+        return result;
+    }
+    result = inChild([int8] {
+        TorchThreads::configure();
+        TorchModelRuntime runtime;
+        const auto start = Clock::now();
+        const fs::path temporary = prepared(int8).string() + ".new";
+        const PreparedModelInfo info =
+            runtime.prepare(kModel, temporary, 64,
+                            int8 ? TorchModelRuntime::Quantization::always : TorchModelRuntime::Quantization::never);
+        fs::rename(temporary, prepared(int8));
+        return std::map<std::string, double>{{"prepare_s", seconds(Clock::now() - start)},
+                                             {"prepare_peak_rss_MB", peakRssMB()},
+                                             {"int8_probe_error", info.quantizationError},
+                                             {"file_MB", double(fs::file_size(prepared(int8))) / 1e6}};
+    });
+    return result;
+}
+
+void BM_PreparedModel(benchmark::State &state, bool int8)
+{
+    const int threads = int(state.range(0));
+    const auto &prep = preparation(int8);
+    if (prep.count("error")) {
+        state.SkipWithError("the benchmark model could not be made or prepared");
+        return;
+    }
+    for (auto _ : state) {
+        const auto numbers = inChild([int8, threads] {
+            TorchThreads::configure(threads);
+            TorchModelRuntime runtime;
+            const std::vector<float> audio = speechLikeAudio();
+            const auto loadStart = Clock::now();
+            const auto model = runtime.load(prepared(int8), ComputeUnits::all);
+            const double load = seconds(Clock::now() - loadStart);
+            model->run(audio); // the first run sets up kernels and buffers
+            std::vector<double> runs;
+            for (int i = 0; i < kTimedRuns; ++i) {
+                const auto start = Clock::now();
+                benchmark::DoNotOptimize(model->run(audio));
+                runs.push_back(seconds(Clock::now() - start));
+            }
+            std::sort(runs.begin(), runs.end());
+            return std::map<std::string, double>{
+                {"load_s", load}, {"run_s", runs[runs.size() / 2]}, {"peak_rss_MB", peakRssMB()}};
+        });
+        if (numbers.count("error")) {
+            state.SkipWithError("the model did not load or run");
+            return;
+        }
+        state.SetIterationTime(numbers.at("run_s"));
+        state.counters["run_s"] = numbers.at("run_s");
+        state.counters["rtf"] = numbers.at("run_s") / 3.0;
+        state.counters["load_s"] = numbers.at("load_s");
+        state.counters["peak_rss_MB"] = numbers.at("peak_rss_MB");
+        for (const auto &[key, value] : prep)
+            state.counters[key] = value;
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_PreparedModel, float, false)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreparedModel, int8, true)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,372 @@
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+
+#include "PackageTestSupport.h"
+#include "app/foundation/errors/ErrorMapping.h"
+#include "app/foundation/time/Scheduler.h"
+#include "app/package/FileDigest.h"
+#include "app/package/ModelDownloader.h"
+#include "support/TempAppEnvironment.h"
+
+using namespace quendal;
+using namespace std::chrono_literals;
+using quendal::testing::PackageHost;
+using Event = ModelDownloader::Event;
+using Reason = Event::Reason;
+
+namespace {
+
+// Real files that run out of space once `limit` bytes were written in all.
+class FullDisk final : public DownloadStorage {
+public:
+    explicit FullDisk(qint64 limit) : m_left(std::make_shared<qint64>(limit)) {}
+    std::unique_ptr<Part> open(const QString &path, bool fresh) override
+    {
+        return std::make_unique<LimitedPart>(DownloadStorage::real()->open(path, fresh), m_left);
+    }
+
+private:
+    class LimitedPart final : public Part {
+    public:
+        LimitedPart(std::unique_ptr<Part> inner, std::shared_ptr<qint64> left) : m_inner(std::move(inner)), m_left(std::move(left)) {}
+        void append(const QByteArray &bytes) override
+        {
+            if (bytes.size() > *m_left)
+                throw DomainError::posix(ENOSPC);
+            *m_left -= bytes.size();
+            m_inner->append(bytes);
+        }
+
+    private:
+        std::unique_ptr<Part> m_inner;
+        std::shared_ptr<qint64> m_left;
+    };
+    std::shared_ptr<qint64> m_left;
+};
+
+class ModelDownloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.isValid() && host.isListening());
+        QDir().mkpath(folder);
+    }
+
+    std::unique_ptr<ModelDownloader> make(std::shared_ptr<DownloadStorage> storage = nullptr,
+                                          std::chrono::milliseconds requestTimeout = 5s)
+    {
+        ModelDownloader::Options options;
+        options.stateFolder = folder;
+        options.scheduler = scheduler;
+        options.requestTimeout = requestTimeout;
+        options.storage = std::move(storage);
+        auto downloader = std::make_unique<ModelDownloader>(options);
+        downloader->setHandler([this](const Event &e) { events.push_back(e); });
+        return downloader;
+    }
+
+    // Serves `response` for the path and returns the request for it, listing `sha256` and `bytes`
+    // (default: the body's).
+    ModelDownloader::Request serve(const QString &path, PackageHost::Response response,
+                                   std::optional<QString> sha256 = std::nullopt, std::optional<qint64> bytes = std::nullopt)
+    {
+        const QString digest = sha256.value_or(response.body.sha256());
+        const qint64 size = bytes.value_or(response.body.size());
+        host.serve("/files/" + path, std::move(response));
+        return {TaskDescription{path, digest, folder}.text(), host.url("/files/" + path), size};
+    }
+
+    std::vector<Event> eventsFor(const QString &path, std::optional<Event::Kind> kind = std::nullopt) const
+    {
+        std::vector<Event> out;
+        for (const Event &e : events)
+            if (e.path == path && (!kind || e.kind == *kind))
+                out.push_back(e);
+        return out;
+    }
+    // The first failed or finished event of the path, waiting for it.
+    std::optional<Event> outcome(const QString &path)
+    {
+        auto find = [&]() -> std::optional<Event> {
+            for (const Event &e : events)
+                if (e.path == path && e.kind != Event::Kind::progress)
+                    return e;
+            return std::nullopt;
+        };
+        quendal::testing::waitUntil([&] { return find().has_value(); }, 20000);
+        return find();
+    }
+
+    QByteArray read(const QString &relative) const
+    {
+        QFile f(folder + "/" + relative);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool exists(const QString &relative) const { return QFileInfo::exists(folder + "/" + relative); }
+    QStringList partials() const { return QDir(folder + "/.downloads").entryList(QDir::Files); }
+
+    quendal::testing::TempAppEnvironment env;
+    PackageHost host;
+    QString folder = env.path("Models");
+    std::shared_ptr<Scheduler> scheduler = std::make_shared<TimerScheduler>();
+    std::vector<Event> events;
+};
+
+TEST_F(ModelDownloaderTest, DeliversAFileIntoANewSubfolderWithItsSidecarAndRunningTotals)
+{
+    auto downloader = make();
+    const auto response = PackageHost::Response::generated(700'000, 1).slow(5, 100'000);
+    const QString digest = response.body.sha256();
+    downloader->start(serve("en/deep/voices.bin", response));
+    EXPECT_EQ(downloader->activePaths(), QStringList{"en/deep/voices.bin"});
+
+    const std::optional<Event> end = outcome("en/deep/voices.bin");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->kind, Event::Kind::finished) << end->message.toStdString();
+    const std::vector<Event> progress = eventsFor("en/deep/voices.bin", Event::Kind::progress);
+    ASSERT_GE(progress.size(), 2u);
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GT(progress[i].written, progress[i - 1].written); // running totals, not increments
+    EXPECT_EQ(progress.back().written, 700'000);
+    EXPECT_EQ(FileDigest::ofFile(folder + "/en/deep/voices.bin"), digest);
+    EXPECT_EQ(read("en/deep/voices.bin.sha256"), digest.toLatin1());
+    EXPECT_TRUE(downloader->activePaths().isEmpty());
+    EXPECT_TRUE(partials().isEmpty());
+    EXPECT_EQ(read(DownloadTaskList::kFileName), "[]");
+}
+
+TEST_F(ModelDownloaderTest, ReplacingAFileWritesItsNewSidecar)
+{
+    ASSERT_TRUE(env.writeFileAt(folder + "/voices.bin", "old"));
+    ASSERT_TRUE(env.writeFileAt(folder + "/voices.bin.sha256", "olddigest"));
+    auto downloader = make();
+    downloader->start(serve("voices.bin", PackageHost::Response::ok("new voices")));
+    ASSERT_EQ(outcome("voices.bin")->kind, Event::Kind::finished);
+    EXPECT_EQ(read("voices.bin"), "new voices");
+    EXPECT_EQ(read("voices.bin.sha256"), FileDigest::sha256Hex(QCryptographicHash::hash("new voices", QCryptographicHash::Sha256)).toLatin1());
+}
+
+TEST_F(ModelDownloaderTest, RefusedFilesLeaveWhatWasInPlace)
+{
+    struct Case {
+        const char *name;
+        PackageHost::Response response;
+        std::optional<QString> sha256;
+        std::optional<qint64> bytes;
+        QString message; // empty: any
+        Reason reason;
+    };
+    const QString emptyDigest = FileDigest::sha256Hex(QCryptographicHash::hash("", QCryptographicHash::Sha256));
+    const std::vector<Case> cases{
+        {"404", PackageHost::Response::withStatus(404, "missing"), std::nullopt, 7, "server status 404", Reason::server(404)},
+        {"503", PackageHost::Response::withStatus(503), std::nullopt, 7, "server status 503", Reason::server(503)},
+        {"one character off", PackageHost::Response::ok("new voices"),
+         QString(FileDigest::sha256Hex(QCryptographicHash::hash("new voices", QCryptographicHash::Sha256))).replace(0, 1, "f").replace(1, 1, "0"),
+         std::nullopt, "checksum mismatch", Reason::damaged()},
+        {"upper-case digest", PackageHost::Response::ok("new voices"),
+         FileDigest::sha256Hex(QCryptographicHash::hash("new voices", QCryptographicHash::Sha256)).toUpper(), std::nullopt,
+         "checksum mismatch", Reason::damaged()},
+        {"empty body, other digest", PackageHost::Response::ok(""), QString(64, 'a'), std::nullopt, "checksum mismatch", Reason::damaged()},
+        {"longer than listed", PackageHost::Response::ok("new voices"), std::nullopt, 4, {}, Reason::damaged()},
+        {"negative size", PackageHost::Response::ok("new voices"), std::nullopt, -1, {}, Reason::damaged()},
+        {"absurd size", PackageHost::Response::ok("new voices"), std::nullopt, qint64(1) << 50, {}, Reason::damaged()},
+        {"redirect to ftp", PackageHost::Response::redirect("ftp://127.0.0.1/voices.bin"), std::nullopt, 7, {}, Reason::damaged()},
+        {"redirect to a remote http host", PackageHost::Response::redirect("http://192.0.2.7/voices.bin"), std::nullopt, 7, {}, Reason::damaged()},
+    };
+    auto downloader = make();
+    for (const Case &c : cases) {
+        events.clear();
+        ASSERT_TRUE(env.writeFileAt(folder + "/voices.bin", "old"));
+        ASSERT_TRUE(env.writeFileAt(folder + "/voices.bin.sha256", "olddigest"));
+        downloader->start(serve("voices.bin", c.response, c.sha256, c.bytes));
+        const std::optional<Event> end = outcome("voices.bin");
+        ASSERT_TRUE(end) << c.name;
+        EXPECT_EQ(end->kind, Event::Kind::failed) << c.name;
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(end->message.toStdString(), c.message.toStdString()) << c.name;
+        }
+        EXPECT_EQ(end->reason, c.reason) << c.name << " got " << int(end->reason.which()) << " " << end->message.toStdString();
+        EXPECT_FALSE(end->canResume) << c.name;
+        EXPECT_EQ(read("voices.bin"), "old") << c.name;
+        EXPECT_EQ(read("voices.bin.sha256"), "olddigest") << c.name;
+        EXPECT_TRUE(partials().isEmpty()) << c.name;
+        EXPECT_FALSE(downloader->hasResumeData("voices.bin")) << c.name;
+    }
+    // An empty file is fine when the manifest lists the digest of nothing.
+    events.clear();
+    downloader->start(serve("empty.bin", PackageHost::Response::ok(""), emptyDigest));
+    ASSERT_EQ(outcome("empty.bin")->kind, Event::Kind::finished);
+    EXPECT_TRUE(exists("empty.bin"));
+    // 404 with nothing there before: no file and no sidecar appear.
+    events.clear();
+    downloader->start(serve("fresh.bin", PackageHost::Response::withStatus(404), std::nullopt, 3));
+    ASSERT_EQ(outcome("fresh.bin")->kind, Event::Kind::failed);
+    EXPECT_FALSE(exists("fresh.bin") || exists("fresh.bin.sha256"));
+}
+
+TEST_F(ModelDownloaderTest, TasksWithoutAThreeLineDescriptionAreIgnored)
+{
+    auto downloader = make();
+    ModelDownloader::Request request = serve("voices.bin", PackageHost::Response::ok("voices"));
+    for (const QString &description : {QString("voices.bin\nabc"), request.description + "\nextra", QString()}) {
+        request.description = description;
+        downloader->start(request);
+    }
+    EXPECT_TRUE(downloader->activePaths().isEmpty());
+    quendal::testing::spin(300);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(host.requests().isEmpty());
+    EXPECT_FALSE(exists("voices.bin"));
+}
+
+TEST_F(ModelDownloaderTest, AResetTransferContinuesFromItsResumeDataWithRangeAndIfRange)
+{
+    auto downloader = make();
+    const auto full = PackageHost::Response::generated(1'000'000, 9).withEtag("\"v1\"");
+    downloader->start(serve("model.pt", PackageHost::Response(full).resetAfterBytes(400'000)));
+    std::optional<Event> end = outcome("model.pt");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->kind, Event::Kind::failed);
+    EXPECT_EQ(end->reason, Reason::connection()) << end->message.toStdString();
+    EXPECT_TRUE(end->canResume);
+    EXPECT_TRUE(downloader->hasResumeData("model.pt"));
+    const qint64 kept = eventsFor("model.pt", Event::Kind::progress).back().written;
+    ASSERT_GT(kept, 0);
+
+    events.clear();
+    downloader->start(serve("model.pt", full));
+    EXPECT_FALSE(downloader->hasResumeData("model.pt")); // used up
+    end = outcome("model.pt");
+    ASSERT_EQ(end->kind, Event::Kind::finished) << end->message.toStdString();
+    const PackageHost::Request second = host.requestsFor("/files/model.pt").last();
+    EXPECT_EQ(second.header("range"), "bytes=" + QByteArray::number(kept) + "-");
+    EXPECT_EQ(second.header("if-range"), "\"v1\"");
+    EXPECT_GT(eventsFor("model.pt", Event::Kind::progress).front().written, kept); // totals include the kept part
+    EXPECT_EQ(read("model.pt.sha256"), full.body.sha256().toLatin1());
+
+    // The next transfer of the path starts afresh.
+    events.clear();
+    downloader->start(serve("model.pt", full));
+    ASSERT_EQ(outcome("model.pt")->kind, Event::Kind::finished);
+    EXPECT_TRUE(host.requestsFor("/files/model.pt").last().header("range").isEmpty());
+}
+
+TEST_F(ModelDownloaderTest, AWholeAnswerToARangeRequestStartsAgainFromZero)
+{
+    auto downloader = make();
+    // The host held an older file when the transfer began; it now holds the listed one under
+    // another validator: If-Range fails and the whole file follows.
+    const auto changed = PackageHost::Response::generated(500'000, 5).withEtag("\"new\"");
+    const auto first = PackageHost::Response::generated(600'000, 4).withEtag("\"old\"");
+    downloader->start(serve("voices.bin", PackageHost::Response(first).resetAfterBytes(300'000), changed.body.sha256(), 600'000));
+    ASSERT_TRUE(outcome("voices.bin")->canResume);
+    events.clear();
+    downloader->start(serve("voices.bin", changed, changed.body.sha256(), 600'000));
+    const std::optional<Event> end = outcome("voices.bin");
+    ASSERT_EQ(end->kind, Event::Kind::finished) << end->message.toStdString();
+    EXPECT_EQ(host.requestsFor("/files/voices.bin").last().header("if-range"), "\"old\"");
+    EXPECT_EQ(FileDigest::ofFile(folder + "/voices.bin"), changed.body.sha256());
+    EXPECT_EQ(eventsFor("voices.bin", Event::Kind::progress).back().written, 500'000);
+}
+
+TEST_F(ModelDownloaderTest, ASilentHostTimesOutAsAResumableConnectionFailure)
+{
+    auto downloader = make(nullptr, 300ms);
+    downloader->start(serve("model.pt", PackageHost::Response::generated(400'000, 2).withEtag("\"e\"").stalledAfter(100'000)));
+    const std::optional<Event> end = outcome("model.pt");
+    ASSERT_EQ(end->kind, Event::Kind::failed);
+    EXPECT_EQ(end->reason, Reason::connection());
+    EXPECT_TRUE(end->canResume);
+    EXPECT_TRUE(downloader->activePaths().isEmpty());
+    // Without a validator nothing can be resumed.
+    events.clear();
+    downloader->start(serve("other.bin", PackageHost::Response::generated(400'000, 2).stalledAfter(100'000)));
+    EXPECT_FALSE(outcome("other.bin")->canResume);
+    EXPECT_FALSE(downloader->hasResumeData("other.bin"));
+}
+
+TEST_F(ModelDownloaderTest, ATransferCutByTheEndOfTheProcessContinuesInTheNextOne)
+{
+    const auto full = PackageHost::Response::generated(800'000, 6).withEtag("\"v2\"");
+    {
+        auto first = make();
+        first->start(serve("en/sentences-A1.bin", PackageHost::Response(full).stalledAfter(300'000)));
+        ASSERT_TRUE(quendal::testing::waitUntil([&] {
+            const auto progress = eventsFor("en/sentences-A1.bin", Event::Kind::progress);
+            return !progress.empty() && progress.back().written >= 300'000;
+        }));
+    } // the process ends mid-transfer
+    host.serve("/files/en/sentences-A1.bin", full);
+    events.clear();
+
+    auto next = make();
+    EXPECT_EQ(next->activePaths(), QStringList{"en/sentences-A1.bin"}); // joined, not started anew by the caller
+    const std::optional<Event> end = outcome("en/sentences-A1.bin");
+    ASSERT_EQ(end->kind, Event::Kind::finished) << end->message.toStdString();
+    EXPECT_EQ(host.requestsFor("/files/en/sentences-A1.bin").last().header("range"), "bytes=300000-");
+    EXPECT_EQ(read("en/sentences-A1.bin.sha256"), full.body.sha256().toLatin1());
+}
+
+TEST_F(ModelDownloaderTest, RunningOutOfSpaceIsTheNoSpaceReasonAndMovesNothing)
+{
+    auto downloader = make(std::make_shared<FullDisk>(200'000));
+    downloader->start(serve("model.pt", PackageHost::Response::generated(600'000, 3).withEtag("\"e\"")));
+    const std::optional<Event> end = outcome("model.pt");
+    ASSERT_EQ(end->kind, Event::Kind::failed);
+    EXPECT_EQ(end->reason, Reason::noSpace());
+    EXPECT_FALSE(end->canResume);
+    EXPECT_FALSE(exists("model.pt"));
+    EXPECT_TRUE(partials().isEmpty());
+}
+
+TEST_F(ModelDownloaderTest, CancelAllEndsEverythingSilentlyAndDropsResumeData)
+{
+    auto downloader = make();
+    downloader->start(serve("kept.bin", PackageHost::Response::generated(400'000, 1).withEtag("\"k\"").resetAfterBytes(100'000)));
+    ASSERT_TRUE(outcome("kept.bin")->canResume);
+    downloader->start(serve("a.bin", PackageHost::Response::generated(2'000'000, 1).slow(20, 10'000)));
+    downloader->start(serve("b.bin", PackageHost::Response::generated(2'000'000, 2).slow(20, 10'000)));
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return !eventsFor("b.bin", Event::Kind::progress).empty(); }));
+    events.clear();
+
+    downloader->cancelAll();
+    EXPECT_TRUE(downloader->activePaths().isEmpty());
+    EXPECT_FALSE(downloader->hasResumeData("kept.bin"));
+    quendal::testing::spin(400);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(partials().isEmpty());
+    EXPECT_EQ(read(DownloadTaskList::kFileName), "[]");
+}
+
+TEST(ModelDownloaderClassify, ErrorsMapToReasons)
+{
+    struct Case {
+        ErrorForm form;
+        Reason reason;
+    };
+    const std::vector<Case> cases{
+        {{ErrorDomain::posix, ENOSPC, {}}, Reason::noSpace()},
+        {{ErrorDomain::posix, EDQUOT, {}}, Reason::noSpace()},
+        {{ErrorDomain::posix, EACCES, {}}, Reason::other()},
+        {{ErrorDomain::network, QNetworkReply::RemoteHostClosedError, {}}, Reason::connection()},
+        {{ErrorDomain::network, QNetworkReply::ConnectionRefusedError, {}}, Reason::connection()},
+        {{ErrorDomain::network, QNetworkReply::HostNotFoundError, {}}, Reason::connection()},
+        {{ErrorDomain::network, QNetworkReply::TimeoutError, {}}, Reason::connection()},
+        {{ErrorDomain::network, QNetworkReply::TemporaryNetworkFailureError, {}}, Reason::connection()},
+        {{ErrorDomain::network, QNetworkReply::SslHandshakeFailedError, {}}, Reason::other()},
+        {{ErrorDomain::network, QNetworkReply::ProtocolUnknownError, {}}, Reason::other()},
+        {{ErrorDomain::exception, 0, {}}, Reason::other()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ModelDownloader::classify(c.form), c.reason) << c.form.domain.toStdString() << " " << c.form.code;
+}
+
+} // namespace

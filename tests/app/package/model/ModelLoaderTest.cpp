@@ -1,0 +1,340 @@
+// Installing and loading the package's model with the fake runtime, and once with the real one:
+// signals, log lines, files, and what stays loaded when a step fails.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "app/foundation/time/SerialQueue.h"
+#include "app/package/model/FakePhonemeModel.h"
+#include "app/package/model/PhonemeVocabulary.h"
+#include "app/package/model/ModelLoader.h"
+#include "app/package/model/torch/TorchModelRuntime.h"
+#include "tests/app/package/model/ModelTestSupport.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempAppEnvironment.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+
+namespace {
+
+class FakeReferences final : public ReferenceSource {
+public:
+    void load(const QString &folder) override { loadedFrom.append(folder); }
+    int clipCount() const override { return clips; }
+
+    QStringList loadedFrom;
+    int clips = 2;
+};
+
+const QByteArray kLexicon = R"({"words": {"haus": ["h", "aʊ", "s"], "tee": ["t", "eː"]}})";
+
+class ModelLoaderTest : public ::testing::Test {
+public:
+    ModelLoaderTest() { makeLoader(LearnLanguage::de, runtime); }
+
+    void makeLoader(LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> with)
+    {
+        loader = std::make_unique<ModelLoader>(PackageFolder(models), language, std::move(with), references, worker);
+        events.clear();
+        QObject::connect(loader.get(), &ModelLoader::compiling, [this] { events.append("compiling"); });
+        QObject::connect(loader.get(), &ModelLoader::filesPresent,
+                         [this](qint64 version) { events.append(QStringLiteral("filesPresent %1").arg(version)); });
+        QObject::connect(loader.get(), &ModelLoader::ready, [this] { events.append("ready"); });
+        QObject::connect(loader.get(), &ModelLoader::failed, [this](const QString &m) { events.append("failed: " + m); });
+        QObject::connect(loader.get(), &ModelLoader::installed, [this] { events.append("installed"); });
+    }
+
+    // A package as downloaded: the model (for the fake runtime, any bytes) and its vocabulary.
+    void writePackage(const QByteArray &model = "model v1")
+    {
+        ASSERT_TRUE(TempAppEnvironment::writeFileAt(file(QLatin1String(PackageFolder::kModelPackage)), model));
+        QFile vocabulary(modelData(QLatin1String(PhonemeVocabulary::kFileName)));
+        ASSERT_TRUE(vocabulary.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(TempAppEnvironment::writeFileAt(file(QLatin1String(PhonemeVocabulary::kFileName)), vocabulary.readAll()));
+    }
+
+    QString file(const QString &name) const { return models + QLatin1Char('/') + name; }
+    QByteArray contents(const QString &name) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Waits until the loader has answered every request.
+    void settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !loader->isBusy(); }, 20000));
+    }
+
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const QString &line : env.logLines())
+            out.append(line);
+        return out;
+    }
+
+    TempAppEnvironment env;
+    QString models = env.path(QStringLiteral("Models"));
+    QString resources = env.redirectResources();
+    std::shared_ptr<FakeModelRuntime> runtime = std::make_shared<FakeModelRuntime>();
+    FakeReferences references;
+    SerialQueue worker{QStringLiteral("test.model")};
+    std::unique_ptr<ModelLoader> loader;
+    QStringList events;
+};
+
+} // namespace
+
+TEST_F(ModelLoaderTest, InstallPreparesRecordsLoadsAndAnnouncesOnce)
+{
+    writePackage();
+    ASSERT_TRUE(TempAppEnvironment::writeFileAt(resources + "/lexicon_de.json", kLexicon));
+    // Left by a preparation that an earlier process did not finish.
+    ASSERT_TRUE(TempAppEnvironment::writeFileAt(file("PhonemeRecognizer.prepared.pt.new-1-0"), "partial"));
+    loader->install(7, true);
+    settle();
+
+    EXPECT_EQ(events, (QStringList{"compiling", "filesPresent 7", "ready", "installed"}));
+    EXPECT_EQ(contents(QLatin1String(PackageFolder::kPreparedModel)), "model v1");
+    EXPECT_EQ(runtime->preparedClassCounts, std::vector<int>{6});
+    QStringList names = QDir(models).entryList(QDir::Files);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"PhonemeRecognizer.prepared.pt", "PhonemeRecognizer.pt", "installed-de.json",
+                           "installed.json", "phoneme_vocab.json"}));
+    EXPECT_EQ(contents("installed.json"), R"({"version":7})");
+    EXPECT_EQ(contents("installed-de.json"), R"({"version":7})");
+    EXPECT_EQ(lines(), (QStringList{"model loaded (all), lexicon 2 words, references 2", "package de: installed"}));
+    EXPECT_EQ(references.loadedFrom, QStringList{models});
+
+    ASSERT_TRUE(loader->model());
+    EXPECT_EQ(static_cast<const FakePhonemeModel &>(*loader->model()).name, "model v1");
+    ASSERT_TRUE(loader->classMap());
+    EXPECT_EQ(loader->classMap()->names, (std::vector<std::string>{"a", "n", "s", "t", "ə"}));
+    ASSERT_TRUE(loader->lexicon());
+    EXPECT_EQ(loader->lexicon()->words.size(), 2u);
+}
+
+TEST_F(ModelLoaderTest, InstallReusesAPreparedModelUnlessAskedToRecompile)
+{
+    writePackage("model v2");
+    ASSERT_TRUE(TempAppEnvironment::writeFileAt(file(QLatin1String(PackageFolder::kPreparedModel)), "model v1"));
+    loader->install(2, false);
+    settle();
+    EXPECT_TRUE(runtime->preparedClassCounts.empty());
+    EXPECT_EQ(static_cast<const FakePhonemeModel &>(*loader->model()).name, "model v1");
+    EXPECT_EQ(events, (QStringList{"compiling", "filesPresent 2", "ready", "installed"}));
+
+    // A loaded model is not replaced by a later install: the new one waits for the next start.
+    loader->install(3, true);
+    settle();
+    EXPECT_EQ(contents(QLatin1String(PackageFolder::kPreparedModel)), "model v2");
+    EXPECT_EQ(static_cast<const FakePhonemeModel &>(*loader->model()).name, "model v1");
+    EXPECT_EQ(runtime->loadedUnits.size(), 1u);
+}
+
+TEST_F(ModelLoaderTest, AFailedPreparationKeepsThePreviousModelAndWritesNoRecords)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ModelLoaderTest &)> arrange;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"package model missing", [](ModelLoaderTest &t) { QFile::remove(t.file(QLatin1String(PackageFolder::kModelPackage))); },
+         "PhonemeRecognizer.pt is missing"},
+        {"runtime refuses the model",
+         [](ModelLoaderTest &t) { t.runtime->prepareFailure = "output [50, 6] is not of rank 3 [1, T, C]"; },
+         "output [50, 6] is not of rank 3 [1, T, C]"},
+        {"vocabulary unreadable",
+         [](ModelLoaderTest &t) { TempAppEnvironment::writeFileAt(t.file(QLatin1String(PhonemeVocabulary::kFileName)), "[1, 2]"); },
+         "phoneme_vocab.json: (root): expected an object, found array"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempAppEnvironment::writeFileAt(file(QLatin1String(PackageFolder::kPreparedModel)), "previous");
+        QFile::remove(file("installed.json"));
+        runtime->prepareFailure.reset();
+        writePackage("new");
+        c.arrange(*this);
+        events.clear();
+        const int loadsBefore = int(runtime->loadedUnits.size());
+        loader->install(4, true);
+        settle();
+
+        EXPECT_EQ(events, (QStringList{"compiling", "failed: " + c.reason}));
+        EXPECT_EQ(lines().last(), "package: preparing the model failed: " + c.reason);
+        EXPECT_EQ(contents(QLatin1String(PackageFolder::kPreparedModel)), "previous");
+        EXPECT_FALSE(QFile::exists(file("installed.json")));
+        EXPECT_EQ(int(runtime->loadedUnits.size()), loadsBefore);
+        EXPECT_EQ(QDir(models).entryList({"*.new-*"}, QDir::Files), QStringList{});
+    }
+}
+
+TEST_F(ModelLoaderTest, ABrokenVocabularyLeavesEverythingLoadedUntouched)
+{
+    writePackage();
+    ASSERT_TRUE(TempAppEnvironment::writeFileAt(resources + "/lexicon_de.json", kLexicon));
+    loader->install(1, true);
+    settle();
+    const auto model = loader->model();
+    const auto classMap = loader->classMap();
+    const auto lexicon = loader->lexicon();
+    ASSERT_TRUE(model && classMap && lexicon);
+
+    for (const QByteArray &broken : {QByteArray(R"({"a": "1"})"), QByteArray("{"), QByteArray()}) {
+        SCOPED_TRACE(broken.toStdString());
+        TempAppEnvironment::writeFileAt(file(QLatin1String(PhonemeVocabulary::kFileName)), broken);
+        QFile::remove(resources + "/lexicon_de.json");
+        events.clear();
+        loader->load(true);
+        settle();
+        ASSERT_EQ(events.size(), 1);
+        EXPECT_TRUE(events[0].startsWith("failed: phoneme_vocab.json: ")) << events[0].toStdString();
+        EXPECT_TRUE(lines().last().startsWith("model load FAILED: phoneme_vocab.json: "));
+        EXPECT_EQ(loader->model(), model);
+        EXPECT_EQ(loader->classMap(), classMap);
+        EXPECT_EQ(loader->lexicon(), lexicon);
+        EXPECT_EQ(references.loadedFrom.size(), 1);
+    }
+    QFile::remove(file(QLatin1String(PhonemeVocabulary::kFileName)));
+    loader->load(false);
+    settle();
+    EXPECT_EQ(lines().last(), "model load FAILED: phoneme_vocab.json: No such file or directory");
+    EXPECT_EQ(loader->model(), model);
+}
+
+TEST_F(ModelLoaderTest, AModelThatDoesNotLoadKeepsThePreviousOneButTakesTheNewClassMap)
+{
+    writePackage();
+    loader->install(1, true);
+    settle();
+    const auto model = loader->model();
+    // A vocabulary of fewer tokens, and a model file that no longer loads.
+    TempAppEnvironment::writeFileAt(file(QLatin1String(PhonemeVocabulary::kFileName)), R"({"<pad>": 0, "a": 1})");
+    runtime->loadFailure = "cannot load PhonemeRecognizer.prepared.pt: truncated";
+    events.clear();
+    loader->load(true);
+    settle();
+    EXPECT_EQ(events, (QStringList{"failed: cannot load PhonemeRecognizer.prepared.pt: truncated"}));
+    EXPECT_EQ(lines().last(), "model load FAILED: cannot load PhonemeRecognizer.prepared.pt: truncated");
+    EXPECT_EQ(loader->model(), model);
+    EXPECT_EQ(loader->classMap()->names, std::vector<std::string>{"a"});
+}
+
+TEST_F(ModelLoaderTest, ReloadForTheProcessorAloneWorksOnceThenAnswersFalseAtOnce)
+{
+    writePackage();
+    loader->install(1, true);
+    settle();
+    std::vector<bool> answers;
+    loader->reloadCPUOnly([&](bool ok) { answers.push_back(ok); });
+    EXPECT_TRUE(loader->cpuOnly());
+    settle();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(runtime->loadedUnits, (std::vector<ComputeUnits>{ComputeUnits::all, ComputeUnits::cpuOnly}));
+    EXPECT_EQ(lines().mid(3), (QStringList{"reloading model CPU only", "lexicon: bundle copy missing, using downloaded file",
+                                           "model loaded (cpuOnly), lexicon 0 words, references 2"}));
+
+    const int linesBefore = int(lines().size());
+    loader->reloadCPUOnly([&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(loader->isBusy());
+    EXPECT_EQ(int(lines().size()), linesBefore);
+    EXPECT_EQ(runtime->loadedUnits.size(), 2u);
+}
+
+TEST_F(ModelLoaderTest, ReloadForTheProcessorAloneAnswersFalseWhenTheModelDoesNotLoad)
+{
+    writePackage();
+    loader->install(1, true);
+    // Asked while the installation still runs: it waits for it, then reloads.
+    runtime->loadFailure.reset();
+    std::vector<bool> answers;
+    loader->reloadCPUOnly([&](bool ok) { answers.push_back(ok); });
+    settle();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(events, (QStringList{"compiling", "filesPresent 1", "ready", "installed", "ready"}));
+
+    makeLoader(LearnLanguage::de, runtime);
+    runtime->loadFailure = "no memory";
+    loader->reloadCPUOnly([&](bool ok) { answers.push_back(ok); });
+    settle();
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(events, QStringList{"failed: no memory"});
+}
+
+TEST_F(ModelLoaderTest, LexiconComesFromTheBuiltInCopyFirstThenThePackage)
+{
+    struct Case {
+        LearnLanguage language;
+        QString builtIn;    // empty: none
+        QString packaged;   // relative to Models; empty: none
+        int words;
+        bool fallbackLine;
+    };
+    const QByteArray one = R"({"words": {"ja": ["j", "aː"]}})";
+    const Case cases[] = {
+        {LearnLanguage::de, "lexicon_de.json", "lexicon_de.json", 2, false},
+        {LearnLanguage::de, "", "lexicon_de.json", 1, true},
+        {LearnLanguage::de, "", "", 0, true},
+        {LearnLanguage::en, "lexicon_de.json", "en/lexicon.json", 1, false},
+        {LearnLanguage::fa, "lexicon_de.json", "", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language.rawValue().toStdString() + " " + c.builtIn.toStdString() + " " +
+                     c.packaged.toStdString());
+        QDir(models).removeRecursively();
+        QDir(resources).removeRecursively();
+        writePackage();
+        if (!c.builtIn.isEmpty())
+            TempAppEnvironment::writeFileAt(resources + "/" + c.builtIn, kLexicon);
+        if (!c.packaged.isEmpty())
+            TempAppEnvironment::writeFileAt(file(c.packaged), one);
+        makeLoader(c.language, runtime);
+        const int linesBefore = int(lines().size());
+        loader->install(1, true);
+        settle();
+        const QStringList added = lines().mid(linesBefore);
+        EXPECT_EQ(added.contains("lexicon: bundle copy missing, using downloaded file"), c.fallbackLine);
+        EXPECT_TRUE(added.contains(QStringLiteral("model loaded (all), lexicon %1 words, references 2").arg(c.words)))
+            << added.join('\n').toStdString();
+        EXPECT_EQ(bool(loader->lexicon()), c.words > 0);
+        EXPECT_EQ(references.loadedFrom.last(), c.language.directory(models));
+    }
+}
+
+TEST_F(ModelLoaderTest, TheRealRuntimeInstallsTheTinyModelAndRefusesOneThatBreaksTheContract)
+{
+    auto torch = std::make_shared<TorchModelRuntime>();
+    makeLoader(LearnLanguage::de, torch);
+    QFile tiny(modelData("tiny.pt"));
+    ASSERT_TRUE(tiny.open(QIODevice::ReadOnly));
+    writePackage(tiny.readAll());
+    loader->install(1, true);
+    settle();
+    ASSERT_EQ(events, (QStringList{"compiling", "filesPresent 1", "ready", "installed"}));
+    const auto model = loader->model();
+    std::shared_ptr<const PhonemeModel> loaded = model;
+    PhonemeScoring::Logits out;
+    worker.sync([&] { out = loaded->run(tone()); });
+    ASSERT_EQ(out.size(), 50u);
+    EXPECT_EQ(std::max_element(out[0].begin(), out[0].end()) - out[0].begin(), 1);
+
+    for (const char *broken : {"wrong-rank.pt", "wrong-classes.pt"}) {
+        SCOPED_TRACE(broken);
+        QFile file(modelData(broken));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        writePackage(file.readAll());
+        events.clear();
+        loader->install(2, true);
+        settle();
+        ASSERT_EQ(events.size(), 2);
+        EXPECT_TRUE(events[1].startsWith("failed: output [")) << events[1].toStdString();
+        EXPECT_EQ(contents("installed.json"), R"({"version":1})");
+        EXPECT_EQ(loader->model(), model);
+    }
+}

@@ -1,0 +1,114 @@
+// The real runtime on the tiny TorchScript models: preparation, the contract probe, int8
+// layers and the numbers the tiny model must give.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/package/model/torch/TorchModelRuntime.h"
+#include "tests/app/package/model/ModelTestSupport.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path data(const char *name) { return modelData(QString::fromLatin1(name)).toStdString(); }
+
+class TorchModelRuntimeTest : public ::testing::Test {
+protected:
+    fs::path output() const { return fs::path(m_dir.path().toStdString()) / "prepared.pt"; }
+
+    TorchModelRuntime runtime;
+    QTemporaryDir m_dir;
+};
+
+// The tiny model's first frame for silence, as python3-torch computes it.
+const std::vector<float> kSilenceRow{-0.1123f, -4.1123f, -4.1123f, -3.8123f, -3.7123f, -3.6123f};
+
+void expectRow(const std::vector<float> &row, const std::vector<float> &expected, float tolerance)
+{
+    ASSERT_EQ(row.size(), expected.size());
+    for (std::size_t c = 0; c < row.size(); ++c)
+        EXPECT_NEAR(row[c], expected[c], tolerance) << "class " << c;
+}
+
+std::size_t argmax(const std::vector<float> &row)
+{
+    return std::size_t(std::max_element(row.begin(), row.end()) - row.begin());
+}
+
+} // namespace
+
+TEST_F(TorchModelRuntimeTest, PreparedTinyModelGivesItsFixedLogProbabilities)
+{
+    for (auto quantization : {TorchModelRuntime::Quantization::never, TorchModelRuntime::Quantization::automatic}) {
+        const bool floatOnly = quantization == TorchModelRuntime::Quantization::never;
+        SCOPED_TRACE(floatOnly ? "float" : "automatic");
+        const PreparedModelInfo info = runtime.prepare(data("tiny.pt"), output(), 6, quantization);
+        // The tiny model's one Linear layer stays well within the tolerance as int8.
+        EXPECT_EQ(info.quantized, !floatOnly);
+        EXPECT_LE(info.quantizationError, TorchModelRuntime::kQuantizationTolerance);
+
+        const auto model = runtime.load(output(), ComputeUnits::all);
+        const float tolerance = floatOnly ? 1e-4f : float(TorchModelRuntime::kQuantizationTolerance);
+        const PhonemeScoring::Logits quiet = model->run(silence());
+        ASSERT_EQ(quiet.size(), 50u);
+        for (const auto &row : quiet)
+            expectRow(row, kSilenceRow, tolerance);
+        for (const auto &row : model->run(tone()))
+            EXPECT_EQ(argmax(row), 1u);
+        for (const auto &row : model->run(noise()))
+            EXPECT_EQ(argmax(row), 2u);
+        // 3 s: 150 frames; a part of a frame at the end gives none.
+        EXPECT_EQ(model->run(silence(48000 + 319)).size(), 150u);
+    }
+}
+
+TEST_F(TorchModelRuntimeTest, ModelsThatBreakTheContractAreRefusedWithAReason)
+{
+    {
+        std::ofstream garbage(fs::path(m_dir.path().toStdString()) / "garbage.pt", std::ios::binary);
+        garbage << "PK\x03\x04 not really a TorchScript archive";
+    }
+    struct Case {
+        fs::path file;
+        int classes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {data("wrong-rank.pt"), 6, "output [50, 6] is not of rank 3"},
+        {data("wrong-classes.pt"), 6, "output [1, 50, 7] has 7 classes, the vocabulary 6"},
+        {data("tiny.pt"), 7, "output [1, 50, 6] has 6 classes, the vocabulary 7"},
+        {data("wrong-frames.pt"), 6, "has 100 frames for 16000 samples"},
+        {data("raising.pt"), 6, "model run failed"},
+        {fs::path(m_dir.path().toStdString()) / "garbage.pt", 6, "cannot load garbage.pt"},
+        {fs::path(m_dir.path().toStdString()) / "absent.pt", 6, "cannot load absent.pt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        try {
+            runtime.prepare(c.file, output(), c.classes);
+            ADD_FAILURE() << "prepared";
+        } catch (const PhonemeModelError &e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            // One line for the log, without libtorch's backtrace.
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(fs::exists(output()));
+    }
+}
+
+TEST_F(TorchModelRuntimeTest, LoadingOrRunningABrokenModelThrowsTheModelError)
+{
+    EXPECT_THROW(runtime.load(data("phoneme_vocab.json"), ComputeUnits::all), PhonemeModelError);
+    EXPECT_THROW(runtime.load(data("absent.pt"), ComputeUnits::cpuOnly), PhonemeModelError);
+    // A model loaded without preparation still has its runs checked.
+    const auto wrongRank = runtime.load(data("wrong-rank.pt"), ComputeUnits::all);
+    EXPECT_THROW(wrongRank->run(silence()), PhonemeModelError);
+    const auto raising = runtime.load(data("raising.pt"), ComputeUnits::all);
+    EXPECT_THROW(raising->run(silence()), PhonemeModelError);
+}

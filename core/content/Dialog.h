@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/vocabulary/Levels.h"
 
@@ -17,9 +18,10 @@ struct Dialog {
         std::string name;
         std::string gender; // a label only
 
-        static Person decode(const json::Node &n);
-        json::Json toJson() const;
-        bool operator==(const Person &) const = default;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("name", &Person::name), json::field("gender", &Person::gender)};
+        }
     };
 
     struct Line {
@@ -32,9 +34,15 @@ struct Dialog {
         // True exactly when the role is "B" (whole text, case-sensitive).
         bool isLearner() const { return role == "B"; }
 
-        static Line decode(const json::Node &n);
-        json::Json toJson() const;
-        bool operator==(const Line &) const = default;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("index", &Line::index),
+                              json::field("role", &Line::role),
+                              json::field("text", &Line::text),
+                              json::field("hint", &Line::hint),
+                              json::field("audio", &Line::audio)};
+        }
+        json::Json toJson() const { return json::encodeFields(*this); }
     };
 
     std::string id;
@@ -45,19 +53,17 @@ struct Dialog {
     Person b; // spoken by the learner
     std::vector<Line> lines;
 
-    static Dialog decode(const json::Node &n);
-    json::Json toJson() const;
-    bool operator==(const Dialog &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &Dialog::id),
+                          json::field("level", &Dialog::level),
+                          json::field("title", &Dialog::title),
+                          json::field("scene", &Dialog::scene),
+                          json::field("a", &Dialog::a),
+                          json::field("b", &Dialog::b),
+                          json::field("lines", &Dialog::lines)};
+    }
 };
 
 } // namespace quendal
 
-template <> struct std::hash<quendal::Dialog::Person> {
-    std::size_t operator()(const quendal::Dialog::Person &p) const;
-};
-template <> struct std::hash<quendal::Dialog::Line> {
-    std::size_t operator()(const quendal::Dialog::Line &l) const;
-};
-template <> struct std::hash<quendal::Dialog> {
-    std::size_t operator()(const quendal::Dialog &d) const;
-};

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 
 namespace quendal {
@@ -16,14 +17,25 @@ namespace quendal {
 // `case` is a C++ keyword, so that case is spelt `case_`; its text is still "case".
 enum class GrammarCardKind { case_, ending, pronoun, choose, order, truefalse, compare };
 
-inline constexpr std::array<GrammarCardKind, 7> kAllGrammarCardKinds{
-    GrammarCardKind::case_, GrammarCardKind::ending,    GrammarCardKind::pronoun, GrammarCardKind::choose,
-    GrammarCardKind::order, GrammarCardKind::truefalse, GrammarCardKind::compare};
+template <>
+inline constexpr EnumNames<GrammarCardKind, 7> enumNames<GrammarCardKind>{
+    "card kind",
+    {{{GrammarCardKind::case_, "case"},
+      {GrammarCardKind::ending, "ending"},
+      {GrammarCardKind::pronoun, "pronoun"},
+      {GrammarCardKind::choose, "choose"},
+      {GrammarCardKind::order, "order"},
+      {GrammarCardKind::truefalse, "truefalse"},
+      {GrammarCardKind::compare, "compare"}}}};
 
-// "case", "ending", "pronoun", "choose", "order", "truefalse", "compare".
-std::string_view rawValue(GrammarCardKind kind);
+inline constexpr std::array<GrammarCardKind, 7> kAllGrammarCardKinds = enumCases<GrammarCardKind>();
+
+inline std::string_view rawValue(GrammarCardKind kind) { return enumText(kind); }
 // Only the seven exact texts ("Case" gives none).
-std::optional<GrammarCardKind> grammarCardKindFromRaw(std::string_view raw);
+inline std::optional<GrammarCardKind> grammarCardKindFromRaw(std::string_view raw)
+{
+    return enumFromRaw<GrammarCardKind>(raw);
+}
 
 struct GrammarCard {
     std::string id;
@@ -66,22 +78,32 @@ struct GrammarCard {
     // (then no choice is right). Safe for indexing.
     std::optional<std::size_t> rightChoice() const;
 
-    static GrammarCard decode(const json::Node &n);
-    json::Json toJson() const;
-    bool operator==(const GrammarCard &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &GrammarCard::id),
+                          json::field("type", &GrammarCard::type),
+                          json::field("why", &GrammarCard::why),
+                          json::field("text", &GrammarCard::text),
+                          json::field("span", &GrammarCard::span),
+                          json::field("options", &GrammarCard::options),
+                          json::field("answer", &GrammarCard::answer),
+                          json::field("full", &GrammarCard::full),
+                          json::field("after", &GrammarCard::after),
+                          json::field("chunks", &GrammarCard::chunks),
+                          json::field("correct", &GrammarCard::correct),
+                          json::field("fix", &GrammarCard::fix),
+                          json::field("situation", &GrammarCard::situation),
+                          json::field("a", &GrammarCard::a),
+                          json::field("b", &GrammarCard::b),
+                          json::field("audio", &GrammarCard::audio),
+                          json::field("audioAfter", &GrammarCard::audioAfter),
+                          json::field("audioFix", &GrammarCard::audioFix),
+                          json::field("audioSituation", &GrammarCard::audioSituation),
+                          json::field("audioA", &GrammarCard::audioA),
+                          json::field("audioB", &GrammarCard::audioB)};
+    }
+    json::Json toJson() const { return json::encodeFields(*this); }
 };
-
-namespace json {
-template <> struct Decoder<GrammarCardKind> {
-    static GrammarCardKind decode(const Node &n);
-};
-template <> struct Encoder<GrammarCardKind> {
-    static Json encode(GrammarCardKind k) { return std::string(rawValue(k)); }
-};
-} // namespace json
 
 } // namespace quendal
 
-template <> struct std::hash<quendal::GrammarCard> {
-    std::size_t operator()(const quendal::GrammarCard &c) const;
-};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/content/GrammarCard.h"
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/vocabulary/Levels.h"
 
@@ -22,9 +23,15 @@ struct GrammarIndexEntry {
     std::int64_t order = 0;
     std::int64_t cards = 0; // as the index states it; not checked against the topic
 
-    static GrammarIndexEntry decode(const json::Node &n);
-    json::Json toJson() const;
-    bool operator==(const GrammarIndexEntry &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &GrammarIndexEntry::id),
+                          json::field("level", &GrammarIndexEntry::level),
+                          json::field("title", &GrammarIndexEntry::title),
+                          json::field("term", &GrammarIndexEntry::term),
+                          json::field("order", &GrammarIndexEntry::order),
+                          json::field("cards", &GrammarIndexEntry::cards)};
+    }
 };
 
 // The explanation shown before a topic's first round.
@@ -34,18 +41,24 @@ struct RuleCard {
         std::string span; // marked at its first exact occurrence in `text`; empty marks nothing
         std::string audio;
 
-        static Example decode(const json::Node &n);
-        json::Json toJson() const;
-        bool operator==(const Example &) const = default;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("text", &Example::text),
+                              json::field("span", &Example::span),
+                              json::field("audio", &Example::audio)};
+        }
     };
 
     std::string title;
     std::vector<std::string> lines;
     std::vector<Example> examples;
 
-    static RuleCard decode(const json::Node &n);
-    json::Json toJson() const;
-    bool operator==(const RuleCard &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("title", &RuleCard::title),
+                          json::field("lines", &RuleCard::lines),
+                          json::field("examples", &RuleCard::examples)};
+    }
 };
 
 struct GrammarTopic {
@@ -57,22 +70,18 @@ struct GrammarTopic {
     RuleCard rule;
     std::vector<GrammarCard> cards; // file order
 
-    static GrammarTopic decode(const json::Node &n);
-    json::Json toJson() const;
-    bool operator==(const GrammarTopic &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &GrammarTopic::id),
+                          json::field("level", &GrammarTopic::level),
+                          json::field("title", &GrammarTopic::title),
+                          json::field("term", &GrammarTopic::term),
+                          json::field("order", &GrammarTopic::order),
+                          json::field("rule", &GrammarTopic::rule),
+                          json::field("cards", &GrammarTopic::cards)};
+    }
+    json::Json toJson() const { return json::encodeFields(*this); }
 };
 
 } // namespace quendal
 
-template <> struct std::hash<quendal::GrammarIndexEntry> {
-    std::size_t operator()(const quendal::GrammarIndexEntry &e) const;
-};
-template <> struct std::hash<quendal::RuleCard::Example> {
-    std::size_t operator()(const quendal::RuleCard::Example &e) const;
-};
-template <> struct std::hash<quendal::RuleCard> {
-    std::size_t operator()(const quendal::RuleCard &r) const;
-};
-template <> struct std::hash<quendal::GrammarTopic> {
-    std::size_t operator()(const quendal::GrammarTopic &t) const;
-};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/vocabulary/Levels.h"
 
@@ -15,9 +16,10 @@ struct LearningUnit {
         std::string kind;                 // "lesson", "grammar", "dialog", "listening", "reading", "review", or unknown
         std::optional<std::string> topic; // id of the item the block plays
 
-        static Block decode(const json::Node &n);
-        json::Json toJson() const;
-        bool operator==(const Block &) const = default;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("kind", &Block::kind), json::field("topic", &Block::topic)};
+        }
     };
 
     std::string id;
@@ -26,9 +28,14 @@ struct LearningUnit {
     std::optional<std::string> dialog;
     std::optional<std::string> listening;
 
-    static LearningUnit decode(const json::Node &n);
-    json::Json toJson() const;
-    bool operator==(const LearningUnit &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &LearningUnit::id),
+                          json::field("title", &LearningUnit::title),
+                          json::field("blocks", &LearningUnit::blocks),
+                          json::field("dialog", &LearningUnit::dialog),
+                          json::field("listening", &LearningUnit::listening)};
+    }
 };
 
 // The file's content; no equality or identity of its own.
@@ -36,15 +43,11 @@ struct LevelUnits {
     CEFRLevel level = CEFRLevel::a1; // not checked against the file name
     std::vector<LearningUnit> units; // path order
 
-    static LevelUnits decode(const json::Node &n);
-    json::Json toJson() const;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("level", &LevelUnits::level), json::field("units", &LevelUnits::units)};
+    }
 };
 
 } // namespace quendal
 
-template <> struct std::hash<quendal::LearningUnit::Block> {
-    std::size_t operator()(const quendal::LearningUnit::Block &b) const;
-};
-template <> struct std::hash<quendal::LearningUnit> {
-    std::size_t operator()(const quendal::LearningUnit &u) const;
-};

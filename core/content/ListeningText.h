@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/content/Dialog.h"
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/vocabulary/Levels.h"
 
@@ -19,9 +20,12 @@ struct ListeningText {
         std::string text;
         std::optional<std::string> audio;
 
-        static Sentence decode(const json::Node &n);
-        json::Json toJson() const;
-        bool operator==(const Sentence &) const = default;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("index", &Sentence::index),
+                              json::field("text", &Sentence::text),
+                              json::field("audio", &Sentence::audio)};
+        }
     };
 
     // A question; its text `q` is its identity.
@@ -37,9 +41,13 @@ struct ListeningText {
         // no choice is right). Safe for indexing.
         std::optional<std::size_t> rightChoice() const;
 
-        static Question decode(const json::Node &n);
-        json::Json toJson() const;
-        bool operator==(const Question &) const = default;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("q", &Question::q),
+                              json::field("options", &Question::options),
+                              json::field("answer", &Question::answer),
+                              json::field("audio", &Question::audio)};
+        }
     };
 
     std::string id;
@@ -53,19 +61,17 @@ struct ListeningText {
     // Every sentence's text in order, joined by single spaces; empty without sentences.
     std::string transcript() const;
 
-    static ListeningText decode(const json::Node &n);
-    json::Json toJson() const;
-    bool operator==(const ListeningText &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &ListeningText::id),
+                          json::field("level", &ListeningText::level),
+                          json::field("title", &ListeningText::title),
+                          json::field("scene", &ListeningText::scene),
+                          json::field("speaker", &ListeningText::speaker),
+                          json::field("sentences", &ListeningText::sentences),
+                          json::field("questions", &ListeningText::questions)};
+    }
 };
 
 } // namespace quendal
 
-template <> struct std::hash<quendal::ListeningText::Sentence> {
-    std::size_t operator()(const quendal::ListeningText::Sentence &s) const;
-};
-template <> struct std::hash<quendal::ListeningText::Question> {
-    std::size_t operator()(const quendal::ListeningText::Question &q) const;
-};
-template <> struct std::hash<quendal::ListeningText> {
-    std::size_t operator()(const quendal::ListeningText &t) const;
-};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/content/ListeningText.h"
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/vocabulary/Levels.h"
 
@@ -15,9 +16,10 @@ struct ReadingText {
         std::string word;
         std::string meaning;
 
-        static Gloss decode(const json::Node &n);
-        json::Json toJson() const;
-        bool operator==(const Gloss &) const = default;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("word", &Gloss::word), json::field("meaning", &Gloss::meaning)};
+        }
     };
 
     std::string id;
@@ -28,16 +30,17 @@ struct ReadingText {
     std::vector<ListeningText::Question> questions; // asking order
     std::vector<Gloss> glossary;                    // display order
 
-    static ReadingText decode(const json::Node &n);
-    json::Json toJson() const;
-    bool operator==(const ReadingText &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &ReadingText::id),
+                          json::field("level", &ReadingText::level),
+                          json::field("title", &ReadingText::title),
+                          json::field("kind", &ReadingText::kind),
+                          json::field("sentences", &ReadingText::sentences),
+                          json::field("questions", &ReadingText::questions),
+                          json::field("glossary", &ReadingText::glossary)};
+    }
 };
 
 } // namespace quendal
 
-template <> struct std::hash<quendal::ReadingText::Gloss> {
-    std::size_t operator()(const quendal::ReadingText::Gloss &g) const;
-};
-template <> struct std::hash<quendal::ReadingText> {
-    std::size_t operator()(const quendal::ReadingText &t) const;
-};

@@ -4,43 +4,35 @@
 #include <optional>
 #include <string_view>
 
-#include "core/json/StrictJson.h"
+#include "core/json/RecordFields.h"
 
 namespace quendal {
 
 enum class Article { der, die, das };
 
-inline constexpr std::array<Article, 3> kAllArticles{Article::der, Article::die, Article::das};
+// "der", "die", "das"; any other text fails a document ("unknown article").
+template <>
+inline constexpr EnumNames<Article, 3> enumNames<Article>{
+    "article", {{{Article::der, "der"}, {Article::die, "die"}, {Article::das, "das"}}}};
 
-// "der", "die", "das".
-std::string_view rawValue(Article a);
+inline constexpr std::array<Article, 3> kAllArticles = enumCases<Article>();
+
+inline std::string_view rawValue(Article a) { return enumText(a); }
 // Only the three exact texts; anything else is none.
-std::optional<Article> articleFromRaw(std::string_view raw);
+inline std::optional<Article> articleFromRaw(std::string_view raw) { return enumFromRaw<Article>(raw); }
 
 enum class CEFRLevel { a1, a2, b1, b2, c1 };
 
-inline constexpr std::array<CEFRLevel, 5> kAllLevels{CEFRLevel::a1, CEFRLevel::a2, CEFRLevel::b1, CEFRLevel::b2, CEFRLevel::c1};
+// "A1" … "C1" (upper case). Levels order by position: A1 < A2 < B1 < B2 < C1 (the enum's own order).
+template <>
+inline constexpr EnumNames<CEFRLevel, 5> enumNames<CEFRLevel>{
+    "level",
+    {{{CEFRLevel::a1, "A1"}, {CEFRLevel::a2, "A2"}, {CEFRLevel::b1, "B1"}, {CEFRLevel::b2, "B2"}, {CEFRLevel::c1, "C1"}}}};
 
-// "A1" … "C1" (upper case).
-std::string_view rawValue(CEFRLevel l);
+inline constexpr std::array<CEFRLevel, 5> kAllLevels = enumCases<CEFRLevel>();
+
+inline std::string_view rawValue(CEFRLevel l) { return enumText(l); }
 // Only the five exact texts ("a1" or " A1" give none).
-std::optional<CEFRLevel> levelFromRaw(std::string_view raw);
-// Levels order by position: A1 < A2 < B1 < B2 < C1 (the enum's own order).
-
-namespace json {
-// Strict decoding: any other text fails the document.
-template <> struct Decoder<Article> {
-    static Article decode(const Node &n);
-};
-template <> struct Encoder<Article> {
-    static Json encode(Article a) { return std::string(rawValue(a)); }
-};
-template <> struct Decoder<CEFRLevel> {
-    static CEFRLevel decode(const Node &n);
-};
-template <> struct Encoder<CEFRLevel> {
-    static Json encode(CEFRLevel l) { return std::string(rawValue(l)); }
-};
-} // namespace json
+inline std::optional<CEFRLevel> levelFromRaw(std::string_view raw) { return enumFromRaw<CEFRLevel>(raw); }
 
 } // namespace quendal

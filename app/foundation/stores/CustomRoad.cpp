@@ -4,28 +4,6 @@
 
 namespace quendal {
 
-CustomRoad CustomRoad::decode(const json::Node &n)
-{
-    return CustomRoad{
-        .id = n.required<Uuid>("id"),
-        .name = n.required<std::string>("name"),
-        .words = n.required<std::vector<std::string>>("words"),
-        .focusTopic = n.optional<std::string>("focusTopic"),
-        .created = n.required<Instant>("created"),
-    };
-}
-
-json::Json CustomRoad::toJson() const
-{
-    json::Json out = json::Json::object();
-    json::put(out, "id", id);
-    json::put(out, "name", name);
-    json::put(out, "words", words);
-    json::putOptional(out, "focusTopic", focusTopic);
-    json::put(out, "created", created);
-    return out;
-}
-
 QVariantMap CustomRoad::toVariant() const
 {
     QStringList list;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QVariantMap>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/text/Uuid.h"
 #include "core/time/Instant.h"
@@ -21,11 +22,16 @@ struct CustomRoad {
     std::optional<std::string> focusTopic; // a sound topic's identifier
     Instant created;
 
-    bool operator==(const CustomRoad &) const = default;
 
     // Every member but "focusTopic" required; unknown members ignored.
-    static CustomRoad decode(const json::Node &n);
-    json::Json toJson() const;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &CustomRoad::id),
+                          json::field("name", &CustomRoad::name),
+                          json::field("words", &CustomRoad::words),
+                          json::field("focusTopic", &CustomRoad::focusTopic),
+                          json::field("created", &CustomRoad::created)};
+    }
 
     // For the views: the fields under their names ("created" in seconds since 1970;
     // "focusTopic" only when present).

@@ -72,44 +72,6 @@ template <class T> bool assignIfDifferent(T &target, T value)
 
 } // namespace
 
-// ---- Records ----
-
-LearningStore::LessonResult LearningStore::LessonResult::decode(const json::Node &n)
-{
-    LessonResult r;
-    r.stars = n.required<std::int64_t>("stars");
-    r.completed = n.required<Instant>("completed");
-    return r;
-}
-
-json::Json LearningStore::LessonResult::toJson() const
-{
-    json::Json obj = json::Json::object();
-    json::put(obj, "stars", stars);
-    json::put(obj, "completed", completed);
-    return obj;
-}
-
-LearningStore::GrammarProgress LearningStore::GrammarProgress::decode(const json::Node &n)
-{
-    GrammarProgress g;
-    g.rounds = n.required<std::int64_t>("rounds");
-    g.cleanRounds = n.required<std::int64_t>("cleanRounds");
-    g.seen = n.required<std::vector<std::string>>("seen");
-    g.last = n.optional<Instant>("last");
-    return g;
-}
-
-json::Json LearningStore::GrammarProgress::toJson() const
-{
-    json::Json obj = json::Json::object();
-    json::put(obj, "rounds", rounds);
-    json::put(obj, "cleanRounds", cleanRounds);
-    json::put(obj, "seen", seen);
-    json::putOptional(obj, "last", last);
-    return obj;
-}
-
 // ---- Store ----
 
 LearningStore::LearningStore(const StoreContext &context, QObject *parent)

@@ -27,6 +27,7 @@
 
 #include "app/foundation/stores/StoreContext.h"
 #include "app/foundation/time/Clock.h"
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/review/ReviewState.h"
 #include "core/time/Calendar.h"
@@ -48,9 +49,11 @@ public:
         std::int64_t stars = 0;
         Instant completed;
 
-        bool operator==(const LessonResult &) const = default;
-        static LessonResult decode(const json::Node &n);
-        json::Json toJson() const;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("stars", &LessonResult::stars),
+                              json::field("completed", &LessonResult::completed)};
+        }
     };
 
     // Progress in one grammar topic.
@@ -62,9 +65,13 @@ public:
         std::vector<std::string> seen;
         std::optional<Instant> last;
 
-        bool operator==(const GrammarProgress &) const = default;
-        static GrammarProgress decode(const json::Node &n);
-        json::Json toJson() const;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("rounds", &GrammarProgress::rounds),
+                              json::field("cleanRounds", &GrammarProgress::cleanRounds),
+                              json::field("seen", &GrammarProgress::seen),
+                              json::field("last", &GrammarProgress::last)};
+        }
     };
 
     using Words = std::map<std::string, ReviewState>;

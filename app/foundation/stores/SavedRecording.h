@@ -9,6 +9,7 @@
 #include <QList>
 #include <QVariantMap>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/text/Uuid.h"
 #include "core/time/Instant.h"
@@ -22,9 +23,12 @@ struct SavedRecording {
         double start = 0;
         double end = 0;
 
-        bool operator==(const WordSpan &) const = default;
-        static WordSpan decode(const json::Node &n);
-        json::Json toJson() const;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("word", &WordSpan::word),
+                              json::field("start", &WordSpan::start),
+                              json::field("end", &WordSpan::end)};
+        }
     };
 
     Uuid id;
@@ -36,11 +40,19 @@ struct SavedRecording {
     std::optional<std::string> verdict; // "fine", "uncertain" or "flagged" once assessed
     std::vector<WordSpan> words;      // filled by free speech only
 
-    bool operator==(const SavedRecording &) const = default;
 
     // Every member but "verdict" required; unknown members ignored.
-    static SavedRecording decode(const json::Node &n);
-    json::Json toJson() const;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &SavedRecording::id),
+                          json::field("text", &SavedRecording::text),
+                          json::field("date", &SavedRecording::date),
+                          json::field("duration", &SavedRecording::duration),
+                          json::field("fileName", &SavedRecording::fileName),
+                          json::field("quality", &SavedRecording::quality),
+                          json::field("verdict", &SavedRecording::verdict),
+                          json::field("words", &SavedRecording::words)};
+    }
 
     // "<UUID upper case>.wav": the name a new take's file gets.
     static std::string fileNameFor(const Uuid &id);

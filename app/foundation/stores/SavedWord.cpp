@@ -11,38 +11,6 @@ void putText(QVariantMap &map, const char *key, const std::optional<std::string>
 
 } // namespace
 
-SavedWord SavedWord::decode(const json::Node &n)
-{
-    return SavedWord{
-        .id = n.required<Uuid>("id"),
-        .text = n.required<std::string>("text"),
-        .addedAt = n.required<Instant>("addedAt"),
-        .source = n.optional<std::string>("source"),
-        .article = n.optional<Article>("article"),
-        .plural = n.optional<std::string>("plural"),
-        .translation = n.optional<std::string>("translation"),
-        .example = n.optional<std::string>("example"),
-        .exampleTranslation = n.optional<std::string>("exampleTranslation"),
-        .translationSource = n.optional<std::string>("translationSource"),
-    };
-}
-
-json::Json SavedWord::toJson() const
-{
-    json::Json out = json::Json::object();
-    json::put(out, "id", id);
-    json::put(out, "text", text);
-    json::put(out, "addedAt", addedAt);
-    json::putOptional(out, "source", source);
-    json::putOptional(out, "article", article);
-    json::putOptional(out, "plural", plural);
-    json::putOptional(out, "translation", translation);
-    json::putOptional(out, "example", example);
-    json::putOptional(out, "exampleTranslation", exampleTranslation);
-    json::putOptional(out, "translationSource", translationSource);
-    return out;
-}
-
 QVariantMap SavedWord::toVariant() const
 {
     QVariantMap map;

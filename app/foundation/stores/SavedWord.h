@@ -8,6 +8,7 @@
 #include <QList>
 #include <QVariantMap>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/text/Uuid.h"
 #include "core/time/Instant.h"
@@ -27,13 +28,23 @@ struct SavedWord {
     std::optional<std::string> exampleTranslation;
     std::optional<std::string> translationSource;   // short tag of the word editor
 
-    bool operator==(const SavedWord &) const = default;
 
     // "id", "text" and "addedAt" required; the optional keys may be missing or null; an article
     // other than "der", "die" or "das" fails.
-    static SavedWord decode(const json::Node &n);
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &SavedWord::id),
+                          json::field("text", &SavedWord::text),
+                          json::field("addedAt", &SavedWord::addedAt),
+                          json::field("source", &SavedWord::source),
+                          json::field("article", &SavedWord::article),
+                          json::field("plural", &SavedWord::plural),
+                          json::field("translation", &SavedWord::translation),
+                          json::field("example", &SavedWord::example),
+                          json::field("exampleTranslation", &SavedWord::exampleTranslation),
+                          json::field("translationSource", &SavedWord::translationSource)};
+    }
     // Absent fields are left out.
-    json::Json toJson() const;
 
     // For the views: every present field under its name, "id" as text, "addedAt" in seconds
     // since 1970 (a JavaScript date wants milliseconds: multiply by 1000).

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/time/Instant.h"
 
@@ -27,10 +28,16 @@ struct WordAttempt {
     // 2 per flagged sound plus 1 per uncertain one; lower is better.
     std::int64_t score() const { return 2 * std::int64_t(flagged.size()) + uncertain; }
 
-    bool operator==(const WordAttempt &) const = default;
     // Every member is required.
-    static WordAttempt decode(const json::Node &n);
-    json::Json toJson() const;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("date", &WordAttempt::date),
+                          json::field("flagged", &WordAttempt::flagged),
+                          json::field("uncertain", &WordAttempt::uncertain),
+                          json::field("total", &WordAttempt::total),
+                          json::field("meanGop", &WordAttempt::meanGop),
+                          json::field("source", &WordAttempt::source)};
+    }
 };
 
 // A word's attempts, oldest first.
@@ -39,9 +46,10 @@ struct WordProgress {
     std::string word;
     std::vector<WordAttempt> attempts;
 
-    bool operator==(const WordProgress &) const = default;
-    static WordProgress decode(const json::Node &n);
-    json::Json toJson() const;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("word", &WordProgress::word), json::field("attempts", &WordProgress::attempts)};
+    }
 };
 
 } // namespace quendal

@@ -16,23 +16,13 @@
 #include "app/audio/PositionTicker.h"
 #include "app/audio/ReferenceKey.h"
 #include "app/audio/Resampler.h"
+#include "app/foundation/files/WholeFile.h"
 
 namespace quendal {
 
 namespace {
 
 constexpr std::int64_t kBufferLimit = std::int64_t(1) << 32;
-
-std::optional<QByteArray> readWhole(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
 
 // The integer part of seconds × 16000; non-finite or huge times are held to a range in which
 // later arithmetic cannot overflow.
@@ -90,7 +80,7 @@ void ReferenceLibrary::load(const QString &folder)
 void ReferenceLibrary::loadVoices(const QString &folder)
 {
     const QDir dir(folder);
-    const auto text = readWhole(dir.filePath(QStringLiteral("voices.json")));
+    const auto text = readWholeFile(dir.filePath(QStringLiteral("voices.json")));
     if (!text)
         return;
     ReferenceVoiceTable voices;
@@ -116,7 +106,7 @@ void ReferenceLibrary::loadVoices(const QString &folder)
 void ReferenceLibrary::loadClips(const QString &folder)
 {
     const QDir dir(folder);
-    const auto text = readWhole(dir.filePath(QStringLiteral("references.json")));
+    const auto text = readWholeFile(dir.filePath(QStringLiteral("references.json")));
     if (!text)
         return;
     ReferenceClipTable clips;

@@ -9,25 +9,15 @@
 
 #include "app/foundation/files/AppPaths.h"
 #include "app/foundation/files/UserFile.h"
+#include "app/foundation/files/WholeFile.h"
 #include "app/foundation/log/Log.h"
 
 namespace quendal {
 namespace {
 
-std::optional<QByteArray> readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 std::optional<QString> readUtf8(const QString &path)
 {
-    const std::optional<QByteArray> bytes = readFile(path);
+    const std::optional<QByteArray> bytes = readWholeFile(path);
     if (!bytes)
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -107,7 +97,7 @@ QString PackageFolder::markerName(LearnLanguage language)
 
 qint64 PackageFolder::installedVersion() const
 {
-    const std::optional<QByteArray> bytes = readFile(path(QLatin1String(kInstalledFile)));
+    const std::optional<QByteArray> bytes = readWholeFile(path(QLatin1String(kInstalledFile)));
     if (!bytes)
         return 0;
     try {
@@ -132,7 +122,7 @@ void PackageFolder::writeInstalled(qint64 version, std::optional<LearnLanguage> 
 
 std::optional<PackageManifest> PackageFolder::cachedManifest() const
 {
-    const std::optional<QByteArray> bytes = readFile(path(QLatin1String(kManifestFile)));
+    const std::optional<QByteArray> bytes = readWholeFile(path(QLatin1String(kManifestFile)));
     if (!bytes)
         return std::nullopt;
     try {

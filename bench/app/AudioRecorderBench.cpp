@@ -10,26 +10,14 @@
 
 #include "app/audio/AudioRecorder.h"
 #include "tests/support/FakeAudioInput.h"
+#include "bench/support/SpeechLikeTake.h"
 
 namespace {
-
-std::vector<float> speechLikeTake(double seconds)
-{
-    std::vector<float> take(static_cast<std::size_t>(seconds * 16000));
-    std::uint32_t state = 7;
-    for (std::size_t i = 0; i < take.size(); ++i) {
-        state = state * 1664525u + 1013904223u;
-        const double white = static_cast<double>(state) / 2147483648.0 - 1.0;
-        const double envelope = 0.002 + 0.3 * std::max(0.0, std::sin(2 * 3.14159265358979 * 3.0 * i / 16000.0));
-        take[i] = static_cast<float>(envelope * white);
-    }
-    return take;
-}
 
 void BM_RecorderWholeTake(benchmark::State &state)
 {
     const double seconds = static_cast<double>(state.range(0));
-    const std::vector<float> take = speechLikeTake(seconds);
+    const std::vector<float> take = speechLikeTake(seconds, 7);
     constexpr std::size_t kChunk = 683;
     double spent = 0;
     for (auto _ : state) {

@@ -24,21 +24,14 @@ std::vector<std::string> EspeakPhonemizer::tokens(const std::string &text) const
             out.push_back(EspeakTokens::nearestForm(ipa[i]));
             continue;
         }
-        if (names.empty())
-            names = EspeakTokens::phonemes(text, 0);
-        const auto spelled = names.size() == ipa.size() ? EspeakTokens::unspelledTokens(names[i]) : std::vector<std::string>{};
-        if (spelled.empty())
+        const auto spelled = EspeakTokens::unspelledTokens(text, i, names);
+        if (names.size() != ipa.size())
             throw std::runtime_error("espeak-ng has no IPA for a sound of \"" + text + "\"");
         out.insert(out.end(), spelled.begin(), spelled.end());
     }
     return out;
 }
 
-std::string EspeakPhonemizer::version() const
-{
-    const char *dataPath = nullptr;
-    const char *info = espeak_Info(&dataPath);
-    return info != nullptr ? info : "";
-}
+std::string EspeakPhonemizer::version() const { return EspeakTokens::engineVersion(); }
 
 } // namespace quendal::tools

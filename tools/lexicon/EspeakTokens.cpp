@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -68,12 +69,24 @@ std::vector<std::string> phonemes(const std::string &text, int mode)
     return out;
 }
 
-std::vector<std::string> unspelledTokens(const std::string &name)
+std::vector<std::string> unspelledTokens(const std::string &text, std::size_t index, std::vector<std::string> &names)
 {
-    std::string bare = name;
-    std::erase_if(bare, [](char ch) { return ch == '\'' || ch == ',' || ch == ':'; });
-    const auto it = kUnspelled.find(bare);
-    return it != kUnspelled.end() ? it->second : std::vector<std::string>{};
+    if (names.empty())
+        names = phonemes(text, 0);
+    if (index < names.size()) {
+        std::string bare = names[index];
+        std::erase_if(bare, [](char ch) { return ch == '\'' || ch == ',' || ch == ':'; });
+        if (const auto it = kUnspelled.find(bare); it != kUnspelled.end())
+            return it->second;
+    }
+    throw std::runtime_error("espeak-ng has no IPA for a sound of \"" + text + "\"");
+}
+
+std::string engineVersion()
+{
+    const char *dataPath = nullptr;
+    const char *info = espeak_Info(&dataPath);
+    return info != nullptr ? info : "";
 }
 
 } // namespace quendal::tools::EspeakTokens

@@ -2,6 +2,7 @@
 // espeak-ng's phonemes as recognizer tokens: the rules shared by every tool that reads German
 // speech from espeak-ng (the lexicon and the package's reference clips), so both spell a word
 // the same way.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,12 @@ std::string nearestForm(std::string token);
 // and glottal onsets are left out. The engine must be loaded with a voice.
 std::vector<std::string> phonemes(const std::string &text, int mode);
 
-// The tokens of a phoneme that has no IPA spelling, by its espeak name (stress and length marks
-// allowed); empty for a phoneme not known here.
-std::vector<std::string> unspelledTokens(const std::string &name);
+// The tokens of the phoneme at `index` of the text's phonemes, one that has no IPA spelling
+// ("??"), from its espeak name. `names` caches the text's espeak names between calls (pass an
+// empty list first). Throws std::runtime_error when the phoneme is not known here.
+std::vector<std::string> unspelledTokens(const std::string &text, std::size_t index, std::vector<std::string> &names);
+
+// espeak-ng's version text.
+std::string engineVersion();
 
 } // namespace quendal::tools::EspeakTokens

@@ -92,11 +92,7 @@ Speech EspeakSpeech::speak(const std::string &text, const std::string &voice, bo
             continue;
         }
         // A phoneme without IPA: spelled from its espeak name, its time shared evenly.
-        if (names.empty())
-            names = EspeakTokens::phonemes(text, 0);
-        const auto tokens = at < names.size() ? EspeakTokens::unspelledTokens(names[at]) : std::vector<std::string>{};
-        if (tokens.empty())
-            throw std::runtime_error("espeak-ng has no IPA for a sound of \"" + text + "\"");
+        const auto tokens = EspeakTokens::unspelledTokens(text, at, names);
         const double step = (end - start) / double(tokens.size());
         for (std::size_t k = 0; k < tokens.size(); ++k)
             speech.phones.push_back({tokens[k], start + step * double(k), k + 1 == tokens.size() ? end : start + step * double(k + 1)});
@@ -104,11 +100,6 @@ Speech EspeakSpeech::speak(const std::string &text, const std::string &voice, bo
     return speech;
 }
 
-std::string EspeakSpeech::version() const
-{
-    const char *dataPath = nullptr;
-    const char *info = espeak_Info(&dataPath);
-    return info != nullptr ? info : "";
-}
+std::string EspeakSpeech::version() const { return EspeakTokens::engineVersion(); }
 
 } // namespace quendal::tools

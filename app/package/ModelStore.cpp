@@ -34,6 +34,8 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
     m_installedVersion = m_folder.installedVersion();
     m_manifest = m_folder.cachedManifest();
     m_filesPresent = computeFilesPresent();
+    if (m_manifest)
+        m_downloadedVideoBytes = m_folder.installedOptionalBytes(*m_manifest);
 }
 
 ModelStore::ModelStore(LearnLanguage language, QObject *parent) : ModelStore(language, Services{}, parent) {}
@@ -112,6 +114,12 @@ void ModelStore::adoptManifest(const ManifestFetcher::Fetched &fetched)
 {
     setManifest(fetched.manifest);
     m_folder.cacheManifest(fetched.document);
+    refreshVideoBytes();
+}
+
+void ModelStore::refreshVideoBytes()
+{
+    setDownloadedVideoBytes(m_manifest ? m_folder.installedOptionalBytes(*m_manifest) : 0);
 }
 
 } // namespace quendal

@@ -173,6 +173,22 @@ public:
     void updateProgress();
     // Paths held back until the network is not metered.
     QStringList heldPaths() const;
+    // Makes one more level wanted ("wantedLevels" of the language, kept sorted) and fetches its
+    // missing entries: joined to a running download, silently while ready, otherwise only
+    // recorded for the next plan.
+    void ensureLevel(const QString &level);
+    // Adds the entries not yet pending to the running plan and starts their transfers.
+    void joinDownloads(const std::vector<Manifest::File> &files, bool allowCellular);
+    // After attempt × 20 s, fetches a file of a silent download again, without cellular.
+    void retrySilentFile(const Manifest::File &file, int attempt);
+
+    // --- Videos
+    // Recounts downloadedVideoBytes: the bytes of the installed optional entries.
+    void refreshVideoBytes();
+
+    // A file of a silent download is retried this long × its failures so far, at most this often.
+    static constexpr std::chrono::seconds kSilentRetryStep{20};
+    static constexpr int kSilentRetries = 3;
 
 signals:
     void stateChanged();
@@ -206,6 +222,13 @@ private:
     void runCompileModel(Done done);
     void onNetworkChanged();
     void failPath(const QString &path, const QString &message);
+    // Starts one entry's transfer, or holds it while the network is metered and it may not use
+    // it; an entry whose transfer cannot start fails.
+    void startTask(const Manifest::File &file, bool allowCellular);
+    void onFinished(const QString &path);
+    void onFailed(const DownloadEvent &event);
+    void countSilentFailure(const QString &path, const PackageProblem &problem);
+    static QString flagText(bool value);
 
     LearnLanguage m_language;
     std::shared_ptr<Scheduler> m_scheduler;
@@ -217,6 +240,8 @@ private:
     // entries held until the network is not metered.
     std::map<QString, bool> m_taskCellular;
     std::vector<Manifest::File> m_held;
+    // Waiting retries of silent files, by path; dropped with the store.
+    std::map<QString, ScheduledJob> m_silentRetryJobs;
     PackageFolder m_folder;
     QUrl m_manifestUrl;
     ManifestFetcher m_fetcher;

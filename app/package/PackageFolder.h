@@ -46,6 +46,9 @@ public:
     bool computeFilesPresent(LearnLanguage language, const std::vector<PackageManifest::File> &required) const;
     // Total bytes of the entries that are not installed.
     qint64 missingBytes(const std::vector<PackageManifest::File> &required) const;
+    // Total bytes of the manifest's optional entries (the how-to videos) that are installed,
+    // whatever their learning language.
+    qint64 installedOptionalBytes(const PackageManifest &manifest) const;
 
     // "installed-<code>.json".
     static QString markerName(LearnLanguage language);

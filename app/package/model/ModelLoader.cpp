@@ -21,14 +21,27 @@ ModelLoader::~ModelLoader() = default;
 
 // --- Requests
 
-void ModelLoader::install(qint64 version, bool recompile)
+void ModelLoader::install(qint64 version, bool recompile, Done done)
 {
-    enqueue([this, version, recompile](Finished finished) { runInstall(version, recompile, std::move(finished)); });
+    enqueue([this, version, recompile, done](Finished finished) {
+        runInstall(version, recompile, ending(std::move(finished), done));
+    });
 }
 
-void ModelLoader::load(bool reload)
+void ModelLoader::load(bool reload, Done done)
 {
-    enqueue([this, reload](Finished finished) { runLoad(reload, std::move(finished)); });
+    enqueue([this, reload, done](Finished finished) { runLoad(reload, ending(std::move(finished), done)); });
+}
+
+void ModelLoader::reloadContent(std::function<void(int)> done)
+{
+    enqueue([this, done](Finished finished) {
+        loadContent([this, done, finished] {
+            const int clips = m_references.clipCount();
+            finished(true);
+            done(clips);
+        });
+    });
 }
 
 void ModelLoader::reloadCPUOnly(std::function<void(bool)> done)
@@ -40,12 +53,16 @@ void ModelLoader::reloadCPUOnly(std::function<void(bool)> done)
     m_cpuOnly = true;
     emit cpuOnlyChanged();
     Log::line(QStringLiteral("reloading model CPU only"));
-    enqueue([this, done = std::move(done)](Finished finished) {
-        runLoad(true, [done, finished = std::move(finished)](bool ready) {
-            finished(ready);
+    enqueue([this, done = std::move(done)](Finished finished) { runLoad(true, ending(std::move(finished), done)); });
+}
+
+ModelLoader::Finished ModelLoader::ending(Finished finished, Done done)
+{
+    return [finished = std::move(finished), done = std::move(done)](bool ready) {
+        finished(ready);
+        if (done)
             done(ready);
-        });
-    });
+    };
 }
 
 void ModelLoader::enqueue(Request request)
@@ -123,16 +140,20 @@ void ModelLoader::runLoad(bool reload, Finished finished)
     }
     m_classMap.emplace(vocabulary, m_language.rawValue().toStdString());
     emit classMapChanged();
+    loadContent([this, reload, finished] { loadModel(reload, finished); });
+}
 
+void ModelLoader::loadContent(std::function<void()> then)
+{
     std::function<std::shared_ptr<const Lexicon>()> job = [folder = m_folder.root(), language = m_language] {
         return PackageLexicon::load(folder, language);
     };
     ModelWorker::run<std::shared_ptr<const Lexicon>>(
-        m_worker, this, std::move(job), [this, reload, finished](WorkResult<std::shared_ptr<const Lexicon>> result) {
+        m_worker, this, std::move(job), [this, then](WorkResult<std::shared_ptr<const Lexicon>> result) {
             m_lexicon = result.ok() ? *result.value : nullptr;
             emit lexiconChanged();
             m_references.load(m_language.directory(m_folder.root()));
-            loadModel(reload, finished);
+            then();
         });
 }
 

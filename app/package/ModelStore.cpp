@@ -15,6 +15,8 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
     : QObject(parent),
       m_language(language),
       m_scheduler(schedulerOrDefault(std::move(services.scheduler))),
+      m_clock(services.clock ? std::move(services.clock)
+                             : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &Clock::system())),
       m_downloader(services.downloader ? services.downloader : &ModelDownloader::shared()),
       m_network(services.network ? services.network : &NetworkMonitor::shared()),
       m_steps(std::move(services.steps)),
@@ -107,6 +109,21 @@ std::vector<ModelStore::Manifest::File> ModelStore::requiredFiles() const
 qint64 ModelStore::missingBytes() const { return m_folder.missingBytes(requiredFiles()); }
 
 bool ModelStore::computeFilesPresent() const { return m_folder.computeFilesPresent(m_language, requiredFiles()); }
+
+std::vector<ModelStore::Manifest::File> ModelStore::missingFiles() const
+{
+    std::vector<Manifest::File> missing;
+    for (const Manifest::File &file : requiredFiles())
+        if (!isInstalled(file))
+            missing.push_back(file);
+    return missing;
+}
+
+void ModelStore::writeInstalled(qint64 version, bool perLanguage)
+{
+    m_folder.writeInstalled(version, perLanguage ? std::optional<LearnLanguage>(m_language) : std::nullopt);
+    setInstalledVersion(version);
+}
 
 void ModelStore::fetchManifest(std::function<void(FetchResult)> done) { m_fetcher.fetch(m_manifestUrl, std::move(done)); }
 

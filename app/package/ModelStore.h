@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/package/DownloadEvent.h"
 #include "app/package/ManifestFetcher.h"
@@ -56,7 +57,11 @@ public:
     struct Steps {
         std::function<void(ModelStore &, bool reload, Done)> loadModel;
         std::function<void(ModelStore &, Done)> compileModel;
+        // Empty: the store's own silent update.
         std::function<void(ModelStore &, Done)> runSilentUpdate;
+        // Prepares model files that arrived after the prepared model was made, and swaps the
+        // loaded model and class map together; empty: nothing is prepared.
+        std::function<void(ModelStore &, Done)> prepareModel;
     };
 
     // What the store is built with; anything left empty is the real, process-wide one.
@@ -67,6 +72,8 @@ public:
         ModelDownloader *downloader = nullptr;
         NetworkMonitor *network = nullptr;
         Steps steps;
+        // When update checks happen; empty: the system clock.
+        std::shared_ptr<const Clock> clock;
     };
 
     static constexpr char kCellularKey[] = "packageDownloadCellular";
@@ -135,6 +142,11 @@ public:
     qint64 missingBytes() const;
     // The package-present rule for the learning language.
     bool computeFilesPresent() const;
+    // The required entries that are not installed, in manifest order.
+    std::vector<Manifest::File> missingFiles() const;
+    // Writes "installed.json" (and, per language, the language's marker) at `version` and
+    // takes it as the installed version; a failed write is only logged.
+    void writeInstalled(qint64 version, bool perLanguage);
 
     // --- The manifest
     // Requests the manifest; `done` gets it (with its document) or the problem, later, on the
@@ -151,6 +163,18 @@ public:
     bool checkRunning() const { return !m_checkWaiters.empty(); }
     // A check after a failure, then the download again when the check found files missing.
     void checkThenStart(bool allowCellular, std::optional<bool> recompile);
+
+    // --- Silent update
+    // While ready, and unless forced only more than an hour after the previous one: a silent
+    // update. `done` runs when it has ended (or was not due).
+    void checkForUpdate(bool force, Done done = {});
+    // Fetches the manifest and downloads what is missing in the background, without cellular
+    // and without changing the state; with nothing missing, records a newer version.
+    void runSilentUpdate(Done done = {});
+    // Prepares model files newer than the prepared model, once every one of them is installed.
+    void prepareModelUpdate(Done done);
+
+    static constexpr std::chrono::seconds kUpdateInterval{3600};
 
     // --- Downloads
     ModelDownloader &downloader() const { return *m_downloader; }
@@ -228,10 +252,16 @@ private:
     void onFinished(const QString &path);
     void onFailed(const DownloadEvent &event);
     void countSilentFailure(const QString &path, const PackageProblem &problem);
+    void runSilentUpdateStep(Done done);
+    void continueSilentUpdate(const FetchResult &result, Done done);
+    bool modelFilesInstalled() const;
+    // Before a plan replaces model files, keeps the prepared model's vocabulary beside it.
+    void markModelUpdate(const std::vector<Manifest::File> &files) const;
     static QString flagText(bool value);
 
     LearnLanguage m_language;
     std::shared_ptr<Scheduler> m_scheduler;
+    std::shared_ptr<const Clock> m_clock;
     ModelDownloader *m_downloader;
     NetworkMonitor *m_network;
     Steps m_steps;

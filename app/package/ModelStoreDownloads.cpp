@@ -8,6 +8,7 @@
 #include "app/package/ModelDownloader.h"
 #include "app/package/ModelStore.h"
 #include "app/package/NetworkMonitor.h"
+#include "app/package/model/PreparedModelMark.h"
 
 namespace quendal {
 QString ModelStore::flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -18,18 +19,16 @@ void ModelStore::startDownload(bool allowCellular, std::optional<bool> recompile
         checkThenStart(allowCellular, recompile);
         return;
     }
-    std::vector<Manifest::File> missing;
-    for (const Manifest::File &file : requiredFiles())
-        if (!isInstalled(file))
-            missing.push_back(file);
+    const std::vector<Manifest::File> missing = missingFiles();
 
+    // The vocabulary counts as part of the model: a prepared model must match its classes.
     if (!m_folder.exists(QLatin1String(PackageFolder::kPreparedModel)))
         setRecompileAfterDownload(true);
     else if (recompile)
         setRecompileAfterDownload(*recompile);
     else
         setRecompileAfterDownload(std::any_of(missing.begin(), missing.end(), [](const Manifest::File &f) {
-            return f.path.startsWith(QLatin1String(PackageFolder::kModelPackage));
+            return PreparedModelMark::isModelFile(f.path);
         }));
     setCellularChoice(allowCellular);
 
@@ -54,6 +53,7 @@ void ModelStore::startDownload(bool allowCellular, std::optional<bool> recompile
                   .arg(m_language.rawValue())
                   .arg(missing.size())
                   .arg(flagText(allowCellular), flagText(m_silentUpdate)));
+    markModelUpdate(missing);
     startMissingTasks(missing, allowCellular);
 }
 
@@ -100,8 +100,15 @@ void ModelStore::joinDownloads(const std::vector<Manifest::File> &files, bool al
         }
     setPending(std::move(pending));
     setSizes(std::move(sizes));
+    markModelUpdate(joined);
     for (const Manifest::File &file : joined)
         startTask(file, allowCellular);
+}
+
+void ModelStore::markModelUpdate(const std::vector<Manifest::File> &files) const
+{
+    if (std::any_of(files.begin(), files.end(), [](const Manifest::File &f) { return PreparedModelMark::isModelFile(f.path); }))
+        PreparedModelMark::write(m_folder);
 }
 
 void ModelStore::failPath(const QString &path, const QString &message)

@@ -68,8 +68,11 @@ public:
     // when it cannot.
     void writeSidecar(const QString &relative, const QString &digest) const;
 
-private:
+    // Replaces a record of the folder (root/name) atomically. A failure is logged and
+    // otherwise ignored.
     void writeRecord(const QString &name, const QByteArray &bytes) const;
+
+private:
 
     QString m_root;
 };

@@ -51,12 +51,13 @@ void finishSilentUpdate(ModelStore &store, ModelLoader &loader, ModelStore::Done
     store.setSilentUpdate(false);
     store.setSilentProgress(std::nullopt);
     store.setSilentError(std::nullopt);
-    const qint64 version = store.manifest() ? store.manifest()->version : store.installedVersion();
-    store.folder().writeInstalled(version, std::nullopt);
-    store.setInstalledVersion(version);
-    loader.reloadContent([done](int clips) {
-        Log::line(QStringLiteral("silent update done, references %1").arg(clips));
-        done();
+    store.writeInstalled(store.manifest() ? store.manifest()->version : store.installedVersion(), false);
+    // A new model (or vocabulary) is prepared and swapped in with its class map first.
+    store.prepareModelUpdate([&loader, done] {
+        loader.reloadContent([done](int clips) {
+            Log::line(QStringLiteral("silent update done, references %1").arg(clips));
+            done();
+        });
     });
 }
 
@@ -68,6 +69,13 @@ ModelStore::Steps steps(ModelLoader &loader)
     };
     s.compileModel = [&loader](ModelStore &store, ModelStore::Done done) {
         compile(store, loader, [&store, &loader, done] { finishSilentUpdate(store, loader, done); }, done);
+    };
+    s.prepareModel = [&loader](ModelStore &store, ModelStore::Done done) {
+        loader.prepareUpdate([&store, done](bool ok) {
+            if (!ok)
+                store.setSilentError(PackageProblem::prepare());
+            done();
+        });
     };
     return s;
 }

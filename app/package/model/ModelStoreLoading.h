@@ -24,11 +24,13 @@ void compile(ModelStore &store, ModelLoader &loader, const std::function<void()>
              ModelStore::Done done = {});
 
 // The end of a silent download: the silent fields cleared, "installed.json" (only) at the
-// manifest's version, the lexicon and the reference words read again. The model and the class
-// map stay; the state does not change and onInstalled is not called.
+// manifest's version, a downloaded model prepared and swapped in with its class map, the
+// lexicon and the reference words read again. The state does not change and onInstalled is
+// not called.
 void finishSilentUpdate(ModelStore &store, ModelLoader &loader, ModelStore::Done done);
 
-// The store's load and compile steps on the loader (the store's own silent update stays).
+// The store's load, compile and model-update steps on the loader (the store's own silent
+// update stays).
 ModelStore::Steps steps(ModelLoader &loader);
 
 } // namespace ModelStoreLoading

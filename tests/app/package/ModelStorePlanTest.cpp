@@ -63,6 +63,7 @@ TEST_F(ModelStorePlanTest, ThePlanAndTheRecompileDecision)
         {"the argument wins, true", {0, 1}, true, true, {"sentences/A1.json"}, true},
         {"a model file in the plan", {1, 2}, true, std::nullopt, {"PhonemeRecognizer.pt"}, true},
         {"no model file in the plan", {0, 1}, true, std::nullopt, {"sentences/A1.json"}, false},
+        {"the vocabulary belongs to the model", {0, 2}, true, std::nullopt, {"phoneme_vocab.json"}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,6 +68,7 @@ protected:
     {
         ModelStore::Services services;
         services.scheduler = storeTime ? std::shared_ptr<Scheduler>(storeTime) : scheduler;
+        services.clock = storeTime;
         services.manifestTimeout = std::chrono::seconds(5);
         services.downloader = downloader.get();
         services.network = &network;

@@ -17,13 +17,6 @@ using State = ModelStore::State;
 
 namespace {
 
-class CountedReferences final : public ReferenceSource {
-public:
-    void load(const QString &folder) override { loadedFrom.append(folder); }
-    int clipCount() const override { return 3; }
-    QStringList loadedFrom;
-};
-
 QByteArray dataFile(const QString &name)
 {
     QFile file(modelData(name));
@@ -56,7 +49,7 @@ protected:
         };
     }
 
-    CountedReferences references;
+    FakeReferences references;
     SerialQueue worker{QStringLiteral("test.model")};
     ModelLoader loader{PackageFolder(env.path("Models")), LearnLanguage::de, std::make_shared<TorchModelRuntime>(),
                        references, worker};
@@ -93,7 +86,7 @@ TEST_F(PackageDownloadTest, TheDemoPackageDownloadsToAPreparedLoadedModelAndALev
     EXPECT_EQ(store->classMap()->names, (std::vector<std::string>{"a", "n", "s", "t", "ə"}));
     ASSERT_TRUE(store->lexicon());
     EXPECT_EQ(store->lexicon()->words.size(), 2u);
-    EXPECT_TRUE(env.logLines().contains("model loaded (all), lexicon 2 words, references 3"));
+    EXPECT_TRUE(env.logLines().contains("model loaded (all), lexicon 2 words, references 2"));
     EXPECT_TRUE(env.logLines().contains("package de: installed"));
 
     // Both levels arrived; the unwanted one was never asked for.

@@ -11,6 +11,7 @@
 #include "app/package/model/PreparedModelMark.h"
 
 namespace quendal {
+
 QString ModelStore::flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 void ModelStore::startDownload(bool allowCellular, std::optional<bool> recompile)

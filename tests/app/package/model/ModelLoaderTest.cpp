@@ -20,15 +20,6 @@ using namespace quendal::testing;
 
 namespace {
 
-class FakeReferences final : public ReferenceSource {
-public:
-    void load(const QString &folder) override { loadedFrom.append(folder); }
-    int clipCount() const override { return clips; }
-
-    QStringList loadedFrom;
-    int clips = 2;
-};
-
 const QByteArray kLexicon = R"({"words": {"haus": ["h", "aʊ", "s"], "tee": ["t", "eː"]}})";
 
 class ModelLoaderTest : public ::testing::Test {

@@ -12,10 +12,10 @@
 #include "M4aEncoder.h"
 #include "PackWriter.h"
 #include "PackageLayout.h"
-#include "SentenceKeys.h"
 #include "Speakers.h"
 #include "app/audio/ReferenceKey.h"
 #include "app/audio/Resampler.h"
+#include "app/audio/sentences/SentenceKeys.h"
 #include "core/scoring/PhoneClasses.h"
 
 namespace quendal::tools::PackParts {
@@ -47,7 +47,7 @@ std::vector<std::pair<std::string, const VocabEntry *>> headwords(const Vocabula
     std::vector<std::pair<std::string, const VocabEntry *>> out;
     std::vector<std::string> keys;
     for (const auto &[word, entry] : sortedEntries(vocabulary)) {
-        if (!isPackageLevel(SentenceKeys::levelOf(*entry)))
+        if (!isPackageLevel(levelOf(*entry)))
             continue;
         std::string key = normalizedReferenceKey(entry->word);
         if (key.empty() || std::find(keys.begin(), keys.end(), key) != keys.end())
@@ -90,6 +90,11 @@ void report(const std::string &what, std::size_t count, const std::filesystem::p
 }
 
 } // namespace
+
+std::string levelOf(const VocabEntry &entry)
+{
+    return std::string(rawValue(entry.level.value_or(levelForRank(entry.rank))));
+}
 
 Vocabulary loadVocabulary(const std::filesystem::path &file)
 {
@@ -150,17 +155,19 @@ void writeSentences(const Vocabulary &vocabulary, const std::string &level, cons
     EspeakSpeech espeak;
     PackWriter pack;
     for (const auto &[word, entry] : sortedEntries(vocabulary)) {
-        const auto example = SentenceKeys::exampleClip(word, *entry);
-        if (!example || example->level != level || pack.contains(example->key))
+        const QString qword = QString::fromStdString(word);
+        const auto example = exampleSentenceClip(qword, *entry);
+        if (!example || example->level.toStdString() != level || pack.contains(example->key.toStdString()))
             continue;
-        const Speech speech = espeak.speak(*entry->example, Speakers::sentenceVoice(example->voice).voice);
+        const std::string voice = sentenceVoice(qword).toStdString();
+        const Speech speech = espeak.speak(*entry->example, Speakers::sentenceVoice(voice).voice);
         const std::vector<std::byte> file = encodeM4a(speech.samples, speech.sampleRate);
         SentenceClip clip;
         clip.o = pack.append(file);
         clip.b = static_cast<std::int64_t>(file.size());
         clip.d = rounded(speech.duration());
-        clip.v = example->voice;
-        pack.add(example->key, encode(clip));
+        clip.v = voice;
+        pack.add(example->key.toStdString(), encode(clip));
     }
     pack.write(folder, "sentences-" + level);
     report("sentences-" + level, pack.size(), folder);

@@ -19,6 +19,9 @@ void writeSentences(const Vocabulary &vocabulary, const std::string &level, cons
 // "credits.json": every voice of the package with its author, licence and address.
 void writeCredits(const std::filesystem::path &folder);
 
+// The level of an entry: its own, else the one its frequency rank gives ("A1" … "C1").
+std::string levelOf(const VocabEntry &entry);
+
 // The vocabulary file's words, loaded with the app's own decoder. Throws on a bad file.
 Vocabulary loadVocabulary(const std::filesystem::path &file);
 

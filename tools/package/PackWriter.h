@@ -12,17 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/audio/ReferenceRecords.h"
+#include "app/audio/sentences/SentenceRecords.h"
 
 namespace quendal::tools {
-
-// A sentence clip as the sentence packs index it: offset and length of its M4A file,
-// duration in seconds and the name of its voice.
-struct SentenceClip {
-    std::int64_t o = 0;
-    std::int64_t b = 0;
-    double d = 0;
-    std::string v;
-};
 
 // The index records in the field order of their formats.
 nlohmann::ordered_json encode(const ReferenceClip &clip);

@@ -4,7 +4,7 @@
 
 #include <QCryptographicHash>
 
-#include "SentenceKeys.h"
+#include "app/audio/sentences/SentenceKeys.h"
 
 namespace quendal::tools::Speakers {
 namespace {
@@ -39,9 +39,9 @@ const Speaker &sentenceVoice(std::string_view name)
 {
     static const Speaker vulmo = espeak("de+m2");
     static const Speaker nerba = espeak("de+f3");
-    if (name == SentenceKeys::kVulmo)
+    if (name == SentenceVoice::vulmo)
         return vulmo;
-    if (name == SentenceKeys::kNerba)
+    if (name == SentenceVoice::nerba)
         return nerba;
     throw std::invalid_argument("no sentence voice \"" + std::string(name) + "\"");
 }
@@ -51,8 +51,8 @@ std::vector<Credit> credits()
     std::vector<Credit> out{{"reference clips", reference()}};
     for (const Speaker &speaker : words())
         out.push_back({"word recordings", speaker});
-    out.push_back({std::string("sentences, voice ") + SentenceKeys::kVulmo, sentenceVoice(SentenceKeys::kVulmo)});
-    out.push_back({std::string("sentences, voice ") + SentenceKeys::kNerba, sentenceVoice(SentenceKeys::kNerba)});
+    for (const char *name : {SentenceVoice::vulmo, SentenceVoice::nerba})
+        out.push_back({std::string("sentences, voice ") + name, sentenceVoice(name)});
     return out;
 }
 

@@ -13,11 +13,12 @@
 
 #include "PackParts.h"
 #include "PackageLayout.h"
-#include "SentenceKeys.h"
 #include "app/audio/M4aDecoder.h"
 #include "app/audio/Pcm16.h"
 #include "app/audio/ReferenceKey.h"
 #include "app/audio/ReferenceRecords.h"
+#include "app/audio/sentences/SentenceKeys.h"
+#include "app/audio/sentences/SentenceRecords.h"
 #include "app/foundation/files/WholeFile.h"
 #include "app/package/FileDigest.h"
 #include "app/package/PackageManifest.h"
@@ -52,7 +53,7 @@ protected:
     {
         std::set<std::string> keys;
         for (const auto &[word, entry] : vocabulary->entries()) {
-            const std::string level = SentenceKeys::levelOf(entry);
+            const std::string level = PackParts::levelOf(entry);
             if (level == "A1" || level == "A2")
                 keys.insert(normalizedReferenceKey(entry.word));
         }
@@ -188,32 +189,29 @@ TEST_F(BuiltPackage, sentencePacksHoldTheExamplesOfTheirLevelUnderTheAppsKeys)
     std::size_t total = 0;
     for (const std::string &level : PackageLayout::levels()) {
         SCOPED_TRACE(level);
-        const auto index = nlohmann::json::parse(fileText(kPackage / ("sentences-" + level + ".json")));
+        const std::string indexFile = "sentences-" + level + ".json";
+        const SentenceIndex index = decodeSentenceIndex(fileText(kPackage / indexFile), indexFile);
         const std::string data = fileText(kPackage / ("sentences-" + level + ".bin"));
-        const auto &clips = index.at("clips");
         std::set<std::string> expected;
         for (const auto &[word, entry] : vocabulary->entries())
-            if (const auto clip = SentenceKeys::exampleClip(word, entry); clip && clip->level == level)
-                expected.insert(clip->key);
-        EXPECT_EQ(clips.size(), expected.size());
-        for (const auto &[key, clip] : clips.items()) {
+            if (const auto clip = exampleSentenceClip(QString::fromStdString(word), entry);
+                clip && clip->level.toStdString() == level)
+                expected.insert(clip->key.toStdString());
+        EXPECT_EQ(index.clips.size(), expected.size());
+        for (const auto &[key, clip] : index.clips) {
             SCOPED_TRACE(key);
             EXPECT_TRUE(expected.contains(key));
-            ASSERT_TRUE(clip.at("o").is_number_integer() && clip.at("b").is_number_integer());
-            ASSERT_TRUE(clip.at("d").is_number());
-            const std::string voice = clip.at("v").get<std::string>();
-            EXPECT_TRUE(voice == "vulmo" || voice == "nerba");
-            const auto offset = clip.at("o").get<std::int64_t>(), length = clip.at("b").get<std::int64_t>();
-            ASSERT_LE(offset + length, static_cast<std::int64_t>(data.size()));
-            const DecodedAudio audio = decodeM4a(slice(data, offset, length));
-            EXPECT_NEAR(double(audio.samples.size()) / audio.sampleRate, clip.at("d").get<double>(), 0.1);
+            EXPECT_TRUE(clip.v == SentenceVoice::vulmo || clip.v == SentenceVoice::nerba);
+            ASSERT_TRUE(clip.fitsIn(static_cast<std::int64_t>(data.size())));
+            const DecodedAudio audio = decodeM4a(slice(data, clip.o, clip.b));
+            EXPECT_NEAR(double(audio.samples.size()) / audio.sampleRate, clip.d, 0.1);
         }
-        total += clips.size();
+        total += index.clips.size();
     }
-    // Worked out by hand: "Hallo" speaks with vulmo, its example is A1.
-    const auto a1 = nlohmann::json::parse(fileText(kPackage / "sentences-A1.json"));
-    ASSERT_TRUE(a1.at("clips").contains("f3a373cb7d62ee0b80fa"));
-    EXPECT_EQ(a1.at("clips").at("f3a373cb7d62ee0b80fa").at("v"), "vulmo");
+    // Worked out by hand: "Hallo" speaks with vulmo, its example "Hallo, ich bin Anna." is A1.
+    const SentenceIndex a1 = decodeSentenceIndex(fileText(kPackage / "sentences-A1.json"), "sentences-A1.json");
+    ASSERT_TRUE(a1.clips.contains("f3a373cb7d62ee0b80fa"));
+    EXPECT_EQ(a1.clips.at("f3a373cb7d62ee0b80fa").v, "vulmo");
     EXPECT_GT(total, vocabulary->entries().size() / 2);
 }
 

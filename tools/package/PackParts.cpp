@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "EspeakSpeech.h"
-#include "M4aEncoder.h"
 #include "PackWriter.h"
 #include "PackageLayout.h"
 #include "Speakers.h"
+#include "app/audio/M4aEncoder.h"
 #include "app/audio/ReferenceKey.h"
 #include "app/audio/Resampler.h"
 #include "app/audio/sentences/SentenceKeys.h"
@@ -136,7 +136,7 @@ void writeVoices(const Vocabulary &vocabulary, const std::filesystem::path &fold
     for (const auto &[key, entry] : headwords(vocabulary)) {
         const Speaker &speaker = Speakers::forWord(key);
         const Speech speech = espeak.speak(entry->word, speaker.voice);
-        const std::vector<std::byte> file = encodeM4a(speech.samples, speech.sampleRate);
+        const QByteArray file = encodeM4a(speech.samples, speech.sampleRate);
         ReferenceVoice voice;
         voice.w = entry->word;
         voice.o = pack.append(file);
@@ -161,7 +161,7 @@ void writeSentences(const Vocabulary &vocabulary, const std::string &level, cons
             continue;
         const std::string voice = sentenceVoice(qword).toStdString();
         const Speech speech = espeak.speak(*entry->example, Speakers::sentenceVoice(voice).voice);
-        const std::vector<std::byte> file = encodeM4a(speech.samples, speech.sampleRate);
+        const QByteArray file = encodeM4a(speech.samples, speech.sampleRate);
         SentenceClip clip;
         clip.o = pack.append(file);
         clip.b = static_cast<std::int64_t>(file.size());

@@ -45,6 +45,11 @@ std::int64_t PackWriter::append(std::span<const std::int16_t> samples)
     return append(std::as_bytes(samples));
 }
 
+std::int64_t PackWriter::append(const QByteArray &file)
+{
+    return append(std::as_bytes(std::span(file.constData(), static_cast<std::size_t>(file.size()))));
+}
+
 bool PackWriter::add(const std::string &key, nlohmann::ordered_json record)
 {
     if (contains(key))

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include <QByteArray>
 #include <nlohmann/json.hpp>
 
 #include "app/audio/ReferenceRecords.h"
@@ -26,6 +27,7 @@ public:
     // Appends one record's bytes; returns their offset in the data file.
     std::int64_t append(std::span<const std::byte> bytes);
     std::int64_t append(std::span<const std::int16_t> samples);
+    std::int64_t append(const QByteArray &file);
     // The first record stored under a key wins; false when the key was taken.
     bool add(const std::string &key, nlohmann::ordered_json record);
     bool contains(const std::string &key) const;

@@ -53,8 +53,8 @@ public:
     void install(qint64 version, bool recompile);
     // Reads the vocabulary into the class map, then the lexicon and the reference words, and
     // loads the prepared model when none is loaded or `reload` is set. Ends with ready, or
-    // failed (a broken vocabulary changes nothing loaded; a model that does not load leaves the
-    // previous model in place).
+    // failed (a broken vocabulary changes nothing loaded; a model that does not load, or whose
+    // output lacks a column the vocabulary reads, leaves the previous model in place).
     void load(bool reload);
     // Switches to the processor alone and reloads the model; `done` gets whether the model is
     // ready again. Once switched, a later call answers false at once without loading.

@@ -96,6 +96,8 @@ PhonemeScoring::Logits PronunciationAssessor::logProbs(const std::vector<float> 
     std::vector<float> input(samples.begin(), samples.begin() + std::ptrdiff_t(std::min(samples.size(), kMaxSamples)));
     if (input.size() < kMinSamples)
         input.resize(kMinSamples, 0.0f);
+    if (!m_model)
+        throw FeatureUnsupported("no phoneme model loaded");
     PhonemeScoring::Logits out = m_model->run(input);
     if (!out.empty()) {
         const std::size_t columns = out.front().size();

@@ -23,6 +23,16 @@ namespace {
 // "nass" spoken clearly.
 const char kNass[] = "0055111222000";
 
+// The check's own lines of the log.
+QStringList checkLines(const TempAppEnvironment &env)
+{
+    QStringList out;
+    for (const QString &line : env.logLines())
+        if (line.contains(QLatin1String(" check: ")))
+            out.append(line);
+    return out;
+}
+
 struct SpeakCheckTest : ::testing::Test {
     SpeakCheckTest()
     {
@@ -44,15 +54,7 @@ struct SpeakCheckTest : ::testing::Test {
 
     void advance(double seconds) { env.time().advance(std::chrono::milliseconds(std::llround(seconds * 1000))); }
 
-    // The check's own lines of the log.
-    QStringList lines() const
-    {
-        QStringList out;
-        for (const QString &line : env.logLines())
-            if (line.contains(QLatin1String(" check: ")))
-                out.append(line);
-        return out;
-    }
+    QStringList lines() const { return checkLines(env); }
 
     TempAppEnvironment env;
     SerialQueue worker{QStringLiteral("test.speech")};
@@ -228,11 +230,7 @@ TEST_F(SpeakCheckTest, AFailedAssessmentIsRetriedOnceOnTheModelReloadedForThePro
         EXPECT_EQ(check.state(), e.state) << e.what;
         EXPECT_EQ(int(assessments.seen().size()), e.runs) << e.what;
         EXPECT_EQ(models.reloads, 1) << e.what;
-        QStringList own;
-        for (const QString &line : env.logLines())
-            if (line.contains(QLatin1String(" check: ")))
-                own.append(line);
-        EXPECT_EQ(own, e.lines) << e.what;
+        EXPECT_EQ(checkLines(env), e.lines) << e.what;
         if (e.state == State::checkFailed) {
             EXPECT_EQ(check.error(&models)->area, ErrorArea::check);
             EXPECT_EQ(check.error(&models)->kind, AppErrorKind::checkFailed());

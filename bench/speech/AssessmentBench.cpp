@@ -73,6 +73,7 @@ void assessTake(benchmark::State &state, const PronunciationAssessor &assessor)
     assessor.assess(take, kWord); // the first run sets up kernels and buffers
     for (auto _ : state)
         benchmark::DoNotOptimize(assessor.assess(take, kWord));
+    // Wall time per second of audio (the model runs on several threads).
     state.counters["rtf"] = benchmark::Counter(3.0, benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
 }
@@ -120,5 +121,5 @@ void BM_AssessLargeModel(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_AssessBuiltInModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_AssessLargeModel)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AssessBuiltInModel)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_AssessLargeModel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

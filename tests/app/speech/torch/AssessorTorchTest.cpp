@@ -151,8 +151,8 @@ TEST(AssessorTorchTest, TheBuiltInModelFlagsOnlyAReplacedVowel)
     ASSERT_EQ(withI.size(), phones.size());
     for (std::size_t k = 0; k < withI.size(); ++k) {
         if (k == vowel)
-            EXPECT_NE(withI[k], Verdict::fine) << "the replaced vowel: " << withISummary;
+            EXPECT_NE(rawValue(withI[k]), "fine") << "the replaced vowel: " << withISummary;
         else
-            EXPECT_EQ(withI[k], Verdict::fine) << "sound " << k << ": " << withISummary;
+            EXPECT_EQ(rawValue(withI[k]), "fine") << "sound " << k << ": " << withISummary;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "app/speech/PronunciationAssessor.h"
 #include "tests/app/speech/SpeechTestSupport.h"
+#include "tests/support/FakePhonemeModel.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -60,6 +61,18 @@ TEST_F(AssessorTest, TakesArePaddedToSixTenthsOfASecondAndCutAtFifteenSeconds)
         EXPECT_TRUE(std::all_of(given.begin() + std::ptrdiff_t(kept), given.end(), [](float s) { return s == 0.0f; }))
             << c.samples;
     }
+}
+
+TEST(AssessorFrameTest, TheModelSeesAtLeastThirtyAndAtMostSevenHundredFiftyFrames)
+{
+    // The shared fake gives one frame per 320 samples it is handed.
+    auto model = std::make_shared<FakePhonemeModel>(frame(0));
+    const PronunciationAssessor assessor(model, tinyClassMap(), tinyLexicon());
+    EXPECT_EQ(assessor.logProbs(std::vector<float>(4800)).size(), 30u);
+    EXPECT_EQ(assessor.assess(std::vector<float>(320000), "tat").logProbs.size(), 750u);
+    EXPECT_EQ(model->runs, 2);
+    model->failure = "model run failed: out of memory";
+    EXPECT_THROW(assessor.assess(std::vector<float>(16000), std::vector<std::string>{"t"}), PhonemeModelError);
 }
 
 TEST_F(AssessorTest, EveryTokenBecomesAWordAndKnownWordsShareTheAlignmentInOrder)

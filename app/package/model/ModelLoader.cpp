@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/foundation/log/Log.h"
+#include "app/package/model/ModelContract.h"
 #include "app/package/model/ModelPreparation.h"
 #include "app/package/model/ModelWorker.h"
 #include "app/package/model/PackageLexicon.h"
@@ -226,8 +227,15 @@ void ModelLoader::loadModel(bool reload, Finished finished)
 void ModelLoader::loadPrepared(std::function<void(LoadResult)> then)
 {
     const ComputeUnits units = m_cpuOnly ? ComputeUnits::cpuOnly : ComputeUnits::all;
-    std::function<std::shared_ptr<const PhonemeModel>()> job = [runtime = m_runtime, file = preparedModelPath(), units] {
-        return runtime->load(file.toStdString(), units);
+    // The class map is checked against the loaded model's columns once here, so a vocabulary
+    // that does not fit the model is refused at load instead of being read out of range later.
+    std::function<std::shared_ptr<const PhonemeModel>()> job = [runtime = m_runtime, file = preparedModelPath(), units,
+                                                                classMap = m_classMap] {
+        auto model = runtime->load(file.toStdString(), units);
+        const auto probe = model->run(std::vector<float>(ModelContract::kProbeSamples, 0.0f));
+        if (classMap)
+            ModelContract::checkColumns(*classMap, probe.empty() ? 0 : probe.front().size());
+        return model;
     };
     ModelWorker::run<std::shared_ptr<const PhonemeModel>>(m_worker, this, std::move(job), std::move(then));
 }

@@ -56,8 +56,8 @@ public:
     void install(qint64 version, bool recompile, Done done = {});
     // Reads the vocabulary into the class map, then the lexicon and the reference words, and
     // loads the prepared model when none is loaded or `reload` is set. Ends with ready, or
-    // failed (a broken vocabulary changes nothing loaded; a model that does not load leaves the
-    // previous model in place).
+    // failed (a broken vocabulary changes nothing loaded; a model that does not load, or whose
+    // output lacks a column the vocabulary reads, leaves the previous model in place).
     void load(bool reload, Done done = {});
     // Prepares the downloaded model of an update (the old prepared model stays until the new
     // one is in place), loads it and then swaps model and class map together; signals neither

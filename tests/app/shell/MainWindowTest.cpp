@@ -6,8 +6,22 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ContainerTestSupport.h"
+#include "ShellTestSupport.h"
+#include "app/foundation/errors/ErrorCenter.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/shell/QuendalApp.h"
+
+using namespace quendal;
+
 TEST(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
 {
+    quendal::testing::KeepSettingsFile keep;
+    quendal::testing::TempAppEnvironment env;
+    AppSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
+    quendal::testing::ContainerMakers container(env);
+    ErrorCenter errors;
+    QuendalApp app(container.makers, errors);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
@@ -30,6 +44,12 @@ TEST(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
         for (int x = 0; x < frame.width() && !drawn; x += 3)
             drawn = frame.pixel(x, y) != corner;
     EXPECT_TRUE(drawn);
+
+    // The root view shows where the package stands, and follows it.
+    QQuickItem *status = test::findVisualItem(window->contentItem(), QStringLiteral("packageStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->property("text").toString(), QStringLiteral("Language package: unknown"));
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return status->property("text").toString().contains("failed"); }, 20000));
 
     const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/main-window.png");
     QDir().mkpath(QFileInfo(out).path());

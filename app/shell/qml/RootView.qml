@@ -1,8 +1,8 @@
 import QtQuick
 import Quendal
 
-// The root view as far as it stands: the title and where the language package is. Showing it
-// starts the package check.
+// The root view as far as it stands: the title and where the language package is. Showing it,
+// or a new container reaching it (before the welcome the view is kept), starts the package check.
 Item {
     id: view
     objectName: "rootView"
@@ -34,4 +34,5 @@ Item {
     }
 
     Component.onCompleted: QuendalApp.rootViewShown()
+    onReadinessChanged: QuendalApp.rootViewShown()
 }

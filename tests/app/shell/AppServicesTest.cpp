@@ -145,3 +145,19 @@ TEST_F(AppServicesTest, CallbacksReachOnlyTheNewestContainerAndNothingOnceItIsGo
     container.network.apply(NetworkMonitor::Kind::wifi);
     SUCCEED();
 }
+
+TEST_F(AppServicesTest, TheRoadCatalogueReadsItsWordBankAfterTheContainerIsBuilt)
+{
+    auto german = build();
+    const std::shared_ptr<RoadCatalog> catalog = german->catalog();
+    ASSERT_TRUE(waitUntil([&] { return catalog->isLoaded(); }));
+    ASSERT_TRUE(catalog->wordBank());
+    EXPECT_FALSE(catalog->wordBank()->entries().empty());
+
+    // English has no word bank until its package brings one.
+    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
+    auto english = build();
+    ASSERT_TRUE(waitUntil([&] { return english->catalog()->isLoaded(); }));
+    EXPECT_FALSE(english->catalog()->wordBank());
+    EXPECT_TRUE(env.logLines().contains(QStringLiteral("wordbank: missing or unreadable")));
+}

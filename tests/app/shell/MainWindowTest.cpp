@@ -1,15 +1,17 @@
 #include <QDir>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "ContainerTestSupport.h"
-#include "ShellTestSupport.h"
+#include "support/VisualTree.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/package/Readiness.h"
 #include "app/shell/QuendalApp.h"
 
 using namespace quendal;
@@ -46,12 +48,42 @@ TEST(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
     EXPECT_TRUE(drawn);
 
     // The root view shows where the package stands, and follows it.
-    QQuickItem *status = test::findVisualItem(window->contentItem(), QStringLiteral("packageStatus"));
+    QQuickItem *status = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("packageStatus"));
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->property("text").toString(), QStringLiteral("Language package: unknown"));
+    EXPECT_TRUE(status->property("text").toString().startsWith(QStringLiteral("Language package: ")));
     ASSERT_TRUE(quendal::testing::waitUntil([&] { return status->property("text").toString().contains("failed"); }, 20000));
 
     const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/main-window.png");
     QDir().mkpath(QFileInfo(out).path());
     EXPECT_TRUE(frame.save(out));
+}
+
+TEST(MainWindow, BeforeTheWelcomeANewContainerReachesTheKeptViewAndIsChecked)
+{
+    quendal::testing::KeepSettingsFile keep;
+    quendal::testing::TempAppEnvironment env;
+    AppSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
+    quendal::testing::ContainerMakers container(env);
+    ErrorCenter errors;
+    QuendalApp app(container.makers, errors);
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickItem *view = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("rootView"));
+    ASSERT_NE(view, nullptr);
+
+    app.setLearnLanguage(QStringLiteral("en"));
+    EXPECT_EQ(app.windowIdentity(), QStringLiteral("first-run"));
+    EXPECT_EQ(quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("rootView")), view);
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return app.readiness()->packageStatusCase() == "failed"; }, 20000));
+
+    // After the welcome the identity changes and the view is built anew.
+    QPointer<QQuickItem> old(view);
+    app.setDidShowWelcome(true);
+    ASSERT_TRUE(quendal::testing::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // no event loop runs here
+        return old.isNull() && quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("rootView"));
+    }));
 }

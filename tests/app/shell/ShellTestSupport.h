@@ -13,18 +13,6 @@ inline QQuickItem *findItem(QQuickWindow *window, const QString &name)
     return window->findChild<QQuickItem *>(name);
 }
 
-// The same through the visual tree, which also reaches items a Repeater made (they have no
-// QObject parent).
-inline QQuickItem *findVisualItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findVisualItem(child, name))
-            return found;
-    return nullptr;
-}
-
 // The pixel of a window grab at a point given in `item`'s own coordinates.
 inline QColor pixelIn(const QImage &frame, const QQuickItem *item, QPointF local, qreal dpr = 1.0)
 {

@@ -110,7 +110,7 @@ void drain(AVCodecContext *codec, AVFrame *frame, std::vector<float> &out)
         if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
             return;
         if (r < 0)
-            throw AudioDecodeError("cannot decode the audio");
+            throw AudioFrameError("cannot decode the audio");
         appendFrame(*frame, out);
         av_frame_unref(frame);
     }
@@ -168,7 +168,7 @@ DecodedAudio decodeM4a(std::span<const std::byte> file)
             const int sent = avcodec_send_packet(codec.get(), packet.get());
             av_packet_unref(packet.get());
             if (sent < 0 && sent != AVERROR(EAGAIN))
-                throw AudioDecodeError("corrupt audio data");
+                throw AudioFrameError("corrupt audio data");
             drain(codec.get(), frame.get(), out.samples);
         } else {
             av_packet_unref(packet.get());

@@ -27,23 +27,14 @@ ReferenceVoice ReferenceVoice::decode(const json::Node &n)
             n.required<std::string>("a"), n.required<std::string>("l"), n.required<std::string>("u")};
 }
 
-namespace {
-
-template <class Table> struct IndexDocument {
-    Table clips;
-    static IndexDocument decode(const json::Node &n) { return {n.required<Table>("clips")}; }
-};
-
-} // namespace
-
 ReferenceClipTable decodeReferenceIndex(std::string_view text)
 {
-    return json::decodeDocument<IndexDocument<ReferenceClipTable>>(text, "references.json").clips;
+    return json::decodeDocument<PackIndexDocument<ReferenceClipTable>>(text, "references.json").clips;
 }
 
 ReferenceVoiceTable decodeVoiceIndex(std::string_view text)
 {
-    return json::decodeDocument<IndexDocument<ReferenceVoiceTable>>(text, "voices.json").clips;
+    return json::decodeDocument<PackIndexDocument<ReferenceVoiceTable>>(text, "voices.json").clips;
 }
 
 } // namespace quendal

@@ -55,6 +55,12 @@ struct ReferenceVoice {
     static ReferenceVoice decode(const json::Node &n);
 };
 
+// The top level of a package index file: its table under "clips"; other keys are ignored.
+template <class Table> struct PackIndexDocument {
+    Table clips;
+    static PackIndexDocument decode(const json::Node &n) { return {n.template required<Table>("clips")}; }
+};
+
 using ReferenceClipTable = std::map<std::string, ReferenceClip>;
 using ReferenceVoiceTable = std::map<std::string, ReferenceVoice>;
 

@@ -15,6 +15,8 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
     : QObject(parent),
       m_language(language),
       m_scheduler(schedulerOrDefault(std::move(services.scheduler))),
+      m_clock(services.clock ? std::move(services.clock)
+                             : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &Clock::system())),
       m_downloader(services.downloader ? services.downloader : &ModelDownloader::shared()),
       m_network(services.network ? services.network : &NetworkMonitor::shared()),
       m_steps(std::move(services.steps)),
@@ -34,6 +36,8 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
     m_installedVersion = m_folder.installedVersion();
     m_manifest = m_folder.cachedManifest();
     m_filesPresent = computeFilesPresent();
+    if (m_manifest)
+        m_downloadedVideoBytes = m_folder.installedOptionalBytes(*m_manifest);
 }
 
 ModelStore::ModelStore(LearnLanguage language, QObject *parent) : ModelStore(language, Services{}, parent) {}
@@ -106,12 +110,33 @@ qint64 ModelStore::missingBytes() const { return m_folder.missingBytes(requiredF
 
 bool ModelStore::computeFilesPresent() const { return m_folder.computeFilesPresent(m_language, requiredFiles()); }
 
+std::vector<ModelStore::Manifest::File> ModelStore::missingFiles() const
+{
+    std::vector<Manifest::File> missing;
+    for (const Manifest::File &file : requiredFiles())
+        if (!isInstalled(file))
+            missing.push_back(file);
+    return missing;
+}
+
+void ModelStore::writeInstalled(qint64 version, bool perLanguage)
+{
+    m_folder.writeInstalled(version, perLanguage ? std::optional<LearnLanguage>(m_language) : std::nullopt);
+    setInstalledVersion(version);
+}
+
 void ModelStore::fetchManifest(std::function<void(FetchResult)> done) { m_fetcher.fetch(m_manifestUrl, std::move(done)); }
 
 void ModelStore::adoptManifest(const ManifestFetcher::Fetched &fetched)
 {
     setManifest(fetched.manifest);
     m_folder.cacheManifest(fetched.document);
+    refreshVideoBytes();
+}
+
+void ModelStore::refreshVideoBytes()
+{
+    setDownloadedVideoBytes(m_manifest ? m_folder.installedOptionalBytes(*m_manifest) : 0);
 }
 
 } // namespace quendal

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/package/DownloadEvent.h"
 #include "app/package/ManifestFetcher.h"
@@ -56,7 +57,11 @@ public:
     struct Steps {
         std::function<void(ModelStore &, bool reload, Done)> loadModel;
         std::function<void(ModelStore &, Done)> compileModel;
+        // Empty: the store's own silent update.
         std::function<void(ModelStore &, Done)> runSilentUpdate;
+        // Prepares model files that arrived after the prepared model was made, and swaps the
+        // loaded model and class map together; empty: nothing is prepared.
+        std::function<void(ModelStore &, Done)> prepareModel;
     };
 
     // What the store is built with; anything left empty is the real, process-wide one.
@@ -67,6 +72,8 @@ public:
         ModelDownloader *downloader = nullptr;
         NetworkMonitor *network = nullptr;
         Steps steps;
+        // When update checks happen; empty: the system clock.
+        std::shared_ptr<const Clock> clock;
     };
 
     static constexpr char kCellularKey[] = "packageDownloadCellular";
@@ -135,6 +142,11 @@ public:
     qint64 missingBytes() const;
     // The package-present rule for the learning language.
     bool computeFilesPresent() const;
+    // The required entries that are not installed, in manifest order.
+    std::vector<Manifest::File> missingFiles() const;
+    // Writes "installed.json" (and, per language, the language's marker) at `version` and
+    // takes it as the installed version; a failed write is only logged.
+    void writeInstalled(qint64 version, bool perLanguage);
 
     // --- The manifest
     // Requests the manifest; `done` gets it (with its document) or the problem, later, on the
@@ -151,6 +163,18 @@ public:
     bool checkRunning() const { return !m_checkWaiters.empty(); }
     // A check after a failure, then the download again when the check found files missing.
     void checkThenStart(bool allowCellular, std::optional<bool> recompile);
+
+    // --- Silent update
+    // While ready, and unless forced only more than an hour after the previous one: a silent
+    // update. `done` runs when it has ended (or was not due).
+    void checkForUpdate(bool force, Done done = {});
+    // Fetches the manifest and downloads what is missing in the background, without cellular
+    // and without changing the state; with nothing missing, records a newer version.
+    void runSilentUpdate(Done done = {});
+    // Prepares model files newer than the prepared model, once every one of them is installed.
+    void prepareModelUpdate(Done done);
+
+    static constexpr std::chrono::seconds kUpdateInterval{3600};
 
     // --- Downloads
     ModelDownloader &downloader() const { return *m_downloader; }
@@ -173,6 +197,22 @@ public:
     void updateProgress();
     // Paths held back until the network is not metered.
     QStringList heldPaths() const;
+    // Makes one more level wanted ("wantedLevels" of the language, kept sorted) and fetches its
+    // missing entries: joined to a running download, silently while ready, otherwise only
+    // recorded for the next plan.
+    void ensureLevel(const QString &level);
+    // Adds the entries not yet pending to the running plan and starts their transfers.
+    void joinDownloads(const std::vector<Manifest::File> &files, bool allowCellular);
+    // After attempt × 20 s, fetches a file of a silent download again, without cellular.
+    void retrySilentFile(const Manifest::File &file, int attempt);
+
+    // --- Videos
+    // Recounts downloadedVideoBytes: the bytes of the installed optional entries.
+    void refreshVideoBytes();
+
+    // A file of a silent download is retried this long × its failures so far, at most this often.
+    static constexpr std::chrono::seconds kSilentRetryStep{20};
+    static constexpr int kSilentRetries = 3;
 
 signals:
     void stateChanged();
@@ -206,9 +246,22 @@ private:
     void runCompileModel(Done done);
     void onNetworkChanged();
     void failPath(const QString &path, const QString &message);
+    // Starts one entry's transfer, or holds it while the network is metered and it may not use
+    // it; an entry whose transfer cannot start fails.
+    void startTask(const Manifest::File &file, bool allowCellular);
+    void onFinished(const QString &path);
+    void onFailed(const DownloadEvent &event);
+    void countSilentFailure(const QString &path, const PackageProblem &problem);
+    void runSilentUpdateStep(Done done);
+    void continueSilentUpdate(const FetchResult &result, Done done);
+    bool modelFilesInstalled() const;
+    // Before a plan replaces model files, keeps the prepared model's vocabulary beside it.
+    void markModelUpdate(const std::vector<Manifest::File> &files) const;
+    static QString flagText(bool value);
 
     LearnLanguage m_language;
     std::shared_ptr<Scheduler> m_scheduler;
+    std::shared_ptr<const Clock> m_clock;
     ModelDownloader *m_downloader;
     NetworkMonitor *m_network;
     Steps m_steps;
@@ -217,6 +270,8 @@ private:
     // entries held until the network is not metered.
     std::map<QString, bool> m_taskCellular;
     std::vector<Manifest::File> m_held;
+    // Waiting retries of silent files, by path; dropped with the store.
+    std::map<QString, ScheduledJob> m_silentRetryJobs;
     PackageFolder m_folder;
     QUrl m_manifestUrl;
     ManifestFetcher m_fetcher;

@@ -43,10 +43,11 @@ void ModelStore::checkPackage(Done done)
         runLoadModel(false, [self, done] {
             if (!self)
                 return;
-            if (self->m_steps.runSilentUpdate)
-                self->m_steps.runSilentUpdate(*self, done);
-            else
-                done();
+            // Model files that an earlier update brought are prepared before anything else.
+            self->prepareModelUpdate([self, done] {
+                if (self)
+                    self->runSilentUpdateStep(done);
+            });
         });
         return;
     }
@@ -69,13 +70,7 @@ void ModelStore::checkPackage(Done done)
 
 void ModelStore::continueCheck(Done done)
 {
-    std::vector<Manifest::File> missing;
-    qint64 missingBytes = 0;
-    for (const Manifest::File &file : requiredFiles())
-        if (!isInstalled(file)) {
-            missing.push_back(file);
-            missingBytes += file.bytes;
-        }
+    const std::vector<Manifest::File> missing = missingFiles();
     if (!missing.empty()) {
         const QStringList active = m_downloader->activePaths();
         const bool survived = std::any_of(missing.begin(), missing.end(),
@@ -87,7 +82,7 @@ void ModelStore::continueCheck(Done done)
                           .arg(active.size()));
             startDownload(m_downloadAllowsCellular);
         } else {
-            setState(State::needsDownload(missingBytes));
+            setState(State::needsDownload(m_folder.missingBytes(missing)));
         }
         done();
         return;

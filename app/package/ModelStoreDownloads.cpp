@@ -1,7 +1,6 @@
 // Download requests of the model store: planning the missing files, one transfer per entry,
-// holding transfers back from metered networks, the cellular choice and the downloader's events.
-#include <numeric>
-
+// joining entries to a running plan, holding transfers back from metered networks and the
+// cellular choice.
 #include <QPointer>
 
 #include "app/foundation/log/Log.h"
@@ -9,34 +8,11 @@
 #include "app/package/ModelDownloader.h"
 #include "app/package/ModelStore.h"
 #include "app/package/NetworkMonitor.h"
+#include "app/package/model/PreparedModelMark.h"
 
 namespace quendal {
-namespace {
 
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-PackageProblem problemFor(const DownloadEvent::Reason &reason)
-{
-    switch (reason.which()) {
-    case DownloadEvent::Reason::Case::server:
-        return PackageProblem::server(reason.status());
-    case DownloadEvent::Reason::Case::damaged:
-        return PackageProblem::damaged();
-    case DownloadEvent::Reason::Case::noSpace:
-        return PackageProblem::noSpace();
-    case DownloadEvent::Reason::Case::connection:
-    case DownloadEvent::Reason::Case::other:
-        return PackageProblem::interrupted();
-    }
-    return PackageProblem::interrupted();
-}
-
-qint64 sum(const std::map<QString, qint64> &values)
-{
-    return std::accumulate(values.begin(), values.end(), qint64(0), [](qint64 a, const auto &kv) { return a + kv.second; });
-}
-
-} // namespace
+QString ModelStore::flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 void ModelStore::startDownload(bool allowCellular, std::optional<bool> recompile)
 {
@@ -44,18 +20,16 @@ void ModelStore::startDownload(bool allowCellular, std::optional<bool> recompile
         checkThenStart(allowCellular, recompile);
         return;
     }
-    std::vector<Manifest::File> missing;
-    for (const Manifest::File &file : requiredFiles())
-        if (!isInstalled(file))
-            missing.push_back(file);
+    const std::vector<Manifest::File> missing = missingFiles();
 
+    // The vocabulary counts as part of the model: a prepared model must match its classes.
     if (!m_folder.exists(QLatin1String(PackageFolder::kPreparedModel)))
         setRecompileAfterDownload(true);
     else if (recompile)
         setRecompileAfterDownload(*recompile);
     else
         setRecompileAfterDownload(std::any_of(missing.begin(), missing.end(), [](const Manifest::File &f) {
-            return f.path.startsWith(QLatin1String(PackageFolder::kModelPackage));
+            return PreparedModelMark::isModelFile(f.path);
         }));
     setCellularChoice(allowCellular);
 
@@ -79,7 +53,8 @@ void ModelStore::startDownload(bool allowCellular, std::optional<bool> recompile
     Log::line(QStringLiteral("package %1: %2 files, cellular %3, silent %4")
                   .arg(m_language.rawValue())
                   .arg(missing.size())
-                  .arg(boolText(allowCellular), boolText(m_silentUpdate)));
+                  .arg(flagText(allowCellular), flagText(m_silentUpdate)));
+    markModelUpdate(missing);
     startMissingTasks(missing, allowCellular);
 }
 
@@ -98,17 +73,43 @@ bool ModelStore::makeDownloadTask(const Manifest::File &file, bool allowCellular
 void ModelStore::startMissingTasks(const std::vector<Manifest::File> &files, bool allowCellular)
 {
     const QStringList active = m_downloader->activePaths();
-    for (const Manifest::File &file : files) {
-        if (active.contains(file.path))
-            continue;
-        if (m_network->isMetered() && !allowCellular) {
-            if (std::none_of(m_held.begin(), m_held.end(), [&](const Manifest::File &f) { return f.path == file.path; }))
-                m_held.push_back(file);
-            continue;
-        }
-        if (!makeDownloadTask(file, allowCellular))
-            failPath(file.path, QStringLiteral("unusable address"));
+    for (const Manifest::File &file : files)
+        if (!active.contains(file.path))
+            startTask(file, allowCellular);
+}
+
+void ModelStore::startTask(const Manifest::File &file, bool allowCellular)
+{
+    if (m_network->isMetered() && !allowCellular) {
+        if (std::none_of(m_held.begin(), m_held.end(), [&](const Manifest::File &f) { return f.path == file.path; }))
+            m_held.push_back(file);
+        return;
     }
+    if (!makeDownloadTask(file, allowCellular))
+        failPath(file.path, QStringLiteral("unusable address"));
+}
+
+void ModelStore::joinDownloads(const std::vector<Manifest::File> &files, bool allowCellular)
+{
+    std::set<QString> pending = m_pending;
+    std::map<QString, qint64> sizes = m_sizes;
+    std::vector<Manifest::File> joined;
+    for (const Manifest::File &file : files)
+        if (pending.insert(file.path).second) {
+            sizes[file.path] = file.bytes;
+            joined.push_back(file);
+        }
+    setPending(std::move(pending));
+    setSizes(std::move(sizes));
+    markModelUpdate(joined);
+    for (const Manifest::File &file : joined)
+        startTask(file, allowCellular);
+}
+
+void ModelStore::markModelUpdate(const std::vector<Manifest::File> &files) const
+{
+    if (std::any_of(files.begin(), files.end(), [](const Manifest::File &f) { return PreparedModelMark::isModelFile(f.path); }))
+        PreparedModelMark::write(m_folder);
 }
 
 void ModelStore::failPath(const QString &path, const QString &message)
@@ -174,88 +175,5 @@ void ModelStore::restartDownloads(bool allowCellular)
     startDownload(allowCellular);
 }
 
-void ModelStore::updateProgress()
-{
-    const qint64 total = std::max<qint64>(sum(m_sizes), 1);
-    const qint64 shown = std::min(sum(m_received), total);
-    if (!m_silentUpdate && m_state.is(State::Case::downloading))
-        setState(State::downloading(shown, total));
-    if (m_silentUpdate)
-        setSilentProgress(SilentProgress{shown, total});
-}
-
-void ModelStore::handleDownloadEvent(const DownloadEvent &event)
-{
-    if (!m_manifest)
-        return;
-    const QString &path = event.path;
-    switch (event.kind) {
-    case DownloadEvent::Kind::progress: {
-        if (const auto video = m_videoProgress.find(path); video != m_videoProgress.end()) {
-            if (const Manifest::File *file = m_manifest->file(path)) {
-                std::map<QString, double> progress = m_videoProgress;
-                progress[path] = double(event.written) / double(std::max<qint64>(file->bytes, 1));
-                setVideoProgress(std::move(progress));
-                return;
-            }
-        }
-        if (!m_pending.contains(path))
-            return;
-        std::map<QString, qint64> received = m_received;
-        received[path] = event.written;
-        setReceived(std::move(received));
-        updateProgress();
-        return;
-    }
-    case DownloadEvent::Kind::finished: {
-        m_taskCellular.erase(path);
-        if (m_videoProgress.contains(path)) {
-            std::map<QString, double> progress = m_videoProgress;
-            progress.erase(path);
-            setVideoProgress(std::move(progress));
-            return;
-        }
-        if (!m_pending.contains(path))
-            return;
-        std::set<QString> pending = m_pending;
-        pending.erase(path);
-        std::map<QString, qint64> received = m_received;
-        const Manifest::File *file = m_manifest->file(path);
-        received[path] = m_sizes.contains(path) ? m_sizes.at(path) : (file ? file->bytes : 0);
-        setReceived(std::move(received));
-        setPending(std::move(pending));
-        if (!m_pending.empty())
-            updateProgress();
-        else
-            runCompileModel([] {});
-        return;
-    }
-    case DownloadEvent::Kind::failed: {
-        m_taskCellular.erase(path);
-        Log::line(QStringLiteral("download failed ") + path + QStringLiteral(": ") + event.message
-                  + QStringLiteral(" resume=") + boolText(event.canResume));
-        const PackageProblem problem = problemFor(event.reason);
-        if (m_videoProgress.contains(path)) {
-            std::map<QString, double> progress = m_videoProgress;
-            progress.erase(path);
-            setVideoProgress(std::move(progress));
-            setSilentError(problem);
-            return;
-        }
-        if (!m_pending.contains(path))
-            return;
-        if (m_silentUpdate) {
-            // The silent update decides about retries; the failure is counted and kept for it.
-            std::map<QString, int> retries = m_silentRetries;
-            ++retries[path];
-            setSilentRetries(std::move(retries));
-            setSilentError(problem);
-            return;
-        }
-        setState(State::failed(problem, true));
-        return;
-    }
-    }
-}
 
 } // namespace quendal

@@ -90,6 +90,15 @@ qint64 PackageFolder::missingBytes(const std::vector<PackageManifest::File> &req
     return sum;
 }
 
+qint64 PackageFolder::installedOptionalBytes(const PackageManifest &manifest) const
+{
+    qint64 sum = 0;
+    for (const PackageManifest::File &file : manifest.files)
+        if (file.optional.value_or(false) && isInstalled(file))
+            sum += file.bytes;
+    return sum;
+}
+
 QString PackageFolder::markerName(LearnLanguage language)
 {
     return QStringLiteral("installed-") + language.rawValue() + QStringLiteral(".json");

@@ -46,6 +46,9 @@ public:
     bool computeFilesPresent(LearnLanguage language, const std::vector<PackageManifest::File> &required) const;
     // Total bytes of the entries that are not installed.
     qint64 missingBytes(const std::vector<PackageManifest::File> &required) const;
+    // Total bytes of the manifest's optional entries (the how-to videos) that are installed,
+    // whatever their learning language.
+    qint64 installedOptionalBytes(const PackageManifest &manifest) const;
 
     // "installed-<code>.json".
     static QString markerName(LearnLanguage language);
@@ -65,8 +68,11 @@ public:
     // when it cannot.
     void writeSidecar(const QString &relative, const QString &digest) const;
 
-private:
+    // Replaces a record of the folder (root/name) atomically. A failure is logged and
+    // otherwise ignored.
     void writeRecord(const QString &name, const QByteArray &bytes) const;
+
+private:
 
     QString m_root;
 };

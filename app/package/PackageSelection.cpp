@@ -27,6 +27,17 @@ std::set<std::string> wantedLevelSet(LearnLanguage language)
     return levels;
 }
 
+bool addWantedLevel(LearnLanguage language, const QString &level)
+{
+    const QString key = QLatin1String(kWantedLevelsKey) + language.suffix();
+    const QStringList stored = AppSettings::value(key).toStringList();
+    std::set<QString> wanted(stored.begin(), stored.end());
+    if (!wanted.insert(level).second)
+        return false;
+    AppSettings::setValue(key, QStringList(wanted.begin(), wanted.end()));
+    return true;
+}
+
 std::vector<PackageManifest::File> requiredFiles(const PackageManifest *manifest, LearnLanguage language,
                                                  const std::set<std::string> &levels)
 {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/package/PackageManifest.h"
 
@@ -18,6 +20,10 @@ std::set<std::string> wantedLevelSet(LearnLanguage language);
 // empty without a manifest.
 std::vector<PackageManifest::File> requiredFiles(const PackageManifest *manifest, LearnLanguage language,
                                                  const std::set<std::string> &levels);
+
+// Adds a level to "wantedLevels<suffix>", written back in ascending order; writes nothing when
+// the level is wanted already. Returns whether it wrote.
+bool addWantedLevel(LearnLanguage language, const QString &level);
 
 inline constexpr char kLearnerLevelKey[] = "learnerLevel";
 inline constexpr char kWantedLevelsKey[] = "wantedLevels";

@@ -1,25 +1,113 @@
 #pragma once
-// The pronunciation check's per-sound result, as screens hold it and the word progress store
-// reads it. The assessor itself (model, class map, lexicon and its assessments) joins this type
-// when the speech check is built; until then only the result record lives here.
+// The pronunciation check of one take: runs the phoneme model over 16 kHz mono samples, aligns
+// the expected phone classes (from the lexicon, or given) through the core's phoneme scoring and
+// gives a verdict and times per sound and per word.
+//
+// A value: the shared model and immutable copies of class map and lexicon, built on demand from
+// the loaded package (all three present) and cheap to copy. The model runs block the calling
+// thread for the model's prediction: call them on the model worker (ModelWorker.h), never on the
+// user-interface thread. Nothing is logged or cached here.
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <QUuid>
+
+#include "app/package/model/PhonemeModel.h"
+#include "core/lexicon/Lexicon.h"
+#include "core/scoring/ClassMap.h"
+#include "core/scoring/PhonemeScoring.h"
 #include "core/scoring/Verdict.h"
 
 namespace quendal {
 
 struct PronunciationAssessor {
+    // The model is given at least this much audio (0.6 s; shorter takes are padded with zeros)
+    // and at most this much (15 s; the rest of a longer take is dropped).
+    static constexpr std::size_t kMinSamples = 9600;
+    static constexpr std::size_t kMaxSamples = 240000;
+    // One model frame.
+    static constexpr double kFrameSeconds = 0.02;
+
     // One expected sound of an assessed take.
     struct PhoneResult {
-        // The sound's phone class (a short IPA text).
+        // The sound's phone class (a short IPA text), as lexicon and class map name it.
         std::string phoneClass;
-        // Goodness of pronunciation; absent when none could be computed.
+        // Goodness of pronunciation; absent when the sound got no frame or could not be scored.
         std::optional<double> gop;
         PhonemeScoring::Verdict verdict = PhonemeScoring::Verdict::uncertain;
+        // The strongest competing class over the sound's frames.
+        std::optional<std::string> competitor;
+        // Seconds from the start of the samples: the start of the first and of the last frame
+        // (a one-frame sound has start == end); both 0 for an unscored sound.
+        double start = 0;
+        double end = 0;
+        // False only once the same sound was flagged on the reference recording: word verdicts
+        // then ignore it and views show it grey.
+        bool checkable = true;
+
+        // The learner's sound calibrated by the same sound judged on the reference recording:
+        // a reference that cannot say the sound well makes a flag uncertain (and, when the
+        // reference itself is flagged, not checkable).
+        PhoneResult adjusted(const PhoneResult &reference) const;
 
         bool operator==(const PhoneResult &) const = default;
     };
+
+    // One token of the expected text.
+    struct WordResult {
+        QUuid id = QUuid::createUuid();
+        // The token as written (case and punctuation kept).
+        std::string word;
+        // Absent: the token has no lexicon entry (unknown, or it holds a digit); empty: the
+        // lexicon lists it without phones.
+        std::optional<std::vector<PhoneResult>> phones;
+
+        // Over checkable phones: flagged if any is flagged, else uncertain if any is, else
+        // fine; uncertain without phones.
+        PhonemeScoring::Verdict verdict() const;
+        // The end of the last phone; absent without phones.
+        std::optional<double> endTime() const;
+
+        bool operator==(const WordResult &) const = default;
+    };
+
+    // The word results of a text, one per token in order, and the model output they were
+    // scored on (so callers can score further phone lists without running the model again).
+    struct Assessment {
+        std::vector<WordResult> words;
+        PhonemeScoring::Logits logProbs;
+    };
+
+    PronunciationAssessor(std::shared_ptr<const PhonemeModel> model, PhonemeScoring::ClassMap classMap,
+                          std::shared_ptr<const Lexicon> lexicon);
+
+    const std::shared_ptr<const PhonemeModel> &model() const { return m_model; }
+    const PhonemeScoring::ClassMap &classMap() const { return *m_classMap; }
+    const Lexicon &lexicon() const { return *m_lexicon; }
+
+    // The model's log-probabilities for the take, cut to 15 s and padded to 0.6 s: T frames of
+    // C values. Throws the model's errors unchanged, and FeatureUnsupported when the output is
+    // no table of T rows of C values.
+    PhonemeScoring::Logits logProbs(const std::vector<float> &samples) const;
+    // The text's tokens (split at white space) with their phones aligned on this take. The
+    // model runs for every call, also when no token is known. Throws as logProbs does.
+    Assessment assess(const std::vector<float> &samples, const std::string &text) const;
+    // One result per given phone class, in order; no lexicon is consulted. Throws as logProbs.
+    std::vector<PhoneResult> assess(const std::vector<float> &samples, const std::vector<std::string> &phones) const;
+
+    // The sounds that are not fine, for log lines: a flagged one as class "!" competitor, an
+    // uncertain one as class "?", joined by blanks ("ʁ!x ə?"); empty when all are fine.
+    static std::string summary(const std::vector<PhoneResult> &phones);
+    // A core score as a result: standard thresholds, frame indices as seconds, checkable.
+    static PhoneResult result(const PhonemeScoring::PhoneScore &score);
+
+private:
+    std::shared_ptr<const PhonemeModel> m_model;
+    std::shared_ptr<const PhonemeScoring::ClassMap> m_classMap;
+    std::shared_ptr<const Lexicon> m_lexicon;
 };
 
 } // namespace quendal

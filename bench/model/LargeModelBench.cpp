@@ -29,6 +29,7 @@
 
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "app/package/model/torch/TorchThreads.h"
+#include "bench/support/BenchModels.h"
 
 using namespace quendal;
 namespace fs = std::filesystem;
@@ -103,16 +104,7 @@ std::vector<float> speechLikeAudio()
     return audio;
 }
 
-bool ensureModel()
-{
-    if (fs::exists(kModel))
-        return true;
-    fs::create_directories(kFolder);
-    const std::string command = std::string(QUENDAL_PYTHON) + " '" + QUENDAL_SOURCE_DIR +
-                                "/tools/model/make_test_models.py' large '" + kModel.string() + "'";
-    std::fprintf(stderr, "model_bench: making the benchmark model (once): %s\n", command.c_str());
-    return std::system(command.c_str()) == 0 && fs::exists(kModel);
-}
+bool ensureModel() { return bench::ensureLargeModel(kModel, QUENDAL_PYTHON, QUENDAL_SOURCE_DIR); }
 
 // Prepares both variants once; their preparation numbers are kept for the report.
 std::map<std::string, double> &preparation(bool int8)

@@ -67,7 +67,8 @@ public:
     }
 
     std::mutex mutex;
-    std::vector<float> row{0.0f};
+    // One value per token of the test vocabulary (tests/data/model/phoneme_vocab.json).
+    std::vector<float> row = std::vector<float>(6, 0.0f);
     std::optional<std::string> prepareFailure;
     std::optional<std::string> loadFailure;
     std::vector<int> preparedClassCounts;

@@ -12,21 +12,14 @@
 #include <QSaveFile>
 
 #include "app/foundation/errors/ErrorMapping.h"
+#include "app/foundation/files/WholeFile.h"
 
 namespace quendal {
 namespace {
 
-inline constexpr char kFileDeviceDomain[] = "QFileDevice";
-
 [[noreturn]] void throwErrno(int value = errno) { throw DomainError::posix(value ? value : EIO); }
 
-// A Qt file call failed: the errno it left behind when there is one, else Qt's own code.
-[[noreturn]] void throwFileError(const QFileDevice &file, int savedErrno)
-{
-    if (savedErrno != 0)
-        throw DomainError::posix(savedErrno);
-    throw DomainError(QString::fromLatin1(kFileDeviceDomain), file.error(), file.errorString());
-}
+[[noreturn]] void throwFileError(const QFileDevice &file, int savedErrno) { throw fileError(file, savedErrno); }
 
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 

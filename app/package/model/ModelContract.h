@@ -2,12 +2,14 @@
 // What every phoneme model must give: "logProbs" of shape [1, T, C], 20 ms frames (T within
 // two of n / 320 for n samples) and C equal to the vocabulary's size. Header-only: the
 // runtime's own library checks outputs with it too.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
 
 #include "app/package/model/PhonemeModel.h"
+#include "core/scoring/ClassMap.h"
 
 namespace quendal::ModelContract {
 
@@ -41,6 +43,19 @@ inline void check(std::span<const std::int64_t> shape, std::int64_t samples, std
     if (shape[2] != classCount)
         throw PhonemeModelError(got + " has " + std::to_string(shape[2]) + " classes, the vocabulary " +
                                 std::to_string(classCount));
+}
+
+// Throws PhonemeModelError when the class map reads a column (its blank or a class's token)
+// that a model giving `columns` values per frame does not have.
+inline void checkColumns(const PhonemeScoring::ClassMap &classMap, std::size_t columns)
+{
+    std::size_t needed = static_cast<std::size_t>(classMap.blank) + 1;
+    for (std::size_t id = 0; id < classMap.memberClass.size(); ++id)
+        if (classMap.memberClass[id])
+            needed = std::max(needed, id + 1);
+    if (classMap.blank < 0 || needed > columns)
+        throw PhonemeModelError("the vocabulary reads column " + std::to_string(needed - 1) + ", the model gives " +
+                                std::to_string(columns) + " columns");
 }
 
 } // namespace quendal::ModelContract

@@ -3,10 +3,12 @@
 #include <QFileInfo>
 
 #include "app/foundation/log/Log.h"
+#include "app/package/model/ModelContract.h"
 #include "app/package/model/ModelPreparation.h"
 #include "app/package/model/ModelWorker.h"
 #include "app/package/model/PackageLexicon.h"
 #include "app/package/model/PhonemeVocabulary.h"
+#include "app/package/model/PreparedModelMark.h"
 
 namespace quendal {
 
@@ -21,14 +23,32 @@ ModelLoader::~ModelLoader() = default;
 
 // --- Requests
 
-void ModelLoader::install(qint64 version, bool recompile)
+void ModelLoader::install(qint64 version, bool recompile, Done done)
 {
-    enqueue([this, version, recompile](Finished finished) { runInstall(version, recompile, std::move(finished)); });
+    enqueue([this, version, recompile, done](Finished finished) {
+        runInstall(version, recompile, ending(std::move(finished), done));
+    });
 }
 
-void ModelLoader::load(bool reload)
+void ModelLoader::load(bool reload, Done done)
 {
-    enqueue([this, reload](Finished finished) { runLoad(reload, std::move(finished)); });
+    enqueue([this, reload, done](Finished finished) { runLoad(reload, ending(std::move(finished), done)); });
+}
+
+void ModelLoader::prepareUpdate(Done done)
+{
+    enqueue([this, done](Finished finished) { runPrepareUpdate(ending(std::move(finished), done)); });
+}
+
+void ModelLoader::reloadContent(std::function<void(int)> done)
+{
+    enqueue([this, done](Finished finished) {
+        loadContent([this, done, finished] {
+            const int clips = m_references.clipCount();
+            finished(true);
+            done(clips);
+        });
+    });
 }
 
 void ModelLoader::reloadCPUOnly(std::function<void(bool)> done)
@@ -40,12 +60,16 @@ void ModelLoader::reloadCPUOnly(std::function<void(bool)> done)
     m_cpuOnly = true;
     emit cpuOnlyChanged();
     Log::line(QStringLiteral("reloading model CPU only"));
-    enqueue([this, done = std::move(done)](Finished finished) {
-        runLoad(true, [done, finished = std::move(finished)](bool ready) {
-            finished(ready);
+    enqueue([this, done = std::move(done)](Finished finished) { runLoad(true, ending(std::move(finished), done)); });
+}
+
+ModelLoader::Finished ModelLoader::ending(Finished finished, Done done)
+{
+    return [finished = std::move(finished), done = std::move(done)](bool ready) {
+        finished(ready);
+        if (done)
             done(ready);
-        });
-    });
+    };
 }
 
 void ModelLoader::enqueue(Request request)
@@ -83,39 +107,82 @@ void ModelLoader::runInstall(qint64 version, bool recompile, Finished finished)
             finished(ready);
         });
     };
-    if (!recompile && QFileInfo::exists(preparedModelPath())) {
+    // A prepared model older than the model files is prepared again whatever was asked.
+    if (!recompile && QFileInfo::exists(preparedModelPath()) && !PreparedModelMark::pending(m_folder)) {
         recordThenLoad();
         return;
     }
 
     const QString failureLine = QStringLiteral("package: preparing the model failed: ");
-    int classCount = 0;
+    PhonemeScoring::Vocabulary vocabulary;
     try {
         // The probe checks the model's classes against the vocabulary it ships with.
-        classCount = static_cast<int>(PhonemeVocabulary::read(m_folder.root()).size());
+        vocabulary = PhonemeVocabulary::read(m_folder.root());
     } catch (const std::exception &e) {
         const QString error = QString::fromStdString(e.what());
         fail(failureLine + error, error, finished);
         return;
     }
-    std::function<PreparedModelInfo()> job = [runtime = m_runtime, folder = m_folder, classCount] {
+    prepareOnWorker(vocabulary, [this, failureLine, finished, recordThenLoad](const QString &error) {
+        if (!error.isEmpty()) {
+            fail(failureLine + error, error, finished);
+            return;
+        }
+        recordThenLoad();
+    });
+}
+
+void ModelLoader::prepareOnWorker(const PhonemeScoring::Vocabulary &vocabulary, std::function<void(QString)> then)
+{
+    std::function<PreparedModelInfo()> job = [runtime = m_runtime, folder = m_folder, classCount = int(vocabulary.size())] {
         return ModelPreparation::prepare(*runtime, folder, classCount);
     };
-    ModelWorker::run<PreparedModelInfo>(
-        m_worker, this, std::move(job), [this, failureLine, finished, recordThenLoad](WorkResult<PreparedModelInfo> result) {
+    ModelWorker::run<PreparedModelInfo>(m_worker, this, std::move(job), [this, then](WorkResult<PreparedModelInfo> result) {
+        if (result.ok())
+            PreparedModelMark::remove(m_folder); // the new prepared model matches the files
+        then(result.ok() ? QString() : result.error);
+    });
+}
+
+void ModelLoader::runPrepareUpdate(Finished finished)
+{
+    const QString failureLine = QStringLiteral("silent update: preparing the model failed: ");
+    PhonemeScoring::Vocabulary vocabulary;
+    try {
+        vocabulary = PhonemeVocabulary::read(m_folder.root());
+    } catch (const std::exception &e) {
+        Log::line(failureLine + QString::fromStdString(e.what()));
+        finished(false);
+        return;
+    }
+    prepareOnWorker(vocabulary, [this, vocabulary, failureLine, finished](const QString &error) {
+        if (!error.isEmpty()) {
+            Log::line(failureLine + error);
+            finished(false);
+            return;
+        }
+        loadPrepared([this, vocabulary, finished](LoadResult result) {
             if (!result.ok()) {
-                fail(failureLine + result.error, result.error, finished);
+                // The new pair is on disk and loads at the next start; the old pair stays.
+                Log::line(QStringLiteral("model load FAILED: ") + result.error);
+                finished(false);
                 return;
             }
-            recordThenLoad();
+            m_model = std::move(*result.value);
+            m_classMap.emplace(vocabulary, m_language.rawValue().toStdString());
+            emit modelChanged();
+            emit classMapChanged();
+            Log::line(QStringLiteral("silent update: new model loaded"));
+            finished(true);
         });
+    });
 }
 
 void ModelLoader::runLoad(bool reload, Finished finished)
 {
     PhonemeScoring::Vocabulary vocabulary;
     try {
-        vocabulary = PhonemeVocabulary::read(m_folder.root());
+        vocabulary = PreparedModelMark::vocabularyOfPreparedModel(m_folder);
     } catch (const std::exception &e) {
         const QString error = QString::fromStdString(e.what());
         fail(QStringLiteral("model load FAILED: ") + error, error, finished);
@@ -123,16 +190,20 @@ void ModelLoader::runLoad(bool reload, Finished finished)
     }
     m_classMap.emplace(vocabulary, m_language.rawValue().toStdString());
     emit classMapChanged();
+    loadContent([this, reload, finished] { loadModel(reload, finished); });
+}
 
+void ModelLoader::loadContent(std::function<void()> then)
+{
     std::function<std::shared_ptr<const Lexicon>()> job = [folder = m_folder.root(), language = m_language] {
         return PackageLexicon::load(folder, language);
     };
     ModelWorker::run<std::shared_ptr<const Lexicon>>(
-        m_worker, this, std::move(job), [this, reload, finished](WorkResult<std::shared_ptr<const Lexicon>> result) {
+        m_worker, this, std::move(job), [this, then](WorkResult<std::shared_ptr<const Lexicon>> result) {
             m_lexicon = result.ok() ? *result.value : nullptr;
             emit lexiconChanged();
             m_references.load(m_language.directory(m_folder.root()));
-            loadModel(reload, finished);
+            then();
         });
 }
 
@@ -142,20 +213,31 @@ void ModelLoader::loadModel(bool reload, Finished finished)
         succeed(finished);
         return;
     }
+    loadPrepared([this, finished](LoadResult result) {
+        if (!result.ok()) {
+            fail(QStringLiteral("model load FAILED: ") + result.error, result.error, finished);
+            return;
+        }
+        m_model = std::move(*result.value);
+        emit modelChanged();
+        succeed(finished);
+    });
+}
+
+void ModelLoader::loadPrepared(std::function<void(LoadResult)> then)
+{
     const ComputeUnits units = m_cpuOnly ? ComputeUnits::cpuOnly : ComputeUnits::all;
-    std::function<std::shared_ptr<const PhonemeModel>()> job = [runtime = m_runtime, file = preparedModelPath(), units] {
-        return runtime->load(file.toStdString(), units);
+    // The class map is checked against the loaded model's columns once here, so a vocabulary
+    // that does not fit the model is refused at load instead of being read out of range later.
+    std::function<std::shared_ptr<const PhonemeModel>()> job = [runtime = m_runtime, file = preparedModelPath(), units,
+                                                                classMap = m_classMap] {
+        auto model = runtime->load(file.toStdString(), units);
+        const auto probe = model->run(std::vector<float>(ModelContract::kProbeSamples, 0.0f));
+        if (classMap)
+            ModelContract::checkColumns(*classMap, probe.empty() ? 0 : probe.front().size());
+        return model;
     };
-    ModelWorker::run<std::shared_ptr<const PhonemeModel>>(
-        m_worker, this, std::move(job), [this, finished](WorkResult<std::shared_ptr<const PhonemeModel>> result) {
-            if (!result.ok()) {
-                fail(QStringLiteral("model load FAILED: ") + result.error, result.error, finished);
-                return;
-            }
-            m_model = std::move(*result.value);
-            emit modelChanged();
-            succeed(finished);
-        });
+    ModelWorker::run<std::shared_ptr<const PhonemeModel>>(m_worker, this, std::move(job), std::move(then));
 }
 
 void ModelLoader::succeed(Finished finished)

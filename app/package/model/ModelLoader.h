@@ -17,6 +17,7 @@
 
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/package/PackageFolder.h"
+#include "app/package/model/ModelWorker.h"
 #include "app/package/model/PhonemeModelRuntime.h"
 #include "app/package/model/ReferenceSource.h"
 #include "core/lexicon/Lexicon.h"
@@ -45,17 +46,26 @@ public:
     bool isBusy() const { return m_running; }
 
     // --- Requests
+    // Called when a request has ended, with whether everything is loaded.
+    using Done = std::function<void(bool ready)>;
 
     // Installs the package of `version` whose files are all present: prepares the downloaded
     // model when `recompile` is set or no prepared model exists, writes the install records,
     // then loads as load(false) does. Signals compiling first; after a load that ends ready,
     // logs "package <code>: installed" and signals installed.
-    void install(qint64 version, bool recompile);
+    void install(qint64 version, bool recompile, Done done = {});
     // Reads the vocabulary into the class map, then the lexicon and the reference words, and
     // loads the prepared model when none is loaded or `reload` is set. Ends with ready, or
-    // failed (a broken vocabulary changes nothing loaded; a model that does not load leaves the
-    // previous model in place).
-    void load(bool reload);
+    // failed (a broken vocabulary changes nothing loaded; a model that does not load, or whose
+    // output lacks a column the vocabulary reads, leaves the previous model in place).
+    void load(bool reload, Done done = {});
+    // Prepares the downloaded model of an update (the old prepared model stays until the new
+    // one is in place), loads it and then swaps model and class map together; signals neither
+    // ready nor failed. On a failure everything loaded stays and `done` gets false.
+    void prepareUpdate(Done done);
+    // Reads the lexicon and the reference words again, keeping the model and the class map;
+    // `done` gets the number of reference clips. Signals neither ready nor failed.
+    void reloadContent(std::function<void(int clips)> done);
     // Switches to the processor alone and reloads the model; `done` gets whether the model is
     // ready again. Once switched, a later call answers false at once without loading.
     void reloadCPUOnly(std::function<void(bool)> done);
@@ -83,9 +93,19 @@ private:
     using Request = std::function<void(Finished)>;
 
     void enqueue(Request request);
+    // The request's end, told to the queue and then to the caller.
+    static Finished ending(Finished finished, Done done);
     void startNext();
     void runInstall(qint64 version, bool recompile, Finished finished);
     void runLoad(bool reload, Finished finished);
+    void loadContent(std::function<void()> then);
+    void runPrepareUpdate(Finished finished);
+    using LoadResult = WorkResult<std::shared_ptr<const PhonemeModel>>;
+    // Loads the prepared model on the worker for the current compute units.
+    void loadPrepared(std::function<void(LoadResult)> then);
+    // Prepares the package's model on the worker with the classes of `vocabulary`; `then`
+    // gets the error, empty on success.
+    void prepareOnWorker(const PhonemeScoring::Vocabulary &vocabulary, std::function<void(QString error)> then);
     void loadModel(bool reload, Finished finished);
     void succeed(Finished finished);
     void fail(const QString &logLine, const QString &message, Finished finished);

@@ -1,5 +1,6 @@
 #include "app/package/model/ModelStoreLoading.h"
 
+#include "app/foundation/log/Log.h"
 #include "app/package/ModelStore.h"
 #include "app/package/model/ModelLoader.h"
 
@@ -27,15 +28,56 @@ void bind(ModelStore &store, ModelLoader &loader)
                      [&store, &loader] { store.setCpuOnly(loader.cpuOnly()); });
 }
 
-void compile(ModelStore &store, ModelLoader &loader, const std::function<void()> &finishSilentUpdate)
+void compile(ModelStore &store, ModelLoader &loader, const std::function<void()> &finishSilentUpdate,
+             ModelStore::Done done)
 {
-    if (!store.manifest())
+    if (!store.manifest()) {
+        if (done)
+            done();
         return;
+    }
     if (store.silentUpdate()) {
         finishSilentUpdate();
         return;
     }
-    loader.install(store.manifest()->version, store.recompileAfterDownload());
+    loader.install(store.manifest()->version, store.recompileAfterDownload(), [done](bool) {
+        if (done)
+            done();
+    });
+}
+
+void finishSilentUpdate(ModelStore &store, ModelLoader &loader, ModelStore::Done done)
+{
+    store.setSilentUpdate(false);
+    store.setSilentProgress(std::nullopt);
+    store.setSilentError(std::nullopt);
+    store.writeInstalled(store.manifest() ? store.manifest()->version : store.installedVersion(), false);
+    // A new model (or vocabulary) is prepared and swapped in with its class map first.
+    store.prepareModelUpdate([&loader, done] {
+        loader.reloadContent([done](int clips) {
+            Log::line(QStringLiteral("silent update done, references %1").arg(clips));
+            done();
+        });
+    });
+}
+
+ModelStore::Steps steps(ModelLoader &loader)
+{
+    ModelStore::Steps s;
+    s.loadModel = [&loader](ModelStore &, bool reload, ModelStore::Done done) {
+        loader.load(reload, [done](bool) { done(); });
+    };
+    s.compileModel = [&loader](ModelStore &store, ModelStore::Done done) {
+        compile(store, loader, [&store, &loader, done] { finishSilentUpdate(store, loader, done); }, done);
+    };
+    s.prepareModel = [&loader](ModelStore &store, ModelStore::Done done) {
+        loader.prepareUpdate([&store, done](bool ok) {
+            if (!ok)
+                store.setSilentError(PackageProblem::prepare());
+            done();
+        });
+    };
+    return s;
 }
 
 } // namespace quendal::ModelStoreLoading

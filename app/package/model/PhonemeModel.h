@@ -3,6 +3,7 @@
 // probabilities per 20 ms frame out. A run blocks its caller for as long as the model takes:
 // call it on the model worker (ModelWorker.h), never on the user-interface thread.
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/scoring/PhonemeScoring.h"
@@ -13,6 +14,16 @@ namespace quendal {
 class PhonemeModelError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The run gave no table of log-probabilities (no float tensor, or rows of unequal width).
+class FeatureUnsupported : public PhonemeModelError {
+public:
+    static constexpr int kCode = 3328;
+    explicit FeatureUnsupported(const std::string &detail)
+        : PhonemeModelError("feature unsupported (" + std::to_string(kCode) + "): " + detail)
+    {
+    }
 };
 
 class PhonemeModel {

@@ -13,9 +13,13 @@ PhonemeScoring::Vocabulary read(const QString &folder)
     QFile file(folder + QLatin1Char('/') + QLatin1String(kFileName));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(std::string(kFileName) + ": " + file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
+    return decode(file.readAll());
+}
+
+PhonemeScoring::Vocabulary decode(const QByteArray &bytes, const char *source)
+{
     return json::decodeDocument<PhonemeScoring::Vocabulary>(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                                           kFileName);
+                                                           source);
 }
 
 } // namespace quendal::PhonemeVocabulary

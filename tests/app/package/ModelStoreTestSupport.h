@@ -3,6 +3,7 @@
 // downloader and network monitor, and recording stand-ins for the model steps.
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "PackageTestSupport.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/time/Scheduler.h"
+#include "app/foundation/time/VirtualTime.h"
 #include "app/package/ModelDownloader.h"
 #include "app/package/ModelStore.h"
 #include "app/package/NetworkMonitor.h"
@@ -59,14 +61,18 @@ protected:
         return s;
     }
 
-    std::unique_ptr<ModelStore> makeStore(LearnLanguage language = LearnLanguage::de)
+    // With the recording steps unless others are given; the store's timers and clock are
+    // `storeTime` when a test sets it.
+    std::unique_ptr<ModelStore> makeStore(LearnLanguage language = LearnLanguage::de,
+                                          std::optional<ModelStore::Steps> with = std::nullopt)
     {
         ModelStore::Services services;
-        services.scheduler = scheduler;
+        services.scheduler = storeTime ? std::shared_ptr<Scheduler>(storeTime) : scheduler;
+        services.clock = storeTime;
         services.manifestTimeout = std::chrono::seconds(5);
         services.downloader = downloader.get();
         services.network = &network;
-        services.steps = steps();
+        services.steps = with ? std::move(*with) : steps();
         return std::make_unique<ModelStore>(language, services);
     }
 
@@ -88,6 +94,7 @@ protected:
     TempAppEnvironment env;
     PackageHost host;
     std::shared_ptr<Scheduler> scheduler = std::make_shared<TimerScheduler>();
+    std::shared_ptr<VirtualTime> storeTime;
     NetworkMonitor network;
     std::unique_ptr<ModelDownloader> downloader;
     std::vector<std::string> calls;

@@ -20,11 +20,11 @@ at::Tensor TorchPhonemeModel::forward(torch::jit::Module &module, const std::vec
         throw PhonemeModelError("model run failed: " + TorchErrors::firstLine(e));
     }
     if (!out.isTensor())
-        throw PhonemeModelError("model output is not a tensor");
+        throw FeatureUnsupported("model output is not a tensor");
     at::Tensor logProbs = out.toTensor();
     if (logProbs.scalar_type() != at::kFloat)
-        throw PhonemeModelError(std::string("model output is ") + c10::toString(logProbs.scalar_type()) +
-                                ", not float32");
+        throw FeatureUnsupported(std::string("model output is ") + c10::toString(logProbs.scalar_type()) +
+                                 ", not float32");
     const auto shape = logProbs.sizes();
     const long classes = classCount < 0 && shape.size() == 3 ? shape[2] : classCount;
     ModelContract::check({shape.begin(), shape.end()}, static_cast<std::int64_t>(samples.size()), classes);

@@ -20,15 +20,6 @@ using namespace quendal::testing;
 
 namespace {
 
-class FakeReferences final : public ReferenceSource {
-public:
-    void load(const QString &folder) override { loadedFrom.append(folder); }
-    int clipCount() const override { return clips; }
-
-    QStringList loadedFrom;
-    int clips = 2;
-};
-
 const QByteArray kLexicon = R"({"words": {"haus": ["h", "aʊ", "s"], "tee": ["t", "eː"]}})";
 
 class ModelLoaderTest : public ::testing::Test {
@@ -223,6 +214,35 @@ TEST_F(ModelLoaderTest, AModelThatDoesNotLoadKeepsThePreviousOneButTakesTheNewCl
     EXPECT_EQ(lines().last(), "model load FAILED: cannot load PhonemeRecognizer.prepared.pt: truncated");
     EXPECT_EQ(loader->model(), model);
     EXPECT_EQ(loader->classMap()->names, std::vector<std::string>{"a"});
+}
+
+TEST_F(ModelLoaderTest, AVocabularyThatReadsColumnsTheModelLacksIsRefusedAtLoad)
+{
+    struct Case {
+        const char *vocabulary;
+        const char *failure;
+    };
+    // The fake model gives six columns (0 … 5).
+    const Case cases[] = {
+        {R"({"<pad>": 0, "a": 1, "s": 6})", "failed: the vocabulary reads column 6, the model gives 6 columns"},
+        {R"({"a": 1, "<pad>": 9})", "failed: the vocabulary reads column 9, the model gives 6 columns"},
+    };
+    for (const Case &c : cases) {
+        writePackage();
+        TempAppEnvironment::writeFileAt(file(QLatin1String(PhonemeVocabulary::kFileName)), c.vocabulary);
+        events.clear();
+        loader->install(1, true);
+        settle();
+        EXPECT_EQ(events, (QStringList{"compiling", "filesPresent 1", c.failure})) << c.vocabulary;
+        EXPECT_EQ(loader->model(), nullptr) << c.vocabulary;
+    }
+    // The same model with a vocabulary inside its columns loads.
+    writePackage();
+    events.clear();
+    loader->load(true);
+    settle();
+    EXPECT_EQ(events, (QStringList{"ready"}));
+    EXPECT_NE(loader->model(), nullptr);
 }
 
 TEST_F(ModelLoaderTest, ReloadForTheProcessorAloneWorksOnceThenAnswersFalseAtOnce)

@@ -7,8 +7,21 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
+
+#include "app/package/model/ReferenceSource.h"
 
 namespace quendal::testing {
+
+// Records the folders it is loaded from and reports a fixed number of clips.
+class FakeReferences final : public ReferenceSource {
+public:
+    void load(const QString &folder) override { loadedFrom.append(folder); }
+    int clipCount() const override { return clips; }
+
+    QStringList loadedFrom;
+    int clips = 2;
+};
 
 inline QString modelData(const QString &name) { return QStringLiteral(QUENDAL_TEST_DATA_DIR "/model/") + name; }
 

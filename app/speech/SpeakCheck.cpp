@@ -1,0 +1,234 @@
+#include "app/speech/SpeakCheck.h"
+
+#include <QPointer>
+
+#include "app/audio/QtAudioInput.h"
+#include "app/foundation/log/Log.h"
+#include "app/foundation/time/AppTime.h"
+#include "app/package/model/ModelWorker.h"
+#include "core/audio/AudioAnalysis.h"
+
+namespace quendal {
+
+namespace {
+
+SpeakCheck::Assess realAssess(std::shared_ptr<const PhonemeModel> model, PhonemeScoring::ClassMap classMap,
+                              std::shared_ptr<const Lexicon> lexicon)
+{
+    PronunciationAssessor assessor(std::move(model), std::move(classMap), std::move(lexicon));
+    return [assessor](const std::vector<float> &samples, const std::string &text) { return assessor.assess(samples, text); };
+}
+
+bool worthWaitingFor(const ModelStoreState &state)
+{
+    using Case = ModelStoreState::Case;
+    return state.is(Case::checking) || state.is(Case::compiling) || state.is(Case::ready);
+}
+
+QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+} // namespace
+
+struct SpeakCheck::ModelWait {
+    SpeechModels &models;
+    std::function<void(bool)> done;
+    std::chrono::nanoseconds deadline;
+    ScheduledJob poll;
+    bool cancelled = false;
+};
+
+// One take's assessment, carried through the first run, the reload and the retry.
+struct SpeakCheck::Attempt {
+    std::vector<float> samples;
+    std::string word;
+    std::optional<Article> article;
+    QString text; // the assessment text, for the log
+    SpeechModels &models;
+    std::function<void(std::optional<Outcome>)> done;
+};
+
+SpeakCheck::SpeakCheck(Services services, QObject *parent)
+    : QObject(parent),
+      // The process-wide ones live for the whole process: held without ownership.
+      m_clock(services.clock ? std::move(services.clock) : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock())),
+      m_scheduler(services.scheduler ? std::move(services.scheduler)
+                                     : std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>(), &AppTime::scheduler())),
+      m_worker(services.worker ? *services.worker : ModelWorker::queue()),
+      m_makeAssess(services.makeAssess ? std::move(services.makeAssess) : MakeAssess(realAssess)),
+      m_recorder(std::make_unique<AudioRecorder>(services.input ? std::move(services.input)
+                                                                : std::make_shared<QtAudioInput>(),
+                                                 m_clock))
+{
+}
+
+SpeakCheck::SpeakCheck(QObject *parent) : SpeakCheck(Services{}, parent) {}
+
+SpeakCheck::~SpeakCheck() = default;
+
+// --- Fields
+
+void SpeakCheck::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void SpeakCheck::setLevel(double level)
+{
+    if (m_level == level)
+        return;
+    m_level = level;
+    emit levelChanged();
+}
+
+void SpeakCheck::setCapture(Capture capture) { m_capture = capture; }
+void SpeakCheck::setArmedAt(double seconds) { m_armedAt = seconds; }
+void SpeakCheck::setHoldReleased(bool released) { m_holdReleased = released; }
+void SpeakCheck::setLastChunkAt(Instant at) { m_lastChunkAt = at; }
+
+void SpeakCheck::clearError()
+{
+    if (m_state == State::micDenied || m_state == State::micFailed || m_state == State::checkFailed ||
+        m_state == State::noModel)
+        setState(State::idle);
+}
+
+void SpeakCheck::clearCheckFailed()
+{
+    if (m_state == State::checkFailed)
+        setState(State::idle);
+}
+
+// --- Waiting for the model
+
+void SpeakCheck::waitForModel(SpeechModels &models, std::function<void(bool)> done)
+{
+    if (isModelReady(models)) {
+        done(true);
+        return;
+    }
+    cancelModelWait();
+    m_modelWait.reset(new ModelWait{models, std::move(done), m_clock->monotonic() + kModelWait, {}, false});
+    pollModel();
+}
+
+void SpeakCheck::cancelModelWait()
+{
+    if (!m_modelWait)
+        return;
+    m_modelWait->cancelled = true;
+    m_modelWait->poll.cancel();
+    finishModelWait();
+}
+
+void SpeakCheck::pollModel()
+{
+    ModelWait &wait = *m_modelWait;
+    if (!isModelReady(wait.models) && m_clock->monotonic() < wait.deadline && !wait.cancelled &&
+        worthWaitingFor(wait.models.state())) {
+        setState(State::preparing);
+        wait.poll = m_scheduler->after(kModelPoll, [this] { pollModel(); });
+        return;
+    }
+    finishModelWait();
+}
+
+void SpeakCheck::finishModelWait()
+{
+    const std::unique_ptr<ModelWait> wait = std::move(m_modelWait);
+    if (isModelReady(wait->models)) {
+        setState(State::idle);
+        wait->done(true);
+        return;
+    }
+    setState(State::noModel);
+    Log::warn(Log::Area::check, QStringLiteral("no model (store state %1)").arg(wait->models.state().text()));
+    wait->done(false);
+}
+
+// --- The assessment
+
+void SpeakCheck::assess(std::vector<float> samples, const QString &word, std::optional<Article> article,
+                        SpeechModels &models, std::function<void(std::optional<Outcome>)> done)
+{
+    if (AudioAnalysis::measure(samples, 16000).duration <= kShortestTake) {
+        setState(State::nothingHeard);
+        done(std::nullopt);
+        return;
+    }
+    if (!isModelReady(models)) {
+        setState(State::noModel);
+        done(std::nullopt);
+        return;
+    }
+    setState(State::assessing);
+    const std::string text = SpeakOutcomeRules::assessmentText(word.toStdString(), article);
+    auto attempt = std::make_shared<Attempt>(
+        Attempt{std::move(samples), word.toStdString(), article, QString::fromStdString(text), models, std::move(done)});
+    runAssessment(std::move(attempt), false);
+}
+
+void SpeakCheck::runAssessment(std::shared_ptr<Attempt> attempt, bool retry)
+{
+    auto failed = [this, attempt, retry](const QString &error) {
+        const QString quoted = Log::quote(attempt->text);
+        if (retry) {
+            setState(State::checkFailed);
+            Log::error(Log::Area::check, QStringLiteral("%1 assessment failed: %2").arg(quoted, error));
+            finishAttempt(attempt, std::nullopt);
+            return;
+        }
+        Log::warn(Log::Area::check, QStringLiteral("%1 assessment failed (%2) → CPU only").arg(quoted, error));
+        QPointer<SpeakCheck> self(this);
+        attempt->models.reloadCPUOnly([self, attempt, quoted, error](bool ready) {
+            if (!self)
+                return;
+            if (!ready) {
+                self->setState(State::checkFailed);
+                Log::error(Log::Area::check, QStringLiteral("%1 assessment failed: %2").arg(quoted, error));
+                self->finishAttempt(attempt, std::nullopt);
+                return;
+            }
+            self->runAssessment(attempt, true);
+        });
+    };
+
+    // The parts are read again now: the model may have been unloaded since the take began.
+    const auto model = attempt->models.model();
+    auto classMap = attempt->models.classMap();
+    const auto lexicon = attempt->models.lexicon();
+    if (!model || !classMap || !lexicon) {
+        failed(QString::fromUtf8(FeatureUnsupported("the model, class map or lexicon is missing").what()));
+        return;
+    }
+    std::function<Outcome()> job = [assess = m_makeAssess(model, *classMap, lexicon), samples = attempt->samples,
+                                    text = attempt->text.toStdString(), word = attempt->word, article = attempt->article,
+                                    lexicon, classMap = *classMap] {
+        return SpeakOutcomeRules::outcome(assess(samples, text), word, article, *lexicon, classMap);
+    };
+    ModelWorker::run<Outcome>(m_worker, this, std::move(job), [this, attempt, failed](WorkResult<Outcome> result) {
+        if (!result.ok()) {
+            failed(result.error);
+            return;
+        }
+        const Outcome &outcome = *result.value;
+        setState(State::done);
+        Log::info(Log::Area::check,
+                  QStringLiteral("%1 %2 phones, flagged %3, incomplete %4, article %5")
+                      .arg(Log::quote(attempt->text))
+                      .arg(outcome.phones.size())
+                      .arg(yesNo(outcome.flagged()), yesNo(outcome.incomplete),
+                           outcome.heardArticle ? QString::fromLatin1(rawValue(*outcome.heardArticle)) : QStringLiteral("-")));
+        finishAttempt(attempt, outcome);
+    });
+}
+
+void SpeakCheck::finishAttempt(const std::shared_ptr<Attempt> &attempt, std::optional<Outcome> outcome)
+{
+    if (auto done = std::exchange(attempt->done, nullptr))
+        done(std::move(outcome));
+}
+
+} // namespace quendal

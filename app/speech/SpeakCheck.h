@@ -1,0 +1,148 @@
+#pragma once
+// The one-utterance speaking check: one spoken attempt at a word is assessed and handed back as
+// a SpeakCheck::Outcome, or the check ends in a state that says why there is none. It owns its
+// recorder, trigger and state and stores nothing per word. This part holds the fields, the wait
+// for the phoneme model, the assessment of a captured take (with one retry on a model reloaded
+// for the processor alone) and the failure states; the capture flows fill the capture fields.
+//
+// Lives on the user-interface thread; only the assessment runs on the model worker, on copies.
+// Every write of a field notifies only when the value changes.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "app/audio/AudioRecorder.h"
+#include "app/foundation/time/Clock.h"
+#include "app/foundation/time/Scheduler.h"
+#include "app/speech/PronunciationAssessor.h"
+#include "app/speech/SpeakCheckState.h"
+#include "app/speech/SpeakOutcome.h"
+#include "app/speech/SpeechModels.h"
+#include "core/audio/SpeechTrigger.h"
+#include "core/time/Instant.h"
+
+namespace quendal {
+
+class AudioInput;
+class SerialQueue;
+
+class SpeakCheck : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString state READ stateText NOTIFY stateChanged)
+    Q_PROPERTY(double level READ level NOTIFY levelChanged)
+
+public:
+    using State = SpeakCheckState;
+    using Outcome = SpeakOutcome;
+    // Runs one take through the model: the text's word results and the frames they were scored on.
+    using Assess = std::function<PronunciationAssessor::Assessment(const std::vector<float> &samples, const std::string &text)>;
+    // Builds the assessment of the loaded parts; the real one wraps a PronunciationAssessor.
+    using MakeAssess = std::function<Assess(std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap,
+                                            std::shared_ptr<const Lexicon>)>;
+
+    // The model wait gives up after this long, and looks again this often.
+    static constexpr std::chrono::milliseconds kModelWait{30000};
+    static constexpr std::chrono::milliseconds kModelPoll{200};
+    // A take this long or shorter holds no word.
+    static constexpr double kShortestTake = 0.2;
+
+    // What the check is built with; anything left empty is the real, process-wide one.
+    struct Services {
+        std::shared_ptr<const Clock> clock;
+        std::shared_ptr<Scheduler> scheduler;
+        // Where the assessment runs (the model worker).
+        SerialQueue *worker = nullptr;
+        MakeAssess makeAssess;
+        // The microphone behind the recorder.
+        std::shared_ptr<AudioInput> input;
+    };
+
+    explicit SpeakCheck(Services services, QObject *parent = nullptr);
+    explicit SpeakCheck(QObject *parent = nullptr);
+    ~SpeakCheck() override;
+
+    State state() const { return m_state; }
+    void setState(State state);
+    QString stateText() const { return rawValue(m_state); }
+    // Input level 0 … 1 while a capture runs, 0 otherwise.
+    double level() const { return m_level; }
+    AudioRecorder &recorder() const { return *m_recorder; }
+
+    // The model, class map and lexicon are all there.
+    static bool isModelReady(const SpeechModels &models) { return models.isReady(); }
+
+    // Calls `done` with true once the model is available: at once when it is, else after
+    // waiting (preparing, polling every 0.2 s) for at most 30 s while the store checks,
+    // compiles or is ready. Gives false (noModel and a W line) when the store is in no state
+    // worth waiting for, or the wait ran out or was cancelled. `models` must outlive the wait.
+    void waitForModel(SpeechModels &models, std::function<void(bool)> done);
+    // Ends a running model wait now, as the caller's task being cancelled would.
+    void cancelModelWait();
+
+    // Assesses a captured take of `word` (after `article` when one is expected) and calls
+    // `done` with the outcome (done), or with none: nothingHeard for 0.2 s or less, noModel
+    // without model, checkFailed when the assessment failed also after one retry on the model
+    // reloaded for the processor alone. `done` is not called once the check is gone. `models`
+    // must outlive the assessment.
+    void assess(std::vector<float> samples, const QString &word, std::optional<Article> article, SpeechModels &models,
+                std::function<void(std::optional<Outcome>)> done);
+
+    // The error card of the current state (see errorFor).
+    std::optional<AppError> error(const SpeechModels *models) const { return errorFor(m_state, models); }
+    // micDenied, micFailed, checkFailed and noModel become idle.
+    void clearError();
+    // checkFailed becomes idle.
+    void clearCheckFailed();
+
+signals:
+    void stateChanged();
+    void levelChanged();
+
+protected:
+    // Which capture runs: none (chunks only move the buffer cut), auto (chunks feed the
+    // trigger), hold (chunks only drive the meter).
+    enum class Capture { none, automatic, hold };
+
+    void setLevel(double level);
+    void setCapture(Capture capture);
+    void setArmedAt(double seconds);
+    void setHoldReleased(bool released);
+    void setLastChunkAt(Instant at);
+
+private:
+    struct ModelWait;
+    struct Attempt;
+
+    void pollModel();
+    void finishModelWait();
+    void runAssessment(std::shared_ptr<Attempt> attempt, bool retry);
+    void finishAttempt(const std::shared_ptr<Attempt> &attempt, std::optional<Outcome> outcome);
+
+    std::shared_ptr<const Clock> m_clock;
+    std::shared_ptr<Scheduler> m_scheduler;
+    SerialQueue &m_worker;
+    MakeAssess m_makeAssess;
+
+    State m_state = State::idle;
+    double m_level = 0;
+    std::unique_ptr<AudioRecorder> m_recorder;
+    Capture m_capture = Capture::none;
+    SpeechTrigger m_trigger;
+    // The recorder's buffered seconds when the current capture was armed.
+    double m_armedAt = 0;
+    bool m_holdReleased = false;
+    // The pending wait of an automatic capture, resumed once with a span of seconds or none.
+    std::function<void(std::optional<std::pair<double, double>>)> m_continuation;
+    // When the last recorder chunk arrived; the distant past before any.
+    Instant m_lastChunkAt = Instant::fromReferenceSeconds(-63114076800.0);
+
+    std::unique_ptr<ModelWait> m_modelWait;
+};
+
+} // namespace quendal

@@ -1,0 +1,41 @@
+#include "app/speech/SpeakCheckState.h"
+
+#include "app/speech/SpeechModels.h"
+
+namespace quendal {
+
+QString rawValue(SpeakCheckState state)
+{
+    switch (state) {
+    case SpeakCheckState::idle: return QStringLiteral("idle");
+    case SpeakCheckState::preparing: return QStringLiteral("preparing");
+    case SpeakCheckState::listening: return QStringLiteral("listening");
+    case SpeakCheckState::assessing: return QStringLiteral("assessing");
+    case SpeakCheckState::done: return QStringLiteral("done");
+    case SpeakCheckState::nothingHeard: return QStringLiteral("nothingHeard");
+    case SpeakCheckState::noModel: return QStringLiteral("noModel");
+    case SpeakCheckState::micDenied: return QStringLiteral("micDenied");
+    case SpeakCheckState::micFailed: return QStringLiteral("micFailed");
+    case SpeakCheckState::checkFailed: return QStringLiteral("checkFailed");
+    case SpeakCheckState::holdHint: return QStringLiteral("holdHint");
+    }
+    return {};
+}
+
+std::optional<AppError> errorFor(SpeakCheckState state, const SpeechModels *models)
+{
+    using Case = ModelStoreState::Case;
+    switch (state) {
+    case SpeakCheckState::noModel: {
+        const bool loading = models && (models->state().is(Case::downloading) || models->state().is(Case::checking) ||
+                                        models->state().is(Case::compiling));
+        return AppError(ErrorArea::package, loading ? AppErrorKind::packageLoading() : AppErrorKind::packageMissing());
+    }
+    case SpeakCheckState::micDenied: return AppError(ErrorArea::microphone, AppErrorKind::micDenied());
+    case SpeakCheckState::micFailed: return AppError(ErrorArea::microphone, AppErrorKind::micUnavailable());
+    case SpeakCheckState::checkFailed: return AppError(ErrorArea::check, AppErrorKind::checkFailed());
+    default: return std::nullopt;
+    }
+}
+
+} // namespace quendal

@@ -1,0 +1,304 @@
+// The speaking check from a captured take to its answer: the wait for the model in virtual
+// time, the too-short rule, the assessment on the worker with one retry on a model reloaded
+// for the processor alone, the log lines, and the error cards of the failure states.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/foundation/time/SerialQueue.h"
+#include "app/speech/SpeakCheck.h"
+#include "tests/app/speech/FakeSpeechModels.h"
+#include "tests/support/FakeAudioInput.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempAppEnvironment.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+using State = SpeakCheckState;
+using Case = ModelStoreState::Case;
+
+namespace {
+
+// "nass" spoken clearly.
+const char kNass[] = "0055111222000";
+
+// The check's own lines of the log.
+QStringList checkLines(const TempAppEnvironment &env)
+{
+    QStringList out;
+    for (const QString &line : env.logLines())
+        if (line.contains(QLatin1String(" check: ")))
+            out.append(line);
+    return out;
+}
+
+struct SpeakCheckTest : ::testing::Test {
+    SpeakCheckTest()
+    {
+        check = std::make_unique<SpeakCheck>(SpeakCheck::Services{env.sharedTime(), env.sharedTime(), &worker,
+                                                                  assessments.factory(),
+                                                                  std::make_shared<FakeAudioInput>()});
+    }
+
+    // Assesses and waits for the answer; none when it never came.
+    std::optional<std::optional<SpeakOutcome>> assess(std::size_t samples, const char *word,
+                                                      std::optional<Article> article = std::nullopt)
+    {
+        std::optional<std::optional<SpeakOutcome>> answer;
+        check->assess(std::vector<float>(samples, 0.1f), QString::fromUtf8(word), article, models,
+                      [&](std::optional<SpeakOutcome> outcome) { answer = std::move(outcome); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value() || models.pendingReload; }, 10000));
+        return answer;
+    }
+
+    void advance(double seconds) { env.time().advance(std::chrono::milliseconds(std::llround(seconds * 1000))); }
+
+    QStringList lines() const { return checkLines(env); }
+
+    TempAppEnvironment env;
+    SerialQueue worker{QStringLiteral("test.speech")};
+    FakeSpeechModels models;
+    FakeAssessments assessments;
+    std::unique_ptr<SpeakCheck> check;
+};
+
+} // namespace
+
+TEST_F(SpeakCheckTest, AModelThatIsThereIsNotWaitedFor)
+{
+    models.load();
+    QSignalSpy changed(check.get(), &SpeakCheck::stateChanged);
+    std::optional<bool> ready;
+    check->waitForModel(models, [&](bool r) { ready = r; });
+    EXPECT_EQ(ready, true);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(env.time().pendingJobs(), 0);
+}
+
+TEST_F(SpeakCheckTest, AStoreInNoStateWorthWaitingForGivesNoModelAtOnce)
+{
+    struct Example {
+        ModelStoreState store;
+        const char *line;
+        AppErrorKind kind;
+    };
+    const Example examples[] = {
+        {ModelStoreState::downloading(3, 9), "W check: no model (store state downloading(received: 3, total: 9))",
+         AppErrorKind::packageLoading()},
+        {ModelStoreState::needsDownload(12), "W check: no model (store state needsDownload(bytes: 12))",
+         AppErrorKind::packageMissing()},
+        {ModelStoreState::failed(PackageProblem::prepare(), true), nullptr, AppErrorKind::packageMissing()},
+    };
+    for (const Example &e : examples) {
+        check->setState(State::idle);
+        models.storeState = e.store;
+        std::optional<bool> ready;
+        check->waitForModel(models, [&](bool r) { ready = r; });
+        EXPECT_EQ(ready, false) << e.store.text().toStdString();
+        EXPECT_EQ(check->state(), State::noModel);
+        if (e.line)
+            EXPECT_EQ(lines().last(), e.line);
+        else
+            EXPECT_TRUE(lines().last().startsWith("W check: no model (store state failed(")) << lines().last().toStdString();
+        const auto error = check->error(&models);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->area, ErrorArea::package);
+        EXPECT_EQ(error->kind, e.kind) << e.store.text().toStdString();
+        EXPECT_EQ(env.time().pendingJobs(), 0);
+    }
+}
+
+TEST_F(SpeakCheckTest, ACompilingStoreIsPolledUntilTheModelArrivesOrThirtySecondsPass)
+{
+    models.storeState = ModelStoreState::compiling();
+    std::optional<bool> ready;
+    check->waitForModel(models, [&](bool r) { ready = r; });
+    EXPECT_EQ(check->state(), State::preparing);
+    EXPECT_EQ(env.time().untilNextJob(), SpeakCheck::kModelPoll);
+    advance(4.8);
+    EXPECT_FALSE(ready);
+    models.load();
+    advance(0.2);
+    EXPECT_EQ(ready, true);
+    EXPECT_EQ(check->state(), State::idle);
+    EXPECT_TRUE(lines().isEmpty());
+
+    // Without a model the wait ends after 30 s, not before.
+    models = FakeSpeechModels();
+    models.storeState = ModelStoreState::compiling();
+    ready.reset();
+    check->waitForModel(models, [&](bool r) { ready = r; });
+    advance(29.8);
+    EXPECT_FALSE(ready);
+    EXPECT_EQ(check->state(), State::preparing);
+    advance(0.4);
+    EXPECT_EQ(ready, false);
+    EXPECT_EQ(check->state(), State::noModel);
+    EXPECT_EQ(lines(), QStringList{"W check: no model (store state compiling)"});
+    EXPECT_EQ(check->error(&models)->kind, AppErrorKind::packageLoading());
+    // The same state once the store has failed is a missing package.
+    models.storeState = ModelStoreState::failed(PackageProblem::prepare(), true);
+    EXPECT_EQ(check->error(&models)->kind, AppErrorKind::packageMissing());
+}
+
+TEST_F(SpeakCheckTest, ACancelledWaitEndsAtOnce)
+{
+    models.storeState = ModelStoreState::checking();
+    std::optional<bool> ready;
+    check->waitForModel(models, [&](bool r) { ready = r; });
+    check->cancelModelWait();
+    EXPECT_EQ(ready, false);
+    EXPECT_EQ(check->state(), State::noModel);
+    EXPECT_EQ(env.time().pendingJobs(), 0);
+}
+
+TEST_F(SpeakCheckTest, ATakeOfATenthOfASecondOrTwoIsNothingHeardWithoutLookingAtTheModel)
+{
+    // No model at all: the short take is still nothing heard.
+    const auto answer = assess(3200, "nass");
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(*answer);
+    EXPECT_EQ(check->state(), State::nothingHeard);
+    EXPECT_FALSE(check->error(&models));
+    // Then without model: noModel and no line.
+    assess(3360, "nass");
+    EXPECT_EQ(check->state(), State::noModel);
+    EXPECT_TRUE(lines().isEmpty());
+    // 0.21 s with the model: assessed.
+    models.load();
+    const auto assessed = assess(3360, "nass");
+    ASSERT_TRUE(assessed && *assessed);
+    EXPECT_EQ(check->state(), State::done);
+    EXPECT_EQ(assessments.seen(), std::vector<std::string>{"nass"});
+}
+
+TEST_F(SpeakCheckTest, AnExpectedArticleIsSpokenScoredAndDroppedFromThePhones)
+{
+    models.load();
+    const auto answer = assess(16000, "nass", Article::die);
+    ASSERT_TRUE(answer && *answer);
+    const SpeakOutcome &outcome = **answer;
+    EXPECT_EQ(assessments.seen(), std::vector<std::string>{"die nass"});
+    ASSERT_EQ(outcome.phones.size(), 3u);
+    EXPECT_EQ(outcome.phones[0].phoneClass, "n");
+    EXPECT_EQ(outcome.heardArticle, Article::die);
+    EXPECT_EQ(check->state(), State::done);
+    EXPECT_EQ(lines(), QStringList{"I check: «die nass» 3 phones, flagged false, incomplete false, article die"});
+
+    // Without an article: the word alone, no article scored.
+    assessments.answer = kNass;
+    const auto plain = assess(16000, "nass");
+    ASSERT_TRUE(plain && *plain);
+    EXPECT_FALSE((*plain)->heardArticle);
+    EXPECT_EQ(lines().last(), "I check: «nass» 3 phones, flagged false, incomplete false, article -");
+}
+
+TEST_F(SpeakCheckTest, AFailedAssessmentIsRetriedOnceOnTheModelReloadedForTheProcessor)
+{
+    struct Example {
+        const char *what;
+        int failures;
+        bool reloadSucceeds;
+        State state;
+        int runs;
+        QStringList lines;
+    };
+    const QString w = "W check: «nass» assessment failed (boom) → CPU only";
+    const Example examples[] = {
+        {"retry succeeds", 1, true, State::done, 2,
+         {w, "I check: «nass» 3 phones, flagged false, incomplete false, article -"}},
+        {"retry fails too", 2, true, State::checkFailed, 2, {w, "E check: «nass» assessment failed: boom"}},
+        {"reload fails", 1, false, State::checkFailed, 1, {w, "E check: «nass» assessment failed: boom"}},
+    };
+    for (const Example &e : examples) {
+        TempAppEnvironment env;
+        FakeSpeechModels models;
+        models.load();
+        models.reloadSucceeds = e.reloadSucceeds;
+        FakeAssessments assessments;
+        assessments.answer = kNass;
+        for (int i = 0; i < e.failures; ++i)
+            assessments.failures.push_back("boom");
+        SpeakCheck check({env.sharedTime(), env.sharedTime(), &worker, assessments.factory(),
+                          std::make_shared<FakeAudioInput>()});
+        std::optional<std::optional<SpeakOutcome>> answer;
+        check.assess(std::vector<float>(16000, 0.1f), "nass", std::nullopt, models,
+                     [&](std::optional<SpeakOutcome> outcome) { answer = std::move(outcome); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000)) << e.what;
+        EXPECT_EQ(answer->has_value(), e.state == State::done) << e.what;
+        EXPECT_EQ(check.state(), e.state) << e.what;
+        EXPECT_EQ(int(assessments.seen().size()), e.runs) << e.what;
+        EXPECT_EQ(models.reloads, 1) << e.what;
+        EXPECT_EQ(checkLines(env), e.lines) << e.what;
+        if (e.state == State::checkFailed) {
+            EXPECT_EQ(check.error(&models)->area, ErrorArea::check);
+            EXPECT_EQ(check.error(&models)->kind, AppErrorKind::checkFailed());
+        }
+    }
+}
+
+TEST_F(SpeakCheckTest, TheCheckStaysAssessingDuringTheReloadAndOnceOnTheProcessorThereIsNoRetry)
+{
+    models.load();
+    models.holdReload = true;
+    assessments.answer = kNass;
+    assessments.failures = {"boom", "bang"};
+    std::optional<std::optional<SpeakOutcome>> answer;
+    check->assess(std::vector<float>(16000, 0.1f), "nass", std::nullopt, models,
+                  [&](std::optional<SpeakOutcome> outcome) { answer = std::move(outcome); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(models.pendingReload); }, 10000));
+    EXPECT_EQ(check->state(), State::assessing);
+    std::exchange(models.pendingReload, nullptr)(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
+    EXPECT_EQ(check->state(), State::checkFailed);
+    EXPECT_EQ(lines().last(), "E check: «nass» assessment failed: bang");
+
+    // The store now runs on the processor alone: the reload answers false at once.
+    check->clearCheckFailed();
+    assessments.failures = {"again"};
+    const auto second = assess(16000, "nass");
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(*second);
+    EXPECT_EQ(check->state(), State::checkFailed);
+    EXPECT_EQ(assessments.seen().size(), 3u);
+    EXPECT_EQ(lines().mid(lines().size() - 2),
+              (QStringList{"W check: «nass» assessment failed (again) → CPU only", "E check: «nass» assessment failed: again"}));
+}
+
+TEST_F(SpeakCheckTest, FailureStatesHaveErrorCardsAndAreCleared)
+{
+    struct Example {
+        State state;
+        std::optional<ErrorArea> area;
+        std::optional<AppErrorKind> kind;
+        State afterClearError;
+        State afterClearCheckFailed;
+    };
+    const Example examples[] = {
+        {State::micDenied, ErrorArea::microphone, AppErrorKind::micDenied(), State::idle, State::micDenied},
+        {State::micFailed, ErrorArea::microphone, AppErrorKind::micUnavailable(), State::idle, State::micFailed},
+        {State::checkFailed, ErrorArea::check, AppErrorKind::checkFailed(), State::idle, State::idle},
+        {State::noModel, ErrorArea::package, AppErrorKind::packageMissing(), State::idle, State::noModel},
+        {State::idle, std::nullopt, std::nullopt, State::idle, State::idle},
+        {State::done, std::nullopt, std::nullopt, State::done, State::done},
+        {State::nothingHeard, std::nullopt, std::nullopt, State::nothingHeard, State::nothingHeard},
+        {State::holdHint, std::nullopt, std::nullopt, State::holdHint, State::holdHint},
+    };
+    for (const Example &e : examples) {
+        check->setState(e.state);
+        const auto error = check->error(nullptr);
+        EXPECT_EQ(error.has_value(), e.area.has_value()) << rawValue(e.state).toStdString();
+        if (error) {
+            EXPECT_EQ(error->area, *e.area);
+            EXPECT_EQ(error->kind, *e.kind);
+            EXPECT_FALSE(error->debug);
+            EXPECT_FALSE(error->quiet);
+        }
+        check->clearCheckFailed();
+        EXPECT_EQ(check->state(), e.afterClearCheckFailed) << rawValue(e.state).toStdString();
+        check->setState(e.state);
+        check->clearError();
+        EXPECT_EQ(check->state(), e.afterClearError) << rawValue(e.state).toStdString();
+    }
+}

@@ -1,5 +1,6 @@
 #include "app/shell/AppServices.h"
 
+#include "app/audio/sentences/SentenceLibrary.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/stores/CustomRoadStore.h"
@@ -11,7 +12,6 @@
 #include "app/package/Readiness.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/ContainerErrorView.h"
-#include "app/shell/SentenceLibrarySeam.h"
 #include "app/speech/Transcriber.h"
 
 namespace quendal {

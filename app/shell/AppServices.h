@@ -42,7 +42,7 @@ public:
     const std::shared_ptr<VocabularyStore> &vocabulary() const { return m_vocabulary; }
     const std::shared_ptr<LearningStore> &learning() const { return m_learning; }
     const std::shared_ptr<ContentStore> &content() const { return m_content; }
-    const std::shared_ptr<SentenceLibrarySeam> &sentences() const { return m_sentences; }
+    const std::shared_ptr<SentenceLibrary> &sentences() const { return m_sentences; }
     const std::shared_ptr<Transcriber> &speech() const { return m_speech; }
     const std::shared_ptr<Readiness> &readiness() const { return m_readiness; }
 
@@ -64,7 +64,7 @@ private:
     std::shared_ptr<VocabularyStore> m_vocabulary;
     std::shared_ptr<LearningStore> m_learning;
     std::shared_ptr<ContentStore> m_content;
-    std::shared_ptr<SentenceLibrarySeam> m_sentences;
+    std::shared_ptr<SentenceLibrary> m_sentences;
     std::shared_ptr<ModelStore> m_models;
     std::shared_ptr<Transcriber> m_speech;
     // Declared after the store and the transcriber it reads: it goes first.

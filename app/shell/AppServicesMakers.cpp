@@ -1,6 +1,9 @@
 #include "app/shell/AppServicesMakers.h"
 
+#include "app/audio/QtAudioOutput.h"
+#include "app/audio/sentences/SentenceLibrary.h"
 #include "app/foundation/content/ContentStore.h"
+#include "app/foundation/time/AppTime.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/foundation/stores/LearningStore.h"
@@ -12,7 +15,6 @@
 #include "app/package/NetworkMonitor.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/PackageMachinery.h"
-#include "app/shell/SentenceLibrarySeam.h"
 #include "app/speech/UnsupportedTranscriber.h"
 
 namespace quendal {
@@ -41,7 +43,9 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
     makers.vocabularyStore = withLanguage<VocabularyStore>();
     makers.learningStore = withAppContext<LearningStore>();
     makers.contentStore = withLanguage<ContentStore>();
-    makers.sentenceLibrary = [] { return std::make_shared<SentenceFolderOnly>(); };
+    makers.sentenceLibrary = [] {
+        return std::make_shared<SentenceLibrary>(std::make_shared<QtAudioOutput>(), AppTime::scheduler());
+    };
     makers.modelStore = [runtime] {
         return makeModelStore(LearnLanguage::current(), runtime, NetworkMonitor::shared());
     };

@@ -15,7 +15,7 @@ class NetworkMonitor;
 class PhonemeModelRuntime;
 class RecordingStore;
 class RoadCatalog;
-class SentenceLibrarySeam;
+class SentenceLibrary;
 class Transcriber;
 class VocabularyStore;
 class WordListStore;
@@ -32,7 +32,7 @@ struct AppServicesMakers {
     Maker<VocabularyStore> vocabularyStore;
     Maker<LearningStore> learningStore;
     Maker<ContentStore> contentStore;
-    Maker<SentenceLibrarySeam> sentenceLibrary;
+    Maker<SentenceLibrary> sentenceLibrary;
     Maker<ModelStore> modelStore;
     Maker<Transcriber> transcriber;
     // The process-wide network monitor.

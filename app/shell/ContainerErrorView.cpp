@@ -4,12 +4,12 @@
 #include "app/package/ModelStore.h"
 #include "app/package/Readiness.h"
 #include "app/shell/AppServices.h"
-#include "app/shell/SentenceLibrarySeam.h"
+#include "app/audio/sentences/SentenceLibrary.h"
 
 namespace quendal {
 namespace {
 
-class PackageStoreView final : public ModelStoreView {
+class PackageStoreView final : public ModelStoreView, public PackageLevelsView {
 public:
     explicit PackageStoreView(std::weak_ptr<ModelStore> store) : m_store(std::move(store)) {}
 
@@ -51,9 +51,28 @@ public:
         if (const auto store = m_store.lock())
             store->startDownload(allowCellular, recompile);
     }
+    void ensureLevel(const QString &level) override
+    {
+        if (const auto store = m_store.lock())
+            store->ensureLevel(level);
+    }
 
 private:
     std::weak_ptr<ModelStore> m_store;
+};
+
+class SentenceStatus final : public SentenceLibraryView {
+public:
+    explicit SentenceStatus(std::weak_ptr<SentenceLibrary> library) : m_library(std::move(library)) {}
+
+    QString statusLine() const override
+    {
+        const auto library = m_library.lock();
+        return library ? library->statusLine() : QStringLiteral("-");
+    }
+
+private:
+    std::weak_ptr<SentenceLibrary> m_library;
 };
 
 class ReadinessRequests final : public ReadinessView {
@@ -74,7 +93,7 @@ private:
 
 ContainerErrorView::ContainerErrorView(const AppServices &services)
     : m_models(std::make_shared<PackageStoreView>(services.models())),
-      m_sentences(services.sentences()),
+      m_sentences(std::make_shared<SentenceStatus>(services.sentences())),
       m_readiness(std::make_shared<ReadinessRequests>(services.readiness())),
       m_language(services.language())
 {
@@ -85,6 +104,7 @@ RecordPermission ContainerErrorView::recordPermission() const { return DesktopRe
 ErrorCardServices ContainerErrorView::cardServices() const
 {
     ErrorCardServices services = AppServicesView::cardServices();
+    services.levels = std::dynamic_pointer_cast<PackageLevelsView>(m_models);
     services.readiness = m_readiness;
     return services;
 }

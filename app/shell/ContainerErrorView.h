@@ -19,14 +19,14 @@ public:
     explicit ContainerErrorView(const AppServices &services);
 
     std::shared_ptr<ModelStoreView> models() const override { return m_models; }
-    std::shared_ptr<SentenceLibraryView> sentences() const override { return m_sentences.lock(); }
+    std::shared_ptr<SentenceLibraryView> sentences() const override { return m_sentences; }
     LearnLanguage learnLanguage() const override { return m_language; }
     RecordPermission recordPermission() const override;
     ErrorCardServices cardServices() const override;
 
 private:
     std::shared_ptr<ModelStoreView> m_models;
-    std::weak_ptr<SentenceLibraryView> m_sentences;
+    std::shared_ptr<SentenceLibraryView> m_sentences;
     std::shared_ptr<ReadinessView> m_readiness;
     LearnLanguage m_language;
 };

@@ -1,7 +1,5 @@
 #include "app/shell/PackageMachinery.h"
 
-#include <vector>
-
 #include <QPointer>
 
 #include "app/audio/QtAudioOutput.h"
@@ -36,17 +34,10 @@ struct Machinery {
     std::unique_ptr<ModelLoader> loader;
 };
 
-// Runs `done` once, when the loader's current request has ended either way.
-void whenFinished(ModelLoader &loader, ModelStore::Done done)
+// A step of the loader that also keeps the machinery alive as long as the store holds it.
+template <class Step> Step keeping(std::shared_ptr<Machinery> machinery, Step step)
 {
-    auto connections = std::make_shared<std::vector<QMetaObject::Connection>>();
-    auto finish = [connections, done] {
-        for (const QMetaObject::Connection &c : *connections)
-            QObject::disconnect(c);
-        done();
-    };
-    connections->push_back(QObject::connect(&loader, &ModelLoader::ready, &loader, finish));
-    connections->push_back(QObject::connect(&loader, &ModelLoader::failed, &loader, finish));
+    return [machinery, step](auto &&...args) { step(std::forward<decltype(args)>(args)...); };
 }
 
 } // namespace
@@ -63,19 +54,10 @@ std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, std::shared_p
     machinery->scheduler = schedulerOrDefault(nullptr);
     machinery->loader = std::make_unique<ModelLoader>(PackageFolder::standard(), language, std::move(runtime),
                                                       machinery->references, ModelWorker::queue());
-    services.steps.loadModel = [machinery](ModelStore &, bool reload, ModelStore::Done done) {
-        whenFinished(*machinery->loader, std::move(done));
-        machinery->loader->load(reload);
-    };
-    services.steps.compileModel = [machinery](ModelStore &store, ModelStore::Done done) {
-        if (!store.manifest() || store.silentUpdate()) {
-            ModelStoreLoading::compile(store, *machinery->loader, [] {});
-            done();
-            return;
-        }
-        whenFinished(*machinery->loader, std::move(done));
-        ModelStoreLoading::compile(store, *machinery->loader, [] {});
-    };
+    const ModelStore::Steps steps = ModelStoreLoading::steps(*machinery->loader);
+    services.steps.loadModel = keeping(machinery, steps.loadModel);
+    services.steps.compileModel = keeping(machinery, steps.compileModel);
+    services.steps.prepareModel = keeping(machinery, steps.prepareModel);
     auto store = std::make_shared<ModelStore>(language, services);
     // The process's scheduler outlives the library.
     machinery->references.library =

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/audio/sentences/SentenceLibrary.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/errors/ErrorCenter.h"
@@ -124,6 +125,7 @@ QObject *QuendalApp::wordProgressStore() const { return m_services->wordProgress
 QObject *QuendalApp::vocabularyStore() const { return m_services->vocabulary().get(); }
 QObject *QuendalApp::learningStore() const { return m_services->learning().get(); }
 QObject *QuendalApp::contentStore() const { return m_services->content().get(); }
+QObject *QuendalApp::sentenceLibrary() const { return m_services->sentences().get(); }
 Readiness *QuendalApp::readiness() const { return m_services->readiness().get(); }
 
 } // namespace quendal

@@ -40,6 +40,7 @@ class QuendalApp : public QObject {
     Q_PROPERTY(QObject *vocabulary READ vocabularyStore NOTIFY servicesChanged)
     Q_PROPERTY(QObject *learning READ learningStore NOTIFY servicesChanged)
     Q_PROPERTY(QObject *content READ contentStore NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *sentences READ sentenceLibrary NOTIFY servicesChanged)
     Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY servicesChanged)
 
 public:
@@ -80,6 +81,7 @@ public:
     QObject *vocabularyStore() const;
     QObject *learningStore() const;
     QObject *contentStore() const;
+    QObject *sentenceLibrary() const;
     Readiness *readiness() const;
 
 signals:

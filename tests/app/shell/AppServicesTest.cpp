@@ -15,10 +15,11 @@
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/stores/WordProgressStore.h"
+#include "app/foundation/errors/ErrorCardServices.h"
 #include "app/package/Readiness.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/AppServices.h"
-#include "app/shell/SentenceLibrarySeam.h"
+#include "app/audio/sentences/SentenceLibrary.h"
 #include "app/speech/Transcriber.h"
 #include "support/QtPrinters.h"
 
@@ -96,13 +97,14 @@ TEST_F(AppServicesTest, NewPackageContentKeepsThePackageStoreAndTheTranscriberOn
     }
     EXPECT_EQ(rebuilt->readiness()->contentGeneration(), 0);
     EXPECT_EQ(rebuilt->readiness()->language(), LearnLanguage::en);
-    EXPECT_EQ(QDir::cleanPath(rebuilt->sentences()->folder()), modelsFolder() + QStringLiteral("/en"));
+    EXPECT_EQ(QDir::cleanPath(rebuilt->sentences()->folder().value_or(QString())), modelsFolder() + QStringLiteral("/en"));
+    EXPECT_TRUE(rebuilt->sentences()->packs().empty());
 }
 
 TEST_F(AppServicesTest, ALanguageChangeRenewsEveryMemberOverTheNewLanguage)
 {
     auto german = build();
-    EXPECT_EQ(QDir::cleanPath(german->sentences()->folder()), modelsFolder());
+    EXPECT_EQ(QDir::cleanPath(german->sentences()->folder().value_or(QString())), modelsFolder());
     AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("fa"));
     auto persian = build();
     const std::vector<const void *> before = members(*german);
@@ -111,7 +113,7 @@ TEST_F(AppServicesTest, ALanguageChangeRenewsEveryMemberOverTheNewLanguage)
         EXPECT_NE(before[i], after[i]) << "member " << i;
     EXPECT_EQ(persian->language(), LearnLanguage::fa);
     EXPECT_EQ(persian->models()->language(), LearnLanguage::fa);
-    EXPECT_EQ(QDir::cleanPath(persian->sentences()->folder()), modelsFolder() + QStringLiteral("/fa"));
+    EXPECT_EQ(QDir::cleanPath(persian->sentences()->folder().value_or(QString())), modelsFolder() + QStringLiteral("/fa"));
 }
 
 TEST_F(AppServicesTest, AnUnknownStoredCodeBuildsAGermanContainer)
@@ -119,7 +121,7 @@ TEST_F(AppServicesTest, AnUnknownStoredCodeBuildsAGermanContainer)
     AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("EN"));
     auto services = build();
     EXPECT_EQ(services->readiness()->language(), LearnLanguage::de);
-    EXPECT_EQ(QDir::cleanPath(services->sentences()->folder()), modelsFolder());
+    EXPECT_EQ(QDir::cleanPath(services->sentences()->folder().value_or(QString())), modelsFolder());
 }
 
 TEST_F(AppServicesTest, CallbacksReachOnlyTheNewestContainerAndNothingOnceItIsGone)
@@ -160,4 +162,20 @@ TEST_F(AppServicesTest, TheRoadCatalogueReadsItsWordBankAfterTheContainerIsBuilt
     ASSERT_TRUE(waitUntil([&] { return english->catalog()->isLoaded(); }));
     EXPECT_FALSE(english->catalog()->wordBank());
     EXPECT_TRUE(env.logLines().contains(QStringLiteral("wordbank: missing or unreadable")));
+}
+
+TEST_F(AppServicesTest, TheErrorCentreReadsTheContainerWithoutKeepingItAlive)
+{
+    auto services = build();
+    const std::shared_ptr<AppServicesView> view = services->errorCenterView();
+    EXPECT_EQ(view->models()->stateCaseText(), "checking");
+    EXPECT_EQ(view->sentences()->statusLine(), services->sentences()->statusLine());
+    const ErrorCardServices card = view->cardServices();
+    ASSERT_TRUE(card.models && card.levels && card.readiness);
+    card.readiness->requestPackage(false);
+    EXPECT_TRUE(Readiness::isWanted(LearnLanguage::de));
+
+    services.reset();
+    EXPECT_EQ(view->models()->stateCaseText(), "-");
+    EXPECT_EQ(view->sentences()->statusLine(), "-");
 }

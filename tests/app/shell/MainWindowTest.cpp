@@ -16,21 +16,38 @@
 
 using namespace quendal;
 
-TEST(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
-{
+namespace {
+
+// The application object over a temporary Application Support (the package check fails at
+// once: nothing listens on the manifest's port) and the window loaded over it.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
+        app = std::make_unique<QuendalApp>(container.makers, errors);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
+        ASSERT_EQ(engine.rootObjects().size(), 1);
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        ASSERT_NE(window, nullptr);
+    }
+
+    QQuickItem *rootView() const { return quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("rootView")); }
+
     quendal::testing::KeepSettingsFile keep;
     quendal::testing::TempAppEnvironment env;
-    AppSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
-    quendal::testing::ContainerMakers container(env);
+    quendal::testing::ContainerMakers container{env};
     ErrorCenter errors;
-    QuendalApp app(container.makers, errors);
+    std::unique_ptr<QuendalApp> app;
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
-    ASSERT_EQ(engine.rootObjects().size(), 1);
+    QQuickWindow *window = nullptr;
+};
 
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    ASSERT_NE(window, nullptr);
+} // namespace
+
+TEST_F(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
+{
     EXPECT_EQ(window->title(), QStringLiteral("Quendal"));
     EXPECT_EQ(window->width(), 390);
     EXPECT_EQ(window->height(), 844);
@@ -58,32 +75,21 @@ TEST(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
     EXPECT_TRUE(frame.save(out));
 }
 
-TEST(MainWindow, BeforeTheWelcomeANewContainerReachesTheKeptViewAndIsChecked)
+TEST_F(MainWindow, BeforeTheWelcomeANewContainerReachesTheKeptViewAndIsChecked)
 {
-    quendal::testing::KeepSettingsFile keep;
-    quendal::testing::TempAppEnvironment env;
-    AppSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
-    quendal::testing::ContainerMakers container(env);
-    ErrorCenter errors;
-    QuendalApp app(container.makers, errors);
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
-    ASSERT_EQ(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QQuickItem *view = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("rootView"));
+    QQuickItem *view = rootView();
     ASSERT_NE(view, nullptr);
 
-    app.setLearnLanguage(QStringLiteral("en"));
-    EXPECT_EQ(app.windowIdentity(), QStringLiteral("first-run"));
-    EXPECT_EQ(quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("rootView")), view);
-    ASSERT_TRUE(quendal::testing::waitUntil([&] { return app.readiness()->packageStatusCase() == "failed"; }, 20000));
+    app->setLearnLanguage(QStringLiteral("en"));
+    EXPECT_EQ(app->windowIdentity(), QStringLiteral("first-run"));
+    EXPECT_EQ(rootView(), view);
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return app->readiness()->packageStatusCase() == "failed"; }, 20000));
 
     // After the welcome the identity changes and the view is built anew.
     QPointer<QQuickItem> old(view);
-    app.setDidShowWelcome(true);
+    app->setDidShowWelcome(true);
     ASSERT_TRUE(quendal::testing::waitUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // no event loop runs here
-        return old.isNull() && quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("rootView"));
+        return old.isNull() && rootView();
     }));
 }

@@ -61,7 +61,8 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
         enum class Step { none, kept, refused };
         const auto step = [&](Int8Quantization::Layers kind, int which) {
             torch::jit::Module candidate = prepared.clone();
-            if (Int8Quantization::apply(candidate, kind, which) == 0)
+            const int layers = Int8Quantization::apply(candidate, kind, which);
+            if (layers == 0)
                 return Step::none;
             const at::Tensor probe = TorchPhonemeModel::forward(candidate, silence, classCount);
             const double error = (probe - reference).abs().max().item<double>();
@@ -72,6 +73,7 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
             }
             prepared = std::move(candidate);
             info.quantized = true;
+            info.int8Layers += layers;
             info.quantizationError = error;
             return Step::kept;
         };

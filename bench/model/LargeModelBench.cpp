@@ -1,13 +1,16 @@
 // The phoneme model at the size of a large wav2vec2-style recognizer (24 layers of width 1024,
-// about 300M parameters, random weights) on 3 s of audio: preparation as float and as int8,
-// loading, the real-time factor at 1, 2 and 4 threads, and the peak resident memory.
+// about 300M parameters, random weights) on 3 s of audio: preparation as float and as int8 (as
+// the app prepares: the int8 layers the probe accepts), loading, the real-time factor at 1, 2
+// and 4 threads, and the resident memory (at the start, after loading, the peaks of loading and
+// of the whole child). Beside the wall time of a run (median and fastest of five), its processor
+// time over all threads: on a busy machine it shows how much of the wall time was our work.
 //
 // The model is made by tools/model/make_test_models.py into the build folder on the first run
 // (never by the build, never checked in), then prepared once per variant. Every measurement
 // runs in a child process of its own: thread counts are set once per process, and the peak
 // memory of a run must not include the preparation's. The parent never touches libtorch.
 //
-// Run it niced: nice -n 19 build/bench/model_bench
+// Run it on chosen processors: taskset -c 6,7 build/bench/model_bench (README.md)
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -38,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kSamples = 3 * 16000;
-constexpr int kTimedRuns = 3;
+constexpr int kTimedRuns = 5;
 const fs::path kFolder = QUENDAL_BENCH_MODEL_DIR;
 const fs::path kModel = kFolder / "large.pt";
 
@@ -174,7 +177,8 @@ void BM_PreparedModel(benchmark::State &state, bool int8)
     }
     for (auto _ : state) {
         const auto numbers = inChild([int8, threads] {
-            TorchThreads::configure(threads);
+            // At most the processors this process may use: "4" under `taskset -c 6,7` runs on 2.
+            const int inForce = TorchThreads::configure(threads);
             TorchModelRuntime runtime;
             const std::vector<float> audio = speechLikeAudio();
             const double before = statusMB("VmRSS");
@@ -194,6 +198,7 @@ void BM_PreparedModel(benchmark::State &state, bool int8)
             const Usage last = usage();
             std::sort(runs.begin(), runs.end());
             return std::map<std::string, double>{
+                {"threads", inForce},       {"run_min_s", runs.front()},
                 {"load_s", load},           {"run_s", runs[runs.size() / 2]}, {"peak_rss_MB", peakRssMB()},
                 {"start_rss_MB", before},   {"loaded_rss_MB", loaded},       {"load_peak_rss_MB", loadPeak},
                 {"run_cpu_s", (last.cpu_s - first.cpu_s) / kTimedRuns},
@@ -208,7 +213,8 @@ void BM_PreparedModel(benchmark::State &state, bool int8)
         state.counters["rtf"] = numbers.at("run_s") / 3.0;
         state.counters["load_s"] = numbers.at("load_s");
         for (const char *key :
-             {"peak_rss_MB", "start_rss_MB", "loaded_rss_MB", "load_peak_rss_MB", "run_cpu_s", "run_faults"})
+             {"threads", "run_min_s", "peak_rss_MB", "start_rss_MB", "loaded_rss_MB", "load_peak_rss_MB", "run_cpu_s",
+              "run_faults"})
             state.counters[key] = numbers.at(key);
         for (const auto &[key, value] : prep)
             state.counters[key] = value;

@@ -47,6 +47,7 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
                                              const std::filesystem::path &output, int classCount,
                                              Quantization quantization)
 {
+    const LoadingHeap heap;
     const std::vector<float> silence(ModelContract::kProbeSamples, 0.0f);
     torch::jit::Module module = loadModule(packageFile);
     // The contract is checked on the model as shipped, before anything is changed.

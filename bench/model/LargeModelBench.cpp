@@ -162,6 +162,7 @@ std::map<std::string, double> &preparation(bool int8)
                                              {"prepare_peak_rss_MB", peakRssMB()},
                                              {"int8_probe_error", info.quantizationError},
                                              {"int8", info.quantized ? 1.0 : 0.0},
+                                             {"int8_layers", info.int8Layers},
                                              {"file_MB", double(fs::file_size(prepared(int8))) / 1e6}};
     });
     return result;

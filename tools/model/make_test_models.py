@@ -65,14 +65,16 @@ class TinyRecognizer(torch.nn.Module):
 class ConvRecognizer(torch.nn.Module):
     """A miniature of a large recognizer's feature encoder, with fixed random weights: a first
     convolution over the raw audio, strided convolutions (with and without bias) down to 20 ms
-    frames, and a Linear layer to the classes."""
+    frames, a padded convolution in two groups (as a positional embedding), and a Linear layer
+    to the classes."""
 
     def __init__(self, classes: int):
         super().__init__()
         torch.manual_seed(7)
         self.convs = torch.nn.ModuleList([
             torch.nn.Conv1d(1, 16, 10, 5), torch.nn.Conv1d(16, 16, 4, 4),
-            torch.nn.Conv1d(16, 16, 4, 4, bias=False), torch.nn.Conv1d(16, 24, 4, 4)])
+            torch.nn.Conv1d(16, 16, 4, 4, bias=False), torch.nn.Conv1d(16, 24, 4, 4),
+            torch.nn.Conv1d(24, 24, 8, 1, padding=4, groups=2)])
         self.proj = torch.nn.Linear(24, classes)
         # Larger than the default initialisation, so that the output follows the sound.
         with torch.no_grad():

@@ -52,7 +52,7 @@ std::optional<std::vector<int64_t>> constantInts(torch::jit::Value *value)
 }
 
 // A node of `kind` that can become int8: constant float weights, a constant (or no) bias, and
-// for a convolution one group, no padding, no dilation and a window large enough.
+// for a convolution no dilation and a window large enough in each group.
 bool eligible(Node *node, Layers kind)
 {
     const auto bias = torch::jit::toIValue(node->input(2));
@@ -63,26 +63,31 @@ bool eligible(Node *node, Layers kind)
     const auto w = constantWeights(node, 3);
     const auto stride = constantInts(node->input(3));
     const auto groups = torch::jit::toIValue(node->input(6));
-    return w && w->size(1) * w->size(2) >= kSmallestConvWindow && stride && stride->size() == 1 &&
-           constantInts(node->input(4)) == std::vector<int64_t>{0} &&
-           constantInts(node->input(5)) == std::vector<int64_t>{1} && groups && groups->isInt() &&
-           groups->toInt() == 1;
+    const auto padding = constantInts(node->input(4));
+    return w && w->size(1) * w->size(2) >= kSmallestConvWindow && stride && stride->size() == 1 && padding &&
+           padding->size() == 1 && constantInts(node->input(5)) == std::vector<int64_t>{1} && groups &&
+           groups->isInt() && groups->toInt() >= 1 && w->size(0) % groups->toInt() == 0;
 }
 
-// The int8 layer for weights [out, in] and the node's bias.
-c10::IValue int8Layer(const at::Tensor &w, Node *node)
+// The int8 layer for weights [out, in] in `groups` blocks of output channels, and the node's bias.
+c10::IValue int8Layer(const at::Tensor &w, Node *node, int64_t groups = 1)
 {
     std::optional<at::Tensor> bias;
     if (const auto b = torch::jit::toIValue(node->input(2)); b && b->isTensor())
         bias = b->toTensor();
-    // Symmetric per output channel: the largest magnitude of a row maps to 127.
-    const at::Tensor scales = (w.abs().amax(1).to(at::kDouble) / 127.0).clamp_min(1e-12);
-    const at::Tensor zeroPoints = at::zeros({w.size(0)}, at::kLong);
-    return Int8Linear::make(at::quantize_per_channel(w.contiguous(), scales, zeroPoints, 0, at::kQInt8), bias);
+    std::vector<at::Tensor> qweights;
+    for (const at::Tensor &block : w.chunk(groups, 0)) {
+        // Symmetric per output channel: the largest magnitude of a row maps to 127.
+        const at::Tensor scales = (block.abs().amax(1).to(at::kDouble) / 127.0).clamp_min(1e-12);
+        const at::Tensor zeroPoints = at::zeros({block.size(0)}, at::kLong);
+        qweights.push_back(at::quantize_per_channel(block.contiguous(), scales, zeroPoints, 0, at::kQInt8));
+    }
+    return Int8Linear::make(std::move(qweights), bias);
 }
 
 // The replacement of an eligible node: quendal::int8_linear(input, layer), or for a convolution
-// quendal::int8_conv1d(input, layer, kernel, stride) with the filters flattened into the rows.
+// quendal::int8_conv1d(input, layer, kernel, stride, padding) with the filters flattened into
+// the rows.
 Node *replacement(Node *node, Layers kind)
 {
     torch::jit::Graph &graph = *node->owningGraph();
@@ -91,10 +96,12 @@ Node *replacement(Node *node, Layers kind)
         return graph.create(Int8Linear::op(), {node->input(0), layer});
     }
     const at::Tensor w = *constantWeights(node, 3);
-    torch::jit::Value *layer = graph.insertConstant(int8Layer(w.reshape({w.size(0), -1}), node));
+    const int64_t groups = torch::jit::toIValue(node->input(6))->toInt();
+    torch::jit::Value *layer = graph.insertConstant(int8Layer(w.reshape({w.size(0), -1}), node, groups));
     torch::jit::Value *kernel = graph.insertConstant(w.size(2));
     torch::jit::Value *stride = graph.insertConstant(constantInts(node->input(3))->at(0));
-    return graph.create(Int8Linear::convOp(), {node->input(0), layer, kernel, stride});
+    torch::jit::Value *padding = graph.insertConstant(constantInts(node->input(4))->at(0));
+    return graph.create(Int8Linear::convOp(), {node->input(0), layer, kernel, stride, padding});
 }
 
 } // namespace

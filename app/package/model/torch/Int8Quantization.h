@@ -1,8 +1,8 @@
 #pragma once
 // Dynamic int8 quantization of a frozen TorchScript module: every aten::linear with constant
-// float weights, and every plain aten::conv1d (one group, no padding, no dilation) with constant
-// float weights over at least 64 values a window, becomes an int8 layer (Int8Linear.h) with
-// per-channel int8 weights packed once; activations are quantized per call.
+// float weights, and every aten::conv1d without dilation with constant float weights over at
+// least 64 values a window in each group, becomes an int8 layer (Int8Linear.h) with per-channel
+// int8 weights packed once; activations are quantized per call.
 #include <torch/script.h>
 
 namespace quendal::Int8Quantization {

@@ -54,31 +54,35 @@ Rectangle {
         }
     }
 
-    ListView {
-        id: list
-        objectName: "credits.list"
+    // The rows on one card surface, which ends with the last row.
+    Rectangle {
         anchors.top: top.bottom
         anchors.topMargin: 16
-        anchors.bottom: parent.bottom
         x: 16
         width: root.width - 32
-        clip: true
-        model: credits.rows
-        delegate: ListRow {
-            required property string word
-            required detail
-            required property int index
-            width: list.width
-            title: word
-            tappable: true
-            separator: index < list.count - 1
-            colors: root.colors
-            Rectangle {
-                z: -1
-                anchors.fill: parent
-                color: root.colors.card
+        height: Math.min(list.contentHeight, root.height - y - 16)
+        radius: 12
+        color: root.colors.card
+        antialiasing: true
+
+        ListView {
+            id: list
+            objectName: "credits.list"
+            anchors.fill: parent
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: credits.rows
+            delegate: ListRow {
+                required property string word
+                required detail
+                required property int index
+                width: list.width
+                title: word
+                tappable: true
+                separator: index < list.count - 1
+                colors: root.colors
+                onClicked: credits.open(index)
             }
-            onClicked: credits.open(index)
         }
     }
 }

@@ -20,6 +20,8 @@
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/shell/ShellSettings.h"
+#include "app/shell/Theme.h"
+#include "app/shell/ThemePalette.h"
 #include "app/shell/VideoButtonModel.h"
 #include "support/FakeAudioOutput.h"
 
@@ -64,6 +66,7 @@ protected:
         std::pair<QImage, QImage> frames;
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
             ShellSettings::instance()->setAppearance(appearance);
+            window.setColor(Theme::instance()->colors()->background()); // the page a section lies on
             QTest::qWait(50);
             const QImage frame = window.grabWindow();
             const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/shell/") + name + QLatin1Char('-')
@@ -125,6 +128,11 @@ TEST_F(AboutViewsTest, AboutScreenShowsItsSectionsPerLibraryAndAsksBeforeDeletin
     EXPECT_EQ(item("about.model")->property("value").toString(), "1.2 MB");
     const auto [light, dark] = grabBoth("about");
     EXPECT_GT(brightness(light), brightness(dark) + 60);
+    window.resize(390, 1500); // every section at once
+    view->setHeight(1500);
+    grabBoth("about-full");
+    window.resize(390, 844);
+    view->setHeight(844);
 
     QMetaObject::invokeMethod(item("about.delete"), "clicked");
     EXPECT_TRUE(item("about.confirm")->isVisible());

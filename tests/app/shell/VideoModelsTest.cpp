@@ -96,7 +96,8 @@ TEST_F(VideoModelsTest, ATapFetchesThenPlaysAndTheButtonFollowsTheStore)
     if (button.downloading())
         EXPECT_LE(button.progress(), 1.0);
 
-    ASSERT_TRUE(waitUntil([&] { return button.installed(); }));
+    // Arrived and told: the file is in place and the store has had the transfer's end.
+    ASSERT_TRUE(waitUntil([&] { return button.installed() && store->videoProgress().empty(); }));
     EXPECT_EQ(host.requestsFor("/files/videos/willkommen-de.mp4").size(), 1);
     EXPECT_EQ(play.count(), 0);
     EXPECT_EQ(button.symbol(), "play.circle.fill");

@@ -115,7 +115,7 @@ TEST(SpeakCaptureTorchTest, TischInRoomNoiseIsCapturedHandsFreeCutAroundTheSpeec
     EXPECT_LE(takeStart, speechStart);
     EXPECT_GE(takeStart + 4800, speechStart) << "more than 0.3 s of room before the speech";
     EXPECT_GE(takeEnd, speechEnd);
-    EXPECT_LE(takeEnd, speechEnd + 8000) << "more than 0.5 s of room after the speech";
+    EXPECT_LE(takeEnd, speechEnd + 6400) << "more than 0.4 s of room after the speech";
 
     if (missingModel)
         GTEST_SKIP() << "capture and cut checked; assessment skipped: " << *missingModel;

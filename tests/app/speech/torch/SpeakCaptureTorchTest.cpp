@@ -34,6 +34,19 @@ std::pair<std::size_t, std::size_t> audibleSpan(const std::vector<float> &sample
     return {std::size_t(first - samples.begin()), std::size_t(samples.rend() - last)};
 }
 
+// The hum of a room: white noise through a one-pole low-pass, about −50 dBFS, most of it below
+// 200 Hz, so it does not sound like a hiss over the word's own hissing sounds.
+std::vector<float> roomNoise(std::size_t samples)
+{
+    std::vector<float> out = noise(int(samples));
+    float low = 0;
+    for (float &s : out) {
+        low = 0.92f * low + 0.08f * s;
+        s = low * 0.035f;
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(SpeakCaptureTorchTest, TischInRoomNoiseIsCapturedHandsFreeCutAroundTheSpeechAndAssessedFine)
@@ -43,7 +56,7 @@ TEST(SpeakCaptureTorchTest, TischInRoomNoiseIsCapturedHandsFreeCutAroundTheSpeec
     const std::string voice = germanVoice();
     ASSERT_FALSE(voice.empty()) << "no German espeak-ng voice";
 
-    // 1 s of room noise (about −51 dBFS), the word over the same noise, 1 s of room noise.
+    // 1 s of room noise, the word over the same noise, 1 s of room noise.
     const auto lexicon = germanLexicon();
     const auto phones = lexicon->phones("Tisch");
     ASSERT_TRUE(phones);
@@ -51,9 +64,7 @@ TEST(SpeakCaptureTorchTest, TischInRoomNoiseIsCapturedHandsFreeCutAroundTheSpeec
     const auto [wordStart, wordEnd] = audibleSpan(word);
     ASSERT_LT(wordStart, wordEnd) << "espeak-ng rendered nothing";
     const std::size_t lead = 16000;
-    std::vector<float> room = noise(int(lead + word.size() + 16000));
-    for (float &s : room)
-        s *= 0.01f;
+    std::vector<float> room = roomNoise(lead + word.size() + 16000);
     for (std::size_t i = 0; i < word.size(); ++i)
         room[lead + i] += word[i];
     const std::size_t speechStart = lead + wordStart, speechEnd = lead + wordEnd;

@@ -58,6 +58,7 @@ std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, std::shared_p
     services.steps.loadModel = keeping(machinery, steps.loadModel);
     services.steps.compileModel = keeping(machinery, steps.compileModel);
     services.steps.prepareModel = keeping(machinery, steps.prepareModel);
+    services.steps.unloadModel = keeping(machinery, steps.unloadModel);
     auto store = std::make_shared<ModelStore>(language, services);
     // The process's scheduler outlives the library.
     machinery->references.library =

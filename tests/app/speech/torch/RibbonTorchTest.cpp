@@ -1,0 +1,168 @@
+// The ribbon engine on the real libtorch runtime: the tiny model of tests/data/model colouring
+// a tone and a hiss, and the built-in German model with the shipped lexicon on a word rendered
+// by espeak-ng, from the template job to the finished live ribbon.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/audio/Resampler.h"
+#include "app/audio/voice/EspeakLibrary.h"
+#include "app/foundation/time/SerialQueue.h"
+#include "app/package/model/PhonemeVocabulary.h"
+#include "app/package/model/torch/TorchModelRuntime.h"
+#include "app/speech/RibbonEngine.h"
+#include "support/TempAppEnvironment.h"
+#include "tests/app/package/model/ModelTestSupport.h"
+#include "tests/app/speech/FakeSpeechModels.h"
+#include "tests/app/speech/SpeechTestSupport.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::shared_ptr<const PhonemeModel> preparedModel(const fs::path &packageFile, int classCount, const QTemporaryDir &dir)
+{
+    TorchModelRuntime runtime;
+    const fs::path prepared = fs::path(dir.path().toStdString()) / "prepared.pt";
+    runtime.prepare(packageFile, prepared, classCount);
+    return runtime.load(prepared, ComputeUnits::all);
+}
+
+struct RibbonRig {
+    TempAppEnvironment env;
+    QTemporaryDir dir;
+    SerialQueue worker{QStringLiteral("test.ribbon.torch")};
+    FakeSpeechModels models;
+    RibbonEngine engine{RibbonEngine::Services{&worker, env.sharedTime()}};
+
+    // Until the template job has logged its line.
+    QString loadTemplate(const QString &word, RibbonEngine::Render render)
+    {
+        engine.loadTemplate(word, models, nullptr, std::move(render));
+        QString found;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                worker.drain();
+                for (const QString &line : env.logLines())
+                    if (line.startsWith(QLatin1String("template ")))
+                        found = line;
+                return !found.isEmpty();
+            },
+            60000);
+        EXPECT_TRUE(done);
+        QCoreApplication::processEvents();
+        return found;
+    }
+};
+
+std::vector<std::optional<std::string>> distinctClasses(const std::vector<RibbonFrame> &frames)
+{
+    std::vector<std::optional<std::string>> out;
+    for (const auto &f : frames)
+        if (f.phoneClass && (out.empty() || out.back() != f.phoneClass))
+            out.push_back(f.phoneClass);
+    return out;
+}
+
+} // namespace
+
+TEST(RibbonTorchTest, TheTinyModelColoursAToneAndAHissInTheirOrder)
+{
+    RibbonRig rig;
+    rig.models.storeState = ModelStoreState::ready();
+    rig.models.loadedModel = preparedModel(modelData(QStringLiteral("tiny.pt")).toStdString(), 6, rig.dir);
+    rig.models.loadedClassMap = tinyClassMap();
+    rig.models.loadedLexicon = tinyLexicon();
+
+    std::vector<float> take = silence(3200);
+    for (const auto &part : {tone(8000), noise(8000), silence(3200)})
+        take.insert(take.end(), part.begin(), part.end());
+    const QString line = rig.loadTemplate(QStringLiteral("Nass"), [take](auto done) { done(take); });
+    EXPECT_EQ(line, QStringLiteral("template nass: voice, frames %1, colors true, model true")
+                        .arg(rig.engine.currentTemplate() ? int(rig.engine.currentTemplate()->frames.size()) : -1));
+    ASSERT_TRUE(rig.engine.currentTemplate());
+    const auto &t = *rig.engine.currentTemplate();
+    EXPECT_EQ(distinctClasses(t.frames), (std::vector<std::optional<std::string>>{"a", "s"}));
+    // n has no frame of its own in this audio; a and s are aligned to the tone and the hiss.
+    ASSERT_GE(t.labels.size(), 2u);
+    const auto &s = t.labels.back();
+    EXPECT_EQ(s.phoneClass, "s");
+    EXPECT_NEAR(s.frame + t.offsetFrames, 35, 2);
+
+    // The live ribbon of the same take, coloured by a live run and then finished.
+    rig.engine.resetLive();
+    rig.engine.appendLive(take, rig.models);
+    ASSERT_TRUE(rig.engine.liveRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.engine.liveRunning(); }, 60000));
+    EXPECT_EQ(distinctClasses(rig.engine.liveFrames()), (std::vector<std::optional<std::string>>{"a", "s"}));
+}
+
+// The package's own model (trained into tools/model/german/) with the shipped German lexicon on
+// espeak-ng's rendering of a word, as the practice screen runs it.
+TEST(RibbonTorchTest, TheBuiltInModelGivesAColouredLabelledRibbonOfARenderedWord)
+{
+    const fs::path folder = fs::path(QUENDAL_SOURCE_DIR) / "tools/model/german";
+    const fs::path modelFile = folder / "PhonemeRecognizer.pt";
+    if (!fs::exists(modelFile))
+        GTEST_SKIP() << "the built-in model " << modelFile.string() << " is missing (tools/model/train_phoneme_model.py makes it)";
+    if (!EspeakLibrary::isAvailable())
+        GTEST_SKIP() << "libespeak-ng or its data is not installed";
+
+    RibbonRig rig;
+    const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(folder.string()));
+    QFile lexiconFile(QStringLiteral(QUENDAL_SOURCE_DIR "/resources/lexicon_de.json"));
+    ASSERT_TRUE(lexiconFile.open(QIODevice::ReadOnly));
+    const QByteArray lexiconBytes = lexiconFile.readAll();
+    rig.models.storeState = ModelStoreState::ready();
+    rig.models.loadedModel = preparedModel(modelFile, int(vocabulary.size()), rig.dir);
+    rig.models.loadedClassMap = PhonemeScoring::ClassMap(vocabulary, "de");
+    rig.models.loadedLexicon = std::make_shared<const Lexicon>(
+        Lexicon::decode(std::string_view(lexiconBytes.constData(), std::size_t(lexiconBytes.size())), "lexicon_de.json"));
+
+    std::string voice;
+    for (const auto &v : EspeakLibrary::voices())
+        if (v.language.startsWith(QLatin1String("de")) && voice.empty())
+            voice = v.identifier.toStdString();
+    ASSERT_FALSE(voice.empty()) << "no German espeak-ng voice";
+    std::vector<float> spoken;
+    EspeakLibrary::synthesize({"Tasse", false, voice, 150}, [&](std::span<const short> run) {
+        for (short s : run)
+            spoken.push_back(float(s) / 32768.0f);
+        return true;
+    });
+    std::vector<float> take = resampleMono(spoken, EspeakLibrary::kSampleRate, 16000);
+    take.insert(take.begin(), 3200, 0.0f);
+    take.insert(take.end(), 3200, 0.0f);
+
+    const QString line = rig.loadTemplate(QStringLiteral("Tasse"), [take](auto done) { done(take); });
+    ASSERT_TRUE(rig.engine.currentTemplate()) << line.toStdString();
+    const auto &t = *rig.engine.currentTemplate();
+    EXPECT_EQ(line, QStringLiteral("template tasse: voice, frames %1, colors true, model true").arg(t.frames.size()));
+    std::vector<std::string> letters;
+    for (const auto &label : t.labels)
+        letters.push_back(label.text);
+    EXPECT_EQ(letters, (std::vector<std::string>{"t", "a", "s", "e"}));
+    for (std::size_t i = 1; i < t.labels.size(); ++i)
+        EXPECT_EQ(t.labels[i].frame, t.labels[i - 1].endFrame) << i;
+    EXPECT_TRUE(rig.engine.templateHadModel());
+
+    // The learner says the same: live colouring, then the final ribbon from the assessment.
+    rig.engine.resetLive();
+    rig.engine.appendLive(take, rig.models);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.engine.liveRunning(); }, 60000));
+    const PronunciationAssessor assessor(rig.models.loadedModel, *rig.models.loadedClassMap, rig.models.loadedLexicon);
+    rig.engine.finishLive(take, assessor.logProbs(take), *rig.models.loadedClassMap);
+    const auto heard = distinctClasses(rig.engine.liveFrames());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), std::optional<std::string>("a")), heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), std::optional<std::string>("s")), heard.end());
+}

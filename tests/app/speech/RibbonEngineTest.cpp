@@ -54,6 +54,11 @@ Samples spokenWord()
 // The model's answer on that word: "tat" over its sounding frames.
 const char kTat[] = "0000003331111333000000";
 
+// A recording of one long vowel, and the model hearing "a" all through it.
+const std::string kAllA(60, '1');
+// The first `count` samples of that recording.
+Samples vowel(int count) { return sine(count); }
+
 QByteArray pcm16(const Samples &samples)
 {
     std::vector<std::int16_t> values;
@@ -389,21 +394,19 @@ TEST_F(RibbonEngineTest, AClassMapThatDoesNotFitTheModelGivesAnUncolouredRibbon)
 
 TEST_F(RibbonEngineTest, LiveColouringStartsAt12000SamplesThenEvery4800WithOneRunAtATime)
 {
-    loadModel(std::string(60, '1').c_str());
-    const Samples take = sine(30000);
-    auto upTo = [&](int n) { return Samples(take.begin(), take.begin() + n); };
+    loadModel(kAllA.c_str());
 
     engine.resetLive();
-    engine.appendLive(upTo(11999), models);
+    engine.appendLive(vowel(11999), models);
     EXPECT_FALSE(engine.liveRunning());
     EXPECT_EQ(engine.liveFrames().size(), 37u);
     EXPECT_EQ(engine.liveSamples().size(), 11999u);
 
-    engine.appendLive(upTo(12000), models);
+    engine.appendLive(vowel(12000), models);
     EXPECT_TRUE(engine.liveRunning());
     EXPECT_EQ(engine.lastLiveSamples(), 12000);
     // The recording grows while the run is under way: no second run.
-    engine.appendLive(upTo(16800), models);
+    engine.appendLive(vowel(16800), models);
     EXPECT_EQ(engine.lastLiveSamples(), 12000);
 
     settle();
@@ -415,11 +418,11 @@ TEST_F(RibbonEngineTest, LiveColouringStartsAt12000SamplesThenEvery4800WithOneRu
     for (std::size_t i = 0; i < 52; ++i)
         EXPECT_EQ(engine.liveFrames()[i].phoneClass, i < 37 ? std::optional<std::string>("a") : std::nullopt) << i;
 
-    engine.appendLive(upTo(16799), models);
+    engine.appendLive(vowel(16799), models);
     EXPECT_FALSE(engine.liveRunning());
     // Later chunks carry the colours on.
     EXPECT_EQ(engine.liveFrames()[36].phoneClass, std::optional<std::string>("a"));
-    engine.appendLive(upTo(16800), models);
+    engine.appendLive(vowel(16800), models);
     EXPECT_TRUE(engine.liveRunning());
     EXPECT_EQ(engine.lastLiveSamples(), 16800);
     settle();
@@ -430,31 +433,29 @@ TEST_F(RibbonEngineTest, LiveColouringStartsAt12000SamplesThenEvery4800WithOneRu
     // Without the model nothing runs.
     engine.resetLive();
     models.loadedLexicon.reset();
-    engine.appendLive(take, models);
+    engine.appendLive(vowel(30000), models);
     EXPECT_FALSE(engine.liveRunning());
     EXPECT_TRUE(engine.liveClassesByFrame().empty());
 }
 
 TEST_F(RibbonEngineTest, AFailedLiveRunIsLoggedAndTheNextOneStartsAfter4800MoreSamples)
 {
-    loadModel(std::string(60, '1').c_str());
-    const Samples take = sine(30000);
-    auto upTo = [&](int n) { return Samples(take.begin(), take.begin() + n); };
+    loadModel(kAllA.c_str());
     engine.resetLive();
-    engine.appendLive(upTo(12000), models);
+    engine.appendLive(vowel(12000), models);
     settle();
     ASSERT_EQ(engine.liveFrames()[5].phoneClass, std::optional<std::string>("a"));
 
     model->failure = "busy";
-    engine.appendLive(upTo(16800), models);
+    engine.appendLive(vowel(16800), models);
     settle();
     EXPECT_EQ(templateLines(), QStringList{"live colors failed after 0.00 s (16800 samples)"});
     EXPECT_FALSE(engine.liveRunning());
     // The frames keep the colours they had.
     EXPECT_EQ(engine.liveFrames()[5].phoneClass, std::optional<std::string>("a"));
-    engine.appendLive(upTo(21599), models);
+    engine.appendLive(vowel(21599), models);
     EXPECT_FALSE(engine.liveRunning());
-    engine.appendLive(upTo(21600), models);
+    engine.appendLive(vowel(21600), models);
     EXPECT_TRUE(engine.liveRunning());
     settle();
 }

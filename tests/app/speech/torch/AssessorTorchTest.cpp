@@ -18,6 +18,7 @@
 #include "app/speech/PronunciationAssessor.h"
 #include "tests/app/package/model/ModelTestSupport.h"
 #include "tests/app/speech/SpeechTestSupport.h"
+#include "tests/app/speech/torch/TorchSpeechSupport.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -25,16 +26,6 @@ using PhonemeScoring::Verdict;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Prepares a TorchScript model into a temporary folder, as installing a package does, and
-// loads it.
-std::shared_ptr<const PhonemeModel> preparedModel(const fs::path &packageFile, int classCount, const QTemporaryDir &dir)
-{
-    TorchModelRuntime runtime;
-    const fs::path prepared = fs::path(dir.path().toStdString()) / "prepared.pt";
-    runtime.prepare(packageFile, prepared, classCount);
-    return runtime.load(prepared, ComputeUnits::all);
-}
 
 std::vector<float> concat(std::initializer_list<std::vector<float>> parts)
 {
@@ -89,7 +80,7 @@ TEST(AssessorTorchTest, ShortTakesArePaddedAndLongOnesCutBeforeTheModelRuns)
 // word and of the same word with one vowel replaced.
 TEST(AssessorTorchTest, TheBuiltInModelFlagsOnlyAReplacedVowel)
 {
-    const fs::path folder = fs::path(QUENDAL_SOURCE_DIR) / "tools/model/german";
+    const fs::path folder = builtInModelFolder();
     const fs::path modelFile = folder / "PhonemeRecognizer.pt";
     if (!fs::exists(modelFile))
         GTEST_SKIP() << "the built-in model " << modelFile.string() << " is missing (tools/model/train_phoneme_model.py makes it)";
@@ -97,19 +88,12 @@ TEST(AssessorTorchTest, TheBuiltInModelFlagsOnlyAReplacedVowel)
         GTEST_SKIP() << "libespeak-ng or its data is not installed";
 
     const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(folder.string()));
-    QFile lexiconFile(QStringLiteral(QUENDAL_SOURCE_DIR "/resources/lexicon_de.json"));
-    ASSERT_TRUE(lexiconFile.open(QIODevice::ReadOnly));
-    const QByteArray lexiconBytes = lexiconFile.readAll();
-    auto lexicon = std::make_shared<const Lexicon>(
-        Lexicon::decode(std::string_view(lexiconBytes.constData(), std::size_t(lexiconBytes.size())), "lexicon_de.json"));
+    const auto lexicon = shippedGermanLexicon();
     QTemporaryDir dir;
     const PronunciationAssessor assessor(preparedModel(modelFile, int(vocabulary.size()), dir),
                                          PhonemeScoring::ClassMap(vocabulary, "de"), lexicon);
 
-    std::string voice;
-    for (const auto &v : EspeakLibrary::voices())
-        if (v.language.startsWith(QLatin1String("de")) && voice.empty())
-            voice = v.identifier.toStdString();
+    const std::string voice = germanEspeakVoice();
     ASSERT_FALSE(voice.empty()) << "no German espeak-ng voice";
     // The word spoken from its phones, at 16 kHz with a little silence around it.
     auto render = [&](const std::vector<std::string> &phones) {

@@ -23,20 +23,13 @@
 #include "tests/app/package/model/ModelTestSupport.h"
 #include "tests/app/speech/FakeSpeechModels.h"
 #include "tests/app/speech/SpeechTestSupport.h"
+#include "tests/app/speech/torch/TorchSpeechSupport.h"
 
 using namespace quendal;
 using namespace quendal::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::shared_ptr<const PhonemeModel> preparedModel(const fs::path &packageFile, int classCount, const QTemporaryDir &dir)
-{
-    TorchModelRuntime runtime;
-    const fs::path prepared = fs::path(dir.path().toStdString()) / "prepared.pt";
-    runtime.prepare(packageFile, prepared, classCount);
-    return runtime.load(prepared, ComputeUnits::all);
-}
 
 struct RibbonRig {
     TempAppEnvironment env;
@@ -111,7 +104,7 @@ TEST(RibbonTorchTest, TheTinyModelColoursAToneAndAHissInTheirOrder)
 // espeak-ng's rendering of a word, as the practice screen runs it.
 TEST(RibbonTorchTest, TheBuiltInModelGivesAColouredLabelledRibbonOfARenderedWord)
 {
-    const fs::path folder = fs::path(QUENDAL_SOURCE_DIR) / "tools/model/german";
+    const fs::path folder = builtInModelFolder();
     const fs::path modelFile = folder / "PhonemeRecognizer.pt";
     if (!fs::exists(modelFile))
         GTEST_SKIP() << "the built-in model " << modelFile.string() << " is missing (tools/model/train_phoneme_model.py makes it)";
@@ -120,19 +113,12 @@ TEST(RibbonTorchTest, TheBuiltInModelGivesAColouredLabelledRibbonOfARenderedWord
 
     RibbonRig rig;
     const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(folder.string()));
-    QFile lexiconFile(QStringLiteral(QUENDAL_SOURCE_DIR "/resources/lexicon_de.json"));
-    ASSERT_TRUE(lexiconFile.open(QIODevice::ReadOnly));
-    const QByteArray lexiconBytes = lexiconFile.readAll();
     rig.models.storeState = ModelStoreState::ready();
     rig.models.loadedModel = preparedModel(modelFile, int(vocabulary.size()), rig.dir);
     rig.models.loadedClassMap = PhonemeScoring::ClassMap(vocabulary, "de");
-    rig.models.loadedLexicon = std::make_shared<const Lexicon>(
-        Lexicon::decode(std::string_view(lexiconBytes.constData(), std::size_t(lexiconBytes.size())), "lexicon_de.json"));
+    rig.models.loadedLexicon = shippedGermanLexicon();
 
-    std::string voice;
-    for (const auto &v : EspeakLibrary::voices())
-        if (v.language.startsWith(QLatin1String("de")) && voice.empty())
-            voice = v.identifier.toStdString();
+    const std::string voice = germanEspeakVoice();
     ASSERT_FALSE(voice.empty()) << "no German espeak-ng voice";
     std::vector<float> spoken;
     EspeakLibrary::synthesize({"Tasse", false, voice, 150}, [&](std::span<const short> run) {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/audio/Resampler.h"
@@ -14,7 +13,6 @@
 #include "app/audio/voice/IpaPhonemes.h"
 #include "app/foundation/files/AppPaths.h"
 #include "app/package/model/PhonemeVocabulary.h"
-#include "app/package/model/torch/TorchModelRuntime.h"
 #include "app/speech/PronunciationAssessor.h"
 #include "tests/app/package/model/ModelTestSupport.h"
 #include "tests/app/speech/SpeechTestSupport.h"
@@ -81,11 +79,9 @@ TEST(AssessorTorchTest, ShortTakesArePaddedAndLongOnesCutBeforeTheModelRuns)
 TEST(AssessorTorchTest, TheBuiltInModelFlagsOnlyAReplacedVowel)
 {
     const fs::path folder = builtInModelFolder();
+    if (const auto missing = builtInModelMissing())
+        GTEST_SKIP() << *missing;
     const fs::path modelFile = folder / "PhonemeRecognizer.pt";
-    if (!fs::exists(modelFile))
-        GTEST_SKIP() << "the built-in model " << modelFile.string() << " is missing (tools/model/train_phoneme_model.py makes it)";
-    if (!EspeakLibrary::isAvailable())
-        GTEST_SKIP() << "libespeak-ng or its data is not installed";
 
     const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(folder.string()));
     const auto lexicon = shippedGermanLexicon();

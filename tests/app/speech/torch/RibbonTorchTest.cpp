@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,7 +16,6 @@
 #include "app/audio/voice/EspeakLibrary.h"
 #include "app/foundation/time/SerialQueue.h"
 #include "app/package/model/PhonemeVocabulary.h"
-#include "app/package/model/torch/TorchModelRuntime.h"
 #include "app/speech/RibbonEngine.h"
 #include "support/TempAppEnvironment.h"
 #include "tests/app/package/model/ModelTestSupport.h"
@@ -105,11 +103,9 @@ TEST(RibbonTorchTest, TheTinyModelColoursAToneAndAHissInTheirOrder)
 TEST(RibbonTorchTest, TheBuiltInModelGivesAColouredLabelledRibbonOfARenderedWord)
 {
     const fs::path folder = builtInModelFolder();
+    if (const auto missing = builtInModelMissing())
+        GTEST_SKIP() << *missing;
     const fs::path modelFile = folder / "PhonemeRecognizer.pt";
-    if (!fs::exists(modelFile))
-        GTEST_SKIP() << "the built-in model " << modelFile.string() << " is missing (tools/model/train_phoneme_model.py makes it)";
-    if (!EspeakLibrary::isAvailable())
-        GTEST_SKIP() << "libespeak-ng or its data is not installed";
 
     RibbonRig rig;
     const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(folder.string()));

@@ -3,6 +3,7 @@
 // as installing does, the shipped German lexicon and a German espeak-ng voice.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QByteArray>
@@ -17,6 +18,17 @@ namespace quendal::testing {
 
 // The built-in German model's folder (trained into tools/model/german/, not committed).
 inline std::filesystem::path builtInModelFolder() { return std::filesystem::path(QUENDAL_SOURCE_DIR) / "tools/model/german"; }
+
+// Why the tests of the built-in model cannot run here (its file or espeak-ng is missing), or none.
+inline std::optional<std::string> builtInModelMissing()
+{
+    const std::filesystem::path modelFile = builtInModelFolder() / "PhonemeRecognizer.pt";
+    if (!std::filesystem::exists(modelFile))
+        return "the built-in model " + modelFile.string() + " is missing (tools/model/train_phoneme_model.py makes it)";
+    if (!EspeakLibrary::isAvailable())
+        return "libespeak-ng or its data is not installed";
+    return std::nullopt;
+}
 
 // Prepares a TorchScript model into the temporary folder, as installing a package does, and loads it.
 inline std::shared_ptr<const PhonemeModel> preparedModel(const std::filesystem::path &packageFile, int classCount,

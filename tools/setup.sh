@@ -19,6 +19,8 @@ packages=(
   # audio
   libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libsoundtouch-dev libespeak-ng-dev espeak-ng espeak-ng-data
+  # the language package's how-to video
+  ffmpeg
   # a sound server the audio tests start for themselves
   pulseaudio pulseaudio-utils
   # phoneme model

@@ -4,11 +4,7 @@
 #include <cstring>
 #include <memory>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/mem.h>
-}
+#include "app/audio/FfmpegHandles.h"
 
 namespace quendal {
 
@@ -51,26 +47,6 @@ struct MemoryReader {
         r->pos = base + offset;
         return r->pos;
     }
-};
-
-struct InputDeleter {
-    void operator()(AVFormatContext *f) const { avformat_close_input(&f); }
-};
-struct IoDeleter {
-    void operator()(AVIOContext *io) const
-    {
-        av_freep(&io->buffer);
-        avio_context_free(&io);
-    }
-};
-struct CodecDeleter {
-    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame *f) const { av_frame_free(&f); }
 };
 
 template <class T> float toFloat(T v);
@@ -128,7 +104,7 @@ DecodedAudio decodeM4a(std::span<const std::byte> file)
     auto *buffer = static_cast<unsigned char *>(av_malloc(kBufferSize));
     if (!buffer)
         throw AudioDecodeError("out of memory");
-    std::unique_ptr<AVIOContext, IoDeleter> io(
+    ffmpeg::Io io(
         avio_alloc_context(buffer, kBufferSize, 0, &reader, &MemoryReader::read, nullptr, &MemoryReader::seek));
     if (!io) {
         av_free(buffer);
@@ -143,7 +119,7 @@ DecodedAudio decodeM4a(std::span<const std::byte> file)
     // Only the MPEG-4 family: any other kind of file in the slice is not a speaker recording.
     if (avformat_open_input(&rawFormat, nullptr, av_find_input_format("mov"), nullptr) < 0)
         throw AudioDecodeError("not an MPEG-4 file"); // avformat_open_input freed the context
-    const std::unique_ptr<AVFormatContext, InputDeleter> format(rawFormat);
+    const ffmpeg::Input format(rawFormat);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)
         throw AudioDecodeError("unreadable streams");
     const AVCodec *decoder = nullptr;
@@ -151,13 +127,13 @@ DecodedAudio decodeM4a(std::span<const std::byte> file)
     if (stream < 0 || !decoder)
         throw AudioDecodeError("no audio stream");
 
-    const std::unique_ptr<AVCodecContext, CodecDeleter> codec(avcodec_alloc_context3(decoder));
+    const ffmpeg::Codec codec(avcodec_alloc_context3(decoder));
     if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[stream]->codecpar) < 0
         || avcodec_open2(codec.get(), decoder, nullptr) < 0)
         throw AudioDecodeError("cannot open the decoder");
 
-    const std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    const std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    const ffmpeg::Packet packet(av_packet_alloc());
+    const ffmpeg::Frame frame(av_frame_alloc());
     if (!packet || !frame)
         throw AudioDecodeError("out of memory");
 

@@ -1,7 +1,7 @@
 #pragma once
-// Makes small M4A (AAC in MPEG-4) files in memory for the reference-voice fixtures, with
-// libavcodec's own AAC encoder; the first channel carries the given samples, further channels
-// silence.
+// Makes small M4A (AAC in MPEG-4) files in memory for the reference-voice fixtures, with the
+// app's encoder at 64 kbit/s per channel; the first channel carries the given samples, further
+// channels silence.
 #include <vector>
 
 #include <QByteArray>

@@ -1,0 +1,52 @@
+#include "AssessCommand.h"
+
+#include <stdexcept>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "AssessmentJson.h"
+#include "app/audio/AudioFile.h"
+#include "app/audio/Resampler.h"
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/package/PackageFolder.h"
+#include "app/package/model/PackageLexicon.h"
+#include "app/package/model/PhonemeVocabulary.h"
+#include "app/package/model/torch/TorchModelRuntime.h"
+#include "app/speech/PronunciationAssessor.h"
+#include "core/scoring/ClassMap.h"
+
+namespace quendal::tools {
+namespace {
+
+constexpr int kModelRate = 16000;
+
+} // namespace
+
+nlohmann::ordered_json assessTake(const std::filesystem::path &soundFile, const std::string &text,
+                                  const std::filesystem::path &package)
+{
+    const auto audio = AudioFile::read(QString::fromStdString(soundFile.string()));
+    const std::vector<float> samples = resampleMono(*audio->samples, audio->sampleRate, kModelRate);
+
+    const QString folder = QString::fromStdString(package.string());
+    const PhonemeScoring::Vocabulary vocabulary = PhonemeVocabulary::read(folder);
+    auto lexicon = PackageLexicon::load(folder, LearnLanguage::de);
+    if (!lexicon)
+        throw std::runtime_error("no German lexicon could be loaded");
+
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw std::runtime_error("no temporary folder for the prepared model");
+    const std::filesystem::path prepared = std::filesystem::path(work.path().toStdString()) / PackageFolder::kPreparedModel;
+    TorchModelRuntime runtime;
+    runtime.prepare(package / PackageFolder::kModelPackage, prepared, static_cast<int>(vocabulary.size()));
+
+    const PronunciationAssessor assessor(runtime.load(prepared, ComputeUnits::cpuOnly),
+                                         PhonemeScoring::ClassMap(vocabulary, "de"), std::move(lexicon));
+    nlohmann::ordered_json out{{"text", text}, {"seconds", double(samples.size()) / kModelRate}};
+    out.update(assessmentJson(assessor.assess(samples, text)));
+    return out;
+}
+
+} // namespace quendal::tools

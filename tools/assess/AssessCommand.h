@@ -1,0 +1,17 @@
+#pragma once
+// One run of the pronunciation check outside the app: a sound file and a German text, judged by
+// the app's assessor with the model, vocabulary and lexicon of a package folder.
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace quendal::tools {
+
+// The assessment as JSON (AssessmentJson.h) with the text and the take's length in seconds. The
+// model is prepared as the app prepares it, into a temporary folder. Throws std::exception
+// subclasses naming what could not be read, loaded or run.
+nlohmann::ordered_json assessTake(const std::filesystem::path &soundFile, const std::string &text,
+                                  const std::filesystem::path &package);
+
+} // namespace quendal::tools

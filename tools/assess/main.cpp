@@ -1,0 +1,24 @@
+// Assesses a recording against a German word or sentence with the language package the build
+// made (or another package folder) and prints per-word and per-sound verdicts as JSON:
+//   quendal_assess <take.wav> "<word or sentence>" [<package folder>]
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "AssessCommand.h"
+
+int main(int argc, char **argv)
+{
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: quendal_assess <take.wav> \"<German word or sentence>\" [<package folder>]\n";
+        return 2;
+    }
+    try {
+        const std::filesystem::path package = argc == 4 ? argv[3] : QUENDAL_BUILT_PACKAGE_DIR;
+        std::cout << quendal::tools::assessTake(argv[1], argv[2], package).dump(1) << '\n';
+        return 0;
+    } catch (const std::exception &error) {
+        std::cerr << "quendal_assess: " << error.what() << '\n';
+        return 1;
+    }
+}

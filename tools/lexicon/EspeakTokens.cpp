@@ -1,0 +1,92 @@
+#include "EspeakTokens.h"
+
+#include <array>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include <espeak-ng/speak_lib.h>
+
+namespace quendal::tools::EspeakTokens {
+namespace {
+
+// Between two phonemes espeak writes this character; within a word no phoneme contains it.
+constexpr char kSeparator = '_';
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNearestForms{{
+    {"ɑ̃", "ɑ"}, {"ɛ̃", "ɛ"}, {"ɔ̃", "ɔ"}, {"œ̃", "œ"}, {"ɒ", "ɔ"}, {"ɛɪ", "eɪ"},
+}};
+
+// The r-coloured u of "Burg" is u followed by a vocalised r.
+const std::map<std::string, std::vector<std::string>, std::less<>> kUnspelled{
+    {"UR", {"ʊ", "ɐ"}},
+};
+
+bool isBreakMark(const std::string &name) { return name.find_first_not_of("|;!") == std::string::npos; }
+
+} // namespace
+
+bool isLanguageSwitch(const std::string &token)
+{
+    return token.size() >= 3 && token.front() == '(' && token.back() == ')';
+}
+
+std::string nearestForm(std::string token)
+{
+    for (const auto &[from, to] : kNearestForms)
+        for (auto at = token.find(from); at != std::string::npos; at = token.find(from, at + to.size()))
+            token.replace(at, from.size(), to);
+    return token;
+}
+
+std::vector<std::string> phonemes(const std::string &text, int mode)
+{
+    std::string all;
+    const void *cursor = text.c_str();
+    // One call per clause; a word or phrase without punctuation is one clause.
+    while (cursor != nullptr) {
+        const char *clause = espeak_TextToPhonemes(&cursor, espeakCHARS_UTF8, mode | (kSeparator << 8));
+        if (clause == nullptr)
+            break;
+        all += clause;
+        all += ' ';
+    }
+    std::vector<std::string> out;
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty() && !isLanguageSwitch(current) && !isBreakMark(current))
+            out.push_back(current);
+        current.clear();
+    };
+    for (char ch : all) {
+        if (ch == kSeparator || ch == ' ' || ch == '\n')
+            flush();
+        else
+            current += ch;
+    }
+    flush();
+    return out;
+}
+
+std::vector<std::string> unspelledTokens(const std::string &text, std::size_t index, std::vector<std::string> &names)
+{
+    if (names.empty())
+        names = phonemes(text, 0);
+    if (index < names.size()) {
+        std::string bare = names[index];
+        std::erase_if(bare, [](char ch) { return ch == '\'' || ch == ',' || ch == ':'; });
+        if (const auto it = kUnspelled.find(bare); it != kUnspelled.end())
+            return it->second;
+    }
+    throw std::runtime_error("espeak-ng has no IPA for a sound of \"" + text + "\"");
+}
+
+std::string engineVersion()
+{
+    const char *dataPath = nullptr;
+    const char *info = espeak_Info(&dataPath);
+    return info != nullptr ? info : "";
+}
+
+} // namespace quendal::tools::EspeakTokens

@@ -1,0 +1,31 @@
+#pragma once
+// espeak-ng's phonemes as recognizer tokens: the rules shared by every tool that reads German
+// speech from espeak-ng (the lexicon and the package's reference clips), so both spell a word
+// the same way.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quendal::tools::EspeakTokens {
+
+// "(en)", "(de)": espeak's marks of a switch of language, not sounds.
+bool isLanguageSwitch(const std::string &token);
+
+// Sounds of loan words that the recognizer has no token for, written as the nearest token it
+// has: nasal vowels as their oral vowel, English ɒ as ɔ, ɛɪ as eɪ.
+std::string nearestForm(std::string token);
+
+// espeak's phonemes of a text in order (mode 0: espeak's own names; espeakPHONEMES_IPA: IPA,
+// with "??" for a phoneme that has no IPA spelling). Language switches and the marks of breaks
+// and glottal onsets are left out. The engine must be loaded with a voice.
+std::vector<std::string> phonemes(const std::string &text, int mode);
+
+// The tokens of the phoneme at `index` of the text's phonemes, one that has no IPA spelling
+// ("??"), from its espeak name. `names` caches the text's espeak names between calls (pass an
+// empty list first). Throws std::runtime_error when the phoneme is not known here.
+std::vector<std::string> unspelledTokens(const std::string &text, std::size_t index, std::vector<std::string> &names);
+
+// espeak-ng's version text.
+std::string engineVersion();
+
+} // namespace quendal::tools::EspeakTokens

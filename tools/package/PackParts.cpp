@@ -1,0 +1,195 @@
+#include "PackParts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "EspeakSpeech.h"
+#include "PackWriter.h"
+#include "PackageLayout.h"
+#include "Speakers.h"
+#include "app/audio/M4aEncoder.h"
+#include "app/audio/ReferenceKey.h"
+#include "app/audio/Resampler.h"
+#include "app/audio/sentences/SentenceKeys.h"
+#include "core/scoring/PhoneClasses.h"
+
+namespace quendal::tools::PackParts {
+namespace {
+
+constexpr int kReferenceRate = 16000;
+constexpr char kLanguage[] = "de";
+
+bool isPackageLevel(const std::string &level)
+{
+    const auto &levels = PackageLayout::levels();
+    return std::find(levels.begin(), levels.end(), level) != levels.end();
+}
+
+// The vocabulary's entries in word order (the table itself has none), each with its word.
+std::vector<std::pair<std::string, const VocabEntry *>> sortedEntries(const Vocabulary &vocabulary)
+{
+    std::vector<std::pair<std::string, const VocabEntry *>> out;
+    for (const auto &[word, entry] : vocabulary.entries())
+        out.emplace_back(word, &entry);
+    std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return out;
+}
+
+// The headwords of the package levels under their reference keys; of words sharing a key
+// the first in word order speaks for it.
+std::vector<std::pair<std::string, const VocabEntry *>> headwords(const Vocabulary &vocabulary)
+{
+    std::vector<std::pair<std::string, const VocabEntry *>> out;
+    std::vector<std::string> keys;
+    for (const auto &[word, entry] : sortedEntries(vocabulary)) {
+        if (!isPackageLevel(levelOf(*entry)))
+            continue;
+        std::string key = normalizedReferenceKey(entry->word);
+        if (key.empty() || std::find(keys.begin(), keys.end(), key) != keys.end())
+            continue;
+        keys.push_back(key);
+        out.emplace_back(std::move(key), entry);
+    }
+    return out;
+}
+
+std::vector<std::int16_t> pcm16(std::span<const float> samples)
+{
+    std::vector<std::int16_t> out;
+    out.reserve(samples.size());
+    for (float v : samples)
+        out.push_back(static_cast<std::int16_t>(std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f))));
+    return out;
+}
+
+// Seconds kept to 0.1 ms: finer than any frame, and the index stays small.
+double rounded(double seconds) { return std::round(seconds * 10000.0) / 10000.0; }
+
+std::vector<ReferencePhoneSpan> phoneSpans(const Speech &speech, double clipDuration)
+{
+    std::vector<ReferencePhoneSpan> out;
+    for (const SpokenPhone &phone : speech.phones) {
+        if (PhonemeScoring::isSpecialToken(phone.ipa))
+            continue;
+        const double start = rounded(std::min(phone.start, clipDuration));
+        const double end = rounded(std::min(phone.end, clipDuration));
+        if (end > start)
+            out.push_back({PhonemeScoring::phoneClass(phone.ipa, kLanguage), start, end});
+    }
+    return out;
+}
+
+void report(const std::string &what, std::size_t count, const std::filesystem::path &folder)
+{
+    std::cout << what << ": " << count << " clips in " << folder.string() << '\n';
+}
+
+} // namespace
+
+std::string levelOf(const VocabEntry &entry)
+{
+    return std::string(rawValue(entry.level.value_or(levelForRank(entry.rank))));
+}
+
+Vocabulary loadVocabulary(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Vocabulary::fromData(text.str(), file.filename().string());
+}
+
+void writeReferences(const Vocabulary &vocabulary, const std::filesystem::path &folder)
+{
+    EspeakSpeech espeak;
+    const Speaker &speaker = Speakers::reference();
+    PackWriter pack;
+    for (const auto &[key, entry] : headwords(vocabulary)) {
+        const Speech speech = espeak.speak(entry->word, speaker.voice, true);
+        const std::vector<float> samples = resampleMono(speech.samples, speech.sampleRate, kReferenceRate);
+        const std::vector<std::int16_t> clipSamples = pcm16(samples);
+        ReferenceClip clip;
+        clip.word = entry->word;
+        clip.offset = pack.append(clipSamples);
+        clip.bytes = static_cast<std::int64_t>(clipSamples.size() * sizeof(std::int16_t));
+        clip.author = speaker.author;
+        clip.license = speaker.license;
+        clip.url = speaker.url;
+        clip.phones = phoneSpans(speech, double(clipSamples.size()) / kReferenceRate);
+        pack.add(key, encode(clip));
+    }
+    pack.write(folder, "references");
+    report("references", pack.size(), folder);
+}
+
+void writeVoices(const Vocabulary &vocabulary, const std::filesystem::path &folder)
+{
+    EspeakSpeech espeak;
+    PackWriter pack;
+    for (const auto &[key, entry] : headwords(vocabulary)) {
+        const Speaker &speaker = Speakers::forWord(key);
+        const Speech speech = espeak.speak(entry->word, speaker.voice);
+        const QByteArray file = encodeM4a(speech.samples, speech.sampleRate);
+        ReferenceVoice voice;
+        voice.w = entry->word;
+        voice.o = pack.append(file);
+        voice.b = static_cast<std::int64_t>(file.size());
+        voice.a = speaker.author;
+        voice.l = speaker.license;
+        voice.u = speaker.url;
+        pack.add(key, encode(voice));
+    }
+    pack.write(folder, "voices");
+    report("voices", pack.size(), folder);
+}
+
+void writeSentences(const Vocabulary &vocabulary, const std::string &level, const std::filesystem::path &folder)
+{
+    EspeakSpeech espeak;
+    PackWriter pack;
+    for (const auto &[word, entry] : sortedEntries(vocabulary)) {
+        const QString qword = QString::fromStdString(word);
+        const auto example = exampleSentenceClip(qword, *entry);
+        if (!example || example->level.toStdString() != level || pack.contains(example->key.toStdString()))
+            continue;
+        const std::string voice = sentenceVoice(qword).toStdString();
+        const Speech speech = espeak.speak(*entry->example, Speakers::sentenceVoice(voice).voice);
+        const QByteArray file = encodeM4a(speech.samples, speech.sampleRate);
+        SentenceClip clip;
+        clip.o = pack.append(file);
+        clip.b = static_cast<std::int64_t>(file.size());
+        clip.d = rounded(speech.duration());
+        clip.v = voice;
+        pack.add(example->key.toStdString(), encode(clip));
+    }
+    pack.write(folder, "sentences-" + level);
+    report("sentences-" + level, pack.size(), folder);
+}
+
+void writeCredits(const std::filesystem::path &folder)
+{
+    auto voices = nlohmann::ordered_json::array();
+    for (const Speakers::Credit &credit : Speakers::credits())
+        voices.push_back({{"role", credit.role},
+                          {"voice", credit.speaker.voice},
+                          {"author", credit.speaker.author},
+                          {"license", credit.speaker.license},
+                          {"url", credit.speaker.url}});
+    const nlohmann::ordered_json credits{
+        {"voices", std::move(voices)},
+        {"engine", EspeakSpeech().version()},
+        {"video", {{"path", "videos/willkommen-de.mp4"},
+                   {"license", "GPL-3.0, the licence of the project"},
+                   {"narration", Speakers::reference().author + ", " + Speakers::reference().license}}},
+    };
+    writeFileAtomically(folder / "credits.json", credits.dump(1) + "\n");
+}
+
+} // namespace quendal::tools::PackParts

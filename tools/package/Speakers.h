@@ -1,0 +1,34 @@
+#pragma once
+// Who speaks in the package: espeak-ng voices and variants, each credited with the licence
+// of espeak-ng and its voice data (GPL-3.0-or-later) and the project's address.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendal::tools {
+
+struct Speaker {
+    std::string voice;  // espeak-ng voice name, e.g. "de+f2"
+    std::string author; // as credited
+    std::string license;
+    std::string url;
+};
+
+namespace Speakers {
+
+// The reference clips: the plain German voice, whose phoneme timing the spans follow.
+const Speaker &reference();
+// The word recordings: four variants, each word with one of them (chosen by its key).
+const std::vector<Speaker> &words();
+const Speaker &forWord(std::string_view key);
+// The sentence voices by their names in the packs ("vulmo", "nerba").
+const Speaker &sentenceVoice(std::string_view name);
+// Every speaker above, once each, with the sentence voice names.
+struct Credit {
+    std::string role;
+    Speaker speaker;
+};
+std::vector<Credit> credits();
+
+} // namespace Speakers
+} // namespace quendal::tools

@@ -1,0 +1,241 @@
+// The package the build made, read back with the app's own decoders: what the app downloads and
+// loads must be exactly what it expects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include <QString>
+#include <QUrl>
+#include <nlohmann/json.hpp>
+
+#include "PackParts.h"
+#include "PackageLayout.h"
+#include "app/audio/M4aDecoder.h"
+#include "app/audio/Pcm16.h"
+#include "app/audio/ReferenceKey.h"
+#include "app/audio/ReferenceRecords.h"
+#include "app/audio/sentences/SentenceKeys.h"
+#include "app/audio/sentences/SentenceRecords.h"
+#include "app/foundation/files/WholeFile.h"
+#include "app/package/FileDigest.h"
+#include "app/package/PackageManifest.h"
+#include "core/lexicon/Lexicon.h"
+
+namespace quendal::tools {
+namespace {
+
+const std::filesystem::path kPackage = QUENDAL_BUILT_PACKAGE_DIR;
+const std::filesystem::path kSource = QUENDAL_SOURCE_DIR;
+
+std::string fileText(const std::filesystem::path &path)
+{
+    const auto bytes = readWholeFile(QString::fromStdString(path.string()));
+    if (!bytes)
+        throw std::runtime_error("cannot read " + path.string());
+    return bytes->toStdString();
+}
+
+std::span<const std::byte> slice(const std::string &data, std::int64_t offset, std::int64_t length)
+{
+    return std::as_bytes(std::span(data)).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+}
+
+class BuiltPackage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { vocabulary = new Vocabulary(PackParts::loadVocabulary(kSource / "resources/vocab_de.json")); }
+    static void TearDownTestSuite() { delete vocabulary; }
+
+    // The reference keys of the words of the package levels.
+    static std::set<std::string> headwordKeys()
+    {
+        std::set<std::string> keys;
+        for (const auto &[word, entry] : vocabulary->entries()) {
+            const std::string level = PackParts::levelOf(entry);
+            if (level == "A1" || level == "A2")
+                keys.insert(normalizedReferenceKey(entry.word));
+        }
+        keys.erase("");
+        return keys;
+    }
+
+    static Vocabulary *vocabulary;
+};
+Vocabulary *BuiltPackage::vocabulary = nullptr;
+
+TEST_F(BuiltPackage, theManifestListsEveryFileWithItsDigestSizeAndAddress)
+{
+    const PackageManifest manifest = PackageManifest::decode(QByteArray::fromStdString(fileText(kPackage / "manifest.json")));
+    EXPECT_GE(manifest.version, 1);
+    ASSERT_EQ(manifest.files.size(), PackageLayout::files().size());
+    for (std::size_t i = 0; i < manifest.files.size(); ++i) {
+        const PackageManifest::File &entry = manifest.files[i];
+        const PackageFile &expected = PackageLayout::files()[i];
+        const std::filesystem::path path = kPackage / expected.path;
+        SCOPED_TRACE(expected.path);
+        EXPECT_EQ(entry.path.toStdString(), expected.path);
+        ASSERT_TRUE(std::filesystem::is_regular_file(path));
+        EXPECT_EQ(entry.bytes, static_cast<qint64>(std::filesystem::file_size(path)));
+        EXPECT_EQ(entry.sha256, FileDigest::ofFile(QString::fromStdString(path.string())));
+        const QUrl url(entry.url);
+        EXPECT_TRUE(url.isLocalFile());
+        EXPECT_EQ(std::filesystem::path(url.toLocalFile().toStdString()), std::filesystem::absolute(path));
+        EXPECT_EQ(entry.level.has_value(), expected.level.has_value());
+        EXPECT_EQ(entry.optional.value_or(false), expected.optional);
+        EXPECT_FALSE(entry.learn.has_value()); // German content
+    }
+    const auto video = std::find_if(manifest.files.begin(), manifest.files.end(), [](const auto &f) { return f.video.has_value(); });
+    ASSERT_NE(video, manifest.files.end());
+    EXPECT_EQ(*video->video, "willkommen");
+    EXPECT_EQ(*video->lang, "de");
+    EXPECT_EQ(video->optional, std::optional<bool>(true));
+    EXPECT_EQ(*manifest.file(QStringLiteral("sentences-A2.bin"))->level, "A2");
+}
+
+TEST_F(BuiltPackage, staysWithinItsSizeLimit)
+{
+    std::uintmax_t total = 0;
+    for (const PackageFile &file : PackageLayout::files())
+        total += std::filesystem::file_size(kPackage / file.path);
+    EXPECT_LE(total, 80u * 1000 * 1000);
+}
+
+TEST_F(BuiltPackage, referenceClipsSpeakEveryHeadwordWithItsPhonesInsideTheClip)
+{
+    const ReferenceClipTable clips = decodeReferenceIndex(fileText(kPackage / "references.json"));
+    const std::string data = fileText(kPackage / "references.bin");
+    const std::set<std::string> keys = headwordKeys();
+    ASSERT_EQ(clips.size(), keys.size());
+    std::int64_t end = 0;
+    for (const auto &[key, clip] : clips) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(keys.contains(key));
+        EXPECT_EQ(normalizedReferenceKey(clip.word), key);
+        EXPECT_EQ(clip.bytes % 2, 0);
+        EXPECT_FALSE(clip.author.empty());
+        EXPECT_EQ(clip.license, "GPL-3.0-or-later");
+        const auto samples = pcm16Samples(std::as_bytes(std::span(data)), clip);
+        ASSERT_TRUE(samples);
+        const double duration = double(samples->size()) / 16000;
+        EXPECT_GT(duration, 0.15);
+        EXPECT_LT(duration, 4.0);
+        double energy = 0;
+        for (float v : *samples)
+            energy += double(v) * v;
+        EXPECT_GT(std::sqrt(energy / double(samples->size())), 0.01); // speech, not silence
+        ASSERT_TRUE(clip.phones);
+        ASSERT_FALSE(clip.phones->empty());
+        double previous = 0;
+        for (const ReferencePhoneSpan &span : *clip.phones) {
+            EXPECT_FALSE(span.c.empty());
+            EXPECT_GE(span.s, previous);
+            EXPECT_LT(span.s, span.e);
+            EXPECT_LE(span.e, duration + 1e-9);
+            previous = span.e;
+        }
+        end = std::max(end, clip.offset + clip.bytes);
+    }
+    EXPECT_EQ(end, static_cast<std::int64_t>(data.size())); // no stray bytes
+}
+
+TEST_F(BuiltPackage, referencePhonesSpellTheWordsAsTheLexiconDoes)
+{
+    const ReferenceClipTable clips = decodeReferenceIndex(fileText(kPackage / "references.json"));
+    const Lexicon lexicon = Lexicon::decode(fileText(kSource / "resources/lexicon_de.json"), "lexicon_de.json");
+    std::size_t compared = 0, same = 0;
+    for (const auto &[key, clip] : clips) {
+        const auto phones = lexicon.phones(clip.word);
+        if (!phones)
+            continue;
+        std::vector<std::string> spoken;
+        for (const ReferencePhoneSpan &span : *clip.phones)
+            spoken.push_back(span.c);
+        ++compared;
+        same += spoken == *phones ? 1 : 0;
+    }
+    ASSERT_GT(compared, clips.size() / 2);
+    EXPECT_GT(double(same) / double(compared), 0.98) << same << " of " << compared;
+}
+
+TEST_F(BuiltPackage, wordRecordingsAreCompleteM4aFilesOfEveryHeadword)
+{
+    const ReferenceVoiceTable voices = decodeVoiceIndex(fileText(kPackage / "voices.json"));
+    const ReferenceClipTable clips = decodeReferenceIndex(fileText(kPackage / "references.json"));
+    const std::string data = fileText(kPackage / "voices.bin");
+    ASSERT_EQ(voices.size(), clips.size());
+    std::set<std::string> authors;
+    for (const auto &[key, voice] : voices) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(clips.contains(key));
+        EXPECT_EQ(voice.w, clips.at(key).word);
+        ASSERT_GE(voice.o, 0);
+        ASSERT_LE(voice.o + voice.b, static_cast<std::int64_t>(data.size()));
+        const DecodedAudio audio = decodeM4a(slice(data, voice.o, voice.b));
+        const double duration = double(audio.samples.size()) / audio.sampleRate;
+        const double reference = double(clips.at(key).sampleCount()) / 16000;
+        // Another speaker of the same word: a little faster or slower, never another word.
+        EXPECT_GT(duration, reference * 0.5);
+        EXPECT_LT(duration, reference * 2.0 + 0.1);
+        EXPECT_EQ(voice.l, "GPL-3.0-or-later");
+        authors.insert(voice.a);
+    }
+    EXPECT_GE(authors.size(), 3u);
+}
+
+TEST_F(BuiltPackage, sentencePacksHoldTheExamplesOfTheirLevelUnderTheAppsKeys)
+{
+    std::size_t total = 0;
+    for (const std::string &level : PackageLayout::levels()) {
+        SCOPED_TRACE(level);
+        const std::string indexFile = "sentences-" + level + ".json";
+        const SentenceIndex index = decodeSentenceIndex(fileText(kPackage / indexFile), indexFile);
+        const std::string data = fileText(kPackage / ("sentences-" + level + ".bin"));
+        std::set<std::string> expected;
+        for (const auto &[word, entry] : vocabulary->entries())
+            if (const auto clip = exampleSentenceClip(QString::fromStdString(word), entry);
+                clip && clip->level.toStdString() == level)
+                expected.insert(clip->key.toStdString());
+        EXPECT_EQ(index.clips.size(), expected.size());
+        for (const auto &[key, clip] : index.clips) {
+            SCOPED_TRACE(key);
+            EXPECT_TRUE(expected.contains(key));
+            EXPECT_TRUE(clip.v == SentenceVoice::vulmo || clip.v == SentenceVoice::nerba);
+            ASSERT_TRUE(clip.fitsIn(static_cast<std::int64_t>(data.size())));
+            const DecodedAudio audio = decodeM4a(slice(data, clip.o, clip.b));
+            EXPECT_NEAR(double(audio.samples.size()) / audio.sampleRate, clip.d, 0.1);
+        }
+        total += index.clips.size();
+    }
+    // Worked out by hand: "Hallo" speaks with vulmo, its example "Hallo, ich bin Anna." is A1.
+    const SentenceIndex a1 = decodeSentenceIndex(fileText(kPackage / "sentences-A1.json"), "sentences-A1.json");
+    ASSERT_TRUE(a1.clips.contains("f3a373cb7d62ee0b80fa"));
+    EXPECT_EQ(a1.clips.at("f3a373cb7d62ee0b80fa").v, "vulmo");
+    EXPECT_GT(total, vocabulary->entries().size() / 2);
+}
+
+TEST_F(BuiltPackage, creditsNameEveryVoiceWithItsLicence)
+{
+    const auto credits = nlohmann::json::parse(fileText(kPackage / "credits.json"));
+    std::set<std::string> credited;
+    for (const auto &voice : credits.at("voices")) {
+        EXPECT_EQ(voice.at("license"), "GPL-3.0-or-later");
+        credited.insert(voice.at("author").get<std::string>());
+    }
+    for (const auto &[key, voice] : decodeVoiceIndex(fileText(kPackage / "voices.json")))
+        EXPECT_TRUE(credited.contains(voice.a)) << voice.a;
+    for (const auto &[key, clip] : decodeReferenceIndex(fileText(kPackage / "references.json")))
+        EXPECT_TRUE(credited.contains(clip.author)) << clip.author;
+}
+
+TEST_F(BuiltPackage, theHowToVideoCarriesItsNarration)
+{
+    const std::string video = fileText(kPackage / "videos/willkommen-de.mp4");
+    EXPECT_LT(video.size(), 2u * 1000 * 1000);
+    const DecodedAudio narration = decodeM4a(std::as_bytes(std::span(video)));
+    EXPECT_GT(double(narration.samples.size()) / narration.sampleRate, 3.0);
+}
+
+} // namespace
+} // namespace quendal::tools

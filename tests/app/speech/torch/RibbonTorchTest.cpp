@@ -16,7 +16,9 @@
 #include "app/audio/voice/EspeakLibrary.h"
 #include "app/foundation/time/SerialQueue.h"
 #include "app/package/model/PhonemeVocabulary.h"
+#include "app/speech/BuiltinPatterns.h"
 #include "app/speech/RibbonEngine.h"
+#include "support/FakeAudioOutput.h"
 #include "support/TempAppEnvironment.h"
 #include "tests/app/package/model/ModelTestSupport.h"
 #include "tests/app/speech/FakeSpeechModels.h"
@@ -36,10 +38,12 @@ struct RibbonRig {
     FakeSpeechModels models;
     RibbonEngine engine{RibbonEngine::Services{&worker, env.sharedTime()}};
 
+    ReferenceLibrary library{std::make_shared<FakeAudioOutput>(), env.time()};
+
     // Until the template job has logged its line.
     QString loadTemplate(const QString &word, RibbonEngine::Render render)
     {
-        engine.loadTemplate(word, models, nullptr, std::move(render));
+        engine.loadTemplate(word, models, &library, std::move(render));
         QString found;
         const bool done = QTest::qWaitFor(
             [&] {
@@ -64,6 +68,20 @@ std::vector<std::optional<std::string>> distinctClasses(const std::vector<Ribbon
             out.push_back(f.phoneClass);
     return out;
 }
+
+// The built-in model with the shipped lexicon, loaded as the package store has it.
+void loadBuiltInModel(RibbonRig &rig)
+{
+    const fs::path folder = builtInModelFolder();
+    const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(folder.string()));
+    rig.models.storeState = ModelStoreState::ready();
+    rig.models.loadedModel = preparedModel(folder / "PhonemeRecognizer.pt", int(vocabulary.size()), rig.dir);
+    rig.models.loadedClassMap = PhonemeScoring::ClassMap(vocabulary, "de");
+    rig.models.loadedLexicon = shippedGermanLexicon();
+}
+
+// The language package the build makes (tools/package): build/package beside build/tests.
+fs::path builtPackageFolder() { return fs::path(QUENDAL_TEST_OUTPUT_DIR).parent_path().parent_path() / "package"; }
 
 } // namespace
 
@@ -102,17 +120,10 @@ TEST(RibbonTorchTest, TheTinyModelColoursAToneAndAHissInTheirOrder)
 // espeak-ng's rendering of a word, as the practice screen runs it.
 TEST(RibbonTorchTest, TheBuiltInModelGivesAColouredLabelledRibbonOfARenderedWord)
 {
-    const fs::path folder = builtInModelFolder();
     if (const auto missing = builtInModelMissing())
         GTEST_SKIP() << *missing;
-    const fs::path modelFile = folder / "PhonemeRecognizer.pt";
-
     RibbonRig rig;
-    const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(folder.string()));
-    rig.models.storeState = ModelStoreState::ready();
-    rig.models.loadedModel = preparedModel(modelFile, int(vocabulary.size()), rig.dir);
-    rig.models.loadedClassMap = PhonemeScoring::ClassMap(vocabulary, "de");
-    rig.models.loadedLexicon = shippedGermanLexicon();
+    loadBuiltInModel(rig);
 
     const std::string voice = germanEspeakVoice();
     ASSERT_FALSE(voice.empty()) << "no German espeak-ng voice";
@@ -147,4 +158,45 @@ TEST(RibbonTorchTest, TheBuiltInModelGivesAColouredLabelledRibbonOfARenderedWord
     const auto heard = distinctClasses(rig.engine.liveFrames());
     EXPECT_NE(std::find(heard.begin(), heard.end(), std::optional<std::string>("a")), heard.end());
     EXPECT_NE(std::find(heard.begin(), heard.end(), std::optional<std::string>("s")), heard.end());
+}
+
+// The built package's reference clips: a packaged word's template is its recorded clip, coloured
+// by the built-in model and labelled with the lexicon's phones.
+TEST(RibbonTorchTest, APackagedWordsTemplateComesFromItsReferenceClip)
+{
+    if (const auto missing = builtInModelMissing())
+        GTEST_SKIP() << *missing;
+    const fs::path references = builtPackageFolder() / "references.json";
+    if (!fs::exists(references))
+        GTEST_SKIP() << "the built package's " << references.string() << " is missing (the quendal_package target makes it)";
+    RibbonRig rig;
+    loadBuiltInModel(rig);
+    rig.library.load(QString::fromStdString(builtPackageFolder().string()));
+
+    // A word of the package that the lexicon knows with a few sounds.
+    const ReferenceClip *chosen = nullptr;
+    for (const auto &[key, clip] : rig.library.clips())
+        if (const auto phones = rig.models.loadedLexicon->phones(clip.word); phones && phones->size() >= 4 && clip.word.find(' ') == std::string::npos) {
+            chosen = &clip;
+            break;
+        }
+    ASSERT_TRUE(chosen) << "no packaged word the lexicon knows";
+    const std::string key = BuiltinPatterns::key(chosen->word);
+
+    int renders = 0;
+    const QString line = rig.loadTemplate(QString::fromStdString(chosen->word), [&renders](auto done) {
+        ++renders;
+        done(std::nullopt);
+    });
+    ASSERT_TRUE(rig.engine.currentTemplate()) << line.toStdString();
+    const auto &t = *rig.engine.currentTemplate();
+    EXPECT_EQ(line, QStringLiteral("template %1: clip, frames %2, colors true, model true")
+                        .arg(QString::fromStdString(key))
+                        .arg(t.frames.size()));
+    EXPECT_EQ(renders, 0);
+    EXPECT_EQ(std::int64_t(rig.engine.templateSamples().size()), chosen->sampleCount());
+    EXPECT_FALSE(t.labels.empty());
+    for (std::size_t i = 1; i < t.labels.size(); ++i)
+        EXPECT_LE(t.labels[i - 1].frame, t.labels[i].frame) << i;
+    EXPECT_TRUE(rig.engine.cache().contains(key));
 }

@@ -51,6 +51,8 @@ std::vector<Record> sortedForCredits(const std::map<std::string, Record> &table,
     return out;
 }
 
+QList<QByteArray> creditRoles() { return {"word", "author", "license", "url"}; }
+
 QVariantMap creditMap(const std::string &word, const std::string &author, const std::string &license,
                       const std::string &url)
 {
@@ -63,8 +65,14 @@ QVariantMap creditMap(const std::string &word, const std::string &author, const 
 } // namespace
 
 ReferenceLibrary::ReferenceLibrary(std::shared_ptr<AudioOutput> output, Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_graph(std::move(output), kSampleRate)
+    : QObject(parent),
+      m_scheduler(scheduler),
+      m_graph(std::move(output), kSampleRate),
+      m_clipCreditModel(creditRoles(), "word"),
+      m_voiceCreditModel(creditRoles(), "word")
 {
+    connect(this, &ReferenceLibrary::clipsChanged, this, &ReferenceLibrary::updateClipCredits);
+    connect(this, &ReferenceLibrary::voicesChanged, this, &ReferenceLibrary::updateVoiceCredits);
 }
 
 ReferenceLibrary::~ReferenceLibrary() = default;
@@ -138,20 +146,20 @@ std::vector<ReferenceVoice> ReferenceLibrary::voiceCredits(const QLocale &locale
     return sortedForCredits(m_voices, locale, &ReferenceVoice::w);
 }
 
-QVariantList ReferenceLibrary::clipCreditsForViews() const
+void ReferenceLibrary::updateClipCredits()
 {
-    QVariantList out;
+    QList<QVariantMap> rows;
     for (const auto &c : clipCredits())
-        out.append(creditMap(c.word, c.author, c.license, c.url));
-    return out;
+        rows.append(creditMap(c.word, c.author, c.license, c.url));
+    m_clipCreditModel.setRows(rows);
 }
 
-QVariantList ReferenceLibrary::voiceCreditsForViews() const
+void ReferenceLibrary::updateVoiceCredits()
 {
-    QVariantList out;
+    QList<QVariantMap> rows;
     for (const auto &v : voiceCredits())
-        out.append(creditMap(v.w, v.a, v.l, v.u));
-    return out;
+        rows.append(creditMap(v.w, v.a, v.l, v.u));
+    m_voiceCreditModel.setRows(rows);
 }
 
 const ReferenceClip *ReferenceLibrary::clip(std::string_view word) const

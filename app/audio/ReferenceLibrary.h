@@ -27,6 +27,7 @@
 #include "app/audio/PackData.h"
 #include "app/audio/PlaybackGraph.h"
 #include "app/audio/ReferenceRecords.h"
+#include "app/foundation/lists/RecordListModel.h"
 #include "app/foundation/time/Scheduler.h"
 
 namespace quendal {
@@ -41,9 +42,10 @@ class ReferenceLibrary : public QObject {
     Q_PROPERTY(double segmentStart READ segmentStart NOTIFY segmentStartChanged)
     Q_PROPERTY(float rate READ rate WRITE setRate NOTIFY rateChanged)
     Q_PROPERTY(bool managesSession READ managesSession WRITE setManagesSession NOTIFY managesSessionChanged)
-    // Credits as maps (word, author, license, url), sorted for the user's locale.
-    Q_PROPERTY(QVariantList clipCredits READ clipCreditsForViews NOTIFY clipsChanged)
-    Q_PROPERTY(QVariantList voiceCredits READ voiceCreditsForViews NOTIFY voicesChanged)
+    // Credits, one row per clip (voice) with the roles word, author, license and url, sorted for
+    // the user's locale and keyed by word; they follow every load.
+    Q_PROPERTY(quendal::RecordListModel *clipCredits READ clipCreditModel CONSTANT)
+    Q_PROPERTY(quendal::RecordListModel *voiceCredits READ voiceCreditModel CONSTANT)
 
 public:
     // A stretch of a word's recording in seconds, start ≤ end.
@@ -72,6 +74,8 @@ public:
     // All clips (voices) sorted by word, case ignored, in the locale's order.
     std::vector<ReferenceClip> clipCredits(const QLocale &locale = QLocale()) const;
     std::vector<ReferenceVoice> voiceCredits(const QLocale &locale = QLocale()) const;
+    RecordListModel *clipCreditModel() { return &m_clipCreditModel; }
+    RecordListModel *voiceCreditModel() { return &m_voiceCreditModel; }
 
     // The entry under the word's key, or nullptr; valid until the next load.
     const ReferenceClip *clip(std::string_view word) const;
@@ -123,8 +127,8 @@ private:
     void setSegmentStart(double value);
     void clearDecoded();
     QVariant currentTimeForViews() const;
-    QVariantList clipCreditsForViews() const;
-    QVariantList voiceCreditsForViews() const;
+    void updateClipCredits();
+    void updateVoiceCredits();
 
     Scheduler &m_scheduler;
     PlaybackGraph m_graph;
@@ -140,6 +144,8 @@ private:
     float m_rate = 1.0f;
     bool m_isPlaying = false;
     bool m_managesSession = true;
+    RecordListModel m_clipCreditModel;
+    RecordListModel m_voiceCreditModel;
 };
 
 } // namespace quendal

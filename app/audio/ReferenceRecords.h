@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 
 namespace quendal {
@@ -20,8 +21,11 @@ struct ReferencePhoneSpan {
     double s = 0;
     double e = 0;
 
-    bool operator==(const ReferencePhoneSpan &) const = default;
-    static ReferencePhoneSpan decode(const json::Node &n);
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("c", &ReferencePhoneSpan::c), json::field("s", &ReferencePhoneSpan::s),
+                          json::field("e", &ReferencePhoneSpan::e)};
+    }
 };
 
 // One recorded reference word in "references.bin".
@@ -38,8 +42,13 @@ struct ReferenceClip {
     // bytes / 2; an odd last byte is ignored, a negative length holds nothing.
     std::int64_t sampleCount() const { return bytes > 0 ? bytes / 2 : 0; }
 
-    bool operator==(const ReferenceClip &) const = default;
-    static ReferenceClip decode(const json::Node &n);
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("word", &ReferenceClip::word),       json::field("offset", &ReferenceClip::offset),
+                          json::field("bytes", &ReferenceClip::bytes),     json::field("author", &ReferenceClip::author),
+                          json::field("license", &ReferenceClip::license), json::field("url", &ReferenceClip::url),
+                          json::field("phones", &ReferenceClip::phones),   json::field("stress", &ReferenceClip::stress)};
+    }
 };
 
 // One speaker recording: bytes [o, o + b) of "voices.bin" are one complete M4A file.
@@ -51,8 +60,12 @@ struct ReferenceVoice {
     std::string l;
     std::string u;
 
-    bool operator==(const ReferenceVoice &) const = default;
-    static ReferenceVoice decode(const json::Node &n);
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("w", &ReferenceVoice::w), json::field("o", &ReferenceVoice::o),
+                          json::field("b", &ReferenceVoice::b), json::field("a", &ReferenceVoice::a),
+                          json::field("l", &ReferenceVoice::l), json::field("u", &ReferenceVoice::u)};
+    }
 };
 
 // The top level of a package index file: its table under "clips"; other keys are ignored.

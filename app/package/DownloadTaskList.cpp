@@ -15,24 +15,6 @@ std::optional<TaskDescription> TaskDescription::parse(const QString &text)
     return TaskDescription{lines[0], lines[1], lines[2]};
 }
 
-DownloadRecord DownloadRecord::decode(const json::Node &node)
-{
-    DownloadRecord r;
-    r.description = QString::fromStdString(node.required<std::string>("description"));
-    r.url = QString::fromStdString(node.required<std::string>("url"));
-    r.bytes = node.required<qint64>("bytes");
-    r.validator = QString::fromStdString(node.optional<std::string>("validator").value_or(std::string()));
-    r.received = node.optional<qint64>("received").value_or(0);
-    r.active = node.optional<bool>("active").value_or(false);
-    return r;
-}
-
-json::Json DownloadRecord::encode() const
-{
-    return json::Json{{"description", description.toStdString()}, {"url", url.toStdString()}, {"bytes", bytes},
-                      {"validator", validator.toStdString()}, {"received", received}, {"active", active}};
-}
-
 DownloadTaskList::DownloadTaskList(QString folder) : m_file(folder + QLatin1Char('/') + QLatin1String(kFileName)) {}
 
 std::vector<DownloadRecord> DownloadTaskList::load() const
@@ -52,11 +34,8 @@ std::vector<DownloadRecord> DownloadTaskList::load() const
 
 void DownloadTaskList::save(const std::vector<DownloadRecord> &records) const
 {
-    json::Json list = json::Json::array();
-    for (const DownloadRecord &r : records)
-        list.push_back(r.encode());
     try {
-        UserFile::writeAtomically(QByteArray::fromStdString(list.dump()), m_file);
+        UserFile::writeAtomically(QByteArray::fromStdString(json::encode(records).dump()), m_file);
     } catch (...) {
         Log::line(QStringLiteral("package downloads: list not written: ") + UserFile::describe(std::current_exception()));
     }

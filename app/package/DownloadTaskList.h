@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "app/foundation/json/QStringJson.h"
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 
 namespace quendal {
@@ -30,8 +32,16 @@ struct DownloadRecord {
     qint64 received = 0;   // bytes in the partial file when last written down
     bool active = false;   // a transfer runs (or ran when the process ended)
 
-    static DownloadRecord decode(const json::Node &node);
-    json::Json encode() const;
+    // Lists written before validator, received and active were kept read as their defaults.
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("description", &DownloadRecord::description),
+                          json::field("url", &DownloadRecord::url),
+                          json::field("bytes", &DownloadRecord::bytes),
+                          json::defaulted("validator", &DownloadRecord::validator),
+                          json::defaulted("received", &DownloadRecord::received),
+                          json::defaulted("active", &DownloadRecord::active)};
+    }
 };
 
 class DownloadTaskList {

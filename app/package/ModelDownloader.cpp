@@ -354,11 +354,12 @@ void ModelDownloader::onFinished(Transfer &t)
         const auto &[reason, message] = *failure;
         const bool canResume = reason == Event::Reason::connection() && !t.record.validator.isEmpty() && t.written > 0;
         DownloadRecord record = t.record;
+        record.active = false;
+        record.received = t.written;
+        // Erasing the transfer destroys `t`: nothing below may touch it.
         m_transfers.erase(path);
         m_order.removeAll(path);
         if (canResume) {
-            record.active = false;
-            record.received = t.written;
             m_resume[path] = record;
         } else {
             removeQuietly(partialPath(*TaskDescription::parse(record.description)));

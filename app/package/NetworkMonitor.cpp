@@ -5,25 +5,11 @@
 
 namespace quendal {
 
-QString NetworkMonitor::rawValue(Kind kind)
-{
-    switch (kind) {
-    case Kind::offline:
-        return QStringLiteral("offline");
-    case Kind::wifi:
-        return QStringLiteral("wifi");
-    case Kind::cellular:
-        return QStringLiteral("cellular");
-    }
-    return {};
-}
+QString NetworkMonitor::rawValue(Kind kind) { return QString::fromLatin1(enumText(kind)); }
 
 std::optional<NetworkMonitor::Kind> NetworkMonitor::fromRaw(const QString &raw)
 {
-    for (const Kind kind : {Kind::offline, Kind::wifi, Kind::cellular})
-        if (rawValue(kind) == raw)
-            return kind;
-    return std::nullopt;
+    return enumFromRaw<Kind>(raw.toStdString());
 }
 
 NetworkMonitor::Kind NetworkMonitor::classify(const NetworkPath &path)

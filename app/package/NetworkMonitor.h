@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "app/package/NetworkMonitorSource.h"
+#include "core/json/RecordFields.h"
 
 namespace quendal {
 
@@ -23,7 +24,7 @@ public:
     enum class Kind { offline, wifi, cellular };
     Q_ENUM(Kind)
 
-    // "offline", "wifi", "cellular".
+    // "offline", "wifi", "cellular" (enumNames below).
     static QString rawValue(Kind kind);
     static std::optional<Kind> fromRaw(const QString &raw);
 
@@ -56,5 +57,12 @@ signals:
 private:
     Kind m_kind = Kind::wifi;
 };
+
+template <>
+inline constexpr EnumNames<NetworkMonitor::Kind, 3> enumNames<NetworkMonitor::Kind>{
+    "network kind",
+    {{{NetworkMonitor::Kind::offline, "offline"},
+      {NetworkMonitor::Kind::wifi, "wifi"},
+      {NetworkMonitor::Kind::cellular, "cellular"}}}};
 
 } // namespace quendal

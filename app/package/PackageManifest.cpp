@@ -8,14 +8,6 @@
 namespace quendal {
 namespace {
 
-QString text(const json::Node &node, std::string_view key) { return QString::fromStdString(node.required<std::string>(key)); }
-
-std::optional<QString> optionalText(const json::Node &node, std::string_view key)
-{
-    const std::optional<std::string> value = node.optional<std::string>(key);
-    return value ? std::optional<QString>(QString::fromStdString(*value)) : std::nullopt;
-}
-
 bool hasControlCharacter(const QString &path)
 {
     for (const QChar c : path)
@@ -50,16 +42,7 @@ bool PackageManifest::isSafePath(const QString &path)
 
 PackageManifest::File PackageManifest::File::decode(const json::Node &node)
 {
-    File file;
-    file.path = text(node, "path");
-    file.url = text(node, "url");
-    file.sha256 = text(node, "sha256");
-    file.bytes = node.required<qint64>("bytes");
-    file.level = optionalText(node, "level");
-    file.optional = node.optional<bool>("optional");
-    file.video = optionalText(node, "video");
-    file.lang = optionalText(node, "lang");
-    file.learn = optionalText(node, "learn");
+    File file = json::decodeFields<File>(node);
     if (!isSafePath(file.path))
         node.at("path").fail("not a path inside the package folder");
     if (!isTrustedOrUnparsable(file.url))
@@ -67,14 +50,6 @@ PackageManifest::File PackageManifest::File::decode(const json::Node &node)
     if (file.bytes < 0 || file.bytes > kMaxFileBytes)
         node.at("bytes").fail("size out of range");
     return file;
-}
-
-PackageManifest PackageManifest::decode(const json::Node &node)
-{
-    PackageManifest manifest;
-    manifest.version = node.required<qint64>("version");
-    manifest.files = node.required<std::vector<File>>("files");
-    return manifest;
 }
 
 PackageManifest PackageManifest::decode(const QByteArray &document)

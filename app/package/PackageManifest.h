@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "app/foundation/json/QStringJson.h"
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 
 namespace quendal {
@@ -34,8 +36,17 @@ struct PackageManifest {
         // Learning-language code ("de" when absent) or "all".
         std::optional<QString> learn;
 
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("path", &File::path),         json::field("url", &File::url),
+                              json::field("sha256", &File::sha256),     json::field("bytes", &File::bytes),
+                              json::field("level", &File::level),       json::field("optional", &File::optional),
+                              json::field("video", &File::video),       json::field("lang", &File::lang),
+                              json::field("learn", &File::learn)};
+        }
+        // The fields, refused when the path leaves the folder, the address is not accepted or the
+        // size is out of range.
         static File decode(const json::Node &node);
-        friend bool operator==(const File &, const File &) = default;
     };
 
     qint64 version = 0;
@@ -44,7 +55,11 @@ struct PackageManifest {
     // The largest "bytes" taken seriously (1 TiB); more is a broken or hostile manifest.
     static constexpr qint64 kMaxFileBytes = qint64(1) << 40;
 
-    static PackageManifest decode(const json::Node &node);
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("version", &PackageManifest::version), json::field("files", &PackageManifest::files)};
+    }
+
     // Parses and decodes a whole document; throws json::DecodeError naming the problem.
     static PackageManifest decode(const QByteArray &document);
 
@@ -54,8 +69,6 @@ struct PackageManifest {
 
     // The first entry with that path.
     const File *file(const QString &path) const;
-
-    friend bool operator==(const PackageManifest &, const PackageManifest &) = default;
 };
 
 } // namespace quendal

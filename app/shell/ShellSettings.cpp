@@ -10,26 +10,11 @@ const QString kAppearanceKey = QStringLiteral("appearance");
 const QString kAutoAdvanceKey = QStringLiteral("autoAdvance");
 } // namespace
 
-QString rawValue(Appearance appearance)
-{
-    switch (appearance) {
-    case Appearance::light:
-        return QStringLiteral("light");
-    case Appearance::dark:
-        return QStringLiteral("dark");
-    case Appearance::system:
-        break;
-    }
-    return QStringLiteral("system");
-}
+QString rawValue(Appearance appearance) { return QString::fromLatin1(enumText(appearance)); }
 
 Appearance appearanceFromRaw(const QString &raw)
 {
-    if (raw == QLatin1String("light"))
-        return Appearance::light;
-    if (raw == QLatin1String("dark"))
-        return Appearance::dark;
-    return Appearance::system;
+    return enumFromRaw<Appearance>(raw.toStdString()).value_or(Appearance::system);
 }
 
 ShellSettings::ShellSettings()

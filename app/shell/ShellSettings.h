@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "core/json/RecordFields.h"
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -13,6 +15,10 @@ namespace quendal {
 enum class Appearance { system, light, dark };
 
 // "system", "light", "dark".
+template <>
+inline constexpr EnumNames<Appearance, 3> enumNames<Appearance>{
+    "appearance", {{{Appearance::system, "system"}, {Appearance::light, "light"}, {Appearance::dark, "dark"}}}};
+
 QString rawValue(Appearance appearance);
 // The three exact texts; anything else (absent, misspelt) is system.
 Appearance appearanceFromRaw(const QString &raw);

@@ -1,5 +1,4 @@
 #include "core/features/FeatureArea.h"
-#include "core/json/RawValue.h"
 
 #include <algorithm>
 #include <iterator>
@@ -36,33 +35,6 @@ const LearnCapabilities &recognitionOnly()
 }
 
 } // namespace
-
-std::string_view rawValue(FeatureArea area)
-{
-    switch (area) {
-    case FeatureArea::lesson: return "lesson";
-    case FeatureArea::unit: return "unit";
-    case FeatureArea::review: return "review";
-    case FeatureArea::grammar: return "grammar";
-    case FeatureArea::dialog: return "dialog";
-    case FeatureArea::listening: return "listening";
-    case FeatureArea::reading: return "reading";
-    case FeatureArea::placement: return "placement";
-    case FeatureArea::road: return "road";
-    case FeatureArea::race: return "race";
-    case FeatureArea::games: return "games";
-    case FeatureArea::speak: return "speak";
-    case FeatureArea::freeSpeech: return "freeSpeech";
-    case FeatureArea::spelling: return "spelling";
-    case FeatureArea::words: return "words";
-    }
-    return "lesson";
-}
-
-std::optional<FeatureArea> featureAreaFromRaw(std::string_view raw)
-{
-    return caseFromRaw(kAllFeatureAreas, raw);
-}
 
 const LearnCapabilities &requirements(FeatureArea area)
 {

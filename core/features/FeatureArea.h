@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/features/LearnCapability.h"
+#include "core/json/RecordFields.h"
 
 namespace quendal {
 
@@ -13,16 +14,30 @@ enum class FeatureArea {
     road, race, games, speak, freeSpeech, spelling, words,
 };
 
-inline constexpr std::array<FeatureArea, 15> kAllFeatureAreas{
-    FeatureArea::lesson, FeatureArea::unit,      FeatureArea::review,  FeatureArea::grammar,
-    FeatureArea::dialog, FeatureArea::listening, FeatureArea::reading, FeatureArea::placement,
-    FeatureArea::road,   FeatureArea::race,      FeatureArea::games,   FeatureArea::speak,
-    FeatureArea::freeSpeech, FeatureArea::spelling, FeatureArea::words};
+// The case name ("lesson" … "freeSpeech" … "words"); only the fifteen exact texts read back.
+template <>
+inline constexpr EnumNames<FeatureArea, 15> enumNames<FeatureArea>{
+    "feature area",
+    {{{FeatureArea::lesson, "lesson"},
+      {FeatureArea::unit, "unit"},
+      {FeatureArea::review, "review"},
+      {FeatureArea::grammar, "grammar"},
+      {FeatureArea::dialog, "dialog"},
+      {FeatureArea::listening, "listening"},
+      {FeatureArea::reading, "reading"},
+      {FeatureArea::placement, "placement"},
+      {FeatureArea::road, "road"},
+      {FeatureArea::race, "race"},
+      {FeatureArea::games, "games"},
+      {FeatureArea::speak, "speak"},
+      {FeatureArea::freeSpeech, "freeSpeech"},
+      {FeatureArea::spelling, "spelling"},
+      {FeatureArea::words, "words"}}}};
 
-// The case name ("lesson" … "freeSpeech" … "words").
-std::string_view rawValue(FeatureArea area);
-// Only the fifteen exact texts.
-std::optional<FeatureArea> featureAreaFromRaw(std::string_view raw);
+inline constexpr std::array<FeatureArea, 15> kAllFeatureAreas = enumCases<FeatureArea>();
+
+inline std::string_view rawValue(FeatureArea area) { return enumText(area); }
+inline std::optional<FeatureArea> featureAreaFromRaw(std::string_view raw) { return enumFromRaw<FeatureArea>(raw); }
 
 // The constant set of capabilities the area requires.
 const LearnCapabilities &requirements(FeatureArea area);

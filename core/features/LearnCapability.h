@@ -5,19 +5,30 @@
 #include <set>
 #include <string_view>
 
+#include "core/json/RecordFields.h"
+
 namespace quendal {
 
 enum class LearnCapability { content, voices, pronunciationCheck, speechRecognition };
 
-inline constexpr std::array<LearnCapability, 4> kAllLearnCapabilities{
-    LearnCapability::content, LearnCapability::voices, LearnCapability::pronunciationCheck,
-    LearnCapability::speechRecognition};
+// The case name: "content", "voices", "pronunciationCheck", "speechRecognition"; only the four
+// exact texts read back.
+template <>
+inline constexpr EnumNames<LearnCapability, 4> enumNames<LearnCapability>{
+    "capability",
+    {{{LearnCapability::content, "content"},
+      {LearnCapability::voices, "voices"},
+      {LearnCapability::pronunciationCheck, "pronunciationCheck"},
+      {LearnCapability::speechRecognition, "speechRecognition"}}}};
+
+inline constexpr std::array<LearnCapability, 4> kAllLearnCapabilities = enumCases<LearnCapability>();
 
 using LearnCapabilities = std::set<LearnCapability>;
 
-// The case name: "content", "voices", "pronunciationCheck", "speechRecognition".
-std::string_view rawValue(LearnCapability capability);
-// Only the four exact texts.
-std::optional<LearnCapability> learnCapabilityFromRaw(std::string_view raw);
+inline std::string_view rawValue(LearnCapability capability) { return enumText(capability); }
+inline std::optional<LearnCapability> learnCapabilityFromRaw(std::string_view raw)
+{
+    return enumFromRaw<LearnCapability>(raw);
+}
 
 } // namespace quendal

@@ -12,8 +12,11 @@
 //   };
 //
 // An optional member is an optional key (absent or null reads as none; none is left out); any
-// other member is a required key. A list that names fewer fields than the record has members
+// other member is a required key, unless listed with json::defaulted (absent or null reads as the
+// member's default; always written). A list that names fewer fields than the record has members
 // does not compile, so a new member cannot be left out of the file, the hash or the comparison.
+// A record with rules beyond its fields (a range, a path check) keeps a `static R decode(const
+// json::Node &)` built on decodeFields; the strict decoders then call it.
 //
 // Enumerations written as text give one name table instead (EnumNames below).
 #include <array>
@@ -42,7 +45,14 @@ template <class R, class M> struct Field {
     M R::*member;
 };
 
+// A required key that may be absent: the file then holds the member's default.
+template <class R, class M> struct DefaultedField : Field<R, M> {};
+
 template <class R, class M> constexpr Field<R, M> field(std::string_view key, M R::*member) { return {key, member}; }
+template <class R, class M> constexpr DefaultedField<R, M> defaulted(std::string_view key, M R::*member)
+{
+    return {{key, member}};
+}
 
 template <class R>
 concept Described = requires { R::fields(); };
@@ -85,6 +95,13 @@ template <Described R> constexpr void requireEveryMember()
     static_assert(listsEveryMember<R>, "the field list must name every member of the record");
 }
 
+template <class R, class M> M decodeField(const Node &n, const DefaultedField<R, M> &f)
+{
+    if (std::optional<M> value = n.template optional<M>(f.key))
+        return std::move(*value);
+    return R{}.*f.member;
+}
+
 template <class R, class M> M decodeField(const Node &n, const Field<R, M> &f)
 {
     if constexpr (IsOptional<M>::value)
@@ -118,7 +135,13 @@ template <Described R> Json encodeFields(const R &r)
 }
 
 template <Described R> struct Decoder<R> {
-    static R decode(const Node &n) { return decodeFields<R>(n); }
+    static R decode(const Node &n)
+    {
+        if constexpr (requires { { R::decode(n) } -> std::same_as<R>; })
+            return R::decode(n);
+        else
+            return decodeFields<R>(n);
+    }
 };
 template <Described R> struct Encoder<R> {
     static Json encode(const R &r) { return encodeFields(r); }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/time/Instant.h"
 
@@ -30,21 +31,32 @@ struct ReviewState {
     // Boxes above 3 are mastered; everything else (below 1 included) is learning.
     Stage stage() const;
 
-    bool operator==(const ReviewState &) const = default;
-
-    // Required: box, due, introduced, correct, wrong. A box above the highest is read as the highest.
+    // Required: box, due, introduced, correct, wrong.
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("box", &ReviewState::box),
+                          json::field("due", &ReviewState::due),
+                          json::field("introduced", &ReviewState::introduced),
+                          json::field("lastReviewed", &ReviewState::lastReviewed),
+                          json::field("correct", &ReviewState::correct),
+                          json::field("wrong", &ReviewState::wrong),
+                          json::field("lastPronunciationOK", &ReviewState::lastPronunciationOK)};
+    }
+    // The fields; a box above the highest is read as the highest.
     static ReviewState decode(const json::Node &n);
     // Absent optionals are left out.
-    json::Json toJson() const;
+    json::Json toJson() const { return json::encodeFields(*this); }
 };
 
-// "learning", "mastered".
-std::string_view rawValue(ReviewState::Stage s);
-// Only the two exact texts; anything else is none.
-std::optional<ReviewState::Stage> reviewStageFromRaw(std::string_view raw);
+// "learning", "mastered"; only the two exact texts read back.
+template <>
+inline constexpr EnumNames<ReviewState::Stage, 2> enumNames<ReviewState::Stage>{
+    "review stage", {{{ReviewState::Stage::learning, "learning"}, {ReviewState::Stage::mastered, "mastered"}}}};
+
+inline std::string_view rawValue(ReviewState::Stage s) { return enumText(s); }
+inline std::optional<ReviewState::Stage> reviewStageFromRaw(std::string_view raw)
+{
+    return enumFromRaw<ReviewState::Stage>(raw);
+}
 
 } // namespace quendal
-
-template <> struct std::hash<quendal::ReviewState> {
-    std::size_t operator()(const quendal::ReviewState &s) const noexcept;
-};

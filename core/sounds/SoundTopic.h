@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 
 namespace quendal {
@@ -21,9 +22,11 @@ struct SoundTopic {
         std::string a;
         std::string b;
 
-        bool operator==(const WordPair &) const = default;
-        static WordPair decode(const json::Node &n);
-        json::Json toJson() const;
+        static constexpr auto fields()
+        {
+            return std::tuple{json::field("a", &WordPair::a), json::field("b", &WordPair::b)};
+        }
+        json::Json toJson() const { return json::encodeFields(*this); }
     };
 
     std::string id;
@@ -35,35 +38,35 @@ struct SoundTopic {
     // True when the automatic pronunciation check judges this contrast; false for listen-only topics.
     bool assessable = false;
 
-    bool operator==(const SoundTopic &) const = default;
-
     // The distinct words of the pairs in order (a before b); a repeated word keeps its first place.
     std::vector<std::string> words() const;
 
     // All seven keys required; an unknown category fails.
-    static SoundTopic decode(const json::Node &n);
-    json::Json toJson() const;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("id", &SoundTopic::id),
+                          json::field("category", &SoundTopic::category),
+                          json::field("title", &SoundTopic::title),
+                          json::field("subtitle", &SoundTopic::subtitle),
+                          json::field("explanation", &SoundTopic::explanation),
+                          json::field("pairs", &SoundTopic::pairs),
+                          json::field("assessable", &SoundTopic::assessable)};
+    }
+    json::Json toJson() const { return json::encodeFields(*this); }
 };
 
-// "vowels", "consonants", "prosody".
-std::string_view rawValue(SoundTopic::Category category);
-// Only the three exact texts.
-std::optional<SoundTopic::Category> soundCategoryFromRaw(std::string_view raw);
+// "vowels", "consonants", "prosody"; only the three exact texts read back.
+template <>
+inline constexpr EnumNames<SoundTopic::Category, 3> enumNames<SoundTopic::Category>{
+    "sound category",
+    {{{SoundTopic::Category::vowels, "vowels"},
+      {SoundTopic::Category::consonants, "consonants"},
+      {SoundTopic::Category::prosody, "prosody"}}}};
 
-namespace json {
-template <> struct Decoder<SoundTopic::Category> {
-    static SoundTopic::Category decode(const Node &n);
-};
-template <> struct Encoder<SoundTopic::Category> {
-    static Json encode(SoundTopic::Category c) { return std::string(rawValue(c)); }
-};
-} // namespace json
+inline std::string_view rawValue(SoundTopic::Category category) { return enumText(category); }
+inline std::optional<SoundTopic::Category> soundCategoryFromRaw(std::string_view raw)
+{
+    return enumFromRaw<SoundTopic::Category>(raw);
+}
 
 } // namespace quendal
-
-template <> struct std::hash<quendal::SoundTopic::WordPair> {
-    std::size_t operator()(const quendal::SoundTopic::WordPair &p) const noexcept;
-};
-template <> struct std::hash<quendal::SoundTopic> {
-    std::size_t operator()(const quendal::SoundTopic &t) const noexcept;
-};

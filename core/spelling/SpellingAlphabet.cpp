@@ -1,5 +1,4 @@
 #include "core/spelling/SpellingAlphabet.h"
-#include "core/json/RawValue.h"
 
 #include "core/text/UnicodeText.h"
 
@@ -98,21 +97,6 @@ std::vector<SpellingAlphabet::Letter> SpellingAlphabet::spell(std::string_view w
         ++i;
     }
     return out;
-}
-
-std::string_view rawValue(SpellingAlphabet::Kind kind)
-{
-    switch (kind) {
-    case SpellingAlphabet::Kind::germanLegacy: return "germanLegacy";
-    case SpellingAlphabet::Kind::germanDIN2022: return "germanDIN2022";
-    case SpellingAlphabet::Kind::nato: return "nato";
-    }
-    return "germanLegacy";
-}
-
-std::optional<SpellingAlphabet::Kind> spellingKindFromRaw(std::string_view raw)
-{
-    return caseFromRaw(SpellingAlphabet::allKinds, raw);
 }
 
 } // namespace quendal

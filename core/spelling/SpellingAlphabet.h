@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/json/RecordFields.h"
+
 namespace quendal {
 
 struct SpellingAlphabet {
@@ -34,9 +36,18 @@ struct SpellingAlphabet {
     std::vector<Letter> spell(std::string_view word) const;
 };
 
-// "germanLegacy", "germanDIN2022", "nato".
-std::string_view rawValue(SpellingAlphabet::Kind kind);
-// Only the three exact texts.
-std::optional<SpellingAlphabet::Kind> spellingKindFromRaw(std::string_view raw);
+// "germanLegacy", "germanDIN2022", "nato"; only the three exact texts read back.
+template <>
+inline constexpr EnumNames<SpellingAlphabet::Kind, 3> enumNames<SpellingAlphabet::Kind>{
+    "spelling alphabet",
+    {{{SpellingAlphabet::Kind::germanLegacy, "germanLegacy"},
+      {SpellingAlphabet::Kind::germanDIN2022, "germanDIN2022"},
+      {SpellingAlphabet::Kind::nato, "nato"}}}};
+
+inline std::string_view rawValue(SpellingAlphabet::Kind kind) { return enumText(kind); }
+inline std::optional<SpellingAlphabet::Kind> spellingKindFromRaw(std::string_view raw)
+{
+    return enumFromRaw<SpellingAlphabet::Kind>(raw);
+}
 
 } // namespace quendal

@@ -155,16 +155,6 @@ bool Result::isPerfect() const
         && std::all_of(items.begin(), items.end(), [](const Item &i) { return i.status == Status::correct; });
 }
 
-std::string_view rawValue(Status status)
-{
-    switch (status) {
-    case Status::correct: return "correct";
-    case Status::wrong: return "wrong";
-    case Status::missing: return "missing";
-    }
-    return "missing";
-}
-
 std::optional<std::string> letter(std::string_view spokenWord, const SpellingAlphabet &alphabet)
 {
     const std::string normalised = lettersOf(spokenWord, true);

@@ -5,11 +5,26 @@
 #include <string_view>
 #include <vector>
 
+#include "core/json/RecordFields.h"
 #include "core/spelling/SpellingAlphabet.h"
 
 namespace quendal::SpellingCheck {
 
 enum class Status { correct, wrong, missing };
+
+} // namespace quendal::SpellingCheck
+
+namespace quendal {
+// "correct", "wrong", "missing".
+template <>
+inline constexpr EnumNames<SpellingCheck::Status, 3> enumNames<SpellingCheck::Status>{
+    "letter status",
+    {{{SpellingCheck::Status::correct, "correct"},
+      {SpellingCheck::Status::wrong, "wrong"},
+      {SpellingCheck::Status::missing, "missing"}}}};
+} // namespace quendal
+
+namespace quendal::SpellingCheck {
 
 // The verdict on one spelled letter.
 struct Item {
@@ -31,8 +46,7 @@ struct Result {
     bool isPerfect() const;
 };
 
-// "correct", "wrong", "missing".
-std::string_view rawValue(Status status);
+inline std::string_view rawValue(Status status) { return enumText(status); }
 
 // The table key a heard word stands for: a code word in any case with punctuation attached, a common
 // alternative code word, or a letter spoken alone. None when it is no letter.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 
 namespace quendal {
@@ -21,37 +22,39 @@ struct SoundVisual {
     bool operator==(const SoundVisual &) const = default;
 };
 
-inline constexpr std::array<SoundVisual::Shape, 7> kAllShapes{
-    SoundVisual::Shape::dot,  SoundVisual::Shape::ring,  SoundVisual::Shape::square, SoundVisual::Shape::wave,
-    SoundVisual::Shape::soft, SoundVisual::Shape::slash, SoundVisual::Shape::glide};
-inline constexpr std::array<SoundVisual::Tone, 7> kAllTones{
-    SoundVisual::Tone::front, SoundVisual::Tone::midFront, SoundVisual::Tone::back,   SoundVisual::Tone::midBack,
-    SoundVisual::Tone::open,  SoundVisual::Tone::central,  SoundVisual::Tone::neutral};
+// The case names ("dot", "midFront", …): the form stored and exchanged. Decoding is strict: any
+// other text fails the document.
+template <>
+inline constexpr EnumNames<SoundVisual::Shape, 7> enumNames<SoundVisual::Shape>{
+    "shape",
+    {{{SoundVisual::Shape::dot, "dot"},
+      {SoundVisual::Shape::ring, "ring"},
+      {SoundVisual::Shape::square, "square"},
+      {SoundVisual::Shape::wave, "wave"},
+      {SoundVisual::Shape::soft, "soft"},
+      {SoundVisual::Shape::slash, "slash"},
+      {SoundVisual::Shape::glide, "glide"}}}};
+template <>
+inline constexpr EnumNames<SoundVisual::Tone, 7> enumNames<SoundVisual::Tone>{
+    "tone",
+    {{{SoundVisual::Tone::front, "front"},
+      {SoundVisual::Tone::midFront, "midFront"},
+      {SoundVisual::Tone::back, "back"},
+      {SoundVisual::Tone::midBack, "midBack"},
+      {SoundVisual::Tone::open, "open"},
+      {SoundVisual::Tone::central, "central"},
+      {SoundVisual::Tone::neutral, "neutral"}}}};
+
+inline constexpr std::array<SoundVisual::Shape, 7> kAllShapes = enumCases<SoundVisual::Shape>();
+inline constexpr std::array<SoundVisual::Tone, 7> kAllTones = enumCases<SoundVisual::Tone>();
 
 // Dot, ring and glide are the vowel shapes; only they make syllable nuclei.
 bool isVowel(SoundVisual::Shape shape);
 
-// The case name ("dot", "midFront", …): the form stored and exchanged.
-std::string_view rawValue(SoundVisual::Shape shape);
-std::string_view rawValue(SoundVisual::Tone tone);
+inline std::string_view rawValue(SoundVisual::Shape shape) { return enumText(shape); }
+inline std::string_view rawValue(SoundVisual::Tone tone) { return enumText(tone); }
 // Only the exact case names; anything else is none.
-std::optional<SoundVisual::Shape> shapeFromRaw(std::string_view raw);
-std::optional<SoundVisual::Tone> toneFromRaw(std::string_view raw);
-
-namespace json {
-// Strict decoding: any other text fails the document.
-template <> struct Decoder<SoundVisual::Shape> {
-    static SoundVisual::Shape decode(const Node &n);
-};
-template <> struct Encoder<SoundVisual::Shape> {
-    static Json encode(SoundVisual::Shape s) { return std::string(rawValue(s)); }
-};
-template <> struct Decoder<SoundVisual::Tone> {
-    static SoundVisual::Tone decode(const Node &n);
-};
-template <> struct Encoder<SoundVisual::Tone> {
-    static Json encode(SoundVisual::Tone t) { return std::string(rawValue(t)); }
-};
-} // namespace json
+inline std::optional<SoundVisual::Shape> shapeFromRaw(std::string_view raw) { return enumFromRaw<SoundVisual::Shape>(raw); }
+inline std::optional<SoundVisual::Tone> toneFromRaw(std::string_view raw) { return enumFromRaw<SoundVisual::Tone>(raw); }
 
 } // namespace quendal

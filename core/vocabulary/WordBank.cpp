@@ -1,6 +1,5 @@
 #include "core/vocabulary/WordBank.h"
 #include "core/text/UnicodeText.h"
-#include "core/json/RawValue.h"
 
 #include <cmath>
 #include <limits>
@@ -170,22 +169,6 @@ std::uint64_t WordBank::daySeed(Instant date, const Calendar &calendar)
     const CivilDate d = calendar.date(date);
     const std::int64_t seed = std::int64_t{d.year} * 10000 + std::int64_t{d.month} * 100 + d.day;
     return seed < 0 ? 0 : static_cast<std::uint64_t>(seed);
-}
-
-std::string_view rawValue(WordBank::Tier tier)
-{
-    switch (tier) {
-    case WordBank::Tier::easy: return "easy";
-    case WordBank::Tier::medium: return "medium";
-    case WordBank::Tier::hard: return "hard";
-    case WordBank::Tier::all: return "all";
-    }
-    return "all";
-}
-
-std::optional<WordBank::Tier> tierFromRaw(std::string_view raw)
-{
-    return caseFromRaw(std::array{WordBank::Tier::easy, WordBank::Tier::medium, WordBank::Tier::hard, WordBank::Tier::all}, raw);
 }
 
 } // namespace quendal

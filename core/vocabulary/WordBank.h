@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/json/RecordFields.h"
 #include "core/time/Calendar.h"
 #include "core/time/Instant.h"
 #include "core/vocabulary/WordKeys.h"
@@ -77,9 +78,13 @@ private:
     WordMap<std::size_t> m_index;
 };
 
-// "easy", "medium", "hard", "all".
-std::string_view rawValue(WordBank::Tier tier);
-// Only the four exact texts; anything else is none.
-std::optional<WordBank::Tier> tierFromRaw(std::string_view raw);
+// "easy", "medium", "hard", "all"; only the four exact texts read back.
+template <>
+inline constexpr EnumNames<WordBank::Tier, 4> enumNames<WordBank::Tier>{
+    "tier",
+    {{{WordBank::Tier::easy, "easy"}, {WordBank::Tier::medium, "medium"}, {WordBank::Tier::hard, "hard"}, {WordBank::Tier::all, "all"}}}};
+
+inline std::string_view rawValue(WordBank::Tier tier) { return enumText(tier); }
+inline std::optional<WordBank::Tier> tierFromRaw(std::string_view raw) { return enumFromRaw<WordBank::Tier>(raw); }
 
 } // namespace quendal

@@ -243,14 +243,6 @@ int RecordingStore::perTextLimit()
     return int(std::min<long long>(*stored, std::numeric_limits<int>::max()));
 }
 
-QVariantList RecordingStore::recordingsForText(const QString &text) const
-{
-    QVariantList out;
-    for (const SavedRecording &r : recordingsFor(text.toStdString()))
-        out.append(r.toVariant());
-    return out;
-}
-
 void RecordingStore::deleteWithId(const QString &id)
 {
     const std::optional<Uuid> uuid = Uuid::parse(id.toStdString());

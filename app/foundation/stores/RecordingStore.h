@@ -89,8 +89,7 @@ public:
 
     // For the views; follows every change of the list.
     RecordListModel *recordingModel() { return &m_recordingModel; }
-    // The recordings of one text as maps, at the moment of the call.
-    Q_INVOKABLE QVariantList recordingsForText(const QString &text) const;
+    // The recordings of one text for the views: TextRecordingsModel.
     // deleteRecording() of the listed recording with that id, if any.
     Q_INVOKABLE void deleteWithId(const QString &id);
 

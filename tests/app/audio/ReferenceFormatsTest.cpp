@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -245,4 +246,38 @@ TEST(ReferenceLibrary, CreditsSortByWordIgnoringCaseInTheLocale)
     EXPECT_EQ(clipWords, expected);
     EXPECT_EQ(voiceWords, expected);
     EXPECT_TRUE(LibraryRig().library.clipCredits(german).empty());
+}
+
+TEST(ReferenceLibrary, TheCreditListsFollowEachLoadRowByRow)
+{
+    const auto writePack = [](const QString &folder, const std::vector<std::string> &words) {
+        test::ReferencePack pack;
+        for (const std::string &word : words) {
+            pack.addClip(ReferenceLibrary::normalizedKey(word), word, test::pcm16Bytes({1, 2}));
+            pack.addVoice(ReferenceLibrary::normalizedKey(word), word, "x");
+        }
+        pack.write(QDir(folder));
+    };
+    QTemporaryDir first, second;
+    writePack(first.path(), {"bahn", "Apfel"});
+    writePack(second.path(), {"bahn", "Apfel", "zug"});
+    LibraryRig rig;
+    for (RecordListModel *model : {rig.library.clipCreditModel(), rig.library.voiceCreditModel()}) {
+        const bool clips = model == rig.library.clipCreditModel();
+        SCOPED_TRACE(clips ? "clips" : "voices");
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        rig.library.load(first.path());
+        ASSERT_EQ(model->rowCount(), 2);
+        EXPECT_EQ(model->get(0).value("word"), "Apfel");
+        EXPECT_EQ(model->get(1).value("author"), clips ? "Ada" : "Ben");
+
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        rig.library.load(second.path());
+        ASSERT_EQ(inserted.count(), 1);
+        EXPECT_EQ(inserted[0][1].toInt(), 2);
+        EXPECT_EQ(model->get(2).value("word"), "zug");
+        EXPECT_EQ(reset.count(), 0);
+        rig.library.load(first.path());
+    }
 }

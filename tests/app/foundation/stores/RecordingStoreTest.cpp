@@ -11,6 +11,7 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/stores/RecordingStore.h"
+#include "app/foundation/stores/TextRecordingsModel.h"
 #include "app/foundation/time/SerialQueue.h"
 #include "support/TempAppEnvironment.h"
 #include "TakeFiles.h"
@@ -253,6 +254,44 @@ TEST_F(RecordingStoreTest, UpdateReplacesTheListedTakeInPlaceOnly)
     EXPECT_EQ(rowChanged[0][0].toModelIndex().row(), 1);
     EXPECT_EQ(model.get(1).value("verdict"), "flagged");
     EXPECT_EQ(reset.count(), 0);
+}
+
+TEST_F(RecordingStoreTest, TheTakesOfOneTextFollowTheListRowByRow)
+{
+    const std::vector<SavedRecording> list = {take("Haus"), take("Baum"), take(" haus ")};
+    writeIndex(list);
+    RecordingStore store(env.stores());
+    TextRecordingsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setText(QStringLiteral("HAUS"));
+    EXPECT_EQ(model.rowCount(), 0); // no store yet
+    model.setStore(&store);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.get(0).value("text"), "Haus");
+    EXPECT_EQ(model.get(1).value("text"), " haus ");
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    std::vector<SavedRecording> next = store.recordings();
+    next.insert(next.begin(), {take("haus"), take("Maus")});
+    store.setRecordings(next);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 0);
+    EXPECT_EQ(model.get(0).value("text"), "haus");
+
+    store.deleteRecording(list[0]);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(reset.count(), 0);
+
+    model.setText(QStringLiteral("baum"));
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.get(0).value("text"), "Baum");
+    model.setStore(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST_F(RecordingStoreTest, DeleteRemovesTheFileAndTheEntryEvenWhenTheFileIsGone)

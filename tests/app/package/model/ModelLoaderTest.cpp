@@ -1,84 +1,12 @@
-// Installing and loading the package's model with the fake runtime, and once with the real one:
+// Installing and loading the package's model with the fake runtime:
 // signals, log lines, files, and what stays loaded when a step fails.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTest>
-
-#include "app/foundation/time/SerialQueue.h"
-#include "support/FakePhonemeModel.h"
-#include "app/package/model/PhonemeVocabulary.h"
-#include "app/package/model/ModelLoader.h"
-#include "app/package/model/torch/TorchModelRuntime.h"
-#include "tests/app/package/model/ModelTestSupport.h"
+#include "tests/app/package/model/ModelLoaderFixture.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempAppEnvironment.h"
 
 using namespace quendal;
 using namespace quendal::testing;
-
-namespace {
-
-const QByteArray kLexicon = R"({"words": {"haus": ["h", "aʊ", "s"], "tee": ["t", "eː"]}})";
-
-class ModelLoaderTest : public ::testing::Test {
-public:
-    ModelLoaderTest() { makeLoader(LearnLanguage::de, runtime); }
-
-    void makeLoader(LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> with)
-    {
-        loader = std::make_unique<ModelLoader>(PackageFolder(models), language, std::move(with), references, worker);
-        events.clear();
-        QObject::connect(loader.get(), &ModelLoader::compiling, [this] { events.append("compiling"); });
-        QObject::connect(loader.get(), &ModelLoader::filesPresent,
-                         [this](qint64 version) { events.append(QStringLiteral("filesPresent %1").arg(version)); });
-        QObject::connect(loader.get(), &ModelLoader::ready, [this] { events.append("ready"); });
-        QObject::connect(loader.get(), &ModelLoader::failed, [this](const QString &m) { events.append("failed: " + m); });
-        QObject::connect(loader.get(), &ModelLoader::installed, [this] { events.append("installed"); });
-    }
-
-    // A package as downloaded: the model (for the fake runtime, any bytes) and its vocabulary.
-    void writePackage(const QByteArray &model = "model v1")
-    {
-        ASSERT_TRUE(TempAppEnvironment::writeFileAt(file(QLatin1String(PackageFolder::kModelPackage)), model));
-        QFile vocabulary(modelData(QLatin1String(PhonemeVocabulary::kFileName)));
-        ASSERT_TRUE(vocabulary.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(TempAppEnvironment::writeFileAt(file(QLatin1String(PhonemeVocabulary::kFileName)), vocabulary.readAll()));
-    }
-
-    QString file(const QString &name) const { return models + QLatin1Char('/') + name; }
-    QByteArray contents(const QString &name) const
-    {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // Waits until the loader has answered every request.
-    void settle()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !loader->isBusy(); }, 20000));
-    }
-
-    QStringList lines() const
-    {
-        QStringList out;
-        for (const QString &line : env.logLines())
-            out.append(line);
-        return out;
-    }
-
-    TempAppEnvironment env;
-    QString models = env.path(QStringLiteral("Models"));
-    QString resources = env.redirectResources();
-    std::shared_ptr<FakeModelRuntime> runtime = std::make_shared<FakeModelRuntime>();
-    FakeReferences references;
-    SerialQueue worker{QStringLiteral("test.model")};
-    std::unique_ptr<ModelLoader> loader;
-    QStringList events;
-};
-
-} // namespace
 
 TEST_F(ModelLoaderTest, InstallPreparesRecordsLoadsAndAnnouncesOnce)
 {
@@ -324,37 +252,5 @@ TEST_F(ModelLoaderTest, LexiconComesFromTheBuiltInCopyFirstThenThePackage)
             << added.join('\n').toStdString();
         EXPECT_EQ(bool(loader->lexicon()), c.words > 0);
         EXPECT_EQ(references.loadedFrom.last(), c.language.directory(models));
-    }
-}
-
-TEST_F(ModelLoaderTest, TheRealRuntimeInstallsTheTinyModelAndRefusesOneThatBreaksTheContract)
-{
-    auto torch = std::make_shared<TorchModelRuntime>();
-    makeLoader(LearnLanguage::de, torch);
-    QFile tiny(modelData("tiny.pt"));
-    ASSERT_TRUE(tiny.open(QIODevice::ReadOnly));
-    writePackage(tiny.readAll());
-    loader->install(1, true);
-    settle();
-    ASSERT_EQ(events, (QStringList{"compiling", "filesPresent 1", "ready", "installed"}));
-    const auto model = loader->model();
-    std::shared_ptr<const PhonemeModel> loaded = model;
-    PhonemeScoring::Logits out;
-    worker.sync([&] { out = loaded->run(tone()); });
-    ASSERT_EQ(out.size(), 50u);
-    EXPECT_EQ(std::max_element(out[0].begin(), out[0].end()) - out[0].begin(), 1);
-
-    for (const char *broken : {"wrong-rank.pt", "wrong-classes.pt"}) {
-        SCOPED_TRACE(broken);
-        QFile file(modelData(broken));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        writePackage(file.readAll());
-        events.clear();
-        loader->install(2, true);
-        settle();
-        ASSERT_EQ(events.size(), 2);
-        EXPECT_TRUE(events[1].startsWith("failed: output [")) << events[1].toStdString();
-        EXPECT_EQ(contents("installed.json"), R"({"version":1})");
-        EXPECT_EQ(loader->model(), model);
     }
 }

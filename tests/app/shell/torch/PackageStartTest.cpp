@@ -4,7 +4,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "ContainerTestSupport.h"
+#include "tests/app/shell/ContainerTestSupport.h"
 #include "app/package/ModelStore.h"
 #include "app/package/Readiness.h"
 #include "app/package/model/PhonemeVocabulary.h"

@@ -94,17 +94,22 @@ std::vector<std::string> EspeakPhonemizer::tokens(const std::string &text) const
             out.push_back(nearestForm(ipa[i]));
             continue;
         }
-        if (names.empty()) {
-            names = phonemeNames(text, 0);
-            // Marks of breaks and glottal onsets ("|", ";", "!") have no IPA spelling at all.
-            std::erase_if(names, [](const std::string &name) { return name.find_first_not_of("|;!") == std::string::npos; });
-        }
+        if (names.empty())
+            names = this->names(text);
         const auto spelled = names.size() == ipa.size() ? kUnspelled.find(bareName(names[i])) : kUnspelled.end();
         if (spelled == kUnspelled.end())
             throw std::runtime_error("espeak-ng has no IPA for a sound of \"" + text + "\"");
         out.insert(out.end(), spelled->second.begin(), spelled->second.end());
     }
     return out;
+}
+
+std::vector<std::string> EspeakPhonemizer::names(const std::string &text) const
+{
+    auto names = phonemeNames(text, 0);
+    // Marks of breaks and glottal onsets ("|", ";", "!") have no IPA spelling at all.
+    std::erase_if(names, [](const std::string &name) { return name.find_first_not_of("|;!") == std::string::npos; });
+    return names;
 }
 
 std::string EspeakPhonemizer::version() const

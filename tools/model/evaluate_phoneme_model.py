@@ -50,10 +50,15 @@ def stable_rng(*parts):
     return random.Random(int(speech_data.stable_share("|".join(map(str, parts)), "eval:") * 2 ** 53))
 
 
-def eval_render(text, variant, salt=""):
+_rendered = {}
+
+
+def eval_render(text, variant):
     """A fixed rate and pitch per text and variant, no augmentation."""
-    rng = stable_rng(text, variant, salt)
-    return speech_data.render(text, variant, rng.randint(130, 200), rng.randint(30, 70))
+    if (text, variant) not in _rendered:
+        rng = stable_rng(text, variant)
+        _rendered[(text, variant)] = speech_data.render(text, variant, rng.randint(130, 200), rng.randint(30, 70))
+    return _rendered[(text, variant)]
 
 
 def add_noise(wave, text, snr_db=20.0):

@@ -33,10 +33,10 @@ class ConvBlock(torch.nn.Module):
 
 class PhonemeRecognizer(torch.nn.Module):
     """Log-mel features, a strided convolution to 20 ms frames, dilated convolutions that see
-    about ±0.45 s around each frame, and a per-frame projection to the tokens."""
+    about ±0.4 s around each frame, and a per-frame projection to the tokens."""
 
-    def __init__(self, classes: int, mels: int = 64, width: int = 192,
-                 dilations: Tuple[int, ...] = (1, 1, 2, 2, 4, 1), dropout: float = 0.1):
+    def __init__(self, classes: int, mels: int = 64, width: int = 128,
+                 dilations: Tuple[int, ...] = (1, 2, 4, 2, 1), dropout: float = 0.1):
         super().__init__()
         self.mel = torchaudio.transforms.MelSpectrogram(
             sample_rate=SAMPLE_RATE, n_fft=512, win_length=400, hop_length=HOP, n_mels=mels,
@@ -46,7 +46,12 @@ class PhonemeRecognizer(torch.nn.Module):
         self.out = torch.nn.Conv1d(width, classes, 1)
 
     def forward(self, audio: torch.Tensor) -> torch.Tensor:
-        x = torch.log(self.mel(audio) + 1e-6)
+        mel = self.mel(audio)
+        if not self.training:
+            # Training takes nearly always carry noise; a take with digital silence gets a floor
+            # 30 dB under each band's mean instead, like a quiet microphone's.
+            mel = mel + 1e-3 * mel.mean(dim=2, keepdim=True)
+        x = torch.log(mel + 1e-6)
         # Per take and mel band: loudness and microphone colour do not matter.
         x = (x - x.mean(dim=2, keepdim=True)) / (x.std(dim=2, keepdim=True) + 1e-3)
         x = self.blocks(torch.nn.functional.gelu(self.subsample(x)))

@@ -82,6 +82,21 @@ def batches(lengths, seconds, rng):
     return out
 
 
+class AugmentedBatches(torch.utils.data.Dataset):
+    """One epoch's batches, augmented in worker processes while the model trains. Each batch
+    has its own seed, so the result does not depend on which worker made it."""
+
+    def __init__(self, plan, data, vocab, noise, seed):
+        self.plan, self.data, self.vocab, self.noise, self.seed = plan, data, vocab, noise, seed
+
+    def __len__(self):
+        return len(self.plan)
+
+    def __getitem__(self, k):
+        torch.set_num_threads(1)
+        return make_batch(self.plan[k], self.data, self.vocab, random.Random(self.seed * 100003 + k), self.noise)
+
+
 def make_batch(indices, data, ids, rng, noise):
     waves = [speech_data.augment(data["waves"][i].to(torch.float32) / 32768.0, rng, data["waves"], noise)
              for i in indices]
@@ -100,13 +115,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(HERE, "german"))
     parser.add_argument("--work", default=os.path.join(HERE, "work"))
-    parser.add_argument("--epochs", type=int, default=12)
+    parser.add_argument("--epochs", type=int, default=2)
     parser.add_argument("--word-takes", type=int, default=5)
     parser.add_argument("--sentence-takes", type=int, default=3)
     parser.add_argument("--batch-seconds", type=float, default=48.0)
     parser.add_argument("--lr", type=float, default=3e-3)
-    parser.add_argument("--threads", type=int, default=6)
+    parser.add_argument("--threads", type=int, default=4)
     parser.add_argument("--render-workers", type=int, default=6)
+    parser.add_argument("--workers", type=int, default=2, help="processes that augment batches")
     args = parser.parse_args()
 
     torch.manual_seed(SEED)
@@ -135,8 +151,10 @@ def main():
     for epoch in range(args.epochs):
         model.train()
         epoch_loss, count = 0.0, 0
-        for indices in batches(lengths, args.batch_seconds, rng):
-            audio, input_lengths, flat, target_lengths = make_batch(indices, data, vocab, rng, noise)
+        plan = AugmentedBatches(batches(lengths, args.batch_seconds, rng), data, vocab, noise, rng.randrange(2 ** 31))
+        loader = torch.utils.data.DataLoader(plan, batch_size=None, shuffle=False, num_workers=args.workers,
+                                             prefetch_factor=4)
+        for audio, input_lengths, flat, target_lengths in loader:
             log_probs = model(audio)
             loss = ctc(log_probs.transpose(0, 1), flat, input_lengths, target_lengths)
             optimizer.zero_grad()

@@ -3,7 +3,7 @@
 """Checks the committed phoneme recognizer (a ctest test): it loads, meets the app's contract
 for several lengths, its vocabulary covers every phone class of the German lexicon as the app's
 class map reads it, and its phone error rate on 50 fixed held-out words, rendered here by
-espeak-ng with held-out voice variants, stays under 10 %.
+espeak-ng with held-out voice variants, stays at or under --max-per (default: the goal, 10 %).
 
   /usr/bin/python3 tools/model/check_phoneme_model.py [--model-dir DIR]
 
@@ -22,7 +22,7 @@ from evaluate_phoneme_model import MODEL_DIR, Recognizer, phone_error_rate  # no
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECK_WORDS = os.path.join(HERE, "check_words.txt")
-MAX_PER = 0.10
+GOAL_PER = 0.10
 FRAME_TOLERANCE = 2
 
 
@@ -59,6 +59,7 @@ def check_classes(recognizer, failures):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--model-dir", default=MODEL_DIR)
+    parser.add_argument("--max-per", type=float, default=GOAL_PER, help="highest phone error rate that passes")
     args = parser.parse_args()
     torch.set_num_threads(2)
 
@@ -78,8 +79,10 @@ def main():
     variants = speech_data.HELD_OUT_VARIANTS
     per = phone_error_rate(recognizer, [(r, variants[i % len(variants)]) for i, r in enumerate(rows)])
     print(f"phone error rate on {len(rows)} held-out words: {per:.1%}")
-    if per > MAX_PER:
-        failures.append(f"phone error rate {per:.1%} is above {MAX_PER:.0%}")
+    if per > args.max_per:
+        failures.append(f"phone error rate {per:.1%} is above {args.max_per:.0%}")
+    elif per > GOAL_PER:
+        print(f"note: above the goal of {GOAL_PER:.0%}")
 
     for failure in failures:
         print("FAILED:", failure, file=sys.stderr)

@@ -22,6 +22,7 @@ import os
 import random
 import sys
 import time
+from multiprocessing import Pool
 
 import torch
 
@@ -53,11 +54,32 @@ def stable_rng(*parts):
 _rendered = {}
 
 
+def _render_job(job):
+    torch.set_num_threads(1)
+    return speech_data.render(*job)
+
+
+def render_all(jobs, processes=4):
+    """espeak-ng's speech of (text, variant, rate, pitch) jobs, several at a time."""
+    with Pool(processes) as pool:
+        return pool.map(_render_job, jobs, chunksize=8)
+
+
+def eval_settings(text, variant):
+    rng = stable_rng(text, variant)
+    return (text, variant, rng.randint(130, 200), rng.randint(30, 70))
+
+
+def prerender(pairs):
+    todo = sorted({(row["text"], variant) for row, variant in pairs} - _rendered.keys())
+    for key, wave in zip(todo, render_all([eval_settings(*key) for key in todo])):
+        _rendered[key] = wave
+
+
 def eval_render(text, variant):
     """A fixed rate and pitch per text and variant, no augmentation."""
     if (text, variant) not in _rendered:
-        rng = stable_rng(text, variant)
-        _rendered[(text, variant)] = speech_data.render(text, variant, rng.randint(130, 200), rng.randint(30, 70))
+        _rendered[(text, variant)] = speech_data.render(*eval_settings(text, variant))
     return _rendered[(text, variant)]
 
 
@@ -87,6 +109,7 @@ def phone_error_rate(recognizer, pairs, noisy=False):
     """pairs: (row, variant); the share of reference phones lost to substitutions, deletions
     and insertions."""
     errors = total = 0
+    prerender(pairs)
     for row, variant in pairs:
         wave = eval_render(row["text"], variant)
         if noisy:
@@ -145,8 +168,10 @@ def score_takes(recognizer, takes):
 
 def detection(recognizer, rows, forms, count=300):
     cases = mispronunciations(rows, forms, count)
-    right = score_takes(recognizer, [(speech_data.render(good, v, 160, 50), r["classes"]) for r, _, good, _, v in cases])
-    wrong = score_takes(recognizer, [(speech_data.render(bad, v, 160, 50), r["classes"]) for r, _, _, bad, v in cases])
+    good = render_all([(text, v, 160, 50) for _, _, text, _, v in cases])
+    bad = render_all([(text, v, 160, 50) for _, _, _, text, v in cases])
+    right = score_takes(recognizer, [(wave, r["classes"]) for wave, (r, *_) in zip(good, cases)])
+    wrong = score_takes(recognizer, [(wave, r["classes"]) for wave, (r, *_) in zip(bad, cases)])
     detected = sum(scores[k]["verdict"] != "fine" for (_, k, _, _, _), scores in zip(cases, wrong))
     phones = [s for scores in right for s in scores]
     flagged = sum(s["verdict"] == "flagged" for s in phones)

@@ -115,7 +115,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(HERE, "german"))
     parser.add_argument("--work", default=os.path.join(HERE, "work"))
-    parser.add_argument("--epochs", type=int, default=2)
+    parser.add_argument("--epochs", type=int, default=2, help="passes over the takes the schedule spans")
+    parser.add_argument("--stop-after", type=int, default=None,
+                        help="end after this many passes (the committed model: 1 of 2)")
     parser.add_argument("--word-takes", type=int, default=5)
     parser.add_argument("--sentence-takes", type=int, default=3)
     parser.add_argument("--batch-seconds", type=float, default=48.0)
@@ -172,6 +174,8 @@ def main():
         print(f"epoch {epoch + 1}: loss {epoch_loss / max(count, 1):.3f}, PER on 200 training takes {per:.1%}, "
               f"{(time.time() - started) / 60:.1f} min", flush=True)
         export(model, vocab, args.out)
+        if args.stop_after is not None and epoch + 1 >= args.stop_after:
+            break
     print(f"done in {(time.time() - started) / 60:.1f} min: {args.out}")
 
 

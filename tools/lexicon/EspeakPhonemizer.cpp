@@ -32,6 +32,11 @@ std::vector<std::string> EspeakPhonemizer::tokens(const std::string &text) const
     return out;
 }
 
+std::vector<std::string> EspeakPhonemizer::names(const std::string &text) const
+{
+    return EspeakTokens::phonemes(text, 0);
+}
+
 std::string EspeakPhonemizer::version() const { return EspeakTokens::engineVersion(); }
 
 } // namespace quendal::tools

@@ -17,6 +17,10 @@ public:
     // gives no phonemes. Language-switch marks such as "(en)" are dropped.
     std::vector<std::string> tokens(const std::string &text) const;
 
+    // espeak's own names of the same phonemes ("'a:", "b", "@"), as its phoneme input
+    // "[[…]]" reads them; marks of breaks and glottal onsets are left out.
+    std::vector<std::string> names(const std::string &text) const;
+
     // espeak-ng's version text.
     std::string version() const;
 };

@@ -1,0 +1,112 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The phoneme recognizer: raw 16 kHz audio in, log-probabilities of phone classes every 20 ms out.
+
+The feature front end (log-mel, per-take normalisation) is part of the module, so the TorchScript
+file alone meets the app's contract: "audio" float32 [1, n] → "logProbs" float32 [1, T, C] with
+T = n // 320 + 1 and C the size of "phoneme_vocab.json" (the CTC blank "<pad>" at column 0).
+"""
+import json
+import os
+from typing import Tuple
+
+import torch
+import torchaudio
+
+SAMPLE_RATE = 16000
+HOP = 160           # mel frames every 10 ms; the first convolution halves the rate to 20 ms
+BLANK = "<pad>"
+
+
+class ConvBlock(torch.nn.Module):
+    """A residual dilated convolution. Plain (not depthwise) convolutions: on one CPU core they
+    run many times faster for the same context."""
+
+    def __init__(self, width: int, kernel: int, dilation: int, dropout: float):
+        super().__init__()
+        self.conv = torch.nn.Conv1d(width, width, kernel, padding=dilation * (kernel // 2), dilation=dilation)
+        self.norm = torch.nn.BatchNorm1d(width)
+        self.dropout = torch.nn.Dropout(dropout)
+
+    def forward(self, x: torch.Tensor) -> torch.Tensor:
+        return x + self.dropout(torch.nn.functional.gelu(self.norm(self.conv(x))))
+
+
+class PhonemeRecognizer(torch.nn.Module):
+    """Log-mel features, a strided convolution to 20 ms frames, dilated convolutions that see
+    about ±0.4 s around each frame, and a per-frame projection to the tokens."""
+
+    def __init__(self, classes: int, mels: int = 64, width: int = 128,
+                 dilations: Tuple[int, ...] = (1, 2, 4, 2, 1), dropout: float = 0.1):
+        super().__init__()
+        self.mel = torchaudio.transforms.MelSpectrogram(
+            sample_rate=SAMPLE_RATE, n_fft=512, win_length=400, hop_length=HOP, n_mels=mels,
+            f_min=50.0, f_max=7600.0)
+        self.subsample = torch.nn.Conv1d(mels, width, 5, stride=2, padding=2)
+        self.blocks = torch.nn.Sequential(*[ConvBlock(width, 5, d, dropout) for d in dilations])
+        self.out = torch.nn.Conv1d(width, classes, 1)
+
+    def forward(self, audio: torch.Tensor) -> torch.Tensor:
+        mel = self.mel(audio)
+        if not self.training:
+            # Training takes nearly always carry noise; a take with digital silence gets a floor
+            # 30 dB under each band's mean instead, like a quiet microphone's.
+            mel = mel + 1e-3 * mel.mean(dim=2, keepdim=True)
+        x = torch.log(mel + 1e-6)
+        # Per take and mel band: loudness and microphone colour do not matter.
+        x = (x - x.mean(dim=2, keepdim=True)) / (x.std(dim=2, keepdim=True) + 1e-3)
+        x = self.blocks(torch.nn.functional.gelu(self.subsample(x)))
+        return torch.log_softmax(self.out(x).transpose(1, 2), dim=2)
+
+
+def frames_for(samples: int) -> int:
+    """Output frames of a take of `samples` samples."""
+    mel_frames = samples // HOP + 1
+    return (mel_frames - 1) // 2 + 1
+
+
+def make_vocabulary(classes):
+    """The blank first, then the phone classes in code point order: each token is a class name,
+    so the app's class map feeds every class from exactly one column."""
+    vocab = {BLANK: 0}
+    for i, c in enumerate(sorted(set(classes))):
+        vocab[c] = i + 1
+    return vocab
+
+
+def write_vocabulary(vocab, path):
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump(vocab, f, ensure_ascii=False, indent=1, sort_keys=True)
+        f.write("\n")
+    os.replace(tmp, path)
+
+
+def read_vocabulary(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def greedy_decode(log_probs: torch.Tensor, names):
+    """The best path's classes without repeats and blanks, for one take's [T, C] log-probabilities."""
+    best = log_probs.argmax(dim=1).tolist()
+    out, previous = [], -1
+    for k in best:
+        if k != previous and k != 0:
+            out.append(names[k])
+        previous = k
+    return out
+
+
+def edit_distance(a, b) -> int:
+    row = list(range(len(b) + 1))
+    for i, x in enumerate(a, 1):
+        diagonal, row[0] = row[0], i
+        for j, y in enumerate(b, 1):
+            diagonal, row[j] = row[j], min(row[j] + 1, row[j - 1] + 1, diagonal + (x != y))
+    return row[len(b)]
+
+
+def load_scripted(path):
+    model = torch.jit.load(path, map_location="cpu")
+    model.eval()
+    return model

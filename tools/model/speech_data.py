@@ -1,0 +1,205 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Speech for the phoneme recognizer, synthesized with espeak-ng: the texts and their phone-class
+targets, the fixed split into training and held-out words and voice variants, rendering, and the
+augmentation applied while training."""
+import hashlib
+import json
+import math
+import os
+import random
+import re
+import subprocess
+
+import torch
+import torchaudio
+
+from phoneme_model import SAMPLE_RATE
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SOURCES = "tools/content/de/lexicon-sources.txt"
+ESPEAK_RATE = 22050
+
+# espeak-ng's voice variants (Debian 12's espeak-ng-data). Four are never heard in training;
+# "Storm" speaks with an English accent and is left out.
+TRAIN_VARIANTS = [
+    "", "m1", "m2", "m3", "m4", "m5", "m7", "m8", "f1", "f2", "f3", "f5", "croak", "klatt", "klatt2",
+    "klatt3", "klatt5", "klatt6", "whisper", "whisperf", "adam", "Alex", "Alicia", "Andrea", "Andy",
+    "Annie", "antonio", "aunty", "belinda", "boris", "caleb", "david", "Denis", "Diogo", "ed",
+    "edward", "edward2", "Gene", "Gene2", "grandma", "grandpa", "gustave", "Henrique", "Hugo", "iven",
+    "iven2", "iven3", "iven4", "Jacky", "john", "kaukovalta", "Lee", "linda", "Marco", "Mario",
+    "Michael", "Mike", "max", "michel", "miguel", "norbert", "Nguyen", "pablo", "paul", "pedro",
+    "quincy", "rob", "robert", "sandro", "shelby", "steph", "steph2", "steph3", "travis", "victor",
+    "zac", "anika", "announcer", "marcelo", "RicishayMax", "AnxiousAndy", "Tweaky", "robosoft",
+    "robosoft3", "robosoft5", "UniRobot",
+]
+HELD_OUT_VARIANTS = ["m6", "f4", "klatt4", "benjamin"]
+
+HELD_OUT_SHARE = 0.12   # of the single words
+RATES = (110, 230)      # words per minute
+PITCHES = (15, 85)      # espeak's 0–99 scale
+
+
+def tool_path():
+    return os.environ.get("QUENDAL_MODEL_TOOL", os.path.join(ROOT, "build", "tools", "quendal_model_tool"))
+
+
+def run_tool(args, text_input=None):
+    done = subprocess.run([tool_path()] + args, input=text_input, capture_output=True, text=True, cwd=ROOT)
+    if done.returncode != 0:
+        raise RuntimeError(f"quendal_model_tool {' '.join(args)}: {done.stderr.strip()}")
+    return done.stdout
+
+
+def word_key(text):
+    return text.strip().lower()
+
+
+def is_single_word(text):
+    return re.fullmatch(r"\w[\w\-]*", text.strip()) is not None
+
+
+def stable_share(key, salt):
+    """A number in [0, 1) fixed by the text alone, so the split does not move when content grows."""
+    digest = hashlib.sha256((salt + key).encode("utf-8")).digest()
+    return int.from_bytes(digest[:8], "big") / 2 ** 64
+
+
+def is_held_out_word(key):
+    return stable_share(key, "held-out:") < HELD_OUT_SHARE
+
+
+def phone_targets(texts):
+    """Phone classes (and espeak names, where they map one to one) of each text, by espeak-ng and
+    the core's class reduction. Texts espeak cannot spell are left out."""
+    out = run_tool(["phones"], "\n".join(t.replace("\n", " ") for t in texts) + "\n")
+    rows = [json.loads(line) for line in out.splitlines() if line]
+    return [r for r in rows if "error" not in r and r["classes"]]
+
+
+def content_texts():
+    """Every distinct word and sentence of the content, with its targets, split into
+    (training rows, held-out word rows). Sentences with a held-out word are not trained on."""
+    texts = sorted(set(t.strip() for t in run_tool(["texts", SOURCES]).splitlines() if t.strip()))
+    rows = phone_targets(texts)
+    train, held = [], []
+    seen_words = set()
+    for r in rows:
+        text = r["text"]
+        if is_single_word(text):
+            key = word_key(text)
+            if key in seen_words:
+                continue
+            seen_words.add(key)
+            (held if is_held_out_word(key) else train).append(r)
+        else:
+            words = [word_key(w) for w in re.findall(r"[\w\-]+", text)]
+            if not any(is_held_out_word(w) for w in words):
+                train.append(r)
+    return train, held
+
+
+def lexicon_classes():
+    with open(os.path.join(ROOT, "resources", "lexicon_de.json"), encoding="utf-8") as f:
+        words = json.load(f)["words"]
+    return sorted({c for phones in words.values() for c in phones})
+
+
+def voice_name(variant):
+    return "de" if not variant else "de+" + variant
+
+
+def render(text, variant, rate, pitch):
+    """espeak-ng's speech of `text` (plain text, or phoneme names in "[[…]]") as 16 kHz float32."""
+    done = subprocess.run(["espeak-ng", "-v", voice_name(variant), "-s", str(rate), "-p", str(pitch), "--stdout"],
+                          input=text.encode("utf-8"), capture_output=True, check=True)
+    data = done.stdout
+    # espeak writes a 44-byte header whose sizes are left open when writing to a pipe.
+    pcm = torch.frombuffer(bytearray(data[44:len(data) - (len(data) - 44) % 2]), dtype=torch.int16)
+    wave = pcm.to(torch.float32) / 32768.0
+    return torchaudio.functional.resample(wave, ESPEAK_RATE, SAMPLE_RATE)
+
+
+# Speed perturbation: (orig, new) frequency pairs for resampling, i.e. speed factors 0.9 … 1.1.
+SPEEDS = [(9, 10), (19, 20), (1, 1), (1, 1), (21, 20), (11, 10)]
+
+
+def speed_perturb(wave, rng):
+    orig, new = rng.choice(SPEEDS)
+    if orig == new:
+        return wave
+    return torchaudio.functional.resample(wave, orig, new)
+
+
+def colored_noise(n, rng, exponent):
+    """Noise with a power spectrum of 1/f^exponent (0 white, 1 pink, 2 brown), unit deviation."""
+    size = 1 << max(n - 1, 1).bit_length()  # FFTs of other lengths can be many times slower
+    g = torch.Generator().manual_seed(rng.randrange(2 ** 31))
+    spectrum = torch.fft.rfft(torch.randn(size, generator=g))
+    f = torch.arange(spectrum.numel(), dtype=torch.float32).clamp(min=1.0)
+    noise = torch.fft.irfft(spectrum / f ** (exponent / 2), n=size)[:n]
+    return noise / (noise.std() + 1e-8)
+
+
+def hum(n, rng):
+    t = torch.arange(n, dtype=torch.float32) / SAMPLE_RATE
+    base = rng.choice([50.0, 60.0])
+    out = sum(math.pow(0.6, k) * torch.sin(2 * math.pi * base * (k + 1) * t + rng.random() * 6.28) for k in range(5))
+    return out / (out.std() + 1e-8)
+
+
+class NoiseBank:
+    """A minute of each kind of steady noise, made once; takes get random stretches of it."""
+
+    SECONDS = 60
+
+    def __init__(self, seed):
+        rng = random.Random(seed)
+        n = self.SECONDS * SAMPLE_RATE
+        self.kinds = [colored_noise(n, rng, 0.0), colored_noise(n, rng, 1.0), colored_noise(n, rng, 2.0),
+                      hum(n, rng) + 0.3 * colored_noise(n, rng, 1.0)]
+        self.weights = [0.25, 0.25, 0.15, 0.1]
+
+    def stretch(self, n, rng):
+        noise = rng.choices(self.kinds, self.weights)[0]
+        start = rng.randrange(max(noise.numel() - n, 1))
+        out = noise[start: start + n]
+        return out if out.numel() == n else out.repeat(n // out.numel() + 1)[:n]
+
+
+def reverberate(wave, rng):
+    """A small room: an exponentially decaying noise impulse response (RT60 0.15–0.6 s)."""
+    rt60 = rng.uniform(0.15, 0.6)
+    length = int(rt60 * SAMPLE_RATE)
+    g = torch.Generator().manual_seed(rng.randrange(2 ** 31))
+    t = torch.arange(length, dtype=torch.float32) / SAMPLE_RATE
+    ir = torch.randn(length, generator=g) * torch.exp(-6.9 * t / rt60)
+    ir[0] = 1.0 / rng.uniform(0.3, 1.0)  # direct path
+    ir = ir / ir.norm()
+    n = wave.numel() + length - 1
+    size = 1 << (n - 1).bit_length()
+    wet = torch.fft.irfft(torch.fft.rfft(wave, size) * torch.fft.rfft(ir, size), size)[: wave.numel()]
+    return wet * (wave.norm() / (wet.norm() + 1e-8))
+
+
+def augment(wave, rng, babble_pool, noise_bank):
+    """Training-time changes of one take: silence around it, a little reverberation, noise at
+    5–30 dB SNR (white, pink, brown, hum or other speech), and a random gain."""
+    lead, tail = int(rng.uniform(0, 0.25) * SAMPLE_RATE), int(rng.uniform(0, 0.25) * SAMPLE_RATE)
+    wave = torch.cat([torch.zeros(lead), wave, torch.zeros(tail)])
+    if rng.random() < 0.3:
+        wave = reverberate(wave, rng)
+    if rng.random() < 0.85:
+        n = wave.numel()
+        if rng.random() < 0.75:
+            noise = noise_bank.stretch(n, rng)
+        else:
+            other = babble_pool[rng.randrange(len(babble_pool))].to(torch.float32) / 32768.0
+            reps = n // max(other.numel(), 1) + 1
+            noise = other.repeat(reps)[:n]
+            noise = noise / (noise.std() + 1e-8)
+        snr = rng.uniform(5.0, 30.0)
+        speech_power = wave.pow(2).sum() / max(n - lead - tail, 1)
+        wave = wave + noise * torch.sqrt(speech_power / 10 ** (snr / 10))
+    gain = 10 ** (rng.uniform(-24.0, 6.0) / 20)
+    wave = wave * gain / (wave.abs().max() + 1e-8) * 0.5
+    return wave.clamp(-1.0, 1.0)

@@ -1,0 +1,56 @@
+// Helpers of the phoneme model's training and evaluation scripts (tools/model/):
+//   quendal_model_tool texts tools/content/de/lexicon-sources.txt > texts.txt
+//   quendal_model_tool phones < texts.txt > targets.jsonl
+//   quendal_model_tool score phoneme_vocab.json < takes.json > scores.json
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "PhoneTargets.h"
+#include "TakeScores.h"
+#include "tools/lexicon/LexiconSources.h"
+
+namespace {
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error(path + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "texts" && argc == 3) {
+            // The words and sentences of the content, as the lexicon gathers them.
+            const auto sources = quendal::tools::LexiconSources::read(argv[2], ".");
+            for (const auto *list : {&sources.headwords, &sources.texts})
+                for (const auto &text : *list)
+                    std::cout << text << '\n';
+            return 0;
+        }
+        if (command == "phones" && argc == 2) {
+            quendal::tools::writePhoneTargets(std::cin, std::cout);
+            return 0;
+        }
+        if (command == "score" && argc == 3) {
+            quendal::tools::writeTakeScores(readFile(argv[2]), std::cin, std::cout);
+            return 0;
+        }
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    std::cerr << "usage: quendal_model_tool texts <lexicon-sources.txt> > texts.txt\n"
+                 "       quendal_model_tool phones < texts > targets.jsonl\n"
+                 "       quendal_model_tool score <phoneme_vocab.json> < takes.json > scores.json\n";
+    return 2;
+}

@@ -1,0 +1,208 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Trains the built-in German phoneme recognizer on espeak-ng speech and writes
+PhonemeRecognizer.pt and phoneme_vocab.json. One command, fixed seed:
+
+  nice -n 15 /usr/bin/python3 tools/model/train_phoneme_model.py
+
+Needs the built quendal_model_tool (build/tools/, or QUENDAL_MODEL_TOOL) for the texts and
+their phone classes. Rendered speech is cached in tools/model/work/ (not committed); the
+model goes to tools/model/german/ unless --out says otherwise.
+"""
+import argparse
+import math
+import os
+import random
+import sys
+import time
+from multiprocessing import Pool
+
+import torch
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import speech_data  # noqa: E402
+from phoneme_model import (PhonemeRecognizer, frames_for, greedy_decode, edit_distance,  # noqa: E402
+                           make_vocabulary, write_vocabulary)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SEED = 20261212
+
+
+def render_job(job):
+    torch.set_num_threads(1)
+    text, variant, rate, pitch, seed = job
+    rng = random.Random(seed)
+    wave = speech_data.speed_perturb(speech_data.render(text, variant, rate, pitch), rng)
+    return (wave.clamp(-1, 1) * 32767).to(torch.int16)
+
+
+def training_jobs(rows, word_takes, sentence_takes, rng):
+    jobs, targets = [], []
+    for r in rows:
+        takes = word_takes if speech_data.is_single_word(r["text"]) else sentence_takes
+        for _ in range(takes):
+            jobs.append((r["text"], rng.choice(speech_data.TRAIN_VARIANTS), rng.randint(*speech_data.RATES),
+                         rng.randint(*speech_data.PITCHES), rng.randrange(2 ** 31)))
+            targets.append(r["classes"])
+    return jobs, targets
+
+
+def build_data(args, rng):
+    cache = os.path.join(args.work, f"speech-{args.word_takes}-{args.sentence_takes}.pt")
+    if os.path.exists(cache):
+        return torch.load(cache)
+    train_rows, _ = speech_data.content_texts()
+    jobs, targets = training_jobs(train_rows, args.word_takes, args.sentence_takes, rng)
+    print(f"rendering {len(jobs)} takes of {len(train_rows)} texts", flush=True)
+    start = time.time()
+    with Pool(args.render_workers) as pool:
+        waves = pool.map(render_job, jobs, chunksize=32)
+    print(f"rendered in {time.time() - start:.0f} s, {sum(w.numel() for w in waves) / 16000 / 3600:.1f} h of speech",
+          flush=True)
+    data = {"waves": waves, "targets": targets, "texts": [j[0] for j in jobs]}
+    os.makedirs(args.work, exist_ok=True)
+    torch.save(data, cache + ".tmp")
+    os.replace(cache + ".tmp", cache)
+    return data
+
+
+def batches(lengths, seconds, rng):
+    """Takes of similar length together (little padding), about `seconds` of audio a batch."""
+    order = sorted(range(len(lengths)), key=lambda i: (lengths[i], rng.random()))
+    out, current, longest = [], [], 0
+    for i in order:
+        longest = max(longest, lengths[i])
+        if current and longest * (len(current) + 1) > seconds * 16000:
+            out.append(current)
+            current, longest = [], lengths[i]
+        current.append(i)
+    if current:
+        out.append(current)
+    rng.shuffle(out)
+    return out
+
+
+class AugmentedBatches(torch.utils.data.Dataset):
+    """One epoch's batches, augmented in worker processes while the model trains. Each batch
+    has its own seed, so the result does not depend on which worker made it."""
+
+    def __init__(self, plan, data, vocab, noise, seed):
+        self.plan, self.data, self.vocab, self.noise, self.seed = plan, data, vocab, noise, seed
+
+    def __len__(self):
+        return len(self.plan)
+
+    def __getitem__(self, k):
+        torch.set_num_threads(1)
+        return make_batch(self.plan[k], self.data, self.vocab, random.Random(self.seed * 100003 + k), self.noise)
+
+
+def make_batch(indices, data, ids, rng, noise):
+    waves = [speech_data.augment(data["waves"][i].to(torch.float32) / 32768.0, rng, data["waves"], noise)
+             for i in indices]
+    n = max(w.numel() for w in waves)
+    audio = torch.zeros(len(waves), n)
+    for k, w in enumerate(waves):
+        audio[k, : w.numel()] = w
+    input_lengths = torch.tensor([frames_for(w.numel()) for w in waves])
+    labels = [[ids[c] for c in data["targets"][i]] for i in indices]
+    target_lengths = torch.tensor([len(t) for t in labels])
+    flat = torch.tensor([x for t in labels for x in t])
+    return audio, input_lengths, flat, target_lengths
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", default=os.path.join(HERE, "german"))
+    parser.add_argument("--work", default=os.path.join(HERE, "work"))
+    parser.add_argument("--epochs", type=int, default=2, help="passes over the takes the schedule spans")
+    parser.add_argument("--stop-after", type=int, default=None,
+                        help="end after this many passes (the committed model: 1 of 2)")
+    parser.add_argument("--word-takes", type=int, default=5)
+    parser.add_argument("--sentence-takes", type=int, default=3)
+    parser.add_argument("--batch-seconds", type=float, default=48.0)
+    parser.add_argument("--lr", type=float, default=3e-3)
+    parser.add_argument("--threads", type=int, default=4)
+    parser.add_argument("--render-workers", type=int, default=6)
+    parser.add_argument("--workers", type=int, default=2, help="processes that augment batches")
+    args = parser.parse_args()
+
+    torch.manual_seed(SEED)
+    data_rng, rng = random.Random(SEED), random.Random(SEED + 1)
+    torch.set_num_threads(args.threads)
+    torch.set_num_interop_threads(1)
+    started = time.time()
+
+    data = build_data(args, data_rng)
+    # Every class the lexicon spells with, even one the training texts lack: the app leaves a
+    # word unscored when its class map misses one of the word's classes.
+    vocab = make_vocabulary([c for t in data["targets"] for c in t] + speech_data.lexicon_classes())
+    names = {i: c for c, i in vocab.items()}
+    model = PhonemeRecognizer(len(vocab))
+    params = sum(p.numel() for p in model.parameters())
+    print(f"{len(vocab)} tokens, {params / 1e6:.2f}M parameters", flush=True)
+
+    noise = speech_data.NoiseBank(SEED)
+    lengths = [w.numel() for w in data["waves"]]
+    steps_per_epoch = len(batches(lengths, args.batch_seconds, random.Random(0)))
+    total = steps_per_epoch * args.epochs
+    optimizer = torch.optim.AdamW(model.parameters(), lr=args.lr, weight_decay=1e-2)
+    schedule = torch.optim.lr_scheduler.OneCycleLR(optimizer, max_lr=args.lr, total_steps=total, pct_start=0.08)
+    ctc = torch.nn.CTCLoss(blank=0, zero_infinity=True)
+    step = 0
+    for epoch in range(args.epochs):
+        model.train()
+        epoch_loss, count = 0.0, 0
+        plan = AugmentedBatches(batches(lengths, args.batch_seconds, rng), data, vocab, noise, rng.randrange(2 ** 31))
+        loader = torch.utils.data.DataLoader(plan, batch_size=None, shuffle=False, num_workers=args.workers,
+                                             prefetch_factor=4)
+        for audio, input_lengths, flat, target_lengths in loader:
+            log_probs = model(audio)
+            loss = ctc(log_probs.transpose(0, 1), flat, input_lengths, target_lengths)
+            optimizer.zero_grad()
+            loss.backward()
+            torch.nn.utils.clip_grad_norm_(model.parameters(), 5.0)
+            optimizer.step()
+            schedule.step()
+            step += 1
+            epoch_loss += loss.item()
+            count += 1
+            if step % 50 == 0:
+                print(f"  step {step}/{total} loss {epoch_loss / count:.3f} ({(time.time() - started) / 60:.1f} min)",
+                      flush=True)
+        per = quick_per(model, data, names, noise)
+        print(f"epoch {epoch + 1}: loss {epoch_loss / max(count, 1):.3f}, PER on 200 training takes {per:.1%}, "
+              f"{(time.time() - started) / 60:.1f} min", flush=True)
+        export(model, vocab, args.out)
+        if args.stop_after is not None and epoch + 1 >= args.stop_after:
+            break
+    print(f"done in {(time.time() - started) / 60:.1f} min: {args.out}")
+
+
+def quick_per(model, data, names, noise):
+    """A rough progress figure: greedy-decode errors on 200 augmented training takes."""
+    model.eval()
+    errors = total = 0
+    pick = random.Random(1)
+    with torch.no_grad():
+        for i in pick.sample(range(len(data["waves"])), 200):
+            wave = speech_data.augment(data["waves"][i].to(torch.float32) / 32768.0, random.Random(i), data["waves"],
+                                       noise)
+            got = greedy_decode(model(wave.unsqueeze(0))[0], names)
+            errors += edit_distance(got, data["targets"][i])
+            total += len(data["targets"][i])
+    return errors / max(total, 1)
+
+
+def export(model, vocab, out):
+    os.makedirs(out, exist_ok=True)
+    model.eval()
+    scripted = torch.jit.script(model)
+    path = os.path.join(out, "PhonemeRecognizer.pt")
+    torch.jit.save(scripted, path + ".tmp")
+    os.replace(path + ".tmp", path)
+    write_vocabulary(vocab, os.path.join(out, "phoneme_vocab.json"))
+
+
+if __name__ == "__main__":
+    main()

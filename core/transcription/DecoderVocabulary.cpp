@@ -28,10 +28,23 @@ std::optional<std::vector<int>> DecoderVocabulary::classIndices(const Lexicon::P
     return out;
 }
 
-DecoderVocabulary DecoderVocabulary::open(const Lexicon &lexicon, const PhonemeScoring::ClassMap &classMap,
-                                          const std::map<std::string, int> &ranks,
-                                          const std::map<std::string, std::string> &display)
+void WordRanking::add(const VocabEntry &entry)
 {
+    const std::string key = Lexicon::key(entry.word);
+    if (key.empty())
+        return;
+    auto [it, added] = ranks.try_emplace(key, entry.rank);
+    if (added || entry.rank < it->second) {
+        it->second = entry.rank;
+        display[key] = entry.word;
+    }
+}
+
+DecoderVocabulary DecoderVocabulary::open(const Lexicon &lexicon, const PhonemeScoring::ClassMap &classMap,
+                                          const WordRanking &ranking)
+{
+    const std::map<std::string, int> &ranks = ranking.ranks;
+    const std::map<std::string, std::string> &display = ranking.display;
     int largest = 0;
     for (const auto &[key, rank] : ranks)
         largest = std::max(largest, rank);

@@ -7,6 +7,7 @@
 
 #include "core/lexicon/Lexicon.h"
 #include "core/scoring/ClassMap.h"
+#include "core/vocabulary/VocabEntry.h"
 
 namespace quendal::transcription {
 
@@ -17,16 +18,23 @@ struct DecoderWord {
     bool operator==(const DecoderWord &) const = default;
 };
 
+// Frequency ranks and shown spellings of words by lookup key.
+struct WordRanking {
+    std::map<std::string, int> ranks;            // smaller is more frequent
+    std::map<std::string, std::string> display;  // as the vocabulary writes the word
+
+    // Adds an entry; of entries with the same key the more frequent one stays.
+    void add(const VocabEntry &entry);
+};
+
 struct DecoderVocabulary {
     std::vector<DecoderWord> words;
 
     // Every lexicon word whose classes the map knows. Priors follow a Zipf law over the
-    // frequency ranks (lookup key → rank, smaller is more frequent); a word without a rank
-    // counts as one past the largest rank. `display` gives a word's shown spelling by key
-    // (the key itself where absent).
+    // ranking's frequency ranks; a word without a rank counts as one past the largest rank. A
+    // word is shown as the ranking spells it, else by its lexicon key.
     static DecoderVocabulary open(const Lexicon &lexicon, const PhonemeScoring::ClassMap &classMap,
-                                  const std::map<std::string, int> &ranks,
-                                  const std::map<std::string, std::string> &display = {});
+                                  const WordRanking &ranking);
 
     // Only the given words, equally likely: the code words of a spelling alphabet. A word the
     // lexicon lacks or whose classes the map does not know is left out.

@@ -39,8 +39,10 @@ const DecoderWord *find(const DecoderVocabulary &v, const std::string &text)
 TEST(DecoderVocabulary, OpenVocabularyPriorsFollowTheRanks)
 {
     const ClassMap map = classMap();
-    const DecoderVocabulary v =
-        DecoderVocabulary::open(lexicon(), map, {{"ab", 1}, {"tat", 50}, {"bat", 400}}, {{"tat", "Tat"}});
+    WordRanking ranking;
+    for (const auto &[word, rank] : {std::pair{"ab", 1}, {"tat", 90}, {"Tat", 50}, {"bat", 400}, {"", 2}})
+        ranking.add(VocabEntry{.word = word, .rank = rank});
+    const DecoderVocabulary v = DecoderVocabulary::open(lexicon(), map, ranking);
     ASSERT_EQ(v.words.size(), 4u); // "zoo" is left out
     EXPECT_EQ(find(v, "zoo"), nullptr);
     ASSERT_NE(find(v, "Tat"), nullptr);

@@ -17,9 +17,11 @@ struct DecoderOptions {
     // At most this many tokens survive a frame.
     int maxActive = 3000;
     // Weight of a word's log prior at its end.
-    double priorWeight = 1.0;
-    // Added at every word end (negative: fewer, longer words).
-    double insertionPenalty = -2.0;
+    double priorWeight = 0.5;
+    // Added at every word end: below 0 favours fewer, longer words; above 0 offsets the cost
+    // of the priors so that short words are not passed over as blanks. The defaults gave the
+    // fewest word errors on synthesized German sentences.
+    double insertionPenalty = 2.0;
     bool operator==(const DecoderOptions &) const = default;
 };
 

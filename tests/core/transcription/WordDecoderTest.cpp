@@ -81,13 +81,18 @@ TEST(WordDecoder, FindsTheWordsAndWhenTheyWereSaid)
     EXPECT_EQ(words[2].word, 3);
 
     // A take cut off inside a word keeps the words before it.
-    EXPECT_EQ(texts(decoder.decode(frames("a a b _ b"))), (Texts{"ab"}));
+    DecoderOptions fewerWords;
+    fewerWords.insertionPenalty = -2.0;
+    const WordDecoder strict(decoder.vocabulary(), kClasses, fewerWords);
+    EXPECT_EQ(texts(strict.decode(frames("a a b _ b"))), (Texts{"ab"}));
 }
 
 TEST(WordDecoder, RepeatedPhonesFollowTheBlankRule)
 {
     // Without a blank between them, two frames of a are one a; with one they are two.
-    const WordDecoder decoder(vocabulary({{"a", -1}, {"aa", -1}, {"b", -1}}), kClasses);
+    DecoderOptions fewerWords;
+    fewerWords.insertionPenalty = -2.0;
+    const WordDecoder decoder(vocabulary({{"a", -1}, {"aa", -1}, {"b", -1}}), kClasses, fewerWords);
     const struct {
         const char *frames;
         Texts words;
@@ -104,9 +109,12 @@ TEST(WordDecoder, RepeatedPhonesFollowTheBlankRule)
 TEST(WordDecoder, TheInsertionPenaltyAndThePriorWeighWordsAgainstEachOther)
 {
     const DecoderVocabulary words = vocabulary({{"a", -1}, {"aa", -1}});
-    DecoderOptions eager;
-    eager.insertionPenalty = 5.0;
-    EXPECT_EQ(texts(WordDecoder(words, kClasses, eager).decode(frames("a _ a"))), (Texts{"a", "a"}));
+    DecoderOptions options;
+    options.priorWeight = 1.0;
+    options.insertionPenalty = 5.0;
+    EXPECT_EQ(texts(WordDecoder(words, kClasses, options).decode(frames("a _ a"))), (Texts{"a", "a"}));
+    options.insertionPenalty = -2.0;
+    EXPECT_EQ(texts(WordDecoder(words, kClasses, options).decode(frames("a _ a"))), (Texts{"aa"}));
 
     // Frames that cannot tell b from c: the likelier word wins, either way round.
     EXPECT_EQ(texts(WordDecoder(vocabulary({{"ab", -1}, {"ac", -6}}), kClasses).decode(frames("a b|c"))),

@@ -147,7 +147,8 @@ SpeechRecognizer::Job PackageRecognizer::job() const
                     closed ? transcription::DecoderVocabulary::closed(*closed, *lexicon, classMap)
                            : transcription::DecoderVocabulary::open(*lexicon, classMap, *ranking);
                 decoders->decoder = std::make_shared<const transcription::WordDecoder>(
-                    std::move(vocabulary), static_cast<int>(classMap.names.size()));
+                    std::move(vocabulary), static_cast<int>(classMap.names.size()),
+                    closed ? transcription::DecoderOptions::closedVocabulary() : transcription::DecoderOptions{});
                 decoders->lexicon = lexicon;
                 decoders->classes = classMap.names;
                 decoders->closed = closed;

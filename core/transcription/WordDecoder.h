@@ -22,6 +22,17 @@ struct DecoderOptions {
     // of the priors so that short words are not passed over as blanks. The defaults gave the
     // fewest word errors on synthesized German sentences.
     double insertionPenalty = 2.0;
+
+    // For a short list of equally likely code words: without priors to offset there is no
+    // bonus either, so a word must be heard to be recognised.
+    static DecoderOptions closedVocabulary()
+    {
+        DecoderOptions options;
+        options.priorWeight = 1.0;
+        options.insertionPenalty = -2.0;
+        return options;
+    }
+
     bool operator==(const DecoderOptions &) const = default;
 };
 

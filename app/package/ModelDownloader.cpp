@@ -375,6 +375,7 @@ void ModelDownloader::verify(const QString &path, const TaskDescription &task, c
     // Hashing a large file takes a while: off the user-interface thread, back by a queued call.
     const quint64 generation = m_generation;
     QPointer<ModelDownloader> self(this);
+    ++m_hashing;
     QThreadPool::globalInstance()->start([self, generation, path, task, partial] {
         QString digest;
         std::optional<ErrorForm> error;
@@ -386,7 +387,10 @@ void ModelDownloader::verify(const QString &path, const TaskDescription &task, c
         QMetaObject::invokeMethod(
             self.data(),
             [self, generation, path, task, partial, digest, error] {
-                if (!self || self->m_generation != generation || !self->transfer(path))
+                if (!self)
+                    return;
+                self->hashEnded();
+                if (self->m_generation != generation || !self->transfer(path))
                     return;
                 if (error) {
                     removeQuietly(partial);
@@ -453,6 +457,35 @@ void ModelDownloader::cancelAll()
     m_order.clear();
     m_resume.clear();
     persist();
+}
+
+void ModelDownloader::cancelAllAndWait(std::function<void()> done)
+{
+    cancelAll();
+    m_idleWaiters.push_back(std::move(done));
+    QPointer<ModelDownloader> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->m_hashing == 0)
+                self->releaseIdleWaiters();
+        },
+        Qt::QueuedConnection);
+}
+
+void ModelDownloader::hashEnded()
+{
+    if (--m_hashing == 0)
+        releaseIdleWaiters();
+}
+
+void ModelDownloader::releaseIdleWaiters()
+{
+    std::vector<std::function<void()>> waiters = std::move(m_idleWaiters);
+    m_idleWaiters.clear();
+    for (std::function<void()> &waiter : waiters)
+        if (waiter)
+            waiter();
 }
 
 void ModelDownloader::suspend(const QString &path)

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -73,6 +74,10 @@ public:
     QStringList activePaths() const;
     // Stops every transfer without an event and drops all resume data.
     void cancelAll();
+    // cancelAll(), then `done` (later, on this thread) once no work of the cancelled transfers
+    // is still running: a file being hashed has been let go, so nothing of theirs touches the
+    // package folder any more.
+    void cancelAllAndWait(std::function<void()> done);
     // Stops one transfer without an event, keeping what arrived as resume data when it can be
     // continued; the next start() of the path goes on from there.
     void suspend(const QString &path);
@@ -93,6 +98,8 @@ private:
     void verify(const QString &path, const TaskDescription &task, const QString &partial);
     void install(const QString &path, const TaskDescription &task, const QString &partial, const QString &digest);
     void forget(const QString &path);
+    void hashEnded();
+    void releaseIdleWaiters();
     void emitEvent(Event event);
     void persist() const;
     Transfer *transfer(const QString &path) const;
@@ -107,6 +114,9 @@ private:
     std::map<QString, DownloadRecord> m_resume;
     // Bumped by cancelAll: queued events and hashes of an earlier generation are dropped.
     quint64 m_generation = 0;
+    // Files being hashed off this thread, and who waits for none to be left.
+    int m_hashing = 0;
+    std::vector<std::function<void()>> m_idleWaiters;
 };
 
 } // namespace quendal

@@ -62,6 +62,9 @@ public:
         // Prepares model files that arrived after the prepared model was made, and swaps the
         // loaded model and class map together; empty: nothing is prepared.
         std::function<void(ModelStore &, Done)> prepareModel;
+        // Drops the loaded model once the model's running work has ended, so nothing more is
+        // written into the Models folder; empty: no model is held outside the store.
+        std::function<void(ModelStore &, Done)> unloadModel;
     };
 
     // What the store is built with; anything left empty is the real, process-wide one.
@@ -206,7 +209,33 @@ public:
     // After attempt × 20 s, fetches a file of a silent download again, without cellular.
     void retrySilentFile(const Manifest::File &file, int attempt);
 
+    // --- Size and deletion
+    // Bytes on disk under the Models folder, every subfolder and hidden item included; an item
+    // whose size cannot be read counts 0, a folder that cannot be listed gives 0.
+    qint64 installedBytes() const;
+    // Deletes the package: cancels every transfer and waits until none of them (nor the model's
+    // running work) can still write, drops the loaded model, removes the Models folder and makes
+    // it again, resets the package fields to checking and checks anew. The cellular choice, the
+    // processor-only switch and the loaded reference words stay. `done` runs once the folder is
+    // gone and the check has begun; a call while a deletion runs joins it.
+    void deletePackage(Done done = {});
+    bool deleting() const { return !m_deleteWaiters.empty(); }
+
     // --- Videos
+    // Video identifier → its narration languages in manifest order (listed as often as entries
+    // carry them); empty without a manifest.
+    std::map<QString, QStringList> videoFiles() const;
+    // The first entry of the video in `lang`, else the first in "de", else nothing.
+    std::optional<Manifest::File> videoFile(const QString &id, const QString &lang) const;
+    // The installed file of the video in exactly `lang` (no German fallback); empty when the
+    // entry is missing or not installed.
+    QUrl videoUrl(const QString &id, const QString &lang) const;
+    // Starts one video's transfer on any network kind, with a videoProgress entry; nothing when
+    // it is installed, its address does not parse or it is already in transfer.
+    void downloadVideo(const Manifest::File &file);
+    // Removes an installed video and its sidecar (failures ignored), drops its progress entry
+    // and recounts; a transfer under way goes on.
+    void deleteVideo(const Manifest::File &file);
     // Recounts downloadedVideoBytes: the bytes of the installed optional entries.
     void refreshVideoBytes();
 
@@ -229,6 +258,7 @@ signals:
     void lastUpdateCheckChanged();
     void installedVersionChanged();
     void checkRunningChanged();
+    void deletingChanged();
 
 private:
     template <class T> void assign(T &field, T value, void (ModelStore::*changed)())
@@ -244,6 +274,11 @@ private:
     void endCheck();
     void runLoadModel(bool reload, Done done);
     void runCompileModel(Done done);
+    // The deletion's steps once nothing can write into the Models folder any more.
+    void removePackage();
+    void resetPackageFields();
+    // The parsed download address of an entry; empty when it is unusable.
+    static QUrl downloadUrl(const Manifest::File &file);
     void onNetworkChanged();
     void failPath(const QString &path, const QString &message);
     // Starts one entry's transfer, or holds it while the network is metered and it may not use
@@ -266,6 +301,7 @@ private:
     NetworkMonitor *m_network;
     Steps m_steps;
     std::vector<Done> m_checkWaiters;
+    std::vector<Done> m_deleteWaiters;
     // Transfers the store started, with whether each may use a metered network, and the
     // entries held until the network is not metered.
     std::map<QString, bool> m_taskCellular;

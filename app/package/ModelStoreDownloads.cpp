@@ -58,10 +58,16 @@ void ModelStore::startDownload(bool allowCellular, std::optional<bool> recompile
     startMissingTasks(missing, allowCellular);
 }
 
-bool ModelStore::makeDownloadTask(const Manifest::File &file, bool allowCellular)
+QUrl ModelStore::downloadUrl(const Manifest::File &file)
 {
     const QUrl url(file.url, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative())
+    return url.isValid() && !url.isRelative() ? url : QUrl();
+}
+
+bool ModelStore::makeDownloadTask(const Manifest::File &file, bool allowCellular)
+{
+    const QUrl url = downloadUrl(file);
+    if (url.isEmpty())
         return false;
     // There is no per-request cellular permission here: startMissingTasks holds what may not use
     // a metered network, and the flag is kept to decide what to hold when the network changes.

@@ -1,6 +1,7 @@
 #include "app/package/NetworkMonitor.h"
 
 #include "app/foundation/log/Log.h"
+#include "app/package/NetworkMonitorQt.h"
 
 namespace quendal {
 
@@ -25,13 +26,34 @@ std::optional<NetworkMonitor::Kind> NetworkMonitor::fromRaw(const QString &raw)
     return std::nullopt;
 }
 
+NetworkMonitor::Kind NetworkMonitor::classify(const NetworkPath &path)
+{
+    if (!path.satisfied)
+        return Kind::offline;
+    return path.expensive || path.constrained ? Kind::cellular : Kind::wifi;
+}
+
 NetworkMonitor &NetworkMonitor::shared()
 {
-    static NetworkMonitor *const monitor = new NetworkMonitor(); // lives as long as the process
+    // Lives as long as the process.
+    static NetworkMonitor *const monitor = new NetworkMonitor(std::make_unique<QtNetworkPathSource>());
     return *monitor;
 }
 
 NetworkMonitor::NetworkMonitor(QObject *parent) : QObject(parent) {}
+
+NetworkMonitor::NetworkMonitor(std::unique_ptr<NetworkPathSource> source, QObject *parent) : QObject(parent)
+{
+    NetworkPathSource *watched = source.release();
+    watched->setParent(this);
+    // Reports may come from another thread: each becomes a task of its own here.
+    connect(watched, &NetworkPathSource::pathChanged, this, [this](const NetworkPath &path) {
+        const Kind kind = classify(path);
+        QMetaObject::invokeMethod(this, [this, kind] { apply(kind); }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
+    if (!watched->start())
+        Log::line(QStringLiteral("network: no network information on this system, counting as wifi"));
+}
 
 void NetworkMonitor::apply(Kind kind)
 {

@@ -1,23 +1,114 @@
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
+#include <optional>
+
+#include "app/foundation/errors/ErrorCenter.h"
+#include "app/package/ModelDownloader.h"
+#include "app/package/Readiness.h"
+#include "app/shell/QuendalApp.h"
+#include "app/shell/RuntimePlugin.h"
 #include "app/shell/ShellFonts.h"
 
 Q_IMPORT_QML_PLUGIN(QuendalPlugin)
 
+namespace {
+
+// "--startup-probe": prints "first frame <ms>" once the window has drawn and "package <status>"
+// once the package check has ended, then quits; for the start-up test and the benchmark.
+// With "--install-package" a missing package is then requested, as the welcome's setup step
+// does, and "package <status>" is printed again once it is ready or has failed.
+class StartupProbe {
+public:
+    StartupProbe(quendal::QuendalApp &app, const QElapsedTimer &clock, bool install) : m_clock(clock)
+    {
+        QObject::connect(&app, &quendal::QuendalApp::packageCheckEnded, &app, [this, &app, install] {
+            quendal::Readiness *readiness = app.readiness();
+            report(readiness);
+            if (install && readiness->packageStatusCase() == QStringLiteral("missing"))
+                awaitInstall(readiness);
+            else
+                step();
+        }, Qt::SingleShotConnection);
+        QTimer::singleShot(120000, [] { QCoreApplication::exit(2); });
+    }
+
+    void watch(QQuickWindow *window)
+    {
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
+            std::printf("first frame %lld\n", static_cast<long long>(m_clock.elapsed()));
+            std::fflush(stdout);
+            step();
+        }, Qt::SingleShotConnection);
+    }
+
+private:
+    static void report(const quendal::Readiness *readiness)
+    {
+        std::printf("package %s\n", qPrintable(readiness->packageStatusText()));
+        std::fflush(stdout);
+    }
+
+    void awaitInstall(quendal::Readiness *readiness)
+    {
+        QObject::connect(readiness, &quendal::Readiness::packageStatusChanged, readiness, [this, readiness] {
+            const QString which = readiness->packageStatusCase();
+            if (which != QStringLiteral("ready") && which != QStringLiteral("failed"))
+                return;
+            QObject::disconnect(readiness, &quendal::Readiness::packageStatusChanged, readiness, nullptr);
+            report(readiness);
+            step();
+        });
+        readiness->requestPackage(std::nullopt);
+    }
+
+    void step()
+    {
+        if (--m_pending == 0)
+            QCoreApplication::quit();
+    }
+
+    const QElapsedTimer &m_clock;
+    int m_pending = 2;
+};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
+    QElapsedTimer clock;
+    clock.start();
+    QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quendal"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quendal"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUENDAL_VERSION));
     quendal::ShellFonts::install();
 
+    // Transfers that were running when the last process ended continue now.
+    quendal::ModelDownloader::shared();
+    quendal::QuendalApp app(
+        quendal::AppServicesMakers::standard(std::make_shared<quendal::RuntimePlugin>()),
+        quendal::ErrorCenter::shared());
+
+    std::optional<StartupProbe> probe;
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.contains(QStringLiteral("--startup-probe")))
+        probe.emplace(app, clock, arguments.contains(QStringLiteral("--install-package")));
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
-    return app.exec();
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    if (probe)
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+            probe->watch(window);
+    return application.exec();
 }

@@ -123,6 +123,16 @@ void SpeakCheck::cancelModelWait()
     finishModelWait();
 }
 
+void SpeakCheck::abandonModelWait()
+{
+    if (!m_modelWait)
+        return;
+    // Quietly: the caller gave up on the wait, the model did not fail.
+    const std::unique_ptr<ModelWait> wait = std::move(m_modelWait);
+    wait->poll.cancel();
+    wait->done(false);
+}
+
 void SpeakCheck::pollModel()
 {
     ModelWait &wait = *m_modelWait;

@@ -1,13 +1,16 @@
 #pragma once
 // The one-utterance speaking check: one spoken attempt at a word is assessed and handed back as
 // a SpeakCheck::Outcome, or the check ends in a state that says why there is none. It owns its
-// recorder, trigger and state and stores nothing per word. This part holds the fields, the wait
-// for the phoneme model, the assessment of a captured take (with one retry on a model reloaded
-// for the processor alone) and the failure states; the capture flows fill the capture fields.
+// recorder, trigger and state and stores nothing per word. SpeakCheck.cpp holds the fields, the
+// wait for the phoneme model, the assessment of a captured take (with one retry on a model
+// reloaded for the processor alone) and the failure states; SpeakCapture.cpp the microphone
+// warm-up and the two captures (hands-free and hold), the chunk handler, the watchdog and stop.
+// The microphone stays warm between attempts: nothing here stops the recorder.
 //
 // Lives on the user-interface thread; only the assessment runs on the model worker, on copies.
 // Every write of a field notifies only when the value changes.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,6 +96,31 @@ public:
     void assess(std::vector<float> samples, const QString &word, std::optional<Article> article, SpeechModels &models,
                 std::function<void(std::optional<Outcome>)> done);
 
+    // ---- Capture (SpeakCapture.cpp)
+
+    // Makes sure the microphone records and its chunks reach the check; `done` gets whether it
+    // does. Calls during a running warm-up join it. On failure: micDenied or micFailed and an E line.
+    void warm(std::function<void(bool)> done);
+    // A warm-up is running.
+    bool isWarming() const { return static_cast<bool>(m_warming); }
+    // One hands-free capture and assessment of `word`: waits for the model, warms the
+    // microphone, listens until the trigger finds the utterance (or 6 s pass without one:
+    // nothingHeard) and hands the segment to assess(). `done` gets none at once while another
+    // capture is on its way, listening or assessing, and none after stop(). `models` must outlive it.
+    void check(const QString &word, std::optional<Article> article, SpeechModels &models,
+               std::function<void(std::optional<Outcome>)> done);
+    // The hold button was pressed: once the model and microphone are ready, the held span
+    // starts 0.2 s before that moment. A release meanwhile ends it (holdHint when the release
+    // came during the warm-up). `models` must outlive it.
+    void beginHold(SpeechModels &models);
+    // The hold button was let go: the held span is assessed when it has more than 0.4 s, else
+    // holdHint. None when no hold capture was armed.
+    void endHold(const QString &word, std::optional<Article> article, SpeechModels &models,
+                 std::function<void(std::optional<Outcome>)> done);
+    // Ends any capture at once, also one still waiting for the model or the microphone; its
+    // caller gets none. Preparing and listening become idle; other states stay.
+    void stop();
+
     // The error card of the current state (see errorFor).
     std::optional<AppError> error(const SpeechModels *models) const { return errorFor(m_state, models); }
     // micDenied, micFailed, checkFailed and noModel become idle.
@@ -118,6 +146,24 @@ protected:
 private:
     struct ModelWait;
     struct Attempt;
+    struct WarmUp;
+    using Segment = std::optional<SpeechTrigger::Range>;
+
+    // Capture
+    bool isBusy() const;
+    void finishWarmUp(const std::shared_ptr<WarmUp> &warmUp);
+    void installChunkHandler();
+    double bufferedSeconds() const;
+    void cutOnArming();
+    void armAutomatic(const QString &word, std::optional<Article> article, SpeechModels &models,
+                      std::function<void(std::optional<Outcome>)> done);
+    void armHold();
+    void handleChunk(double levelDBFS, double secondsHeld);
+    void resume(Segment segment);
+    void scheduleWatchdog();
+    void watchdog();
+    void afterRestart(std::uint64_t token);
+    void abandonModelWait();
 
     void pollModel();
     void finishModelWait();
@@ -138,9 +184,21 @@ private:
     double m_armedAt = 0;
     bool m_holdReleased = false;
     // The pending wait of an automatic capture, resumed once with a span of seconds or none.
-    std::function<void(std::optional<std::pair<double, double>>)> m_continuation;
+    std::function<void(Segment)> m_continuation;
+    // The microphone start in progress, joined by concurrent callers.
+    std::shared_ptr<WarmUp> m_warming;
     // When the last recorder chunk arrived; the distant past before any.
     Instant m_lastChunkAt = Instant::fromReferenceSeconds(-63114076800.0);
+
+    // Moves on at every stop() and every arming: a capture's callbacks that find it moved give up.
+    std::uint64_t m_captureToken = 0;
+    // A capture is waiting for the model or the microphone; it counts as busy.
+    bool m_starting = false;
+    // The caller of a hands-free capture that is not armed yet.
+    std::function<void(std::optional<Outcome>)> m_startWait;
+    // Microphone restarts of the running automatic capture.
+    int m_restarts = 0;
+    ScheduledJob m_watchdog;
 
     std::unique_ptr<ModelWait> m_modelWait;
 };

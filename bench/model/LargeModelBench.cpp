@@ -1,15 +1,19 @@
 // The phoneme model at the size of a large wav2vec2-style recognizer (24 layers of width 1024,
-// about 300M parameters, random weights) on 3 s of audio: preparation as float and as int8,
-// loading, the real-time factor at 1, 2 and 4 threads, and the peak resident memory.
+// about 300M parameters, random weights) on 3 s of audio: preparation as float and as int8 (as
+// the app prepares: the int8 layers the probe accepts), loading, the real-time factor at 1, 2
+// and 4 threads, and the resident memory (at the start, after loading, the peaks of loading and
+// of the whole child). Beside the wall time of a run (median and fastest of five), its processor
+// time over all threads: on a busy machine it shows how much of the wall time was our work.
 //
 // The model is made by tools/model/make_test_models.py into the build folder on the first run
 // (never by the build, never checked in), then prepared once per variant. Every measurement
 // runs in a child process of its own: thread counts are set once per process, and the peak
 // memory of a run must not include the preparation's. The parent never touches libtorch.
 //
-// Run it niced: nice -n 19 build/bench/model_bench
+// Run it on chosen processors: taskset -c 6,7 build/bench/model_bench (README.md)
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kSamples = 3 * 16000;
-constexpr int kTimedRuns = 3;
+constexpr int kTimedRuns = 5;
 const fs::path kFolder = QUENDAL_BENCH_MODEL_DIR;
 const fs::path kModel = kFolder / "large.pt";
 
@@ -46,14 +50,30 @@ fs::path prepared(bool int8) { return kFolder / (int8 ? "large.int8.pt" : "large
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Peak resident memory of this process in MB (VmHWM).
-double peakRssMB()
+// A memory figure of this process in MB from /proc/self/status ("VmHWM": peak, "VmRSS": now).
+double statusMB(const std::string &field)
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
     return 0;
+}
+
+double peakRssMB() { return statusMB("VmHWM"); }
+
+// Processor time of this process (all its threads, user and system) and its minor page faults.
+struct Usage {
+    double cpu_s;
+    double faults;
+};
+
+Usage usage()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    const auto s = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {s(r.ru_utime) + s(r.ru_stime), double(r.ru_minflt)};
 }
 
 // Runs `work` in a child process and returns the numbers it reports, or an "error" entry.
@@ -128,11 +148,13 @@ std::map<std::string, double> &preparation(bool int8)
         const fs::path temporary = prepared(int8).string() + ".new";
         const PreparedModelInfo info =
             runtime.prepare(kModel, temporary, 64,
-                            int8 ? TorchModelRuntime::Quantization::always : TorchModelRuntime::Quantization::never);
+                            int8 ? TorchModelRuntime::Quantization::automatic : TorchModelRuntime::Quantization::never);
         fs::rename(temporary, prepared(int8));
         return std::map<std::string, double>{{"prepare_s", seconds(Clock::now() - start)},
                                              {"prepare_peak_rss_MB", peakRssMB()},
                                              {"int8_probe_error", info.quantizationError},
+                                             {"int8", info.quantized ? 1.0 : 0.0},
+                                             {"int8_layers", info.int8Layers},
                                              {"file_MB", double(fs::file_size(prepared(int8))) / 1e6}};
     });
     return result;
@@ -148,22 +170,32 @@ void BM_PreparedModel(benchmark::State &state, bool int8)
     }
     for (auto _ : state) {
         const auto numbers = inChild([int8, threads] {
-            TorchThreads::configure(threads);
+            // At most the processors this process may use: "4" under `taskset -c 6,7` runs on 2.
+            const int inForce = TorchThreads::configure(threads);
             TorchModelRuntime runtime;
             const std::vector<float> audio = speechLikeAudio();
+            const double before = statusMB("VmRSS");
             const auto loadStart = Clock::now();
             const auto model = runtime.load(prepared(int8), ComputeUnits::all);
             const double load = seconds(Clock::now() - loadStart);
+            const double loaded = statusMB("VmRSS");
+            const double loadPeak = peakRssMB();
             model->run(audio); // the first run sets up kernels and buffers
             std::vector<double> runs;
+            const Usage first = usage();
             for (int i = 0; i < kTimedRuns; ++i) {
                 const auto start = Clock::now();
                 benchmark::DoNotOptimize(model->run(audio));
                 runs.push_back(seconds(Clock::now() - start));
             }
+            const Usage last = usage();
             std::sort(runs.begin(), runs.end());
             return std::map<std::string, double>{
-                {"load_s", load}, {"run_s", runs[runs.size() / 2]}, {"peak_rss_MB", peakRssMB()}};
+                {"threads", inForce},       {"run_min_s", runs.front()},
+                {"load_s", load},           {"run_s", runs[runs.size() / 2]}, {"peak_rss_MB", peakRssMB()},
+                {"start_rss_MB", before},   {"loaded_rss_MB", loaded},       {"load_peak_rss_MB", loadPeak},
+                {"run_cpu_s", (last.cpu_s - first.cpu_s) / kTimedRuns},
+                {"run_faults", (last.faults - first.faults) / kTimedRuns}};
         });
         if (numbers.count("error")) {
             state.SkipWithError("the model did not load or run");
@@ -173,7 +205,10 @@ void BM_PreparedModel(benchmark::State &state, bool int8)
         state.counters["run_s"] = numbers.at("run_s");
         state.counters["rtf"] = numbers.at("run_s") / 3.0;
         state.counters["load_s"] = numbers.at("load_s");
-        state.counters["peak_rss_MB"] = numbers.at("peak_rss_MB");
+        for (const char *key :
+             {"threads", "run_min_s", "peak_rss_MB", "start_rss_MB", "loaded_rss_MB", "load_peak_rss_MB", "run_cpu_s",
+              "run_faults"})
+            state.counters[key] = numbers.at(key);
         for (const auto &[key, value] : prep)
             state.counters[key] = value;
     }

@@ -27,7 +27,7 @@ namespace quendal::testing {
 
 class TempAppEnvironment {
 public:
-    TempAppEnvironment()
+    TempAppEnvironment() : m_previousSettings(AppSettings::file())
     {
         // Anything that still asks the platform lands in Qt's test folders, not the user's.
         QStandardPaths::setTestModeEnabled(true);
@@ -44,7 +44,7 @@ public:
         // Queued writes finish before their folder goes away.
         SerialQueue::drainAll();
         Diagnostics::setClock(nullptr);
-        AppSettings::setFile({});
+        AppSettings::setFile(m_previousSettings);
         AppPaths::resetOverrides();
     }
 
@@ -111,6 +111,8 @@ public:
 private:
     QTemporaryDir m_dir;
     std::shared_ptr<VirtualTime> m_time = std::make_shared<VirtualTime>();
+    // The settings file in force before, put back at the end (a suite may have its own).
+    QString m_previousSettings;
 };
 
 } // namespace quendal::testing

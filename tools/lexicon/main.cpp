@@ -2,6 +2,10 @@
 // espeak-ng, cut into recognizer tokens and reduced to phone classes by the core's own
 // reduction. Run from the repository root:
 //   quendal_lexicon tools/content/de/lexicon-sources.txt resources/lexicon_de.json
+// With --patterns it builds the built-in patterns instead: the phone classes of every headword
+// and word of the listed content under its ribbon key (lower case, trimmed), joined from the lexicon's
+// words and, for the words the lexicon lacks, spoken by espeak-ng:
+//   quendal_lexicon --patterns tools/content/de/lexicon-sources.txt resources/lexicon_de.json resources/builtin-patterns.json
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,6 +49,50 @@ std::string spokenForm(const std::string &token)
     return text::fromCodePoints(std::u32string_view(points).substr(first, last - first));
 }
 
+// Phone class → words that gave it, for the classes the recognizer does not know.
+using Unknown = std::map<std::string, std::set<std::string>>;
+
+// The word as espeak speaks it, reduced to phone classes; classes the recognizer lacks (and
+// words without any phones) are noted in `unknown`.
+Lexicon::Phones spokenClasses(const tools::EspeakPhonemizer &espeak, const std::string &word, Unknown &unknown)
+{
+    const auto &groups = PhonemeScoring::classGroups(kLanguage);
+    Lexicon::Phones phones;
+    for (const auto &token : espeak.tokens(word)) {
+        std::string phoneClass = PhonemeScoring::phoneClass(token, kLanguage);
+        if (!groups.contains(phoneClass))
+            unknown[phoneClass].insert(word);
+        phones.push_back(std::move(phoneClass));
+    }
+    if (phones.empty())
+        unknown["(none)"].insert(word);
+    return phones;
+}
+
+// Lists the unknown classes with a few words each; true when there were any.
+bool reportUnknown(const Unknown &unknown, const char *what)
+{
+    for (const auto &[phoneClass, examples] : unknown) {
+        std::cerr << "no known phone class: " << phoneClass << " in";
+        int shown = 0;
+        for (const auto &word : examples)
+            if (shown++ < 5)
+                std::cerr << ' ' << word;
+        std::cerr << '\n';
+    }
+    if (!unknown.empty())
+        std::cerr << what << " not written\n";
+    return !unknown.empty();
+}
+
+bool writeOrComplain(std::ofstream &out, const std::filesystem::path &output)
+{
+    out.close();
+    if (!out)
+        std::cerr << output.string() << ": cannot be written\n";
+    return bool(out);
+}
+
 int run(const std::filesystem::path &list, const std::filesystem::path &output, const std::filesystem::path &root)
 {
     const auto sources = tools::LexiconSources::read(list, root);
@@ -62,21 +110,10 @@ int run(const std::filesystem::path &list, const std::filesystem::path &output, 
         }
 
     const tools::EspeakPhonemizer espeak(kLanguage);
-    const auto &groups = PhonemeScoring::classGroups(kLanguage);
     std::map<std::string, Lexicon::Phones> words;
-    std::map<std::string, std::set<std::string>> unknown; // class → words
-    for (const auto &[key, word] : spelling) {
-        Lexicon::Phones phones;
-        for (const auto &token : espeak.tokens(word)) {
-            std::string phoneClass = PhonemeScoring::phoneClass(token, kLanguage);
-            if (!groups.contains(phoneClass))
-                unknown[phoneClass].insert(word);
-            phones.push_back(std::move(phoneClass));
-        }
-        if (phones.empty())
-            unknown["(none)"].insert(word);
-        words[key] = std::move(phones);
-    }
+    Unknown unknown;
+    for (const auto &[key, word] : spelling)
+        words[key] = spokenClasses(espeak, word, unknown);
     // A phrase of the vocabulary ("Guten Morgen") is also found as one word.
     for (const auto &headword : sources.headwords) {
         const std::string key = Lexicon::key(headword);
@@ -89,18 +126,8 @@ int run(const std::filesystem::path &list, const std::filesystem::path &output, 
         words[key] = std::move(phones);
     }
 
-    if (!unknown.empty()) {
-        for (const auto &[phoneClass, examples] : unknown) {
-            std::cerr << "no known phone class: " << phoneClass << " in";
-            int shown = 0;
-            for (const auto &word : examples)
-                if (shown++ < 5)
-                    std::cerr << ' ' << word;
-            std::cerr << '\n';
-        }
-        std::cerr << "lexicon not written\n";
+    if (reportUnknown(unknown, "lexicon"))
         return 1;
-    }
 
     const std::string source = "espeak-ng " + espeak.version() + " (voice de), reduced to phone classes";
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
@@ -111,12 +138,62 @@ int run(const std::filesystem::path &list, const std::filesystem::path &output, 
         first = false;
     }
     out << "\n  }\n}\n";
-    out.close();
-    if (!out) {
-        std::cerr << output.string() << ": cannot be written\n";
+    if (!writeOrComplain(out, output))
         return 1;
-    }
     std::cout << "lexicon: " << words.size() << " words from " << sources.files.size() << " files\n";
+    return 0;
+}
+
+// The built-in patterns: every headword and every word of the texts under its ribbon key with
+// its phone classes, from the lexicon where it knows the word and from espeak-ng where it does not.
+int runPatterns(const std::filesystem::path &list, const std::filesystem::path &lexiconFile,
+                const std::filesystem::path &output, const std::filesystem::path &root)
+{
+    const auto sources = tools::LexiconSources::read(list, root);
+    const Lexicon lexicon(lexiconFile);
+    const tools::EspeakPhonemizer espeak(kLanguage);
+
+    std::map<std::string, Lexicon::Phones> patterns;
+    Unknown unknown;
+    int spoken = 0;
+    // Headwords as written (a phrase, "E-Mail"), then every word of the texts without the
+    // punctuation around it.
+    std::vector<std::string> items = sources.headwords;
+    for (const auto &textItem : sources.texts)
+        for (const auto &entry : lexicon.phonesInSentence(textItem))
+            if (!hasNumber(entry.token))
+                items.push_back(spokenForm(entry.token));
+    for (const auto &headword : items) {
+        const std::string key = text::trim(text::toLower(headword));
+        if (key.empty() || hasNumber(key) || patterns.contains(key))
+            continue;
+        Lexicon::Phones phones;
+        for (const auto &entry : lexicon.phonesInSentence(headword)) {
+            if (entry.phones) {
+                phones.insert(phones.end(), entry.phones->begin(), entry.phones->end());
+            } else if (const std::string word = spokenForm(entry.token); !word.empty()) {
+                const auto more = spokenClasses(espeak, word, unknown);
+                phones.insert(phones.end(), more.begin(), more.end());
+                ++spoken;
+            }
+        }
+        if (!phones.empty())
+            patterns[key] = std::move(phones);
+    }
+    if (reportUnknown(unknown, "patterns"))
+        return 1;
+
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    out << "{";
+    bool first = true;
+    for (const auto &[key, phones] : patterns) {
+        out << (first ? "\n" : ",\n") << "  " << nlohmann::json(key).dump() << ": {\"classes\": " << nlohmann::json(phones).dump() << "}";
+        first = false;
+    }
+    out << "\n}\n";
+    if (!writeOrComplain(out, output))
+        return 1;
+    std::cout << "patterns: " << patterns.size() << " words, " << spoken << " words spoken by espeak-ng\n";
     return 0;
 }
 
@@ -124,11 +201,15 @@ int run(const std::filesystem::path &list, const std::filesystem::path &output, 
 
 int main(int argc, char **argv)
 {
-    if (argc < 3 || argc > 4) {
-        std::cerr << "usage: quendal_lexicon <sources-list> <output.json> [root folder, default: .]\n";
+    const bool patterns = argc > 1 && std::string(argv[1]) == "--patterns";
+    if (patterns ? (argc < 5 || argc > 6) : (argc < 3 || argc > 4)) {
+        std::cerr << "usage: quendal_lexicon <sources-list> <output.json> [root folder, default: .]\n"
+                     "       quendal_lexicon --patterns <sources-list> <lexicon.json> <output.json> [root folder]\n";
         return 2;
     }
     try {
+        if (patterns)
+            return runPatterns(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : ".");
         return run(argv[1], argv[2], argc == 4 ? argv[3] : ".");
     } catch (const std::exception &e) {
         std::cerr << e.what() << '\n';

@@ -8,7 +8,8 @@ natural-log probabilities every 20 ms (320 samples). Runs on Debian's python3-to
   make_test_models.py tests OUT_DIR
       The tiny deterministic model the tests pin their numbers on, its vocabulary, and
       models that break the contract (wrong rank, wrong class count, wrong frame rate, a
-      forward that raises). A few KB each; the bytes do not depend on the machine.
+      forward that raises), and a small convolutional model for the int8 layers. A few KB
+      each; the bytes do not depend on the machine.
   make_test_models.py large OUT_FILE [--classes C] [--layers L --width W]
       A model with the geometry of a large wav2vec2-style phoneme recognizer (24 layers,
       width 1024, about 300M parameters) and random weights, for the benchmark only.
@@ -61,6 +62,34 @@ class TinyRecognizer(torch.nn.Module):
         return out
 
 
+class ConvRecognizer(torch.nn.Module):
+    """A miniature of a large recognizer's feature encoder, with fixed random weights: a first
+    convolution over the raw audio, strided convolutions (with and without bias) down to 20 ms
+    frames, a padded convolution in two groups (as a positional embedding), and a Linear layer
+    to the classes."""
+
+    def __init__(self, classes: int):
+        super().__init__()
+        torch.manual_seed(7)
+        self.convs = torch.nn.ModuleList([
+            torch.nn.Conv1d(1, 16, 10, 5), torch.nn.Conv1d(16, 16, 4, 4),
+            torch.nn.Conv1d(16, 16, 4, 4, bias=False), torch.nn.Conv1d(16, 24, 4, 4),
+            torch.nn.Conv1d(24, 24, 8, 1, padding=4, groups=2)])
+        self.proj = torch.nn.Linear(24, classes)
+        # Larger than the default initialisation, so that the output follows the sound.
+        with torch.no_grad():
+            for conv in self.convs:
+                conv.weight.mul_(3.0)
+            self.convs[0].weight.mul_(4.0)
+            self.proj.weight.mul_(3.0)
+
+    def forward(self, audio: torch.Tensor) -> torch.Tensor:
+        x = audio.unsqueeze(1)
+        for conv in self.convs:
+            x = torch.nn.functional.gelu(conv(x))
+        return torch.log_softmax(self.proj(x.transpose(1, 2)), dim=2)
+
+
 class Raising(torch.nn.Module):
     def forward(self, audio: torch.Tensor) -> torch.Tensor:
         if audio.size(1) > 0:
@@ -103,6 +132,7 @@ def write_tests(out: str):
     save(TinyRecognizer(classes + 1, HOP, 3), os.path.join(out, "wrong-classes.pt"))
     save(TinyRecognizer(classes, HOP // 2, 3), os.path.join(out, "wrong-frames.pt"))
     save(Raising(), os.path.join(out, "raising.pt"))
+    save(ConvRecognizer(classes), os.path.join(out, "conv.pt"))
 
 
 def write_large(path: str, classes: int, layers: int, width: int):

@@ -51,6 +51,21 @@ void ModelLoader::reloadContent(std::function<void(int)> done)
     });
 }
 
+void ModelLoader::unload(std::function<void()> done)
+{
+    enqueue([this, done](Finished finished) {
+        m_model.reset();
+        emit modelChanged();
+        m_classMap.reset();
+        emit classMapChanged();
+        m_lexicon.reset();
+        emit lexiconChanged();
+        finished(false);
+        if (done)
+            done();
+    });
+}
+
 void ModelLoader::reloadCPUOnly(std::function<void(bool)> done)
 {
     if (m_cpuOnly) {

@@ -66,6 +66,9 @@ public:
     // Reads the lexicon and the reference words again, keeping the model and the class map;
     // `done` gets the number of reference clips. Signals neither ready nor failed.
     void reloadContent(std::function<void(int clips)> done);
+    // Once the requests before it have ended, drops the model, the class map and the lexicon
+    // (the package was deleted); `done` runs then.
+    void unload(std::function<void()> done);
     // Switches to the processor alone and reloads the model; `done` gets whether the model is
     // ready again. Once switched, a later call answers false at once without loading.
     void reloadCPUOnly(std::function<void(bool)> done);

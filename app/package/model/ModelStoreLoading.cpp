@@ -77,6 +77,7 @@ ModelStore::Steps steps(ModelLoader &loader)
             done();
         });
     };
+    s.unloadModel = [&loader](ModelStore &, ModelStore::Done done) { loader.unload(std::move(done)); };
     return s;
 }
 

@@ -15,8 +15,10 @@ enum class ComputeUnits { all, cpuOnly };
 
 // What preparation made of a model, for the log.
 struct PreparedModelInfo {
-    // Linear layers were turned into int8 because the probe stayed close to the float model.
+    // Layers were turned into int8 because the probe stayed close to the float model.
     bool quantized = false;
+    // How many (Linear and convolution layers).
+    int int8Layers = 0;
     // The largest difference of a log-probability between the int8 and the float probe.
     double quantizationError = 0;
 };

@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Window
 import Quendal
 
+// The one window. Its content is keyed by the application's window identity: whenever that
+// changes (a new service container after the welcome, a new learning language) the whole view
+// tree below is destroyed and built anew over the new stores.
 Window {
     id: root
     width: 390
@@ -10,11 +13,12 @@ Window {
     title: "Quendal"
     color: Theme.colors.background
 
-    Text {
-        anchors.centerIn: parent
-        text: "Quendal"
-        font.pixelSize: TextStyle.largeTitle
-        font.weight: Font.Bold
-        color: Theme.colors.ink
+    Repeater {
+        model: [QuendalApp.windowIdentity]
+        delegate: RootView {
+            width: root.width
+            height: root.height
+            readiness: QuendalApp.readiness
+        }
     }
 }

@@ -89,6 +89,15 @@ protected:
         return waitUntil([&] { return store.state().is(c); }, timeoutMs);
     }
 
+    // Puts a manifest entry on disk as an arrived transfer leaves it: a file of its size and
+    // its sidecar.
+    void installEntry(const ModelStore &store, const QString &path)
+    {
+        const PackageManifest::File &f = *store.manifest()->file(path);
+        ASSERT_TRUE(env.writeFile("Models/" + path, QByteArray(f.bytes, 'v')));
+        ASSERT_TRUE(env.writeFile("Models/" + path + ".sha256", f.sha256.toUtf8()));
+    }
+
     int manifestRequests() const { return int(host.requestsFor("/manifest.json").size()); }
 
     TempAppEnvironment env;

@@ -42,6 +42,8 @@ struct HostedFile {
     std::optional<bool> optional;
     std::optional<QString> sha256;      // listed digest; default: the body's
     std::optional<qint64> bytes;        // listed size; default: the body's
+    std::optional<QString> video;       // how-to video identifier and narration language
+    std::optional<QString> lang;
 
     json::Json entry(const PackageHost &host) const
     {
@@ -55,6 +57,10 @@ struct HostedFile {
             e["learn"] = learn->toStdString();
         if (optional)
             e["optional"] = *optional;
+        if (video)
+            e["video"] = video->toStdString();
+        if (lang)
+            e["lang"] = lang->toStdString();
         return e;
     }
 };

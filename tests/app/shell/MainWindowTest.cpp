@@ -1,20 +1,53 @@
 #include <QDir>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
-{
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
-    ASSERT_EQ(engine.rootObjects().size(), 1);
+#include "ContainerTestSupport.h"
+#include "support/VisualTree.h"
+#include "app/foundation/errors/ErrorCenter.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/package/Readiness.h"
+#include "app/shell/QuendalApp.h"
 
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    ASSERT_NE(window, nullptr);
+using namespace quendal;
+
+namespace {
+
+// The application object over a temporary Application Support (the package check fails at
+// once: nothing listens on the manifest's port) and the window loaded over it.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
+        app = std::make_unique<QuendalApp>(container.makers, errors);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
+        ASSERT_EQ(engine.rootObjects().size(), 1);
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        ASSERT_NE(window, nullptr);
+    }
+
+    QQuickItem *rootView() const { return quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("rootView")); }
+
+    quendal::testing::KeepSettingsFile keep;
+    quendal::testing::TempAppEnvironment env;
+    quendal::testing::ContainerMakers container{env};
+    ErrorCenter errors;
+    std::unique_ptr<QuendalApp> app;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
+{
     EXPECT_EQ(window->title(), QStringLiteral("Quendal"));
     EXPECT_EQ(window->width(), 390);
     EXPECT_EQ(window->height(), 844);
@@ -31,7 +64,32 @@ TEST(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
             drawn = frame.pixel(x, y) != corner;
     EXPECT_TRUE(drawn);
 
+    // The root view shows where the package stands, and follows it.
+    QQuickItem *status = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("packageStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->property("text").toString().startsWith(QStringLiteral("Language package: ")));
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return status->property("text").toString().contains("failed"); }, 20000));
+
     const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/main-window.png");
     QDir().mkpath(QFileInfo(out).path());
     EXPECT_TRUE(frame.save(out));
+}
+
+TEST_F(MainWindow, BeforeTheWelcomeANewContainerReachesTheKeptViewAndIsChecked)
+{
+    QQuickItem *view = rootView();
+    ASSERT_NE(view, nullptr);
+
+    app->setLearnLanguage(QStringLiteral("en"));
+    EXPECT_EQ(app->windowIdentity(), QStringLiteral("first-run"));
+    EXPECT_EQ(rootView(), view);
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return app->readiness()->packageStatusCase() == "failed"; }, 20000));
+
+    // After the welcome the identity changes and the view is built anew.
+    QPointer<QQuickItem> old(view);
+    app->setDidShowWelcome(true);
+    ASSERT_TRUE(quendal::testing::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // no event loop runs here
+        return old.isNull() && rootView();
+    }));
 }

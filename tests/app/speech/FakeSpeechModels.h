@@ -1,7 +1,8 @@
 #pragma once
 // A language package for speaking-check tests: a store state and parts set by the test, a
 // reload for the processor alone that answers as told (now, or when the test releases it), and
-// an assessment that fails as scripted and otherwise assesses over spelled-out frames.
+// an assessment that fails as scripted and otherwise assesses over spelled-out frames, keeping
+// every take it was given.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -85,6 +86,7 @@ struct FakeAssessments {
                 {
                     const std::lock_guard lock(mutex);
                     texts.push_back(text);
+                    samplesSeen.push_back(samples);
                     if (!failures.empty()) {
                         failure = failures.front();
                         failures.pop_front();
@@ -102,12 +104,19 @@ struct FakeAssessments {
         const std::lock_guard lock(mutex);
         return texts;
     }
+    // The takes handed to the model, in order.
+    std::vector<std::vector<float>> takes()
+    {
+        const std::lock_guard lock(mutex);
+        return samplesSeen;
+    }
 
     // "die nass" spoken clearly: t a, then n a s.
     std::string answer = "0033111055111222000";
     std::mutex mutex;
     std::deque<std::string> failures;
     std::vector<std::string> texts;
+    std::vector<std::vector<float>> samplesSeen;
 };
 
 } // namespace quendal::testing

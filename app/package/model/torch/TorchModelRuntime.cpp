@@ -3,7 +3,8 @@
 #include <torch/script.h>
 
 #include "app/package/model/ModelContract.h"
-#include "app/package/model/torch/LinearQuantization.h"
+#include "app/package/model/torch/Int8Quantization.h"
+#include "app/package/model/torch/LoadingHeap.h"
 #include "app/package/model/torch/TorchErrors.h"
 #include "app/package/model/torch/TorchPhonemeModel.h"
 #include "app/package/model/torch/TorchThreads.h"
@@ -46,6 +47,7 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
                                              const std::filesystem::path &output, int classCount,
                                              Quantization quantization)
 {
+    const LoadingHeap heap;
     const std::vector<float> silence(ModelContract::kProbeSamples, 0.0f);
     torch::jit::Module module = loadModule(packageFile);
     // The contract is checked on the model as shipped, before anything is changed.
@@ -55,18 +57,39 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
     const at::Tensor reference = TorchPhonemeModel::forward(prepared, silence, classCount);
     PreparedModelInfo info;
     if (quantization != Quantization::never) {
-        torch::jit::Module quantized = frozen(module);
+        // The Linear layers together, then each convolution on its own: a step is kept while the
+        // probe stays close to the float model's.
+        enum class Step { none, kept, refused };
+        const auto step = [&](Int8Quantization::Layers kind, int which) {
+            torch::jit::Module candidate = prepared.clone();
+            const int layers = Int8Quantization::apply(candidate, kind, which);
+            if (layers == 0)
+                return Step::none;
+            const at::Tensor probe = TorchPhonemeModel::forward(candidate, silence, classCount);
+            const double error = (probe - reference).abs().max().item<double>();
+            if (quantization != Quantization::always && error > kQuantizationTolerance) {
+                if (!info.quantized)
+                    info.quantizationError = std::max(info.quantizationError, error);
+                return Step::refused;
+            }
+            prepared = std::move(candidate);
+            info.quantized = true;
+            info.int8Layers += layers;
+            info.quantizationError = error;
+            return Step::kept;
+        };
         try {
-            if (LinearQuantization::apply(quantized) > 0) {
-                const at::Tensor probe = TorchPhonemeModel::forward(quantized, silence, classCount);
-                info.quantizationError = (probe - reference).abs().max().item<double>();
-                if (quantization == Quantization::always || info.quantizationError <= kQuantizationTolerance) {
-                    prepared = std::move(quantized);
-                    info.quantized = true;
-                }
+            step(Int8Quantization::Layers::linear, -1);
+            // A kept convolution is int8 now: the same index names the next float one.
+            for (int which = 0;;) {
+                const Step done = step(Int8Quantization::Layers::conv1d, which);
+                if (done == Step::none)
+                    break;
+                if (done == Step::refused)
+                    ++which;
             }
         } catch (const std::exception &) {
-            // Layers the int8 kernels refuse: the float model is prepared instead.
+            // Layers the int8 kernels refuse, and those after them, stay float.
             if (quantization == Quantization::always)
                 throw;
         }
@@ -87,6 +110,7 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
 
 std::shared_ptr<const PhonemeModel> TorchModelRuntime::load(const std::filesystem::path &preparedFile, ComputeUnits)
 {
+    const LoadingHeap heap;
     return std::make_shared<TorchPhonemeModel>(loadModule(preparedFile));
 }
 

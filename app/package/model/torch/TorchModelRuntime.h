@@ -1,8 +1,8 @@
 #pragma once
 // The phoneme model on libtorch: TorchScript files prepared by loading, probing with a second
-// of silence against the contract, freezing, int8 Linear layers where they stay close to the
-// float model, and saving; prepared files loaded and run on the processor. This folder is the
-// only code that includes or links libtorch; nothing here leaks its headers.
+// of silence against the contract, freezing, int8 Linear and convolution layers where they stay
+// close to the float model, and saving; prepared files loaded and run on the processor. This
+// folder is the only code that includes or links libtorch; nothing here leaks its headers.
 #include <optional>
 
 #include "app/package/model/PhonemeModelRuntime.h"

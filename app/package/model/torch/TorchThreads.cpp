@@ -1,6 +1,7 @@
 #include "app/package/model/torch/TorchThreads.h"
 
 #include <dlfcn.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <mutex>
@@ -11,13 +12,22 @@
 
 namespace quendal::TorchThreads {
 
-int defaultCount() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4); }
+int usableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(CPU_COUNT(&set), 1);
+    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+}
+
+int defaultCount() { return std::min(usableProcessors(), 4); }
 
 int configure(int threads)
 {
     static std::once_flag once;
     std::call_once(once, [threads] {
-        at::set_num_threads(std::max(threads, 1));
+        at::set_num_threads(std::clamp(threads, 1, usableProcessors()));
         try {
             at::set_num_interop_threads(1);
         } catch (const c10::Error &) {

@@ -14,6 +14,7 @@
 #include "app/shell/ShellSettings.h"
 #include "app/shell/Theme.h"
 #include "support/TempAppEnvironment.h"
+#include "support/VisualTree.h"
 
 using namespace quendal;
 using Kind = AppErrorKind;
@@ -87,15 +88,7 @@ protected:
         return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
     }
     // Searched in the item tree: a repeater's items are not QObject children of the card.
-    static QQuickItem *find(QQuickItem *root, const QString &name)
-    {
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem *child : root->childItems())
-            if (QQuickItem *found = find(child, name))
-                return found;
-        return nullptr;
-    }
+    static QQuickItem *find(QQuickItem *root, const QString &name) { return quendal::testing::findVisualItem(root, name); }
     QQuickItem *item(QQuickWindow *window, const QString &name, QQuickItem *inside = nullptr)
     {
         QQuickItem *found = find(inside ? inside : window->contentItem(), name);

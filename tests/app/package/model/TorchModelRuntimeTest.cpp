@@ -1,6 +1,8 @@
 // The real runtime on the tiny TorchScript models: preparation, the contract probe, int8
 // layers and the numbers the tiny model must give.
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -111,4 +113,38 @@ TEST_F(TorchModelRuntimeTest, LoadingOrRunningABrokenModelThrowsTheModelError)
     EXPECT_THROW(wrongRank->run(silence()), PhonemeModelError);
     const auto raising = runtime.load(data("raising.pt"), ComputeUnits::all);
     EXPECT_THROW(raising->run(silence()), PhonemeModelError);
+}
+
+TEST_F(TorchModelRuntimeTest, Int8ConvolutionsAndLinearLayersFollowTheFloatModelOnSound)
+{
+    // conv.pt: a first convolution over the raw audio (too small a window: stays float), three
+    // strided ones (one without bias), a padded one in two groups and a Linear layer.
+    const fs::path floatFile = fs::path(m_dir.path().toStdString()) / "float.pt";
+    EXPECT_EQ(runtime.prepare(data("conv.pt"), floatFile, 6, TorchModelRuntime::Quantization::never).int8Layers, 0);
+    const auto floatModel = runtime.load(floatFile, ComputeUnits::all);
+    for (auto quantization : {TorchModelRuntime::Quantization::automatic, TorchModelRuntime::Quantization::always}) {
+        const PreparedModelInfo info = runtime.prepare(data("conv.pt"), output(), 6, quantization);
+        EXPECT_TRUE(info.quantized);
+        EXPECT_EQ(info.int8Layers, 5);
+        const auto int8Model = runtime.load(output(), ComputeUnits::all);
+        for (const auto &sound : {tone(), noise(), tone(16000 * 3 + 100)}) {
+            const PhonemeScoring::Logits expected = floatModel->run(sound);
+            const PhonemeScoring::Logits got = int8Model->run(sound);
+            ASSERT_EQ(got.size(), expected.size());
+            // Log-probabilities spread over some 20 units here; int8 moves them by a few tenths at
+            // most, and a misplaced weight by several units.
+            float largest = 0;
+            for (std::size_t t = 0; t < got.size(); ++t) {
+                ASSERT_EQ(got[t].size(), expected[t].size());
+                for (std::size_t c = 0; c < got[t].size(); ++c)
+                    largest = std::max(largest, std::abs(got[t][c] - expected[t][c]));
+                // The same best class wherever the float model's choice is clear.
+                std::vector<float> sorted = expected[t];
+                std::sort(sorted.begin(), sorted.end(), std::greater<>());
+                if (sorted[0] - sorted[1] > 1.0f)
+                    EXPECT_EQ(argmax(got[t]), argmax(expected[t])) << "frame " << t;
+            }
+            EXPECT_LE(largest, 0.5f);
+        }
+    }
 }

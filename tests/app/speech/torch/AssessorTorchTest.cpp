@@ -1,40 +1,22 @@
 // The assessor on the real libtorch runtime: the tiny model of tests/data/model on signals it
 // tells apart, and the built-in German model on speech rendered by espeak-ng.
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
-#include "app/audio/Resampler.h"
-#include "app/audio/voice/EspeakLibrary.h"
-#include "app/audio/voice/IpaPhonemes.h"
-#include "app/foundation/files/AppPaths.h"
-#include "app/package/model/PhonemeVocabulary.h"
-#include "app/package/model/torch/TorchModelRuntime.h"
 #include "app/speech/PronunciationAssessor.h"
 #include "tests/app/package/model/ModelTestSupport.h"
 #include "tests/app/speech/SpeechTestSupport.h"
+#include "tests/app/speech/torch/BuiltInModel.h"
 
 using namespace quendal;
 using namespace quendal::testing;
 using PhonemeScoring::Verdict;
-namespace fs = std::filesystem;
 
 namespace {
-
-// Prepares a TorchScript model into a temporary folder, as installing a package does, and
-// loads it.
-std::shared_ptr<const PhonemeModel> preparedModel(const fs::path &packageFile, int classCount, const QTemporaryDir &dir)
-{
-    TorchModelRuntime runtime;
-    const fs::path prepared = fs::path(dir.path().toStdString()) / "prepared.pt";
-    runtime.prepare(packageFile, prepared, classCount);
-    return runtime.load(prepared, ComputeUnits::all);
-}
 
 std::vector<float> concat(std::initializer_list<std::vector<float>> parts)
 {
@@ -89,42 +71,21 @@ TEST(AssessorTorchTest, ShortTakesArePaddedAndLongOnesCutBeforeTheModelRuns)
 // word and of the same word with one vowel replaced.
 TEST(AssessorTorchTest, TheBuiltInModelFlagsOnlyAReplacedVowel)
 {
-    const fs::path folder = fs::path(QUENDAL_SOURCE_DIR) / "tools/model/german";
-    const fs::path modelFile = folder / "PhonemeRecognizer.pt";
-    if (!fs::exists(modelFile))
-        GTEST_SKIP() << "the built-in model " << modelFile.string() << " is missing (tools/model/train_phoneme_model.py makes it)";
-    if (!EspeakLibrary::isAvailable())
-        GTEST_SKIP() << "libespeak-ng or its data is not installed";
+    if (const auto missing = builtInModelMissing())
+        GTEST_SKIP() << *missing;
+    if (const auto missing = espeakMissing())
+        GTEST_SKIP() << *missing;
 
-    const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(folder.string()));
-    QFile lexiconFile(QStringLiteral(QUENDAL_SOURCE_DIR "/resources/lexicon_de.json"));
-    ASSERT_TRUE(lexiconFile.open(QIODevice::ReadOnly));
-    const QByteArray lexiconBytes = lexiconFile.readAll();
-    auto lexicon = std::make_shared<const Lexicon>(
-        Lexicon::decode(std::string_view(lexiconBytes.constData(), std::size_t(lexiconBytes.size())), "lexicon_de.json"));
     QTemporaryDir dir;
-    const PronunciationAssessor assessor(preparedModel(modelFile, int(vocabulary.size()), dir),
-                                         PhonemeScoring::ClassMap(vocabulary, "de"), lexicon);
+    const BuiltInModel builtIn = loadBuiltInModel(dir);
+    const auto &lexicon = builtIn.lexicon;
+    const PronunciationAssessor assessor(builtIn.model, builtIn.classMap, lexicon);
 
-    std::string voice;
-    for (const auto &v : EspeakLibrary::voices())
-        if (v.language.startsWith(QLatin1String("de")) && voice.empty())
-            voice = v.identifier.toStdString();
+    const std::string voice = germanVoice();
     ASSERT_FALSE(voice.empty()) << "no German espeak-ng voice";
-    // The word spoken from its phones, at 16 kHz with a little silence around it.
+    // The word spoken from its phones, with a little silence around it.
     auto render = [&](const std::vector<std::string> &phones) {
-        std::string ipa;
-        for (const auto &p : phones)
-            ipa += p;
-        const auto input = IpaPhonemes::espeakInput(ipa, "de");
-        EXPECT_TRUE(input) << ipa;
-        std::vector<float> samples;
-        EspeakLibrary::synthesize({input.value_or(""), true, voice, 150}, [&](std::span<const short> run) {
-            for (short s : run)
-                samples.push_back(float(s) / 32768.0f);
-            return true;
-        });
-        auto take = resampleMono(samples, EspeakLibrary::kSampleRate, 16000);
+        auto take = renderPhones(phones, voice);
         take.insert(take.begin(), 3200, 0.0f);
         take.insert(take.end(), 3200, 0.0f);
         return take;

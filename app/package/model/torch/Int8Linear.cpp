@@ -1,0 +1,132 @@
+#include "app/package/model/torch/Int8Linear.h"
+
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+#include <ATen/core/dispatch/Dispatcher.h>
+#include <torch/custom_class.h>
+#include <torch/library.h>
+
+namespace quendal::Int8Linear {
+
+namespace {
+
+// The int8 matrix of each group of output channels (one for a Linear layer), and the bias.
+using State = std::tuple<std::vector<at::Tensor>, c10::optional<at::Tensor>>;
+
+c10::IValue prepack(const at::Tensor &qweight, const c10::optional<at::Tensor> &bias)
+{
+    static const auto op = c10::Dispatcher::singleton().findSchemaOrThrow("quantized::linear_prepack", "");
+    torch::jit::Stack stack{qweight, bias ? c10::IValue(*bias) : c10::IValue()};
+    op.callBoxed(&stack);
+    return stack.at(0);
+}
+
+class Layer final : public torch::CustomClassHolder {
+public:
+    // `keep`: the int8 matrices stay for saving. Without it each is freed once packed, unless
+    // the engine reads it again when it runs (QNNPACK repacks it when input scales change).
+    Layer(std::vector<at::Tensor> qweights, c10::optional<at::Tensor> bias, bool keep)
+    {
+        TORCH_CHECK(!qweights.empty(), "an int8 layer needs weights");
+        int64_t row = 0;
+        for (const at::Tensor &qweight : qweights) {
+            const int64_t rows = qweight.size(0);
+            m_packed.push_back(prepack(qweight, bias ? c10::optional<at::Tensor>(bias->narrow(0, row, rows).contiguous())
+                                                     : c10::nullopt));
+            row += rows;
+        }
+        if (keep) {
+            m_state = State{std::move(qweights), std::move(bias)};
+        } else if (at::globalContext().qEngine() != at::QEngine::QNNPACK) {
+            // The unpickler's memo still refers to these storages until the whole file is read;
+            // emptying them returns the memory now, so every layer is held once while loading.
+            for (const at::Tensor &qweight : qweights)
+                qweight.storage().unsafeGetStorageImpl()->reset();
+        }
+    }
+
+    int64_t groups() const { return static_cast<int64_t>(m_packed.size()); }
+
+    // input [..., groups * in] -> [..., out]: each group of output channels from its own inputs.
+    at::Tensor forward(const at::Tensor &input) const
+    {
+        if (m_packed.size() == 1)
+            return forward(input, m_packed.front());
+        const int64_t width = input.size(-1) / groups();
+        std::vector<at::Tensor> parts;
+        for (int64_t g = 0; g < groups(); ++g)
+            parts.push_back(forward(input.narrow(-1, g * width, width), m_packed[std::size_t(g)]));
+        return at::cat(parts, -1);
+    }
+
+    State state() const
+    {
+        if (!m_state)
+            throw std::runtime_error("an int8 layer of a loaded model cannot be saved again");
+        return *m_state;
+    }
+
+private:
+    static at::Tensor forward(const at::Tensor &input, const c10::IValue &packed)
+    {
+        static const auto op = c10::Dispatcher::singleton().findSchemaOrThrow("quantized::linear_dynamic", "");
+        // Only the x86 kernels need the narrower activation range against overflow.
+        static const bool reduceRange = at::globalContext().qEngine() == at::QEngine::FBGEMM;
+        torch::jit::Stack stack{input, packed, reduceRange};
+        op.callBoxed(&stack);
+        return stack.at(0).toTensor();
+    }
+
+    std::vector<c10::IValue> m_packed;
+    std::optional<State> m_state;
+};
+
+at::Tensor int8Linear(const at::Tensor &input, const c10::intrusive_ptr<Layer> &weights)
+{
+    return weights->forward(input);
+}
+
+at::Tensor int8Conv1d(const at::Tensor &input, const c10::intrusive_ptr<Layer> &weights, int64_t kernel, int64_t stride,
+                      int64_t padding)
+{
+    if (input.dim() == 2)
+        return int8Conv1d(input.unsqueeze(0), weights, kernel, stride, padding).squeeze(0);
+    TORCH_CHECK(input.dim() == 3, "int8_conv1d expects input [N, C, L], not of rank ", input.dim());
+    const at::Tensor padded = padding > 0 ? at::constant_pad_nd(input, {padding, padding}) : input;
+    // Every output step's window of every channel as one row [N, L', C * kernel], channel by
+    // channel, so that each group's inputs are one block of a row; back to [N, out, L'].
+    const at::Tensor rows = padded.unfold(2, kernel, stride).permute({0, 2, 1, 3}).flatten(2);
+    return weights->forward(rows).transpose(1, 2);
+}
+
+TORCH_LIBRARY(quendal, m)
+{
+    m.class_<Layer>("Int8Linear")
+        .def_pickle([](const c10::intrusive_ptr<Layer> &self) { return self->state(); },
+                    [](State state) {
+                        return c10::make_intrusive<Layer>(std::move(std::get<0>(state)),
+                                                          std::move(std::get<1>(state)), false);
+                    });
+    m.def("int8_linear(Tensor input, __torch__.torch.classes.quendal.Int8Linear weights) -> Tensor", int8Linear);
+    m.def("int8_conv1d(Tensor input, __torch__.torch.classes.quendal.Int8Linear weights, int kernel, int stride, "
+          "int padding) -> Tensor",
+          int8Conv1d);
+}
+
+} // namespace
+
+c10::Symbol op() { return c10::Symbol::fromQualString("quendal::int8_linear"); }
+
+c10::Symbol convOp() { return c10::Symbol::fromQualString("quendal::int8_conv1d"); }
+
+c10::IValue make(std::vector<at::Tensor> qweights, const std::optional<at::Tensor> &bias)
+{
+    c10::optional<at::Tensor> b;
+    if (bias)
+        b = *bias;
+    return c10::IValue(c10::make_intrusive<Layer>(std::move(qweights), std::move(b), true));
+}
+
+} // namespace quendal::Int8Linear

@@ -1,0 +1,23 @@
+#include "app/package/model/torch/LoadingHeap.h"
+
+#include <malloc.h>
+
+namespace quendal {
+
+namespace {
+// glibc's default threshold, and the highest its dynamic threshold reaches.
+constexpr int kMappedWhileLoading = 128 * 1024;
+constexpr int kMappedAfterwards = 32 * 1024 * 1024;
+// More than the buffers of a run of the largest model.
+constexpr int kKeptAfterRuns = 256 * 1024 * 1024;
+} // namespace
+
+LoadingHeap::LoadingHeap() { mallopt(M_MMAP_THRESHOLD, kMappedWhileLoading); }
+
+LoadingHeap::~LoadingHeap()
+{
+    mallopt(M_MMAP_THRESHOLD, kMappedAfterwards);
+    mallopt(M_TRIM_THRESHOLD, kKeptAfterRuns);
+}
+
+} // namespace quendal

@@ -1,0 +1,75 @@
+#pragma once
+// The service container: one object per generation holding every store and service the screens
+// work with. Built at start; built again from the previous container when new package content
+// has arrived (the package store and the transcriber are kept, everything else is new); built
+// anew with nothing kept when the learning language changes. Its members are set once by the
+// constructor; it has no other behaviour. UI thread only.
+#include <memory>
+
+#include <QtGlobal>
+
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/shell/AppServicesMakers.h"
+
+namespace quendal {
+
+class AppServicesView;
+class Readiness;
+
+class AppServices final {
+public:
+    // Makes the nine stores in their fixed order, takes the next serial, keeps or makes the
+    // package store and transcriber, makes the readiness (which points the store's and the
+    // network monitor's callbacks at itself), gives the vocabulary the word list as its source
+    // of own words, and points the sentence library at the learning language's folder.
+    AppServices(const AppServices *previous, const AppServicesMakers &makers);
+    ~AppServices();
+
+    AppServices(const AppServices &) = delete;
+    AppServices &operator=(const AppServices &) = delete;
+
+    // The generation: 1 for the first container of a launch, one more for every later one.
+    qint64 serial() const { return m_serial; }
+    // The learning language the container was built for.
+    LearnLanguage language() const { return m_language; }
+
+    const std::shared_ptr<RecordingStore> &store() const { return m_store; }
+    const std::shared_ptr<ModelStore> &models() const { return m_models; }
+    const std::shared_ptr<WordListStore> &wordList() const { return m_wordList; }
+    const std::shared_ptr<CustomRoadStore> &customRoads() const { return m_customRoads; }
+    const std::shared_ptr<RoadCatalog> &catalog() const { return m_catalog; }
+    const std::shared_ptr<WordProgressStore> &wordProgress() const { return m_wordProgress; }
+    const std::shared_ptr<VocabularyStore> &vocabulary() const { return m_vocabulary; }
+    const std::shared_ptr<LearningStore> &learning() const { return m_learning; }
+    const std::shared_ptr<ContentStore> &content() const { return m_content; }
+    const std::shared_ptr<SentenceLibrary> &sentences() const { return m_sentences; }
+    const std::shared_ptr<Transcriber> &speech() const { return m_speech; }
+    const std::shared_ptr<Readiness> &readiness() const { return m_readiness; }
+
+    // What the error centre reads of this container: the same object for its whole life, so
+    // attaching it again changes nothing.
+    const std::shared_ptr<AppServicesView> &errorCenterView() const { return m_errorView; }
+
+    // The serial the next container will take.
+    static qint64 nextSerial();
+
+private:
+    qint64 m_serial = 0;
+    LearnLanguage m_language = LearnLanguage::de;
+    std::shared_ptr<RecordingStore> m_store;
+    std::shared_ptr<WordListStore> m_wordList;
+    std::shared_ptr<CustomRoadStore> m_customRoads;
+    std::shared_ptr<RoadCatalog> m_catalog;
+    std::shared_ptr<WordProgressStore> m_wordProgress;
+    std::shared_ptr<VocabularyStore> m_vocabulary;
+    std::shared_ptr<LearningStore> m_learning;
+    std::shared_ptr<ContentStore> m_content;
+    std::shared_ptr<SentenceLibrary> m_sentences;
+    std::shared_ptr<ModelStore> m_models;
+    std::shared_ptr<Transcriber> m_speech;
+    // Declared after the store and the transcriber it reads: it goes first.
+    std::shared_ptr<Readiness> m_readiness;
+    std::shared_ptr<AppServicesView> m_errorView;
+};
+
+} // namespace quendal

@@ -1,0 +1,57 @@
+#include "app/shell/AppServicesMakers.h"
+
+#include "app/audio/QtAudioOutput.h"
+#include "app/audio/sentences/SentenceLibrary.h"
+#include "app/foundation/content/ContentStore.h"
+#include "app/foundation/time/AppTime.h"
+#include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/stores/CustomRoadStore.h"
+#include "app/foundation/stores/LearningStore.h"
+#include "app/foundation/stores/RecordingStore.h"
+#include "app/foundation/stores/StoreContext.h"
+#include "app/foundation/stores/WordListStore.h"
+#include "app/foundation/stores/WordProgressStore.h"
+#include "app/package/ModelStore.h"
+#include "app/package/NetworkMonitor.h"
+#include "app/road/model/RoadCatalog.h"
+#include "app/shell/PackageMachinery.h"
+#include "app/speech/UnsupportedTranscriber.h"
+
+namespace quendal {
+namespace {
+
+template <class Store> AppServicesMakers::Maker<Store> withAppContext()
+{
+    return [] { return std::make_shared<Store>(StoreContext::app()); };
+}
+
+template <class Store> AppServicesMakers::Maker<Store> withLanguage()
+{
+    return [] { return std::make_shared<Store>(LearnLanguage::current()); };
+}
+
+} // namespace
+
+AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntime> runtime)
+{
+    AppServicesMakers makers;
+    makers.recordingStore = withAppContext<RecordingStore>();
+    makers.wordListStore = withAppContext<WordListStore>();
+    makers.customRoadStore = withAppContext<CustomRoadStore>();
+    makers.roadCatalog = withLanguage<RoadCatalog>();
+    makers.wordProgressStore = withAppContext<WordProgressStore>();
+    makers.vocabularyStore = withLanguage<VocabularyStore>();
+    makers.learningStore = withAppContext<LearningStore>();
+    makers.contentStore = withLanguage<ContentStore>();
+    makers.sentenceLibrary = [] {
+        return std::make_shared<SentenceLibrary>(std::make_shared<QtAudioOutput>(), AppTime::scheduler());
+    };
+    makers.modelStore = [runtime] {
+        return makeModelStore(LearnLanguage::current(), runtime, NetworkMonitor::shared());
+    };
+    makers.transcriber = [] { return std::make_shared<UnsupportedTranscriber>(); };
+    makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };
+    return makers;
+}
+
+} // namespace quendal

@@ -1,0 +1,46 @@
+#pragma once
+// How a service container makes each of its members. Each maker takes nothing: it reads the
+// settings it needs (the learning language among them) and its own files when it is called.
+// The standard makers build the real stores and services; tests wrap or replace single makers.
+#include <functional>
+#include <memory>
+
+namespace quendal {
+
+class ContentStore;
+class CustomRoadStore;
+class LearningStore;
+class ModelStore;
+class NetworkMonitor;
+class PhonemeModelRuntime;
+class RecordingStore;
+class RoadCatalog;
+class SentenceLibrary;
+class Transcriber;
+class VocabularyStore;
+class WordListStore;
+class WordProgressStore;
+
+struct AppServicesMakers {
+    template <class T> using Maker = std::function<std::shared_ptr<T>()>;
+
+    Maker<RecordingStore> recordingStore;
+    Maker<WordListStore> wordListStore;
+    Maker<CustomRoadStore> customRoadStore;
+    Maker<RoadCatalog> roadCatalog;
+    Maker<WordProgressStore> wordProgressStore;
+    Maker<VocabularyStore> vocabularyStore;
+    Maker<LearningStore> learningStore;
+    Maker<ContentStore> contentStore;
+    Maker<SentenceLibrary> sentenceLibrary;
+    Maker<ModelStore> modelStore;
+    Maker<Transcriber> transcriber;
+    // The process-wide network monitor.
+    std::function<NetworkMonitor &()> network;
+
+    // The application's own, over Application Support, the settings and the process-wide
+    // monitor; `runtime` runs the phoneme model (none: a present package cannot be prepared).
+    static AppServicesMakers standard(std::shared_ptr<PhonemeModelRuntime> runtime);
+};
+
+} // namespace quendal

@@ -1,0 +1,131 @@
+#include "app/shell/QuendalApp.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/audio/sentences/SentenceLibrary.h"
+#include "app/foundation/content/ContentStore.h"
+#include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/errors/ErrorCenter.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/stores/CustomRoadStore.h"
+#include "app/foundation/stores/LearningStore.h"
+#include "app/foundation/stores/RecordingStore.h"
+#include "app/foundation/stores/WordListStore.h"
+#include "app/foundation/stores/WordProgressStore.h"
+#include "app/package/ModelStore.h"
+#include "app/package/Readiness.h"
+#include "app/road/model/RoadCatalog.h"
+
+namespace quendal {
+namespace {
+
+QuendalApp *g_instance = nullptr;
+
+} // namespace
+
+QuendalApp::QuendalApp(AppServicesMakers makers, ErrorCenter &errors, QObject *parent)
+    : QObject(parent), m_makers(std::move(makers)), m_errors(errors)
+{
+    g_instance = this;
+    replaceServices(std::make_shared<AppServices>(nullptr, m_makers));
+    m_learnLanguage = AppSettings::value(QLatin1String(kLearnLanguageKey), QStringLiteral("de")).toString();
+    m_didShowWelcome = AppSettings::value(QLatin1String(kDidShowWelcomeKey), false).toBool();
+    m_identity = windowIdentity();
+}
+
+QuendalApp::~QuendalApp()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+QuendalApp *QuendalApp::instance() { return g_instance; }
+
+QuendalApp *QuendalApp::create(QQmlEngine *, QJSEngine *)
+{
+    if (g_instance)
+        QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
+    return g_instance;
+}
+
+QString QuendalApp::windowIdentity() const
+{
+    if (!m_didShowWelcome)
+        return QStringLiteral("first-run");
+    return m_learnLanguage + QLatin1Char('-') + QString::number(m_services->serial());
+}
+
+void QuendalApp::setLearnLanguage(const QString &code)
+{
+    AppSettings::setValue(QLatin1String(kLearnLanguageKey), code);
+    if (code == m_learnLanguage)
+        return;
+    m_learnLanguage = code;
+    emit learnLanguageSettingChanged();
+    learnLanguageChanged();
+}
+
+void QuendalApp::setDidShowWelcome(bool shown)
+{
+    AppSettings::setValue(QLatin1String(kDidShowWelcomeKey), shown);
+    if (shown == m_didShowWelcome)
+        return;
+    m_didShowWelcome = shown;
+    emit didShowWelcomeChanged();
+    updateIdentity();
+}
+
+void QuendalApp::rebuildServices() { replaceServices(std::make_shared<AppServices>(m_services.get(), m_makers)); }
+
+void QuendalApp::learnLanguageChanged() { replaceServices(std::make_shared<AppServices>(nullptr, m_makers)); }
+
+void QuendalApp::replaceServices(std::shared_ptr<AppServices> services)
+{
+    std::shared_ptr<AppServices> previous = std::exchange(m_services, std::move(services));
+    // New package content reaches the root view as a change of the counter; the rebuild runs
+    // after the readiness's own handlers, and not at all once that readiness is replaced.
+    connect(m_services->readiness().get(), &Readiness::contentGenerationChanged, this, &QuendalApp::rebuildServices,
+            Qt::QueuedConnection);
+    attach();
+    emit servicesChanged();
+    updateIdentity();
+    // The views of the old container let go of it when the event loop next runs.
+    if (previous)
+        QTimer::singleShot(0, this, [previous] {});
+}
+
+void QuendalApp::attach() { m_errors.attach(m_services->errorCenterView()); }
+
+void QuendalApp::updateIdentity()
+{
+    const QString identity = windowIdentity();
+    if (identity == m_identity)
+        return;
+    m_identity = identity;
+    emit windowIdentityChanged();
+}
+
+void QuendalApp::rootViewShown()
+{
+    QPointer<QuendalApp> self(this);
+    m_services->readiness()->refresh([self] {
+        if (self)
+            emit self->packageCheckEnded();
+    });
+}
+
+QObject *QuendalApp::recordingStore() const { return m_services->store().get(); }
+QObject *QuendalApp::modelStore() const { return m_services->models().get(); }
+QObject *QuendalApp::wordListStore() const { return m_services->wordList().get(); }
+QObject *QuendalApp::customRoadStore() const { return m_services->customRoads().get(); }
+QObject *QuendalApp::roadCatalog() const { return m_services->catalog().get(); }
+QObject *QuendalApp::wordProgressStore() const { return m_services->wordProgress().get(); }
+QObject *QuendalApp::vocabularyStore() const { return m_services->vocabulary().get(); }
+QObject *QuendalApp::learningStore() const { return m_services->learning().get(); }
+QObject *QuendalApp::contentStore() const { return m_services->content().get(); }
+QObject *QuendalApp::sentenceLibrary() const { return m_services->sentences().get(); }
+Readiness *QuendalApp::readiness() const { return m_services->readiness().get(); }
+
+} // namespace quendal

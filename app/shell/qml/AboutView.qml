@@ -1,0 +1,202 @@
+import QtQuick
+import Quendal
+
+// The About screen: the storage the recordings and the speech model take, with the deletion of
+// the speech model behind a question; the models, data sources and licences; the credits of the
+// recorded speakers (only when the package has some); and the word database. The figures are
+// measured each time the screen is shown, and again after a deletion.
+//
+//   AboutView { models: app.models; recordings: app.store; references: library; onOpenVoiceCredits: … }
+Rectangle {
+    id: root
+
+    required property QtObject models
+    required property QtObject recordings
+    required property QtObject references
+    property ThemePalette colors: Theme.colors
+    readonly property AboutModel model: about
+    readonly property string title: "About"
+
+    // The "word recordings" row was tapped: the voice credits are to be pushed.
+    signal openVoiceCredits()
+
+    color: colors.background
+    implicitWidth: 390
+    implicitHeight: 844
+
+    AboutModel {
+        id: about
+        models: root.models
+        recordings: root.recordings
+        references: root.references
+    }
+    Component.onCompleted: about.measure()
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: page.implicitHeight + 32
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: page
+            x: 16
+            y: 16
+            width: flick.width - 32
+            spacing: 24
+
+            Text {
+                text: root.title
+                font.pixelSize: TextStyle.largeTitle
+                font.weight: Font.Bold
+                color: root.colors.ink
+                Accessible.role: Accessible.Heading
+            }
+
+            ListSection {
+                objectName: "about.storage"
+                width: page.width
+                header: "Storage"
+                colors: root.colors
+                ListRow {
+                    objectName: "about.recordings"
+                    title: "Recordings"
+                    value: about.recordingsText
+                    colors: root.colors
+                }
+                ListRow {
+                    objectName: "about.model"
+                    title: "Speech model for the pronunciation check"
+                    value: about.modelText
+                    colors: root.colors
+                }
+                ListRow {
+                    objectName: "about.delete"
+                    title: "Delete speech model"
+                    tappable: true
+                    destructive: true
+                    separator: false
+                    enabled: about.deleteEnabled
+                    colors: root.colors
+                    onClicked: about.requestDelete()
+                }
+            }
+
+            ListSection {
+                width: page.width
+                header: "Models and licenses"
+                footer: "Everything is processed on this device. No recording leaves your device."
+                colors: root.colors
+                Repeater {
+                    model: about.modelRows
+                    ListRow {
+                        required property string modelData
+                        required property int index
+                        title: modelData
+                        separator: index < about.modelRows.length - 1
+                        colors: root.colors
+                    }
+                }
+            }
+
+            ListSection {
+                objectName: "about.speakers"
+                visible: about.showsSpeakers
+                width: page.width
+                header: "Speaker recordings"
+                footer: "Real speaker recordings from Wikimedia Commons. Licenses: CC BY-SA 3.0/4.0 and public domain."
+                colors: root.colors
+                Repeater {
+                    model: about.clips
+                    ListRow {
+                        required property string word
+                        required detail
+                        required property int index
+                        title: word
+                        separator: index < about.clips.count - 1
+                        colors: root.colors
+                    }
+                }
+            }
+
+            ListSection {
+                objectName: "about.wordRecordings"
+                visible: about.commonsVoices >= 1
+                width: page.width
+                header: "Word recordings"
+                footer: "Each word recording names its speaker and license; tap to see all. Trimmed and adjusted in volume for the app."
+                colors: root.colors
+                ListRow {
+                    objectName: "about.voiceCredits"
+                    title: about.wordRecordingsText
+                    tappable: true
+                    chevron: true
+                    separator: false
+                    colors: root.colors
+                    onClicked: root.openVoiceCredits()
+                }
+            }
+
+            ListSection {
+                width: page.width
+                header: "Words"
+                colors: root.colors
+                ListRow {
+                    title: about.wordsText
+                    separator: false
+                    colors: root.colors
+                }
+            }
+        }
+    }
+
+    // The question before the deletion; cancelling changes nothing.
+    Rectangle {
+        objectName: "about.confirm"
+        anchors.fill: parent
+        visible: about.confirmDelete
+        color: Qt.rgba(0, 0, 0, 0.4)
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: about.confirmDelete = false
+        }
+        Column {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            spacing: 8
+
+            ListSection {
+                width: parent.width
+                colors: root.colors
+                ListRow {
+                    title: "Delete the speech model? You can download it again at any time."
+                    colors: root.colors
+                }
+                ListRow {
+                    objectName: "about.confirm.delete"
+                    title: "Delete"
+                    tappable: true
+                    destructive: true
+                    separator: false
+                    colors: root.colors
+                    onClicked: about.confirmDeletion()
+                }
+            }
+            ListSection {
+                width: parent.width
+                colors: root.colors
+                ListRow {
+                    objectName: "about.confirm.cancel"
+                    title: "Cancel"
+                    tappable: true
+                    separator: false
+                    colors: root.colors
+                    onClicked: about.confirmDelete = false
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The reference ribbon of a word as the voice ribbon view draws it: frames trimmed of silence
+// and one label per sound, both counted in the template's own frames.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/visuals/RibbonFrame.h"
+
+namespace quendal {
+
+// One sound of a template: its letters, its class and its frames [frame, endFrame).
+struct RibbonLabel {
+    std::string text;
+    std::string phoneClass;
+    int frame = 0;
+    int endFrame = 0;
+
+    bool operator==(const RibbonLabel &) const = default;
+};
+
+struct RibbonTemplate {
+    // The word's key (lower case, trimmed).
+    std::string word;
+    std::vector<RibbonFrame> frames;
+    std::vector<RibbonLabel> labels;
+    // Frames of the audio cut off at the front by the trim; 0 for a schematic.
+    int offsetFrames = 0;
+
+    // Some frame carries a phone class.
+    bool hasColour() const
+    {
+        return std::any_of(frames.begin(), frames.end(), [](const RibbonFrame &f) { return f.phoneClass.has_value(); });
+    }
+
+    bool operator==(const RibbonTemplate &) const = default;
+};
+
+} // namespace quendal

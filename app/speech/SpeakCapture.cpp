@@ -1,0 +1,329 @@
+// The speaking check's captures: the microphone warm-up, the hands-free capture with the speech
+// trigger, the hold capture, the chunk handler, the watchdog and stop. All on the user-interface
+// thread; every callback holds the check weakly and gives up when a stop() or a newer capture
+// came in between (the capture token moved).
+#include "app/speech/SpeakCapture.h"
+
+#include <algorithm>
+
+#include <QPointer>
+
+#include "app/foundation/log/Log.h"
+#include "app/speech/SpeakCheck.h"
+
+namespace quendal {
+
+namespace SpeakCapture {
+
+SpeechTrigger standardTrigger() { return SpeechTrigger(SpeechTrigger::Settings{}); }
+
+double meterLevel(double levelDBFS) { return std::clamp((levelDBFS + 50.0) / 40.0, 0.0, 1.0); }
+
+SpeechTrigger::Range segment(const SpeechTrigger::Range &range, double armedAt)
+{
+    return {std::max(0.0, armedAt + std::max(range.lower, -0.15)), armedAt + std::max(range.upper, range.lower + 0.05)};
+}
+
+} // namespace SpeakCapture
+
+// Everyone waiting for one microphone start.
+struct SpeakCheck::WarmUp {
+    std::vector<std::function<void(bool)>> waiters;
+};
+
+namespace {
+
+using Done = std::function<void(std::optional<SpeakOutcome>)>;
+
+} // namespace
+
+bool SpeakCheck::isBusy() const { return m_starting || m_state == State::listening || m_state == State::assessing; }
+
+double SpeakCheck::bufferedSeconds() const
+{
+    return static_cast<double>(m_recorder->samples().size()) / AudioRecorder::kSampleRate;
+}
+
+// ---- Warm-up
+
+void SpeakCheck::warm(std::function<void(bool)> done)
+{
+    if (m_recorder->state().is(RecorderState::Case::recording)) {
+        done(true);
+        return;
+    }
+    if (m_warming) {
+        m_warming->waiters.push_back(std::move(done));
+        return;
+    }
+    auto warmUp = std::make_shared<WarmUp>();
+    warmUp->waiters.push_back(std::move(done));
+    m_warming = warmUp;
+    m_recorder->reset();
+    m_recorder->start([self = QPointer(this), warmUp] {
+        if (self)
+            self->finishWarmUp(warmUp);
+    });
+}
+
+void SpeakCheck::finishWarmUp(const std::shared_ptr<WarmUp> &warmUp)
+{
+    if (m_warming == warmUp)
+        m_warming.reset();
+    const bool recording = m_recorder->state().is(RecorderState::Case::recording);
+    if (recording) {
+        installChunkHandler();
+    } else {
+        setState(m_recorder->state().is(RecorderState::Case::denied) ? State::micDenied : State::micFailed);
+        Log::error(Log::Area::mic, QStringLiteral("start failed (") + m_recorder->state().text() + QLatin1Char(')'));
+    }
+    for (auto &waiter : std::exchange(warmUp->waiters, {}))
+        waiter(recording);
+}
+
+void SpeakCheck::installChunkHandler()
+{
+    m_recorder->setOnChunk([self = QPointer(this)](double levelDBFS, double secondsHeld) {
+        if (self)
+            self->handleChunk(levelDBFS, secondsHeld);
+    });
+}
+
+// ---- Hands-free capture
+
+void SpeakCheck::check(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
+{
+    // One pending wait only: a second capture while one is on its way would strand the first.
+    if (isBusy()) {
+        done(std::nullopt);
+        return;
+    }
+    m_starting = true;
+    // Held here until the capture is armed, so that stop() can answer it at once.
+    m_startWait = std::move(done);
+    const std::uint64_t token = m_captureToken;
+    QPointer<SpeakCheck> self(this);
+    // A moved token means stop() came in between and has answered the caller.
+    waitForModel(models, [self, token, word, article, &models](bool ready) {
+        if (!self || self->m_captureToken != token)
+            return;
+        if (!ready) {
+            self->m_starting = false;
+            std::exchange(self->m_startWait, nullptr)(std::nullopt);
+            return;
+        }
+        self->warm([self, token, word, article, &models](bool recording) {
+            if (!self || self->m_captureToken != token)
+                return;
+            self->m_starting = false;
+            Done done = std::exchange(self->m_startWait, nullptr);
+            if (!recording) {
+                done(std::nullopt);
+                return;
+            }
+            self->armAutomatic(word, article, models, std::move(done));
+        });
+    });
+}
+
+void SpeakCheck::cutOnArming()
+{
+    if (bufferedSeconds() > SpeakCapture::kCutOnArming)
+        m_recorder->clearSamples();
+}
+
+void SpeakCheck::armAutomatic(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
+{
+    cutOnArming();
+    const std::uint64_t token = ++m_captureToken;
+    setArmedAt(bufferedSeconds());
+    m_trigger = SpeakCapture::standardTrigger();
+    setCapture(Capture::automatic);
+    setState(State::listening);
+    setLastChunkAt(m_clock->now());
+    m_restarts = 0;
+    scheduleWatchdog();
+
+    // Nothing can arrive between arming and this: both run without returning to the event loop.
+    m_continuation = [this, token, word, article, &models, done = std::move(done)](Segment segment) mutable {
+        const bool wasAutomatic = m_capture == Capture::automatic && m_captureToken == token;
+        setCapture(Capture::none);
+        setLevel(0);
+        m_watchdog.cancel();
+        if (!segment) {
+            if (wasAutomatic && m_state == State::listening) {
+                setState(State::nothingHeard);
+                Log::info(Log::Area::check, Log::quote(word) + QStringLiteral(" nothing heard"));
+            }
+            done(std::nullopt);
+            return;
+        }
+        assess(m_recorder->samples(segment->lower, segment->upper), word, article, models, std::move(done));
+    };
+}
+
+void SpeakCheck::resume(Segment segment)
+{
+    if (!m_continuation)
+        return;
+    // Taken out first: whatever the resumed capture does, this wait is resumed once.
+    const auto continuation = std::exchange(m_continuation, nullptr);
+    continuation(segment);
+}
+
+// ---- Chunks
+
+void SpeakCheck::handleChunk(double levelDBFS, double secondsHeld)
+{
+    setLastChunkAt(m_clock->now());
+    if (m_capture == Capture::none) {
+        setLevel(0);
+        if (secondsHeld > SpeakCapture::kCutWhileIdle)
+            m_recorder->clearSamples();
+        return;
+    }
+    setLevel(SpeakCapture::meterLevel(levelDBFS));
+    if (m_capture == Capture::hold)
+        return;
+    const double sinceArming = secondsHeld - m_armedAt;
+    if (sinceArming < SpeakCapture::kUnfedLead)
+        return;
+    const SpeechTrigger::Event event = m_trigger.process(levelDBFS, sinceArming);
+    if (event.kind == SpeechTrigger::Event::Kind::finished)
+        resume(SpeakCapture::segment(event.range, m_armedAt));
+    else if (event.kind == SpeechTrigger::Event::Kind::timeout)
+        resume(std::nullopt);
+}
+
+// ---- Watchdog
+
+void SpeakCheck::scheduleWatchdog()
+{
+    // The handle is owned here: no step runs once the check is gone.
+    m_watchdog = m_scheduler->after(SpeakCapture::kWatchdogStep, [this] { watchdog(); });
+}
+
+void SpeakCheck::watchdog()
+{
+    if (m_capture != Capture::automatic || m_state != State::listening)
+        return;
+    if (m_clock->now().secondsSince(m_lastChunkAt) <= SpeakCapture::kStallSeconds) {
+        scheduleWatchdog();
+        return;
+    }
+    if (m_restarts >= SpeakCapture::kMaxRestarts) {
+        // A microphone that stays silent after every restart would keep the check listening for ever.
+        Log::error(Log::Area::mic, QStringLiteral("no audio after %1 restarts").arg(m_restarts));
+        setState(State::micFailed);
+        resume(std::nullopt);
+        return;
+    }
+    ++m_restarts;
+    Log::warn(Log::Area::check, QStringLiteral("no audio for 1.5 s → restarting microphone"));
+    m_recorder->restart([self = QPointer(this), token = m_captureToken] {
+        if (self)
+            self->afterRestart(token);
+    });
+}
+
+void SpeakCheck::afterRestart(std::uint64_t token)
+{
+    if (m_captureToken != token || m_capture != Capture::automatic || m_state != State::listening)
+        return;
+    if (!m_recorder->state().is(RecorderState::Case::recording)) {
+        // No chunk will come, so the trigger would never time out.
+        setState(State::micFailed);
+        resume(std::nullopt);
+        return;
+    }
+    installChunkHandler();
+    setArmedAt(bufferedSeconds());
+    m_trigger = SpeakCapture::standardTrigger();
+    setLastChunkAt(m_clock->now());
+    scheduleWatchdog();
+}
+
+// ---- Hold capture
+
+void SpeakCheck::beginHold(SpeechModels &models)
+{
+    if (isBusy())
+        return;
+    setHoldReleased(false);
+    m_starting = true;
+    const std::uint64_t token = m_captureToken;
+    QPointer<SpeakCheck> self(this);
+    waitForModel(models, [self, token](bool ready) {
+        if (!self || self->m_captureToken != token)
+            return;
+        if (!ready || self->m_holdReleased) {
+            self->m_starting = false;
+            return;
+        }
+        self->warm([self, token](bool recording) {
+            if (!self || self->m_captureToken != token)
+                return;
+            self->m_starting = false;
+            if (!recording)
+                return;
+            if (self->m_holdReleased) {
+                self->setState(State::holdHint);
+                return;
+            }
+            self->armHold();
+        });
+    });
+}
+
+void SpeakCheck::armHold()
+{
+    cutOnArming();
+    ++m_captureToken;
+    // Counted in samples, so the pre-roll is exact.
+    const auto held = static_cast<std::ptrdiff_t>(m_recorder->samples().size());
+    setArmedAt(static_cast<double>(std::max<std::ptrdiff_t>(0, held - SpeakCapture::kHoldPreRollSamples)) /
+               AudioRecorder::kSampleRate);
+    setCapture(Capture::hold);
+    setState(State::listening);
+}
+
+void SpeakCheck::endHold(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
+{
+    setHoldReleased(true);
+    if (m_capture != Capture::hold) {
+        done(std::nullopt);
+        return;
+    }
+    setCapture(Capture::none);
+    setLevel(0);
+    // Nothing cuts the buffer while a hold runs, so the span starts inside it.
+    std::vector<float> span = m_recorder->samples(m_armedAt, bufferedSeconds());
+    if (span.size() > SpeakCapture::kShortestHoldSamples) {
+        assess(std::move(span), word, article, models, std::move(done));
+        return;
+    }
+    setState(State::holdHint);
+    done(std::nullopt);
+}
+
+// ---- Stop
+
+void SpeakCheck::stop()
+{
+    // Moves the token first: callbacks of a capture still on its way now give up.
+    ++m_captureToken;
+    m_starting = false;
+    abandonModelWait();
+    setHoldReleased(true);
+    setCapture(Capture::none);
+    setLevel(0);
+    m_watchdog.cancel();
+    if (m_state == State::preparing || m_state == State::listening)
+        setState(State::idle);
+    // Last: the capture is already none, so the interrupted check gives none without a word.
+    if (Done waiting = std::exchange(m_startWait, nullptr))
+        waiting(std::nullopt);
+    resume(std::nullopt);
+}
+
+} // namespace quendal

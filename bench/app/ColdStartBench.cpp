@@ -1,0 +1,44 @@
+// Cold start of the real executable to its first frame, off-screen, in a fresh home folder each
+// time (no settings, no package): wall time from launching the process until it reports the
+// frame. "inProcessMs" is the same span measured inside the process from the entry of main.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_ColdStartToFirstFrame(benchmark::State &state)
+{
+    double inProcess = 0;
+    for (auto _ : state) {
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        QElapsedTimer clock;
+        clock.start();
+        app.start(QStringLiteral(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe")});
+        QByteArray out;
+        while (!out.contains("first frame ") || !out.endsWith('\n')) {
+            if (!app.waitForReadyRead(30000)) {
+                state.SkipWithError("no first frame");
+                return;
+            }
+            out += app.readAllStandardOutput();
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        const qsizetype at = out.indexOf("first frame ") + 12;
+        inProcess += out.mid(at, out.indexOf('\n', at) - at).toDouble();
+        app.waitForFinished(30000);
+    }
+    state.counters["inProcessMs"] = benchmark::Counter(inProcess / double(state.iterations()));
+}
+
+} // namespace
+
+BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

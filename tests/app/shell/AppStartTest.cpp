@@ -1,0 +1,51 @@
+// The real executable on a fresh machine (its own home folder, no settings, no package): it
+// builds its container, draws its first frame, finishes the package check, installs the package
+// built with it when asked, as the welcome's setup step does, and quits cleanly.
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+
+TEST(AppStart, TheExecutableDrawsItsRootViewAndChecksThePackage)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("QUENDAL_PACKAGE_URL"));
+
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe"), QStringLiteral("--install-package")});
+    ASSERT_TRUE(app.waitForStarted(10000));
+    ASSERT_TRUE(app.waitForFinished(150000)) << "no first frame or package check";
+    const QString out = QString::fromUtf8(app.readAllStandardOutput());
+    const QString err = QString::fromUtf8(app.readAllStandardError());
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(app.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("first frame "))) << out.toStdString();
+
+    // The package built with the application is the default: a fresh start finds it missing,
+    // and once requested it downloads, is prepared and ends ready. Without it the check ends as
+    // a package problem, not a crash.
+    const bool builtPackage = QFileInfo::exists(QStringLiteral(QUENDAL_BUILT_PACKAGE_MANIFEST));
+    if (builtPackage) {
+        EXPECT_TRUE(out.contains(QStringLiteral("package missing("))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("package ready"))) << out.toStdString();
+    } else {
+        EXPECT_TRUE(out.contains(QStringLiteral("package failed("))) << out.toStdString();
+    }
+
+    // The launch wrote its log in the fresh Application Support.
+    QFile log(home.filePath(QStringLiteral("data/Quendal/Quendal/diagnostics.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+    const QString lines = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("I app: services: learn de"))) << lines.toStdString();
+}

@@ -1,0 +1,123 @@
+// The application object: the window identity, the two rebuild paths and the error centre's
+// attach line for each new container.
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "ContainerTestSupport.h"
+#include "app/foundation/errors/ErrorCenter.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/package/Readiness.h"
+#include "app/shell/QuendalApp.h"
+#include "support/QtPrinters.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+
+namespace {
+
+class QuendalAppTest : public ::testing::Test {
+protected:
+    std::unique_ptr<QuendalApp> start() { return std::make_unique<QuendalApp>(container.makers, errors); }
+
+    QStringList attachLines() const { return env.logLines().filter(QStringLiteral("app: services: ")); }
+
+    static QString identity(const QString &code, const QuendalApp &app)
+    {
+        return code + QLatin1Char('-') + QString::number(app.services()->serial());
+    }
+
+    KeepSettingsFile keep;
+    TempAppEnvironment env;
+    ContainerMakers container{env};
+    ErrorCenter errors;
+};
+
+} // namespace
+
+TEST_F(QuendalAppTest, AFirstLaunchIsFirstRunUntilTheWelcomeHasBeenShown)
+{
+    const qint64 serial = AppServices::nextSerial();
+    auto app = start();
+    EXPECT_EQ(app->learnLanguage(), "de");
+    EXPECT_FALSE(app->didShowWelcome());
+    EXPECT_EQ(app->windowIdentity(), "first-run");
+    EXPECT_EQ(app->services()->serial(), serial);
+    EXPECT_EQ(attachLines(), (QStringList{"I app: services: learn de \u00B7 pack checking \u00B7 mic granted"}));
+
+    QSignalSpy identityChanged(app.get(), &QuendalApp::windowIdentityChanged);
+    QSignalSpy servicesChanged(app.get(), &QuendalApp::servicesChanged);
+    app->setDidShowWelcome(true);
+    EXPECT_EQ(app->windowIdentity(), identity("de", *app));
+    EXPECT_EQ(app->services()->serial(), serial); // the same container
+    EXPECT_EQ(identityChanged.count(), 1);
+    EXPECT_EQ(servicesChanged.count(), 0);
+    EXPECT_TRUE(AppSettings::value(QuendalApp::kDidShowWelcomeKey).toBool());
+
+    // Attaching the same container again writes nothing.
+    errors.attach(app->services()->errorCenterView());
+    EXPECT_EQ(attachLines().size(), 1);
+}
+
+TEST_F(QuendalAppTest, NewPackageContentRebuildsOverTheSamePackageStore)
+{
+    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
+    AppSettings::setValue(QStringLiteral("didShowWelcome"), true);
+    auto app = start();
+    const auto first = app->services();
+    const QString before = app->windowIdentity();
+    QSignalSpy identityChanged(app.get(), &QuendalApp::windowIdentityChanged);
+
+    first->models()->onInstalled(); // the readiness counts new content; the rebuild follows
+    ASSERT_TRUE(waitUntil([&] { return app->services() != first; }));
+    EXPECT_EQ(app->services()->serial(), first->serial() + 1);
+    EXPECT_EQ(app->services()->models(), first->models());
+    EXPECT_EQ(app->services()->speech(), first->speech());
+    EXPECT_NE(app->windowIdentity(), before);
+    EXPECT_EQ(app->windowIdentity(), identity("en", *app));
+    EXPECT_EQ(identityChanged.count(), 1);
+    const QStringList lines = attachLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" (rebuilt)")));
+    EXPECT_FALSE(lines[0].endsWith(QStringLiteral(" (rebuilt)")));
+}
+
+TEST_F(QuendalAppTest, GermanContentArrivalRebuildsNothing)
+{
+    auto app = start();
+    const auto first = app->services();
+    first->models()->onInstalled();
+    spin(50);
+    EXPECT_EQ(app->services(), first);
+}
+
+TEST_F(QuendalAppTest, ALanguageChangeReplacesTheWholeContainer)
+{
+    auto app = start();
+    const auto german = app->services();
+    app->setLearnLanguage(QStringLiteral("de")); // the same value is no change
+    EXPECT_EQ(app->services(), german);
+
+    app->setLearnLanguage(QStringLiteral("fa"));
+    EXPECT_NE(app->services(), german);
+    EXPECT_NE(app->services()->models(), german->models());
+    EXPECT_NE(app->services()->speech(), german->speech());
+    EXPECT_EQ(app->services()->language(), LearnLanguage::fa);
+    EXPECT_EQ(app->windowIdentity(), "first-run"); // before the welcome the identity stays
+    EXPECT_EQ(AppSettings::value(QuendalApp::kLearnLanguageKey).toString(), "fa");
+
+    app->setDidShowWelcome(true);
+    app->setLearnLanguage(QStringLiteral("xx")); // kept as stored text, built as German
+    EXPECT_EQ(app->windowIdentity(), identity("xx", *app));
+    EXPECT_EQ(app->services()->language(), LearnLanguage::de);
+    EXPECT_EQ(attachLines().size(), 3);
+}
+
+TEST_F(QuendalAppTest, TheRootViewStartsThePackageCheck)
+{
+    AppSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
+    auto app = start();
+    QSignalSpy ended(app.get(), &QuendalApp::packageCheckEnded);
+    app->rootViewShown();
+    ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }, 20000));
+    EXPECT_EQ(app->readiness()->packageStatusText(), "failed(offline, canRetry: true)");
+}

@@ -18,25 +18,18 @@
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "app/speech/PronunciationAssessor.h"
 #include "bench/support/BenchModels.h"
+#include "bench/support/BuiltInModel.h"
 #include "bench/support/SpeechLikeTake.h"
 
 using namespace quendal;
+using bench::germanLexicon;
+using bench::preparedModel;
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kFolder = QUENDAL_BENCH_MODEL_DIR;
 const char kWord[] = "Mantel";
-
-std::shared_ptr<const Lexicon> germanLexicon()
-{
-    QFile file(QStringLiteral(QUENDAL_SOURCE_DIR "/resources/lexicon_de.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray bytes = file.readAll();
-    return std::make_shared<const Lexicon>(
-        Lexicon::decode(std::string_view(bytes.constData(), std::size_t(bytes.size())), "lexicon_de.json"));
-}
 
 // A vocabulary of the lexicon's classes (blank first), `size` tokens in all, as large models
 // have more tokens than classes.
@@ -53,18 +46,6 @@ PhonemeScoring::Vocabulary vocabularyOfSize(const Lexicon &lexicon, int size)
     for (; id < size; ++id)
         vocabulary["<unused" + std::to_string(id) + ">"] = id;
     return vocabulary;
-}
-
-// Prepares `packageFile` once into the build folder (as installing does) and loads it.
-std::shared_ptr<const PhonemeModel> preparedModel(TorchModelRuntime &runtime, const fs::path &packageFile,
-                                                  const fs::path &prepared, int classCount)
-{
-    if (!fs::exists(prepared)) {
-        const fs::path temporary = prepared.string() + ".new";
-        runtime.prepare(packageFile, temporary, classCount);
-        fs::rename(temporary, prepared);
-    }
-    return runtime.load(prepared, ComputeUnits::all);
 }
 
 void assessTake(benchmark::State &state, const PronunciationAssessor &assessor)

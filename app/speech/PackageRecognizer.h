@@ -1,0 +1,58 @@
+#pragma once
+// Recognition over the installed language package: the phoneme model's log-probabilities,
+// decoded into words of the package's lexicon (with frequency priors from the vocabulary), or
+// of a closed word list such as a spelling alphabet's code words. Its assets are the package:
+// installed once model, class map and lexicon are loaded; installing them is the package
+// download. The models must outlive it.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/speech/SpeechModels.h"
+#include "app/speech/SpeechRecognizer.h"
+#include "core/transcription/DecoderVocabulary.h"
+#include "core/vocabulary/VocabEntry.h"
+
+namespace quendal {
+
+class ModelStore;
+
+class PackageRecognizer final : public SpeechRecognizer {
+    Q_OBJECT
+
+public:
+    // Starts the package download (or a check and then the download after a failure).
+    using StartDownload = std::function<void()>;
+
+    // `vocabulary` gives the shown spellings and frequency ranks of the lexicon's words. Call
+    // packageStateChanged() whenever the package's state changes.
+    PackageRecognizer(SpeechModels &models, StartDownload startDownload,
+                      const std::vector<VocabEntry> &vocabulary = {}, QObject *parent = nullptr);
+    // Over the model store of a service container: downloads through it and follows its state.
+    static std::shared_ptr<PackageRecognizer> over(ModelStore &store, SpeechModels &models,
+                                                   const std::vector<VocabEntry> &vocabulary = {});
+    ~PackageRecognizer() override;
+
+    Support support() const override;
+    void installAssets() override;
+    Job job() const override;
+
+    // Recognises only these words from now on, all equally likely; an empty list opens the
+    // whole lexicon again.
+    void setClosedVocabulary(std::vector<std::string> words);
+
+    void packageStateChanged();
+
+private:
+    struct Decoders;
+    SpeechModels &m_models;
+    StartDownload m_startDownload;
+    std::shared_ptr<const transcription::WordRanking> m_ranking;
+    std::shared_ptr<const std::vector<std::string>> m_closed;
+    std::shared_ptr<Decoders> m_decoders;
+    bool m_installing = false;
+};
+
+} // namespace quendal

@@ -1,0 +1,96 @@
+#include "core/transcription/DecoderVocabulary.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quendal::transcription {
+
+namespace {
+
+// Shifts the Zipf curve so the first few ranks do not dwarf the rest.
+constexpr double kRankOffset = 10.0;
+
+} // namespace
+
+std::optional<std::vector<int>> DecoderVocabulary::classIndices(const Lexicon::Phones &phones,
+                                                                const PhonemeScoring::ClassMap &classMap)
+{
+    std::vector<int> out;
+    out.reserve(phones.size());
+    for (const std::string &phone : phones) {
+        const std::optional<int> index = classMap.classIndex(phone);
+        if (!index)
+            return std::nullopt;
+        out.push_back(*index);
+    }
+    if (out.empty())
+        return std::nullopt;
+    return out;
+}
+
+void WordRanking::add(const VocabEntry &entry)
+{
+    const std::string key = Lexicon::key(entry.word);
+    if (key.empty())
+        return;
+    auto [it, added] = ranks.try_emplace(key, entry.rank);
+    if (added || entry.rank < it->second) {
+        it->second = entry.rank;
+        display[key] = entry.word;
+    }
+}
+
+DecoderVocabulary DecoderVocabulary::open(const Lexicon &lexicon, const PhonemeScoring::ClassMap &classMap,
+                                          const WordRanking &ranking)
+{
+    const std::map<std::string, int> &ranks = ranking.ranks;
+    const std::map<std::string, std::string> &display = ranking.display;
+    int largest = 0;
+    for (const auto &[key, rank] : ranks)
+        largest = std::max(largest, rank);
+
+    // Sorted keys keep the vocabulary (and so ties in decoding) the same from run to run.
+    std::vector<std::string> keys;
+    keys.reserve(lexicon.words.size());
+    for (const auto &[key, phones] : lexicon.words)
+        keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+
+    DecoderVocabulary out;
+    double total = 0;
+    for (const std::string &key : keys) {
+        std::optional<std::vector<int>> phones = classIndices(lexicon.words.at(key), classMap);
+        if (!phones)
+            continue;
+        const auto rank = ranks.find(key);
+        const double r = rank != ranks.end() ? std::max(rank->second, 1) : largest + 1;
+        const double weight = 1.0 / (r + kRankOffset);
+        total += weight;
+        const auto shown = display.find(key);
+        out.words.push_back({shown != display.end() ? shown->second : key, std::move(*phones), std::log(weight)});
+    }
+    const double norm = std::log(total);
+    for (DecoderWord &word : out.words)
+        word.logPrior -= norm;
+    return out;
+}
+
+DecoderVocabulary DecoderVocabulary::closed(const std::vector<std::string> &words, const Lexicon &lexicon,
+                                            const PhonemeScoring::ClassMap &classMap)
+{
+    DecoderVocabulary out;
+    for (const std::string &word : words) {
+        const std::optional<Lexicon::Phones> phones = lexicon.phones(word);
+        if (!phones)
+            continue;
+        std::optional<std::vector<int>> indices = classIndices(*phones, classMap);
+        if (indices)
+            out.words.push_back({word, std::move(*indices), 0});
+    }
+    const double prior = out.words.empty() ? 0 : -std::log(static_cast<double>(out.words.size()));
+    for (DecoderWord &word : out.words)
+        word.logPrior = prior;
+    return out;
+}
+
+} // namespace quendal::transcription

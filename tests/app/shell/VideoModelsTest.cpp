@@ -93,8 +93,9 @@ TEST_F(VideoModelsTest, ATapFetchesThenPlaysAndTheButtonFollowsTheStore)
     EXPECT_EQ(button.symbol(), "arrow.down.circle");
     button.tap(); // loading: nothing
     ASSERT_TRUE(waitUntil([&] { return button.progress() > 0 || button.installed(); }));
-    if (button.downloading())
+    if (button.downloading()) {
         EXPECT_LE(button.progress(), 1.0);
+    }
 
     // Arrived and told: the file is in place and the store has had the transfer's end.
     ASSERT_TRUE(waitUntil([&] { return button.installed() && store->videoProgress().empty(); }));

@@ -132,8 +132,9 @@ TEST(BuiltinPatternsTest, TheShippedGermanTableMatchesTheLexicon)
         ASSERT_TRUE(entry.classes && !entry.classes->empty()) << key;
         for (const auto &c : *entry.classes)
             ASSERT_TRUE(groups.contains(c)) << key << ": " << c;
-        if (const auto known = lexicon.phones(key); known && key.find(' ') == std::string::npos)
+        if (const auto known = lexicon.phones(key); known && key.find(' ') == std::string::npos) {
             ASSERT_EQ(*entry.classes, *known) << key;
+        }
     }
     EXPECT_EQ(BuiltinPatterns::lookup("Haus"), lexicon.phones("haus"));
 }

@@ -390,8 +390,9 @@ TEST(SpeakCaptureWatchdogTest, AMicrophoneThatDoesNotComeBackEndsTheCaptureAsFai
         const QStringList warnings = rig.lines("check").filter(QStringLiteral("restarting microphone"));
         EXPECT_EQ(warnings.size(), restartFails ? 1 : SpeakCapture::kMaxRestarts);
         EXPECT_FALSE(rig.lines("check").join('\n').contains("nothing heard"));
-        if (!restartFails)
+        if (!restartFails) {
             EXPECT_EQ(rig.lines("mic").last(), "E mic: no audio after 3 restarts");
+        }
         // A later attempt warms the microphone again.
         rig.mic->startError.reset();
         rig.check->clearError();

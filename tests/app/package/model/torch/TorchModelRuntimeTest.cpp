@@ -141,8 +141,9 @@ TEST_F(TorchModelRuntimeTest, Int8ConvolutionsAndLinearLayersFollowTheFloatModel
                 // The same best class wherever the float model's choice is clear.
                 std::vector<float> sorted = expected[t];
                 std::sort(sorted.begin(), sorted.end(), std::greater<>());
-                if (sorted[0] - sorted[1] > 1.0f)
+                if (sorted[0] - sorted[1] > 1.0f) {
                     EXPECT_EQ(argmax(got[t]), argmax(expected[t])) << "frame " << t;
+                }
             }
             EXPECT_LE(largest, 0.5f);
         }

@@ -24,61 +24,21 @@
 #include "app/shell/ThemePalette.h"
 #include "app/shell/VideoButtonModel.h"
 #include "support/FakeAudioOutput.h"
+#include "support/OffscreenView.h"
 
 using namespace quendal;
 using quendal::testing::HostedFile;
 using quendal::testing::PackageHost;
+using quendal::testing::OffscreenView;
 using quendal::testing::waitUntil;
 
 namespace {
 
 class AboutViewsTest : public quendal::testing::ModelStoreFixture {
 protected:
-    void SetUp() override
-    {
-        ModelStoreFixture::SetUp();
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        window.resize(390, 844);
-    }
-    void TearDown() override { ShellSettings::instance()->setAppearance(Appearance::system); }
-
-    // A view of the module made with its required properties, filling the window.
-    QQuickItem *show(const QByteArray &type, const QVariantMap &properties)
-    {
-        QQmlComponent component(&engine);
-        component.setData("import Quendal\n" + type + " {}\n", QUrl());
-        QObject *made = component.createWithInitialProperties(properties);
-        EXPECT_NE(made, nullptr) << component.errorString().toStdString();
-        auto *item = qobject_cast<QQuickItem *>(made);
-        if (!item)
-            return nullptr;
-        item->setParent(&window);
-        item->setParentItem(window.contentItem());
-        item->setSize(QSizeF(window.width(), window.height()));
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        return item;
-    }
-
-    // Draws the window in both appearances and writes both frames; returns them (light, dark).
-    std::pair<QImage, QImage> grabBoth(const QString &name)
-    {
-        std::pair<QImage, QImage> frames;
-        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
-            ShellSettings::instance()->setAppearance(appearance);
-            window.setColor(Theme::instance()->colors()->background()); // the page a section lies on
-            QTest::qWait(50);
-            const QImage frame = window.grabWindow();
-            const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/shell/") + name + QLatin1Char('-')
-                + rawValue(appearance) + QStringLiteral(".png");
-            QDir().mkpath(QFileInfo(out).path());
-            EXPECT_TRUE(frame.save(out));
-            (appearance == Appearance::light ? frames.first : frames.second) = frame;
-        }
-        return frames;
-    }
-
-    QQuickItem *item(const char *name) { return window.findChild<QQuickItem *>(QString::fromLatin1(name)); }
+    QQuickItem *show(const QByteArray &type, const QVariantMap &properties) { return screen.show(type, properties); }
+    std::pair<QImage, QImage> grabBoth(const QString &name) { return screen.grabBoth(name); }
+    QQuickItem *item(const char *name) { return screen.item(QString::fromLatin1(name)); }
 
     void loadReferences()
     {
@@ -94,22 +54,12 @@ protected:
         library.load(folder);
     }
 
-    QQmlEngine engine;
-    QQuickWindow window;
+    OffscreenView screen{QStringLiteral("shell")};
     VirtualTime libraryTime;
     ReferenceLibrary library{std::make_shared<FakeAudioOutput>(), libraryTime};
 };
 
-// The average brightness of a frame: light and dark frames must differ clearly.
-double brightness(const QImage &frame)
-{
-    double sum = 0;
-    int n = 0;
-    for (int y = 0; y < frame.height(); y += 7)
-        for (int x = 0; x < frame.width(); x += 7, ++n)
-            sum += qGray(frame.pixel(x, y));
-    return sum / n;
-}
+double brightness(const QImage &frame) { return OffscreenView::brightness(frame); }
 
 TEST_F(AboutViewsTest, AboutScreenShowsItsSectionsPerLibraryAndAsksBeforeDeleting)
 {
@@ -128,11 +78,9 @@ TEST_F(AboutViewsTest, AboutScreenShowsItsSectionsPerLibraryAndAsksBeforeDeletin
     EXPECT_EQ(item("about.model")->property("value").toString(), "1.2 MB");
     const auto [light, dark] = grabBoth("about");
     EXPECT_GT(brightness(light), brightness(dark) + 60);
-    window.resize(390, 1500); // every section at once
-    view->setHeight(1500);
+    screen.resize(QSize(390, 1500)); // every section at once
     grabBoth("about-full");
-    window.resize(390, 844);
-    view->setHeight(844);
+    screen.resize(QSize(390, 844));
 
     QMetaObject::invokeMethod(item("about.delete"), "clicked");
     EXPECT_TRUE(item("about.confirm")->isVisible());
@@ -213,7 +161,7 @@ TEST_F(AboutViewsTest, ThePlayerPlaysTheVideoFromTheStartAndStopsWhenClosed)
     ASSERT_NE(sink, nullptr);
     int frames = 0;
     QSize size;
-    QObject::connect(sink, &QVideoSink::videoFrameChanged, &window, [&](const QVideoFrame &frame) {
+    QObject::connect(sink, &QVideoSink::videoFrameChanged, &screen.window, [&](const QVideoFrame &frame) {
         if (frame.isValid()) {
             ++frames;
             size = frame.size();
@@ -227,7 +175,7 @@ TEST_F(AboutViewsTest, ThePlayerPlaysTheVideoFromTheStartAndStopsWhenClosed)
     QSignalSpy dismissed(view, SIGNAL(dismiss()));
     QQuickItem *close = item("video.close");
     ASSERT_NE(close, nullptr);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    QTest::mouseClick(&screen.window, Qt::LeftButton, {}, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
     EXPECT_EQ(dismissed.count(), 1);
     // The view goes with the cover; its player stops with it.
     QPointer<QObject> gone(player);

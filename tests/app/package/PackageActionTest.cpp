@@ -53,34 +53,39 @@ namespace {
 
 class PackageActionTest : public ModelStoreFixture {
 protected:
-    // A package of 6 bytes, one file slow, that the store has checked and found missing.
-    std::unique_ptr<ModelStore> missingStore()
+    // A package of 6 bytes, one file slow, that the store has checked and found missing, on
+    // `kind`; the button's model over its readiness.
+    void missingOn(Kind kind)
     {
         hostPackage(host, {{"a.bin", PackageHost::Response::ok("aaaa").slow(300, 1)}, {"b.bin", PackageHost::Response::ok("bb")}});
-        auto store = makeStore();
+        store = makeStore();
         checkAndWait(*store);
-        EXPECT_EQ(store->state(), State::needsDownload(6));
-        return store;
+        ASSERT_EQ(store->state(), State::needsDownload(6));
+        readiness = std::make_unique<Readiness>(*store, network, speech, LearnLanguage::de);
+        network.apply(kind);
+        model.setReadiness(readiness.get());
     }
 
     // Runs the request a call makes and waits for its answer.
-    template <class F> void answered(PackageActionModel &model, F call)
+    template <class F> void answered(F call)
     {
         bool done = false;
-        call(model, [&] { done = true; });
+        call([&] { done = true; });
         ASSERT_TRUE(waitUntil([&] { return done; }));
     }
 
     int fileRequests() const { return int(host.requestsFor("/files/a.bin").size() + host.requestsFor("/files/b.bin").size()); }
 
     FakeTranscriber speech;
+    std::unique_ptr<ModelStore> store;
+    std::unique_ptr<Readiness> readiness;
+    PackageActionModel model;
 };
 
 } // namespace
 
 TEST_F(PackageActionTest, WithoutAReadinessNothingIsOffered)
 {
-    PackageActionModel model;
     EXPECT_EQ(model.kindName(), "none");
     model.tap(); // nothing to ask
     EXPECT_FALSE(model.consentShown());
@@ -88,10 +93,7 @@ TEST_F(PackageActionTest, WithoutAReadinessNothingIsOffered)
 
 TEST_F(PackageActionTest, OnWifiDownloadNowStartsWithoutAsking)
 {
-    auto store = missingStore();
-    Readiness readiness(*store, network, speech, LearnLanguage::de);
-    PackageActionModel model;
-    model.setReadiness(&readiness);
+    missingOn(Kind::wifi);
     EXPECT_EQ(model.kindName(), "single");
     EXPECT_EQ(model.label(), "Download now");
     model.tap();
@@ -103,15 +105,11 @@ TEST_F(PackageActionTest, OnWifiDownloadNowStartsWithoutAsking)
 
 TEST_F(PackageActionTest, OnCellularTheConsentQuestionAsksAndItsAnswersRequest)
 {
-    auto store = missingStore();
-    Readiness readiness(*store, network, speech, LearnLanguage::de);
-    network.apply(Kind::cellular);
-    PackageActionModel model;
-    model.setReadiness(&readiness);
+    missingOn(Kind::cellular);
     QSignalSpy consent(&model, &PackageActionModel::consentChanged);
 
     // "Cancel" asks nothing and leaves no size behind.
-    answered(model, [](PackageActionModel &m, auto done) { m.request(std::nullopt, done); });
+    answered([&](auto done) { model.request(std::nullopt, done); });
     EXPECT_EQ(model.consentBytes(), 6);
     EXPECT_EQ(model.consentMessage(), "6 bytes. Over Wi-Fi it uses no mobile data; the download then waits for Wi-Fi.");
     model.dismissConsent();
@@ -122,14 +120,14 @@ TEST_F(PackageActionTest, OnCellularTheConsentQuestionAsksAndItsAnswersRequest)
     EXPECT_EQ(fileRequests(), 0);
 
     // "Download over Wi-Fi": the download starts and waits for Wi-Fi.
-    answered(model, [](PackageActionModel &m, auto done) { m.request(std::nullopt, done); });
+    answered([&](auto done) { model.request(std::nullopt, done); });
     ASSERT_TRUE(model.consentShown());
-    answered(model, [](PackageActionModel &m, auto done) {
-        m.dismissConsent(); // the question closes before the answer is acted on
-        m.request(false, done);
+    answered([&](auto done) {
+        model.dismissConsent(); // the question closes before the answer is acted on
+        model.request(false, done);
     });
     EXPECT_FALSE(model.consentShown());
-    EXPECT_EQ(readiness.packageStatus(), Status::waitingForWiFi(6));
+    EXPECT_EQ(readiness->packageStatus(), Status::waitingForWiFi(6));
     EXPECT_EQ(fileRequests(), 0);
 
     // Waiting for Wi-Fi: "Download over cellular now" allows cellular without asking again.
@@ -143,27 +141,19 @@ TEST_F(PackageActionTest, OnCellularTheConsentQuestionAsksAndItsAnswersRequest)
 
 TEST_F(PackageActionTest, ChoosingCellularInTheQuestionDownloadsOverCellular)
 {
-    auto store = missingStore();
-    Readiness readiness(*store, network, speech, LearnLanguage::de);
-    network.apply(Kind::cellular);
-    PackageActionModel model;
-    model.setReadiness(&readiness);
+    missingOn(Kind::cellular);
     model.tap();
     ASSERT_TRUE(waitUntil([&] { return model.consentShown(); }));
     model.chooseCellular(true);
     EXPECT_FALSE(model.consentShown());
     ASSERT_TRUE(waitUntil([&] { return store->state().is(State::Case::downloading); }));
     EXPECT_TRUE(store->downloadAllowsCellular());
-    EXPECT_TRUE(readiness.packageStatus().is(Status::Case::downloading));
+    EXPECT_TRUE(readiness->packageStatus().is(Status::Case::downloading));
 }
 
 TEST_F(PackageActionTest, TheInPlaceChoiceRequestsWithTheLearnersAnswerAndNeverAsks)
 {
-    auto store = missingStore();
-    Readiness readiness(*store, network, speech, LearnLanguage::de);
-    network.apply(Kind::cellular);
-    PackageActionModel model;
-    model.setReadiness(&readiness);
+    missingOn(Kind::cellular);
     model.setInPlaceCellularChoice(true);
     EXPECT_EQ(model.kindName(), "cellularChoice");
     EXPECT_EQ(model.label(), "Download over cellular (6 bytes)");
@@ -171,5 +161,5 @@ TEST_F(PackageActionTest, TheInPlaceChoiceRequestsWithTheLearnersAnswerAndNeverA
     ASSERT_TRUE(waitUntil([&] { return store->state().is(State::Case::downloading); }));
     EXPECT_FALSE(model.consentShown());
     EXPECT_FALSE(store->downloadAllowsCellular());
-    EXPECT_EQ(readiness.packageStatus(), Status::waitingForWiFi(6));
+    EXPECT_EQ(readiness->packageStatus(), Status::waitingForWiFi(6));
 }

@@ -30,7 +30,7 @@ RootViewModel::RootViewModel(QObject *parent)
       m_area(RootLaunch::read().area)
 {
     m_tabs->setRows(tabRows(0));
-    m_level = AppSettings::value(levelKey(), QStringLiteral("A1")).toString();
+    m_level = storedLevel();
     connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &RootViewModel::settingChanged);
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::applicationStateChanged, this, &RootViewModel::applicationStateChanged);
@@ -40,15 +40,14 @@ void RootViewModel::setModels(ModelStore *models)
 {
     if (models == m_models)
         return;
-    for (const auto &connection : std::as_const(m_modelConnections))
-        disconnect(connection);
-    m_modelConnections.clear();
+    if (m_models)
+        disconnect(m_models, nullptr, this, nullptr);
     m_models = models;
     // A new store (a new learning language) brings its own level and state to watch from.
-    m_level = AppSettings::value(levelKey(), QStringLiteral("A1")).toString();
+    m_level = storedLevel();
     m_ready = isReady(models);
     if (models)
-        m_modelConnections.append(connect(models, &ModelStore::stateChanged, this, &RootViewModel::storeStateChanged));
+        connect(models, &ModelStore::stateChanged, this, &RootViewModel::storeStateChanged);
     emit modelsChanged();
     emit levelRawChanged();
 }
@@ -57,17 +56,15 @@ void RootViewModel::setReadiness(Readiness *readiness)
 {
     if (readiness == m_readiness)
         return;
-    for (const auto &connection : std::as_const(m_readinessConnections))
-        disconnect(connection);
-    m_readinessConnections.clear();
+    if (m_readiness)
+        disconnect(m_readiness, nullptr, this, nullptr);
     m_readiness = readiness;
     m_generation = readiness ? readiness->contentGeneration() : 0;
     if (readiness) {
-        m_readinessConnections.append(
-            connect(readiness, &Readiness::packageStatusChanged, this, &RootViewModel::updateBadge));
+        connect(readiness, &Readiness::packageStatusChanged, this, &RootViewModel::updateBadge);
         // After the readiness's own handlers: the rebuild replaces it.
-        m_readinessConnections.append(connect(readiness, &Readiness::contentGenerationChanged, this,
-                                              &RootViewModel::readinessGenerationChanged, Qt::QueuedConnection));
+        connect(readiness, &Readiness::contentGenerationChanged, this, &RootViewModel::readinessGenerationChanged,
+                Qt::QueuedConnection);
     }
     updateBadge();
     emit readinessChanged();
@@ -131,7 +128,7 @@ void RootViewModel::settingChanged(const QString &key)
 {
     if (key != levelKey())
         return;
-    const QString level = AppSettings::value(key, QStringLiteral("A1")).toString();
+    const QString level = storedLevel();
     if (level == m_level)
         return;
     m_level = level;
@@ -185,6 +182,8 @@ QString RootViewModel::levelKey() const
     const LearnLanguage language = m_models ? m_models->language() : LearnLanguage::current();
     return QLatin1String(kLevelKey) + language.suffix();
 }
+
+QString RootViewModel::storedLevel() const { return AppSettings::value(levelKey(), QStringLiteral("A1")).toString(); }
 
 bool RootViewModel::isReady(const ModelStore *models)
 {

@@ -86,12 +86,11 @@ private:
     void updateBadge();
     void setShowWelcome(bool shown);
     QString levelKey() const;
+    QString storedLevel() const;
     static bool isReady(const ModelStore *models);
 
     QPointer<ModelStore> m_models;
     QPointer<Readiness> m_readiness;
-    QList<QMetaObject::Connection> m_modelConnections;
-    QList<QMetaObject::Connection> m_readinessConnections;
     RecordListModel *m_tabs;
     RootArea m_area;
     int m_learnBadge = 0;

@@ -1,7 +1,6 @@
 #include "app/shell/QuendalApp.h"
 
 #include <QJSEngine>
-#include <QPointer>
 #include <QTimer>
 
 #include "app/audio/sentences/SentenceLibrary.h"
@@ -9,6 +8,7 @@
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/SettingsChanges.h"
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/stores/RecordingStore.h"
@@ -33,6 +33,7 @@ QuendalApp::QuendalApp(AppServicesMakers makers, ErrorCenter &errors, QObject *p
     m_learnLanguage = AppSettings::value(QLatin1String(kLearnLanguageKey), QStringLiteral("de")).toString();
     m_didShowWelcome = AppSettings::value(QLatin1String(kDidShowWelcomeKey), false).toBool();
     m_identity = windowIdentity();
+    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &QuendalApp::settingChanged);
 }
 
 QuendalApp::~QuendalApp()
@@ -60,21 +61,32 @@ QString QuendalApp::windowIdentity() const
 void QuendalApp::setLearnLanguage(const QString &code)
 {
     AppSettings::setValue(QLatin1String(kLearnLanguageKey), code);
-    if (code == m_learnLanguage)
-        return;
-    m_learnLanguage = code;
-    emit learnLanguageSettingChanged();
-    learnLanguageChanged();
+    settingChanged(QLatin1String(kLearnLanguageKey));
 }
 
 void QuendalApp::setDidShowWelcome(bool shown)
 {
     AppSettings::setValue(QLatin1String(kDidShowWelcomeKey), shown);
-    if (shown == m_didShowWelcome)
-        return;
-    m_didShowWelcome = shown;
-    emit didShowWelcomeChanged();
-    updateIdentity();
+    settingChanged(QLatin1String(kDidShowWelcomeKey));
+}
+
+void QuendalApp::settingChanged(const QString &key)
+{
+    if (key == QLatin1String(kLearnLanguageKey)) {
+        const QString code = AppSettings::value(key, QStringLiteral("de")).toString();
+        if (code == m_learnLanguage)
+            return;
+        m_learnLanguage = code;
+        emit learnLanguageSettingChanged();
+        learnLanguageChanged();
+    } else if (key == QLatin1String(kDidShowWelcomeKey)) {
+        const bool shown = AppSettings::value(key, false).toBool();
+        if (shown == m_didShowWelcome)
+            return;
+        m_didShowWelcome = shown;
+        emit didShowWelcomeChanged();
+        updateIdentity();
+    }
 }
 
 void QuendalApp::rebuildServices() { replaceServices(std::make_shared<AppServices>(m_services.get(), m_makers)); }
@@ -84,10 +96,6 @@ void QuendalApp::learnLanguageChanged() { replaceServices(std::make_shared<AppSe
 void QuendalApp::replaceServices(std::shared_ptr<AppServices> services)
 {
     std::shared_ptr<AppServices> previous = std::exchange(m_services, std::move(services));
-    // New package content reaches the root view as a change of the counter; the rebuild runs
-    // after the readiness's own handlers, and not at all once that readiness is replaced.
-    connect(m_services->readiness().get(), &Readiness::contentGenerationChanged, this, &QuendalApp::rebuildServices,
-            Qt::QueuedConnection);
     attach();
     emit servicesChanged();
     updateIdentity();
@@ -105,15 +113,6 @@ void QuendalApp::updateIdentity()
         return;
     m_identity = identity;
     emit windowIdentityChanged();
-}
-
-void QuendalApp::rootViewShown()
-{
-    QPointer<QuendalApp> self(this);
-    m_services->readiness()->refresh([self] {
-        if (self)
-            emit self->packageCheckEnded();
-    });
 }
 
 QObject *QuendalApp::recordingStore() const { return m_services->store().get(); }

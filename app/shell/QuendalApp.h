@@ -3,7 +3,7 @@
 // depends on, "learnLanguage" (default "de", kept as stored text) and "didShowWelcome" (default
 // false). It builds the first container when made, a container that keeps the package machinery
 // when the readiness counts new package content, and one with nothing kept when the learning
-// language changes. The window shows the root view under windowIdentity: "first-run" until the
+// language changes. Both settings are followed wherever they are written. The window shows the root view under windowIdentity: "first-run" until the
 // welcome has been shown, then "<learnLanguage>-<serial>", so every new container rebuilds the
 // whole view tree. Every container is attached to the error centre once. One per process, on
 // the UI thread; QML's singleton "QuendalApp" is that one.
@@ -64,13 +64,11 @@ public:
     bool didShowWelcome() const { return m_didShowWelcome; }
     void setDidShowWelcome(bool shown);
 
-    // A new container from the current one (new package content has arrived).
-    void rebuildServices();
+    // A new container from the current one (new package content has arrived): the root view's
+    // action for it.
+    Q_INVOKABLE void rebuildServices();
     // A new container with nothing kept (the learning language has changed).
     void learnLanguageChanged();
-
-    // The root view has been shown: the readiness checks the package (once per view).
-    Q_INVOKABLE void rootViewShown();
 
     QObject *recordingStore() const;
     QObject *modelStore() const;
@@ -89,11 +87,13 @@ signals:
     void learnLanguageSettingChanged();
     void didShowWelcomeChanged();
     void servicesChanged();
-    // A readiness refresh begun by rootViewShown() has ended: the package check is over.
+    // The root view's refresh of the current readiness has ended: the package check is over.
     void packageCheckEnded();
 
 private:
     void replaceServices(std::shared_ptr<AppServices> services);
+    // Takes up a changed "learnLanguage" or "didShowWelcome".
+    void settingChanged(const QString &key);
     void attach();
     void updateIdentity();
 

@@ -2,6 +2,8 @@
 
 #include <QMutex>
 
+#include "app/foundation/settings/SettingsChanges.h"
+
 namespace quendal {
 namespace {
 
@@ -39,11 +41,13 @@ bool AppSettings::contains(const QString &key)
 void AppSettings::setValue(const QString &key, const QVariant &value)
 {
     open()->setValue(key, value);
+    SettingsChanges::notify(key);
 }
 
 void AppSettings::remove(const QString &key)
 {
     open()->remove(key);
+    SettingsChanges::notify(key);
 }
 
 void AppSettings::sync()

@@ -1,5 +1,6 @@
 #pragma once
 // The user's settings (the platform's settings store), redirectable to a file for tests.
+// Every write and removal is announced through SettingsChanges.
 // QSettings objects are cheap and share one in-memory state per file, so a value set through
 // one is seen at once through any other; use one object per thread.
 #include <memory>

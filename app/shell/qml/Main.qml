@@ -18,7 +18,10 @@ Window {
         delegate: RootView {
             width: root.width
             height: root.height
+            models: QuendalApp.models
             readiness: QuendalApp.readiness
+            onContentArrived: QuendalApp.rebuildServices()
+            onPackageCheckEnded: QuendalApp.packageCheckEnded()
         }
     }
 }

@@ -1,38 +1,159 @@
 import QtQuick
+import QtQuick.Templates as T
 import Quendal
 
-// The root view as far as it stands: the title and where the language package is. Showing it,
-// or a new container reaching it (before the welcome the view is kept), starts the package check.
-Item {
+// The five tabs over the service container's stores, the first-run welcome on top of them, and
+// the package kept moving (see RootViewModel). A tab's content is made the first time it is chosen.
+//
+//   RootView { models: app.models; readiness: app.readiness; onContentArrived: app.rebuildServices() }
+Rectangle {
     id: view
     objectName: "rootView"
+
+    required property QtObject models
     required property Readiness readiness
+    property ThemePalette colors: Theme.colors
+    readonly property RootViewModel model: root
 
-    Column {
-        anchors.centerIn: parent
-        width: parent.width - 48
-        spacing: 12
+    // New package content has arrived: the service container is to be rebuilt.
+    signal contentArrived()
+    // The package check of the current readiness has ended.
+    signal packageCheckEnded()
 
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: "Quendal"
-            font.pixelSize: TextStyle.largeTitle
-            font.weight: Font.Bold
-            color: Theme.colors.ink
-        }
+    color: colors.background
+    implicitWidth: 390
+    implicitHeight: 844
 
-        Text {
-            objectName: "packageStatus"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: qsTr("Language package: %1").arg(view.readiness ? view.readiness.packageStatusText : "")
-            font.pixelSize: TextStyle.body
-            color: Theme.colors.inkSecondary
+    RootViewModel {
+        id: root
+        models: view.models
+        readiness: view.readiness
+        onContentArrived: view.contentArrived()
+        onPackageCheckEnded: view.packageCheckEnded()
+    }
+    Component.onCompleted: root.appear()
+
+    Component { id: wayContent; WayTabView {} }
+    Component { id: playContent; PlayTabView {} }
+    Component { id: practiceContent; PracticeView {} }
+    Component { id: wordsContent; WordsView {} }
+    Component { id: progressContent; ProgressTabView {} }
+    readonly property var contents: ({
+        way: wayContent, play: playContent, practice: practiceContent, words: wordsContent, progress: progressContent
+    })
+
+    Item {
+        id: pages
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
+
+        Repeater {
+            model: root.tabs
+            delegate: Loader {
+                required property string area
+                readonly property bool selected: area === root.area
+                anchors.fill: parent
+                visible: selected
+                active: selected || status !== Loader.Null
+                sourceComponent: view.contents[area]
+            }
         }
     }
 
-    Component.onCompleted: QuendalApp.rootViewShown()
-    onReadinessChanged: QuendalApp.rootViewShown()
+    Rectangle {
+        id: bar
+        objectName: "tabBar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 58
+        color: view.colors.card
+
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: 1
+            color: view.colors.border
+        }
+
+        Row {
+            anchors.fill: parent
+            anchors.topMargin: 1
+            Repeater {
+                model: root.tabs
+                delegate: T.AbstractButton {
+                    id: tab
+                    required property string area
+                    required property string title
+                    required property string symbol
+                    required property int badge
+                    readonly property color tint: tab.checked ? view.colors.accent : view.colors.inkSecondary
+
+                    objectName: "tab." + area + ".button"
+                    width: bar.width / 5
+                    height: bar.height - 1
+                    checkable: true
+                    checked: root.area === area
+                    onClicked: root.area = area
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: title
+
+                    contentItem: Item {
+                        SymbolImage {
+                            id: symbolImage
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            y: 7
+                            name: tab.symbol
+                            size: TextStyle.title3
+                            color: tab.tint
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            anchors.top: symbolImage.bottom
+                            anchors.topMargin: 1
+                            text: tab.title
+                            font.pixelSize: TextStyle.caption2
+                            font.weight: Font.Medium
+                            color: tab.tint
+                            elide: Text.ElideRight
+                            width: Math.min(implicitWidth, tab.width - 4)
+                        }
+                        Rectangle {
+                            objectName: "tab." + tab.area + ".badge"
+                            visible: tab.badge > 0
+                            x: parent.width / 2 + 6
+                            y: 3
+                            width: Math.max(height, badgeText.implicitWidth + 8)
+                            height: 18
+                            radius: height / 2
+                            color: view.colors.danger
+                            Text {
+                                id: badgeText
+                                anchors.centerIn: parent
+                                text: tab.badge
+                                font.pixelSize: TextStyle.caption2
+                                font.weight: Font.DemiBold
+                                color: "white"
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The welcome sheet covers the tabs until it is closed, by its button or the Escape key.
+    Loader {
+        id: welcome
+        anchors.fill: parent
+        active: root.showWelcome
+        focus: active
+        sourceComponent: Rectangle {
+            color: view.colors.background
+            focus: true
+            Keys.onEscapePressed: root.dismissWelcome()
+            WelcomeView {
+                anchors.fill: parent
+                onClosed: root.dismissWelcome()
+            }
+            // Taps stay on the sheet.
+            MouseArea { anchors.fill: parent; z: -1 }
+        }
+    }
 }

@@ -64,11 +64,11 @@ TEST_F(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
             drawn = frame.pixel(x, y) != corner;
     EXPECT_TRUE(drawn);
 
-    // The root view shows where the package stands, and follows it.
-    QQuickItem *status = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("packageStatus"));
-    ASSERT_NE(status, nullptr);
-    EXPECT_TRUE(status->property("text").toString().startsWith(QStringLiteral("Language package: ")));
-    ASSERT_TRUE(quendal::testing::waitUntil([&] { return status->property("text").toString().contains("failed"); }, 20000));
+    // The root view's Learn tab follows the package: a badge once the check has failed.
+    QQuickItem *badge = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("tab.way.badge"));
+    ASSERT_NE(badge, nullptr);
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return badge->isVisible(); }, 20000));
+    EXPECT_EQ(app->readiness()->packageStatusCase(), QStringLiteral("failed"));
 
     const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/main-window.png");
     QDir().mkpath(QFileInfo(out).path());
@@ -92,4 +92,22 @@ TEST_F(MainWindow, BeforeTheWelcomeANewContainerReachesTheKeptViewAndIsChecked)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // no event loop runs here
         return old.isNull() && rootView();
     }));
+}
+
+TEST_F(MainWindow, ClosingTheWelcomeRebuildsTheViewOnceWithoutIt)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QQuickItem *close = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("welcome.close"));
+    ASSERT_NE(close, nullptr);
+    QPointer<QQuickItem> old(rootView());
+    const auto services = app->services();
+    QTest::mouseClick(window, Qt::LeftButton, {}, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    EXPECT_TRUE(app->didShowWelcome());
+    EXPECT_EQ(app->windowIdentity(), QStringLiteral("de-") + QString::number(services->serial()));
+    ASSERT_TRUE(quendal::testing::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return old.isNull() && rootView();
+    }));
+    EXPECT_EQ(app->services(), services); // the same container under the new identity
+    EXPECT_EQ(quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("welcome.close")), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/package/Readiness.h"
 #include "app/shell/QuendalApp.h"
+#include "app/shell/RootViewModel.h"
 #include "support/QtPrinters.h"
 
 using namespace quendal;
@@ -18,6 +19,17 @@ namespace {
 class QuendalAppTest : public ::testing::Test {
 protected:
     std::unique_ptr<QuendalApp> start() { return std::make_unique<QuendalApp>(container.makers, errors); }
+
+    // A root view's model over the app's current container, passing new content on as the
+    // window does.
+    std::unique_ptr<RootViewModel> rootView(QuendalApp &app)
+    {
+        auto root = std::make_unique<RootViewModel>();
+        root->setModels(app.services()->models().get());
+        root->setReadiness(app.readiness());
+        QObject::connect(root.get(), &RootViewModel::contentArrived, &app, &QuendalApp::rebuildServices);
+        return root;
+    }
 
     QStringList attachLines() const { return env.logLines().filter(QStringLiteral("app: services: ")); }
 
@@ -63,11 +75,12 @@ TEST_F(QuendalAppTest, NewPackageContentRebuildsOverTheSamePackageStore)
     AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
     AppSettings::setValue(QStringLiteral("didShowWelcome"), true);
     auto app = start();
+    const auto root = rootView(*app);
     const auto first = app->services();
     const QString before = app->windowIdentity();
     QSignalSpy identityChanged(app.get(), &QuendalApp::windowIdentityChanged);
 
-    first->models()->onInstalled(); // the readiness counts new content; the rebuild follows
+    first->models()->onInstalled(); // the readiness counts new content; the root view asks for the rebuild
     ASSERT_TRUE(waitUntil([&] { return app->services() != first; }));
     EXPECT_EQ(app->services()->serial(), first->serial() + 1);
     EXPECT_EQ(app->services()->models(), first->models());
@@ -84,6 +97,7 @@ TEST_F(QuendalAppTest, NewPackageContentRebuildsOverTheSamePackageStore)
 TEST_F(QuendalAppTest, GermanContentArrivalRebuildsNothing)
 {
     auto app = start();
+    const auto root = rootView(*app);
     const auto first = app->services();
     first->models()->onInstalled();
     spin(50);
@@ -116,8 +130,26 @@ TEST_F(QuendalAppTest, TheRootViewStartsThePackageCheck)
 {
     AppSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
     auto app = start();
-    QSignalSpy ended(app.get(), &QuendalApp::packageCheckEnded);
-    app->rootViewShown();
+    const auto root = rootView(*app);
+    QSignalSpy ended(root.get(), &RootViewModel::packageCheckEnded);
+    root->appear();
     ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }, 20000));
     EXPECT_EQ(app->readiness()->packageStatusText(), "failed(offline, canRetry: true)");
+}
+
+TEST_F(QuendalAppTest, BothSettingsAreFollowedWhereverTheyAreWritten)
+{
+    auto app = start();
+    const auto german = app->services();
+    QSignalSpy identityChanged(app.get(), &QuendalApp::windowIdentityChanged);
+    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en")); // the language chooser
+    EXPECT_EQ(app->learnLanguage(), "en");
+    EXPECT_NE(app->services(), german);
+    EXPECT_EQ(app->services()->language(), LearnLanguage::en);
+    EXPECT_EQ(identityChanged.count(), 0);
+
+    AppSettings::setValue(QStringLiteral("didShowWelcome"), true); // the welcome was closed
+    EXPECT_TRUE(app->didShowWelcome());
+    EXPECT_EQ(app->windowIdentity(), identity("en", *app));
+    EXPECT_EQ(identityChanged.count(), 1);
 }

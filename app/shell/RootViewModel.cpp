@@ -1,0 +1,193 @@
+#include "app/shell/RootViewModel.h"
+
+#include <QGuiApplication>
+
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/SettingsChanges.h"
+#include "app/shell/LegacyData.h"
+#include "app/shell/QuendalApp.h"
+#include "app/shell/RootLaunch.h"
+
+namespace quendal {
+namespace {
+
+QList<QVariantMap> tabRows(int learnBadge)
+{
+    QList<QVariantMap> rows;
+    for (const RootTab &tab : kRootTabs)
+        rows.append({{QStringLiteral("area"), rawValue(tab.area)},
+                     {QStringLiteral("title"), QString::fromLatin1(tab.title)},
+                     {QStringLiteral("symbol"), QString::fromLatin1(tab.symbol)},
+                     {QStringLiteral("badge"), tab.area == RootArea::way ? learnBadge : 0}});
+    return rows;
+}
+
+} // namespace
+
+RootViewModel::RootViewModel(QObject *parent)
+    : QObject(parent),
+      m_tabs(new RecordListModel({"area", "title", "symbol", "badge"}, "area", this)),
+      m_area(RootLaunch::read().area)
+{
+    m_tabs->setRows(tabRows(0));
+    m_level = storedLevel();
+    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &RootViewModel::settingChanged);
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::applicationStateChanged, this, &RootViewModel::applicationStateChanged);
+}
+
+void RootViewModel::setModels(ModelStore *models)
+{
+    if (models == m_models)
+        return;
+    if (m_models)
+        disconnect(m_models, nullptr, this, nullptr);
+    m_models = models;
+    // A new store (a new learning language) brings its own level and state to watch from.
+    m_level = storedLevel();
+    m_ready = isReady(models);
+    if (models)
+        connect(models, &ModelStore::stateChanged, this, &RootViewModel::storeStateChanged);
+    emit modelsChanged();
+    emit levelRawChanged();
+}
+
+void RootViewModel::setReadiness(Readiness *readiness)
+{
+    if (readiness == m_readiness)
+        return;
+    if (m_readiness)
+        disconnect(m_readiness, nullptr, this, nullptr);
+    m_readiness = readiness;
+    m_generation = readiness ? readiness->contentGeneration() : 0;
+    if (readiness) {
+        connect(readiness, &Readiness::packageStatusChanged, this, &RootViewModel::updateBadge);
+        // After the readiness's own handlers: the rebuild replaces it.
+        connect(readiness, &Readiness::contentGenerationChanged, this, &RootViewModel::readinessGenerationChanged,
+                Qt::QueuedConnection);
+    }
+    updateBadge();
+    emit readinessChanged();
+    if (m_appeared)
+        refresh();
+}
+
+void RootViewModel::setArea(RootArea area)
+{
+    if (area == m_area)
+        return;
+    m_area = area;
+    emit areaChanged();
+}
+
+void RootViewModel::setAreaText(const QString &raw)
+{
+    if (const auto area = rootAreaFromRaw(raw))
+        setArea(*area);
+}
+
+void RootViewModel::appear()
+{
+    removeLegacyData();
+    const RootLaunch launch = RootLaunch::read();
+    if (launch.showsWelcome(AppSettings::value(QLatin1String(QuendalApp::kDidShowWelcomeKey), false).toBool()))
+        setShowWelcome(true);
+    m_appeared = true;
+    refresh();
+}
+
+void RootViewModel::dismissWelcome()
+{
+    if (!m_showWelcome)
+        return;
+    setShowWelcome(false);
+    AppSettings::setValue(QLatin1String(QuendalApp::kDidShowWelcomeKey), true);
+}
+
+void RootViewModel::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive || !m_models)
+        return;
+    m_models->checkForUpdate(false);
+}
+
+void RootViewModel::refresh()
+{
+    if (!m_readiness)
+        return;
+    // Only the refresh of the readiness still shown reports its end.
+    QPointer<RootViewModel> self(this);
+    QPointer<Readiness> readiness(m_readiness);
+    m_readiness->refresh([self, readiness] {
+        if (self && readiness && self->m_readiness == readiness)
+            emit self->packageCheckEnded();
+    });
+}
+
+void RootViewModel::settingChanged(const QString &key)
+{
+    if (key != levelKey())
+        return;
+    const QString level = storedLevel();
+    if (level == m_level)
+        return;
+    m_level = level;
+    emit levelRawChanged();
+    if (m_models)
+        m_models->ensureLevel(level);
+}
+
+void RootViewModel::readinessGenerationChanged()
+{
+    if (!m_readiness || m_readiness->contentGeneration() == m_generation)
+        return;
+    m_generation = m_readiness->contentGeneration();
+    emit contentArrived();
+}
+
+void RootViewModel::storeStateChanged()
+{
+    const bool ready = isReady(m_models);
+    if (ready == m_ready)
+        return;
+    m_ready = ready;
+    if (ready)
+        m_models->ensureLevel(m_level);
+}
+
+void RootViewModel::updateBadge()
+{
+    int badge = 0;
+    if (m_readiness) {
+        const auto which = m_readiness->packageStatus().which();
+        badge = which == Readiness::PackageStatus::Case::unknown || which == Readiness::PackageStatus::Case::ready ? 0 : 1;
+    }
+    if (badge == m_learnBadge)
+        return;
+    m_learnBadge = badge;
+    m_tabs->setRows(tabRows(badge));
+    emit learnBadgeChanged();
+}
+
+void RootViewModel::setShowWelcome(bool shown)
+{
+    if (shown == m_showWelcome)
+        return;
+    m_showWelcome = shown;
+    emit showWelcomeChanged();
+}
+
+QString RootViewModel::levelKey() const
+{
+    const LearnLanguage language = m_models ? m_models->language() : LearnLanguage::current();
+    return QLatin1String(kLevelKey) + language.suffix();
+}
+
+QString RootViewModel::storedLevel() const { return AppSettings::value(levelKey(), QStringLiteral("A1")).toString(); }
+
+bool RootViewModel::isReady(const ModelStore *models)
+{
+    return models && models->state().is(ModelStore::State::Case::ready);
+}
+
+} // namespace quendal

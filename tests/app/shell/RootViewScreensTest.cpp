@@ -1,0 +1,114 @@
+// The root view drawn offscreen over a real package store: the five tabs with their honest
+// stand-ins, the Learn badge, switching tabs and the welcome sheet, in light and dark.
+#include <memory>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/foundation/settings/AppSettings.h"
+#include "app/package/Readiness.h"
+#include "app/shell/RootViewModel.h"
+#include "support/FakeTranscriber.h"
+#include "support/OffscreenView.h"
+#include "tests/app/package/ModelStoreTestSupport.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+
+namespace {
+
+class RootViewScreens : public ModelStoreFixture {
+protected:
+    void SetUp() override
+    {
+        ModelStoreFixture::SetUp();
+        store = makeStore();
+        readiness = std::make_unique<Readiness>(*store, network, speech, LearnLanguage::de);
+    }
+
+    // Shows the root view and waits until its package check has ended (the host serves no
+    // manifest, so it fails at once).
+    QQuickItem *showRoot()
+    {
+        QQuickItem *view = screen.show("RootView", {{"models", QVariant::fromValue<QObject *>(store.get())},
+                                                     {"readiness", QVariant::fromValue(readiness.get())}});
+        if (view) {
+            EXPECT_TRUE(waitUntil([&] { return !store->state().is(ModelStore::State::Case::checking); }));
+        }
+        return view;
+    }
+
+    void click(QQuickItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(&screen.window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    static bool isRed(const QImage &frame, QPointF at)
+    {
+        const QColor c = frame.pixelColor((at * frame.devicePixelRatio()).toPoint());
+        return c.red() > 150 && c.red() > c.green() + 60 && c.red() > c.blue() + 60;
+    }
+
+    FakeTranscriber speech;
+    std::unique_ptr<ModelStore> store;
+    std::unique_ptr<Readiness> readiness;
+    OffscreenView screen{"shell"};
+};
+
+} // namespace
+
+TEST_F(RootViewScreens, TheTabsShowTheirStandInsAndTheLearnBadge)
+{
+    AppSettings::setValue(QStringLiteral("didShowWelcome"), true);
+    ASSERT_NE(showRoot(), nullptr);
+    EXPECT_EQ(screen.item("welcome"), nullptr);
+    store->setState(ModelStore::State::needsDownload(48'000'000));
+
+    QQuickItem *badge = screen.item("tab.way.badge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isVisible());
+    for (const char *other : {"tab.play.badge", "tab.practice.badge", "tab.words.badge", "tab.progress.badge"})
+        EXPECT_FALSE(screen.item(other)->isVisible()) << other;
+    QQuickItem *learn = screen.item("tab.way");
+    ASSERT_NE(learn, nullptr);
+    EXPECT_TRUE(learn->isVisible());
+    EXPECT_EQ(screen.item("tab.words"), nullptr); // made when first chosen
+
+    const auto [light, dark] = screen.grabBoth("root-view");
+    EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 60);
+    // The badge is drawn red on the tab bar in both appearances.
+    const QPointF badgeSpot = badge->mapToScene(QPointF(4, badge->height() / 2));
+    EXPECT_TRUE(isRed(light, badgeSpot));
+    EXPECT_TRUE(isRed(dark, badgeSpot));
+
+    click(screen.item("tab.words.button"));
+    ASSERT_NE(screen.item("tab.words"), nullptr);
+    EXPECT_TRUE(screen.item("tab.words")->isVisible());
+    EXPECT_FALSE(learn->isVisible());
+    screen.grabBoth("root-view-words");
+
+    // A ready package takes the badge away.
+    store->setState(ModelStore::State::ready());
+    EXPECT_FALSE(badge->isVisible());
+}
+
+TEST_F(RootViewScreens, TheWelcomeCoversTheTabsUntilItIsClosed)
+{
+    QQuickItem *view = showRoot();
+    ASSERT_NE(view, nullptr);
+    QQuickItem *welcome = screen.item("welcome");
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(welcome->isVisible());
+    screen.grabBoth("root-welcome");
+
+    // Taps on the sheet do not reach the tabs under it.
+    click(screen.item("tab.words.button"));
+    EXPECT_EQ(view->property("model").value<RootViewModel *>()->area(), RootArea::way);
+
+    click(screen.item("welcome.close"));
+    EXPECT_TRUE(waitUntil([&] { return screen.item("welcome") == nullptr; }));
+    EXPECT_TRUE(AppSettings::value(QStringLiteral("didShowWelcome")).toBool());
+}

@@ -46,7 +46,7 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
         m_speech = previous->m_speech;
     } else {
         m_models = makers.modelStore();
-        m_speech = makers.transcriber();
+        m_speech = makers.transcriber(*m_models);
     }
     NetworkMonitor &network = makers.network();
     m_language = LearnLanguage::current();

@@ -15,7 +15,6 @@
 #include "app/package/NetworkMonitor.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/PackageMachinery.h"
-#include "app/speech/UnsupportedTranscriber.h"
 
 namespace quendal {
 namespace {
@@ -49,7 +48,7 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
     makers.modelStore = [runtime] {
         return makeModelStore(LearnLanguage::current(), runtime, NetworkMonitor::shared());
     };
-    makers.transcriber = [] { return std::make_shared<UnsupportedTranscriber>(); };
+    makers.transcriber = [](ModelStore &store) { return makeTranscriber(store); };
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };
     return makers;
 }

@@ -23,6 +23,8 @@ class WordProgressStore;
 
 struct AppServicesMakers {
     template <class T> using Maker = std::function<std::shared_ptr<T>()>;
+    // Makes the transcriber over the package store just made, which outlives it.
+    using TranscriberMaker = std::function<std::shared_ptr<Transcriber>(ModelStore &)>;
 
     Maker<RecordingStore> recordingStore;
     Maker<WordListStore> wordListStore;
@@ -34,12 +36,13 @@ struct AppServicesMakers {
     Maker<ContentStore> contentStore;
     Maker<SentenceLibrary> sentenceLibrary;
     Maker<ModelStore> modelStore;
-    Maker<Transcriber> transcriber;
+    TranscriberMaker transcriber;
     // The process-wide network monitor.
     std::function<NetworkMonitor &()> network;
 
     // The application's own, over Application Support, the settings and the process-wide
-    // monitor; `runtime` runs the phoneme model (none: a present package cannot be prepared).
+    // monitor; `runtime` runs the phoneme model (none: a present package cannot be prepared and
+    // the transcriber has no recognition).
     static AppServicesMakers standard(std::shared_ptr<PhonemeModelRuntime> runtime);
 };
 

@@ -4,12 +4,18 @@
 
 #include "app/audio/QtAudioOutput.h"
 #include "app/audio/ReferenceLibrary.h"
+#include "app/foundation/content/ContentFile.h"
 #include "app/package/IdleTimeout.h"
 #include "app/package/ModelStore.h"
 #include "app/package/NetworkMonitor.h"
 #include "app/package/model/ModelLoader.h"
 #include "app/package/model/ModelStoreLoading.h"
 #include "app/package/model/ModelWorker.h"
+#include "app/speech/PackageRecognizer.h"
+#include "app/speech/PackageSpeechModels.h"
+#include "app/speech/PackageTranscriber.h"
+#include "app/speech/UnsupportedTranscriber.h"
+#include "core/vocabulary/Vocabulary.h"
 
 namespace quendal {
 namespace {
@@ -32,7 +38,46 @@ struct Machinery {
     std::shared_ptr<Scheduler> scheduler;
     LibraryReferences references;
     std::unique_ptr<ModelLoader> loader;
+    // The loaded package as the transcriber reads it; made once the store exists.
+    std::unique_ptr<PackageSpeechModels> speech;
 };
+
+// The store's child that keeps its machinery for as long as the store, for the transcriber
+// made after it.
+class MachineryLink final : public QObject {
+public:
+    MachineryLink(std::shared_ptr<Machinery> machinery, QObject *store)
+        : QObject(store), machinery(std::move(machinery))
+    {
+    }
+    std::shared_ptr<Machinery> machinery;
+};
+
+Machinery *machineryOf(const ModelStore &store)
+{
+    for (QObject *child : store.children())
+        if (auto *link = dynamic_cast<MachineryLink *>(child))
+            return link->machinery.get();
+    return nullptr;
+}
+
+// The learning language's vocabulary entries; none when its file is missing or unreadable.
+std::vector<VocabEntry> vocabularyEntries(LearnLanguage language)
+{
+    const std::optional<QByteArray> bytes = readContentFile(language, QStringLiteral("vocab"));
+    if (!bytes)
+        return {};
+    try {
+        std::vector<VocabEntry> entries;
+        const Vocabulary vocabulary =
+            Vocabulary::fromData(std::string_view(bytes->constData(), std::size_t(bytes->size())), "vocab.json");
+        for (const auto &[key, entry] : vocabulary.entries())
+            entries.push_back(entry);
+        return entries;
+    } catch (const std::exception &) {
+        return {};
+    }
+}
 
 // A step of the loader that also keeps the machinery alive as long as the store holds it.
 template <class Step> Step keeping(std::shared_ptr<Machinery> machinery, Step step)
@@ -43,10 +88,11 @@ template <class Step> Step keeping(std::shared_ptr<Machinery> machinery, Step st
 } // namespace
 
 std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
-                                           NetworkMonitor &network)
+                                           NetworkMonitor &network, ModelDownloader *downloader)
 {
     ModelStore::Services services;
     services.network = &network;
+    services.downloader = downloader;
     if (!runtime)
         return std::make_shared<ModelStore>(language, services);
 
@@ -64,7 +110,20 @@ std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, std::shared_p
     machinery->references.library =
         new ReferenceLibrary(std::make_shared<QtAudioOutput>(), *machinery->scheduler, store.get());
     ModelStoreLoading::bind(*store, *machinery->loader);
+    machinery->speech = std::make_unique<PackageSpeechModels>(*store, *machinery->loader);
+    new MachineryLink(machinery, store.get());
     return store;
+}
+
+std::shared_ptr<Transcriber> makeTranscriber(ModelStore &store)
+{
+    Machinery *machinery = machineryOf(store);
+    if (!machinery)
+        return std::make_shared<UnsupportedTranscriber>();
+    const LearnLanguage language = store.language();
+    auto recognizer =
+        PackageRecognizer::over(store, *machinery->speech, [language] { return vocabularyEntries(language); });
+    return std::make_shared<PackageTranscriber>(std::move(recognizer), ModelWorker::queue(), language);
 }
 
 } // namespace quendal

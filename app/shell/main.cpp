@@ -14,6 +14,7 @@
 #include "app/shell/QuendalApp.h"
 #include "app/shell/RuntimePlugin.h"
 #include "app/shell/ShellFonts.h"
+#include "app/speech/Transcriber.h"
 
 Q_IMPORT_QML_PLUGIN(QuendalPlugin)
 
@@ -22,10 +23,11 @@ namespace {
 // "--startup-probe": prints "first frame <ms>" once the window has drawn and "package <status>"
 // once the package check has ended, then quits; for the start-up test and the benchmark.
 // With "--install-package" a missing package is then requested, as the welcome's setup step
-// does, and "package <status>" is printed again once it is ready or has failed.
+// does, and "package <status>" is printed again once it is ready or has failed; after a ready
+// package "speech ready" follows once the transcriber has taken it up.
 class StartupProbe {
 public:
-    StartupProbe(quendal::QuendalApp &app, const QElapsedTimer &clock, bool install) : m_clock(clock)
+    StartupProbe(quendal::QuendalApp &app, const QElapsedTimer &clock, bool install) : m_app(app), m_clock(clock)
     {
         QObject::connect(&app, &quendal::QuendalApp::packageCheckEnded, &app, [this, &app, install] {
             quendal::Readiness *readiness = app.readiness();
@@ -62,9 +64,31 @@ private:
                 return;
             QObject::disconnect(readiness, &quendal::Readiness::packageStatusChanged, readiness, nullptr);
             report(readiness);
-            step();
+            if (which == QStringLiteral("ready"))
+                awaitSpeech();
+            else
+                step();
         });
         readiness->requestPackage(std::nullopt);
+    }
+
+    void awaitSpeech()
+    {
+        quendal::Transcriber *speech = m_app.services()->speech().get();
+        auto reportWhenReady = [this, speech] {
+            if (!speech->state().is(quendal::TranscriberState::Case::ready))
+                return false;
+            std::printf("speech ready\n");
+            std::fflush(stdout);
+            step();
+            return true;
+        };
+        if (reportWhenReady())
+            return;
+        QObject::connect(speech, &quendal::Transcriber::stateChanged, speech, [speech, reportWhenReady] {
+            if (reportWhenReady())
+                QObject::disconnect(speech, &quendal::Transcriber::stateChanged, speech, nullptr);
+        });
     }
 
     void step()
@@ -73,6 +97,7 @@ private:
             QCoreApplication::quit();
     }
 
+    quendal::QuendalApp &m_app;
     const QElapsedTimer &m_clock;
     int m_pending = 2;
 };

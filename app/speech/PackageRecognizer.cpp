@@ -18,6 +18,24 @@ struct PackageRecognizer::Decoders {
     std::shared_ptr<const transcription::WordDecoder> decoder;
 };
 
+// The ranking of the vocabulary's words, read from its source at the first use.
+struct PackageRecognizer::Ranking {
+    const transcription::WordRanking &get()
+    {
+        std::call_once(once, [this] {
+            if (source)
+                for (const VocabEntry &entry : source())
+                    words.add(entry);
+            source = nullptr;
+        });
+        return words;
+    }
+
+    std::once_flag once;
+    VocabularySource source;
+    transcription::WordRanking words;
+};
+
 namespace {
 
 AppError errorFor(const PackageProblem &problem)
@@ -42,19 +60,23 @@ AppError errorFor(const PackageProblem &problem)
 
 } // namespace
 
+PackageRecognizer::PackageRecognizer(SpeechModels &models, StartDownload startDownload, VocabularySource vocabulary,
+                                     QObject *parent)
+    : SpeechRecognizer(parent), m_models(models), m_startDownload(std::move(startDownload)),
+      m_ranking(std::make_shared<Ranking>()), m_decoders(std::make_shared<Decoders>())
+{
+    m_ranking->source = std::move(vocabulary);
+    m_support = support();
+}
+
 PackageRecognizer::PackageRecognizer(SpeechModels &models, StartDownload startDownload,
                                      const std::vector<VocabEntry> &vocabulary, QObject *parent)
-    : SpeechRecognizer(parent), m_models(models), m_startDownload(std::move(startDownload)),
-      m_decoders(std::make_shared<Decoders>())
+    : PackageRecognizer(models, std::move(startDownload), VocabularySource([vocabulary] { return vocabulary; }), parent)
 {
-    auto ranking = std::make_shared<transcription::WordRanking>();
-    for (const VocabEntry &entry : vocabulary)
-        ranking->add(entry);
-    m_ranking = std::move(ranking);
 }
 
 std::shared_ptr<PackageRecognizer> PackageRecognizer::over(ModelStore &store, SpeechModels &models,
-                                                           const std::vector<VocabEntry> &vocabulary)
+                                                           VocabularySource vocabulary)
 {
     ModelStore *target = &store;
     auto recognizer = std::make_shared<PackageRecognizer>(
@@ -65,7 +87,7 @@ std::shared_ptr<PackageRecognizer> PackageRecognizer::over(ModelStore &store, Sp
             else
                 target->checkThenStart(target->downloadAllowsCellular(), std::nullopt);
         },
-        vocabulary);
+        std::move(vocabulary));
     QObject::connect(&store, &ModelStore::stateChanged, recognizer.get(), &PackageRecognizer::packageStateChanged);
     return recognizer;
 }
@@ -99,8 +121,14 @@ void PackageRecognizer::installAssets()
 
 void PackageRecognizer::packageStateChanged()
 {
-    if (!m_installing)
+    const Support now = support();
+    const bool changed = now != m_support;
+    m_support = now;
+    if (!m_installing) {
+        if (changed)
+            emit supportChanged();
         return;
+    }
     const ModelStoreState state = m_models.state();
     switch (state.which()) {
     case ModelStoreState::Case::downloading:
@@ -145,7 +173,7 @@ SpeechRecognizer::Job PackageRecognizer::job() const
                 decoders->classes != classMap.names || decoders->closed != closed) {
                 transcription::DecoderVocabulary vocabulary =
                     closed ? transcription::DecoderVocabulary::closed(*closed, *lexicon, classMap)
-                           : transcription::DecoderVocabulary::open(*lexicon, classMap, *ranking);
+                           : transcription::DecoderVocabulary::open(*lexicon, classMap, ranking->get());
                 decoders->decoder = std::make_shared<const transcription::WordDecoder>(
                     std::move(vocabulary), static_cast<int>(classMap.names.size()),
                     closed ? transcription::DecoderOptions::closedVocabulary() : transcription::DecoderOptions{});

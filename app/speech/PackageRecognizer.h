@@ -3,7 +3,8 @@
 // decoded into words of the package's lexicon (with frequency priors from the vocabulary), or
 // of a closed word list such as a spelling alphabet's code words. Its assets are the package:
 // installed once model, class map and lexicon are loaded; installing them is the package
-// download. The models must outlive it.
+// download, and the package arriving or going while no installation runs changes the support.
+// The models must outlive it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,14 +26,18 @@ class PackageRecognizer final : public SpeechRecognizer {
 public:
     // Starts the package download (or a check and then the download after a failure).
     using StartDownload = std::function<void()>;
+    // The vocabulary that gives the shown spellings and frequency ranks of the lexicon's words;
+    // called once, on the model worker, when the first open decoder is built.
+    using VocabularySource = std::function<std::vector<VocabEntry>()>;
 
-    // `vocabulary` gives the shown spellings and frequency ranks of the lexicon's words. Call
-    // packageStateChanged() whenever the package's state changes.
+    // Call packageStateChanged() whenever the package's state changes.
+    PackageRecognizer(SpeechModels &models, StartDownload startDownload, VocabularySource vocabulary,
+                      QObject *parent = nullptr);
     PackageRecognizer(SpeechModels &models, StartDownload startDownload,
                       const std::vector<VocabEntry> &vocabulary = {}, QObject *parent = nullptr);
     // Over the model store of a service container: downloads through it and follows its state.
     static std::shared_ptr<PackageRecognizer> over(ModelStore &store, SpeechModels &models,
-                                                   const std::vector<VocabEntry> &vocabulary = {});
+                                                   VocabularySource vocabulary = {});
     ~PackageRecognizer() override;
 
     Support support() const override;
@@ -47,9 +52,11 @@ public:
 
 private:
     struct Decoders;
+    struct Ranking;
     SpeechModels &m_models;
     StartDownload m_startDownload;
-    std::shared_ptr<const transcription::WordRanking> m_ranking;
+    std::shared_ptr<Ranking> m_ranking;
+    Support m_support;
     std::shared_ptr<const std::vector<std::string>> m_closed;
     std::shared_ptr<Decoders> m_decoders;
     bool m_installing = false;

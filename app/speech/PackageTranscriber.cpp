@@ -43,6 +43,7 @@ PackageTranscriber::PackageTranscriber(std::shared_ptr<SpeechRecognizer> recogni
 {
     connect(m_recognizer.get(), &SpeechRecognizer::installProgress, this, &PackageTranscriber::onProgress);
     connect(m_recognizer.get(), &SpeechRecognizer::installFinished, this, &PackageTranscriber::onInstallFinished);
+    connect(m_recognizer.get(), &SpeechRecognizer::supportChanged, this, &PackageTranscriber::onSupportChanged);
 }
 
 void PackageTranscriber::refreshStatus(Done done)
@@ -105,6 +106,14 @@ void PackageTranscriber::onInstallFinished(const std::optional<AppError> &error)
     m_installWaiters.clear();
     for (Done &waiter : waiters)
         waiter();
+}
+
+void PackageTranscriber::onSupportChanged()
+{
+    // A state nobody asked for yet stays unknown; an installation reports its own end.
+    if (m_installing || m_state.is(TranscriberState::Case::unknown))
+        return;
+    refreshStatus({});
 }
 
 void PackageTranscriber::transcribe(const QString &file, Done done)

@@ -1,7 +1,8 @@
 #pragma once
 // The transcriber of a learning language: the state of its recognition assets (the installed
 // language package), their installation, and the transcription of recorded files into timed
-// words by the recogniser on the model worker. Every property notifies only when its value
+// words by the recogniser on the model worker. Once refreshed, the state follows the assets when
+// they arrive or go outside an installation. Every property notifies only when its value
 // changes. UI thread only; the worker must outlive it.
 #include <memory>
 #include <optional>
@@ -59,6 +60,7 @@ private:
     void setLastError(std::optional<AppError> error);
     void onProgress(double fraction);
     void onInstallFinished(const std::optional<AppError> &error);
+    void onSupportChanged();
 
     std::shared_ptr<SpeechRecognizer> m_recognizer;
     SerialQueue &m_worker;

@@ -43,6 +43,8 @@ signals:
     void installProgress(double fraction);
     // No error: installed.
     void installFinished(std::optional<AppError> error);
+    // The support changed while no installation ran (what it needs arrived or went away).
+    void supportChanged();
 };
 
 } // namespace quendal

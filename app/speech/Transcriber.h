@@ -1,8 +1,9 @@
 #pragma once
 // The on-device speech transcriber of a service container, as far as the container, the
 // readiness and the setup screen use it: the state of its recognition assets, a refresh of that
-// state and the installation of the assets. The decoder that transcribes implements this; until
-// it exists the container holds an UnsupportedTranscriber. UI thread only.
+// state and the installation of the assets. The app's one transcribes with the language package
+// (PackageTranscriber); without a model runtime the container holds an UnsupportedTranscriber.
+// UI thread only.
 #include <functional>
 
 #include <QObject>

@@ -1,6 +1,7 @@
 #pragma once
-// The transcriber of a build that has no transcription yet: it starts unknown, like any
-// transcriber, and a refresh finds no recognition for the learning language. Nothing to install.
+// The transcriber of a package store without a phoneme model runtime: it starts unknown, like
+// any transcriber, and a refresh finds no recognition for the learning language. Nothing to
+// install.
 #include "app/speech/Transcriber.h"
 
 namespace quendal {

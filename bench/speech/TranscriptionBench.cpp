@@ -103,7 +103,8 @@ transcription::DecoderVocabulary germanVocabulary(const Lexicon &lexicon, const 
     std::ifstream in(QUENDAL_SOURCE_DIR "/resources/vocab_de.json");
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     transcription::WordRanking ranking;
-    for (const auto &[key, entry] : Vocabulary::fromData(data, "vocab_de.json").entries())
+    const Vocabulary vocabulary = Vocabulary::fromData(data, "vocab_de.json"); // kept while its entries are read
+    for (const auto &[key, entry] : vocabulary.entries())
         ranking.add(entry);
     return transcription::DecoderVocabulary::open(lexicon, classMap, ranking);
 }

@@ -8,6 +8,7 @@
 
 #include "app/foundation/files/AppPaths.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LanguageNames.h"
 
 namespace quendal {
 namespace {
@@ -19,8 +20,10 @@ QString germanAlias(const QString &name)
     return name;
 }
 
+} // namespace
+
 // ICU names a language it does not know by its code; treat that as no name.
-QString icuLanguageName(const QString &code, const QString &interfaceLanguage)
+QString languageName(const QString &code, const QString &interfaceLanguage)
 {
     const icu::Locale language(code.toLatin1().constData());
     UErrorCode status = U_ZERO_ERROR;
@@ -37,8 +40,6 @@ QString icuLanguageName(const QString &code, const QString &interfaceLanguage)
         return {};
     return result;
 }
-
-} // namespace
 
 LearnLanguage LearnLanguage::current()
 {
@@ -89,7 +90,7 @@ QString LearnLanguage::displayName() const
 
 QString LearnLanguage::displayName(const QString &interfaceLanguage) const
 {
-    const QString name = icuLanguageName(rawValue(), interfaceLanguage);
+    const QString name = languageName(rawValue(), interfaceLanguage);
     return name.isEmpty() ? rawValue().toUpper() : name;
 }
 

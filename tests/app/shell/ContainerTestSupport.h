@@ -67,11 +67,11 @@ public:
     std::vector<std::string> order;
 
 private:
-    template <class T> void record(AppServicesMakers::Maker<T> &maker, std::string name)
+    template <class T, class... Args> void record(std::function<std::shared_ptr<T>(Args...)> &maker, std::string name)
     {
-        maker = [this, real = maker, name] {
+        maker = [this, real = maker, name](Args... args) {
             order.push_back(name);
-            return real();
+            return real(args...);
         };
     }
 };

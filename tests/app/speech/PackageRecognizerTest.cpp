@@ -2,6 +2,8 @@
 // or a closed word list, and the package download as the installation of its assets.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QSignalSpy>
 
 #include "app/speech/PackageRecognizer.h"
@@ -115,4 +117,50 @@ TEST_F(PackageRecognizerTest, APackageWithoutALexiconHasNothingToRecogniseWith)
     models.load();
     models.loadedLexicon = nullptr;
     EXPECT_EQ(recognizer.support(), Support::unsupported);
+}
+
+TEST_F(PackageRecognizerTest, ThePackageComingOrGoingOutsideAnInstallationChangesTheSupport)
+{
+    QSignalSpy changed(&recognizer, &SpeechRecognizer::supportChanged);
+    QSignalSpy finished(&recognizer, &SpeechRecognizer::installFinished);
+    models.storeState = ModelStoreState::needsDownload(100);
+    recognizer.packageStateChanged(); // still needs its assets
+    EXPECT_EQ(changed.count(), 0);
+    models.load(); // installed by a package screen
+    recognizer.packageStateChanged();
+    EXPECT_EQ(changed.count(), 1);
+    recognizer.packageStateChanged();
+    EXPECT_EQ(changed.count(), 1) << "only a change is announced";
+    models.loadedModel = nullptr; // deleted
+    models.loadedLexicon = nullptr;
+    models.storeState = ModelStoreState::needsDownload(100);
+    recognizer.packageStateChanged();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(finished.count(), 0);
+
+    // During an installation its end says it, not a support change.
+    recognizer.installAssets();
+    models.load();
+    recognizer.packageStateChanged();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(PackageRecognizerVocabulary, IsReadOnceWhenTheFirstDecoderIsBuilt)
+{
+    FakeSpeechModels models;
+    std::atomic<int> reads = 0;
+    PackageRecognizer recognizer(models, [] {}, PackageRecognizer::VocabularySource([&reads] {
+        ++reads;
+        return std::vector<VocabEntry>{{.word = "Nass", .rank = 10}};
+    }));
+    models.load();
+    EXPECT_EQ(reads, 0) << "nothing is read when it is made";
+    models.loadedModel = std::make_shared<ScriptedModel>(frames("0055111222000"));
+    for (int i = 0; i < 2; ++i) {
+        const auto words = recognizer.job()(std::vector<float>(16000, 0.f));
+        ASSERT_EQ(words.size(), 1u);
+        EXPECT_EQ(words[0].text, "Nass") << "the vocabulary's spelling";
+    }
+    EXPECT_EQ(reads, 1);
 }

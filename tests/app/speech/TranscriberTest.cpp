@@ -212,3 +212,31 @@ TEST_F(TranscriberTest, KeptWordsAreUntimed)
     EXPECT_EQ(transcriber.words()[1].text, QStringLiteral("Welt"));
     EXPECT_NE(transcriber.words()[0].id, transcriber.words()[1].id);
 }
+
+TEST_F(TranscriberTest, AKnownStateFollowsTheAssetsWhenTheyComeOrGoOutsideAnInstallation)
+{
+    // Nobody asked yet: the state stays unknown.
+    recognizer.supported = Support::installed;
+    emit recognizer.supportChanged();
+    EXPECT_EQ(transcriber.state(), TranscriberState::unknown());
+
+    recognizer.supported = Support::needsAssets;
+    transcriber.refreshStatus({});
+    ASSERT_EQ(transcriber.state(), TranscriberState::needsDownload());
+    QSignalSpy changed(&transcriber, &Transcriber::stateChanged);
+    recognizer.supported = Support::installed; // the package arrived by another way
+    emit recognizer.supportChanged();
+    EXPECT_EQ(transcriber.state(), TranscriberState::ready());
+    recognizer.supported = Support::needsAssets; // and was deleted
+    emit recognizer.supportChanged();
+    EXPECT_EQ(transcriber.state(), TranscriberState::needsDownload());
+    EXPECT_EQ(changed.count(), 2);
+
+    // An installation under way reports its own end.
+    transcriber.downloadAssets({});
+    ASSERT_TRUE(transcriber.state().is(TranscriberState::Case::downloading));
+    emit recognizer.supportChanged();
+    EXPECT_TRUE(transcriber.state().is(TranscriberState::Case::downloading));
+    recognizer.finish();
+    EXPECT_EQ(transcriber.state(), TranscriberState::ready());
+}

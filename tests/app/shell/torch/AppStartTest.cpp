@@ -1,6 +1,7 @@
 // The real executable on a fresh machine (its own home folder, no settings, no package): it
 // builds its container, draws its first frame, finishes the package check, installs the package
-// built with it when asked, as the welcome's setup step does, and quits cleanly.
+// built with it when asked, as the welcome's setup step does, and its transcriber becomes ready
+// with it; then it quits cleanly.
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -39,6 +40,8 @@ TEST(AppStart, TheExecutableDrawsItsRootViewAndChecksThePackage)
     if (builtPackage) {
         EXPECT_TRUE(out.contains(QStringLiteral("package missing("))) << out.toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("package ready"))) << out.toStdString();
+        // The container's transcriber takes up the installed package without being asked.
+        EXPECT_TRUE(out.contains(QStringLiteral("speech ready"))) << out.toStdString();
     } else {
         EXPECT_TRUE(out.contains(QStringLiteral("package failed("))) << out.toStdString();
     }

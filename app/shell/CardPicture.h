@@ -1,0 +1,60 @@
+#pragma once
+// A picture that fills its box, cropped rather than letter-boxed, with its top corners rounded to
+// the card it heads (or all four), optionally with less colour. A picture that cannot be read leaves the box
+// empty. Drawn with QPainter, so it looks the same on every scene-graph backend.
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace quendal {
+
+class CardPicture : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // A file or resource ("qrc:/resources/lang-de.jpg").
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    // The radius of the two top corners.
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    // The radius of the two bottom corners (square by default: the card's text follows).
+    Q_PROPERTY(qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY radiusChanged)
+    // 1 keeps the colours, 0 gives grey.
+    Q_PROPERTY(qreal saturation READ saturation WRITE setSaturation NOTIFY saturationChanged)
+    // Whether the source was read.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY sourceChanged)
+
+public:
+    explicit CardPicture(QQuickItem *parent = nullptr);
+
+    QUrl source() const { return m_source; }
+    void setSource(const QUrl &source);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+    qreal bottomRadius() const { return m_bottomRadius; }
+    void setBottomRadius(qreal radius);
+    qreal saturation() const { return m_saturation; }
+    void setSaturation(qreal saturation);
+    bool loaded() const { return !m_image.isNull(); }
+
+    void paint(QPainter *painter) override;
+
+    // `image` with each pixel's colour moved towards its grey by 1 − saturation.
+    static QImage desaturated(const QImage &image, qreal saturation);
+
+signals:
+    void sourceChanged();
+    void radiusChanged();
+    void saturationChanged();
+
+private:
+    void updateShown();
+
+    QUrl m_source;
+    QImage m_image;
+    QImage m_shown;
+    qreal m_radius = 0;
+    qreal m_bottomRadius = 0;
+    qreal m_saturation = 1;
+};
+
+} // namespace quendal

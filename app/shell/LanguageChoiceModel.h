@@ -1,0 +1,91 @@
+#pragma once
+// The decisions of the learning-language chooser: a card per learning language (selected when
+// the setting "learnLanguage" holds its code, none while it was never written), a card per
+// language still to come that the learner can mark as wished (the setting "learnLanguageWishes",
+// kept sorted), and the welcome page's Continue. Choosing writes the setting at once, logs the
+// choice and hands the code to the application object, whose new container follows; in settings
+// mode it also asks the host to close the chooser. LanguageChoiceView.qml lays it out. UI thread
+// only.
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/foundation/lists/RecordListModel.h"
+
+namespace quendal {
+
+class LanguageChoiceModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // "welcome" (the first page of the welcome) or "settings" (a sheet); anything else is settings.
+    Q_PROPERTY(QString mode READ modeText WRITE setModeText NOTIFY modeChanged)
+    Q_PROPERTY(bool welcome READ welcome NOTIFY modeChanged)
+    // "Learning language" in settings mode, empty on the welcome page.
+    Q_PROPERTY(QString title READ title NOTIFY modeChanged)
+    // The stored code; empty while the setting was never written.
+    Q_PROPERTY(QString chosen READ chosen NOTIFY chosenChanged)
+    Q_PROPERTY(bool canContinue READ canContinue NOTIFY chosenChanged)
+    // "Choose a language" until a card is chosen, then "Continue".
+    Q_PROPERTY(QString continueText READ continueText NOTIFY chosenChanged)
+    // One row per learning language: code, name (its own), detail (its name for the learner,
+    // empty when that is the own name), picture, selected.
+    Q_PROPERTY(quendal::RecordListModel *ready READ ready CONSTANT)
+    // One row per language to come: code, name, detail (its name for the learner, else the
+    // code), picture, wished, badge.
+    Q_PROPERTY(quendal::RecordListModel *comingSoon READ comingSoon CONSTANT)
+
+public:
+    enum class Mode { welcome, settings };
+    static constexpr char kWishesKey[] = "learnLanguageWishes";
+
+    // Reads the stored choice and wishes; follows the application object's learning language.
+    explicit LanguageChoiceModel(QObject *parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode);
+    QString modeText() const;
+    void setModeText(const QString &text);
+    bool welcome() const { return m_mode == Mode::welcome; }
+    QString title() const;
+    const QString &chosen() const { return m_chosen; }
+    bool canContinue() const { return !m_chosen.isEmpty(); }
+    QString continueText() const;
+    RecordListModel *ready() { return &m_ready; }
+    RecordListModel *comingSoon() { return &m_comingSoon; }
+    QStringList wishes() const;
+
+    // The names for the learner are in this language (a BCP 47 tag); default: the current locale's.
+    void setInterfaceLanguage(const QString &tag);
+
+    // A learning language's own name ("Deutsch", "English", "فارسی").
+    static QString ownName(const QString &code);
+    // The picture of a language's card.
+    static QString pictureUrl(const QString &code);
+
+    // A tap on a ready card: stores the code, logs it, closes a settings sheet, then lets the
+    // application build the new container.
+    Q_INVOKABLE void choose(const QString &code);
+    // A tap on a coming-soon card: marks or unmarks it and stores every wish, sorted.
+    Q_INVOKABLE void toggleWish(const QString &code);
+
+signals:
+    void modeChanged();
+    void chosenChanged();
+    // Settings mode: the choice is made, the sheet is to close.
+    void dismissRequested();
+
+private:
+    void readChosen();
+    void updateReady();
+    void updateComingSoon();
+
+    Mode m_mode = Mode::settings;
+    QString m_chosen;
+    QSet<QString> m_wishes;
+    QString m_interfaceLanguage;
+    RecordListModel m_ready;
+    RecordListModel m_comingSoon;
+};
+
+} // namespace quendal

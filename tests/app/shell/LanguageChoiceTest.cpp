@@ -1,0 +1,441 @@
+// The learning-language chooser and the native-language picker: their decisions, tested through
+// the settings, the log and the application object's containers, and their views drawn
+// offscreen in the light and the dark appearance.
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ContainerTestSupport.h"
+#include "ShellTestSupport.h"
+#include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/errors/ErrorCenter.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/shell/CardPicture.h"
+#include "app/shell/LanguageChoiceModel.h"
+#include "app/shell/LanguagePickerModel.h"
+#include "app/shell/QuendalApp.h"
+#include "app/shell/Theme.h"
+#include "app/shell/ThemePalette.h"
+#include "support/OffscreenView.h"
+#include "support/QtPrinters.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+
+namespace {
+
+QStringList column(const RecordListModel &rows, const char *field)
+{
+    QStringList out;
+    for (const QVariantMap &row : rows.rows())
+        out.append(row.value(QString::fromLatin1(field)).toString());
+    return out;
+}
+
+// The codes of the rows whose boolean `field` is set.
+QStringList marked(const RecordListModel &rows, const char *field)
+{
+    QStringList out;
+    for (const QVariantMap &row : rows.rows())
+        if (row.value(QString::fromLatin1(field)).toBool())
+            out.append(row.value(QStringLiteral("code")).toString());
+    return out;
+}
+
+QStringList chooserLines(const TempAppEnvironment &env) { return env.logLines().filter(QStringLiteral("language: ")); }
+
+class LanguageChoiceTest : public ::testing::Test {
+protected:
+    KeepSettingsFile keep;
+    TempAppEnvironment env;
+};
+
+} // namespace
+
+TEST_F(LanguageChoiceTest, FirstRunWelcomeSelectsNothingUntilACardIsTapped)
+{
+    LanguageChoiceModel choice;
+    choice.setMode(LanguageChoiceModel::Mode::welcome);
+    EXPECT_EQ(column(*choice.ready(), "code"), (QStringList{"de", "en", "fa"}));
+    EXPECT_EQ(column(*choice.ready(), "name"), (QStringList{"Deutsch", "English", QString::fromUtf8("فارسی")}));
+    EXPECT_EQ(column(*choice.comingSoon(), "code"), (QStringList{"es", "fr"}));
+    EXPECT_EQ(column(*choice.comingSoon(), "name"), (QStringList{QString::fromUtf8("Español"), QString::fromUtf8("Français")}));
+    EXPECT_EQ(choice.chosen(), "");
+    EXPECT_TRUE(marked(*choice.ready(), "selected").isEmpty());
+    EXPECT_FALSE(choice.canContinue());
+    EXPECT_EQ(choice.continueText(), "Choose a language");
+    EXPECT_EQ(choice.title(), "");
+
+    QSignalSpy dismissed(&choice, &LanguageChoiceModel::dismissRequested);
+    QSignalSpy chosen(&choice, &LanguageChoiceModel::chosenChanged);
+    choice.choose("en");
+    EXPECT_EQ(AppSettings::string("learnLanguage"), "en") << "written at once, before Continue";
+    EXPECT_EQ(marked(*choice.ready(), "selected"), (QStringList{"en"}));
+    EXPECT_TRUE(choice.canContinue());
+    EXPECT_EQ(choice.continueText(), "Continue");
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_EQ(dismissed.count(), 0) << "the welcome page stays";
+    EXPECT_EQ(chooserLines(env), (QStringList{"language: learn en (welcome)"}));
+}
+
+TEST_F(LanguageChoiceTest, TheStoredValueMarksOnlyTheCardWithThatCode)
+{
+    struct Case {
+        const char *stored; // nullptr: never written
+        QStringList selected;
+    };
+    for (const Case &c : {Case{nullptr, {}}, Case{"", {}}, Case{"xx", {}}, Case{"EN", {}}, Case{"fa", {"fa"}}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "(absent)");
+        AppSettings::remove("learnLanguage");
+        if (c.stored)
+            AppSettings::setValue("learnLanguage", QString::fromUtf8(c.stored));
+        LanguageChoiceModel choice;
+        EXPECT_EQ(marked(*choice.ready(), "selected"), c.selected);
+        EXPECT_EQ(choice.canContinue(), c.stored && *c.stored);
+    }
+}
+
+TEST_F(LanguageChoiceTest, SettingsModeChoosingClosesTheSheetAndLeadsToANewContainer)
+{
+    ContainerMakers container{env};
+    ErrorCenter errors;
+    AppSettings::setValue("didShowWelcome", true);
+    QuendalApp app(container.makers, errors);
+    const auto first = app.services();
+
+    // Never written: no card is marked although the app runs in German; choosing German writes
+    // it and closes the sheet, and the container stays, its language being the same.
+    LanguageChoiceModel choice;
+    EXPECT_EQ(choice.title(), "Learning language");
+    EXPECT_TRUE(marked(*choice.ready(), "selected").isEmpty());
+    QSignalSpy dismissed(&choice, &LanguageChoiceModel::dismissRequested);
+    choice.choose("de");
+    EXPECT_EQ(AppSettings::string("learnLanguage"), "de");
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(app.services(), first);
+
+    // Another language: a new container with nothing kept, and the chooser follows the setting.
+    choice.choose("fa");
+    EXPECT_EQ(dismissed.count(), 2);
+    ASSERT_NE(app.services(), first);
+    EXPECT_NE(app.services()->models(), first->models());
+    EXPECT_EQ(app.services()->language(), LearnLanguage::fa);
+    EXPECT_EQ(app.learnLanguage(), "fa");
+
+    // The chosen one again still writes, logs and closes.
+    const auto second = app.services();
+    choice.choose("fa");
+    EXPECT_EQ(dismissed.count(), 3);
+    EXPECT_EQ(app.services(), second);
+    EXPECT_EQ(chooserLines(env), (QStringList{"language: learn de (settings)", "language: learn fa (settings)",
+                                              "language: learn fa (settings)"}));
+
+    // A change made elsewhere through the application object moves the mark.
+    app.setLearnLanguage("en");
+    EXPECT_EQ(marked(*choice.ready(), "selected"), (QStringList{"en"}));
+}
+
+TEST_F(LanguageChoiceTest, WishesToggleAndAreStoredSorted)
+{
+    {
+        LanguageChoiceModel choice;
+        EXPECT_TRUE(marked(*choice.comingSoon(), "wished").isEmpty());
+        choice.toggleWish("fr");
+        EXPECT_EQ(marked(*choice.comingSoon(), "wished"), (QStringList{"fr"}));
+        EXPECT_EQ(column(*choice.comingSoon(), "badge"), (QStringList{"Soon", "Noted"}));
+        choice.toggleWish("fr");
+        EXPECT_EQ(column(*choice.comingSoon(), "badge"), (QStringList{"Soon", "Soon"}));
+        ASSERT_TRUE(AppSettings::contains("learnLanguageWishes"));
+        EXPECT_TRUE(AppSettings::value("learnLanguageWishes").toStringList().isEmpty());
+
+        choice.toggleWish("fr");
+        choice.toggleWish("es");
+        EXPECT_EQ(AppSettings::value("learnLanguageWishes").toStringList(), (QStringList{"es", "fr"}));
+        EXPECT_TRUE(chooserLines(env).isEmpty()) << "wishes are not logged";
+    }
+    AppSettings::sync();
+    // Read back once by the next chooser, one wish included (the file keeps it as plain text).
+    AppSettings::setValue("learnLanguageWishes", QStringList{"fr"});
+    LanguageChoiceModel again;
+    EXPECT_EQ(marked(*again.comingSoon(), "wished"), (QStringList{"fr"}));
+
+    // Something that is no list of codes counts as no wishes; the next toggle overwrites it.
+    AppSettings::setValue("learnLanguageWishes", QVariantMap{{"es", 1}});
+    LanguageChoiceModel unreadable;
+    EXPECT_TRUE(marked(*unreadable.comingSoon(), "wished").isEmpty());
+    unreadable.toggleWish("es");
+    EXPECT_EQ(AppSettings::value("learnLanguageWishes").toStringList(), (QStringList{"es"}));
+}
+
+TEST_F(LanguageChoiceTest, CardsNameTheLanguageForTheLearnerButNeverTwice)
+{
+    LanguageChoiceModel choice;
+    choice.setInterfaceLanguage("de-DE");
+    EXPECT_EQ(column(*choice.ready(), "detail"), (QStringList{"", "Englisch", "Persisch"}));
+    EXPECT_EQ(column(*choice.comingSoon(), "detail"), (QStringList{"Spanisch", QString::fromUtf8("Französisch")}));
+    choice.setInterfaceLanguage("en");
+    EXPECT_EQ(column(*choice.ready(), "detail"), (QStringList{"German", "", "Persian"}));
+    EXPECT_EQ(column(*choice.comingSoon(), "detail"), (QStringList{"Spanish", "French"}));
+}
+
+TEST_F(LanguageChoiceTest, EveryCardPictureShipsAndAMissingOneLeavesItsBandEmpty)
+{
+    LanguageChoiceModel choice;
+    QStringList pictures = column(*choice.ready(), "picture") + column(*choice.comingSoon(), "picture");
+    pictures.append("qrc:/resources/AppIcon-Preview.png");
+    for (const QString &url : pictures) {
+        CardPicture picture;
+        picture.setSource(QUrl(url));
+        EXPECT_TRUE(picture.loaded()) << url.toStdString();
+    }
+    CardPicture missing;
+    missing.setSource(QUrl("qrc:/resources/lang-xx.jpg"));
+    EXPECT_FALSE(missing.loaded());
+
+    // Less colour moves each pixel halfway to its grey; none keeps it.
+    QImage red(1, 1, QImage::Format_ARGB32);
+    red.fill(QColor(200, 0, 0));
+    const QColor half = CardPicture::desaturated(red, 0.5).pixelColor(0, 0);
+    const int grey = qGray(qRgb(200, 0, 0));
+    EXPECT_EQ(half, QColor(qRound(grey + (200 - grey) * 0.5), qRound(grey * 0.5), qRound(grey * 0.5)));
+    EXPECT_EQ(CardPicture::desaturated(red, 1.0).pixelColor(0, 0), QColor(200, 0, 0));
+}
+
+// --- The native-language picker
+
+namespace {
+
+// Background work held until the test runs it.
+class HeldJobs {
+public:
+    VocabularyStore::Background runner()
+    {
+        return [this](std::function<void()> job) { m_jobs.push_back(std::move(job)); };
+    }
+    void runAll()
+    {
+        for (std::size_t i = m_ran; i < m_jobs.size(); ++i)
+            m_jobs[i]();
+        m_ran = m_jobs.size();
+        QCoreApplication::sendPostedEvents();
+    }
+
+private:
+    std::vector<std::function<void()>> m_jobs;
+    std::size_t m_ran = 0;
+};
+
+class LanguagePickerTest : public LanguageChoiceTest {
+protected:
+    // German with translations into Turkish and Arabic.
+    void installGerman()
+    {
+        const QString dir = env.redirectResources();
+        for (const char *name : {"vocab_de.json", "vocab_tr.json", "vocab_ar.json"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDAL_TEST_DATA_DIR "/foundation/vocabulary/") + name,
+                                    dir + "/" + name));
+    }
+
+    std::unique_ptr<VocabularyStore> makeVocabulary(LearnLanguage language = LearnLanguage::de)
+    {
+        return std::make_unique<VocabularyStore>(language, VocabularyStore::Setup{QStringList{}, jobs.runner()});
+    }
+
+    static QString row(LanguagePickerModel &picker, const QString &code, const char *field)
+    {
+        for (const QVariantMap &r : picker.rows()->rows())
+            if (r.value("code").toString() == code)
+                return r.value(QString::fromLatin1(field)).toString();
+        return QStringLiteral("(no row)");
+    }
+
+    HeldJobs jobs;
+};
+
+} // namespace
+
+TEST_F(LanguagePickerTest, RowsLeaveOutTheLearningLanguage)
+{
+    struct Case {
+        LearnLanguage learning;
+        QStringList codes;
+        const char *none;
+    };
+    const QStringList all{"de", "en", "tr", "ar", "uk", "ru", "pl", "ro", "fa", "ku", "sq", "es", "it"};
+    auto without = [&](const char *code) {
+        QStringList codes{""};
+        for (const QString &c : all)
+            if (c != QLatin1String(code))
+                codes.append(c);
+        return codes;
+    };
+    for (const Case &c : {Case{LearnLanguage::de, without("de"), "Show the English meaning"},
+                          Case{LearnLanguage::en, without("en"), "Words without translation"},
+                          Case{LearnLanguage::fa, without("fa"), "Words without translation"}}) {
+        SCOPED_TRACE(c.learning.rawValue().toStdString());
+        LanguagePickerModel picker;
+        picker.setLearnLanguage(c.learning);
+        picker.setInterfaceLanguage("en");
+        EXPECT_EQ(column(*picker.rows(), "code"), c.codes);
+        EXPECT_EQ(picker.rows()->count(), 13);
+        EXPECT_EQ(row(picker, "", "title"), "No translation");
+        EXPECT_EQ(row(picker, "", "subtitle"), c.none);
+        EXPECT_EQ(row(picker, "", "identifier"), "language.none");
+        EXPECT_EQ(row(picker, "tr", "identifier"), "language.tr");
+    }
+    LanguagePickerModel picker;
+    picker.setLearnLanguage(LearnLanguage::en);
+    picker.setInterfaceLanguage("en");
+    EXPECT_EQ(row(picker, "de", "title"), "Deutsch");
+    EXPECT_EQ(row(picker, "de", "subtitle"), "German");
+    EXPECT_EQ(row(picker, "ar", "title"), QString::fromUtf8("العربية"));
+    picker.setInterfaceLanguage("de");
+    EXPECT_EQ(row(picker, "tr", "subtitle"), QString::fromUtf8("Türkisch"));
+}
+
+TEST_F(LanguagePickerTest, TheCheckMarkFollowsAnExplicitChoiceOrAStoredLanguage)
+{
+    installGerman();
+    auto vocabulary = makeVocabulary();
+    LanguagePickerModel picker;
+    picker.setLearnLanguage(LearnLanguage::de);
+    picker.setVocabulary(vocabulary.get());
+
+    struct Case {
+        const char *code;
+        bool chosen;
+        QStringList selected;
+    };
+    for (const Case &c : {Case{"", false, {}}, Case{"", true, {""}}, Case{"tr", false, {"tr"}},
+                          Case{"tr", true, {"tr"}}, Case{"de", true, {}}, Case{"zz", true, {}}}) {
+        SCOPED_TRACE(std::string(c.code) + (c.chosen ? " chosen" : ""));
+        vocabulary->setLanguageCode(QString::fromUtf8(c.code));
+        vocabulary->setLanguageChosen(c.chosen);
+        EXPECT_EQ(marked(*picker.rows(), "selected"), c.selected);
+    }
+
+    // A tap goes through the vocabulary: stored, explicit, logged; "No translation" keeps its mark.
+    picker.choose("ar");
+    EXPECT_EQ(AppSettings::string("nativeLanguage"), "ar");
+    EXPECT_EQ(marked(*picker.rows(), "selected"), (QStringList{"ar"}));
+    picker.choose("");
+    EXPECT_EQ(marked(*picker.rows(), "selected"), (QStringList{""}));
+    EXPECT_EQ(chooserLines(env), (QStringList{"language: native ar", "language: native none"}));
+    LanguagePickerModel later; // the page shown again
+    later.setVocabulary(vocabulary.get());
+    EXPECT_EQ(marked(*later.rows(), "selected"), (QStringList{""}));
+}
+
+TEST_F(LanguagePickerTest, LanguagesWithoutTranslationsSayOnceTheVocabularyHasLoaded)
+{
+    installGerman();
+    auto vocabulary = makeVocabulary();
+    LanguagePickerModel picker;
+    picker.setLearnLanguage(LearnLanguage::de);
+    picker.setInterfaceLanguage("en");
+    picker.setVocabulary(vocabulary.get());
+    for (const QString &subtitle : column(*picker.rows(), "subtitle"))
+        EXPECT_FALSE(subtitle.contains("coming soon")) << "not loaded yet: " << subtitle.toStdString();
+
+    jobs.runAll();
+    ASSERT_TRUE(vocabulary->hasVocabulary());
+    EXPECT_EQ(row(picker, "tr", "subtitle"), "Turkish");
+    EXPECT_EQ(row(picker, "ar", "subtitle"), "Arabic");
+    EXPECT_EQ(row(picker, "uk", "subtitle"), QString::fromUtf8("Ukrainian · Translation coming soon"));
+    EXPECT_EQ(row(picker, "", "subtitle"), "Show the English meaning");
+}
+
+// --- The views
+
+namespace {
+
+class LanguageViewsTest : public LanguagePickerTest {
+protected:
+    QQuickItem *item(const char *name) { return screen.item(QString::fromLatin1(name)); }
+    static void tap(QQuickItem *button) { QMetaObject::invokeMethod(button, "clicked"); }
+
+    OffscreenView screen{QStringLiteral("choosers")};
+};
+
+} // namespace
+
+TEST_F(LanguageViewsTest, WelcomeChooserEnablesContinueOnceALanguageIsChosen)
+{
+    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", "welcome"}});
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(item("learn.en"), nullptr);
+    QQuickItem *next = item("welcome.next.button");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(item("welcome.next")->isVisible());
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(next->property("text").toString(), "Choose a language");
+    const auto [light, dark] = screen.grabBoth("chooser-welcome");
+    EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 40);
+
+    QSignalSpy continued(view, SIGNAL(continueRequested()));
+    tap(item("learn.en"));
+    EXPECT_EQ(AppSettings::string("learnLanguage"), "en");
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_EQ(next->property("text").toString(), "Continue");
+    EXPECT_EQ(item("learn.en.mark")->property("name").toString(), "checkmark.circle.fill");
+    EXPECT_EQ(item("learn.de.mark")->property("name").toString(), "circle");
+    tap(next);
+    EXPECT_EQ(continued.count(), 1);
+
+    // The selected card's outline is the accent, the others' none: look at the left edge's middle.
+    const QImage frame = screen.grabBoth("chooser-welcome-chosen").second;
+    const QColor accent = Theme::instance()->colors()->accent(); // the dark one, drawn last
+    QQuickItem *chosen = item("learn.en.outline");
+    QQuickItem *other = item("learn.de.outline");
+    ASSERT_TRUE(chosen && other);
+    EXPECT_TRUE(test::near(test::pixelIn(frame, chosen, {1.5, chosen->height() / 2}), accent, 12));
+    EXPECT_FALSE(test::near(test::pixelIn(frame, other, {1.5, other->height() / 2}), accent, 40));
+    screen.resize(QSize(390, 1500)); // the whole page
+    screen.grabBoth("chooser-welcome-full");
+}
+
+TEST_F(LanguageViewsTest, SettingsChooserHasNoWelcomePartsAndClosesOnAChoice)
+{
+    AppSettings::setValue("learnLanguage", "de");
+    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", "settings"}});
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(item("welcome.next")->isVisible());
+    EXPECT_EQ(view->property("title").toString(), "Learning language");
+    ASSERT_NE(item("soon.fr"), nullptr);
+    EXPECT_TRUE(item("soon.fr")->isVisible());
+    screen.resize(QSize(390, 1500));
+    screen.grabBoth("chooser-settings");
+
+    tap(item("soon.fr"));
+    EXPECT_EQ(item("soon.fr.badge")->property("text").toString(), "Noted");
+    screen.grabBoth("chooser-settings-wished");
+
+    QSignalSpy dismissed(view, SIGNAL(dismiss()));
+    tap(item("learn.fa"));
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(AppSettings::string("learnLanguage"), "fa");
+}
+
+TEST_F(LanguageViewsTest, NativeLanguagePageMarksTheChoiceAndStaysOpen)
+{
+    installGerman();
+    auto vocabulary = makeVocabulary();
+    jobs.runAll();
+    vocabulary->setLanguageCode("tr");
+    QQuickItem *view = screen.show("LanguagePickerView", {{"vocabulary", QVariant::fromValue<QObject *>(vocabulary.get())}});
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(item("language.none"), nullptr);
+    EXPECT_EQ(item("language.de"), nullptr) << "German is being learned";
+    EXPECT_EQ(item("language.tr.check")->property("name").toString(), "checkmark");
+    EXPECT_EQ(item("language.none.check")->property("name").toString(), "");
+    screen.resize(QSize(390, 1000));
+    screen.grabBoth("native-language");
+
+    QTest::mouseClick(&screen.window, Qt::LeftButton, {}, item("language.none")->mapToScene({40, 10}).toPoint());
+    EXPECT_EQ(vocabulary->languageCode(), "");
+    EXPECT_EQ(item("language.none.check")->property("name").toString(), "checkmark");
+    EXPECT_EQ(item("language.tr.check")->property("name").toString(), "");
+}

@@ -16,7 +16,12 @@ AssessmentResultModel::AssessmentResultModel(QObject *parent)
 
 void AssessmentResultModel::setResults(WordResults results)
 {
+    // The learning language may have changed since: equal results are rebuilt only then.
+    const QString language = LearnLanguage::current().rawValue();
+    if (results == m_results && language == m_language)
+        return;
     m_results = std::move(results);
+    m_language = language;
     update();
 }
 
@@ -62,7 +67,7 @@ void AssessmentResultModel::tapWord(const QString &id)
 void AssessmentResultModel::update()
 {
     m_verdict = overallVerdict(m_results);
-    m_hintValues = resultHints(m_results, LearnLanguage::current().rawValue());
+    m_hintValues = resultHints(m_results, m_language);
 
     QList<QVariantMap> chips;
     for (const auto &word : m_results) {

@@ -63,6 +63,7 @@ private:
     void update();
 
     WordResults m_results;
+    QString m_language;
     std::optional<QUuid> m_selected;
     std::function<void(const PronunciationAssessor::WordResult &)> m_onTapWord;
     PhonemeScoring::Verdict m_verdict = PhonemeScoring::Verdict::fine;

@@ -46,6 +46,11 @@ RibbonTemplate tanteTemplate()
     return t;
 }
 
+QPoint centreOf(const QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 bool near(QColor a, QColor b, int tolerance = 4)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
@@ -149,6 +154,13 @@ TEST_F(SpeechResultViews, ResultViewOfATakeWithEveryVerdict)
     EXPECT_TRUE(hasColour(light, palette::warning.resolve(ColorScheme::light)));
     EXPECT_TRUE(hasColour(dark, palette::warning.resolve(ColorScheme::dark)));
 
+    // A tap on a chip reaches the host once; the highlight stays until the host moves it.
+    std::vector<std::string> tapped;
+    result.setOnTapWord([&](const Word &w) { tapped.push_back(w.word); });
+    QTest::mouseClick(&screen.window, Qt::LeftButton, {}, centreOf(screen.item("result.chip.Tür")));
+    EXPECT_EQ(tapped, (std::vector<std::string>{"Tür"}));
+    EXPECT_TRUE(result.chips()->get(1).value("selected").toBool());
+
     result.setResults({words[0]});
     result.setResults({word("Tat", std::vector<Phone>{phone("t"), phone("a"), phone("t")})});
     EXPECT_FALSE(screen.item("result.chips")->isVisible());
@@ -171,8 +183,19 @@ TEST_F(SpeechResultViews, SoundRowsInThreeSizes)
     const auto [light, dark] = screen.grabBoth("sound-row");
     EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 60);
 
+    std::vector<int> taps;
+    row.setOnTap([&](int i) { taps.push_back(i); });
+    QTest::qWait(20);
+    QTest::mouseClick(&screen.window, Qt::LeftButton, {}, centreOf(screen.item("soundRow.cell.1")));
+
     row.setWord("");
     row.setHighlight(IndexRange{1, 2});
+    QTest::qWait(20);
+    const QQuickItem *firstCell = screen.item("soundRow.cell.0");
+    // The second letter group of the first cell ("ü").
+    QTest::mouseClick(&screen.window, Qt::LeftButton, {},
+                      firstCell->mapToScene(QPointF(firstCell->width() * 0.7, 15)).toPoint());
+    EXPECT_EQ(taps, (std::vector<int>{2, 1}));
     screen.grabBoth("sound-row-letters");
     row.setLarge(true);
     screen.grabBoth("sound-row-large");
@@ -208,6 +231,19 @@ TEST_F(SpeechResultViews, VoiceRibbonWithTemplateLearnerAndMarkers)
     };
     EXPECT_FALSE(near(markerDisc(light, 9, 23), palette::card.resolve(ColorScheme::light)));
     EXPECT_TRUE(near(markerDisc(light, 31, 44), palette::card.resolve(ColorScheme::light)));
+
+    // A tap reports its frame; a drag scrubs and ends with no frame.
+    std::vector<int> taps;
+    std::vector<std::optional<int>> scrubs;
+    ribbon.setOnTapFrame([&](int f) { taps.push_back(f); });
+    ribbon.setOnScrub([&](std::optional<int> f) { scrubs.push_back(f); });
+    QTest::mouseClick(&screen.window, Qt::LeftButton, {}, QPoint(int(grid.x(20.5)), 80));
+    QTest::mousePress(&screen.window, Qt::LeftButton, {}, QPoint(int(grid.x(10.5)), 80));
+    QTest::mouseMove(&screen.window, QPoint(int(grid.x(10.5)) + 3, 80));
+    QTest::mouseMove(&screen.window, QPoint(int(grid.x(30.5)), 80));
+    QTest::mouseRelease(&screen.window, Qt::LeftButton, {}, QPoint(int(grid.x(30.5)), 80));
+    EXPECT_EQ(taps, (std::vector<int>{20}));
+    EXPECT_EQ(scrubs, (std::vector<std::optional<int>>{30, std::nullopt}));
 
     // While recording: the growing end, more room, and a scrub line.
     ribbon.setMarkers({});

@@ -22,10 +22,10 @@ ThemeColor tone(SoundVisual::Tone tone)
     case SoundVisual::Tone::back: return fractions(0.98, 0.52, 0.14);
     case SoundVisual::Tone::midBack: return fractions(0.93, 0.40, 0.20);
     case SoundVisual::Tone::open: return fractions(0.95, 0.78, 0.14);
-    case SoundVisual::Tone::central: return systemGray2;
-    case SoundVisual::Tone::neutral: return systemGray3;
+    case SoundVisual::Tone::central: return gray2;
+    case SoundVisual::Tone::neutral: return gray3;
     }
-    return systemGray3;
+    return gray3;
 }
 
 ThemeColor resultVerdict(PhonemeScoring::Verdict verdict)
@@ -41,23 +41,23 @@ ThemeColor resultVerdict(PhonemeScoring::Verdict verdict)
 ThemeColor rowVerdict(std::optional<PhonemeScoring::Verdict> verdict)
 {
     if (!verdict)
-        return systemGray;
+        return standardGray;
     switch (*verdict) {
     case PhonemeScoring::Verdict::fine: return palette::success;
     case PhonemeScoring::Verdict::uncertain: return palette::gold;
     case PhonemeScoring::Verdict::flagged: return palette::warning;
     }
-    return systemGray;
+    return standardGray;
 }
 
 ThemeColor markerVerdict(PhonemeScoring::Verdict verdict)
 {
     switch (verdict) {
-    case PhonemeScoring::Verdict::fine: return systemGreen;
-    case PhonemeScoring::Verdict::uncertain: return systemGray;
-    case PhonemeScoring::Verdict::flagged: return systemOrange;
+    case PhonemeScoring::Verdict::fine: return standardGreen;
+    case PhonemeScoring::Verdict::uncertain: return standardGray;
+    case PhonemeScoring::Verdict::flagged: return standardOrange;
     }
-    return systemGray;
+    return standardGray;
 }
 
 } // namespace quendal::speechcolor

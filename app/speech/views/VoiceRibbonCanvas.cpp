@@ -75,9 +75,9 @@ void VoiceRibbonCanvas::setDark(bool dark)
 ThemeColor VoiceRibbonCanvas::runColor(const std::optional<std::string> &phoneClass)
 {
     if (!phoneClass)
-        return speechcolor::systemGray4;
+        return speechcolor::gray4;
     const auto visual = SoundVisuals::visual(*phoneClass);
-    return isVowel(visual.shape) ? speechcolor::tone(visual.tone) : speechcolor::systemGray3;
+    return isVowel(visual.shape) ? speechcolor::tone(visual.tone) : speechcolor::gray3;
 }
 
 QColor VoiceRibbonCanvas::resolve(const ThemeColor &color, double opacity) const

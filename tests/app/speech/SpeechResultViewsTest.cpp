@@ -14,6 +14,7 @@
 #include "app/speech/views/AssessmentResultModel.h"
 #include "app/speech/views/SoundRowModel.h"
 #include "app/speech/views/SpeechColors.h"
+#include "app/speech/views/VoiceRibbonCanvas.h"
 #include "app/speech/views/VoiceRibbonModel.h"
 #include "core/visuals/RibbonGeometry.h"
 #include "support/OffscreenView.h"
@@ -114,6 +115,26 @@ TEST(VoiceRibbonModel, TouchesBecomeTapsAndScrubsForTheHost)
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(ribbon.property("selectedMarker"), QVariant(0));
     EXPECT_FALSE(ribbon.property("scrubFrame").isValid());
+}
+
+TEST(VoiceRibbonCanvas, RunsAreColouredByTheirVowelsTone)
+{
+    struct Case {
+        std::optional<std::string> phoneClass;
+        ThemeColor colour;
+    };
+    const Case cases[] = {
+        {std::nullopt, speechcolor::gray4},
+        {"t", speechcolor::gray3},
+        {"ʁ", speechcolor::gray3},
+        {"a", speechcolor::tone(SoundVisual::Tone::open)},
+        {"y", speechcolor::tone(SoundVisual::Tone::front)},
+        {"ə", speechcolor::gray2}, // a central vowel
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VoiceRibbonCanvas::runColor(c.phoneClass), c.colour) << c.phoneClass.value_or("none");
+    EXPECT_EQ(speechcolor::tone(SoundVisual::Tone::front).resolve(ColorScheme::dark), QColor(41, 120, 245));
+    EXPECT_EQ(speechcolor::tone(SoundVisual::Tone::midBack).resolve(ColorScheme::light), QColor(237, 102, 51));
 }
 
 TEST_F(SpeechResultViews, ResultViewOfATakeWithEveryVerdict)

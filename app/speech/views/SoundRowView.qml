@@ -1,0 +1,158 @@
+import QtQuick
+import Quendal
+
+// The sounds of one spoken word: a framed cell per syllable (or vowel group) tinted by its
+// verdict, the letters of flagged sounds in orange, a line under a cell saying what was heard
+// instead, and a note when grey sounds could not be judged. SoundRowModel decides; a tap on a
+// cell or a letter reports its first phone index to the host through the model.
+//
+//   SoundRowView { width: parent.width; row: wordRow }
+Item {
+    id: root
+
+    required property SoundRowModel row
+    property ThemePalette colors: Theme.colors
+
+    readonly property real fontSize: row.large ? 22 : row.compact ? TextStyle.caption : 18
+    readonly property int fontWeight: row.large ? Font.Bold : Font.DemiBold
+    readonly property real padX: row.large ? 10 : row.compact ? 4 : 8
+    readonly property real padY: row.large ? 6 : row.compact ? 2 : 5
+
+    function cellColor(verdict) {
+        return SpeechPalette.rowVerdict(verdict, root.colors.dark)
+    }
+    function tint(c, alpha) {
+        return Qt.rgba(c.r, c.g, c.b, alpha)
+    }
+
+    implicitWidth: cells.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: row.accessibleLabel
+
+    Column {
+        id: column
+        width: root.width
+        spacing: 6
+
+        // Scrolls sideways only when the cells are wider than the row.
+        Flickable {
+            objectName: "soundRow.scroll"
+            width: column.width
+            height: cells.implicitHeight
+            contentWidth: cells.implicitWidth
+            contentHeight: cells.implicitHeight
+            interactive: contentWidth > width
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Row {
+                id: cells
+                spacing: root.row.compact ? 3 : root.row.large ? 6 : 5
+
+                Repeater {
+                    model: root.row.cells
+                    delegate: Column {
+                        id: cell
+
+                        required property int lower
+                        required property string text
+                        required property bool hasText
+                        required property string verdict
+                        required property bool highlighted
+                        required property bool standsOut
+                        required property string heard
+                        required property var letters
+                        required property int index
+
+                        readonly property color tone: root.cellColor(verdict)
+
+                        objectName: "soundRow.cell." + index
+                        spacing: 3
+
+                        Rectangle {
+                            objectName: "soundRow.frame"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: content.implicitWidth + 2 * root.padX
+                            height: content.implicitHeight + 2 * root.padY
+                            radius: root.row.large ? 12 : 9
+                            antialiasing: true
+                            color: root.tint(cell.tone, cell.highlighted ? 0.32 : 0.20)
+                            border.width: cell.highlighted ? 2 : 1
+                            border.color: cell.highlighted ? root.colors.accent : root.tint(cell.tone, 0.60)
+
+                            Item {
+                                id: content
+                                anchors.centerIn: parent
+                                implicitWidth: cell.hasText ? written.implicitWidth : letterRow.implicitWidth
+                                implicitHeight: cell.hasText ? written.implicitHeight : letterRow.implicitHeight
+
+                                Text {
+                                    id: written
+                                    visible: cell.hasText
+                                    text: cell.text
+                                    font.pixelSize: root.fontSize
+                                    font.weight: root.fontWeight
+                                    font.underline: cell.standsOut
+                                    color: cell.standsOut ? root.colors.warning : root.colors.ink
+                                }
+                                Row {
+                                    id: letterRow
+                                    visible: !cell.hasText
+
+                                    Repeater {
+                                        model: cell.hasText ? [] : cell.letters
+                                        delegate: Text {
+                                            required property var modelData
+
+                                            text: modelData.letters
+                                            font.pixelSize: root.fontSize
+                                            font.weight: root.fontWeight
+                                            font.underline: modelData.state === "flagged"
+                                            color: modelData.state === "flagged" ? root.colors.warning
+                                                 : modelData.state === "notCheckable" ? root.colors.inkSecondary
+                                                 : root.colors.ink
+
+                                            MouseArea {
+                                                anchors.fill: parent
+                                                enabled: root.row.tappable
+                                                onClicked: root.row.tap(modelData.index)
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                enabled: cell.hasText && root.row.tappable
+                                onClicked: root.row.tap(cell.lower)
+                            }
+                        }
+                        Text {
+                            objectName: "soundRow.heard"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            visible: cell.heard !== ""
+                            text: cell.heard
+                            font.pixelSize: TextStyle.caption2
+                            font.bold: true
+                            color: root.colors.warning
+                            wrapMode: Text.NoWrap
+                        }
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "soundRow.note"
+            visible: root.row.showsNote
+            width: column.width
+            text: root.row.note
+            font.pixelSize: TextStyle.caption2
+            color: root.colors.inkSecondary
+            wrapMode: Text.Wrap
+        }
+    }
+}

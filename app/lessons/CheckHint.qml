@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quendal
 
 // The one-line hint under a speaking step for the check states that need words of their own: the
@@ -44,10 +43,21 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 8
 
-        BusyIndicator {
-            running: line.visible
-            width: 20
-            height: 20
+        // A turning symbol in the secondary text colour: a progress indicator that reads in both
+        // appearances.
+        SymbolImage {
+            objectName: "checkHint.progress"
+            anchors.verticalCenter: parent.verticalCenter
+            name: "arrow.triangle.2.circlepath"
+            size: TextStyle.subheadline
+            color: root.colors.inkSecondary
+            RotationAnimation on rotation {
+                running: line.visible
+                from: 0
+                to: 360
+                duration: 1200
+                loops: Animation.Infinite
+            }
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

@@ -149,8 +149,9 @@ void LessonMic::listen(const Request &request, const std::shared_ptr<LessonTask>
 {
     m_lastRequest = request;
     QPointer<LessonMic> self(this);
-    waitWhileAssessing(task, [self, task, request] {
-        if (!self || task->isCancelled())
+    waitWhileAssessing(task, [self, weak = std::weak_ptr(task), request] {
+        const auto task = weak.lock();
+        if (!self || !task || task->isCancelled())
             return;
         self->setNote({});
         self->attempt(request, task);

@@ -95,8 +95,7 @@ void LessonMic::sayAndWait(const QString &word, const LessonModels &models, cons
 {
     cancelAndStop();
     setNote({});
-    m_voice->playAndWait(word, models.references, ipa, micLive(), task ? std::move(task) : LessonTask::make(),
-                         std::move(done));
+    m_voice->playAndWait(word, models.references, ipa, micLive(), std::move(task), std::move(done));
 }
 
 void LessonMic::sayThenListen(const QString &text, const std::optional<QString> &ipa, const QString &word,

@@ -34,11 +34,11 @@ void WordVoice::silence(ReferenceLibrary &library)
 void WordVoice::play(const QString &word, ReferenceLibrary *library, const std::optional<QString> &ipa, bool micLive)
 {
     m_speaker->stop();
-    if (library)
-        silence(*library);
     // While a microphone records, the recorder owns the audio session.
-    if (library)
+    if (library) {
+        silence(*library);
         library->setManagesSession(!micLive);
+    }
     m_speaker->setManagesSession(!micLive);
     const float rate = LessonSettings::playbackRate();
 
@@ -65,6 +65,8 @@ void WordVoice::playAndWait(const QString &word, ReferenceLibrary *library, cons
                             bool micLive, std::shared_ptr<LessonTask> task, std::function<void()> done)
 {
     play(word, library, ipa, micLive);
+    if (!task)
+        task = LessonTask::make();
     QPointer<WordVoice> self(this);
     QPointer<ReferenceLibrary> heldLibrary(library);
     // Continuations hold their task weakly: it holds them while it sleeps.

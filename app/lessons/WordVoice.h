@@ -53,7 +53,7 @@ public:
     void play(const QString &word, ReferenceLibrary *library, const std::optional<QString> &ipa, bool micLive);
     // play(), then calls `done` once the word has stopped sounding (looked at every 0.03 s from
     // 0.12 s on, for at most 6 s of the monotonic clock) and 0.25 s more. `task` is the caller's
-    // job; cancelling it makes the wait call `done` at once.
+    // job (none: a wait of its own); cancelling it makes the wait call `done` at once.
     void playAndWait(const QString &word, ReferenceLibrary *library, const std::optional<QString> &ipa, bool micLive,
                      std::shared_ptr<LessonTask> task, std::function<void()> done);
 

@@ -268,3 +268,22 @@ TEST(LessonMicListenTest, AMissedArticleListensAgainOnceThenAsksForATap)
     rig.advance(1s);
     EXPECT_EQ(rig.state(), State::idle);
 }
+
+TEST(LessonMicListenTest, SayAndWaitPlaysTheWordWithoutListeningAndReturnsOnceItHasSounded)
+{
+    LessonRig rig;
+    rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
+    rig.mic->finish(QStringLiteral("Right!"));
+    bool done = false;
+    rig.mic->sayAndWait("nass", rig.models(), QStringLiteral("nas"), nullptr, [&] { done = true; });
+    EXPECT_EQ(rig.mic->note(), "");
+    ASSERT_EQ(rig.wordsSpoken(), 1u);
+    EXPECT_FALSE(rig.mic->voice().speaker().managesSession()) << "the microphone records";
+    rig.advance(120ms);
+    rig.finishWord();
+    rig.advance(279ms);
+    EXPECT_FALSE(done);
+    rig.advance(1ms);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(rig.state(), State::idle);
+}

@@ -9,6 +9,7 @@ namespace quendal {
 class ReferenceLibrary;
 
 struct LessonModels {
+    // Required by every operation that listens.
     SpeechModels *speech = nullptr;
     ReferenceLibrary *references = nullptr;
 };

@@ -3,6 +3,7 @@
 // hit area, a stray finger ending the press), and the chip writing the shared setting.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -189,4 +190,41 @@ TEST_F(MicDockViewTest, TheChipWritesTheSettingAndIsOffWhileAssessing)
     QTest::mouseClick(&screen.window, Qt::LeftButton, {}, centre(chip));
     EXPECT_EQ(modeChange.count(), 1);
     EXPECT_EQ(AppSettings::value(QStringLiteral("roadAutoListen")), QVariant(false));
+}
+
+TEST_F(MicDockViewTest, AScreenReaderGetsOneButtonWithOneAction)
+{
+    QAccessible::setActive(true);
+    SpeechSettings::instance()->setAutoListen(false);
+    QQuickItem *dock = showDock();
+    QSignalSpy listen(dock, SIGNAL(listen()));
+    QSignalSpy press(dock, SIGNAL(press()));
+    QSignalSpy release(dock, SIGNAL(release()));
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(key);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Hold to record"));
+    EXPECT_EQ(button->text(QAccessible::Description), QStringLiteral("Start recording"));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(press.count(), 1);
+
+    mic.check.setState(State::listening);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Recording. Release to stop."));
+    EXPECT_EQ(button->text(QAccessible::Description), QStringLiteral("Stop"));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(release.count(), 1);
+
+    SpeechSettings::instance()->setAutoListen(true);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Stop listening"));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(listen.count(), 1);
+    EXPECT_EQ(press.count(), 1);
+
+    QAccessibleInterface *mode = QAccessible::queryAccessibleInterface(chip);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->text(QAccessible::Name), QStringLiteral("Microphone: automatic"));
+    EXPECT_EQ(mode->text(QAccessible::Description),
+              QStringLiteral("Switches between automatic listening and holding the microphone"));
+    QAccessible::setActive(false);
 }

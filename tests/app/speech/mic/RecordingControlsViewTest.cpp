@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QJSValue>
+#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -212,4 +213,19 @@ TEST_F(RecordingControlsViewTest, WaveformDrawsOneBarPerWindowMarksTheSpanAndMap
     QTest::mouseClick(&screen.window, Qt::LeftButton, {}, QPoint(450, 36));
     EXPECT_EQ(tapped.count(), 1) << "a take without length ignores taps";
     screen.grabBoth(QStringLiteral("waveform-no-duration"));
+}
+
+TEST_F(RecordingControlsViewTest, AWaveformTakesSamplesFromQml)
+{
+    screen.resize(QSize(300, 72));
+    QQmlComponent component(&screen.engine);
+    component.setData("import Quendal\nWaveformView { samples: [0.1, -0.5, 0.25]; duration: 3 / 16000 }\n", QUrl());
+    std::unique_ptr<QObject> view(component.create());
+    ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+    auto *canvas = view->findChild<WaveformCanvas *>(QStringLiteral("waveform.canvas"));
+    ASSERT_NE(canvas, nullptr);
+    canvas->setWidth(300);
+    const std::vector<float> bars = canvas->bars();
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_FLOAT_EQ(bars[1], 0.8f);
 }

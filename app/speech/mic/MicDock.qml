@@ -56,19 +56,28 @@ Rectangle {
 
         Item {
             width: column.width
-            height: Math.max(status.implicitHeight, chip.implicitHeight)
+            height: Math.max(status.height, chip.implicitHeight)
             visible: root.showsMic
 
+            FontMetrics {
+                id: statusMetrics
+                font: status.font
+            }
+            // At most two lines: a longer text first shrinks to 85 % of its size, then is cut short.
             Text {
                 id: status
                 objectName: "mic.status"
                 width: parent.width - chip.width - 10
+                height: Math.min(implicitHeight, Math.ceil(statusMetrics.lineSpacing * 2))
                 anchors.verticalCenter: parent.verticalCenter
                 text: dock.statusText
                 color: root.colors[dock.statusTone]
                 font.pixelSize: TextStyle.subheadline
                 font.weight: Font.DemiBold
+                fontSizeMode: Text.Fit
+                minimumPixelSize: Math.round(TextStyle.subheadline * 0.85)
                 horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QJSValue>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,6 +46,8 @@ struct MicDockViewTest : ::testing::Test {
     QPoint centre(QQuickItem *item) const { return at(item, QPointF(item->width() / 2, item->height() / 2)); }
     // A point of the key's disc clear of its symbol.
     QColor discPixel(const QImage &frame) const { return test::pixelIn(frame, key, QPointF(46, 18)); }
+    // The size the status line is drawn at.
+    int shownPixelSize() const { return status->property("fontInfo").value<QJSValue>().property("pixelSize").toInt(); }
 
     MicTestEnvironment mic;
     OffscreenView screen{QStringLiteral("speech-mic")};
@@ -227,4 +230,19 @@ TEST_F(MicDockViewTest, AScreenReaderGetsOneButtonWithOneAction)
     EXPECT_EQ(mode->text(QAccessible::Description),
               QStringLiteral("Switches between automatic listening and holding the microphone"));
     QAccessible::setActive(false);
+}
+
+TEST_F(MicDockViewTest, ALongNoteShrinksBeforeItIsCutShort)
+{
+    showDock({{QStringLiteral("note"), QStringLiteral("Say the whole word slowly and clearly, and wait for the beep before you start")}});
+    screen.grabBoth(QStringLiteral("dock-long-note"));
+    EXPECT_LE(status->property("lineCount").toInt(), 2);
+    const int shown = shownPixelSize();
+    EXPECT_LT(shown, 15) << "smaller than the subheadline size";
+    EXPECT_GE(shown, 13) << "never below 85 %";
+    EXPECT_TRUE(status->property("truncated").toBool());
+
+    // A short text keeps its full size.
+    showDock();
+    EXPECT_EQ(shownPixelSize(), 15);
 }

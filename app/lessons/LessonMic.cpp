@@ -6,7 +6,7 @@
 
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/log/Log.h"
-#include "app/lessons/LessonSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/package/IdleTimeout.h"
 
 namespace quendal {
@@ -136,7 +136,7 @@ void LessonMic::sayThenListenJob(const std::shared_ptr<LessonTask> &task, const 
                 return;
             self->setNote({});
             // In hand mode the learner holds the key.
-            if (LessonSettings::roadAutoListenEnabled())
+            if (SpeechSettings::instance()->autoListen())
                 self->listen(request, task);
         });
     });
@@ -189,7 +189,7 @@ void LessonMic::attempt(const Request &request, const std::shared_ptr<LessonTask
                        if (self->m_check->state() != SpeakCheckState::nothingHeard)
                            return;
                        ++self->m_silences;
-                       if (self->m_silences >= 2 || !LessonSettings::roadAutoListenEnabled()) {
+                       if (self->m_silences >= 2 || !SpeechSettings::instance()->autoListen()) {
                            self->setNote(nothingHeardNote());
                            return;
                        }
@@ -225,7 +225,7 @@ void LessonMic::missedArticle(const QString &word, std::optional<Article> articl
                               OnResult onResult)
 {
     setTries(m_tries + 1);
-    const bool handsFree = LessonSettings::roadAutoListenEnabled();
+    const bool handsFree = SpeechSettings::instance()->autoListen();
     if (handsFree && m_tries <= 1) {
         listenAfter(kArticleRetryDelay, word, article, models, std::move(onResult));
         return;
@@ -240,7 +240,7 @@ void LessonMic::retry()
         return;
     cancelAndStop();
     m_silences = 0;
-    if (!LessonSettings::roadAutoListenEnabled()) {
+    if (!SpeechSettings::instance()->autoListen()) {
         setNote(holdAgainNote());
         return;
     }

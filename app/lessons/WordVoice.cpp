@@ -7,7 +7,7 @@
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/AppTime.h"
-#include "app/lessons/LessonSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/package/IdleTimeout.h"
 
 namespace quendal {
@@ -40,7 +40,7 @@ void WordVoice::play(const QString &word, ReferenceLibrary *library, const std::
         library->setManagesSession(!micLive);
     }
     m_speaker->setManagesSession(!micLive);
-    const float rate = LessonSettings::playbackRate();
+    const float rate = static_cast<float>(SpeechSettings::instance()->playbackRate());
 
     const std::string key = word.toStdString();
     if (library && (library->voice(key) || library->clip(key))) {

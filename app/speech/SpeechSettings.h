@@ -27,10 +27,10 @@ public:
     static SpeechSettings *create(QQmlEngine *, QJSEngine *);
 
     // True: tap to speak, the check listens by itself; false: hold the key while speaking.
-    // True when absent.
+    // True when absent or not a Boolean.
     bool autoListen() const { return m_autoListen; }
     void setAutoListen(bool on);
-    // 1.0 when absent; any stored number is kept as it is.
+    // 1.0 when absent or not a number above 0; any other stored number is kept as it is.
     double playbackRate() const { return m_playbackRate; }
     void setPlaybackRate(double rate);
 

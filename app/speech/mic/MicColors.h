@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/shell/ThemeColor.h"
+#include "app/speech/views/SpeechColors.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -17,7 +18,7 @@ namespace quendal {
 namespace miccolor {
 inline constexpr ThemeColor systemRed = dynamicColor(0xFF3B30, 0xFF453A);
 inline constexpr ThemeColor systemYellow = dynamicColor(0xFFCC00, 0xFFD60A);
-inline constexpr ThemeColor systemGreen = dynamicColor(0x34C759, 0x30D158);
+inline constexpr ThemeColor systemGreen = speechcolor::standardGreen;
 // Grey 0x767680 at 12 % (light) or 24 % (dark), and 0x747480 at 8 % or 0x767680 at 18 %.
 QColor tertiaryFill(bool dark);
 QColor quaternaryFill(bool dark);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/settings/AppSettings.h"
-#include "app/lessons/LessonSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "tests/app/lessons/LessonRig.h"
 
 using namespace quendal;
@@ -17,9 +17,9 @@ namespace {
 void setHandsFree(const QVariant &value)
 {
     if (value.isValid())
-        AppSettings::setValue(LessonSettings::kAutoListenKey, value);
+        AppSettings::setValue(SpeechSettings::kAutoListenKey, value);
     else
-        AppSettings::remove(LessonSettings::kAutoListenKey);
+        AppSettings::remove(SpeechSettings::kAutoListenKey);
 }
 
 // Says "nass" and lets it sound to its end: the job then listens (hands-free) or ends.

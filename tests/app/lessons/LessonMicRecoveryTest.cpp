@@ -4,7 +4,7 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/lessons/LessonMicDockModel.h"
-#include "app/lessons/LessonSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "tests/app/audio/ReferencePackFixture.h"
 #include "tests/app/lessons/LessonRig.h"
 
@@ -15,7 +15,7 @@ using State = SpeakCheckState;
 
 namespace {
 
-void handMode() { AppSettings::setValue(LessonSettings::kAutoListenKey, false); }
+void handMode() { AppSettings::setValue(SpeechSettings::kAutoListenKey, false); }
 
 // A listen for "nass" that fails because the microphone is refused.
 void failWithDeniedMicrophone(LessonRig &rig)

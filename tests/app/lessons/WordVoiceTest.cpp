@@ -7,7 +7,7 @@
 
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/settings/AppSettings.h"
-#include "app/lessons/LessonSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/lessons/WordVoice.h"
 #include "tests/app/audio/ReferencePackFixture.h"
 #include "tests/support/FakeAudioOutput.h"
@@ -109,7 +109,7 @@ TEST(WordVoiceTest, TheSystemVoiceSpeaksAtThePlaybackRateAndTheRecordingPlaysAtI
     for (const Example &e : examples) {
         VoiceRig rig;
         if (e.setting.isValid())
-            AppSettings::setValue(LessonSettings::kPlaybackRateKey, e.setting);
+            AppSettings::setValue(SpeechSettings::kPlaybackRateKey, e.setting);
         rig.voice.play("Baum", &rig.library, std::nullopt, false);
         EXPECT_EQ(rig.lastSpoken().rate, e.utteranceRate) << e.what;
         rig.voice.play("Haus", &rig.library, std::nullopt, false);

@@ -95,15 +95,23 @@ Item {
                     }
                 }
                 Text {
+                    id: nameText
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: item.name
                     maximumLineCount: 1
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: Math.round(TextStyle.caption2 * 0.7)
-                    font.pixelSize: TextStyle.caption2
+                    // Shrinks to at most 70 % to stay on one line.
+                    font.pixelSize: Math.max(TextStyle.caption2 * 0.7,
+                                             Math.min(TextStyle.caption2, TextStyle.caption2 * width / Math.max(1, nameMetrics.advanceWidth)))
                     font.weight: Font.DemiBold
                     color: root.colors.ink
+                    TextMetrics {
+                        id: nameMetrics
+                        font.pixelSize: TextStyle.caption2
+                        font.weight: Font.DemiBold
+                        font.family: nameText.font.family
+                        text: item.name
+                    }
                 }
                 Row {
                     objectName: "region.figure"

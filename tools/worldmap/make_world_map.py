@@ -46,26 +46,37 @@ def mix(a, b, t):
     return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
 
 
-def road_points():
-    """The whole road from the bottom edge to the top: a zigzag, two turns per region."""
-    points = []
-    for index, (_, top, bottom) in enumerate(BANDS):
-        height = bottom - top
-        left, right = (0.22, 0.78) if index % 2 == 0 else (0.78, 0.22)
-        points.append((left if index else 0.5, bottom - (0.02 if index else 0.0)))
-        points.append((left, bottom - height * 0.3))
-        points.append((right, bottom - height * 0.7))
-    points.append((0.5, 0.02))
-    return points
+# Each region's stretch of road: a short wiggle around the middle of its band, on alternate
+# sides, small enough that a square cut of it shows little of the neighbouring regions.
+HALF_SPAN = 0.075
+WIGGLE = 0.012
 
 
-def region_paths(road):
-    """Each region's stretch of the road: the points inside its band, with the band's crossings."""
+def region_centre(index, top, bottom):
+    return (0.36 if index % 2 == 0 else 0.64, (top + bottom) / 2)
+
+
+def region_paths():
     paths = {}
-    for kind, top, bottom in BANDS:
-        inside = [p for p in road if top <= p[1] <= bottom]
-        paths[kind] = [(round(x, 4), round(y, 4)) for x, y in inside]
+    for index, (kind, top, bottom) in enumerate(BANDS):
+        cx, cy = region_centre(index, top, bottom)
+        xs = [cx - HALF_SPAN, cx - HALF_SPAN / 3, cx + HALF_SPAN / 3, cx + HALF_SPAN]
+        ys = [cy + WIGGLE, cy - WIGGLE, cy + WIGGLE, cy - WIGGLE]
+        points = list(zip(xs, ys))
+        # The road runs left to right in one region and right to left in the next.
+        if index % 2:
+            points.reverse()
+        paths[kind] = [(round(x, 4), round(y, 4)) for x, y in points]
     return paths
+
+
+def road_points(paths):
+    """The whole road from the bottom edge to the top, through every region's stretch."""
+    road = [(0.5, 1.0)]
+    for kind, _, _ in BANDS:
+        road.extend(paths[kind])
+    road.append((0.5, 0.0))
+    return road
 
 
 def draw_ground(draw, rng):
@@ -87,7 +98,7 @@ def draw_fields(draw, rng, top, bottom):
 
 
 def draw_lake(draw, rng, top, bottom):
-    cx, cy = px(0.5, (top + bottom) / 2)
+    cx, cy = px(0.5, (top + bottom) / 2 + 0.035)
     draw.ellipse([cx - 230, cy - 70, cx + 230, cy + 70], fill=(58, 120, 186))
     draw.ellipse([cx - 200, cy - 55, cx + 200, cy + 55], fill=(80, 146, 206))
     for _ in range(10):
@@ -162,7 +173,8 @@ def main(out_dir):
     # Soft seams between the regions.
     image = image.filter(ImageFilter.SMOOTH)
     draw = ImageDraw.Draw(image)
-    road = road_points()
+    paths = region_paths()
+    road = road_points(paths)
     pixels = [px(x, y) for x, y in road]
     draw.line(pixels, fill=(92, 78, 64), width=22, joint="curve")
     draw.line(pixels, fill=(200, 184, 150), width=16, joint="curve")
@@ -176,7 +188,6 @@ def main(out_dir):
     out = Path(out_dir)
     image.save(out / "world-map.jpg", "JPEG", quality=82, optimize=True, progressive=True)
 
-    paths = region_paths(road)
     regions = {}
     for kind, _, _ in BANDS:
         path = paths[kind]

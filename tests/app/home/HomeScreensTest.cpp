@@ -94,7 +94,11 @@ TEST(HomeScreens, WorldsListAndHeader)
     QTest::mouseClick(&screen.window, Qt::LeftButton, {}, screen.item("worlds.first-steps")->mapToScene(QPointF(30, 20)).toPoint());
     ASSERT_EQ(requested.count(), 1);
     EXPECT_EQ(requested.at(0).at(0).toString(), "first-steps");
+}
 
+TEST(HomeScreens, WorldHeaderWithAndWithoutItsPicture)
+{
+    OffscreenView screen{"home"};
     // The header takes the application's own pictures (the map stands in for a header picture).
     QQuickItem *header = screen.show("WorldHeader", {{"image", "world-map.jpg"},
                                                      {"title", "Sounds"},
@@ -104,7 +108,10 @@ TEST(HomeScreens, WorldsListAndHeader)
     header->setSize({358, header->implicitHeight()});
     header->setPosition({16, 16});
     EXPECT_TRUE(screen.item("header.subtitle")->isVisible());
-    screen.grabBoth("world-header");
+    EXPECT_TRUE(screen.item("header.picture")->property("hasPicture").toBool());
+    const auto frames = screen.grabBoth("world-header");
+    // The picture, not the card's white surface, fills the band.
+    EXPECT_NE(frames.first.pixelColor(16 + 179, 16 + 70), QColor(Qt::white));
     screen.show("WorldHeader", {{"image", "no-such.jpg"}, {"title", "Nothing"}, {"pictureHeight", 100}});
     EXPECT_FALSE(screen.item("header.subtitle")->isVisible());
     EXPECT_FALSE(screen.item("header.picture")->property("hasPicture").toBool());

@@ -25,6 +25,8 @@ packages=(
   pulseaudio pulseaudio-utils
   # phoneme model
   libtorch-dev libopenblas0-pthread python3-torch python3-torchaudio python3
+  # the world map's drawing script (tools/worldmap)
+  python3-pil
   # fonts: Latin, IPA, Persian, icons
   fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont
 )

@@ -33,11 +33,8 @@ void WorldViewModel::setVocabulary(VocabularyStore *vocabulary)
     if (m_vocabulary)
         disconnect(m_vocabulary, nullptr, this, nullptr);
     m_vocabulary = vocabulary;
-    if (vocabulary) {
+    if (vocabulary)
         connect(vocabulary, &VocabularyStore::vocabularyChanged, this, &WorldViewModel::rebuild);
-        // Own words change the preview spellings.
-        connect(vocabulary, &VocabularyStore::translationsChanged, this, &WorldViewModel::refreshProgress);
-    }
     emit vocabularyChanged();
     rebuild();
 }

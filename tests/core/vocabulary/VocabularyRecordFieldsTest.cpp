@@ -66,7 +66,8 @@ TEST(VocabularyRecordFields, ArticleAndLevelTextsOfNoCaseReadAsNoneInEitherDecod
 {
     const std::string file =
         R"({"languages": [], "worlds": [], "words": {"Tisch": {"a": "Der", "s": "n", "c": "a1", "r": 5}}})";
-    const VocabEntry &streamed = Vocabulary::fromData(file, "vocab_de.json").entries().at("Tisch");
+    const Vocabulary vocabulary = Vocabulary::fromData(file, "vocab_de.json");
+    const VocabEntry &streamed = vocabulary.entries().at("Tisch");
     const json::Json doc = json::parse(file);
     const VocabEntry listed = json::decodeFiled<VocabEntry>("Tisch", json::Node(doc["words"]["Tisch"]));
     for (const VocabEntry &e : {streamed, listed}) {

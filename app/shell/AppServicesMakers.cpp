@@ -2,7 +2,6 @@
 
 #include "app/audio/QtAudioOutput.h"
 #include "app/audio/sentences/SentenceLibrary.h"
-#include "app/foundation/files/AppPaths.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/foundation/content/VocabularyStore.h"
@@ -48,7 +47,7 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
         return std::make_shared<SentenceLibrary>(std::make_shared<QtAudioOutput>(), AppTime::scheduler());
     };
     makers.modelStore = [runtime] {
-        return makeModelStore(LearnLanguage::current(), runtime, NetworkMonitor::shared(), AppPaths::modelsDir());
+        return makeModelStore(LearnLanguage::current(), runtime, NetworkMonitor::shared());
     };
     makers.transcriber = [] { return std::make_shared<UnsupportedTranscriber>(); };
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };

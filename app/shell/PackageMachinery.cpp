@@ -43,17 +43,16 @@ template <class Step> Step keeping(std::shared_ptr<Machinery> machinery, Step st
 } // namespace
 
 std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
-                                           NetworkMonitor &network, const QString &modelsFolder)
+                                           NetworkMonitor &network)
 {
     ModelStore::Services services;
     services.network = &network;
-    services.folder = modelsFolder;
     if (!runtime)
         return std::make_shared<ModelStore>(language, services);
 
     auto machinery = std::make_shared<Machinery>();
     machinery->scheduler = schedulerOrDefault(nullptr);
-    machinery->loader = std::make_unique<ModelLoader>(PackageFolder(modelsFolder), language, std::move(runtime),
+    machinery->loader = std::make_unique<ModelLoader>(PackageFolder::standard(), language, std::move(runtime),
                                                       machinery->references, ModelWorker::queue());
     const ModelStore::Steps steps = ModelStoreLoading::steps(*machinery->loader);
     services.steps.loadModel = keeping(machinery, steps.loadModel);

@@ -4,8 +4,6 @@
 // that the loader fills. Everything it makes lives as long as the store.
 #include <memory>
 
-#include <QString>
-
 #include "app/foundation/settings/LearnLanguage.h"
 
 namespace quendal {
@@ -14,10 +12,9 @@ class ModelStore;
 class NetworkMonitor;
 class PhonemeModelRuntime;
 
-// A store for `language` over the process-wide downloader and `network`, keeping the package in
-// `modelsFolder`. Without a runtime the store has no model steps: a present package then fails to
-// prepare, and says so in the log.
+// A store for `language` over the process-wide downloader and `network`. Without a runtime the
+// store has no model steps: a present package then fails to prepare, and says so in the log.
 std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
-                                           NetworkMonitor &network, const QString &modelsFolder);
+                                           NetworkMonitor &network);
 
 } // namespace quendal

@@ -40,10 +40,10 @@ TEST(PackageStart, ARequestedPackageDownloadsPreparesAndEndsReady)
     AppSettings::setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
 
     ContainerMakers container(env);
-    container.makers.modelStore = [&container, &env] {
+    container.makers.modelStore = [&container] {
         return makeModelStore(LearnLanguage::current(),
                               std::make_shared<RuntimePlugin>(QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN)),
-                              container.network, env.path(QStringLiteral("Models")));
+                              container.network);
     };
     AppServices services(nullptr, container.makers);
     std::optional<Readiness::FetchOutcome> outcome;

@@ -33,6 +33,8 @@ Column {
             id: head
             objectName: root.objectName !== "" ? root.objectName + ".row" : ""
             anchors.fill: parent
+            // Room for the chevrons after the value.
+            anchors.rightMargin: 14
             symbol: root.symbol
             title: root.title
             detail: root.detail
@@ -44,7 +46,7 @@ Column {
         }
         SymbolImage {
             anchors.right: parent.right
-            anchors.rightMargin: 2
+            anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             name: "chevron.up.chevron.down"
             size: TextStyle.caption2

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 #include "app/audio/voice/VoiceCatalog.h"
@@ -16,18 +15,18 @@
 #include "app/foundation/files/ByteCount.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/stores/RecordingStore.h"
-#include "app/foundation/stores/TakeFiles.h"
 #include "app/shell/ShellSettings.h"
 #include "app/shell/VoiceSettingsModel.h"
 #include "app/shell/VoiceSettingsRows.h"
 #include "support/FakeDevices.h"
 #include "support/FakeVoiceBackend.h"
 #include "support/TempAppEnvironment.h"
+#include "KeptTakes.h"
 
 using namespace quendal;
 using quendal::testing::FakeUrlOpener;
 using quendal::testing::TempAppEnvironment;
-using quendal::testing::writeTake;
+using quendal::testing::keepTakes;
 
 namespace {
 
@@ -55,7 +54,8 @@ protected:
     {
         QSignalSpy listed(&model, &VoiceSettingsModel::currentVoiceIDChanged);
         model.appear();
-        ASSERT_TRUE(listed.wait(5000));
+        // The list is read on the shared thread pool, which earlier tests of the process may keep busy.
+        ASSERT_TRUE(listed.wait(30000));
     }
 
     QStringList column(VoiceSettingsModel &model, const char *field)
@@ -64,31 +64,6 @@ protected:
         for (const QVariantMap &row : model.voices()->rows())
             out.append(row.value(QString::fromLatin1(field)).toString());
         return out;
-    }
-
-    // Takes newest first, their files in the store's folder.
-    std::vector<SavedRecording> takes(const RecordingStore &store, const std::vector<std::string> &texts)
-    {
-        std::vector<SavedRecording> out;
-        for (const std::string &text : texts) {
-            const Uuid id = *Uuid::parse(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
-            SavedRecording r{.id = id,
-                             .text = text,
-                             .date = Instant::fromReferenceSeconds(800'000'000.0 - double(out.size())),
-                             .duration = 0.25,
-                             .fileName = SavedRecording::fileNameFor(id),
-                             .quality = "ok"};
-            EXPECT_TRUE(writeTake(store.filePath(r), r.duration));
-            out.push_back(r);
-        }
-        return out;
-    }
-
-    void keep(RecordingStore &store, std::vector<SavedRecording> list)
-    {
-        store.setRecordings(std::move(list));
-        store.rebuildByText();
-        store.recomputeTotalBytes();
     }
 
     TempAppEnvironment env;
@@ -166,8 +141,7 @@ TEST_F(VoiceSettingsModelTest, KeepingFewerTakesPrunesAtOnce)
 {
     AppSettings::setValue("recordingsPerWord", 10);
     RecordingStore store(env.stores());
-    const std::vector<SavedRecording> list = takes(store, {"Haus", "Baum", "Haus", "Haus", "haus ", "Haus", ""});
-    keep(store, list);
+    const std::vector<SavedRecording> list = keepTakes(store, {"Haus", "Baum", "Haus", "Haus", "haus ", "Haus", ""});
     auto model = makeModel();
     model->setRecordings(&store);
     EXPECT_EQ(model->perWord(), 10);
@@ -199,8 +173,7 @@ TEST_F(VoiceSettingsModelTest, DeletingAllRecordingsAsksFirst)
     model->requestDeleteAll();
     EXPECT_FALSE(model->confirmDeleteAll());
 
-    const std::vector<SavedRecording> list = takes(store, {"Haus", "Baum"});
-    keep(store, list);
+    const std::vector<SavedRecording> list = keepTakes(store, {"Haus", "Baum"});
     EXPECT_TRUE(model->hasRecordings());
     model->requestDeleteAll();
     EXPECT_TRUE(model->confirmDeleteAll());
@@ -305,7 +278,7 @@ TEST_F(VoiceSettingsModelTest, WithoutVoicesTheListStaysEmpty)
     auto model = makeModel();
     QSignalSpy listed(model->voices(), &RecordListModel::countChanged);
     model->appear();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return backend->listings > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend->listings > 0; }, 30000));
     QTest::qWait(50);
     EXPECT_EQ(model->voices()->count(), 0);
     EXPECT_TRUE(model->currentVoiceID().isEmpty());

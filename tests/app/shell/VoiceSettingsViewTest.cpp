@@ -12,7 +12,6 @@
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/stores/RecordingStore.h"
-#include "app/foundation/stores/TakeFiles.h"
 #include "app/package/ModelStoreTestSupport.h"
 #include "app/package/Readiness.h"
 #include "app/shell/SystemVoices.h"
@@ -20,9 +19,11 @@
 #include "support/FakeTranscriber.h"
 #include "support/FakeVoiceBackend.h"
 #include "support/OffscreenView.h"
+#include "KeptTakes.h"
 
 using namespace quendal;
 using quendal::testing::OffscreenView;
+using quendal::testing::keepTakes;
 using quendal::testing::waitUntil;
 using quendal::testing::FakeTranscriber;
 
@@ -44,21 +45,6 @@ protected:
         vocabulary->setLanguageCode("tr");
     }
     void TearDown() override { SystemVoices::setCatalog(nullptr); }
-
-    void addTakes(int count)
-    {
-        std::vector<SavedRecording> list;
-        for (int i = 0; i < count; ++i) {
-            const Uuid id = *Uuid::parse(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
-            SavedRecording r{.id = id, .text = "Haus", .date = Instant::fromReferenceSeconds(800'000'000.0 - i),
-                             .duration = 1.0, .fileName = SavedRecording::fileNameFor(id), .quality = "ok"};
-            ASSERT_TRUE(quendal::testing::writeTake(recordings->filePath(r), r.duration));
-            list.push_back(r);
-        }
-        recordings->setRecordings(list);
-        recordings->rebuildByText();
-        recordings->recomputeTotalBytes();
-    }
 
     QQuickItem *showSheet()
     {
@@ -91,7 +77,7 @@ protected:
 
 TEST_F(VoiceSettingsViewTest, TheWholeSheetInBothAppearances)
 {
-    addTakes(4);
+    keepTakes(*recordings, {"Haus", "Haus", "Baum", "Maus"}, 1.0);
     ASSERT_NE(showSheet(), nullptr);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(waitUntil([&] { return item("settings.voice.2") != nullptr; }));
@@ -122,7 +108,7 @@ TEST_F(VoiceSettingsViewTest, TheWholeSheetInBothAppearances)
 
 TEST_F(VoiceSettingsViewTest, ControlsWriteTheirSettingsAndTheDialogDeletes)
 {
-    addTakes(2);
+    keepTakes(*recordings, {"Haus", "Baum"}, 1.0);
     ASSERT_NE(showSheet(), nullptr);
     screen.resize(QSize(390, 2600));
 

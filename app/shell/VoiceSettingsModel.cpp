@@ -110,7 +110,7 @@ void VoiceSettingsModel::setErrorsObject(QObject *o) { setErrors(qobject_cast<Er
 void VoiceSettingsModel::settingChanged(const QString &changed)
 {
     static const QStringList keys{key(kGrammarKey), key(kAutoMicKey), key(kAutoAdvanceKey), key(kDriverKey),
-                                  key(kPlaybackRateKey), key(RecordingStore::kPerTextSetting)};
+                                  key(RecordingStore::kPerTextSetting)};
     if (changed == m_levelKey || keys.contains(changed))
         emit settingsChanged();
 }
@@ -141,15 +141,6 @@ bool VoiceSettingsModel::autoAdvance() const { return storedBool(kAutoAdvanceKey
 void VoiceSettingsModel::setAutoAdvance(bool on) { store(kAutoAdvanceKey, on, autoAdvance()); }
 int VoiceSettingsModel::driverSprite() const { return storedInt(kDriverKey, 1); }
 void VoiceSettingsModel::setDriverSprite(int sprite) { store(kDriverKey, sprite, driverSprite()); }
-
-double VoiceSettingsModel::playbackRate() const
-{
-    bool ok = false;
-    const double rate = AppSettings::value(key(kPlaybackRateKey), 1.0).toDouble(&ok);
-    return ok ? rate : 1.0;
-}
-
-void VoiceSettingsModel::setPlaybackRate(double rate) { store(kPlaybackRateKey, rate, playbackRate()); }
 
 // The limit the store applies, so the picker shows what pruning will do.
 int VoiceSettingsModel::perWord() const { return RecordingStore::perTextLimit(); }

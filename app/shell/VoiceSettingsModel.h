@@ -5,7 +5,7 @@
 // language's own ("learnerLevel" + suffix, the language fixed when the model is made). Lowering
 // the recordings kept per word prunes at once; deleting them all asks first. The system voices
 // of the learning language are listed afresh each time the sheet appears, and a tap stores the
-// voice and speaks a sample with it. The problem report is saved and its folder opened.
+// voice and speaks a sample with it. The playback speed is the shared SpeedPicker's. The problem report is saved and its folder opened.
 // VoiceSettingsView.qml lays it out. UI thread only.
 #include <memory>
 #include <optional>
@@ -49,7 +49,6 @@ class VoiceSettingsModel : public QObject {
     // Setting it to another value prunes the recordings at once.
     Q_PROPERTY(int perWord READ perWord WRITE setPerWord NOTIFY settingsChanged)
     Q_PROPERTY(int driverSprite READ driverSprite WRITE setDriverSprite NOTIFY settingsChanged)
-    Q_PROPERTY(double playbackRate READ playbackRate WRITE setPlaybackRate NOTIFY settingsChanged)
 
     // --- Outputs
     // The learning language's own name ("Deutsch", "English", "فارسی").
@@ -76,7 +75,6 @@ public:
     static constexpr char kAutoMicKey[] = "roadAutoListen";
     static constexpr char kAutoAdvanceKey[] = "autoAdvance";
     static constexpr char kDriverKey[] = "driverSprite";
-    static constexpr char kPlaybackRateKey[] = "playbackRate";
 
     // The level key and the voice list follow the learning language current now.
     explicit VoiceSettingsModel(QObject *parent = nullptr);
@@ -106,8 +104,6 @@ public:
     void setPerWord(int count);
     int driverSprite() const;
     void setDriverSprite(int sprite);
-    double playbackRate() const;
-    void setPlaybackRate(double rate);
 
     QString learnLanguageName() const;
     QString nativeLanguageText() const;

@@ -3,12 +3,18 @@
 #include <QJSEngine>
 
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/SettingsChanges.h"
 
 namespace quendal {
 
 SpeechSettings::SpeechSettings()
 {
     reload();
+    // The settings sheet writes the keys directly; the cached values follow.
+    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
+        if (key == QLatin1String(kAutoListenKey) || key == QLatin1String(kPlaybackRateKey))
+            reload();
+    });
 }
 
 SpeechSettings *SpeechSettings::instance()

@@ -376,16 +376,11 @@ Rectangle {
                 Item {
                     width: parent.width
                     height: 52
-                    SegmentedPicker {
-                        objectName: "settings.speed"
+                    SpeedPicker {
                         x: 16
                         width: parent.width - 32
                         anchors.verticalCenter: parent.verticalCenter
-                        title: "Playback speed for you and the reference"
-                        labels: ["1×", "0.75×", "0.5×"]
-                        currentIndex: [1.0, 0.75, 0.5].indexOf(settings.playbackRate)
                         colors: root.colors
-                        onChosen: index => settings.playbackRate = [1.0, 0.75, 0.5][index]
                     }
                 }
             }

@@ -18,6 +18,7 @@
 #include "app/shell/ShellSettings.h"
 #include "app/shell/VoiceSettingsModel.h"
 #include "app/shell/VoiceSettingsRows.h"
+#include "app/speech/SpeechSettings.h"
 #include "support/FakeDevices.h"
 #include "support/FakeVoiceBackend.h"
 #include "support/TempAppEnvironment.h"
@@ -87,7 +88,6 @@ TEST_F(VoiceSettingsModelTest, EverySettingHasItsKeyAndDefaultAndFollowsOtherWri
         {"autoAdvance", "autoAdvance", true, false},
         {"perWord", "recordingsPerWord", 3, 10},
         {"driverSprite", "driverSprite", 1, 3},
-        {"playbackRate", "playbackRate", 1.0, 0.75},
     };
     auto model = makeModel();
     QSignalSpy changed(model.get(), &VoiceSettingsModel::settingsChanged);
@@ -110,11 +110,15 @@ TEST_F(VoiceSettingsModelTest, EverySettingHasItsKeyAndDefaultAndFollowsOtherWri
         EXPECT_EQ(model->property(c.property), c.fallback);
         EXPECT_EQ(changed.size(), before + 2);
     }
-    // The automatic advance that the shell's controls read follows the sheet's write.
+    // The shared settings objects that other screens read follow the sheet's writes.
     model->setAutoAdvance(false);
     EXPECT_FALSE(ShellSettings::instance()->autoAdvance());
     model->setAutoAdvance(true);
     EXPECT_TRUE(ShellSettings::instance()->autoAdvance());
+    model->setAutoMic(false);
+    EXPECT_FALSE(SpeechSettings::instance()->autoListen());
+    model->setAutoMic(true);
+    EXPECT_TRUE(SpeechSettings::instance()->autoListen());
 }
 
 TEST_F(VoiceSettingsModelTest, TheLevelIsTheLearningLanguagesOwnAndOnlyALevelIsStored)

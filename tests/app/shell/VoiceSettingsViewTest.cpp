@@ -16,6 +16,7 @@
 #include "app/package/Readiness.h"
 #include "app/shell/SystemVoices.h"
 #include "app/shell/VoiceSettingsModel.h"
+#include "app/speech/SpeechSettings.h"
 #include "support/FakeTranscriber.h"
 #include "support/FakeVoiceBackend.h"
 #include "support/OffscreenView.h"
@@ -34,6 +35,8 @@ protected:
     void SetUp() override
     {
         ModelStoreFixture::SetUp();
+        // The shared speech settings were read from an earlier test's file.
+        SpeechSettings::instance()->reload();
         backend->setVoices({{"de.anna", "de-DE", "Anna", VoiceQuality::standard},
                             {"de.lukas", "de-AT", "Lukas", VoiceQuality::enhanced},
                             {"de.petra", "de-CH", "Petra", VoiceQuality::premium}});
@@ -125,7 +128,7 @@ TEST_F(VoiceSettingsViewTest, ControlsWriteTheirSettingsAndTheDialogDeletes)
     EXPECT_FALSE(AppSettings::value("roadAutoListen").toBool());
     click("settings.driver.2");
     EXPECT_EQ(AppSettings::value("driverSprite").toInt(), 3);
-    click("settings.speed.2");
+    click("speed.2");
     EXPECT_DOUBLE_EQ(AppSettings::value("playbackRate").toDouble(), 0.5);
     QMetaObject::invokeMethod(item("settings.grammarTranslations"), "toggled", Q_ARG(bool, false));
     EXPECT_FALSE(AppSettings::value("grammarTranslations").toBool());

@@ -2,6 +2,7 @@
 
 #include <QJSEngine>
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/SettingsChanges.h"
 
 namespace quendal {
 
@@ -20,6 +21,11 @@ Appearance appearanceFromRaw(const QString &raw)
 ShellSettings::ShellSettings()
 {
     reload();
+    // The settings sheet writes the keys directly; the cached values follow.
+    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
+        if (key == kAppearanceKey || key == kAutoAdvanceKey)
+            reload();
+    });
 }
 
 ShellSettings *ShellSettings::instance()

@@ -23,7 +23,8 @@ QString rawValue(Appearance appearance);
 // The three exact texts; anything else (absent, misspelt) is system.
 Appearance appearanceFromRaw(const QString &raw);
 
-// Process-wide, on the UI thread. Values are read once and written through on every change.
+// Process-wide, on the UI thread. Values are read once, written through on every change, and read
+// again when their keys are written elsewhere.
 class ShellSettings : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -151,52 +151,13 @@ Rectangle {
     }
 
     // The question before the deletion; cancelling changes nothing.
-    Rectangle {
+    ConfirmationSheet {
         objectName: "about.confirm"
-        anchors.fill: parent
-        visible: about.confirmDelete
-        color: Qt.rgba(0, 0, 0, 0.4)
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: about.confirmDelete = false
-        }
-        Column {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 8
-            spacing: 8
-
-            ListSection {
-                width: parent.width
-                colors: root.colors
-                ListRow {
-                    title: "Delete the speech model? You can download it again at any time."
-                    colors: root.colors
-                }
-                ListRow {
-                    objectName: "about.confirm.delete"
-                    title: "Delete"
-                    tappable: true
-                    destructive: true
-                    separator: false
-                    colors: root.colors
-                    onClicked: about.confirmDeletion()
-                }
-            }
-            ListSection {
-                width: parent.width
-                colors: root.colors
-                ListRow {
-                    objectName: "about.confirm.cancel"
-                    title: "Cancel"
-                    tappable: true
-                    separator: false
-                    colors: root.colors
-                    onClicked: about.confirmDelete = false
-                }
-            }
-        }
+        shown: about.confirmDelete
+        title: "Delete the speech model? You can download it again at any time."
+        actionText: "Delete"
+        colors: root.colors
+        onConfirmed: about.confirmDeletion()
+        onCancelled: about.confirmDelete = false
     }
 }

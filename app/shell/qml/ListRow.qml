@@ -1,12 +1,14 @@
 import QtQuick
 import Quendal
 
-// One row of a ListSection: a title, and under it an optional detail line in the caption font,
-// or a value at the trailing edge; an optional chevron for rows that open another screen. A row
+// One row of a ListSection: an optional leading symbol, a title, and under it an optional detail
+// line in the caption font, or a value at the trailing edge; an optional chevron for rows that
+// open another screen. A row
 // with `tappable` set is a button (clicked); a destructive row draws its title in `danger`.
 Item {
     id: root
 
+    property string symbol
     property string title
     property string detail
     property string value
@@ -32,10 +34,20 @@ Item {
         pressedOpacity: 0.06
         color: root.colors.ink
     }
-    Column {
-        id: texts
+    SymbolImage {
+        id: leading
         anchors.left: parent.left
         anchors.leftMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.symbol !== "" ? 28 : 0
+        name: root.symbol
+        size: TextStyle.body
+        color: root.destructive ? root.colors.danger : root.colors.accent
+    }
+    Column {
+        id: texts
+        anchors.left: leading.right
+        anchors.leftMargin: root.symbol !== "" ? 8 : 0
         anchors.right: trailing.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter

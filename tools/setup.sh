@@ -7,6 +7,8 @@ packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz preset: clang and its runtime libraries (libFuzzer, the sanitizers)
+  clang libclang-rt-dev
   # core
   nlohmann-json3-dev libicu-dev libhyphen-dev hyphen-de
   # Qt 6.4

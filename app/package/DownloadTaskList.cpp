@@ -7,14 +7,6 @@
 
 namespace quendal {
 
-std::optional<TaskDescription> TaskDescription::parse(const QString &text)
-{
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() != 3)
-        return std::nullopt;
-    return TaskDescription{lines[0], lines[1], lines[2]};
-}
-
 DownloadTaskList::DownloadTaskList(QString folder) : m_file(folder + QLatin1Char('/') + QLatin1String(kFileName)) {}
 
 std::vector<DownloadRecord> DownloadTaskList::load() const

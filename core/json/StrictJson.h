@@ -95,8 +95,15 @@ template <> struct Decoder<std::string> {
 template <> struct Decoder<double> {
     static double decode(const Node &n);
 };
+// A number beyond float's range is refused: it would read as infinity, which cannot be written.
 template <> struct Decoder<float> {
-    static float decode(const Node &n) { return static_cast<float>(Decoder<double>::decode(n)); }
+    static float decode(const Node &n)
+    {
+        const double v = Decoder<double>::decode(n);
+        if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+            n.fail("number out of range");
+        return static_cast<float>(v);
+    }
 };
 template <> struct Decoder<Instant> {
     static Instant decode(const Node &n) { return Instant::fromReferenceSeconds(Decoder<double>::decode(n)); }

@@ -25,8 +25,9 @@ constexpr float kMin = -87.33654f; // ln of the smallest normal float
 constexpr float kMax = 88.37626f;
 
 // exp(x) = 2^n · e^r with n = round(x / ln 2) and |r| ≤ ln 2 / 2; e^r by a degree-6 polynomial.
-// Always inlined, so the vectors never cross a call (whose convention would differ by target).
-[[gnu::always_inline]] inline Floats expLanes(Floats x)
+// Always inlined, so the vectors never cross a call (whose convention would differ by target);
+// taken by reference, so that clang, which checks the convention before inlining, agrees.
+[[gnu::always_inline]] inline void expLanes(Floats &x)
 {
     const Floats lo = Floats{} + kMin, hi = Floats{} + kMax;
     const Ints underflow = x < lo;
@@ -47,7 +48,7 @@ constexpr float kMax = 88.37626f;
     const Ints bits = (n + 127) << 23; // 2^n
     Floats scale;
     std::memcpy(&scale, &bits, sizeof scale);
-    return underflow ? Floats{} : y * scale;
+    x = underflow ? Floats{} : y * scale;
 }
 
 } // namespace
@@ -58,13 +59,13 @@ QUENDAL_VECTOR_CLONES void expInPlace(float *values, std::size_t count)
     for (; i + kLanes <= count; i += kLanes) {
         Floats x;
         std::memcpy(&x, values + i, sizeof x);
-        x = expLanes(x);
+        expLanes(x);
         std::memcpy(values + i, &x, sizeof x);
     }
     if (i < count) {
         Floats x = {};
         std::memcpy(&x, values + i, (count - i) * sizeof(float));
-        x = expLanes(x);
+        expLanes(x);
         std::memcpy(values + i, &x, (count - i) * sizeof(float));
     }
 }

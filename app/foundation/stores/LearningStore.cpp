@@ -9,45 +9,14 @@
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/time/SerialQueue.h"
 #include "app/foundation/files/UserFile.h"
+#include "app/foundation/stores/LearningFile.h"
 #include "core/review/ReviewScheduler.h"
 #include "core/text/UnicodeText.h"
 
 namespace quendal {
 namespace {
 
-// The file's content: the six collections; the last three are absent in older files.
-struct File {
-    LearningStore::Words words;
-    LearningStore::Lessons lessons;
-    LearningStore::Days days;
-    std::optional<LearningStore::Grammar> grammar;
-    std::optional<LearningStore::Units> units;
-    std::optional<LearningStore::Games> games;
-
-    static File decode(const json::Node &n)
-    {
-        File f;
-        f.words = n.required<LearningStore::Words>("words");
-        f.lessons = n.required<LearningStore::Lessons>("lessons");
-        f.days = n.required<LearningStore::Days>("days");
-        f.grammar = n.optional<LearningStore::Grammar>("grammar");
-        f.units = n.optional<LearningStore::Units>("units");
-        f.games = n.optional<LearningStore::Games>("games");
-        return f;
-    }
-
-    json::Json toJson() const
-    {
-        json::Json obj = json::Json::object();
-        json::put(obj, "words", words);
-        json::put(obj, "lessons", lessons);
-        json::put(obj, "days", days);
-        json::putOptional(obj, "grammar", grammar);
-        json::putOptional(obj, "units", units);
-        json::putOptional(obj, "games", games);
-        return obj;
-    }
-};
+using File = LearningFile;
 
 SerialQueue &saveQueue() { return SerialQueue::shared(QString::fromLatin1(LearningStore::kQueueName)); }
 

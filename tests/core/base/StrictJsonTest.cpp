@@ -119,6 +119,16 @@ TEST(StrictJson, EncodingLeavesAbsentOptionalsOutAndRefusesNonFinite)
     EXPECT_TRUE(j.empty());
 }
 
+// Found by fuzz_strict_json: 6.4e38 read as a float was infinity, which no file can hold.
+TEST(StrictJson, FloatsBeyondTheirRangeAreRefused)
+{
+    using Floats = std::map<std::string, float>;
+    EXPECT_THROW(json::decodeDocument<Floats>(R"({"f":6.4e38,"g":1e-46})", "f.json"), DecodeError);
+    EXPECT_THROW(json::decodeDocument<float>("-3.5e38", "f.json"), DecodeError);
+    const auto kept = json::decodeDocument<std::vector<float>>("[3.4e38, -1e-46, 0.5]", "f.json");
+    EXPECT_EQ(json::encode(kept).dump(), json::encode(std::vector<float>{3.4e38f, -1e-46f, 0.5f}).dump());
+}
+
 TEST(StrictJson, DatesAndIdentifiers)
 {
     // 2001-01-01 00:00:00 UTC is the zero of learner-file dates.

@@ -1,0 +1,13 @@
+// The package's reference clips ("references.json"): strict, and what decodes, written back
+// under "clips", decodes the same.
+#include "app/audio/ReferenceRecords.h"
+#include "fuzz/FuzzChecks.h"
+
+using namespace quendal;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::writtenBackDecodesSame(fuzz::text(data, size), decodeReferenceIndex,
+                                 [](const ReferenceClipTable &clips) { return json::Json{{"clips", json::encode(clips)}}; });
+    return 0;
+}

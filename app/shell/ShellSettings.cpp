@@ -21,9 +21,10 @@ Appearance appearanceFromRaw(const QString &raw)
 ShellSettings::ShellSettings()
 {
     reload();
-    // The settings sheet writes the keys directly; the cached values follow.
+    // The settings sheet writes the keys directly; the cached values follow (an empty key: the
+    // whole store was swapped).
     connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
-        if (key == kAppearanceKey || key == kAutoAdvanceKey)
+        if (key.isEmpty() || key == kAppearanceKey || key == kAutoAdvanceKey)
             reload();
     });
 }

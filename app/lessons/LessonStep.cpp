@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "app/package/IdleTimeout.h"
+
 namespace quendal::LessonStep {
 
 QStringList ordered(const LessonStepServices &services, QStringList words)
@@ -20,6 +22,19 @@ QStringList ordered(const LessonStepServices &services, QStringList words)
 std::optional<QString> ipa(const LessonStepServices &services, const QString &word)
 {
     return services.ipa ? services.ipa(word) : std::nullopt;
+}
+
+QString articleName(std::optional<Article> article)
+{
+    if (!article)
+        return {};
+    const std::string_view name = rawValue(*article);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+std::shared_ptr<Scheduler> scheduler(const LessonStepServices &services)
+{
+    return schedulerOrDefault(services.mic.check.scheduler);
 }
 
 const VocabEntry *entry(const VocabularyStore &vocabulary, const QString &word)

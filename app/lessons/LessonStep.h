@@ -30,6 +30,10 @@ namespace LessonStep {
 // A copy of `words` in the order the services give.
 QStringList ordered(const LessonStepServices &services, QStringList words);
 std::optional<QString> ipa(const LessonStepServices &services, const QString &word);
+// "der", "die", "das"; empty for none.
+QString articleName(std::optional<Article> article);
+// The scheduler of the step's waits: the session's.
+std::shared_ptr<Scheduler> scheduler(const LessonStepServices &services);
 // The word's vocabulary entry; null when the vocabulary (loaded) has none.
 const VocabEntry *entry(const VocabularyStore &vocabulary, const QString &word);
 

@@ -1,0 +1,103 @@
+#pragma once
+// The article step: for each noun, in a random order, the learner taps der, die or das, or
+// says the word with its article. The right answer is spoken back after every choice, then
+// Next arms. Stores nothing; `done` after the last word, or at once without words. A word that
+// has lost its article by the time it comes up is skipped. UI thread only.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/lessons/LessonStep.h"
+
+namespace quendal {
+
+class ArticleStepModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A lesson makes its article step.")
+    Q_PROPERTY(quendal::LessonMic *mic READ micObject CONSTANT)
+    Q_PROPERTY(quendal::VocabularyStore *vocabulary READ vocabulary CONSTANT)
+    Q_PROPERTY(int index READ index NOTIFY wordChanged)
+    Q_PROPERTY(int count READ count NOTIFY wordChanged)
+    Q_PROPERTY(bool finished READ finished NOTIFY wordChanged)
+    Q_PROPERTY(QString word READ word NOTIFY wordChanged)
+    Q_PROPERTY(QString spelling READ spelling NOTIFY wordChanged)
+    Q_PROPERTY(QString meaning READ meaning NOTIFY wordChanged)
+    // "der", "die" or "das"; the picked one empty while nothing is picked.
+    Q_PROPERTY(QString correctArticle READ correctArticle NOTIFY wordChanged)
+    Q_PROPERTY(QString picked READ pickedName NOTIFY stateChanged)
+    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY stateChanged)
+    Q_PROPERTY(bool heardUnsure READ heardUnsure NOTIFY stateChanged)
+    Q_PROPERTY(bool spokenDone READ spokenDone NOTIFY stateChanged)
+    // "It is “das Haus”." after a wrong choice; empty otherwise.
+    Q_PROPERTY(QString correctionLine READ correctionLine NOTIFY stateChanged)
+    Q_PROPERTY(double advanceSeconds READ advanceSeconds NOTIFY stateChanged)
+
+public:
+    static constexpr std::chrono::milliseconds kListenDelay{600};
+    static constexpr std::chrono::milliseconds kAnswerDelay{250};
+    static constexpr std::chrono::milliseconds kAdvanceRight{1400};
+    static constexpr std::chrono::milliseconds kAdvanceWrong{2200};
+
+    ArticleStepModel(LessonStepServices services, QStringList words, std::function<void()> done,
+                     QObject *parent = nullptr);
+    ~ArticleStepModel() override;
+
+    LessonMic &mic() const { return *m_mic; }
+    VocabularyStore *vocabulary() const { return m_services.vocabulary; }
+    int index() const { return m_index; }
+    int count() const { return static_cast<int>(m_order.size()); }
+    bool finished() const { return m_started && m_index >= count(); }
+    QString word() const { return m_order.value(m_index); }
+    QString spelling() const;
+    QString meaning() const;
+    std::optional<Article> article() const;
+    QString correctArticle() const;
+    std::optional<Article> picked() const { return m_picked; }
+    QString pickedName() const;
+    bool pickedRight() const;
+    bool heardUnsure() const { return m_heardUnsure; }
+    bool spokenDone() const { return m_spokenDone; }
+    QString correctionLine() const;
+    double advanceSeconds() const;
+    // "idle", "right", "wrong" or "dimmed" for the button of `article`.
+    Q_INVOKABLE QString buttonState(const QString &article) const;
+
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    // A tapped article ("der", "die", "das").
+    Q_INVOKABLE void pickName(const QString &article);
+    void pick(Article article);
+    void handleOutcome(const SpeakOutcome &outcome);
+    Q_INVOKABLE void advance();
+
+signals:
+    void wordChanged();
+    void stateChanged();
+
+private:
+    LessonMic *micObject() const { return m_mic; }
+    LessonMic::OnResult handler();
+    void startWord();
+    void sayAnswer(const std::shared_ptr<LessonTask> &task);
+
+    LessonStepServices m_services;
+    QStringList m_words;
+    std::function<void()> m_done;
+    LessonMic *m_mic;
+    QStringList m_order;
+    bool m_started = false;
+    int m_index = 0;
+    std::optional<Article> m_picked;
+    bool m_heardUnsure = false;
+    bool m_spokenDone = false;
+    std::shared_ptr<LessonTask> m_resolveTask;
+};
+
+} // namespace quendal

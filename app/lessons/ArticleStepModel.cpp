@@ -10,32 +10,22 @@ namespace quendal {
 
 ArticleStepModel::ArticleStepModel(LessonStepServices services, QStringList words, std::function<void()> done,
                                    QObject *parent)
-    : QObject(parent),
-      m_services(std::move(services)),
-      m_words(std::move(words)),
-      m_done(std::move(done)),
-      m_mic(new LessonMic(m_services.mic, this))
+    : AskedWordsStep(std::move(services), std::move(words), std::move(done), parent)
 {
-}
-
-ArticleStepModel::~ArticleStepModel()
-{
-    if (m_resolveTask)
-        m_resolveTask->cancel();
 }
 
 // ---- The current word
 
-QString ArticleStepModel::spelling() const { return finished() || !m_started ? QString() : vocabulary()->displayWord(word()); }
+QString ArticleStepModel::spelling() const { return !asking() ? QString() : vocabulary()->displayWord(word()); }
 
 QString ArticleStepModel::meaning() const
 {
-    return finished() || !m_started ? QString() : vocabulary()->meaning(word()).value_or(QString());
+    return !asking() ? QString() : vocabulary()->meaning(word()).value_or(QString());
 }
 
 std::optional<Article> ArticleStepModel::article() const
 {
-    return finished() || !m_started ? std::nullopt : vocabulary()->article(word());
+    return !asking() ? std::nullopt : vocabulary()->article(word());
 }
 
 QString ArticleStepModel::correctArticle() const { return LessonStep::articleName(article()); }
@@ -65,50 +55,25 @@ QString ArticleStepModel::buttonState(const QString &name) const
     return name == pickedName() ? QStringLiteral("wrong") : QStringLiteral("dimmed");
 }
 
-LessonMic::OnResult ArticleStepModel::handler()
-{
-    QPointer<ArticleStepModel> self(this);
-    return [self](const SpeakOutcome &outcome) {
-        if (self)
-            self->handleOutcome(outcome);
-    };
-}
-
 // ---- Operations
 
 void ArticleStepModel::appear()
 {
-    m_mic->warm();
-    if (m_started)
-        return;
-    m_started = true;
-    m_order = LessonStep::ordered(m_services, m_words);
-    emit wordChanged();
-    if (m_order.isEmpty()) {
-        if (m_done)
-            m_done();
-        return;
-    }
-    startWord();
-}
-
-void ArticleStepModel::disappear()
-{
-    if (m_resolveTask)
-        m_resolveTask->cancel();
-    m_mic->stopAll(m_services.models);
+    mic().warm();
+    if (begin())
+        startWord();
 }
 
 void ArticleStepModel::startWord()
 {
-    m_mic->reset();
+    mic().reset();
     // A word whose article has gone since the lesson began has nothing to ask: skip it.
     if (!article()) {
         advance();
         return;
     }
     if (!m_picked && LessonSettings::roadAutoListenEnabled())
-        m_mic->listenAfter(kListenDelay, spelling(), article(), m_services.models, handler());
+        mic().listenAfter(kListenDelay, spelling(), article(), m_services.models, handler());
 }
 
 void ArticleStepModel::pickName(const QString &name)
@@ -119,16 +84,13 @@ void ArticleStepModel::pickName(const QString &name)
 
 void ArticleStepModel::pick(Article chosen)
 {
-    if (m_picked || !m_started || finished())
+    if (m_picked || !asking())
         return;
     // Haptics have no counterpart here.
     m_picked = chosen;
     m_spokenDone = false;
     emit stateChanged();
-    if (m_resolveTask)
-        m_resolveTask->cancel();
-    m_resolveTask = LessonTask::make();
-    sayAnswer(m_resolveTask);
+    sayAnswer(newAnswerTask());
 }
 
 void ArticleStepModel::sayAnswer(const std::shared_ptr<LessonTask> &task)
@@ -140,7 +102,7 @@ void ArticleStepModel::sayAnswer(const std::shared_ptr<LessonTask> &task)
             return;
         // Always the right article, also after a wrong choice.
         const QString text = self->correctArticle() + QLatin1Char(' ') + self->spelling();
-        self->m_mic->sayAndWait(text, self->m_services.models, std::nullopt, task, [self, weak] {
+        self->mic().sayAndWait(text, self->m_services.models, std::nullopt, task, [self, weak] {
             const auto task = weak.lock();
             if (!self || !task || task->isCancelled())
                 return;
@@ -160,28 +122,19 @@ void ArticleStepModel::handleOutcome(const SpeakOutcome &outcome)
     }
     m_heardUnsure = true;
     emit stateChanged();
-    m_mic->missedArticle(spelling(), article(), m_services.models, handler());
+    mic().missedArticle(spelling(), article(), m_services.models, handler());
 }
 
 void ArticleStepModel::advance()
 {
-    if (!m_started || finished())
+    if (!asking())
         return;
-    if (m_resolveTask)
-        std::exchange(m_resolveTask, nullptr)->cancel();
     m_picked.reset();
     m_heardUnsure = false;
     m_spokenDone = false;
-    ++m_index;
-    emit wordChanged();
     emit stateChanged();
-    if (finished()) {
-        m_mic->reset();
-        if (m_done)
-            m_done();
-        return;
-    }
-    startWord();
+    if (step())
+        startWord();
 }
 
 } // namespace quendal

@@ -13,20 +13,14 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/lessons/LessonStep.h"
+#include "app/lessons/AskedWordsStep.h"
 
 namespace quendal {
 
-class ArticleStepModel : public QObject {
+class ArticleStepModel : public AskedWordsStep {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A lesson makes its article step.")
-    Q_PROPERTY(quendal::LessonMic *mic READ micObject CONSTANT)
-    Q_PROPERTY(quendal::VocabularyStore *vocabulary READ vocabulary CONSTANT)
-    Q_PROPERTY(int index READ index NOTIFY wordChanged)
-    Q_PROPERTY(int count READ count NOTIFY wordChanged)
-    Q_PROPERTY(bool finished READ finished NOTIFY wordChanged)
-    Q_PROPERTY(QString word READ word NOTIFY wordChanged)
     Q_PROPERTY(QString spelling READ spelling NOTIFY wordChanged)
     Q_PROPERTY(QString meaning READ meaning NOTIFY wordChanged)
     // "der", "die" or "das"; the picked one empty while nothing is picked.
@@ -47,14 +41,7 @@ public:
 
     ArticleStepModel(LessonStepServices services, QStringList words, std::function<void()> done,
                      QObject *parent = nullptr);
-    ~ArticleStepModel() override;
 
-    LessonMic &mic() const { return *m_mic; }
-    VocabularyStore *vocabulary() const { return m_services.vocabulary; }
-    int index() const { return m_index; }
-    int count() const { return static_cast<int>(m_order.size()); }
-    bool finished() const { return m_started && m_index >= count(); }
-    QString word() const { return m_order.value(m_index); }
     QString spelling() const;
     QString meaning() const;
     std::optional<Article> article() const;
@@ -70,34 +57,22 @@ public:
     Q_INVOKABLE QString buttonState(const QString &article) const;
 
     Q_INVOKABLE void appear();
-    Q_INVOKABLE void disappear();
     // A tapped article ("der", "die", "das").
     Q_INVOKABLE void pickName(const QString &article);
     void pick(Article article);
-    void handleOutcome(const SpeakOutcome &outcome);
+    void handleOutcome(const SpeakOutcome &outcome) override;
     Q_INVOKABLE void advance();
 
 signals:
-    void wordChanged();
     void stateChanged();
 
 private:
-    LessonMic *micObject() const { return m_mic; }
-    LessonMic::OnResult handler();
     void startWord();
     void sayAnswer(const std::shared_ptr<LessonTask> &task);
 
-    LessonStepServices m_services;
-    QStringList m_words;
-    std::function<void()> m_done;
-    LessonMic *m_mic;
-    QStringList m_order;
-    bool m_started = false;
-    int m_index = 0;
     std::optional<Article> m_picked;
     bool m_heardUnsure = false;
     bool m_spokenDone = false;
-    std::shared_ptr<LessonTask> m_resolveTask;
 };
 
 } // namespace quendal

@@ -6,11 +6,7 @@ namespace quendal {
 
 ListenChooseModel::ListenChooseModel(LessonStepServices services, QStringList words, std::function<void()> done,
                                      QObject *parent)
-    : QObject(parent),
-      m_services(std::move(services)),
-      m_words(std::move(words)),
-      m_done(std::move(done)),
-      m_mic(new LessonMic(m_services.mic, this))
+    : AskedWordsStep(std::move(services), std::move(words), std::move(done), parent)
 {
 }
 
@@ -21,29 +17,16 @@ QString ListenChooseModel::meaning(const QString &word) const
 
 void ListenChooseModel::start()
 {
-    if (m_started)
-        return;
-    m_started = true;
-    m_order = LessonStep::ordered(m_services, m_words);
-    m_index = 0;
-    prepareWord();
+    if (begin())
+        prepareWord();
 }
 
 void ListenChooseModel::prepareWord()
 {
-    if (m_index >= count()) {
-        m_options.clear();
-        m_picked.reset();
-        emit wordChanged();
-        emit pickedChanged();
-        if (m_done)
-            m_done();
-        return;
-    }
     const QString current = word();
     // A word that occurs twice is never its own distractor.
     QStringList pool;
-    for (const QString &other : m_words)
+    for (const QString &other : lessonWords())
         if (other != current)
             pool.append(other);
     pool = LessonStep::ordered(m_services, pool);
@@ -52,21 +35,20 @@ void ListenChooseModel::prepareWord()
         options.append(meaning(pool[i]));
     m_options = LessonStep::ordered(m_services, options);
     m_picked.reset();
-    emit wordChanged();
     emit pickedChanged();
     playWord();
 }
 
 void ListenChooseModel::playWord()
 {
-    if (m_index >= count())
+    if (!asking())
         return;
-    m_mic->voice().play(word(), m_services.models.references, LessonStep::ipa(m_services, word()), false);
+    mic().voice().play(word(), m_services.models.references, LessonStep::ipa(m_services, word()), false);
 }
 
 void ListenChooseModel::pick(const QString &option)
 {
-    if (m_picked || m_index >= count())
+    if (m_picked || !asking())
         return;
     // Haptics have no counterpart here.
     m_picked = option;
@@ -85,16 +67,12 @@ QString ListenChooseModel::optionState(const QString &option) const
 
 void ListenChooseModel::next()
 {
-    if (m_index >= count())
-        return;
-    ++m_index;
-    prepareWord();
-}
-
-void ListenChooseModel::stopVoice()
-{
-    // The session never records here, so stopping it all only stops the voices.
-    m_mic->stopAll(m_services.models);
+    m_options.clear();
+    m_picked.reset();
+    if (step())
+        prepareWord();
+    else
+        emit pickedChanged();
 }
 
 } // namespace quendal

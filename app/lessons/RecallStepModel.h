@@ -13,21 +13,15 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/lessons/LessonStep.h"
+#include "app/lessons/AskedWordsStep.h"
 #include "app/lessons/RecallVerdict.h"
 
 namespace quendal {
 
-class RecallStepModel : public QObject {
+class RecallStepModel : public AskedWordsStep {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A lesson makes its recall step.")
-    Q_PROPERTY(quendal::LessonMic *mic READ micObject CONSTANT)
-    Q_PROPERTY(quendal::VocabularyStore *vocabulary READ vocabulary CONSTANT)
-    Q_PROPERTY(int index READ index NOTIFY wordChanged)
-    Q_PROPERTY(int count READ count NOTIFY wordChanged)
-    Q_PROPERTY(bool finished READ finished NOTIFY wordChanged)
-    Q_PROPERTY(QString word READ word NOTIFY wordChanged)
     Q_PROPERTY(QString spelling READ spelling NOTIFY wordChanged)
     // The meaning, or "?" when there is none.
     Q_PROPERTY(QString prompt READ prompt NOTIFY wordChanged)
@@ -48,14 +42,7 @@ public:
 
     RecallStepModel(LessonStepServices services, QStringList words, std::function<void()> done,
                     QObject *parent = nullptr);
-    ~RecallStepModel() override;
 
-    LessonMic &mic() const { return *m_mic; }
-    VocabularyStore *vocabulary() const { return m_services.vocabulary; }
-    int index() const { return m_index; }
-    int count() const { return static_cast<int>(m_order.size()); }
-    bool finished() const { return m_started && m_index >= count(); }
-    QString word() const { return m_order.value(m_index); }
     QString spelling() const;
     QString prompt() const;
     std::optional<Article> article() const;
@@ -70,33 +57,20 @@ public:
     double advanceSeconds() const;
 
     Q_INVOKABLE void appear();
-    Q_INVOKABLE void disappear();
-    void handleOutcome(const SpeakOutcome &outcome);
+    void handleOutcome(const SpeakOutcome &outcome) override;
     Q_INVOKABLE void showAnswer();
     Q_INVOKABLE void advance();
 
 signals:
-    void wordChanged();
     void stateChanged();
 
 private:
-    LessonMic *micObject() const { return m_mic; }
-    LessonMic::OnResult handler();
     void startWord();
     void judge(RecallVerdict verdict, const QString &answer);
 
-    LessonStepServices m_services;
-    QStringList m_words;
-    std::function<void()> m_done;
-    LessonMic *m_mic;
-    QStringList m_order;
-    bool m_started = false;
-    int m_index = 0;
     std::optional<SpeakOutcome> m_outcome;
     std::optional<RecallVerdict> m_verdict;
     bool m_armed = false;
-    // The answer being played; cancelled on advance, so its end never arms a later word.
-    std::shared_ptr<LessonTask> m_answerTask;
 };
 
 } // namespace quendal

@@ -38,9 +38,7 @@ TEST(ArticleStepTest, SayingDerHausIsWrongAndDasHausIsSpokenBackThenNextArmsForL
     ASSERT_EQ(rig.wordsSpoken(), 1u);
     EXPECT_EQ(rig.synth().spoken()[0].text, "das Haus");
     EXPECT_FALSE(step.spokenDone());
-    rig.advance(120ms);
-    rig.finishWord();
-    rig.advance(30ms + 250ms);
+    rig.wordPlayed();
     EXPECT_TRUE(step.spokenDone());
 
     // A later tap changes nothing.

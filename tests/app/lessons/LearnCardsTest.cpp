@@ -24,13 +24,6 @@ struct LearnRig : StepRig {
         return std::make_unique<LearnCardsModel>(LearnCardsModel::Services{stepServices(), sentences, &errors},
                                                  std::move(words), silent, countDone());
     }
-    // The word of the card has sounded and the pause after it is over.
-    void wordPlayed()
-    {
-        advance(120ms);
-        finishWord();
-        advance(30ms + 250ms);
-    }
     ErrorCenter errors;
 };
 

@@ -32,17 +32,6 @@ TEST(RecallVerdictTest, TheFirstRuleThatAppliesDecides)
               "It is “der Tisch”, not “die”.");
 }
 
-namespace {
-
-void answerPlayed(StepRig &rig)
-{
-    rig.advance(120ms);
-    rig.finishWord();
-    rig.advance(30ms + 250ms);
-}
-
-} // namespace
-
 TEST(RecallStepTest, ARightTakeRevealsAndPlaysTheWordThenArmsNextForShort)
 {
     StepRig rig;
@@ -61,7 +50,7 @@ TEST(RecallStepTest, ARightTakeRevealsAndPlaysTheWordThenArmsNextForShort)
     ASSERT_EQ(rig.wordsSpoken(), 1u);
     EXPECT_EQ(rig.synth().spoken()[0].text, "der Tisch");
     EXPECT_FALSE(step.armed());
-    answerPlayed(rig);
+    rig.wordPlayed();
     EXPECT_TRUE(step.armed());
 
     step.advance();

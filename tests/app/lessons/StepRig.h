@@ -66,6 +66,13 @@ struct StepRig : LessonRig {
         services.shuffle = [](QStringList &) {};
         return services;
     }
+    // The word being played has sounded and the pause after it is over.
+    void wordPlayed()
+    {
+        advance(std::chrono::milliseconds(120));
+        finishWord();
+        advance(std::chrono::milliseconds(30 + 250));
+    }
     std::function<void()> countDone()
     {
         return [this] { ++done; };

@@ -83,6 +83,8 @@ public:
     // Hands-free checks in a row that heard nothing.
     int silences() const { return m_silences; }
     const std::optional<Request> &lastRequest() const { return m_lastRequest; }
+    // Whether the check's recorder records now: players then leave the audio session alone.
+    bool micLive() const;
 
     // Starts the microphone so that it already runs when the first word comes.
     void warm();
@@ -136,7 +138,6 @@ private:
     SpeakCheck *checkObject() const { return m_check; }
     WordVoice *voiceObject() const { return m_voice; }
     void setNote(const QString &note);
-    bool micLive() const;
     // Cancels the stored job and stops the check.
     void cancelAndStop();
     // A new stored job.

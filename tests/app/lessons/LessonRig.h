@@ -76,11 +76,10 @@ struct LessonRig {
                 return assess(samples, text);
             };
         };
-        LessonMic::Services services;
-        services.check = {env.sharedTime(), env.sharedTime(), &worker, gated, input};
-        services.voice.voices = catalog;
-        services.permission = permission;
-        mic = std::make_unique<LessonMic>(services);
+        micServices.check = {env.sharedTime(), env.sharedTime(), &worker, gated, input};
+        micServices.voice.voices = catalog;
+        micServices.permission = permission;
+        mic = std::make_unique<LessonMic>(micServices);
     }
     ~LessonRig()
     {
@@ -149,6 +148,8 @@ struct LessonRig {
     std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(backend);
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     ReferenceLibrary library{output, env.time()};
+    // What the session was made with; a screen under test makes its own session from them.
+    LessonMic::Services micServices;
     std::unique_ptr<LessonMic> mic;
     std::vector<SpeakOutcome> results;
 };

@@ -1,0 +1,144 @@
+import QtQuick
+import Quendal
+
+// The article step: the word with its article hidden until a choice, the hints or the verdict,
+// the three article buttons and Next. Binds to an ArticleStepModel.
+Rectangle {
+    id: root
+
+    required property QtObject step
+    property ThemePalette colors: Theme.colors
+    readonly property bool isPicked: root.step.picked !== ""
+
+    implicitWidth: 390
+    implicitHeight: 720
+    color: colors.background
+
+    Column {
+        visible: !root.step.finished && root.step.correctArticle !== ""
+        x: 16
+        y: 8
+        width: parent.width - 32
+        spacing: 14
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Which article?")
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.DemiBold
+            color: root.colors.ink
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("%1 of %2").arg(root.step.index + 1).arg(root.step.count)
+            font.pixelSize: TextStyle.footnote
+            font.weight: Font.DemiBold
+            color: root.colors.inkTertiary
+        }
+        CardModifier {
+            width: parent.width
+            padding: 20
+            colors: root.colors
+            Column {
+                width: parent.width
+                spacing: 8
+                ArticleWord {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    vocabulary: root.step.vocabulary
+                    word: root.step.word
+                    hideArticle: !root.isPicked
+                    font: Qt.font({ pixelSize: 40 })
+                    colors: root.colors
+                }
+                Text {
+                    visible: text !== ""
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: root.step.meaning
+                    font.pixelSize: TextStyle.title3
+                    font.weight: Font.DemiBold
+                    color: root.colors.goldInk
+                }
+            }
+        }
+        Text {
+            visible: !root.isPicked
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Tap the article or say it with the word")
+            font.pixelSize: TextStyle.footnote
+            color: root.colors.inkSecondary
+        }
+        Text {
+            objectName: "article.unsure"
+            visible: !root.isPicked && root.step.heardUnsure
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("I could not hear the article clearly. Tap it.")
+            font.pixelSize: TextStyle.subheadline
+            color: root.colors.warning
+        }
+        CheckHint {
+            visible: !root.isPicked && model.kind !== "none"
+            width: parent.width
+            check: root.step.mic.check
+            retry: function() { root.step.mic.retry() }
+            colors: root.colors
+        }
+        AnswerVerdict {
+            visible: root.isPicked
+            width: parent.width
+            correct: root.step.pickedRight
+            colors: root.colors
+        }
+        Text {
+            objectName: "article.correction"
+            visible: text !== ""
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: root.step.correctionLine
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.DemiBold
+            color: root.colors.ink
+        }
+    }
+
+    Column {
+        visible: !root.step.finished && root.step.correctArticle !== ""
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
+        spacing: 10
+
+        Row {
+            width: parent.width
+            spacing: 10
+            Repeater {
+                model: ["der", "die", "das"]
+                AnswerButtonStyle {
+                    objectName: "article." + modelData
+                    width: (parent.width - 20) / 3
+                    text: modelData
+                    font.pixelSize: TextStyle.title2
+                    font.weight: Font.Black
+                    enabled: !root.isPicked
+                    answerState: root.isPicked ? root.step.buttonState(modelData) : "idle"
+                    colors: root.colors
+                    onClicked: root.step.pickName(modelData)
+                    Rectangle {
+                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 18; rightMargin: 18; bottomMargin: 6 }
+                        height: 4
+                        radius: 2
+                        color: root.colors.articleColor(modelData)
+                    }
+                }
+            }
+        }
+        AutoAdvanceButton {
+            objectName: "lesson.next"
+            visible: root.isPicked
+            width: parent.width
+            title: qsTr("Next")
+            armed: root.step.spokenDone
+            duration: root.step.advanceSeconds
+            colors: root.colors
+            onTriggered: root.step.advance()
+        }
+    }
+}

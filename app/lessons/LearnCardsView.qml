@@ -1,0 +1,196 @@
+import QtQuick
+import Quendal
+
+// The learn cards: the counter, the word's card (word with article, plural, meaning, "Listen"),
+// the example card, the result or the check's hint, and the navigation row. Binds to a
+// LearnCardsModel.
+Rectangle {
+    id: root
+
+    required property QtObject step
+    property ThemePalette colors: Theme.colors
+
+    implicitWidth: 390
+    implicitHeight: 720
+    color: colors.background
+
+    Flickable {
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: nav.top }
+        contentHeight: column.height + 20
+        clip: true
+
+        Column {
+            id: column
+            x: 16
+            y: 8
+            width: parent.width - 32
+            spacing: 14
+
+            Text {
+                objectName: "learn.counter"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("%1 of %2").arg(root.step.index + 1).arg(root.step.count)
+                font.pixelSize: TextStyle.footnote
+                font.weight: Font.DemiBold
+                color: root.colors.inkTertiary
+            }
+
+            CardModifier {
+                width: parent.width
+                padding: 20
+                colors: root.colors
+                Column {
+                    width: parent.width
+                    spacing: 8
+                    ArticleWord {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        vocabulary: root.step.vocabulary
+                        word: root.step.word
+                        font: Qt.font({ pixelSize: 40 })
+                        colors: root.colors
+                    }
+                    Text {
+                        objectName: "learn.plural"
+                        visible: text !== ""
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: root.step.pluralLine
+                        font.pixelSize: TextStyle.title3
+                        font.weight: Font.Medium
+                        color: root.colors.inkSecondary
+                    }
+                    Text {
+                        visible: text !== ""
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: root.step.meaning
+                        font.pixelSize: TextStyle.title2
+                        font.weight: Font.DemiBold
+                        color: root.colors.goldInk
+                    }
+                    SecondaryButtonStyle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(220, parent.width)
+                        text: qsTr("Listen")
+                        systemImage: "speaker.wave.2.fill"
+                        colors: root.colors
+                        onClicked: root.step.playAndListen()
+                    }
+                }
+            }
+
+            CardModifier {
+                objectName: "learn.example"
+                visible: root.step.example !== ""
+                width: parent.width
+                radius: 16
+                colors: root.colors
+                Row {
+                    width: parent.width
+                    spacing: 8
+                    SymbolImage { y: 2; name: "speaker.wave.2"; size: TextStyle.subheadline; color: root.colors.accent }
+                    Column {
+                        width: parent.width - 30
+                        spacing: 2
+                        Text {
+                            width: parent.width
+                            wrapMode: Text.WordWrap
+                            text: root.step.example
+                            horizontalAlignment: root.step.exampleRightToLeft ? Text.AlignRight : Text.AlignLeft
+                            LayoutMirroring.enabled: root.step.exampleRightToLeft
+                            font.pixelSize: TextStyle.subheadline
+                            color: root.colors.ink
+                        }
+                        Text {
+                            visible: text !== ""
+                            width: parent.width
+                            wrapMode: Text.WordWrap
+                            text: root.step.exampleTransliteration
+                            font.pixelSize: TextStyle.footnote
+                            color: root.colors.inkSecondary
+                        }
+                        Text {
+                            visible: text !== ""
+                            width: parent.width
+                            wrapMode: Text.WordWrap
+                            text: root.step.exampleTranslation
+                            font.pixelSize: TextStyle.footnote
+                            color: root.colors.inkSecondary
+                        }
+                    }
+                }
+                TapHandler { onTapped: root.step.playExample() }
+            }
+
+            CardModifier {
+                objectName: "learn.result"
+                visible: root.step.resultShown
+                width: parent.width
+                padding: 14
+                colors: root.colors
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 6
+                    SymbolImage {
+                        name: root.step.resultFlagged ? "exclamationmark.circle.fill" : "checkmark.circle.fill"
+                        size: TextStyle.headline
+                        color: root.step.resultFlagged ? root.colors.warning : root.colors.success
+                    }
+                    Text {
+                        text: root.step.resultLabel
+                        font.pixelSize: TextStyle.headline
+                        font.weight: Font.DemiBold
+                        color: root.step.resultFlagged ? root.colors.warning : root.colors.success
+                    }
+                }
+            }
+
+            CheckHint {
+                visible: !root.step.resultShown && model.kind !== "none"
+                width: parent.width
+                check: root.step.mic.check
+                retry: function() { root.step.mic.retry() }
+                colors: root.colors
+            }
+        }
+    }
+
+    Column {
+        id: nav
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
+        spacing: 8
+
+        Text {
+            objectName: "learn.note"
+            visible: text !== ""
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: root.step.mic.note
+            font.pixelSize: TextStyle.footnote
+            color: root.colors.inkSecondary
+        }
+        Row {
+            width: parent.width
+            spacing: 10
+            SecondaryButtonStyle {
+                visible: root.step.index >= 1
+                width: 52
+                compact: false
+                systemImage: "chevron.left"
+                Accessible.name: qsTr("Previous")
+                colors: root.colors
+                onClicked: root.step.move(-1)
+            }
+            AutoAdvanceButton {
+                objectName: "lesson.next"
+                width: parent.width - (root.step.index >= 1 ? 62 : 0)
+                title: root.step.nextTitle
+                armed: root.step.advancing
+                duration: root.step.advanceSeconds
+                colors: root.colors
+                onTriggered: root.step.next()
+            }
+        }
+    }
+}

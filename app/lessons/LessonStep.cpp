@@ -1,0 +1,46 @@
+#include "app/lessons/LessonStep.h"
+
+#include <algorithm>
+#include <random>
+
+#include "app/package/IdleTimeout.h"
+
+namespace quendal::LessonStep {
+
+QStringList ordered(const LessonStepServices &services, QStringList words)
+{
+    if (services.shuffle) {
+        services.shuffle(words);
+    } else {
+        std::random_device device;
+        std::mt19937 engine(device());
+        std::shuffle(words.begin(), words.end(), engine);
+    }
+    return words;
+}
+
+std::optional<QString> ipa(const LessonStepServices &services, const QString &word)
+{
+    return services.ipa ? services.ipa(word) : std::nullopt;
+}
+
+QString articleName(std::optional<Article> article)
+{
+    if (!article)
+        return {};
+    const std::string_view name = rawValue(*article);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+std::shared_ptr<Scheduler> scheduler(const LessonStepServices &services)
+{
+    return schedulerOrDefault(services.mic.check.scheduler);
+}
+
+const VocabEntry *entry(const VocabularyStore &vocabulary, const QString &word)
+{
+    const Vocabulary *words = vocabulary.vocabulary();
+    return words ? words->entry(word.toStdString()) : nullptr;
+}
+
+} // namespace quendal::LessonStep

@@ -1,0 +1,41 @@
+#pragma once
+// What every lesson step is made with, and the small lookups the steps share: the order the
+// words are asked in, the IPA handed to the word voice, and a word's meaning.
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "app/foundation/content/VocabularyStore.h"
+#include "app/lessons/LessonMic.h"
+#include "app/lessons/LessonModels.h"
+
+namespace quendal {
+
+struct LessonStepServices {
+    // The step's own microphone session is made from these.
+    LessonMic::Services mic;
+    // Required; must outlive the step.
+    VocabularyStore *vocabulary = nullptr;
+    LessonModels models;
+    // The word bank's IPA of a word; empty: none known.
+    std::function<std::optional<QString>(const QString &)> ipa;
+    // Puts the words in the order they are asked; empty: uniformly at random.
+    std::function<void(QStringList &)> shuffle;
+};
+
+namespace LessonStep {
+
+// A copy of `words` in the order the services give.
+QStringList ordered(const LessonStepServices &services, QStringList words);
+std::optional<QString> ipa(const LessonStepServices &services, const QString &word);
+// "der", "die", "das"; empty for none.
+QString articleName(std::optional<Article> article);
+// The scheduler of the step's waits: the session's.
+std::shared_ptr<Scheduler> scheduler(const LessonStepServices &services);
+// The word's vocabulary entry; null when the vocabulary (loaded) has none.
+const VocabEntry *entry(const VocabularyStore &vocabulary, const QString &word);
+
+} // namespace LessonStep
+} // namespace quendal

@@ -1,0 +1,78 @@
+#include "app/lessons/ListenChooseModel.h"
+
+#include <utility>
+
+namespace quendal {
+
+ListenChooseModel::ListenChooseModel(LessonStepServices services, QStringList words, std::function<void()> done,
+                                     QObject *parent)
+    : AskedWordsStep(std::move(services), std::move(words), std::move(done), parent)
+{
+}
+
+QString ListenChooseModel::meaning(const QString &word) const
+{
+    return vocabulary()->meaning(word).value_or(vocabulary()->displayWord(word));
+}
+
+void ListenChooseModel::start()
+{
+    if (begin())
+        prepareWord();
+}
+
+void ListenChooseModel::prepareWord()
+{
+    const QString current = word();
+    // A word that occurs twice is never its own distractor.
+    QStringList pool;
+    for (const QString &other : lessonWords())
+        if (other != current)
+            pool.append(other);
+    pool = LessonStep::ordered(m_services, pool);
+    QStringList options{meaning(current)};
+    for (int i = 0; i < std::min<int>(kOptions - 1, static_cast<int>(pool.size())); ++i)
+        options.append(meaning(pool[i]));
+    m_options = LessonStep::ordered(m_services, options);
+    m_picked.reset();
+    emit pickedChanged();
+    playWord();
+}
+
+void ListenChooseModel::playWord()
+{
+    if (!asking())
+        return;
+    mic().voice().play(word(), m_services.models.references, LessonStep::ipa(m_services, word()), false);
+}
+
+void ListenChooseModel::pick(const QString &option)
+{
+    if (m_picked || !asking())
+        return;
+    // Haptics have no counterpart here.
+    m_picked = option;
+    emit pickedChanged();
+}
+
+QString ListenChooseModel::optionState(const QString &option) const
+{
+    if (!m_picked)
+        return QStringLiteral("idle");
+    // Options are told apart by their text: two words with one meaning both show as right.
+    if (option == meaning(word()))
+        return QStringLiteral("right");
+    return option == *m_picked ? QStringLiteral("wrong") : QStringLiteral("dimmed");
+}
+
+void ListenChooseModel::next()
+{
+    m_options.clear();
+    m_picked.reset();
+    if (step())
+        prepareWord();
+    else
+        emit pickedChanged();
+}
+
+} // namespace quendal

@@ -1,0 +1,76 @@
+#pragma once
+// The recall step: for each word, in a random order, only its meaning is shown and the learner
+// says the word (with its article where it has one). The take decides a verdict; the word is
+// then revealed and played, and Next arms once it has sounded. "Show the answer" gives up on the
+// word. Stores nothing; `done` after the last word, or at once without words. UI thread only.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/lessons/AskedWordsStep.h"
+#include "app/lessons/RecallVerdict.h"
+
+namespace quendal {
+
+class RecallStepModel : public AskedWordsStep {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A lesson makes its recall step.")
+    Q_PROPERTY(QString spelling READ spelling NOTIFY wordChanged)
+    // The meaning, or "?" when there is none.
+    Q_PROPERTY(QString prompt READ prompt NOTIFY wordChanged)
+    Q_PROPERTY(QString article READ articleText NOTIFY wordChanged)
+    Q_PROPERTY(bool judged READ judged NOTIFY stateChanged)
+    // RecallVerdict::caseName(); empty before a verdict.
+    Q_PROPERTY(QString verdict READ verdictName NOTIFY stateChanged)
+    Q_PROPERTY(QString verdictLine READ verdictLine NOTIFY stateChanged)
+    // Whether the take has sounds for the sound row.
+    Q_PROPERTY(bool hasPhones READ hasPhones NOTIFY stateChanged)
+    Q_PROPERTY(bool armed READ armed NOTIFY stateChanged)
+    Q_PROPERTY(double advanceSeconds READ advanceSeconds NOTIFY stateChanged)
+
+public:
+    static constexpr std::chrono::milliseconds kListenDelay{700};
+    static constexpr std::chrono::milliseconds kAdvanceRight{1400};
+    static constexpr std::chrono::milliseconds kAdvanceWrong{2600};
+
+    RecallStepModel(LessonStepServices services, QStringList words, std::function<void()> done,
+                    QObject *parent = nullptr);
+
+    QString spelling() const;
+    QString prompt() const;
+    std::optional<Article> article() const;
+    QString articleText() const { return LessonStep::articleName(article()); }
+    const std::optional<SpeakOutcome> &outcome() const { return m_outcome; }
+    const std::optional<RecallVerdict> &verdict() const { return m_verdict; }
+    bool judged() const { return m_verdict.has_value(); }
+    QString verdictName() const { return m_verdict ? m_verdict->caseName() : QString(); }
+    QString verdictLine() const;
+    bool hasPhones() const { return m_outcome && !m_outcome->phones.empty(); }
+    bool armed() const { return m_armed; }
+    double advanceSeconds() const;
+
+    Q_INVOKABLE void appear();
+    void handleOutcome(const SpeakOutcome &outcome) override;
+    Q_INVOKABLE void showAnswer();
+    Q_INVOKABLE void advance();
+
+signals:
+    void stateChanged();
+
+private:
+    void startWord();
+    void judge(RecallVerdict verdict, const QString &answer);
+
+    std::optional<SpeakOutcome> m_outcome;
+    std::optional<RecallVerdict> m_verdict;
+    bool m_armed = false;
+};
+
+} // namespace quendal

@@ -1,0 +1,140 @@
+import QtQuick
+import Quendal
+
+// The recall step: the meaning to recall, then the revealed word with its verdict; "Show the
+// answer" before a verdict and Next after it. Binds to a RecallStepModel.
+Rectangle {
+    id: root
+
+    required property QtObject step
+    property string languageName: ""
+    property ThemePalette colors: Theme.colors
+
+    implicitWidth: 390
+    implicitHeight: 720
+    color: colors.background
+
+    Column {
+        visible: !root.step.finished
+        x: 16
+        y: 8
+        width: parent.width - 32
+        spacing: 14
+
+        Text {
+            visible: root.languageName !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Say it in ") + root.languageName
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.DemiBold
+            color: root.colors.ink
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("%1 of %2").arg(root.step.index + 1).arg(root.step.count)
+            font.pixelSize: TextStyle.footnote
+            font.weight: Font.DemiBold
+            color: root.colors.inkTertiary
+        }
+        CardModifier {
+            width: parent.width
+            padding: 20
+            colors: root.colors
+            Column {
+                width: parent.width
+                spacing: 10
+                Text {
+                    objectName: "recall.prompt"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 17
+                    text: root.step.prompt
+                    font.pixelSize: 34
+                    font.weight: Font.Black
+                    color: root.colors.goldInk
+                }
+                Text {
+                    visible: !root.step.judged && root.step.article !== ""
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("with article")
+                    font.pixelSize: TextStyle.footnote
+                    color: root.colors.inkTertiary
+                }
+                ArticleWord {
+                    visible: root.step.judged
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    vocabulary: root.step.vocabulary
+                    word: root.step.word
+                    font: Qt.font({ pixelSize: TextStyle.title })
+                    colors: root.colors
+                }
+            }
+        }
+        CheckHint {
+            visible: !root.step.judged && model.kind !== "none"
+            width: parent.width
+            check: root.step.mic.check
+            retry: function() { root.step.mic.retry() }
+            colors: root.colors
+        }
+        Row {
+            objectName: "recall.verdict"
+            visible: root.step.judged
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, parent.width)
+            spacing: 6
+            readonly property bool good: root.step.verdict === "right" || root.step.verdict === "rightFlagged"
+            readonly property color tint: good ? root.colors.success : root.colors.warning
+            SymbolImage {
+                name: root.step.verdict === "right" ? "checkmark.circle.fill"
+                    : root.step.verdict === "rightFlagged" ? "checkmark.circle"
+                    : root.step.verdict === "otherWord" ? "lightbulb.fill" : "exclamationmark.circle.fill"
+                size: TextStyle.headline
+                color: parent.tint
+            }
+            Text {
+                width: Math.min(implicitWidth, root.width - 70)
+                wrapMode: Text.WordWrap
+                text: root.step.verdictLine
+                font.pixelSize: TextStyle.headline
+                font.weight: Font.DemiBold
+                color: parent.tint
+            }
+        }
+    }
+
+    Column {
+        visible: !root.step.finished
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
+        spacing: 8
+        Text {
+            visible: text !== ""
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: root.step.mic.note
+            font.pixelSize: TextStyle.footnote
+            color: root.colors.inkSecondary
+        }
+        SecondaryButtonStyle {
+            objectName: "recall.show"
+            visible: !root.step.judged
+            width: parent.width
+            text: qsTr("Show the answer")
+            systemImage: "eye"
+            colors: root.colors
+            onClicked: root.step.showAnswer()
+        }
+        AutoAdvanceButton {
+            objectName: "lesson.next"
+            visible: root.step.judged
+            width: parent.width
+            title: qsTr("Next")
+            armed: root.step.armed
+            duration: root.step.advanceSeconds
+            colors: root.colors
+            onTriggered: root.step.advance()
+        }
+    }
+}

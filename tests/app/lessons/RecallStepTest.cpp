@@ -1,0 +1,99 @@
+// The recall step: the verdict table, the answer revealed and played before Next arms, "Show
+// the answer" ending the listen, and the words it ends on.
+#include <gtest/gtest.h>
+
+#include "app/lessons/RecallStepModel.h"
+#include "tests/app/lessons/StepRig.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+using namespace std::chrono_literals;
+using Case = RecallVerdict::Case;
+
+TEST(RecallVerdictTest, TheFirstRuleThatAppliesDecides)
+{
+    struct Row {
+        SpeakOutcome take;
+        std::optional<Article> expected;
+        RecallVerdict verdict;
+    };
+    const Row rows[] = {
+        {cleanTake(Article::der), Article::der, {Case::right, std::nullopt}},
+        {cleanTake(), Article::der, {Case::right, std::nullopt}},               // no article said: no fault
+        {cleanTake(Article::die), std::nullopt, {Case::right, std::nullopt}},   // a word without one
+        {flaggedTake(), Article::der, {Case::rightFlagged, std::nullopt}},
+        {cleanTake(Article::die), Article::der, {Case::wrongArticle, Article::die}},
+        {flaggedTake(Article::die), Article::der, {Case::wrongArticle, Article::die}},
+        {take({PhonemeScoring::Verdict::flagged}, Article::die, true), Article::der, {Case::otherWord, std::nullopt}},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(RecallVerdict::decide(row.take, row.expected), row.verdict);
+    EXPECT_EQ(RecallVerdict({Case::wrongArticle, Article::die}).line(Article::der, "Tisch"),
+              "It is “der Tisch”, not “die”.");
+}
+
+TEST(RecallStepTest, ARightTakeRevealsAndPlaysTheWordThenArmsNextForShort)
+{
+    StepRig rig;
+    RecallStepModel step(rig.stepServices(), {"Tisch", "essen"}, rig.countDone());
+    step.appear();
+    EXPECT_EQ(step.prompt(), "table");
+    rig.advance(700ms);
+    ASSERT_TRUE(step.mic().lastRequest());
+    EXPECT_EQ(step.mic().lastRequest()->article, Article::der);
+
+    step.handleOutcome(cleanTake(Article::der));
+    EXPECT_EQ(step.verdictName(), "right");
+    EXPECT_EQ(step.verdictLine(), "Right, and it sounded clear!");
+    EXPECT_TRUE(step.hasPhones());
+    EXPECT_DOUBLE_EQ(step.advanceSeconds(), 1.4);
+    ASSERT_EQ(rig.wordsSpoken(), 1u);
+    EXPECT_EQ(rig.synth().spoken()[0].text, "der Tisch");
+    EXPECT_FALSE(step.armed());
+    rig.wordPlayed();
+    EXPECT_TRUE(step.armed());
+
+    step.advance();
+    EXPECT_EQ(step.prompt(), "to eat");
+    step.handleOutcome(take({PhonemeScoring::Verdict::flagged}, std::nullopt, true));
+    EXPECT_EQ(step.verdictName(), "otherWord");
+    EXPECT_DOUBLE_EQ(step.advanceSeconds(), 2.6);
+    EXPECT_EQ(rig.synth().spoken().back().text, "essen") << "the word as listed";
+    step.advance();
+    EXPECT_EQ(rig.done, 1);
+}
+
+TEST(RecallStepTest, ShowTheAnswerStopsListeningAndALateTakeKeepsTheVerdict)
+{
+    StepRig rig;
+    RecallStepModel step(rig.stepServices(), {"Tisch", "Haus"}, rig.countDone());
+    step.appear();
+    rig.advance(700ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step.mic().check().state() == SpeakCheckState::listening; }, 5000));
+
+    step.showAnswer();
+    EXPECT_NE(step.mic().check().state(), SpeakCheckState::listening);
+    EXPECT_EQ(step.verdictName(), "otherWord");
+    EXPECT_FALSE(step.hasPhones());
+    EXPECT_EQ(rig.synth().spoken().back().text, "der Tisch");
+    step.handleOutcome(cleanTake(Article::der));
+    EXPECT_EQ(step.verdictName(), "otherWord");
+
+    // Next before the answer has sounded: its end arms nothing later.
+    step.advance();
+    rig.finishWord();
+    rig.advance(1s);
+    EXPECT_FALSE(step.armed());
+    EXPECT_EQ(step.verdictName(), "");
+}
+
+TEST(RecallStepTest, WithoutWordsItEndsAtOnce)
+{
+    StepRig rig;
+    RecallStepModel step(rig.stepServices(), {}, rig.countDone());
+    step.appear();
+    EXPECT_EQ(rig.done, 1);
+    step.showAnswer();
+    step.advance();
+    EXPECT_EQ(rig.done, 1);
+}

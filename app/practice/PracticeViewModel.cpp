@@ -1,10 +1,15 @@
 #include "app/practice/PracticeViewModel.h"
 
+#include "app/audio/AudioPlayer.h"
 #include "app/audio/AudioRecorder.h"
+#include "app/audio/voice/VoiceCatalog.h"
+#include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/practice/PracticeSettings.h"
 #include "app/practice/PracticeTexts.h"
+#include "app/shell/AppServices.h"
+#include "app/shell/QuendalApp.h"
 #include "core/sounds/SpeakProfile.h"
 
 namespace quendal {
@@ -27,6 +32,16 @@ void PracticeViewModel::open()
     const LearnLanguage language = LearnLanguage::current();
     setup.language = language.rawValue().toStdString();
     setup.languageName = language.displayName();
+    if (QuendalApp *app = QuendalApp::instance(); app && app->services()) {
+        const auto &services = app->services();
+        m_devices = std::make_unique<PracticeDevices>(services->models().get());
+        setup.session = m_devices->services(services->store().get(), &ErrorCenter::shared());
+        setup.wordList = services->wordList().get();
+        setup.outputs = m_devices->outputs.get();
+        setup.voiceName = m_devices->voices->displayName();
+        m_devices->player->setRate(float(PracticeSettings::playbackRate()));
+        m_devices->recorder->prepareSession();
+    }
     open(std::move(setup));
 }
 
@@ -215,6 +230,17 @@ void PracticeViewModel::toggleSaved()
     else
         m_setup.wordList->add(text);
     emit savedChanged();
+}
+
+bool PracticeViewModel::hasRecordedReference() const
+{
+    return m_setup.outputs && m_setup.outputs->hasRecordedReference(trimmedText());
+}
+
+void PracticeViewModel::playReference()
+{
+    if (m_setup.outputs)
+        m_setup.outputs->playReference(trimmedText(), PracticeSettings::playbackRate());
 }
 
 void PracticeViewModel::micPressed() { m_session->micPressed(); }

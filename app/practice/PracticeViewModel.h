@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/practice/PracticeDevices.h"
 #include "app/practice/PracticeEntry.h"
 #include "app/practice/PracticeSession.h"
 
@@ -54,6 +55,9 @@ class PracticeViewModel : public QObject {
     // The header.
     Q_PROPERTY(bool largeTitle READ largeTitle NOTIFY textChanged)
     Q_PROPERTY(bool saved READ saved NOTIFY savedChanged)
+    // "Real speaker" instead of the voice button.
+    Q_PROPERTY(bool hasRecordedReference READ hasRecordedReference NOTIFY textChanged)
+    Q_PROPERTY(QString voiceName READ voiceName NOTIFY entryChanged)
 
     // The prompts and the bottom bar.
     Q_PROPERTY(bool hasTemplate MEMBER m_hasTemplate NOTIFY promptsChanged)
@@ -76,6 +80,8 @@ public:
         PracticeSession::Services session; // without a recorder the record button does nothing
         WordListStore *wordList = nullptr;
         std::optional<double> elapsedOverride; // tests: the hold recording's time
+        PracticeOutputs *outputs = nullptr;     // the header's Listen; optional
+        QString voiceName;
     };
 
     explicit PracticeViewModel(QObject *parent = nullptr);
@@ -111,6 +117,8 @@ public:
     bool showsSpelling() const;
     bool largeTitle() const;
     bool saved() const;
+    bool hasRecordedReference() const;
+    QString voiceName() const { return m_setup.voiceName; }
     QString outlinePrompt() const;
     QString micPrompt() const;
     QString soundHint() const;
@@ -127,6 +135,7 @@ public:
     Q_INVOKABLE void pickExample(const QString &example);
     Q_INVOKABLE void newWord();
     Q_INVOKABLE void toggleSaved();
+    Q_INVOKABLE void playReference();
     Q_INVOKABLE void micPressed();
     Q_INVOKABLE void micReleased();
     // The practice content goes away.
@@ -152,6 +161,8 @@ private:
     bool m_hasTemplate = false;
     bool m_recognitionMissing = false;
     Setup m_setup;
+    // Declared before the session, which uses its recorder: goes after it.
+    std::unique_ptr<PracticeDevices> m_devices;
     PracticeEntry m_entry;
     QString m_text;
     std::unique_ptr<PracticeSession> m_session;

@@ -1,5 +1,7 @@
 #include "app/practice/PracticeViewModel.h"
 
+#include <QCoreApplication>
+
 #include "app/audio/AudioPlayer.h"
 #include "app/audio/AudioRecorder.h"
 #include "app/audio/voice/VoiceCatalog.h"
@@ -178,6 +180,15 @@ QString PracticeViewModel::micPrompt() const
 QString PracticeViewModel::soundHint() const { return m_session->soundHint().value_or(QString()); }
 
 bool PracticeViewModel::tooShort() const { return m_session->quality() == RecordingQuality::tooShort; }
+
+QString PracticeViewModel::qualityMessage() const
+{
+    const auto &quality = m_session->quality();
+    if (!quality || *quality == RecordingQuality::ok || *quality == RecordingQuality::tooShort)
+        return {};
+    const std::string_view text = message(*quality);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 bool PracticeViewModel::canRecord() const { return m_session->hasMicrophone() && m_session->canRecord(); }
 

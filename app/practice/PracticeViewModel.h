@@ -65,6 +65,9 @@ class PracticeViewModel : public QObject {
     Q_PROPERTY(QString micPrompt READ micPrompt NOTIFY promptsChanged)
     Q_PROPERTY(QString soundHint READ soundHint NOTIFY promptsChanged)
     Q_PROPERTY(bool tooShort READ tooShort NOTIFY promptsChanged)
+    // The kept take's quality message when it is not ok (the result stage's banner).
+    Q_PROPERTY(QString qualityMessage READ qualityMessage NOTIFY promptsChanged)
+    Q_PROPERTY(bool assessing READ assessing NOTIFY promptsChanged)
     Q_PROPERTY(bool recording READ recording NOTIFY stageChanged)
     Q_PROPERTY(bool canRecord READ canRecord NOTIFY promptsChanged)
     Q_PROPERTY(bool autoListen READ autoListen WRITE setAutoListen NOTIFY autoListenChanged)
@@ -123,6 +126,8 @@ public:
     QString micPrompt() const;
     QString soundHint() const;
     bool tooShort() const;
+    QString qualityMessage() const;
+    bool assessing() const { return m_session->assessing(); }
     bool recording() const { return stageValue() == PracticeStage::recording; }
     bool canRecord() const;
     bool autoListen() const;

@@ -8,6 +8,7 @@
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/stores/WordListStore.h"
+#include "app/package/Readiness.h"
 #include "app/practice/PracticeSettings.h"
 #include "app/practice/PracticeTexts.h"
 #include "app/shell/AppServices.h"
@@ -43,6 +44,14 @@ void PracticeViewModel::open()
         setup.voiceName = m_devices->voices->displayName();
         m_devices->player->setRate(float(PracticeSettings::playbackRate()));
         m_devices->recorder->prepareSession();
+        if (const auto &readiness = services->readiness()) {
+            Transcriber *speech = &readiness->speech();
+            auto follow = [this, speech] {
+                setRecognitionMissing(speech->state().is(TranscriberState::Case::unsupported));
+            };
+            connect(speech, &Transcriber::stateChanged, this, follow);
+            follow();
+        }
     }
     open(std::move(setup));
 }

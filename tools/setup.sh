@@ -25,7 +25,7 @@ packages=(
   pulseaudio pulseaudio-utils
   # phoneme model
   libtorch-dev libopenblas0-pthread python3-torch python3-torchaudio python3
-  # the pictures of the language chooser (tools/pictures)
+  # the drawing scripts of the chooser pictures and the world map (tools/pictures, tools/worldmap)
   python3-pil
   # fonts: Latin, IPA, Persian, icons
   fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont

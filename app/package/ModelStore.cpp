@@ -20,7 +20,7 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
       m_downloader(services.downloader ? services.downloader : &ModelDownloader::shared()),
       m_network(services.network ? services.network : &NetworkMonitor::shared()),
       m_steps(std::move(services.steps)),
-      m_folder(PackageFolder::standard()),
+      m_folder(services.folder.isEmpty() ? PackageFolder::standard() : PackageFolder(services.folder)),
       m_manifestUrl(PackageUrl::manifestUrl()),
       m_fetcher(m_scheduler, services.manifestTimeout)
 {

@@ -77,6 +77,8 @@ public:
         Steps steps;
         // When update checks happen; empty: the system clock.
         std::shared_ptr<const Clock> clock;
+        // The Models folder the package lives in; empty: the app's (Application Support/Models).
+        QString folder;
     };
 
     static constexpr char kCellularKey[] = "packageDownloadCellular";

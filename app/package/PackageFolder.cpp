@@ -1,7 +1,5 @@
 #include "app/package/PackageFolder.h"
 
-#include <map>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +9,7 @@
 #include "app/foundation/files/UserFile.h"
 #include "app/foundation/files/WholeFile.h"
 #include "app/foundation/log/Log.h"
+#include "app/package/InstalledRecord.h"
 
 namespace quendal {
 namespace {
@@ -110,10 +109,9 @@ qint64 PackageFolder::installedVersion() const
     if (!bytes)
         return 0;
     try {
-        const auto record = json::decodeDocument<std::map<std::string, qint64>>(
-            std::string_view(bytes->constData(), std::size_t(bytes->size())), kInstalledFile);
-        const auto version = record.find("version");
-        return version == record.end() ? 0 : version->second;
+        return json::decodeDocument<InstalledRecord>(std::string_view(bytes->constData(), std::size_t(bytes->size())),
+                                                     kInstalledFile)
+            .version;
     } catch (const std::exception &) {
         return 0;
     }
@@ -121,9 +119,7 @@ qint64 PackageFolder::installedVersion() const
 
 void PackageFolder::writeInstalled(qint64 version, std::optional<LearnLanguage> perLanguage) const
 {
-    json::Json record = json::Json::object();
-    record["version"] = version;
-    const QByteArray bytes = QByteArray::fromStdString(record.dump());
+    const QByteArray bytes = QByteArray::fromStdString(json::encode(InstalledRecord{version}).dump());
     writeRecord(QLatin1String(kInstalledFile), bytes);
     if (perLanguage)
         writeRecord(markerName(*perLanguage), bytes);

@@ -65,6 +65,7 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
 
     m_sentences->pointAt(LearnLanguage::current().directory(m_models->folder().root()));
     m_errorView = std::make_shared<ContainerErrorView>(*this);
+    m_syllables = &makers.syllables();
 }
 
 AppServices::~AppServices() = default;

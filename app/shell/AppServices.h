@@ -15,6 +15,7 @@ namespace quendal {
 
 class AppServicesView;
 class Readiness;
+class SyllableSource;
 
 class AppServices final {
 public:
@@ -45,6 +46,8 @@ public:
     const std::shared_ptr<SentenceLibrary> &sentences() const { return m_sentences; }
     const std::shared_ptr<Transcriber> &speech() const { return m_speech; }
     const std::shared_ptr<Readiness> &readiness() const { return m_readiness; }
+    // Written syllables for every screen: the process's one source, the same in every container.
+    SyllableSource &syllables() const { return *m_syllables; }
 
     // What the error centre reads of this container: the same object for its whole life, so
     // attaching it again changes nothing.
@@ -70,6 +73,7 @@ private:
     // Declared after the store and the transcriber it reads: it goes first.
     std::shared_ptr<Readiness> m_readiness;
     std::shared_ptr<AppServicesView> m_errorView;
+    SyllableSource *m_syllables = nullptr;
 };
 
 } // namespace quendal

@@ -15,6 +15,7 @@
 #include "app/package/NetworkMonitor.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/PackageMachinery.h"
+#include "app/speech/HyphenationDictionary.h"
 
 namespace quendal {
 namespace {
@@ -50,6 +51,7 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
     };
     makers.transcriber = [](ModelStore &store) { return makeTranscriber(store); };
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };
+    makers.syllables = []() -> SyllableSource & { return HyphenationDictionary::shared().syllables(); };
     return makers;
 }
 

@@ -16,6 +16,7 @@ class PhonemeModelRuntime;
 class RecordingStore;
 class RoadCatalog;
 class SentenceLibrary;
+class SyllableSource;
 class Transcriber;
 class VocabularyStore;
 class WordListStore;
@@ -39,6 +40,8 @@ struct AppServicesMakers {
     TranscriberMaker transcriber;
     // The process-wide network monitor.
     std::function<NetworkMonitor &()> network;
+    // The process-wide written syllables (the hyphenation patterns load once per process).
+    std::function<SyllableSource &()> syllables;
 
     // The application's own, over Application Support, the settings and the process-wide
     // monitor; `runtime` runs the phoneme model (none: a present package cannot be prepared and

@@ -23,4 +23,10 @@ void Haptics::lightImpact()
     emit lightImpactsChanged();
 }
 
+void Haptics::selectionChanged()
+{
+    ++m_selectionChanges;
+    emit selectionChangesChanged();
+}
+
 } // namespace quendal

@@ -14,6 +14,7 @@ class Haptics : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int lightImpacts READ lightImpacts NOTIFY lightImpactsChanged)
+    Q_PROPERTY(int selectionChanges READ selectionChanges NOTIFY selectionChangesChanged)
 
 public:
     static Haptics *instance();
@@ -22,13 +23,18 @@ public:
     // A light impact at full intensity.
     Q_INVOKABLE void lightImpact();
     int lightImpacts() const { return m_lightImpacts; }
+    // The tick of a changed selection.
+    Q_INVOKABLE void selectionChanged();
+    int selectionChanges() const { return m_selectionChanges; }
 
 signals:
     void lightImpactsChanged();
+    void selectionChangesChanged();
 
 private:
     Haptics() = default;
     int m_lightImpacts = 0;
+    int m_selectionChanges = 0;
 };
 
 } // namespace quendal

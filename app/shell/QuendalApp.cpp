@@ -17,6 +17,7 @@
 #include "app/package/ModelStore.h"
 #include "app/package/Readiness.h"
 #include "app/road/model/RoadCatalog.h"
+#include "app/speech/views/SyllableSource.h"
 
 namespace quendal {
 namespace {
@@ -126,5 +127,6 @@ QObject *QuendalApp::learningStore() const { return m_services->learning().get()
 QObject *QuendalApp::contentStore() const { return m_services->content().get(); }
 QObject *QuendalApp::sentenceLibrary() const { return m_services->sentences().get(); }
 Readiness *QuendalApp::readiness() const { return m_services->readiness().get(); }
+QObject *QuendalApp::syllableSource() const { return &m_services->syllables(); }
 
 } // namespace quendal

@@ -42,6 +42,8 @@ class QuendalApp : public QObject {
     Q_PROPERTY(QObject *content READ contentStore NOTIFY servicesChanged)
     Q_PROPERTY(QObject *sentences READ sentenceLibrary NOTIFY servicesChanged)
     Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY servicesChanged)
+    // The written syllables every screen shares (a SyllableSource).
+    Q_PROPERTY(QObject *syllables READ syllableSource NOTIFY servicesChanged)
 
 public:
     static constexpr char kLearnLanguageKey[] = "learnLanguage";
@@ -81,6 +83,7 @@ public:
     QObject *contentStore() const;
     QObject *sentenceLibrary() const;
     Readiness *readiness() const;
+    QObject *syllableSource() const;
 
 signals:
     void windowIdentityChanged();

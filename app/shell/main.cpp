@@ -14,14 +14,16 @@
 #include "app/shell/QuendalApp.h"
 #include "app/shell/RuntimePlugin.h"
 #include "app/shell/ShellFonts.h"
+#include "app/speech/HyphenationDictionary.h"
 #include "app/speech/Transcriber.h"
 
 Q_IMPORT_QML_PLUGIN(QuendalPlugin)
 
 namespace {
 
-// "--startup-probe": prints "first frame <ms>" once the window has drawn and "package <status>"
-// once the package check has ended, then quits; for the start-up test and the benchmark.
+// "--startup-probe": prints "first frame <ms>" once the window has drawn, "package <status>"
+// once the package check has ended and "syllables <loaded|failed> <ms>" once the hyphenation
+// patterns are in, then quits; for the start-up test and the benchmark.
 // With "--install-package" a missing package is then requested, as the welcome's setup step
 // does, and "package <status>" is printed again once it is ready or has failed; after a ready
 // package "speech ready" follows once the transcriber has taken it up.
@@ -38,6 +40,16 @@ public:
                 step();
         }, Qt::SingleShotConnection);
         QTimer::singleShot(120000, [] { QCoreApplication::exit(2); });
+        auto &dictionary = quendal::HyphenationDictionary::shared();
+        QObject::connect(&dictionary, &quendal::HyphenationDictionary::stateChanged, &app, [this, &dictionary] {
+            using State = quendal::HyphenationDictionary::State;
+            if (dictionary.state() != State::loaded && dictionary.state() != State::failed)
+                return;
+            std::printf("syllables %s %lld\n", dictionary.state() == State::loaded ? "loaded" : "failed",
+                        static_cast<long long>(m_clock.elapsed()));
+            std::fflush(stdout);
+            step();
+        });
     }
 
     void watch(QQuickWindow *window)
@@ -99,7 +111,7 @@ private:
 
     quendal::QuendalApp &m_app;
     const QElapsedTimer &m_clock;
-    int m_pending = 2;
+    int m_pending = 3;
 };
 
 } // namespace
@@ -132,8 +144,12 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    if (probe)
-        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
+        // The hyphenation patterns take about a second to parse: on a worker, once the window shows.
+        QObject::connect(window, &QQuickWindow::frameSwapped, &application,
+                         [] { quendal::HyphenationDictionary::shared().start(); }, Qt::SingleShotConnection);
+        if (probe)
             probe->watch(window);
+    }
     return application.exec();
 }

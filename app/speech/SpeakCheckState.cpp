@@ -24,11 +24,19 @@ QString rawValue(SpeakCheckState state)
 
 std::optional<AppError> errorFor(SpeakCheckState state, const SpeechModels *models)
 {
+    if (!models)
+        return errorFor(state, static_cast<const ModelStoreState *>(nullptr));
+    const ModelStoreState storeState = models->state();
+    return errorFor(state, &storeState);
+}
+
+std::optional<AppError> errorFor(SpeakCheckState state, const ModelStoreState *storeState)
+{
     using Case = ModelStoreState::Case;
     switch (state) {
     case SpeakCheckState::noModel: {
-        const bool loading = models && (models->state().is(Case::downloading) || models->state().is(Case::checking) ||
-                                        models->state().is(Case::compiling));
+        const bool loading = storeState && (storeState->is(Case::downloading) || storeState->is(Case::checking) ||
+                                            storeState->is(Case::compiling));
         return AppError(ErrorArea::package, loading ? AppErrorKind::packageLoading() : AppErrorKind::packageMissing());
     }
     case SpeakCheckState::micDenied: return AppError(ErrorArea::microphone, AppErrorKind::micDenied());

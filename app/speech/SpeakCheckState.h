@@ -8,6 +8,7 @@
 
 namespace quendal {
 
+class ModelStoreState;
 class SpeechModels;
 
 enum class SpeakCheckState {
@@ -31,5 +32,7 @@ QString rawValue(SpeakCheckState state);
 // packageLoading while it downloads, checks or compiles, packageMissing otherwise (also without
 // a store). No debug text, not quiet.
 std::optional<AppError> errorFor(SpeakCheckState state, const SpeechModels *models);
+// The same rule for a store state read elsewhere (null: no store).
+std::optional<AppError> errorFor(SpeakCheckState state, const ModelStoreState *storeState);
 
 } // namespace quendal

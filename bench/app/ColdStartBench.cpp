@@ -1,6 +1,7 @@
 // Cold start of the real executable to its first frame, off-screen, in a fresh home folder each
 // time (no settings, no package): wall time from launching the process until it reports the
-// frame. "inProcessMs" is the same span measured inside the process from the entry of main.
+// frame. "inProcessMs" is the same span measured inside the process from the entry of main;
+// "syllablesMs" is when the hyphenation patterns, loaded after the first frame, have arrived.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@ namespace {
 void BM_ColdStartToFirstFrame(benchmark::State &state)
 {
     double inProcess = 0;
+    double syllables = 0;
     for (auto _ : state) {
         QTemporaryDir home;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -35,8 +37,14 @@ void BM_ColdStartToFirstFrame(benchmark::State &state)
         const qsizetype at = out.indexOf("first frame ") + 12;
         inProcess += out.mid(at, out.indexOf('\n', at) - at).toDouble();
         app.waitForFinished(30000);
+        out += app.readAllStandardOutput();
+        if (const qsizetype line = out.indexOf("syllables "); line >= 0) {
+            const qsizetype ms = out.indexOf(' ', line + 10) + 1;
+            syllables += out.mid(ms, out.indexOf('\n', ms) - ms).toDouble();
+        }
     }
     state.counters["inProcessMs"] = benchmark::Counter(inProcess / double(state.iterations()));
+    state.counters["syllablesMs"] = benchmark::Counter(syllables / double(state.iterations()));
 }
 
 } // namespace

@@ -13,12 +13,15 @@
 //
 // An optional member is an optional key (absent or null reads as none; none is left out); any
 // other member is a required key, unless listed with json::defaulted (absent or null reads as the
-// member's default; always written). A list that names fewer fields than the record has members
-// does not compile, so a new member cannot be left out of the file, the hash or the comparison.
+// member's default; always written). An optional enumeration listed with json::lenient reads a
+// text that names no case as none; a member listed with json::filedUnder is the key the record
+// stands under in its enclosing object (a word in a words table). A list that names fewer fields
+// than the record has members does not compile, so a new member cannot be left out of the file,
+// the hash or the comparison.
 // A record with rules beyond its fields (a range, a path check) keeps a `static R decode(const
 // json::Node &)` built on decodeFields; the strict decoders then call it.
 //
-// Enumerations written as text give one name table instead (EnumNames below).
+// Enumerations written as text give one name table instead (EnumNames, first below).
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -36,6 +39,48 @@
 #include "core/time/Instant.h"
 
 namespace quendal {
+
+// ---- Enumerations written as text: one name table each.
+//
+//   template <> constexpr EnumNames<CEFRLevel> enumNames<CEFRLevel>{"level", {{{CEFRLevel::a1, "A1"}, …}}};
+//
+// gives rawValue(), enumFromRaw() and the strict JSON decoding ("unknown level "X"").
+template <class E, std::size_t N> struct EnumNames {
+    std::string_view what;
+    std::array<std::pair<E, std::string_view>, N> names;
+};
+
+template <class E> inline constexpr auto enumNames = nullptr;
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && !std::is_null_pointer_v<std::remove_cv_t<decltype(enumNames<E>)>>;
+
+template <NamedEnum E> constexpr std::string_view enumText(E value)
+{
+    for (const auto &[e, name] : enumNames<E>.names)
+        if (e == value)
+            return name;
+    return enumNames<E>.names.front().second;
+}
+
+// The case whose text is exactly `raw`, or none.
+template <NamedEnum E> constexpr std::optional<E> enumFromRaw(std::string_view raw)
+{
+    for (const auto &[e, name] : enumNames<E>.names)
+        if (name == raw)
+            return e;
+    return std::nullopt;
+}
+
+// Every case, in table order.
+template <NamedEnum E> constexpr auto enumCases()
+{
+    std::array<E, enumNames<E>.names.size()> cases{};
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        cases[i] = enumNames<E>.names[i].first;
+    return cases;
+}
+
 namespace json {
 
 template <class R, class M> struct Field {
@@ -48,11 +93,30 @@ template <class R, class M> struct Field {
 // A required key that may be absent: the file then holds the member's default.
 template <class R, class M> struct DefaultedField : Field<R, M> {};
 
+// An optional enumeration read leniently: a text that names no case reads as none instead of
+// failing the document. Written as its case's name.
+template <class R, class E> struct LenientField : Field<R, std::optional<E>> {};
+
+// The member that holds the key a record is filed under in its enclosing object
+// ({"Hund": {…}}), not a key of the record itself: decodeFields leaves it empty and encodeFields
+// leaves it out; decodeFiled and encodeFiled read and write it as the enclosing key.
+template <class R> struct FiledUnderField : Field<R, std::string> {};
+
 template <class R, class M> constexpr Field<R, M> field(std::string_view key, M R::*member) { return {key, member}; }
 template <class R, class M> constexpr DefaultedField<R, M> defaulted(std::string_view key, M R::*member)
 {
     return {{key, member}};
 }
+template <class R, NamedEnum E> constexpr LenientField<R, E> lenient(std::string_view key, std::optional<E> R::*member)
+{
+    return {{key, member}};
+}
+template <class R> constexpr FiledUnderField<R> filedUnder(std::string R::*member) { return {{{}, member}}; }
+
+template <class F> inline constexpr bool isLenient = false;
+template <class R, class E> inline constexpr bool isLenient<LenientField<R, E>> = true;
+template <class F> inline constexpr bool isFiledUnder = false;
+template <class R> inline constexpr bool isFiledUnder<FiledUnderField<R>> = true;
 
 template <class R>
 concept Described = requires { R::fields(); };
@@ -102,6 +166,15 @@ template <class R, class M> M decodeField(const Node &n, const DefaultedField<R,
     return R{}.*f.member;
 }
 
+template <class R, class E> std::optional<E> decodeField(const Node &n, const LenientField<R, E> &f)
+{
+    if (const std::optional<std::string> raw = n.template optional<std::string>(f.key))
+        return enumFromRaw<E>(*raw);
+    return std::nullopt;
+}
+
+template <class R> std::string decodeField(const Node &, const FiledUnderField<R> &) { return {}; }
+
 template <class R, class M> M decodeField(const Node &n, const Field<R, M> &f)
 {
     if constexpr (IsOptional<M>::value)
@@ -126,11 +199,50 @@ template <Described R> Json encodeFields(const R &r)
     Json out = Json::object();
     forEachField<R>([&](const auto &f) {
         const auto &value = r.*f.member;
-        if constexpr (detail::IsOptional<std::remove_cvref_t<decltype(value)>>::value)
+        if constexpr (isFiledUnder<std::remove_cvref_t<decltype(f)>>)
+            return;
+        else if constexpr (detail::IsOptional<std::remove_cvref_t<decltype(value)>>::value)
             putOptional(out, f.key, value);
         else
             put(out, f.key, value);
     });
+    return out;
+}
+
+// Whether R is filed under a key of its enclosing object (it lists a filedUnder field).
+template <Described R>
+inline constexpr bool isFiled = std::apply(
+    [](const auto &...f) { return (isFiledUnder<std::remove_cvref_t<decltype(f)>> || ...); }, R::fields());
+
+namespace detail {
+template <Described R> constexpr std::string R::*filedUnderMember()
+{
+    std::string R::*member = nullptr;
+    forEachField<R>([&](const auto &f) {
+        if constexpr (isFiledUnder<std::remove_cvref_t<decltype(f)>>)
+            member = f.member;
+    });
+    return member;
+}
+} // namespace detail
+
+// A filed record from the key it stands under and its value.
+template <Described R>
+    requires isFiled<R>
+R decodeFiled(std::string key, const Node &n)
+{
+    R r = n.as<R>();
+    r.*detail::filedUnderMember<R>() = std::move(key);
+    return r;
+}
+
+// {key: fields}, as the record stands in its enclosing object.
+template <Described R>
+    requires isFiled<R>
+Json encodeFiled(const R &r)
+{
+    Json out = Json::object();
+    out[r.*detail::filedUnderMember<R>()] = encodeFields(r);
     return out;
 }
 
@@ -219,47 +331,6 @@ template <json::Described R> bool operator==(const R &a, const R &b)
     bool equal = true;
     json::forEachField<R>([&](const auto &f) { equal = equal && a.*f.member == b.*f.member; });
     return equal;
-}
-
-// ---- Enumerations written as text: one name table each.
-//
-//   template <> constexpr EnumNames<CEFRLevel> enumNames<CEFRLevel>{"level", {{{CEFRLevel::a1, "A1"}, …}}};
-//
-// gives rawValue(), enumFromRaw() and the strict JSON decoding ("unknown level "X"").
-template <class E, std::size_t N> struct EnumNames {
-    std::string_view what;
-    std::array<std::pair<E, std::string_view>, N> names;
-};
-
-template <class E> inline constexpr auto enumNames = nullptr;
-
-template <class E>
-concept NamedEnum = std::is_enum_v<E> && !std::is_null_pointer_v<std::remove_cv_t<decltype(enumNames<E>)>>;
-
-template <NamedEnum E> constexpr std::string_view enumText(E value)
-{
-    for (const auto &[e, name] : enumNames<E>.names)
-        if (e == value)
-            return name;
-    return enumNames<E>.names.front().second;
-}
-
-// The case whose text is exactly `raw`, or none.
-template <NamedEnum E> constexpr std::optional<E> enumFromRaw(std::string_view raw)
-{
-    for (const auto &[e, name] : enumNames<E>.names)
-        if (name == raw)
-            return e;
-    return std::nullopt;
-}
-
-// Every case, in table order.
-template <NamedEnum E> constexpr auto enumCases()
-{
-    std::array<E, enumNames<E>.names.size()> cases{};
-    for (std::size_t i = 0; i < cases.size(); ++i)
-        cases[i] = enumNames<E>.names[i].first;
-    return cases;
 }
 
 namespace json {

@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "core/json/RecordFields.h"
 
 namespace quendal {
 
@@ -12,7 +15,12 @@ struct NativeLanguage {
     std::string nativeName; // the language's name in itself
     std::string germanName;
 
-    bool operator==(const NativeLanguage &) const = default;
+    // As a vocabulary file lists its translation languages.
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("code", &NativeLanguage::code), json::field("native", &NativeLanguage::nativeName),
+                          json::field("de", &NativeLanguage::germanName)};
+    }
 
     // The thirteen built-in languages, in display order.
     static const std::vector<NativeLanguage> &all();

@@ -2,7 +2,9 @@
 // One word of a learning language's vocabulary.
 #include <optional>
 #include <string>
+#include <tuple>
 
+#include "core/json/RecordFields.h"
 #include "core/vocabulary/Levels.h"
 
 namespace quendal {
@@ -20,7 +22,22 @@ struct VocabEntry {
     std::optional<std::string> transliteration;
     std::optional<std::string> exampleTransliteration;
 
-    bool operator==(const VocabEntry &) const = default;
+    // The vocabulary file's short keys; the word is the key the record stands under. Article and
+    // level texts the system does not know read as none (the file comes from other tools).
+    static constexpr auto fields()
+    {
+        return std::tuple{json::filedUnder(&VocabEntry::word),
+                          json::lenient("a", &VocabEntry::article),
+                          json::field("p", &VocabEntry::plural),
+                          json::field("s", &VocabEntry::partOfSpeech),
+                          json::lenient("c", &VocabEntry::level),
+                          json::field("t", &VocabEntry::topic),
+                          json::field("e", &VocabEntry::example),
+                          json::field("g", &VocabEntry::gloss),
+                          json::field("r", &VocabEntry::rank),
+                          json::field("tl", &VocabEntry::transliteration),
+                          json::field("etl", &VocabEntry::exampleTransliteration)};
+    }
 
     bool isNoun() const { return partOfSpeech == "n"; }
     // "der Tisch" with an article, the bare word otherwise.

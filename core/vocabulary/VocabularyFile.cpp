@@ -2,11 +2,16 @@
 // decoded straight from the parser's events, without building a document tree first; the small
 // "languages" and "worlds" parts are captured as trees and decoded like any other record.
 // The rules are the same either way: unknown keys ignored, null optional values absent, a
-// missing required key or a value of the wrong type fails the whole file.
+// missing required key or a value of the wrong type fails the whole file. A word record's keys,
+// and the members they fill, are those of VocabEntry's field list.
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
+#include <type_traits>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/vocabulary/Vocabulary.h"
 
@@ -16,11 +21,6 @@ namespace {
 using json::DecodeError;
 using json::Json;
 using json::Node;
-
-NativeLanguage decodeLanguage(const Node &n)
-{
-    return {n.required<std::string>("code"), n.required<std::string>("native"), n.required<std::string>("de")};
-}
 
 Topic decodeTopic(const Node &n, const std::string &worldId)
 {
@@ -138,49 +138,97 @@ private:
     std::string m_key;
 };
 
-// The keys of a word record, in the order they are judged when several are wrong.
-enum class Field { a, p, s, c, t, e, g, r, tl, etl, unknown };
-constexpr std::string_view kFieldNames[] = {"a", "p", "s", "c", "t", "e", "g", "r", "tl", "etl"};
-constexpr std::size_t kFieldCount = std::size(kFieldNames);
+// A word record's keys come from VocabEntry's field list, in the order they are judged when
+// several are wrong. Each is a text or an integer; the word itself is the record's key in
+// "words" and has no slot.
+using EntryFields = decltype(VocabEntry::fields());
+constexpr std::size_t kFieldCount = std::tuple_size_v<EntryFields>;
+constexpr std::size_t kNoField = kFieldCount;
 
-Field fieldOf(std::string_view key)
+struct FieldRule {
+    std::string_view key;
+    bool integer = false;  // else text
+    bool required = false; // else absent or null is none
+    bool filed = false;    // the word: no key of its own
+};
+
+template <class F> constexpr FieldRule ruleOf(const F &f)
 {
-    if (key.size() == 1) { // the common case, met for nearly every member of the file
-        switch (key[0]) {
-        case 'a': return Field::a;
-        case 'p': return Field::p;
-        case 's': return Field::s;
-        case 'c': return Field::c;
-        case 't': return Field::t;
-        case 'e': return Field::e;
-        case 'g': return Field::g;
-        case 'r': return Field::r;
-        default: return Field::unknown;
-        }
+    using Member = typename F::Member;
+    if constexpr (json::isFiledUnder<F>)
+        return {f.key, false, false, true};
+    else if constexpr (json::isLenient<F>)
+        return {f.key, false, false};
+    else if constexpr (std::is_same_v<Member, int>)
+        return {f.key, true, true};
+    else if constexpr (std::is_same_v<Member, std::string>)
+        return {f.key, false, true};
+    else {
+        static_assert(std::is_same_v<Member, std::optional<std::string>>,
+                      "a word record's fields are texts, integers, lenient enumerations or its word");
+        return {f.key, false, false};
     }
-    return key == "tl" ? Field::tl : key == "etl" ? Field::etl : Field::unknown;
+}
+
+constexpr auto kRules = std::apply([](const auto &...f) { return std::array<FieldRule, kFieldCount>{ruleOf(f)...}; },
+                                   VocabEntry::fields());
+
+// Single-character keys, met for nearly every member of the file, by their character.
+constexpr auto kByCharacter = [] {
+    std::array<std::size_t, 128> table{};
+    table.fill(kNoField);
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        if (kRules[i].key.size() == 1 && static_cast<unsigned char>(kRules[i].key[0]) < 128)
+            table[static_cast<unsigned char>(kRules[i].key[0])] = i;
+    return table;
+}();
+
+std::size_t fieldOf(std::string_view key)
+{
+    if (key.size() == 1)
+        return static_cast<unsigned char>(key[0]) < 128 ? kByCharacter[static_cast<unsigned char>(key[0])] : kNoField;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        if (!kRules[i].filed && kRules[i].key == key)
+            return i;
+    return kNoField;
 }
 
 // The strict decoders' problem with a value of the wrong type for a field.
-std::string typeProblem(Field f, const Json &found)
+std::string typeProblem(std::size_t f, const Json &found)
 {
-    return f == Field::r ? refusal<int>(found) : refusal<std::string>(found);
+    return kRules[f].integer ? refusal<int>(found) : refusal<std::string>(found);
 }
 
 // One word record while its members arrive. A repeated key replaces the earlier value, its
 // problem included, as in a document tree; problems are judged when the record is complete.
 struct Record {
-    std::optional<std::string> texts[kFieldCount]; // the slot of "r" stays empty
-    std::optional<int> rank;
+    std::optional<std::string> texts[kFieldCount];
+    std::optional<int> integers[kFieldCount];
     std::optional<std::string> problems[kFieldCount];
 
-    std::optional<std::string> &text(Field f) { return texts[static_cast<std::size_t>(f)]; }
-    void clear(Field f)
+    bool has(std::size_t f) const { return kRules[f].integer ? integers[f].has_value() : texts[f].has_value(); }
+    void clear(std::size_t f)
     {
-        text(f).reset();
-        problems[static_cast<std::size_t>(f)].reset();
-        if (f == Field::r)
-            rank.reset();
+        texts[f].reset();
+        integers[f].reset();
+        problems[f].reset();
+    }
+
+    // Moves field `f`'s value into its member of `e`.
+    template <class F> void take(VocabEntry &e, const F &field, std::size_t f, const std::string &word)
+    {
+        using Member = typename F::Member;
+        if constexpr (json::isFiledUnder<F>)
+            e.*field.member = word;
+        else if constexpr (json::isLenient<F>) {
+            if (texts[f])
+                e.*field.member = enumFromRaw<typename Member::value_type>(*texts[f]);
+        } else if constexpr (std::is_same_v<Member, int>)
+            e.*field.member = *integers[f];
+        else if constexpr (std::is_same_v<Member, std::string>)
+            e.*field.member = std::move(*texts[f]);
+        else
+            e.*field.member = std::move(texts[f]);
     }
 };
 
@@ -265,7 +313,7 @@ private:
     Phase m_skipBack = Phase::root;
 
     std::string m_word;
-    Field m_field = Field::unknown;
+    std::size_t m_field = kNoField;
     Record m_record;
     Vocabulary::Entries m_entries;
     std::map<std::string, DecodeError> m_failedWords; // by word, so the first in key order is reported
@@ -279,7 +327,7 @@ bool VocabularyEvents::key(string_t &k)
     case Phase::words: m_word = std::move(k); break;
     case Phase::record:
         m_field = fieldOf(k);
-        if (m_field != Field::unknown)
+        if (m_field != kNoField)
             m_record.clear(m_field);
         break;
     default: break;
@@ -367,8 +415,8 @@ bool VocabularyEvents::open(bool object)
         }
         break;
     case Phase::record:
-        if (m_field != Field::unknown)
-            m_record.problems[static_cast<std::size_t>(m_field)] = typeProblem(m_field, object ? Json::object() : Json::array());
+        if (m_field != kNoField)
+            m_record.problems[m_field] = typeProblem(m_field, object ? Json::object() : Json::array());
         skip(Phase::record);
         break;
     case Phase::skip: ++m_skipDepth; break;
@@ -403,23 +451,24 @@ bool VocabularyEvents::close()
 
 void VocabularyEvents::recordValue(const Scalar &s)
 {
-    if (m_field == Field::unknown)
+    if (m_field == kNoField)
         return;
-    auto &problem = m_record.problems[static_cast<std::size_t>(m_field)];
-    if (m_field != Field::r) {
+    auto &problem = m_record.problems[m_field];
+    if (!kRules[m_field].integer) {
         if (s.kind == Scalar::string)
-            m_record.text(m_field) = std::move(*s.text);
-        else if (s.kind != Scalar::null || m_field == Field::s) // a null optional is absent
+            m_record.texts[m_field] = std::move(*s.text);
+        else if (s.kind != Scalar::null || kRules[m_field].required) // a null optional is absent
             problem = typeProblem(m_field, toJson(s));
         return;
     }
+    auto &value = m_record.integers[m_field];
     if (s.kind == Scalar::integer && s.i >= std::numeric_limits<int>::min() && s.i <= std::numeric_limits<int>::max()) {
-        m_record.rank = static_cast<int>(s.i); // the common case, without a detour
+        value = static_cast<int>(s.i); // the common case, without a detour
         return;
     }
     // Anything else by the strict decoder itself: its rules and its messages.
     try {
-        m_record.rank = Node(toJson(s)).as<int>();
+        value = Node(toJson(s)).as<int>();
     } catch (const DecodeError &e) {
         problem = e.problem();
     }
@@ -427,28 +476,17 @@ void VocabularyEvents::recordValue(const Scalar &s)
 
 void VocabularyEvents::finishRecord()
 {
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const auto f = static_cast<Field>(i);
-        const std::string path = recordPath() + "." + std::string(kFieldNames[i]);
-        if (m_record.problems[i])
-            return wordFailed(std::move(*m_record.problems[i]), path);
-        if ((f == Field::s && !m_record.text(f)) || (f == Field::r && !m_record.rank))
-            return wordFailed("missing required key", path);
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        if (kRules[f].filed)
+            continue;
+        if (m_record.problems[f])
+            return wordFailed(std::move(*m_record.problems[f]), recordPath() + "." + std::string(kRules[f].key));
+        if (kRules[f].required && !m_record.has(f))
+            return wordFailed("missing required key", recordPath() + "." + std::string(kRules[f].key));
     }
     VocabEntry e;
-    e.word = m_word;
-    if (const auto &a = m_record.text(Field::a))
-        e.article = articleFromRaw(*a);
-    e.plural = std::move(m_record.text(Field::p));
-    e.partOfSpeech = std::move(*m_record.text(Field::s));
-    if (const auto &c = m_record.text(Field::c))
-        e.level = levelFromRaw(*c);
-    e.topic = std::move(m_record.text(Field::t));
-    e.example = std::move(m_record.text(Field::e));
-    e.gloss = std::move(m_record.text(Field::g));
-    e.rank = *m_record.rank;
-    e.transliteration = std::move(m_record.text(Field::tl));
-    e.exampleTransliteration = std::move(m_record.text(Field::etl));
+    std::size_t f = 0;
+    json::forEachField<VocabEntry>([&](const auto &field) { m_record.take(e, field, f++, m_word); });
     if (!m_failedWords.empty())
         m_failedWords.erase(m_word);
     m_entries.insert_or_assign(std::move(m_word), std::move(e));
@@ -465,7 +503,7 @@ Vocabulary VocabularyEvents::finish()
             throw DecodeError(key, "missing required key");
     };
     check(m_languages, "languages");
-    auto languages = Node(*m_languagesTree, "languages").mapArray(decodeLanguage);
+    auto languages = Node(*m_languagesTree, "languages").as<std::vector<NativeLanguage>>();
     check(m_worlds, "worlds");
     auto worlds = Node(*m_worldsTree, "worlds").mapArray(decodeWorld);
     check(m_words, "words");

@@ -1,7 +1,8 @@
 #pragma once
 // Checks that a record's field list drives everything: each field, changed alone, changes the
 // comparison, the encoding and the hash, and the changed record reads back equal. The fields must
-// also be listed in member order.
+// also be listed in member order. A record filed under a key is encoded as it stands in its
+// enclosing object ({key: fields}).
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -63,10 +64,28 @@ template <class T> void alter(T &value)
     }
 }
 
+template <json::Described R> json::Json encodeAsStored(const R &r)
+{
+    if constexpr (json::isFiled<R>)
+        return json::encodeFiled(r);
+    else
+        return json::encode(r);
+}
+
+template <json::Described R> R decodeAsStored(const json::Json &stored)
+{
+    if constexpr (json::isFiled<R>) {
+        EXPECT_EQ(stored.size(), 1u);
+        return json::decodeFiled<R>(stored.begin().key(), json::Node(stored.begin().value()));
+    } else {
+        return json::decodeDocument<R>(stored.dump(), "record.json");
+    }
+}
+
 template <json::Described R> void expectEveryFieldCounts(const R &base)
 {
     static_assert(json::listsEveryMember<R>);
-    const json::Json encoded = json::encode(base);
+    const json::Json encoded = encodeAsStored(base);
     const std::size_t hash = std::hash<R>{}(base);
     std::ptrdiff_t previous = -1;
     json::forEachField<R>([&](const auto &field) {
@@ -79,10 +98,10 @@ template <json::Described R> void expectEveryFieldCounts(const R &base)
         R changed = base;
         alter(changed.*field.member);
         EXPECT_FALSE(changed == base);
-        const json::Json changedJson = json::encode(changed);
+        const json::Json changedJson = encodeAsStored(changed);
         EXPECT_NE(changedJson, encoded);
         EXPECT_NE(std::hash<R>{}(changed), hash);
-        EXPECT_TRUE(json::decodeDocument<R>(changedJson.dump(), "record.json") == changed);
+        EXPECT_TRUE(decodeAsStored<R>(json::Json::parse(changedJson.dump())) == changed);
     });
 }
 

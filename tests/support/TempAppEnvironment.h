@@ -33,7 +33,6 @@ public:
         QStandardPaths::setTestModeEnabled(true);
         QDir().mkpath(temporaryDir());
         AppPaths::setApplicationSupportDir(applicationSupportDir());
-        AppPaths::setTemporaryDir(temporaryDir());
         AppSettings::setFile(settingsFile());
         Diagnostics::setClock(m_time);
         Diagnostics::resetStartLineForTesting();

@@ -1,50 +1,32 @@
 #include "app/foundation/errors/ErrorArea.h"
 
 namespace quendal {
-namespace {
-
-struct AreaRow {
-    ErrorArea area;
-    const char *name;
-    Diagnostics::Area log;
-};
-
-constexpr AreaRow kAreas[] = {
-    {ErrorArea::package, "package", Diagnostics::Area::package},
-    {ErrorArea::video, "video", Diagnostics::Area::video},
-    {ErrorArea::speech, "speech", Diagnostics::Area::speech},
-    {ErrorArea::microphone, "microphone", Diagnostics::Area::mic},
-    {ErrorArea::check, "check", Diagnostics::Area::check},
-    {ErrorArea::voice, "voice", Diagnostics::Area::voice},
-    {ErrorArea::race, "race", Diagnostics::Area::race},
-    {ErrorArea::content, "content", Diagnostics::Area::content},
-    {ErrorArea::storage, "storage", Diagnostics::Area::store},
-    {ErrorArea::translate, "translate", Diagnostics::Area::ui},
-};
-
-const AreaRow &row(ErrorArea area)
-{
-    return kAreas[static_cast<int>(area)];
-}
-
-} // namespace
 
 QString rawValue(ErrorArea area)
 {
-    return QString::fromLatin1(row(area).name);
+    return QString::fromLatin1(enumText(area));
 }
 
 std::optional<ErrorArea> errorAreaFromRaw(const QString &raw)
 {
-    for (const AreaRow &r : kAreas)
-        if (raw == QLatin1String(r.name))
-            return r.area;
-    return std::nullopt;
+    return enumFromRaw<ErrorArea>(raw.toStdString());
 }
 
 Diagnostics::Area logArea(ErrorArea area)
 {
-    return row(area).log;
+    switch (area) {
+    case ErrorArea::package: return Diagnostics::Area::package;
+    case ErrorArea::video: return Diagnostics::Area::video;
+    case ErrorArea::speech: return Diagnostics::Area::speech;
+    case ErrorArea::microphone: return Diagnostics::Area::mic;
+    case ErrorArea::check: return Diagnostics::Area::check;
+    case ErrorArea::voice: return Diagnostics::Area::voice;
+    case ErrorArea::race: return Diagnostics::Area::race;
+    case ErrorArea::content: return Diagnostics::Area::content;
+    case ErrorArea::storage: return Diagnostics::Area::store;
+    case ErrorArea::translate: return Diagnostics::Area::ui;
+    }
+    return Diagnostics::Area::app;
 }
 
 } // namespace quendal

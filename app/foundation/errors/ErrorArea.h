@@ -7,17 +7,31 @@
 #include <QString>
 
 #include "app/foundation/log/Diagnostics.h"
+#include "core/json/RecordFields.h"
 
 namespace quendal {
 
 enum class ErrorArea { package, video, speech, microphone, check, voice, race, content, storage, translate };
 
-// Every area, in declaration order.
-inline constexpr std::array<ErrorArea, 10> allErrorAreas{
-    ErrorArea::package, ErrorArea::video, ErrorArea::speech,   ErrorArea::microphone, ErrorArea::check,
-    ErrorArea::voice,   ErrorArea::race,  ErrorArea::content, ErrorArea::storage,    ErrorArea::translate};
+// The case names ("microphone", "storage", …).
+template <>
+inline constexpr EnumNames<ErrorArea, 10> enumNames<ErrorArea>{
+    "error area",
+    {{{ErrorArea::package, "package"},
+      {ErrorArea::video, "video"},
+      {ErrorArea::speech, "speech"},
+      {ErrorArea::microphone, "microphone"},
+      {ErrorArea::check, "check"},
+      {ErrorArea::voice, "voice"},
+      {ErrorArea::race, "race"},
+      {ErrorArea::content, "content"},
+      {ErrorArea::storage, "storage"},
+      {ErrorArea::translate, "translate"}}}};
 
-// The case name ("microphone", "storage", …).
+// Every area, in declaration order.
+inline constexpr std::array<ErrorArea, 10> allErrorAreas = enumCases<ErrorArea>();
+
+// The case name.
 QString rawValue(ErrorArea area);
 // Only an exact case name makes an area.
 std::optional<ErrorArea> errorAreaFromRaw(const QString &raw);

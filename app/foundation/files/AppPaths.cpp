@@ -10,7 +10,6 @@ namespace {
 struct Overrides {
     QMutex mutex;
     QString applicationSupport;
-    QString temporary;
     QString resources;
 };
 
@@ -61,14 +60,6 @@ QString AppPaths::modelsDir()
     return applicationSupportFile(QStringLiteral("Models"));
 }
 
-QString AppPaths::temporaryDir()
-{
-    const QString dir = overridden(&Overrides::temporary);
-    if (!dir.isEmpty())
-        return dir;
-    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-}
-
 QString AppPaths::resourceRoot()
 {
     const QString root = overridden(&Overrides::resources);
@@ -103,13 +94,11 @@ QUrl AppPaths::urlForPath(const QString &path)
 }
 
 void AppPaths::setApplicationSupportDir(const QString &dir) { setOverride(&Overrides::applicationSupport, dir); }
-void AppPaths::setTemporaryDir(const QString &dir) { setOverride(&Overrides::temporary, dir); }
 void AppPaths::setResourceRoot(const QString &root) { setOverride(&Overrides::resources, root); }
 
 void AppPaths::resetOverrides()
 {
     setApplicationSupportDir({});
-    setTemporaryDir({});
     setResourceRoot({});
 }
 

@@ -1,6 +1,11 @@
 #pragma once
-// Where the application keeps its files. Every folder can be redirected, so tests run in a
-// temporary folder and never touch the user's data. Safe to call from any thread.
+// Where the application keeps its files. Safe to call from any thread.
+//
+// Stores and sessions are handed their folders by the service container (StoreContext, the
+// package store's folder); only what is process-wide reads these directly: the log and the
+// problem reports beside it, the container when it starts, and the built-in resources. Those two
+// folders can therefore be redirected for a whole test process, so tests never touch the user's
+// data or depend on the application's compiled-in resources.
 #include <QString>
 #include <QUrl>
 
@@ -18,9 +23,6 @@ public:
     // Application Support/Models: the installed language package, one subfolder per language.
     static QString modelsDir();
 
-    // The folder for short-lived files (the exported problem report).
-    static QString temporaryDir();
-
     // Root of the built-in resources (":/resources"); resourcePath("vocab_de.json") is a path
     // that QFile opens.
     static QString resourceRoot();
@@ -33,7 +35,6 @@ public:
 
     // Redirection for tests; an empty text restores the platform's folder.
     static void setApplicationSupportDir(const QString &dir);
-    static void setTemporaryDir(const QString &dir);
     static void setResourceRoot(const QString &root);
     static void resetOverrides();
 };

@@ -57,8 +57,11 @@ void AppSettings::sync()
 
 void AppSettings::setFile(const QString &iniPath)
 {
-    QMutexLocker lock(&s_mutex);
-    s_file = iniPath;
+    {
+        QMutexLocker lock(&s_mutex);
+        s_file = iniPath;
+    }
+    SettingsChanges::notify(QString()); // every key may read differently now
 }
 
 QString AppSettings::file()

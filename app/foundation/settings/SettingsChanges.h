@@ -13,7 +13,8 @@ public:
     // The process's one notifier, living on the application's main thread.
     static SettingsChanges *instance();
 
-    // Sends `changed(key)`; receivers on other threads get it queued.
+    // Sends `changed(key)`; receivers on other threads get it queued. An empty key: the whole
+    // store was swapped, every key may have changed.
     static void notify(const QString &key);
 
 signals:

@@ -9,6 +9,7 @@ Item {
     property real blur: 10
     property real offsetY: 3
     property real strength: 0.06
+    property color color: "black"
     readonly property int layers: 5
 
     Repeater {
@@ -21,7 +22,7 @@ Item {
             width: root.width + 2 * spread
             height: root.height + 2 * spread
             radius: root.radius + spread
-            color: Qt.rgba(0, 0, 0, root.strength / root.layers)
+            color: Qt.rgba(root.color.r, root.color.g, root.color.b, root.strength / root.layers)
             antialiasing: true
         }
     }

@@ -133,3 +133,20 @@ TEST_F(ModelStoreFieldsTest, FetchManifestReportsTheHostsProblems)
 }
 
 } // namespace
+
+TEST_F(ModelStoreFieldsTest, AStoreHandedAFolderKeepsItsPackageThere)
+{
+    const QString folder = env.path("Elsewhere/Models");
+    ASSERT_TRUE(env.writeFile("Elsewhere/Models/installed.json", "{\"version\":4}"));
+    ASSERT_TRUE(env.writeFile("Elsewhere/Models/PhonemeRecognizer.prepared.pt", "model"));
+    ASSERT_TRUE(env.writeFile("Elsewhere/Models/installed-de.json", "{\"version\":4}"));
+
+    ModelStore::Services handed = services();
+    handed.folder = folder;
+    ModelStore store(LearnLanguage::de, handed);
+    EXPECT_EQ(store.folder().root(), folder);
+    EXPECT_EQ(store.installedVersion(), 4);
+    EXPECT_TRUE(store.filesPresent());
+    EXPECT_TRUE(QFileInfo(folder + "/en").isDir());
+    EXPECT_FALSE(QFileInfo::exists(env.path("Models/en"))); // the app's folder is left alone
+}

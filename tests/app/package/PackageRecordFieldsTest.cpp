@@ -1,9 +1,10 @@
-// Every field of the manifest's file entries and of the download list's records reaches the file,
-// the hash and the comparison; the download list still reads records written without their
-// later keys.
+// Every field of the manifest's file entries, the install record and the download list's records
+// reaches the file, the hash and the comparison; the download list still reads records written
+// without their later keys.
 #include <gtest/gtest.h>
 
 #include "app/package/DownloadTaskList.h"
+#include "app/package/InstalledRecord.h"
 #include "app/package/PackageManifest.h"
 #include "support/RecordFieldChecks.h"
 
@@ -33,6 +34,7 @@ TEST(PackageRecordFields, EveryFieldChangedAloneChangesTheEncodingAndTheHash)
     full.learn = "all";
     expectEveryFieldCounts(full);
     expectEveryFieldCounts(PackageManifest{.version = 3, .files = {entry()}});
+    expectEveryFieldCounts(InstalledRecord{.version = 12});
     expectEveryFieldCounts(DownloadRecord{});
     expectEveryFieldCounts(DownloadRecord{.description = "d", .url = "u", .bytes = 5, .validator = "\"e1\"",
                                           .received = 2, .active = true});

@@ -20,6 +20,7 @@
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/AppServices.h"
 #include "app/audio/sentences/SentenceLibrary.h"
+#include "app/speech/HyphenationDictionary.h"
 #include "app/speech/Transcriber.h"
 #include "support/QtPrinters.h"
 
@@ -113,6 +114,9 @@ TEST_F(AppServicesTest, ALanguageChangeRenewsEveryMemberOverTheNewLanguage)
         EXPECT_NE(before[i], after[i]) << "member " << i;
     EXPECT_EQ(persian->language(), LearnLanguage::fa);
     EXPECT_EQ(persian->models()->language(), LearnLanguage::fa);
+    // The written syllables are the process's: no container loads the patterns again.
+    EXPECT_EQ(&persian->syllables(), &german->syllables());
+    EXPECT_EQ(&persian->syllables(), &HyphenationDictionary::shared().syllables());
     EXPECT_EQ(QDir::cleanPath(persian->sentences()->folder().value_or(QString())), modelsFolder() + QStringLiteral("/fa"));
 }
 

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/vocabulary/Vocabulary.h"
 
@@ -17,9 +18,9 @@ namespace {
 
 using json::Node;
 
-// The words of a vocabulary file decoded by the strict helpers alone, field by field in the
-// order the streaming decoder judges them. Languages and worlds are left to the shared
-// decoders both use; here they only have to be arrays.
+// The words of a vocabulary file decoded on a document tree by VocabEntry's field list, which
+// judges the fields in the order the streaming decoder does. Languages and worlds are left to
+// the shared decoders both use; here they only have to be arrays.
 struct TreeWords {
     std::map<std::string, VocabEntry> entries;
 
@@ -29,21 +30,7 @@ struct TreeWords {
         n.at("worlds").mapArray([](const Node &) { return 0; });
         TreeWords out;
         n.at("words").forEachMember([&](const std::string &word, const Node &r) {
-            VocabEntry e;
-            e.word = word;
-            if (const auto a = r.optional<std::string>("a"))
-                e.article = articleFromRaw(*a);
-            e.plural = r.optional<std::string>("p");
-            e.partOfSpeech = r.required<std::string>("s");
-            if (const auto c = r.optional<std::string>("c"))
-                e.level = levelFromRaw(*c);
-            e.topic = r.optional<std::string>("t");
-            e.example = r.optional<std::string>("e");
-            e.gloss = r.optional<std::string>("g");
-            e.rank = r.required<int>("r");
-            e.transliteration = r.optional<std::string>("tl");
-            e.exampleTransliteration = r.optional<std::string>("etl");
-            out.entries.emplace(word, std::move(e));
+            out.entries.insert_or_assign(word, json::decodeFiled<VocabEntry>(word, r));
         });
         return out;
     }

@@ -21,7 +21,6 @@ TEST(AppPaths, FoldersFollowTheTestEnvironmentAndComeBackAfterwards)
         EXPECT_EQ(AppPaths::applicationSupportDir(), env.applicationSupportDir());
         EXPECT_EQ(AppPaths::applicationSupportFile("learning.json"), env.applicationSupportDir() + "/learning.json");
         EXPECT_EQ(AppPaths::modelsDir(), env.applicationSupportDir() + "/Models");
-        EXPECT_EQ(AppPaths::temporaryDir(), env.temporaryDir());
         EXPECT_EQ(AppPaths::resourceRoot(), ":/resources");
 
         EXPECT_FALSE(QDir(env.applicationSupportDir()).exists());

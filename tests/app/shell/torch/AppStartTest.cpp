@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,13 @@ TEST(AppStart, TheExecutableDrawsItsRootViewAndChecksThePackage)
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << err.toStdString();
     EXPECT_EQ(app.exitCode(), 0) << err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("first frame "))) << out.toStdString();
+
+    // The hyphenation patterns arrive once the window has shown, never holding up its first frame.
+    const QRegularExpressionMatch frame = QRegularExpression(QStringLiteral("first frame (\\d+)")).match(out);
+    const QRegularExpressionMatch syllables = QRegularExpression(QStringLiteral("syllables loaded (\\d+)")).match(out);
+    ASSERT_TRUE(frame.hasMatch() && syllables.hasMatch()) << out.toStdString();
+    EXPECT_GT(out.indexOf(syllables.captured(0)), out.indexOf(frame.captured(0))) << out.toStdString();
+    EXPECT_GE(syllables.captured(1).toLongLong(), frame.captured(1).toLongLong()) << out.toStdString();
 
     // The package built with the application is the default: a fresh start finds it missing,
     // and once requested it downloads, is prepared and ends ready. Without it the check ends as

@@ -1,0 +1,50 @@
+#pragma once
+// The learner's speaking and listening settings that several screens share: hands-free listening
+// or hold-to-speak ("roadAutoListen", read by the lesson, road and practice screens alike) and the
+// playback speed of takes and reference voices ("playbackRate"). One object, so a change made on
+// one screen reaches every screen that shows it.
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace quendal {
+
+class SpeechSettings : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool autoListen READ autoListen WRITE setAutoListen NOTIFY autoListenChanged)
+    Q_PROPERTY(double playbackRate READ playbackRate WRITE setPlaybackRate NOTIFY playbackRateChanged)
+
+public:
+    static constexpr char kAutoListenKey[] = "roadAutoListen";
+    static constexpr char kPlaybackRateKey[] = "playbackRate";
+
+    // Process-wide, on the UI thread.
+    static SpeechSettings *instance();
+    static SpeechSettings *create(QQmlEngine *, QJSEngine *);
+
+    // True: tap to speak, the check listens by itself; false: hold the key while speaking.
+    // True when absent or not a Boolean.
+    bool autoListen() const { return m_autoListen; }
+    void setAutoListen(bool on);
+    // 1.0 when absent or not a number above 0; any other stored number is kept as it is.
+    double playbackRate() const { return m_playbackRate; }
+    void setPlaybackRate(double rate);
+
+    // Reads the stored values again (after the settings file was swapped, e.g. by a test).
+    void reload();
+
+signals:
+    void autoListenChanged();
+    void playbackRateChanged();
+
+private:
+    SpeechSettings();
+    bool m_autoListen = true;
+    double m_playbackRate = 1.0;
+};
+
+} // namespace quendal

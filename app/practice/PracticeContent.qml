@@ -5,9 +5,8 @@ import Quendal
 // The practice content: the word header (text, Listen, Save, the speaker line), the toolbar's
 // New word and voice buttons, the place of the voice band, the prompts or the result, and the
 // bottom bar with the microphone prompt, the listening mode, the next-word button and the record
-// button. The speed picker, the mode chip and the record button are plain stand-ins until the
-// shared microphone controls arrive; the voice band and the result stage are filled by the
-// assessment's screen parts (resultSlot, bandSlot).
+// button. The voice band and the result stage are filled by the assessment's screen parts
+// (resultSlot, bandSlot).
 Item {
     id: content
 
@@ -107,10 +106,10 @@ Item {
                 onClicked: content.model.toggleSaved()
             }
         }
-        Item {
-            objectName: "practice.speedSlot"
+        SpeedPicker {
+            objectName: "practice.speed"
             width: parent.width
-            height: 0
+            colors: content.colors
         }
         Row {
             spacing: 6
@@ -259,23 +258,17 @@ Item {
                     elide: Text.ElideRight
                     color: content.model.recording ? content.colors.danger : content.colors.inkSecondary
                 }
-                T.Button {
+                MicModeChip {
                     id: mode
                     objectName: "mic.mode"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: !content.model.recording
-                    opacity: enabled ? 1 : 0.4
-                    contentItem: Chip {
-                        title: content.model.autoListen ? "Tap to speak" : "Hold to speak"
-                        systemImage: content.model.autoListen ? "waveform" : "hand.tap.fill"
-                        colors: content.colors
-                    }
-                    background: null
-                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                    padding: 0
-                    onClicked: content.model.autoListen = !content.model.autoListen
+                    symbol: content.model.autoListen ? "waveform.badge.mic" : "hand.tap.fill"
+                    title: content.model.autoListen ? "Automatic" : "Hold"
+                    accessibleName: content.model.autoListen ? "Microphone: automatic" : "Microphone: hold to speak"
+                    colors: content.colors
+                    onToggled: content.model.autoListen = !content.model.autoListen
                 }
             }
             Item {
@@ -295,28 +288,16 @@ Item {
                     colors: content.colors
                     onTriggered: content.next()
                 }
-                T.Button {
+                RecordButton {
                     id: record
                     objectName: "practice.record"
                     anchors.right: parent.right
-                    width: 64
-                    height: 64
                     enabled: content.model.canRecord
                     opacity: enabled ? 1 : 0.4
-                    Accessible.name: content.model.recording ? "Stop" : "Record"
-                    onPressed: content.model.micPressed()
-                    onReleased: content.model.micReleased()
-                    contentItem: SymbolImage {
-                        name: content.model.recording ? "stop.fill" : "mic.fill"
-                        size: TextStyle.title2
-                        color: "white"
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    background: Rectangle {
-                        radius: width / 2
-                        color: content.model.recording ? content.colors.danger : content.colors.accentFill
-                    }
+                    isRecording: content.model.recording
+                    colors: content.colors
+                    onPress: content.model.micPressed()
+                    onRelease: content.model.micReleased()
                 }
             }
         }

@@ -11,7 +11,7 @@
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/time/Clock.h"
 #include "app/practice/PracticeAudio.h"
-#include "app/practice/PracticeSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/speech/SpeakCapture.h"
 #include "core/audio/AudioAnalysis.h"
 #include "core/audio/QualityGate.h"
@@ -93,7 +93,7 @@ void PracticeSession::micPressed()
         return;
     if (m_handsFree)
         stopRecording();
-    else if (PracticeSettings::autoListen())
+    else if (SpeechSettings::instance()->autoListen())
         listen(false);
     else
         startHoldRecording();
@@ -101,7 +101,7 @@ void PracticeSession::micPressed()
 
 void PracticeSession::micReleased()
 {
-    if (m_handsFree || PracticeSettings::autoListen())
+    if (m_handsFree || SpeechSettings::instance()->autoListen())
         return;
     if (m_starting) {
         // Released before the microphone was up: the start stops and discards it.
@@ -192,7 +192,7 @@ void PracticeSession::listen(bool prompt)
             self->arm(generation);
             return;
         }
-        self->m_s.audio->playPrompt(self->trimmedText(), PracticeSettings::playbackRate());
+        self->m_s.audio->playPrompt(self->trimmedText(), SpeechSettings::instance()->playbackRate());
         self->waitForPrompt(generation, self->m_s.clock->monotonic() + kPromptLimit);
     });
 }

@@ -9,7 +9,7 @@
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/package/Readiness.h"
-#include "app/practice/PracticeSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/practice/PracticeTexts.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/QuendalApp.h"
@@ -20,6 +20,11 @@ namespace quendal {
 PracticeViewModel::PracticeViewModel(QObject *parent) : QObject(parent)
 {
     m_session = std::make_unique<PracticeSession>(PracticeSession::Services{}, PracticeStage::choose);
+    // The switch is shared with the road and the lessons: a change there shows here.
+    connect(SpeechSettings::instance(), &SpeechSettings::autoListenChanged, this, [this] {
+        emit autoListenChanged();
+        emit promptsChanged();
+    });
 }
 
 PracticeViewModel::~PracticeViewModel()
@@ -42,7 +47,7 @@ void PracticeViewModel::open()
         setup.wordList = services->wordList().get();
         setup.outputs = m_devices->outputs.get();
         setup.voiceName = m_devices->voices->displayName();
-        m_devices->player->setRate(float(PracticeSettings::playbackRate()));
+        m_devices->player->setRate(float(SpeechSettings::instance()->playbackRate()));
         m_devices->recorder->prepareSession();
         if (const auto &readiness = services->readiness()) {
             Transcriber *speech = &readiness->speech();
@@ -201,15 +206,11 @@ QString PracticeViewModel::qualityMessage() const
 
 bool PracticeViewModel::canRecord() const { return m_session->hasMicrophone() && m_session->canRecord(); }
 
-bool PracticeViewModel::autoListen() const { return PracticeSettings::autoListen(); }
+bool PracticeViewModel::autoListen() const { return SpeechSettings::instance()->autoListen(); }
 
 void PracticeViewModel::setAutoListen(bool on)
 {
-    if (autoListen() == on)
-        return;
-    PracticeSettings::setAutoListen(on);
-    emit autoListenChanged();
-    emit promptsChanged();
+    SpeechSettings::instance()->setAutoListen(on);
 }
 
 bool PracticeViewModel::nextArmed() const { return PracticeTexts::nextWordArmed(m_session->results()); }
@@ -260,7 +261,7 @@ bool PracticeViewModel::hasRecordedReference() const
 void PracticeViewModel::playReference()
 {
     if (m_setup.outputs)
-        m_setup.outputs->playReference(trimmedText(), PracticeSettings::playbackRate());
+        m_setup.outputs->playReference(trimmedText(), SpeechSettings::instance()->playbackRate());
 }
 
 void PracticeViewModel::micPressed() { m_session->micPressed(); }

@@ -6,7 +6,7 @@
 #include "app/audio/AudioRecorder.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/stores/WordListStore.h"
-#include "app/practice/PracticeSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/practice/PracticeTexts.h"
 #include "app/practice/PracticeViewModel.h"
 #include "core/sounds/SpeakProfile.h"
@@ -126,7 +126,7 @@ struct Screen {
 
     explicit Screen(bool autoListen, QString passed = {}, PracticeLaunchHooks hooks = {}, std::string language = "de")
     {
-        PracticeSettings::setAutoListen(autoListen);
+        SpeechSettings::instance()->setAutoListen(autoListen);
         model.setProperty("passedText", passed);
         PracticeViewModel::Setup setup;
         setup.hooks = std::move(hooks);

@@ -15,7 +15,7 @@
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/practice/PracticeSession.h"
-#include "app/practice/PracticeSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "tests/app/practice/FakePracticeAudio.h"
 #include "tests/support/FakeAudioInput.h"
 #include "tests/support/TempAppEnvironment.h"
@@ -65,7 +65,7 @@ struct Rig {
 
     explicit Rig(bool handsFree)
     {
-        PracticeSettings::setAutoListen(handsFree);
+        SpeechSettings::instance()->setAutoListen(handsFree);
         PracticeSession::Services services{env.sharedTime(), env.sharedTime(), &recorder, &store, &audio, &errors,
                                            [this](const PracticeTake &take, auto done) {
                                                takes.push_back(take);

@@ -6,7 +6,7 @@
 #include <QQuickItem>
 #include <QTest>
 
-#include "app/practice/PracticeSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/practice/PracticeViewModel.h"
 #include "support/OffscreenView.h"
 #include "tests/support/TempAppEnvironment.h"
@@ -49,7 +49,7 @@ TEST(PracticeViews, StartPageShowsCardsAndContinueOnlyWithText)
 TEST(PracticeViews, EmbeddedContentHasNoNewWordAndSizesTheTitle)
 {
     TempAppEnvironment env;
-    PracticeSettings::setAutoListen(false);
+    SpeechSettings::instance()->setAutoListen(false);
     OffscreenView screen{QStringLiteral("practice")};
     QQuickItem *view = screen.show("PracticeView", {{"text", QStringLiteral("Eichhörnchen")}});
     ASSERT_NE(view, nullptr);

@@ -1,17 +1,73 @@
 import QtQuick
 import Quendal
 
-// The practice screen. The Speak tab shows it with no word, no progress and no next-word action.
-// Still being built.
-UnbuiltScreenView {
+// The practice screen: the Speak tab's start page (choose) and, once a text is chosen or when
+// another screen embeds it for a word, the practice content with the word header, the prompts
+// and the bottom bar with the record button.
+//
+//   PracticeView {}                                   // the Speak tab
+//   PracticeView { text: "Haus"; progress: [2, 10]; hasNext: true; onNext: … }
+Rectangle {
+    id: root
     objectName: "tab.practice"
-    title: qsTr("Speak")
-    systemImage: "mic.fill"
 
     // The word to practise; empty: the screen chooses.
     property string text
-    // The place in a series of words, when shown inside one.
+    // The place in a series of words, when shown inside one: [n, m].
     property var progress: null
+    // A further word follows: the result stage offers "Next word".
+    property bool hasNext: false
+    property ThemePalette colors: Theme.colors
+    readonly property PracticeViewModel model: practice
+    readonly property string title: practice.choosing ? "Speak" : practice.title
+
     // The learner asks for the next word of the series.
     signal next()
+    // Cards of the start page whose screens the host pushes.
+    signal openRoad()
+    signal openSounds()
+    signal openFreeSpeech()
+    signal openSpelling()
+    // The voice settings sheet.
+    signal openVoiceSettings()
+
+    color: colors.background
+    implicitWidth: 390
+    implicitHeight: 844
+
+    PracticeViewModel {
+        id: practice
+        passedText: root.text
+        progressIndex: root.progress ? root.progress[0] : 0
+        progressCount: root.progress ? root.progress[1] : 0
+        hasNext: root.hasNext
+        onOpenFreeChanged: if (openFree) { root.openFreeSpeech(); openFree = false }
+        onOpenSpellChanged: if (openSpell) { root.openSpelling(); openSpell = false }
+    }
+    Component.onCompleted: practice.open()
+    Component.onDestruction: practice.disappear()
+
+    ErrorBanner {
+        anchors.fill: parent
+        center: ErrorCenter
+        areas: ["speech", "storage"]
+
+        PracticeChoosePage {
+            anchors.fill: parent
+            visible: practice.choosing
+            model: practice
+            colors: root.colors
+            onOpenRoad: root.openRoad()
+            onOpenSounds: root.openSounds()
+            onOpenSettings: root.openVoiceSettings()
+        }
+        PracticeContent {
+            anchors.fill: parent
+            visible: !practice.choosing
+            model: practice
+            colors: root.colors
+            onNext: root.next()
+            onOpenVoiceSettings: root.openVoiceSettings()
+        }
+    }
 }

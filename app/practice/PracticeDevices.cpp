@@ -1,0 +1,45 @@
+#include "app/practice/PracticeDevices.h"
+
+#include "app/audio/AudioPlayer.h"
+#include "app/audio/AudioRecorder.h"
+#include "app/audio/QtAudioInput.h"
+#include "app/audio/QtAudioOutput.h"
+#include "app/audio/ReferenceLibrary.h"
+#include "app/audio/ScrubPlayer.h"
+#include "app/audio/voice/EspeakVoiceBackend.h"
+#include "app/audio/voice/ReferenceSpeaker.h"
+#include "app/audio/voice/VoiceCatalog.h"
+#include "app/foundation/time/AppTime.h"
+#include "app/package/ModelStore.h"
+
+namespace quendal {
+
+namespace {
+// The process's clock and scheduler outlive every screen.
+template <typename T> std::shared_ptr<T> unowned(T &object) { return std::shared_ptr<T>(&object, [](T *) {}); }
+} // namespace
+
+PracticeDevices::PracticeDevices(ModelStore *models)
+    : recorder(std::make_unique<AudioRecorder>(std::make_shared<QtAudioInput>(), unowned(AppTime::clock()))),
+      player(std::make_unique<AudioPlayer>(std::make_shared<QtAudioOutput>(), AppTime::scheduler())),
+      scrubber(std::make_unique<ScrubPlayer>(std::make_shared<QtAudioOutput>(), AppTime::scheduler())),
+      voices(std::make_shared<VoiceCatalog>(std::make_shared<EspeakVoiceBackend>(
+          []() -> std::shared_ptr<AudioOutput> { return std::make_shared<QtAudioOutput>(); }))),
+      speaker(std::make_unique<ReferenceSpeaker>(voices))
+{
+    ReferenceLibrary *library = models ? models->findChild<ReferenceLibrary *>() : nullptr;
+    outputs = std::make_unique<PracticeOutputs>(player.get(), scrubber.get(), speaker.get(), library);
+}
+
+PracticeDevices::~PracticeDevices()
+{
+    if (recorder && recorder->state().is(RecorderState::Case::recording))
+        recorder->stop(true);
+}
+
+PracticeSession::Services PracticeDevices::services(RecordingStore *store, ErrorCenter *errors)
+{
+    return {unowned(AppTime::clock()), unowned(AppTime::scheduler()), recorder.get(), store, outputs.get(), errors, {}};
+}
+
+} // namespace quendal

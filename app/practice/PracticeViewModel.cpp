@@ -1,0 +1,273 @@
+#include "app/practice/PracticeViewModel.h"
+
+#include <QCoreApplication>
+
+#include "app/audio/AudioPlayer.h"
+#include "app/audio/AudioRecorder.h"
+#include "app/audio/voice/VoiceCatalog.h"
+#include "app/foundation/errors/ErrorCenter.h"
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/stores/WordListStore.h"
+#include "app/package/Readiness.h"
+#include "app/speech/SpeechSettings.h"
+#include "app/practice/PracticeTexts.h"
+#include "app/shell/AppServices.h"
+#include "app/shell/QuendalApp.h"
+#include "core/sounds/SpeakProfile.h"
+
+namespace quendal {
+
+PracticeViewModel::PracticeViewModel(QObject *parent) : QObject(parent)
+{
+    m_session = std::make_unique<PracticeSession>(PracticeSession::Services{}, PracticeStage::choose);
+    // The switch is shared with the road and the lessons: a change there shows here.
+    connect(SpeechSettings::instance(), &SpeechSettings::autoListenChanged, this, [this] {
+        emit autoListenChanged();
+        emit promptsChanged();
+    });
+}
+
+PracticeViewModel::~PracticeViewModel()
+{
+    if (m_session)
+        m_session->teardown();
+}
+
+void PracticeViewModel::open()
+{
+    Setup setup;
+    setup.hooks = PracticeLaunchHooks::read();
+    const LearnLanguage language = LearnLanguage::current();
+    setup.language = language.rawValue().toStdString();
+    setup.languageName = language.displayName();
+    if (QuendalApp *app = QuendalApp::instance(); app && app->services()) {
+        const auto &services = app->services();
+        m_devices = std::make_unique<PracticeDevices>(services->models().get());
+        setup.session = m_devices->services(services->store().get(), &ErrorCenter::shared());
+        setup.wordList = services->wordList().get();
+        setup.outputs = m_devices->outputs.get();
+        setup.voiceName = m_devices->voices->displayName();
+        m_devices->player->setRate(float(SpeechSettings::instance()->playbackRate()));
+        m_devices->recorder->prepareSession();
+        if (const auto &readiness = services->readiness()) {
+            Transcriber *speech = &readiness->speech();
+            auto follow = [this, speech] {
+                setRecognitionMissing(speech->state().is(TranscriberState::Case::unsupported));
+            };
+            connect(speech, &Transcriber::stateChanged, this, follow);
+            follow();
+        }
+    }
+    open(std::move(setup));
+}
+
+void PracticeViewModel::open(Setup setup)
+{
+    if (m_session)
+        m_session->teardown();
+    disconnect(m_wordsConnection);
+    m_setup = std::move(setup);
+    const std::optional<QString> passed = m_passedText.trimmed().isEmpty() ? std::nullopt : std::optional(m_passedText);
+    m_entry = PracticeEntry::make(passed, m_setup.hooks, m_setup.language);
+    m_text = m_entry.text;
+    m_session = std::make_unique<PracticeSession>(m_setup.session, m_entry.stage);
+    m_session->setText(m_text);
+    connectSession();
+    if (m_setup.wordList)
+        m_wordsConnection = connect(m_setup.wordList, &WordListStore::wordsChanged, this, &PracticeViewModel::savedChanged);
+    emit entryChanged();
+    emit textChanged();
+    emit titleChanged();
+    emit stageChanged();
+    emit savedChanged();
+    emit promptsChanged();
+    emit recognitionChanged();
+}
+
+void PracticeViewModel::connectSession()
+{
+    PracticeSession *session = m_session.get();
+    connect(session, &PracticeSession::stageChanged, this, [this] {
+        emit stageChanged();
+        emit promptsChanged();
+    });
+    for (auto signal : {&PracticeSession::handsFreeChanged, &PracticeSession::assessingChanged,
+                        &PracticeSession::takeChanged, &PracticeSession::soundHintChanged})
+        connect(session, signal, this, &PracticeViewModel::promptsChanged);
+    if (m_setup.session.recorder)
+        connect(m_setup.session.recorder, &AudioRecorder::elapsedChanged, this, [this] {
+            if (recording() && !m_session->handsFree())
+                emit promptsChanged();
+        });
+}
+
+// ---- State
+
+PracticeStage PracticeViewModel::stageValue() const { return m_session->stage(); }
+
+QString PracticeViewModel::stageText() const { return stageName(stageValue()); }
+
+void PracticeViewModel::setText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    m_session->setText(text);
+    emit textChanged();
+    emit titleChanged();
+    emit savedChanged();
+}
+
+QString PracticeViewModel::title() const
+{
+    std::optional<std::pair<int, int>> progress;
+    if (m_progressCount > 0)
+        progress = std::pair(m_progressIndex, m_progressCount);
+    return PracticeTexts::title(progress, m_entry.embedded, trimmedText());
+}
+
+QString PracticeViewModel::autoTopicId() const
+{
+    return m_entry.autoTopic ? QString::fromStdString(m_entry.autoTopic->id) : QString();
+}
+
+void PracticeViewModel::setOpenFree(bool on)
+{
+    if (m_entry.openFree == on)
+        return;
+    m_entry.openFree = on;
+    emit entryChanged();
+}
+
+void PracticeViewModel::setOpenSpell(bool on)
+{
+    if (m_entry.openSpell == on)
+        return;
+    m_entry.openSpell = on;
+    emit entryChanged();
+}
+
+// ---- The choose page
+
+QStringList PracticeViewModel::examples() const
+{
+    QStringList list;
+    for (const std::string &example : SpeakProfile::profile(m_setup.language).examples)
+        list << QString::fromStdString(example);
+    return list;
+}
+
+QString PracticeViewModel::soundsDetail() const
+{
+    return QString::fromStdString(SpeakProfile::profile(m_setup.language).soundsDetail);
+}
+
+void PracticeViewModel::setRecognitionMissing(bool missing)
+{
+    if (m_recognitionMissing == missing)
+        return;
+    m_recognitionMissing = missing;
+    emit recognitionChanged();
+}
+
+QString PracticeViewModel::noRecognitionNote() const { return PracticeTexts::noRecognitionNote(m_setup.languageName); }
+
+bool PracticeViewModel::showsSpelling() const { return SpeakProfile::profile(m_setup.language).spelling.has_value(); }
+
+// ---- Header, prompts, bottom bar
+
+bool PracticeViewModel::largeTitle() const { return PracticeTexts::largeTitle(trimmedText()); }
+
+bool PracticeViewModel::saved() const
+{
+    return m_setup.wordList && !trimmedText().isEmpty() && m_setup.wordList->contains(trimmedText().toStdString());
+}
+
+QString PracticeViewModel::outlinePrompt() const { return PracticeTexts::outlinePrompt(stageValue(), m_hasTemplate); }
+
+QString PracticeViewModel::micPrompt() const
+{
+    const double elapsed = m_setup.elapsedOverride.value_or(m_setup.session.recorder ? m_setup.session.recorder->elapsed() : 0);
+    return PracticeTexts::micPrompt(stageValue(), m_session->handsFree(), autoListen(), elapsed);
+}
+
+QString PracticeViewModel::soundHint() const { return m_session->soundHint().value_or(QString()); }
+
+bool PracticeViewModel::tooShort() const { return m_session->quality() == RecordingQuality::tooShort; }
+
+QString PracticeViewModel::qualityMessage() const
+{
+    const auto &quality = m_session->quality();
+    if (!quality || *quality == RecordingQuality::ok || *quality == RecordingQuality::tooShort)
+        return {};
+    const std::string_view text = message(*quality);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+bool PracticeViewModel::canRecord() const { return m_session->hasMicrophone() && m_session->canRecord(); }
+
+bool PracticeViewModel::autoListen() const { return SpeechSettings::instance()->autoListen(); }
+
+void PracticeViewModel::setAutoListen(bool on)
+{
+    SpeechSettings::instance()->setAutoListen(on);
+}
+
+bool PracticeViewModel::nextArmed() const { return PracticeTexts::nextWordArmed(m_session->results()); }
+
+// ---- Actions
+
+void PracticeViewModel::start()
+{
+    if (trimmedText().isEmpty())
+        return;
+    m_session->resetTake();
+    m_session->setStage(PracticeStage::ready);
+    if (autoListen())
+        m_session->listen(true);
+}
+
+void PracticeViewModel::pickExample(const QString &example)
+{
+    setText(example);
+    start();
+}
+
+void PracticeViewModel::newWord()
+{
+    m_session->setStage(PracticeStage::choose);
+    m_session->resetTake();
+    if (m_setup.session.recorder)
+        m_setup.session.recorder->reset();
+}
+
+void PracticeViewModel::toggleSaved()
+{
+    if (!m_setup.wordList || trimmedText().isEmpty())
+        return;
+    const std::string text = trimmedText().toStdString();
+    if (m_setup.wordList->contains(text))
+        m_setup.wordList->remove(text);
+    else
+        m_setup.wordList->add(text);
+    emit savedChanged();
+}
+
+bool PracticeViewModel::hasRecordedReference() const
+{
+    return m_setup.outputs && m_setup.outputs->hasRecordedReference(trimmedText());
+}
+
+void PracticeViewModel::playReference()
+{
+    if (m_setup.outputs)
+        m_setup.outputs->playReference(trimmedText(), SpeechSettings::instance()->playbackRate());
+}
+
+void PracticeViewModel::micPressed() { m_session->micPressed(); }
+
+void PracticeViewModel::micReleased() { m_session->micReleased(); }
+
+void PracticeViewModel::disappear() { m_session->teardown(); }
+
+} // namespace quendal

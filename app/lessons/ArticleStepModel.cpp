@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "app/lessons/LessonSettings.h"
+#include "app/speech/SpeechSettings.h"
 
 namespace quendal {
 
@@ -72,7 +72,7 @@ void ArticleStepModel::startWord()
         advance();
         return;
     }
-    if (!m_picked && LessonSettings::roadAutoListenEnabled())
+    if (!m_picked && SpeechSettings::instance()->autoListen())
         mic().listenAfter(kListenDelay, spelling(), article(), m_services.models, handler());
 }
 

@@ -5,7 +5,7 @@
 #include "app/audio/sentences/SentenceLibrary.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/log/Log.h"
-#include "app/lessons/LessonSettings.h"
+#include "app/speech/SpeechSettings.h"
 
 namespace quendal {
 
@@ -156,7 +156,7 @@ void LearnCardsModel::handleOutcome(const SpeakOutcome &outcome)
     setResult(outcome);
     if (outcome.flagged() || outcome.incomplete) {
         m_mic->setTries(m_mic->tries() + 1);
-        if (!LessonSettings::roadAutoListenEnabled()) {
+        if (!SpeechSettings::instance()->autoListen()) {
             m_mic->finish(LessonMic::holdAgainNote());
         } else if (m_mic->tries() < 3) {
             m_mic->repeatThenListen(repeatNote(), word(), LessonStep::ipa(m_services.step, word()), checkWord(),
@@ -206,7 +206,7 @@ void LearnCardsModel::playExample()
     }
     const QString level = clip->level;
     QPointer<LearnCardsModel> self(this);
-    m_services.sentences->playResult(clip->key, level, LessonSettings::playbackRate())
+    m_services.sentences->playResult(clip->key, level, static_cast<float>(SpeechSettings::instance()->playbackRate()))
         .then(this, [self, text, level](const SentencePlayOutcome &outcome) {
             if (!self)
                 return;

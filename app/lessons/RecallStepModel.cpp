@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "app/lessons/LessonSettings.h"
+#include "app/speech/SpeechSettings.h"
 
 namespace quendal {
 
@@ -53,7 +53,7 @@ void RecallStepModel::appear()
 void RecallStepModel::startWord()
 {
     mic().reset();
-    if (!m_verdict && LessonSettings::roadAutoListenEnabled())
+    if (!m_verdict && SpeechSettings::instance()->autoListen())
         mic().listenAfter(kListenDelay, spelling(), article(), m_services.models, handler());
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/lessons/ArticleStepModel.h"
-#include "app/lessons/LessonSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "tests/app/lessons/StepRig.h"
 
 using namespace quendal;
@@ -102,7 +102,7 @@ TEST(ArticleStepTest, WithoutWordsItEndsAtOnceAndAWordThatLostItsArticleIsSkippe
 TEST(ArticleStepTest, InHandModeNothingListensByItself)
 {
     StepRig rig;
-    AppSettings::setValue(LessonSettings::kAutoListenKey, false);
+    AppSettings::setValue(SpeechSettings::kAutoListenKey, false);
     ArticleStepModel step(rig.stepServices(), {"Haus"}, rig.countDone());
     step.appear();
     rig.advance(2s);

@@ -9,7 +9,7 @@
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/lessons/LearnCardsModel.h"
-#include "app/lessons/LessonSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "tests/app/lessons/StepRig.h"
 
 using namespace quendal;
@@ -95,7 +95,7 @@ TEST(LearnCardsTest, ARightTakeArmsTheAdvanceAndATakeWithoutPhonesIsNotPraised)
 TEST(LearnCardsTest, InHandModeAFlaggedTakeAsksForTheHeldKeyAndARightOneStillArms)
 {
     LearnRig rig;
-    AppSettings::setValue(LessonSettings::kAutoListenKey, false);
+    AppSettings::setValue(SpeechSettings::kAutoListenKey, false);
     auto cards = rig.make({"Tisch"});
     cards->appear();
     rig.wordPlayed();

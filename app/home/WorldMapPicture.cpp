@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "app/foundation/files/AppPaths.h"
+#include "app/shell/ImageTone.h"
 #include "app/home/WorldMap.h"
 #include "core/worldmap/ZoneKind.h"
 
@@ -125,28 +126,10 @@ void WorldMapPicture::refresh()
         cut = QImage(AppPaths::resourcePath(m_resourceName));
     else if (zoneKindFromRaw(m_region.toStdString()) && (m_ratio > 0 || (width() > 0 && height() > 0)))
         cut = WorldMap::shared().crop(cropRect());
-    m_picture = withSaturation(cut, m_saturation);
+    m_picture = ImageTone::withSaturation(cut, m_saturation);
     if (had != hasPicture())
         emit pictureChanged();
     update();
-}
-
-QImage WorldMapPicture::withSaturation(const QImage &image, qreal saturation)
-{
-    if (image.isNull() || qFuzzyCompare(saturation, 1.0))
-        return image;
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const QRgb c = line[x];
-            // Towards the pixel's luminance (Rec. 709 weights), as a saturation filter does.
-            const double grey = 0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c);
-            const auto mixed = [&](int v) { return qBound(0, int(std::lround(grey + (v - grey) * saturation)), 255); };
-            line[x] = qRgba(mixed(qRed(c)), mixed(qGreen(c)), mixed(qBlue(c)), qAlpha(c));
-        }
-    }
-    return out;
 }
 
 void WorldMapPicture::paint(QPainter *painter)

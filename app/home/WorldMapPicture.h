@@ -63,8 +63,6 @@ public:
 
     void paint(QPainter *painter) override;
 
-    // The image with its colour saturation scaled by `saturation` (1 leaves it unchanged).
-    static QImage withSaturation(const QImage &image, qreal saturation);
 
 signals:
     void regionChanged();

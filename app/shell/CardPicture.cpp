@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/shell/ImageTone.h"
+
 #include <algorithm>
 
 namespace quendal {
@@ -49,26 +51,9 @@ void CardPicture::setSaturation(qreal saturation)
     emit saturationChanged();
 }
 
-QImage CardPicture::desaturated(const QImage &image, qreal saturation)
-{
-    if (image.isNull() || saturation >= 1.0)
-        return image;
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const QRgb p = line[x];
-            const int grey = qGray(p);
-            auto towards = [&](int c) { return std::clamp(qRound(grey + (c - grey) * saturation), 0, 255); };
-            line[x] = qRgba(towards(qRed(p)), towards(qGreen(p)), towards(qBlue(p)), qAlpha(p));
-        }
-    }
-    return out;
-}
-
 void CardPicture::updateShown()
 {
-    m_shown = desaturated(m_image, m_saturation);
+    m_shown = ImageTone::withSaturation(m_image, m_saturation);
     update();
 }
 

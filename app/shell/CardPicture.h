@@ -38,8 +38,6 @@ public:
 
     void paint(QPainter *painter) override;
 
-    // `image` with each pixel's colour moved towards its grey by 1 − saturation.
-    static QImage desaturated(const QImage &image, qreal saturation);
 
 signals:
     void sourceChanged();

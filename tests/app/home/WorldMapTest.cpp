@@ -5,6 +5,7 @@
 
 #include "app/home/WorldMap.h"
 #include "app/home/WorldMapPicture.h"
+#include "app/shell/ImageTone.h"
 #include "support/TempAppEnvironment.h"
 
 using namespace quendal;
@@ -62,11 +63,11 @@ TEST(WorldMapPictureSaturation, LowersColourTowardsGrey)
 {
     QImage red(1, 1, QImage::Format_ARGB32);
     red.fill(QColor(200, 40, 40));
-    const QColor pale = WorldMapPicture::withSaturation(red, 0.55).pixelColor(0, 0);
-    const QColor grey = WorldMapPicture::withSaturation(red, 0).pixelColor(0, 0);
+    const QColor pale = ImageTone::withSaturation(red, 0.55).pixelColor(0, 0);
+    const QColor grey = ImageTone::withSaturation(red, 0).pixelColor(0, 0);
     EXPECT_EQ(grey.red(), grey.green());
     EXPECT_LT(pale.red(), 200);
     EXPECT_GT(pale.green(), 40);
     EXPECT_GT(pale.red(), pale.green());
-    EXPECT_EQ(WorldMapPicture::withSaturation(red, 1).cacheKey(), red.cacheKey());
+    EXPECT_EQ(ImageTone::withSaturation(red, 1).cacheKey(), red.cacheKey());
 }

@@ -14,6 +14,7 @@
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/shell/CardPicture.h"
+#include "app/shell/ImageTone.h"
 #include "app/shell/LanguageChoiceModel.h"
 #include "app/shell/LanguagePickerModel.h"
 #include "app/shell/QuendalApp.h"
@@ -198,10 +199,10 @@ TEST_F(LanguageChoiceTest, EveryCardPictureShipsAndAMissingOneLeavesItsBandEmpty
     // Less colour moves each pixel halfway to its grey; none keeps it.
     QImage red(1, 1, QImage::Format_ARGB32);
     red.fill(QColor(200, 0, 0));
-    const QColor half = CardPicture::desaturated(red, 0.5).pixelColor(0, 0);
-    const int grey = qGray(qRgb(200, 0, 0));
+    const QColor half = ImageTone::withSaturation(red, 0.5).pixelColor(0, 0);
+    const double grey = 0.2126 * 200; // the luminance of this red
     EXPECT_EQ(half, QColor(qRound(grey + (200 - grey) * 0.5), qRound(grey * 0.5), qRound(grey * 0.5)));
-    EXPECT_EQ(CardPicture::desaturated(red, 1.0).pixelColor(0, 0), QColor(200, 0, 0));
+    EXPECT_EQ(ImageTone::withSaturation(red, 1.0).pixelColor(0, 0), QColor(200, 0, 0));
 }
 
 // --- The native-language picker

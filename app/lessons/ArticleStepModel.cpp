@@ -98,13 +98,15 @@ void ArticleStepModel::sayAnswer(const std::shared_ptr<LessonTask> &task)
     QPointer<ArticleStepModel> self(this);
     LessonTask::sleep(task, *LessonStep::scheduler(m_services), kAnswerDelay, [self, weak = std::weak_ptr(task)] {
         const auto task = weak.lock();
-        if (!self || !task || task->isCancelled())
+        // The task first: cancelling it runs this at once, also from the base's destructor.
+        if (!task || task->isCancelled() || !self)
             return;
         // Always the right article, also after a wrong choice.
         const QString text = self->correctArticle() + QLatin1Char(' ') + self->spelling();
         self->mic().sayAndWait(text, self->m_services.models, std::nullopt, task, [self, weak] {
             const auto task = weak.lock();
-            if (!self || !task || task->isCancelled())
+            // The task first: cancelling it runs this at once, also from the base's destructor.
+            if (!task || task->isCancelled() || !self)
                 return;
             self->m_spokenDone = true;
             emit self->stateChanged();

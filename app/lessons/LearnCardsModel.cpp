@@ -5,6 +5,7 @@
 #include "app/audio/sentences/SentenceLibrary.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/log/Log.h"
+#include "app/foundation/time/FutureReply.h"
 #include "app/speech/SpeechSettings.h"
 
 namespace quendal {
@@ -206,8 +207,9 @@ void LearnCardsModel::playExample()
     }
     const QString level = clip->level;
     QPointer<LearnCardsModel> self(this);
-    m_services.sentences->playResult(clip->key, level, static_cast<float>(SpeechSettings::instance()->playbackRate()))
-        .then(this, [self, text, level](const SentencePlayOutcome &outcome) {
+    onFutureResult(
+        m_services.sentences->playResult(clip->key, level, static_cast<float>(SpeechSettings::instance()->playbackRate())),
+        this, [self, text, level](const SentencePlayOutcome &outcome) {
             if (!self)
                 return;
             switch (outcome.kind) {

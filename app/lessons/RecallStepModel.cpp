@@ -88,7 +88,8 @@ void RecallStepModel::judge(RecallVerdict verdict, const QString &answer)
     mic().voice().playAndWait(answer, m_services.models.references, std::nullopt, mic().micLive(), task,
                                [self, weak = std::weak_ptr(task)] {
                                    const auto task = weak.lock();
-                                   if (!self || !task || task->isCancelled())
+                                   // The task first: cancelling it runs this at once, also from the base's destructor.
+                                   if (!task || task->isCancelled() || !self)
                                        return;
                                    self->m_armed = true;
                                    emit self->stateChanged();

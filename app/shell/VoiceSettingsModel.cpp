@@ -13,6 +13,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/SettingsChanges.h"
 #include "app/foundation/stores/RecordingStore.h"
+#include "app/foundation/time/FutureReply.h"
 #include "app/package/PackageSelection.h"
 #include "app/shell/LanguageChoiceModel.h"
 #include "app/shell/SystemVoices.h"
@@ -202,7 +203,7 @@ void VoiceSettingsModel::appear()
 {
     QPointer<VoiceSettingsModel> self(this);
     std::shared_ptr<VoiceCatalog> catalog = m_catalog;
-    catalog->loadVoices().then(this, [self, catalog](const std::vector<SystemVoice> &voices) {
+    onFutureResult(catalog->loadVoices(), this, [self, catalog](const std::vector<SystemVoice> &voices) {
         // The catalog of the list is the one asked, even if another was put in place meanwhile.
         if (self && self->m_catalog == catalog)
             self->takeVoices(voices);

@@ -7,6 +7,7 @@
 
 #include "app/audio/voice/VoiceRules.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/time/FutureReply.h"
 
 namespace quendal {
 
@@ -38,10 +39,17 @@ QFuture<std::vector<SystemVoice>> VoiceCatalog::loadVoices()
         promise->addResult(Loaded{language, VoiceRules::voicesOf(language, backend->installedVoices())});
         promise->finish();
     });
-    return loaded.then(this, [this](const Loaded &result) {
+    // The list is kept on this object's thread; if the catalog goes first, the caller's future
+    // ends without a result.
+    auto reply = std::make_shared<QPromise<std::vector<SystemVoice>>>();
+    QFuture<std::vector<SystemVoice>> voices = reply->future();
+    reply->start();
+    onFutureResult(loaded, this, [this, reply](const Loaded &result) {
         m_voices[result.language] = result.voices;
-        return result.voices;
+        reply->addResult(result.voices);
+        reply->finish();
     });
+    return voices;
 }
 
 std::optional<SystemVoice> VoiceCatalog::defaultVoice()

@@ -62,6 +62,11 @@ void RecallStepModel::handleOutcome(const SpeakOutcome &outcome)
     // One verdict a word: a late take (a hold released after the answer was shown) changes nothing.
     if (m_verdict || !asking())
         return;
+    // No phones: the model or lexicon could not judge the word; neither praise nor blame.
+    if (outcome.phones.empty()) {
+        mic().finish();
+        return;
+    }
     m_outcome = outcome;
     const std::optional<Article> expected = article();
     judge(RecallVerdict::decide(outcome, expected),

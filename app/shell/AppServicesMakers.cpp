@@ -13,6 +13,7 @@
 #include "app/foundation/stores/WordProgressStore.h"
 #include "app/package/ModelStore.h"
 #include "app/package/NetworkMonitor.h"
+#include "app/package/PackageFolder.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/PackageMachinery.h"
 #include "app/speech/HyphenationDictionary.h"
@@ -47,7 +48,7 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
         return std::make_shared<SentenceLibrary>(std::make_shared<QtAudioOutput>(), AppTime::scheduler());
     };
     makers.modelStore = [runtime] {
-        return makeModelStore(LearnLanguage::current(), runtime, NetworkMonitor::shared());
+        return makeModelStore(LearnLanguage::current(), PackageFolder::standard(), runtime, NetworkMonitor::shared());
     };
     makers.transcriber = [](ModelStore &store) { return makeTranscriber(store); };
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };

@@ -87,10 +87,12 @@ template <class Step> Step keeping(std::shared_ptr<Machinery> machinery, Step st
 
 } // namespace
 
-std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
-                                           NetworkMonitor &network, ModelDownloader *downloader)
+std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, const PackageFolder &folder,
+                                           std::shared_ptr<PhonemeModelRuntime> runtime, NetworkMonitor &network,
+                                           ModelDownloader *downloader)
 {
     ModelStore::Services services;
+    services.folder = folder.root();
     services.network = &network;
     services.downloader = downloader;
     if (!runtime)
@@ -98,7 +100,7 @@ std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, std::shared_p
 
     auto machinery = std::make_shared<Machinery>();
     machinery->scheduler = schedulerOrDefault(nullptr);
-    machinery->loader = std::make_unique<ModelLoader>(PackageFolder::standard(), language, std::move(runtime),
+    machinery->loader = std::make_unique<ModelLoader>(folder, language, std::move(runtime),
                                                       machinery->references, ModelWorker::queue());
     const ModelStore::Steps steps = ModelStoreLoading::steps(*machinery->loader);
     services.steps.loadModel = keeping(machinery, steps.loadModel);

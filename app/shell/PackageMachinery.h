@@ -12,14 +12,16 @@ namespace quendal {
 class ModelDownloader;
 class ModelStore;
 class NetworkMonitor;
+class PackageFolder;
 class PhonemeModelRuntime;
 class Transcriber;
 
-// A store for `language` over `network` and the process-wide downloader (unless one is given).
-// Without a runtime the store has no model steps: a present package then fails to prepare, and
-// says so in the log.
-std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
-                                           NetworkMonitor &network, ModelDownloader *downloader = nullptr);
+// A store for `language` whose package lives in `folder`, over `network` and the process-wide
+// downloader (unless one is given). Without a runtime the store has no model steps: a present
+// package then fails to prepare, and says so in the log.
+std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, const PackageFolder &folder,
+                                           std::shared_ptr<PhonemeModelRuntime> runtime, NetworkMonitor &network,
+                                           ModelDownloader *downloader = nullptr);
 
 // The transcriber of a store that makeModelStore made: it recognises words with the store's
 // loaded model, class map and lexicon on the model worker, and the package is its assets. Loads

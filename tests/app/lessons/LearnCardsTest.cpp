@@ -10,6 +10,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/lessons/LearnCardsModel.h"
 #include "app/speech/SpeechSettings.h"
+#include "tests/app/audio/sentences/SentencePackFixture.h"
 #include "tests/app/lessons/StepRig.h"
 
 using namespace quendal;
@@ -206,6 +207,31 @@ TEST(LearnCardsTest, AnExampleWithoutItsPackIsSpokenAndReportedQuietlyOncePerLev
     EXPECT_TRUE(error.quiet);
     EXPECT_EQ(error.area, ErrorArea::voice);
     EXPECT_EQ(error.kind, AppErrorKind::sentenceAudioMissing("A1"));
+}
+
+TEST(LearnCardsTest, AnExampleClipThatWillNotPlayIsLoggedAndSpoken)
+{
+    LearnRig rig;
+    const VocabEntry *entry = LessonStep::entry(*rig.vocabulary, "Tisch");
+    ASSERT_NE(entry, nullptr);
+    const auto clip = SentenceLibrary::exampleClip("Tisch", *entry);
+    ASSERT_TRUE(clip.has_value());
+    const QString folder = rig.env.path("sentences");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    test::SentencePackFiles().add(clip->key.toStdString(), QByteArray(64, 'x')).write(QDir(folder), clip->level);
+    SentenceLibrary sentences(rig.output, rig.env.time());
+    sentences.pointAt(folder);
+    auto cards = rig.make({"Tisch"}, false, &sentences);
+    cards->appear();
+    rig.wordPlayed();
+
+    cards->playExample();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.wordsSpoken() == 2u; }, 5000));
+    EXPECT_EQ(rig.synth().spoken().back().text, "Der Tisch ist groß.");
+    const QStringList lines = rig.env.logLines().filter(QStringLiteral("W voice: sentence A1 not playable ("));
+    ASSERT_EQ(lines.size(), 1) << rig.env.logLines().join('\n').toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(") → fallback")));
+    EXPECT_EQ(rig.errors.history().size(), 0u) << "a pack that is there is no missing pack";
 }
 
 TEST(LearnCardsTest, WithoutASentenceLibraryTheExampleIsSpokenAtOnce)

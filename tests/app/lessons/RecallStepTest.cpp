@@ -87,6 +87,24 @@ TEST(RecallStepTest, ShowTheAnswerStopsListeningAndALateTakeKeepsTheVerdict)
     EXPECT_EQ(step.verdictName(), "");
 }
 
+TEST(RecallStepTest, ATakeWithoutPhonesGivesNoVerdictAndTheWordCanStillBeSaid)
+{
+    StepRig rig;
+    RecallStepModel step(rig.stepServices(), {"Tisch"}, rig.countDone());
+    step.appear();
+    rig.advance(700ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step.mic().check().state() == SpeakCheckState::listening; }, 5000));
+
+    step.handleOutcome(SpeakOutcome{});
+    EXPECT_EQ(step.verdictName(), "");
+    EXPECT_EQ(step.verdictLine(), "");
+    EXPECT_EQ(rig.wordsSpoken(), 0u) << "nothing revealed";
+    EXPECT_NE(step.mic().check().state(), SpeakCheckState::listening) << "not assessed: the session stops";
+
+    step.handleOutcome(cleanTake(Article::der));
+    EXPECT_EQ(step.verdictName(), "right");
+}
+
 TEST(RecallStepTest, WithoutWordsItEndsAtOnce)
 {
     StepRig rig;

@@ -39,7 +39,8 @@ protected:
                            {QLatin1String(PhonemeVocabulary::kFileName), PackageHost::Response::ok(vocabulary)}});
         AppSettings::setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
         container.makers.modelStore = [this] {
-            return makeModelStore(LearnLanguage::current(), runtime, container.network, container.downloader.get());
+            return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))), runtime,
+                                  container.network, container.downloader.get());
         };
     }
 
@@ -129,7 +130,8 @@ TEST_F(ContainerTranscriberTest, ThePackageArrivingOrGoingOtherwiseMovesAKnownSt
 TEST_F(ContainerTranscriberTest, AStoreWithoutAModelRuntimeHasNoRecognition)
 {
     container.makers.modelStore = [this] {
-        return makeModelStore(LearnLanguage::current(), nullptr, container.network, container.downloader.get());
+        return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))), nullptr,
+                              container.network, container.downloader.get());
     };
     AppServices services(nullptr, container.makers);
     EXPECT_NE(dynamic_cast<UnsupportedTranscriber *>(services.speech().get()), nullptr);

@@ -40,8 +40,8 @@ TEST(PackageStart, ARequestedPackageDownloadsPreparesAndEndsReady)
     AppSettings::setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
 
     ContainerMakers container(env);
-    container.makers.modelStore = [&container] {
-        return makeModelStore(LearnLanguage::current(),
+    container.makers.modelStore = [&container, &env] {
+        return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))),
                               std::make_shared<RuntimePlugin>(QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                               container.network);
     };

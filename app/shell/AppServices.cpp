@@ -22,7 +22,8 @@ qint64 g_generation = 0;
 
 VocabularyStore::CustomWord customWord(const SavedWord &word)
 {
-    return {word.text, word.article, word.plural, word.translation, word.example, word.exampleTranslation};
+    return {word.text, word.article, word.plural, word.translation, word.example, word.exampleTranslation,
+            word.noArticle.value_or(false) && !word.article};
 }
 
 } // namespace

@@ -263,7 +263,7 @@ QString VocabularyStore::displayWord(const QString &word) const
 
 std::optional<Article> VocabularyStore::article(const QString &word) const
 {
-    if (const auto custom = customWord(word); custom && custom->article)
+    if (const auto custom = customWord(word); custom && (custom->article || custom->noArticle))
         return custom->article;
     if (const VocabEntry *entry = entryOf(word.toStdString()))
         return entry->article;

@@ -52,6 +52,8 @@ public:
         std::optional<std::string> translation;
         std::optional<std::string> example;
         std::optional<std::string> exampleTranslation;
+        // The learner chose no article: the vocabulary's article is not shown for it.
+        bool noArticle = false;
 
         bool operator==(const CustomWord &) const = default;
     };
@@ -102,7 +104,7 @@ public:
     Q_INVOKABLE QString displayWord(const QString &word) const;
     // "der Tisch" when an article is known, the display word alone otherwise.
     Q_INVOKABLE QString withArticle(const QString &word) const;
-    // The own word's article, else the vocabulary's.
+    // The own word's article, else none when the learner chose none, else the vocabulary's.
     std::optional<Article> article(const QString &word) const;
     // The own word's value when it has one (empty text included), else the vocabulary's.
     std::optional<QString> plural(const QString &word) const;

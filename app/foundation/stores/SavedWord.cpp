@@ -20,6 +20,8 @@ QVariantMap SavedWord::toVariant() const
     putText(map, "source", source);
     if (article)
         map.insert(QStringLiteral("article"), QString::fromLatin1(rawValue(*article).data(), qsizetype(rawValue(*article).size())));
+    if (noArticle)
+        map.insert(QStringLiteral("noArticle"), *noArticle);
     putText(map, "plural", plural);
     putText(map, "translation", translation);
     putText(map, "example", example);
@@ -30,7 +32,7 @@ QVariantMap SavedWord::toVariant() const
 
 QList<QByteArray> SavedWord::viewRoles()
 {
-    return {"id", "text", "addedAt", "source", "article", "plural", "translation", "example", "exampleTranslation",
+    return {"id", "text", "addedAt", "source", "article", "noArticle", "plural", "translation", "example", "exampleTranslation",
             "translationSource"};
 }
 

@@ -22,6 +22,8 @@ struct SavedWord {
     Instant addedAt;
     std::optional<std::string> source;              // "own", "import", "road", "review"; absent: a practice screen
     std::optional<Article> article;
+    // True: the learner chose no article, over the dictionary's. Never together with `article`.
+    std::optional<bool> noArticle;
     std::optional<std::string> plural;
     std::optional<std::string> translation;
     std::optional<std::string> example;
@@ -38,6 +40,7 @@ struct SavedWord {
                           json::field("addedAt", &SavedWord::addedAt),
                           json::field("source", &SavedWord::source),
                           json::field("article", &SavedWord::article),
+                          json::field("noArticle", &SavedWord::noArticle),
                           json::field("plural", &SavedWord::plural),
                           json::field("translation", &SavedWord::translation),
                           json::field("example", &SavedWord::example),

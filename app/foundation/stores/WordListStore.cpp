@@ -1,22 +1,17 @@
 #include "app/foundation/stores/WordListStore.h"
 
 #include <QPointer>
-#include <QUuid>
 
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/files/UserFile.h"
+#include "app/foundation/stores/FreshId.h"
 #include "core/text/UnicodeText.h"
 
 namespace quendal {
 namespace {
 
 const QString kKey = QStringLiteral("words");
-
-Uuid newId()
-{
-    return *Uuid::parse(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
-}
 
 } // namespace
 
@@ -82,7 +77,14 @@ void WordListStore::merge(const SavedWord &word)
         if (theirs)
             mine = theirs;
     };
-    take(merged.article, word.article);
+    // The article and the learner's "no article" exclude each other.
+    if (word.article) {
+        merged.article = word.article;
+        merged.noArticle.reset();
+    } else if (word.noArticle.value_or(false)) {
+        merged.noArticle = true;
+        merged.article.reset();
+    }
     take(merged.plural, word.plural);
     take(merged.translation, word.translation);
     take(merged.example, word.example);
@@ -106,7 +108,7 @@ std::optional<SavedWord> WordListStore::add(const std::string &text, std::option
     const int at = indexOf(trimmed);
     if (at >= 0)
         return m_words[std::size_t(at)];
-    SavedWord word{.id = newId(), .text = std::move(trimmed), .addedAt = now(), .source = std::move(source)};
+    SavedWord word{.id = freshId(), .text = std::move(trimmed), .addedAt = now(), .source = std::move(source)};
     m_words.insert(m_words.begin(), word);
     emit wordsChanged();
     save();

@@ -53,9 +53,9 @@ public:
     void save();
     // Replaces the first entry matching `word.text` as a whole, or inserts `word` at the front; saves.
     void upsert(const SavedWord &word);
-    // Fills the first matching entry's details (article, plural, translation, example, example
-    // translation, translation source) from those `word` has, keeping the entry's id, text, date
-    // and source; without a match inserts `word` at the front. Saves.
+    // Fills the first matching entry's details (article or no article, plural, translation,
+    // example, example translation, translation source) from those `word` has, keeping the
+    // entry's id, text, date and source; without a match inserts `word` at the front. Saves.
     void merge(const SavedWord &word);
     // Trims `text`; returns the entry matching it, or a new entry (new id, now, `source`) inserted
     // at the front and saved. A text empty after trimming is refused: nothing.

@@ -132,6 +132,24 @@ TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
     click("wordsStack.back");
     EXPECT_EQ(textOf("wordsStack.title"), "Words");
     EXPECT_TRUE(screen.item("words.list")->isVisible());
+
+    // "Topics & lessons" and a world; a lesson there is asked for.
+    click("words.worlds");
+    EXPECT_EQ(textOf("wordsStack.title"), "Topics & lessons");
+    click("worlds.lake");
+    EXPECT_EQ(textOf("wordsStack.title"), "By the lake");
+    QSignalSpy worldLessons(view, SIGNAL(lessonRequested(QString)));
+    click("lesson.water-1");
+    ASSERT_EQ(worldLessons.count(), 1);
+    EXPECT_EQ(worldLessons.at(0).at(0).toString(), "water-1");
+    click("wordsStack.back");
+    click("wordsStack.back");
+
+    // The gear opens the settings sheet; Done closes it.
+    click("settings.open");
+    ASSERT_NE(itemNamed("settings.done"), nullptr);
+    click("settings.done");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.item("settings.done") == nullptr; }, 2000));
 }
 
 TEST_F(WordsScreens, AnOwnWordsPageEditsAndDeletesIt)

@@ -1,9 +1,137 @@
 import QtQuick
 import Quendal
 
-// The Words tab. Its list, filters and word import are still being built.
-UnbuiltScreenView {
+// The Words tab: behind the gate of the area "words", a navigation stack whose root is the word
+// list (WordsListPage over WordsViewModel). A word opens its page (WordDetailView) and from there
+// its practice and recordings; "Topics & lessons" opens the worlds list and a world; the gear
+// opens the settings sheet. Screens of other parts are asked for by the signals below, which the
+// app's root view answers:
+//
+//   addWordRequested()            the add-word sheet (also the launch setting "QuendalSheet" = "add")
+//   createWithAiRequested()       the AI-chat import sheet ("QuendalSheet" = "import"); once it
+//                                 has saved, call importSaved() to show the own words
+//   editWordRequested(text)       the edit sheet for the own word with this text
+//   ownLessonRequested(lesson)    the lesson of new own words: {id, topic, number, words}
+//   practiseWordsRequested(words) the practice of a word list, from its first word
+//   customRoadsRequested()        the sound roads, opened at the learner's own
+//   lessonRequested(lessonId)     a lesson tapped in a world of "Topics & lessons"
+//
+// The root view makes it with no arguments: the stores are the running app's.
+Rectangle {
+    id: root
     objectName: "tab.words"
-    title: qsTr("Words")
-    systemImage: "character.book.closed.fill"
+
+    property WordsStores stores: WordsStores {}
+    property ThemePalette colors: Theme.colors
+    readonly property WordsViewModel model: words
+    // The navigation stack while the gate is open; null otherwise.
+    readonly property WordsStack stack: gate.contentItem
+    property bool showSettings: false
+
+    signal addWordRequested()
+    signal createWithAiRequested()
+    signal editWordRequested(string text)
+    signal ownLessonRequested(var lesson)
+    signal practiseWordsRequested(var words)
+    signal customRoadsRequested()
+    signal lessonRequested(string lessonId)
+
+    // An AI-chat import has been saved: the list shows the own words.
+    function importSaved() { words.importSaved() }
+    // Opens a word's page over the list.
+    function openWord(word) {
+        if (root.stack)
+            root.stack.push(detailPage, { stores: root.stores, word: word })
+    }
+
+    color: colors.background
+    implicitWidth: 390
+    implicitHeight: 844
+
+    WordsViewModel {
+        id: words
+        stores: root.stores
+        onAddWordRequested: root.addWordRequested()
+        onCreateWithAiRequested: root.createWithAiRequested()
+    }
+    Component.onCompleted: root.stores.takeAppStores()
+
+    Component {
+        id: detailPage
+        WordDetailView {
+            onEditRequested: text => root.editWordRequested(text)
+        }
+    }
+    Component {
+        id: worldsPage
+        WorldsListView {
+            onWorldRequested: id => root.stack.push(worldPage, {
+                vocabulary: root.stores.vocabulary, learning: root.stores.learning, worldId: id
+            })
+        }
+    }
+    Component {
+        id: worldPage
+        WorldView {
+            onLessonRequested: id => root.lessonRequested(id)
+        }
+    }
+
+    RequirementGate {
+        id: gate
+        anchors.fill: parent
+        readiness: root.stores.readiness
+        area: "words"
+        colors: root.colors
+        content: Component {
+            WordsStack {
+                id: navigation
+                title: "Words"
+                colors: root.colors
+                trailing: [
+                    SettingsToolbarButton {
+                        colors: root.colors
+                        onIsPresentedChanged: if (isPresented) { root.showSettings = true; isPresented = false }
+                    }
+                ]
+
+                WordsListPage {
+                    anchors.fill: parent
+                    model: words
+                    stores: root.stores
+                    colors: root.colors
+                    onWordOpened: word => root.openWord(word)
+                    onAddRequested: root.addWordRequested()
+                    onCreateWithAiRequested: root.createWithAiRequested()
+                    onWorldsRequested: navigation.push(worldsPage, {
+                        vocabulary: root.stores.vocabulary, learning: root.stores.learning
+                    })
+                    onOwnLessonRequested: root.ownLessonRequested(words.ownLesson())
+                    onOwnPracticeRequested: root.practiseWordsRequested(words.ownPracticeWords())
+                    onRoadRequested: root.customRoadsRequested()
+                }
+            }
+        }
+    }
+
+    // The settings sheet over the tab, closed by its Done.
+    Loader {
+        objectName: "words.settings"
+        anchors.fill: parent
+        active: root.showSettings
+        sourceComponent: Rectangle {
+            color: root.colors.background
+            VoiceSettingsView {
+                anchors.fill: parent
+                models: root.stores.models
+                recordings: root.stores.recordings
+                vocabulary: root.stores.vocabulary
+                readiness: root.stores.readiness
+                colors: root.colors
+                onDone: root.showSettings = false
+            }
+            // Taps stay on the sheet.
+            MouseArea { anchors.fill: parent; z: -1 }
+        }
+    }
 }

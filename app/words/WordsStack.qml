@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quendal
+
+// The navigation of the Words screens: a bar with the top page's `title` (the stack's own title
+// on the root), the way back on a pushed page and the root's trailing items; the root page, and
+// the pages pushed over it. A covered page is hidden, so a screen that stops its sound when it
+// goes out of sight does so when another page covers it too; a popped page is destroyed. A page
+// with a `stack` property is given this stack, so it can push pages of its own.
+//
+//   WordsStack { id: stack; title: "Words"; trailing: [ SettingsToolbarButton {} ]; WordsListPage {} }
+//   stack.push(detailPage, { word: "tisch" })
+Rectangle {
+    id: root
+
+    property string title
+    property ThemePalette colors: Theme.colors
+    // The root page.
+    default property alias content: base.data
+    // Items at the bar's trailing end while the root shows.
+    property alias trailing: trailingRow.data
+    property var pages: []
+    readonly property int depth: pages.length
+    readonly property Item topPage: pages.length > 0 ? pages[pages.length - 1] : null
+
+    color: colors.background
+
+    function push(component, properties) {
+        const page = component.createObject(area, properties || {})
+        if (!page) {
+            console.warn("page not made:", component.errorString())
+            return null
+        }
+        page.anchors.fill = area
+        // A page that pushes pages of its own gets this stack; every page follows the palette.
+        if ("stack" in page)
+            page.stack = root
+        if ("colors" in page)
+            page.colors = Qt.binding(function() { return root.colors })
+        const covered = root.topPage
+        root.pages = root.pages.concat([page])
+        if (covered)
+            covered.visible = false
+        else
+            base.visible = false
+        return page
+    }
+    function pop() {
+        if (root.pages.length === 0)
+            return
+        const page = root.pages[root.pages.length - 1]
+        root.pages = root.pages.slice(0, root.pages.length - 1)
+        // Off the screen at once; the object itself goes once its handlers have returned.
+        page.visible = false
+        page.parent = null
+        page.destroy()
+        if (root.topPage)
+            root.topPage.visible = true
+        else
+            base.visible = true
+    }
+    // Pops `page` and everything above it; nothing when it is not on the stack.
+    function popTo(page) {
+        const at = root.pages.indexOf(page)
+        if (at < 0)
+            return
+        while (root.pages.length > at)
+            root.pop()
+    }
+
+    Item {
+        id: bar
+        objectName: "wordsStack.bar"
+        width: root.width
+        height: 44
+
+        T.AbstractButton {
+            objectName: "wordsStack.back"
+            visible: root.depth > 0
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: backRow.implicitWidth
+            implicitHeight: 44
+            Accessible.name: "Back"
+            contentItem: Row {
+                id: backRow
+                spacing: 2
+                SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron.left"
+                    size: TextStyle.body
+                    color: root.colors.accent
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Back"
+                    font.pixelSize: TextStyle.body
+                    color: root.colors.accent
+                }
+            }
+            onClicked: root.pop()
+        }
+        Text {
+            objectName: "wordsStack.title"
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 180)
+            text: root.topPage ? (root.topPage.title || "") : root.title
+            elide: Text.ElideRight
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.DemiBold
+            color: root.colors.ink
+            Accessible.role: Accessible.Heading
+        }
+        Row {
+            id: trailingRow
+            visible: root.depth === 0
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+        }
+    }
+
+    Item {
+        id: area
+        objectName: "wordsStack.area"
+        anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+
+        Item {
+            id: base
+            anchors.fill: parent
+        }
+    }
+}

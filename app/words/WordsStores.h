@@ -1,0 +1,79 @@
+#pragma once
+// The stores the Words screens read and change, in one object a screen hands on to the pages it
+// pushes. A screen made without them (the root view makes the tab with no arguments) takes the
+// running app's with takeAppStores(); tests set their own. Every change is announced by one
+// signal. UI thread only.
+//
+//   property WordsStores stores: WordsStores {}
+//   Component.onCompleted: stores.takeAppStores()
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/package/Readiness.h"
+
+namespace quendal {
+
+class LearningStore;
+class ModelStore;
+class RecordingStore;
+class VocabularyStore;
+class WordListStore;
+
+class WordsStores : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY storesChanged)
+    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY storesChanged)
+    Q_PROPERTY(QObject *wordList READ wordListObject WRITE setWordListObject NOTIFY storesChanged)
+    Q_PROPERTY(QObject *recordings READ recordingsObject WRITE setRecordingsObject NOTIFY storesChanged)
+    // The language-package store: the reference library of recorded words.
+    Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY storesChanged)
+    Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY storesChanged)
+
+public:
+    explicit WordsStores(QObject *parent = nullptr);
+
+    // Null while not set, or once the store has gone.
+    VocabularyStore *vocabulary() const;
+    LearningStore *learning() const;
+    WordListStore *wordList() const;
+    RecordingStore *recordings() const;
+    ModelStore *models() const;
+    Readiness *readiness() const { return m_readiness; }
+
+    void setVocabulary(VocabularyStore *store);
+    void setLearning(LearningStore *store);
+    void setWordList(WordListStore *store);
+    void setRecordings(RecordingStore *store);
+    void setModels(ModelStore *store);
+    void setReadiness(Readiness *readiness);
+
+    // Fills every store not set yet from the running app's service container; nothing without one.
+    Q_INVOKABLE void takeAppStores();
+
+signals:
+    void storesChanged();
+
+private:
+    QObject *vocabularyObject() const;
+    void setVocabularyObject(QObject *o);
+    QObject *learningObject() const;
+    void setLearningObject(QObject *o);
+    QObject *wordListObject() const;
+    void setWordListObject(QObject *o);
+    QObject *recordingsObject() const;
+    void setRecordingsObject(QObject *o);
+    QObject *modelsObject() const;
+    void setModelsObject(QObject *o);
+    template <typename T> void replace(QPointer<T> &member, T *store);
+
+    QPointer<VocabularyStore> m_vocabulary;
+    QPointer<LearningStore> m_learning;
+    QPointer<WordListStore> m_wordList;
+    QPointer<RecordingStore> m_recordings;
+    QPointer<ModelStore> m_models;
+    QPointer<Readiness> m_readiness;
+};
+
+} // namespace quendal

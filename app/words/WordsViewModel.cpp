@@ -1,0 +1,266 @@
+#include "app/words/WordsViewModel.h"
+
+#include <algorithm>
+
+#include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/stores/WordListStore.h"
+#include "app/foundation/time/AppTime.h"
+#include "core/text/UnicodeText.h"
+
+namespace quendal {
+namespace {
+
+// Looked at once per process, on the tab's first appearance; set before the key is read.
+bool g_didApplyLaunchSheet = false;
+
+const QList<QByteArray> kRowRoles{"word", "meaning", "reviewed", "box", "due"};
+
+const LearningStore::Words &noStates()
+{
+    static const LearningStore::Words none;
+    return none;
+}
+
+const std::vector<SavedWord> &noWords()
+{
+    static const std::vector<SavedWord> none;
+    return none;
+}
+
+} // namespace
+
+WordsViewModel::WordsViewModel(QObject *parent)
+    : QObject(parent), m_words(kRowRoles, "word"), m_dictionary(kRowRoles, "word")
+{
+}
+
+WordsViewModel::~WordsViewModel() = default;
+
+void WordsViewModel::setStores(WordsStores *stores)
+{
+    if (m_stores == stores)
+        return;
+    if (m_stores)
+        disconnect(m_stores, nullptr, this, nullptr);
+    m_stores = stores;
+    if (stores)
+        connect(stores, &WordsStores::storesChanged, this, &WordsViewModel::follow);
+    follow();
+    emit storesChanged();
+}
+
+void WordsViewModel::follow()
+{
+    for (const auto &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    if (m_stores) {
+        auto on = [this](auto *sender, auto signal) {
+            if (sender)
+                m_connections << connect(sender, signal, this, &WordsViewModel::refresh);
+        };
+        on(m_stores->learning(), &LearningStore::wordsChanged);
+        on(m_stores->wordList(), &WordListStore::wordsChanged);
+        on(m_stores->vocabulary(), &VocabularyStore::vocabularyChanged);
+        on(m_stores->vocabulary(), &VocabularyStore::translationsChanged);
+        on(m_stores->vocabulary(), &VocabularyStore::languageCodeChanged);
+    }
+    refresh();
+}
+
+// ---- Filter and search
+
+void WordsViewModel::setFilter(WordsFilter filter)
+{
+    if (m_filter == filter)
+        return;
+    m_filter = filter;
+    emit filterChanged();
+    refresh();
+}
+
+void WordsViewModel::setFilterText(const QString &raw)
+{
+    if (const auto filter = wordsFilterFromRaw(raw))
+        setFilter(*filter);
+}
+
+QStringList WordsViewModel::filterLabels() const
+{
+    QStringList labels;
+    for (const WordsFilter filter : allWordsFilters)
+        labels << label(filter);
+    return labels;
+}
+
+void WordsViewModel::chooseFilter(int index)
+{
+    if (index >= 0 && index < int(allWordsFilters.size()))
+        setFilter(allWordsFilters[std::size_t(index)]);
+}
+
+void WordsViewModel::setSearch(const QString &search)
+{
+    if (m_search == search)
+        return;
+    m_search = search;
+    emit searchChanged();
+    refresh();
+}
+
+QString WordsViewModel::searchPrompt() const
+{
+    return QStringLiteral("Search %1 or translation").arg(LearnLanguage::current().displayName());
+}
+
+void WordsViewModel::importSaved() { setFilter(WordsFilter::mine); }
+
+// ---- The list
+
+QVariantMap WordsViewModel::row(const QString &word, Instant now) const
+{
+    const VocabularyStore *vocabulary = m_stores ? m_stores->vocabulary() : nullptr;
+    const LearningStore *learning = m_stores ? m_stores->learning() : nullptr;
+    const std::optional<QString> meaning = vocabulary ? vocabulary->meaning(word) : std::nullopt;
+    const std::optional<ReviewState> state = learning ? learning->wordState(word.toStdString()) : std::nullopt;
+    return {{"word", word},
+            {"meaning", meaning.value_or(QString())},
+            {"reviewed", state.has_value()},
+            {"box", state ? int(state->box) : 0},
+            {"due", state && state->isDue(now)}};
+}
+
+void WordsViewModel::refresh()
+{
+    const VocabularyStore *vocabulary = m_stores ? m_stores->vocabulary() : nullptr;
+    const LearningStore *learning = m_stores ? m_stores->learning() : nullptr;
+    const WordListStore *wordList = m_stores ? m_stores->wordList() : nullptr;
+    const LearningStore::Words &states = learning ? learning->words() : noStates();
+    const std::vector<SavedWord> &own = wordList ? wordList->words() : noWords();
+    const Instant now = AppTime::clock().now();
+
+    const std::vector<std::string> listed = WordsListing::words(m_filter, states, own, vocabulary, m_search, now);
+    QList<QVariantMap> rows;
+    for (const std::string &word : listed)
+        rows.append(row(QString::fromStdString(word), now));
+    m_words.setRows(rows);
+
+    rows.clear();
+    for (const QString &word : WordsListing::dictionary(vocabulary, m_search, listed))
+        rows.append(row(word, now));
+    m_dictionary.setRows(rows);
+
+    m_stats = WordsListing::stats(states, own, now);
+    m_newOwn = WordsListing::newOwnWords(states, own);
+    emit listChanged();
+}
+
+QString WordsViewModel::wordsHeader() const
+{
+    return m_words.count() == 1 ? QStringLiteral("1 word") : QStringLiteral("%1 words").arg(m_words.count());
+}
+
+int WordsViewModel::ownLessonCount() const { return std::min(int(m_newOwn.size()), WordsListing::kOwnLessonSize); }
+
+bool WordsViewModel::showsOwnLesson() const
+{
+    return !m_newOwn.empty() && (m_filter == WordsFilter::all || m_filter == WordsFilter::mine);
+}
+
+QString WordsViewModel::ownLessonTitle() const
+{
+    const int count = ownLessonCount();
+    return count == 1 ? QStringLiteral("Learn 1 new own word") : QStringLiteral("Learn %1 new own words").arg(count);
+}
+
+// One own word is no series to practise.
+bool WordsViewModel::showsOwnPractice() const { return m_filter == WordsFilter::mine && m_stats.own >= 2; }
+
+QString WordsViewModel::emptyState() const
+{
+    if (m_words.count() > 0 || m_dictionary.count() > 0)
+        return {};
+    switch (m_filter) {
+    case WordsFilter::mine:
+        return QStringLiteral("mine");
+    case WordsFilter::due:
+        return QStringLiteral("due");
+    default:
+        return QStringLiteral("other");
+    }
+}
+
+QString WordsViewModel::emptyTitle() const
+{
+    const QString state = emptyState();
+    if (state == QLatin1String("mine"))
+        return QStringLiteral("No own words yet");
+    if (state == QLatin1String("due"))
+        return QStringLiteral("Nothing due right now");
+    return state.isEmpty() ? QString() : QStringLiteral("No words here yet");
+}
+
+QString WordsViewModel::emptySymbol() const
+{
+    const QString state = emptyState();
+    if (state == QLatin1String("mine"))
+        return QStringLiteral("star");
+    if (state == QLatin1String("due"))
+        return QStringLiteral("checkmark.circle");
+    return state.isEmpty() ? QString() : QStringLiteral("book.closed");
+}
+
+QString WordsViewModel::emptyDetail() const
+{
+    const QString state = emptyState();
+    if (state == QLatin1String("mine"))
+        return QStringLiteral("Add a word with + or import a whole list from an AI chat.");
+    if (state == QLatin1String("other"))
+        return QStringLiteral("Finish a lesson on the Way tab: its words then show up here with article, "
+                              "translation and when they come back.");
+    return {};
+}
+
+// ---- Actions
+
+QVariantMap WordsViewModel::ownLesson() const
+{
+    const Lesson lesson = WordsListing::ownLesson(m_newOwn, AppTime::clock().now());
+    QStringList words;
+    for (const std::string &word : lesson.words)
+        words << QString::fromStdString(word);
+    return {{"id", QString::fromStdString(lesson.id)},
+            {"topic", QString::fromStdString(lesson.topic)},
+            {"number", lesson.number},
+            {"words", words}};
+}
+
+QStringList WordsViewModel::ownPracticeWords() const
+{
+    QStringList words;
+    if (const WordListStore *wordList = m_stores ? m_stores->wordList() : nullptr)
+        for (const SavedWord &word : wordList->words())
+            words << QString::fromStdString(word.text);
+    return words;
+}
+
+void WordsViewModel::appear()
+{
+    refresh();
+    if (g_didApplyLaunchSheet)
+        return;
+    g_didApplyLaunchSheet = true;
+    const std::optional<QString> sheet = AppSettings::string(QLatin1String(kLaunchSheetKey));
+    if (sheet == QLatin1String("import"))
+        emit createWithAiRequested();
+    else if (sheet == QLatin1String("add"))
+        emit addWordRequested();
+}
+
+bool WordsViewModel::didApplyLaunchSheet() { return g_didApplyLaunchSheet; }
+
+void WordsViewModel::resetLaunchSheetForTesting() { g_didApplyLaunchSheet = false; }
+
+} // namespace quendal

@@ -1,0 +1,242 @@
+// The Words screens drawn offscreen over the real stores, in light and dark: the tab with its
+// tiles, list, dictionary and empty state; a word's page reached from its row and the
+// recordings reached from there; the recordings history; the question before an own word with
+// details is removed; and a take swiped away.
+#include <gtest/gtest.h>
+
+#include <QJSValue>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/words/WordHistoryModel.h"
+#include "app/words/WordsViewModel.h"
+#include "support/OffscreenView.h"
+#include "tests/app/words/WordsTestSupport.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+
+namespace {
+
+// A signal argument as plain data: QML hands arrays and objects over as script values.
+QVariant plain(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+}
+
+class WordsScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(rig.loaded);
+        WordsViewModel::resetLaunchSheetForTesting();
+    }
+    void TearDown() override { WordsViewModel::resetLaunchSheetForTesting(); }
+
+    QVariantMap withStores(QVariantMap properties = {})
+    {
+        properties.insert("stores", QVariant::fromValue<QObject *>(&rig.stores));
+        return properties;
+    }
+
+    // A list lays out its new rows at the next frame: wait for the item to be made.
+    QQuickItem *itemNamed(const QString &name)
+    {
+        QTest::qWaitFor([&] { return screen.item(name) != nullptr; }, 2000);
+        return screen.item(name);
+    }
+
+    void click(const QString &name)
+    {
+        QQuickItem *item = itemNamed(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        ASSERT_TRUE(item->isVisible()) << name.toStdString();
+        QTest::mouseClick(&screen.window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    QString textOf(const QString &name) { return screen.item(name)->property("text").toString(); }
+
+    static void expectLightAndDark(const std::pair<QImage, QImage> &frames)
+    {
+        EXPECT_GT(OffscreenView::brightness(frames.first), OffscreenView::brightness(frames.second) + 60);
+    }
+
+    WordsRig rig;
+    OffscreenView screen{"words"};
+};
+
+TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
+{
+    rig.review("tisch", 2, -1);
+    rig.review("apfel", 5, 3);
+    rig.review("ärger", 1, 2);
+    rig.own({"Zug", "Rathaus"});
+    rig.takes("Tisch", {1.0, 0.6});
+
+    QQuickItem *view = screen.show("WordsView", withStores());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->objectName(), "tab.words");
+    EXPECT_EQ(screen.item("words.tile.due")->property("value").toInt(), 1);
+    EXPECT_EQ(screen.item("words.tile.own")->property("value").toInt(), 2);
+    ASSERT_NE(screen.item("words.row.tisch"), nullptr);
+    EXPECT_TRUE(screen.item("words.learnOwn")->isVisible());
+    EXPECT_EQ(screen.item("words.learnOwn")->property("title").toString(), "Learn 2 new own words");
+    expectLightAndDark(screen.grabBoth("words-tab"));
+
+    QSignalSpy adds(view, SIGNAL(addWordRequested())), imports(view, SIGNAL(createWithAiRequested()));
+    QSignalSpy lessons(view, SIGNAL(ownLessonRequested(QVariant)));
+    click("words.addWord");
+    click("words.import");
+    click("words.learnOwn");
+    EXPECT_EQ(adds.count(), 1);
+    EXPECT_EQ(imports.count(), 1);
+    ASSERT_EQ(lessons.count(), 1);
+    EXPECT_EQ(plain(lessons.at(0).at(0)).toMap().value("words").toStringList(), (QStringList{"Rathaus", "Zug"}));
+
+    // The own words, with the practice of all of them.
+    auto *model = view->property("model").value<WordsViewModel *>();
+    ASSERT_NE(model, nullptr);
+    model->setFilter(WordsFilter::mine);
+    QSignalSpy practise(view, SIGNAL(practiseWordsRequested(QVariant)));
+    click("mywords.practice");
+    ASSERT_EQ(practise.count(), 1);
+    EXPECT_EQ(plain(practise.at(0).at(0)).toStringList(), (QStringList{"Rathaus", "Zug"}));
+    screen.grabBoth("words-mine");
+
+    // A search also looks in the dictionary.
+    model->setFilter(WordsFilter::all);
+    model->setSearch("ha");
+    EXPECT_TRUE(screen.item("words.dictionary")->isVisible());
+    ASSERT_NE(itemNamed("words.dictionary.Haus"), nullptr);
+    screen.grabBoth("words-search");
+
+    // A word's page, then its recordings.
+    model->setSearch("");
+    click("words.row.tisch");
+    EXPECT_EQ(textOf("wordsStack.title"), "Tisch");
+    EXPECT_EQ(textOf("wordDetail.meaning"), "table");
+    EXPECT_EQ(textOf("wordDetail.plural"), "die Tische");
+    EXPECT_EQ(screen.item("wordDetail.nextReview")->property("value").toString(), "today");
+    EXPECT_FALSE(screen.item("wordDetail.own")->isVisible());
+    expectLightAndDark(screen.grabBoth("word-detail"));
+
+    click("wordDetail.recordings");
+    EXPECT_EQ(textOf("wordsStack.title"), "Tisch");
+    EXPECT_TRUE(screen.item("history.compare")->isVisible());
+    EXPECT_TRUE(screen.item("history.recordings")->isVisible());
+    expectLightAndDark(screen.grabBoth("word-history"));
+
+    click("wordsStack.back");
+    click("wordsStack.back");
+    EXPECT_EQ(textOf("wordsStack.title"), "Words");
+    EXPECT_TRUE(screen.item("words.list")->isVisible());
+
+    // "Topics & lessons" and a world; a lesson there is asked for.
+    click("words.worlds");
+    EXPECT_EQ(textOf("wordsStack.title"), "Topics & lessons");
+    click("worlds.lake");
+    EXPECT_EQ(textOf("wordsStack.title"), "By the lake");
+    QSignalSpy worldLessons(view, SIGNAL(lessonRequested(QString)));
+    click("lesson.water-1");
+    ASSERT_EQ(worldLessons.count(), 1);
+    EXPECT_EQ(worldLessons.at(0).at(0).toString(), "water-1");
+    click("wordsStack.back");
+    click("wordsStack.back");
+
+    // The gear opens the settings sheet; Done closes it.
+    click("settings.open");
+    ASSERT_NE(itemNamed("settings.done"), nullptr);
+    click("settings.done");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.item("settings.done") == nullptr; }, 2000));
+}
+
+TEST_F(WordsScreens, AnOwnWordsPageEditsAndDeletesIt)
+{
+    rig.own({"Katze"});
+    QQuickItem *view = screen.show("WordsView", withStores());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(screen.item("words.row.katze"), nullptr);
+    EXPECT_TRUE(screen.item("wordRow.new")->isVisible()) << "not in review: \"new\"";
+    click("words.row.katze");
+    EXPECT_TRUE(screen.item("wordDetail.own")->isVisible());
+    EXPECT_TRUE(screen.item("wordDetail.addToReview")->isVisible());
+    screen.grabBoth("word-detail-own");
+
+    QSignalSpy edits(view, SIGNAL(editWordRequested(QString)));
+    click("wordDetail.edit");
+    ASSERT_EQ(edits.count(), 1);
+    EXPECT_EQ(edits.at(0).at(0).toString(), "Katze");
+
+    click("wordDetail.delete");
+    EXPECT_EQ(rig.wordList->count(), 0);
+    EXPECT_EQ(textOf("wordsStack.title"), "Words") << "the page closes itself";
+    EXPECT_TRUE(screen.item("words.empty")->isVisible());
+    EXPECT_EQ(textOf("words.empty.title"), "No words here yet");
+    expectLightAndDark(screen.grabBoth("words-empty"));
+}
+
+TEST_F(WordsScreens, RecordingsHistoryGroupsAndOpensAText)
+{
+    QQuickItem *view = screen.show("RecordingsHistoryView", withStores());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(screen.item("recordings.empty")->isVisible());
+    screen.grabBoth("recordings-empty");
+
+    rig.takes("Haus", {1.0}, 3);
+    rig.takes("haus", {1.0}, 2);
+    rig.takes("", {4.0});
+    EXPECT_FALSE(screen.item("recordings.empty")->isVisible());
+    ASSERT_NE(itemNamed("recordings.row.haus"), nullptr);
+    ASSERT_NE(itemNamed("recordings.row."), nullptr);
+    expectLightAndDark(screen.grabBoth("recordings"));
+
+    QSignalSpy opened(view, SIGNAL(wordHistoryRequested(QString)));
+    click("recordings.row.haus");
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), "haus");
+}
+
+TEST_F(WordsScreens, RemovingAnOwnWordWithDetailsAsksFirst)
+{
+    rig.wordList->upsert({.id = *Uuid::parse(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()),
+                          .text = "Tisch",
+                          .addedAt = rig.now(),
+                          .plural = "Tische",
+                          .translation = "Esstisch"});
+    const auto kept = rig.takes("Tisch", {1.0});
+    QQuickItem *view = screen.show("WordHistoryView", withStores({{"text", "Tisch"}}));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(screen.item("history.compare")->isVisible()) << "one take: nothing to compare";
+    EXPECT_EQ(screen.item("history.save")->property("title").toString(), "Remove from my words");
+
+    click("history.save");
+    EXPECT_TRUE(screen.item("history.confirmRemove")->isVisible());
+    EXPECT_EQ(rig.wordList->count(), 1);
+    expectLightAndDark(screen.grabBoth("history-confirm-remove"));
+    click("history.confirmRemove.cancel");
+    EXPECT_FALSE(screen.item("history.confirmRemove")->isVisible());
+    EXPECT_EQ(rig.wordList->count(), 1);
+    click("history.save");
+    click("history.confirmRemove.delete");
+    EXPECT_EQ(rig.wordList->count(), 0);
+    EXPECT_EQ(screen.item("history.save")->property("title").toString(), "Save to my words");
+
+    // Swiping the take away reveals Delete; tapping it deletes the take.
+    const QString row = "history.row." + QString::fromStdString(kept[0].id.text());
+    QQuickItem *take = screen.item(row);
+    ASSERT_NE(take, nullptr);
+    const QPoint from = take->mapToScene(QPointF(take->width() - 20, take->height() / 2)).toPoint();
+    QTest::mousePress(&screen.window, Qt::LeftButton, {}, from);
+    for (int dx = 10; dx <= 200; dx += 10)
+        QTest::mouseMove(&screen.window, from - QPoint(dx, 0), 5);
+    QTest::mouseRelease(&screen.window, Qt::LeftButton, {}, from - QPoint(200, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.item(row + ".delete") && screen.item(row + ".delete")->isVisible(); }, 2000));
+    screen.grabBoth("history-swiped");
+    click(row + ".delete");
+    EXPECT_TRUE(rig.recordings->recordings().empty());
+    EXPECT_TRUE(screen.item("history.none")->isVisible());
+}
+
+} // namespace

@@ -108,9 +108,15 @@ TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
     EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 60);
 
     QSignalSpy drills(model, &PracticeViewModel::drillRequested);
+    QSignalSpy hostDrills(view, SIGNAL(openDrill(QString,QVariant,int,int)));
     QMetaObject::invokeMethod(drill, "clicked");
     ASSERT_EQ(drills.count(), 1);
     EXPECT_EQ(drills[0][0].toString(), QStringLiteral("tante"));
+    // The host hears of it with the syllable t a n of the take's five sounds.
+    ASSERT_EQ(hostDrills.count(), 1);
+    EXPECT_EQ(hostDrills[0][2].toInt(), 0);
+    EXPECT_EQ(hostDrills[0][3].toInt(), 3);
+    EXPECT_EQ(hostDrills[0][1].value<PhoneResults>().size(), 5u);
     model->closeDrill();
 
     // A quiet take: its banner instead of the panel, and still the playback.

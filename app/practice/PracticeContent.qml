@@ -5,15 +5,12 @@ import Quendal
 // The practice content: the word header (text, Listen, Save, the speaker line), the toolbar's
 // New word and voice buttons, the place of the voice band, the prompts or the result, and the
 // bottom bar with the microphone prompt, the listening mode, the next-word button and the record
-// button. The voice band and the result stage are filled by the assessment's screen parts
-// (resultSlot, bandSlot).
+// button. Between them the voice band and, in the result stage, the take's result.
 Item {
     id: content
 
     required property PracticeViewModel model
     property ThemePalette colors: Theme.colors
-    readonly property alias bandSlot: band
-    readonly property alias resultSlot: result
 
     signal next()
     signal openVoiceSettings()
@@ -155,31 +152,22 @@ Item {
             width: parent.width - 32
             spacing: 10
 
-            Item { id: band; objectName: "practice.bandSlot"; width: parent.width; height: childrenRect.height }
-
-            // Result stage: the assessment's views go here.
-            Column {
-                id: result
-                objectName: "practice.resultSlot"
+            PracticeBandSection {
+                objectName: "practice.bandSection"
                 width: parent.width
-                spacing: 10
+                band: content.model.band
+                colors: content.colors
+            }
+
+            PracticeResultSection {
+                objectName: "practice.result"
+                width: parent.width
                 visible: content.model.stage === "result"
-                Text {
-                    objectName: "practice.quality"
-                    width: parent.width
-                    visible: text !== ""
-                    text: content.model.qualityMessage
-                    font.pixelSize: TextStyle.subheadline
-                    color: content.colors.warning
-                    wrapMode: Text.Wrap
-                }
-                Text {
-                    width: parent.width
-                    visible: content.model.assessing
-                    text: "Checking…"
-                    font.pixelSize: TextStyle.subheadline
-                    color: content.colors.inkSecondary
-                }
+                stage: content.model.result
+                player: content.model.player
+                readiness: content.model.readiness
+                referenceHandler: function() { content.model.playReference() }
+                colors: content.colors
             }
 
             // Prompt section.

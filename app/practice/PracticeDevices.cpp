@@ -8,8 +8,10 @@
 #include "app/audio/ScrubPlayer.h"
 #include "app/audio/voice/EspeakVoiceBackend.h"
 #include "app/audio/voice/ReferenceSpeaker.h"
+#include "app/audio/voice/SpeechRenderer.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/time/AppTime.h"
+#include "app/foundation/time/FutureReply.h"
 #include "app/package/ModelStore.h"
 
 namespace quendal {
@@ -25,7 +27,8 @@ PracticeDevices::PracticeDevices(ModelStore *models)
       scrubber(std::make_unique<ScrubPlayer>(std::make_shared<QtAudioOutput>(), AppTime::scheduler())),
       voices(std::make_shared<VoiceCatalog>(std::make_shared<EspeakVoiceBackend>(
           []() -> std::shared_ptr<AudioOutput> { return std::make_shared<QtAudioOutput>(); }))),
-      speaker(std::make_unique<ReferenceSpeaker>(voices))
+      speaker(std::make_unique<ReferenceSpeaker>(voices)),
+      renderer(std::make_unique<SpeechRenderer>(voices, AppTime::scheduler()))
 {
     ReferenceLibrary *library = models ? models->findChild<ReferenceLibrary *>() : nullptr;
     outputs = std::make_unique<PracticeOutputs>(player.get(), scrubber.get(), speaker.get(), library);
@@ -40,6 +43,13 @@ PracticeDevices::~PracticeDevices()
 PracticeSession::Services PracticeDevices::services(RecordingStore *store, ErrorCenter *errors)
 {
     return {unowned(AppTime::clock()), unowned(AppTime::scheduler()), recorder.get(), store, outputs.get(), errors, {}};
+}
+
+RibbonEngine::Render PracticeDevices::render(const QString &text, QObject *receiver) const
+{
+    return [renderer = renderer.get(), text, receiver](std::function<void(std::optional<std::vector<float>>)> done) {
+        onFutureResult(renderer->render(text), receiver, std::move(done));
+    };
 }
 
 } // namespace quendal

@@ -1,11 +1,12 @@
 #pragma once
 // The engines and players one practice screen owns for its life: the recorder on the real
 // microphone, the take's player, the scrubber, the system voice, and the outputs over them and
-// the model store's reference library.
+// the model store's reference library, and the system voice's renderer for the band's outline.
 #include <memory>
 
 #include "app/practice/PracticeOutputs.h"
 #include "app/practice/PracticeSession.h"
+#include "app/speech/RibbonEngine.h"
 
 namespace quendal {
 
@@ -13,6 +14,7 @@ class AudioPlayer;
 class ModelStore;
 class ReferenceSpeaker;
 class ScrubPlayer;
+class SpeechRenderer;
 class VoiceCatalog;
 
 struct PracticeDevices {
@@ -21,12 +23,16 @@ struct PracticeDevices {
     ~PracticeDevices();
 
     PracticeSession::Services services(RecordingStore *store, ErrorCenter *errors);
+    // Renders a text with the system voice for the band's outline, without a pronunciation hint;
+    // the answer comes while `receiver` lives.
+    RibbonEngine::Render render(const QString &text, QObject *receiver) const;
 
     std::unique_ptr<AudioRecorder> recorder;
     std::unique_ptr<AudioPlayer> player;
     std::unique_ptr<ScrubPlayer> scrubber;
     std::shared_ptr<VoiceCatalog> voices;
     std::unique_ptr<ReferenceSpeaker> speaker;
+    std::unique_ptr<SpeechRenderer> renderer;
     std::unique_ptr<PracticeOutputs> outputs;
 };
 

@@ -75,6 +75,58 @@ void PracticeOutputs::loadTake(const QString &path)
     m_player->setFile(std::move(file));
 }
 
+void PracticeOutputs::playTake(double from, double to)
+{
+    if (m_player)
+        m_player->play(from, to, false, true);
+}
+
+bool PracticeOutputs::takePlaying() const { return m_player && m_player->isPlaying(); }
+
+std::optional<double> PracticeOutputs::takeTime() const
+{
+    return m_player && m_player->isPlaying() ? m_player->currentTime() : std::nullopt;
+}
+
+std::optional<std::vector<std::pair<double, double>>> PracticeOutputs::referenceSpans(const QString &text) const
+{
+    const ReferenceClip *clip = m_library ? m_library->clip(text.toStdString()) : nullptr;
+    if (!clip || !clip->phones)
+        return std::nullopt;
+    std::vector<std::pair<double, double>> spans;
+    for (const ReferencePhoneSpan &span : *clip->phones)
+        spans.emplace_back(span.s, span.e);
+    return spans;
+}
+
+bool PracticeOutputs::playReferenceStretch(const QString &text, double from, double to, double rate)
+{
+    return m_library && m_library->play(text.toStdString(), ReferenceLibrary::Segment{from, to}, float(rate));
+}
+
+std::optional<double> PracticeOutputs::referenceTime() const
+{
+    return m_library && m_library->isPlaying() ? m_library->currentTime() : std::nullopt;
+}
+
+void PracticeOutputs::speak(const QString &text, double rate)
+{
+    if (m_speaker)
+        m_speaker->speak(text, std::nullopt, float(rate));
+}
+
+void PracticeOutputs::scrubSamples(std::vector<float> samples)
+{
+    if (m_scrubber)
+        m_scrubber->setSamples(std::move(samples));
+}
+
+void PracticeOutputs::scrubTo(double seconds)
+{
+    if (m_scrubber)
+        m_scrubber->scrub(seconds);
+}
+
 void PracticeOutputs::playReference(const QString &text, double rate)
 {
     stopSystemVoice();

@@ -1,7 +1,8 @@
 #pragma once
 // The practice screen's real outputs: the take's player, the scrubber, the system voice and the
-// model store's reference library (any of them may be missing), and the header's Listen.
-#include "app/practice/PracticeAudio.h"
+// model store's reference library (any of them may be missing), the header's Listen, and the
+// spans, stretches and scrubbing of the result stage and the band.
+#include "app/practice/PracticePlayback.h"
 
 namespace quendal {
 
@@ -10,7 +11,7 @@ class ReferenceLibrary;
 class ReferenceSpeaker;
 class ScrubPlayer;
 
-class PracticeOutputs final : public PracticeAudio {
+class PracticeOutputs final : public PracticePlayback {
 public:
     PracticeOutputs(AudioPlayer *player, ScrubPlayer *scrubber, ReferenceSpeaker *speaker, ReferenceLibrary *library);
 
@@ -22,6 +23,16 @@ public:
     void playPrompt(const QString &text, double rate) override;
     bool promptPlaying() const override;
     void loadTake(const QString &path) override;
+
+    void playTake(double from, double to) override;
+    bool takePlaying() const override;
+    std::optional<double> takeTime() const override;
+    std::optional<std::vector<std::pair<double, double>>> referenceSpans(const QString &text) const override;
+    bool playReferenceStretch(const QString &text, double from, double to, double rate) override;
+    std::optional<double> referenceTime() const override;
+    void speak(const QString &text, double rate) override;
+    void scrubSamples(std::vector<float> samples) override;
+    void scrubTo(double seconds) override;
 
     // The header's Listen: the system voice stops, then the recorded reference plays, else the
     // system voice speaks the text.

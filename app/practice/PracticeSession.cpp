@@ -123,6 +123,8 @@ void PracticeSession::resetTake()
     m_saved.reset();
     m_results.reset();
     m_assessError.reset();
+    m_trend.reset();
+    m_markers.clear();
     setAssessing(false);
     setSoundHint(std::nullopt);
     emit takeChanged();
@@ -341,19 +343,32 @@ void PracticeSession::assess(const std::vector<float> &samples)
 {
     if (!m_s.assess)
         return;
-    setAssessing(true);
-    PracticeTake take{m_generation, trimmedText(), samples, m_saved};
     const auto generation = m_generation;
-    m_s.assess(take, [self = QPointer(this), generation](PracticeAssessment outcome) {
-        if (!self || generation != self->m_generation)
-            return; // a later take, a reset or the screen's end came first
-        self->m_results = std::move(outcome.results);
+    const QPointer self(this);
+    // A later take, a reset or the screen's end came first: the take is no longer shown.
+    auto current = [self, generation] { return self && generation == self->m_generation; };
+    PracticeAssessHooks hooks;
+    hooks.current = current;
+    hooks.assessing = [self, current](bool on) {
+        if (current())
+            self->setAssessing(on);
+    };
+    hooks.done = [self, current](PracticeAssessment outcome) {
+        if (!current())
+            return;
         self->m_assessError = std::move(outcome.error);
         if (self->m_assessError)
             self->m_results.reset();
+        else
+            self->m_results = std::move(outcome.results);
+        self->m_trend = outcome.trend;
+        self->m_markers = std::move(outcome.markers);
+        if (outcome.recording)
+            self->m_saved = std::move(outcome.recording);
         self->setAssessing(false);
         emit self->takeChanged();
-    });
+    };
+    m_s.assess(PracticeTake{m_generation, trimmedText(), samples, m_saved}, std::move(hooks));
 }
 
 // ---- The screen goes away

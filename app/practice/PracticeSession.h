@@ -35,8 +35,8 @@ class PracticeSession : public QObject {
     Q_OBJECT
 
 public:
-    // The assessment of a take; it calls `done` once, on the UI thread, maybe later.
-    using Assess = std::function<void(const PracticeTake &take, std::function<void(PracticeAssessment)> done)>;
+    // The assessment of a take (PracticePipeline::assess); its hooks are called on the UI thread.
+    using Assess = std::function<void(PracticeTake take, PracticeAssessHooks hooks)>;
 
     struct Services {
         std::shared_ptr<const Clock> clock;
@@ -77,6 +77,10 @@ public:
     void setSoundHint(std::optional<QString> hint);
     const std::optional<std::vector<PronunciationAssessor::WordResult>> &results() const { return m_results; }
     const std::optional<QString> &assessError() const { return m_assessError; }
+    // This attempt against the previous one; none when no attempt was recorded.
+    const std::optional<WordProgressStore::Trend> &trend() const { return m_trend; }
+    // One band marker per assessed sound.
+    const std::vector<RibbonMarker> &markers() const { return m_markers; }
     std::uint64_t generation() const { return m_generation; }
 
     // The record button.
@@ -102,7 +106,7 @@ signals:
     void stageChanged();
     void handsFreeChanged();
     void assessingChanged();
-    void takeChanged(); // quality, measurement, saved, results, assessError
+    void takeChanged(); // quality, measurement, saved, results, assessError, trend, markers
     void soundHintChanged();
     // A new take begins: the live band empties.
     void takeStarting();
@@ -142,6 +146,8 @@ private:
     std::optional<QString> m_soundHint;
     std::optional<std::vector<PronunciationAssessor::WordResult>> m_results;
     std::optional<QString> m_assessError;
+    std::optional<WordProgressStore::Trend> m_trend;
+    std::vector<RibbonMarker> m_markers;
     std::uint64_t m_generation = 0;
     ScheduledJob m_wait;
     ScheduledJob m_finish;

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include "app/practice/PracticeSounds.h"
+
 namespace quendal::PracticeTexts {
 
 namespace {
@@ -59,7 +61,8 @@ bool allFine(const std::vector<PronunciationAssessor::WordResult> &results)
 
 bool nextWordArmed(const std::optional<std::vector<PronunciationAssessor::WordResult>> &results)
 {
-    return results && allFine(*results);
+    // A take without a single sound was not assessed: nothing to call fine.
+    return results && allFine(*results) && !PracticeSounds::soundList(*results).empty();
 }
 
 } // namespace quendal::PracticeTexts

@@ -29,7 +29,7 @@ QString micPrompt(PracticeStage stage, bool handsFree, bool autoListen, double e
 QString noRecognitionNote(const QString &languageName);
 // Every word fine (an empty list too).
 bool allFine(const std::vector<PronunciationAssessor::WordResult> &results);
-// The next-word button fills by itself: results are there and all fine.
+// The next-word button fills by itself: results with sounds are there and all fine.
 bool nextWordArmed(const std::optional<std::vector<PronunciationAssessor::WordResult>> &results);
 
 } // namespace quendal::PracticeTexts

@@ -30,6 +30,9 @@ Rectangle {
     signal openSpelling()
     // The voice settings sheet.
     signal openVoiceSettings()
+    // The syllable drill for the practised text, the take's sounds (PhoneResults) and the
+    // syllable's sound range [lower, upper); call model.closeDrill() when it is dismissed.
+    signal openDrill(string text, var phones, int lower, int upper)
 
     color: colors.background
     implicitWidth: 390
@@ -43,6 +46,7 @@ Rectangle {
         hasNext: root.hasNext
         onOpenFreeChanged: if (openFree) { root.openFreeSpeech(); openFree = false }
         onOpenSpellChanged: if (openSpell) { root.openSpelling(); openSpell = false }
+        onDrillRequested: (text, phones, lower, upper) => root.openDrill(text, phones, lower, upper)
     }
     Component.onCompleted: practice.open()
     Component.onDestruction: practice.disappear()

@@ -4,14 +4,17 @@
 
 #include "app/audio/AudioPlayer.h"
 #include "app/audio/AudioRecorder.h"
+#include "app/audio/ReferenceLibrary.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/stores/WordListStore.h"
+#include "app/package/ModelStore.h"
 #include "app/package/Readiness.h"
 #include "app/speech/SpeechSettings.h"
 #include "app/practice/PracticeTexts.h"
 #include "app/shell/AppServices.h"
+#include "app/shell/PackageMachinery.h"
 #include "app/shell/QuendalApp.h"
 #include "core/sounds/SpeakProfile.h"
 
@@ -20,6 +23,7 @@ namespace quendal {
 PracticeViewModel::PracticeViewModel(QObject *parent) : QObject(parent)
 {
     m_session = std::make_unique<PracticeSession>(PracticeSession::Services{}, PracticeStage::choose);
+    buildStage();
     // The switch is shared with the road and the lessons: a change there shows here.
     connect(SpeechSettings::instance(), &SpeechSettings::autoListenChanged, this, [this] {
         emit autoListenChanged();
@@ -47,8 +51,17 @@ void PracticeViewModel::open()
         setup.wordList = services->wordList().get();
         setup.outputs = m_devices->outputs.get();
         setup.voiceName = m_devices->voices->displayName();
+        setup.models = speechModelsOf(*services->models());
+        setup.progress = services->wordProgress().get();
+        setup.playback = m_devices->outputs.get();
+        setup.syllables = &services->syllables();
+        setup.references = services->models()->findChild<ReferenceLibrary *>();
+        setup.player = m_devices->player.get();
+        setup.render = [devices = m_devices.get(), this](const QString &text) { return devices->render(text, this); };
+        connect(services->models().get(), &ModelStore::stateChanged, this, &PracticeViewModel::packageChanged);
         m_devices->player->setRate(float(SpeechSettings::instance()->playbackRate()));
         m_devices->recorder->prepareSession();
+        setup.readiness = services->readiness().get();
         if (const auto &readiness = services->readiness()) {
             Transcriber *speech = &readiness->speech();
             auto follow = [this, speech] {
@@ -59,6 +72,14 @@ void PracticeViewModel::open()
         }
     }
     open(std::move(setup));
+    if (m_devices) {
+        connect(m_devices->player.get(), &AudioPlayer::currentTimeChanged, m_band.get(), &PracticeBand::refreshPlayhead);
+        connect(m_devices->player.get(), &AudioPlayer::isPlayingChanged, m_band.get(), &PracticeBand::refreshPlayhead);
+        if (ReferenceLibrary *library = m_setup.references) {
+            connect(library, &ReferenceLibrary::currentTimeChanged, m_band.get(), &PracticeBand::refreshPlayhead);
+            connect(library, &ReferenceLibrary::isPlayingChanged, m_band.get(), &PracticeBand::refreshPlayhead);
+        }
+    }
 }
 
 void PracticeViewModel::open(Setup setup)
@@ -70,9 +91,27 @@ void PracticeViewModel::open(Setup setup)
     const std::optional<QString> passed = m_passedText.trimmed().isEmpty() ? std::nullopt : std::optional(m_passedText);
     m_entry = PracticeEntry::make(passed, m_setup.hooks, m_setup.language);
     m_text = m_entry.text;
-    m_session = std::make_unique<PracticeSession>(m_setup.session, m_entry.stage);
+    // The views still hold the previous parts: they go once the views were told of the new ones.
+    const auto oldRibbon = std::move(m_ribbon);
+    const auto oldPipeline = std::move(m_pipeline);
+    const auto oldSession = std::move(m_session);
+    const auto oldResult = std::move(m_result);
+    const auto oldBand = std::move(m_band);
+    m_ribbon = std::make_unique<RibbonEngine>(RibbonEngine::Services{m_setup.worker, m_setup.session.clock});
+    PracticeSession::Services sessionServices = m_setup.session;
+    if (m_setup.models) {
+        m_pipeline = std::make_unique<PracticePipeline>(
+            PracticePipeline::Services{m_setup.models, m_setup.progress, m_setup.session.store, m_ribbon.get(),
+                                       m_setup.session.clock, m_setup.session.scheduler, m_setup.worker, m_setup.makeRuns});
+        sessionServices.assess = [pipeline = m_pipeline.get()](PracticeTake take, PracticeAssessHooks hooks) {
+            pipeline->assess(std::move(take), std::move(hooks));
+        };
+    }
+    m_session = std::make_unique<PracticeSession>(std::move(sessionServices), m_entry.stage);
     m_session->setText(m_text);
+    buildStage();
     connectSession();
+    loadTemplate();
     if (m_setup.wordList)
         m_wordsConnection = connect(m_setup.wordList, &WordListStore::wordsChanged, this, &PracticeViewModel::savedChanged);
     emit entryChanged();
@@ -84,21 +123,56 @@ void PracticeViewModel::open(Setup setup)
     emit recognitionChanged();
 }
 
+void PracticeViewModel::buildStage()
+{
+    if (!m_ribbon)
+        m_ribbon = std::make_unique<RibbonEngine>();
+    m_result = std::make_unique<PracticeResultStage>(PracticeResultStage::Services{
+        m_session.get(), m_setup.playback, m_setup.models, m_setup.session.scheduler, m_setup.syllables});
+    m_band = std::make_unique<PracticeBand>(
+        PracticeBand::Services{m_session.get(), m_result.get(), m_ribbon.get(), m_setup.playback});
+    connect(m_result.get(), &PracticeResultStage::drillRequested, this, &PracticeViewModel::drillRequested);
+}
+
+void PracticeViewModel::loadTemplate()
+{
+    // The outline belongs to the practice content: not while the start page is typed on.
+    if (!m_setup.models || choosing() || trimmedText().isEmpty())
+        return;
+    m_ribbon->loadTemplate(trimmedText(), *m_setup.models, m_setup.references,
+                           m_setup.render ? m_setup.render(trimmedText()) : RibbonEngine::Render());
+}
+
+void PracticeViewModel::packageChanged()
+{
+    loadTemplate();
+    m_result->refresh();
+}
+
 void PracticeViewModel::connectSession()
 {
     PracticeSession *session = m_session.get();
     connect(session, &PracticeSession::stageChanged, this, [this] {
+        loadTemplate();
         emit stageChanged();
         emit promptsChanged();
     });
+    connect(m_ribbon.get(), &RibbonEngine::templateChanged, this, &PracticeViewModel::promptsChanged);
+    // A new take empties the learner's ribbon; while it records, the ribbon grows with it.
+    connect(session, &PracticeSession::takeStarting, m_ribbon.get(), &RibbonEngine::resetLive);
     for (auto signal : {&PracticeSession::handsFreeChanged, &PracticeSession::assessingChanged,
                         &PracticeSession::takeChanged, &PracticeSession::soundHintChanged})
         connect(session, signal, this, &PracticeViewModel::promptsChanged);
-    if (m_setup.session.recorder)
-        connect(m_setup.session.recorder, &AudioRecorder::elapsedChanged, this, [this] {
+    if (AudioRecorder *recorder = m_setup.session.recorder) {
+        connect(recorder, &AudioRecorder::elapsedChanged, this, [this] {
             if (recording() && !m_session->handsFree())
                 emit promptsChanged();
         });
+        connect(recorder, &AudioRecorder::samplesChanged, this, [this, recorder] {
+            if (recording() && m_setup.models)
+                m_ribbon->appendLive(recorder->samples(), *m_setup.models);
+        });
+    }
 }
 
 // ---- State
@@ -113,6 +187,7 @@ void PracticeViewModel::setText(const QString &text)
         return;
     m_text = text;
     m_session->setText(text);
+    loadTemplate();
     emit textChanged();
     emit titleChanged();
     emit savedChanged();
@@ -183,7 +258,7 @@ bool PracticeViewModel::saved() const
     return m_setup.wordList && !trimmedText().isEmpty() && m_setup.wordList->contains(trimmedText().toStdString());
 }
 
-QString PracticeViewModel::outlinePrompt() const { return PracticeTexts::outlinePrompt(stageValue(), m_hasTemplate); }
+QString PracticeViewModel::outlinePrompt() const { return PracticeTexts::outlinePrompt(stageValue(), hasTemplate()); }
 
 QString PracticeViewModel::micPrompt() const
 {
@@ -194,15 +269,6 @@ QString PracticeViewModel::micPrompt() const
 QString PracticeViewModel::soundHint() const { return m_session->soundHint().value_or(QString()); }
 
 bool PracticeViewModel::tooShort() const { return m_session->quality() == RecordingQuality::tooShort; }
-
-QString PracticeViewModel::qualityMessage() const
-{
-    const auto &quality = m_session->quality();
-    if (!quality || *quality == RecordingQuality::ok || *quality == RecordingQuality::tooShort)
-        return {};
-    const std::string_view text = message(*quality);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 bool PracticeViewModel::canRecord() const { return m_session->hasMicrophone() && m_session->canRecord(); }
 
@@ -269,5 +335,7 @@ void PracticeViewModel::micPressed() { m_session->micPressed(); }
 void PracticeViewModel::micReleased() { m_session->micReleased(); }
 
 void PracticeViewModel::disappear() { m_session->teardown(); }
+
+void PracticeViewModel::closeDrill() { m_result->closeDrill(); }
 
 } // namespace quendal

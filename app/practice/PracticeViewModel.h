@@ -6,8 +6,8 @@
 //   PracticeViewModel { id: model; passedText: view.text; progressIndex: 2; progressCount: 10 }
 //   Component.onCompleted: model.open()
 //
-// The result stage, the assessment and the voice band build on session(): they read the take's
-// results and set hasTemplate.
+// The assessment (PracticePipeline) runs the session's ok takes; the result stage (result) and
+// the voice band (band) show them. A tap on the drill button is drillRequested.
 #include <memory>
 #include <optional>
 
@@ -18,11 +18,19 @@
 
 #include "app/practice/PracticeDevices.h"
 #include "app/practice/PracticeEntry.h"
+#include "app/practice/PracticeBand.h"
+#include "app/practice/PracticePipeline.h"
+#include "app/practice/PracticeResultStage.h"
 #include "app/practice/PracticeSession.h"
+#include "app/speech/RibbonEngine.h"
 
 namespace quendal {
 
+class PracticePlayback;
+class Readiness;
+class SyllableSource;
 class WordListStore;
+class WordProgressStore;
 
 class PracticeViewModel : public QObject {
     Q_OBJECT
@@ -60,19 +68,25 @@ class PracticeViewModel : public QObject {
     Q_PROPERTY(QString voiceName READ voiceName NOTIFY entryChanged)
 
     // The prompts and the bottom bar.
-    Q_PROPERTY(bool hasTemplate MEMBER m_hasTemplate NOTIFY promptsChanged)
+    Q_PROPERTY(bool hasTemplate READ hasTemplate NOTIFY promptsChanged)
     Q_PROPERTY(QString outlinePrompt READ outlinePrompt NOTIFY promptsChanged)
     Q_PROPERTY(QString micPrompt READ micPrompt NOTIFY promptsChanged)
     Q_PROPERTY(QString soundHint READ soundHint NOTIFY promptsChanged)
     Q_PROPERTY(bool tooShort READ tooShort NOTIFY promptsChanged)
-    // The kept take's quality message when it is not ok (the result stage's banner).
-    Q_PROPERTY(QString qualityMessage READ qualityMessage NOTIFY promptsChanged)
     Q_PROPERTY(bool assessing READ assessing NOTIFY promptsChanged)
     Q_PROPERTY(bool recording READ recording NOTIFY stageChanged)
     Q_PROPERTY(bool canRecord READ canRecord NOTIFY promptsChanged)
     Q_PROPERTY(bool autoListen READ autoListen WRITE setAutoListen NOTIFY autoListenChanged)
     Q_PROPERTY(bool showsNextWord READ showsNextWord NOTIFY promptsChanged)
     Q_PROPERTY(bool nextArmed READ nextArmed NOTIFY promptsChanged)
+
+    // The result stage and the voice band.
+    Q_PROPERTY(quendal::PracticeResultStage *result READ result NOTIFY entryChanged)
+    Q_PROPERTY(quendal::PracticeBand *band READ band NOTIFY entryChanged)
+    // The take's player (an AudioPlayer) for the playback bar; none in tests.
+    Q_PROPERTY(QObject *player READ player NOTIFY entryChanged)
+    // For the package notice; none in tests.
+    Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY entryChanged)
 
 public:
     // What a view model opens with besides its inputs; tests build it, open() makes the real one.
@@ -85,6 +99,18 @@ public:
         std::optional<double> elapsedOverride; // tests: the hold recording's time
         PracticeOutputs *outputs = nullptr;     // the header's Listen; optional
         QString voiceName;
+        // The assessment, the result stage and the band; without models no take is assessed.
+        SpeechModels *models = nullptr;
+        WordProgressStore *progress = nullptr;
+        PracticePlayback *playback = nullptr;
+        SyllableSource *syllables = nullptr;
+        ReferenceLibrary *references = nullptr;
+        SerialQueue *worker = nullptr;          // the model worker when empty
+        PracticePipeline::MakeRuns makeRuns;    // a real assessor's when empty
+        // The outline's system voice for a text; none: the outline has no rendering to fall back on.
+        std::function<RibbonEngine::Render(const QString &text)> render;
+        QObject *player = nullptr;              // the take's player for the playback bar
+        Readiness *readiness = nullptr;
     };
 
     explicit PracticeViewModel(QObject *parent = nullptr);
@@ -126,7 +152,6 @@ public:
     QString micPrompt() const;
     QString soundHint() const;
     bool tooShort() const;
-    QString qualityMessage() const;
     bool assessing() const { return m_session->assessing(); }
     bool recording() const { return stageValue() == PracticeStage::recording; }
     bool canRecord() const;
@@ -134,6 +159,15 @@ public:
     void setAutoListen(bool on);
     bool showsNextWord() const { return m_hasNext && stageValue() == PracticeStage::result; }
     bool nextArmed() const;
+    bool hasTemplate() const { return m_ribbon && m_ribbon->currentTemplate().has_value(); }
+    PracticeResultStage *result() const { return m_result.get(); }
+    PracticeBand *band() const { return m_band.get(); }
+    RibbonEngine *ribbon() const { return m_ribbon.get(); }
+    PracticePipeline *pipeline() const { return m_pipeline.get(); }
+    QObject *player() const { return m_setup.player; }
+    Readiness *readiness() const { return m_setup.readiness; }
+    // The package changed (state, model): the outline and the package notice follow.
+    void packageChanged();
 
     // Begins practising the text (Continue, Go, an example chip).
     Q_INVOKABLE void start();
@@ -145,6 +179,8 @@ public:
     Q_INVOKABLE void micReleased();
     // The practice content goes away.
     Q_INVOKABLE void disappear();
+    // The syllable drill was dismissed.
+    Q_INVOKABLE void closeDrill();
 
 signals:
     void inputsChanged();
@@ -156,21 +192,29 @@ signals:
     void savedChanged();
     void promptsChanged();
     void autoListenChanged();
+    // The drill button: the syllable drill for the trimmed text, the take's sounds and the
+    // syllable's range [lower, upper).
+    void drillRequested(const QString &text, const quendal::PhoneResults &phones, int lower, int upper);
 
 private:
     void connectSession();
+    void buildStage();
+    void loadTemplate();
 
     QString m_passedText;
     int m_progressIndex = 0, m_progressCount = 0;
     bool m_hasNext = false;
-    bool m_hasTemplate = false;
     bool m_recognitionMissing = false;
     Setup m_setup;
     // Declared before the session, which uses its recorder: goes after it.
     std::unique_ptr<PracticeDevices> m_devices;
     PracticeEntry m_entry;
     QString m_text;
+    std::unique_ptr<RibbonEngine> m_ribbon;
+    std::unique_ptr<PracticePipeline> m_pipeline;
     std::unique_ptr<PracticeSession> m_session;
+    std::unique_ptr<PracticeResultStage> m_result;
+    std::unique_ptr<PracticeBand> m_band;
     QMetaObject::Connection m_wordsConnection;
 };
 

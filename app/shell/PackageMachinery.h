@@ -14,6 +14,7 @@ class ModelStore;
 class NetworkMonitor;
 class PackageFolder;
 class PhonemeModelRuntime;
+class SpeechModels;
 class Transcriber;
 
 // A store for `language` whose package lives in `folder`, over `network` and the process-wide
@@ -29,5 +30,9 @@ std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, const Package
 // The store must outlive it. A store made without a runtime has nothing to recognise with: its
 // transcriber finds recognition unsupported.
 std::shared_ptr<Transcriber> makeTranscriber(ModelStore &store);
+
+// The loaded package of a store that makeModelStore made, as the speech checks read it; lives as
+// long as the store. None for a store made otherwise.
+SpeechModels *speechModelsOf(ModelStore &store);
 
 } // namespace quendal

@@ -24,6 +24,19 @@ QString localized(RecordingQuality quality)
 
 } // namespace
 
+QVariantMap measurementToVariant(const AudioMeasurement &m)
+{
+    return {{QStringLiteral("duration"), m.duration},
+            {QStringLiteral("peakDBFS"), m.peakDBFS},
+            {QStringLiteral("clippedRatio"), m.clippedRatio},
+            {QStringLiteral("noiseFloorDBFS"), m.noiseFloorDBFS},
+            {QStringLiteral("speechLevelDBFS"), m.speechLevelDBFS},
+            {QStringLiteral("speechRatio"), m.speechRatio},
+            {QStringLiteral("activeSeconds"), m.activeSeconds},
+            {QStringLiteral("startsAbruptly"), m.startsAbruptly},
+            {QStringLiteral("endsAbruptly"), m.endsAbruptly}};
+}
+
 std::optional<AudioMeasurement> measurementFromVariant(const QVariantMap &fields)
 {
     if (fields.isEmpty())
@@ -107,18 +120,7 @@ void QualityBannerModel::setQualityText(const QString &name)
 
 QVariantMap QualityBannerModel::measurementVariant() const
 {
-    if (!m_measurement)
-        return {};
-    const AudioMeasurement &m = *m_measurement;
-    return {{QStringLiteral("duration"), m.duration},
-            {QStringLiteral("peakDBFS"), m.peakDBFS},
-            {QStringLiteral("clippedRatio"), m.clippedRatio},
-            {QStringLiteral("noiseFloorDBFS"), m.noiseFloorDBFS},
-            {QStringLiteral("speechLevelDBFS"), m.speechLevelDBFS},
-            {QStringLiteral("speechRatio"), m.speechRatio},
-            {QStringLiteral("activeSeconds"), m.activeSeconds},
-            {QStringLiteral("startsAbruptly"), m.startsAbruptly},
-            {QStringLiteral("endsAbruptly"), m.endsAbruptly}};
+    return m_measurement ? measurementToVariant(*m_measurement) : QVariantMap();
 }
 
 void QualityBannerModel::setMeasurementVariant(const QVariantMap &fields) { setMeasurement(measurementFromVariant(fields)); }

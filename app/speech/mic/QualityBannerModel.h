@@ -19,6 +19,8 @@ namespace quendal {
 // A measurement from its field names (those of AudioMeasurement); missing fields keep their
 // defaults. None for an empty map.
 std::optional<AudioMeasurement> measurementFromVariant(const QVariantMap &fields);
+// The measurement by its field names, as measurementFromVariant reads it.
+QVariantMap measurementToVariant(const AudioMeasurement &m);
 
 class QualityBannerModel : public QObject {
     Q_OBJECT

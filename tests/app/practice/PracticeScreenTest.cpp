@@ -108,7 +108,8 @@ TEST(PracticeTexts, NextWordArmsOnlyOnAllFineResults)
         return w;
     };
     EXPECT_FALSE(PracticeTexts::nextWordArmed(std::nullopt));
-    EXPECT_TRUE(PracticeTexts::nextWordArmed(std::vector<PronunciationAssessor::WordResult>{}));
+    // No sounds were heard: not assessed, so nothing advances by itself.
+    EXPECT_FALSE(PracticeTexts::nextWordArmed(std::vector<PronunciationAssessor::WordResult>{}));
     EXPECT_TRUE(PracticeTexts::nextWordArmed(std::vector{word(Verdict::fine), word(Verdict::fine)}));
     EXPECT_FALSE(PracticeTexts::nextWordArmed(std::vector{word(Verdict::fine), word(Verdict::uncertain)}));
     EXPECT_FALSE(PracticeTexts::nextWordArmed(std::vector{word(std::nullopt)})); // unknown word: uncertain

@@ -16,7 +16,7 @@
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/practice/PracticeSession.h"
 #include "app/speech/SpeechSettings.h"
-#include "tests/app/practice/FakePracticeAudio.h"
+#include "tests/app/practice/PracticeRig.h"
 #include "tests/support/FakeAudioInput.h"
 #include "tests/support/TempAppEnvironment.h"
 
@@ -26,10 +26,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr double kRoom = -60;
-constexpr double kSpeech = -20;
-
-float amplitude(double levelDBFS) { return static_cast<float>(std::pow(10.0, levelDBFS / 20)); }
+using Rig = TakeRig;
 
 struct Wav {
     int rate = 0, channels = 0, format = 0;
@@ -51,58 +48,6 @@ Wav readWav(const QString &path)
     sf_close(file);
     return wav;
 }
-
-struct Rig {
-    TempAppEnvironment env;
-    std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
-    AudioRecorder recorder{mic, env.sharedTime()};
-    RecordingStore store{env.stores()};
-    ErrorCenter errors;
-    FakePracticeAudio audio;
-    std::vector<PracticeTake> takes;
-    std::vector<std::function<void(PracticeAssessment)>> pending;
-    std::unique_ptr<PracticeSession> session;
-
-    explicit Rig(bool handsFree)
-    {
-        SpeechSettings::instance()->setAutoListen(handsFree);
-        PracticeSession::Services services{env.sharedTime(), env.sharedTime(), &recorder, &store, &audio, &errors,
-                                           [this](const PracticeTake &take, auto done) {
-                                               takes.push_back(take);
-                                               pending.push_back(std::move(done));
-                                           }};
-        session = std::make_unique<PracticeSession>(std::move(services), PracticeStage::ready);
-        session->setText(QStringLiteral("  Straße \n"));
-    }
-
-    // Sends `seconds` of a steady level in chunks of 0.1 s, letting virtual time follow.
-    void feed(double levelDBFS, double seconds)
-    {
-        const auto frames = static_cast<std::size_t>(std::llround(seconds * 16000));
-        mic->setAudio(FakeAudioInput::floatFormat(16000, 1), std::vector<float>(frames, amplitude(levelDBFS)));
-        while (mic->deliver(1600) > 0) {
-            settle();
-            env.time().advance(100ms);
-        }
-        settle();
-    }
-    void advance(std::chrono::milliseconds by)
-    {
-        env.time().advance(by);
-        settle();
-    }
-    void holdTake(double room, double speech)
-    {
-        session->micPressed();
-        settle();
-        feed(kRoom, room);
-        if (speech > 0)
-            feed(kSpeech, speech);
-        feed(kRoom, room);
-        session->micReleased();
-        settle();
-    }
-};
 
 TEST(PracticeHold, OkTakeIsStoredAsFloatWaveAndHandedToTheAssessment)
 {
@@ -219,7 +164,7 @@ TEST(PracticeAssessing, RecordButtonWaitsAndLateResultsAreDropped)
 
     PronunciationAssessor::WordResult word;
     word.word = "Straße";
-    rig.pending[0](PracticeAssessment{{word}, std::nullopt});
+    rig.pending[0].done(PracticeAssessment{{word}, std::nullopt});
     ASSERT_TRUE(rig.session->results());
     EXPECT_EQ(rig.session->results()->size(), 1u);
     EXPECT_TRUE(rig.session->canRecord());
@@ -229,7 +174,8 @@ TEST(PracticeAssessing, RecordButtonWaitsAndLateResultsAreDropped)
     ASSERT_EQ(rig.pending.size(), 2u);
     EXPECT_NE(rig.takes[1].generation, rig.takes[0].generation);
     rig.session->resetTake();
-    rig.pending[1](PracticeAssessment{{word, word}, std::nullopt});
+    EXPECT_FALSE(rig.pending[1].current());
+    rig.pending[1].done(PracticeAssessment{{word, word}, std::nullopt});
     EXPECT_FALSE(rig.session->results());
     EXPECT_FALSE(rig.session->assessing());
 }

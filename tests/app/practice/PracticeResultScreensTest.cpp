@@ -1,0 +1,135 @@
+// The practice screen drawn offscreen after a take: a held take on the file-fed microphone runs
+// through the real assessment pipeline on a scripted assessor, and the result stage (sound row,
+// trend, drill button, word chips, playback) and the voice band with its markers are drawn.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QSignalSpy>
+
+#include "app/foundation/stores/WordProgressStore.h"
+#include "app/practice/PracticeViewModel.h"
+#include "support/OffscreenView.h"
+#include "tests/app/practice/PracticeRig.h"
+#include "tests/app/speech/FakeSpeechModels.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+using Verdict = PhonemeScoring::Verdict;
+
+namespace {
+
+PronunciationAssessor::PhoneResult sound(const char *phoneClass, Verdict verdict, int frame)
+{
+    PronunciationAssessor::PhoneResult p;
+    p.phoneClass = phoneClass;
+    p.verdict = verdict;
+    p.start = frame * 0.02;
+    p.end = (frame + 4) * 0.02;
+    return p;
+}
+
+TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
+{
+    TakeRig rig(false);
+    SerialQueue worker{QStringLiteral("test.practice.screens")};
+    FakeSpeechModels models;
+    models.load();
+    models.loadedLexicon = tinyLexicon();
+    WordProgressStore progress{rig.env.stores()};
+
+    OffscreenView screen{QStringLiteral("practice")};
+    QQuickItem *view = screen.show("PracticeView", {{"text", QStringLiteral("tante")}});
+    ASSERT_NE(view, nullptr);
+    auto *model = qvariant_cast<PracticeViewModel *>(view->property("model"));
+    ASSERT_NE(model, nullptr);
+
+    PracticeViewModel::Setup setup;
+    setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), &rig.recorder, &rig.store, &rig.audio, nullptr, {}};
+    setup.models = &models;
+    setup.progress = &progress;
+    setup.playback = &rig.audio;
+    setup.worker = &worker;
+    setup.makeRuns = [](auto, auto, auto) {
+        PracticeModelRuns runs;
+        runs.text = [](const std::vector<float> &, const std::string &) {
+            PronunciationAssessor::WordResult tante;
+            tante.word = "tante";
+            tante.phones = std::vector{sound("t", Verdict::fine, 20), sound("a", Verdict::fine, 25),
+                                       sound("n", Verdict::flagged, 30), sound("t", Verdict::uncertain, 35),
+                                       sound("ə", Verdict::fine, 40)};
+            return PronunciationAssessor::Assessment{{tante}, frames("0003331111555333444400")};
+        };
+        runs.phones = [](const std::vector<float> &, const std::vector<std::string> &) -> PracticeModelRuns::Phones {
+            throw PhonemeModelError("no reference here");
+        };
+        return runs;
+    };
+    model->open(std::move(setup));
+    auto flush = [&] {
+        for (int i = 0; i < 6; ++i) {
+            worker.drain();
+            settle();
+        }
+    };
+    flush();
+    EXPECT_TRUE(model->hasTemplate());
+    EXPECT_TRUE(screen.item("practice.scrubHint")->isVisible());
+    EXPECT_FALSE(screen.item("practice.result")->isVisible());
+    screen.grabBoth("band-ready");
+
+    model->micPressed();
+    settle();
+    rig.feed(kRoom, 0.3);
+    rig.feed(kSpeech, 1.0);
+    rig.feed(kRoom, 0.3);
+    model->micReleased();
+    settle();
+    flush();
+
+    ASSERT_EQ(model->stageValue(), PracticeStage::result);
+    ASSERT_TRUE(model->session()->results());
+    EXPECT_EQ(model->result()->content(), "panel");
+    EXPECT_TRUE(screen.item("result.panel")->isVisible());
+    EXPECT_TRUE(screen.item("result.soundRow")->isVisible());
+    EXPECT_TRUE(screen.item("result.trend")->isVisible());
+    QQuickItem *drill = screen.item("result.drill");
+    ASSERT_TRUE(drill->isVisible());
+    EXPECT_TRUE(drill->property("text").toString().startsWith(QStringLiteral("Practise this syllable: ")));
+    EXPECT_TRUE(screen.item("result.playback")->isVisible());
+    EXPECT_TRUE(screen.item("result.bandText")->isVisible());
+    EXPECT_EQ(model->band()->view()->markers().size(), 5u);
+    EXPECT_EQ(rig.store.recordings().front().verdict, "flagged");
+    EXPECT_FALSE(model->nextArmed());
+
+    // A tap on the band's last stretch selects the take's last sound and shows its hint card.
+    model->band()->tapBand(1000);
+    EXPECT_EQ(model->result()->selectedSound(), 4);
+    const auto [light, dark] = screen.grabBoth("result");
+    EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 60);
+
+    QSignalSpy drills(model, &PracticeViewModel::drillRequested);
+    QSignalSpy hostDrills(view, SIGNAL(openDrill(QString,QVariant,int,int)));
+    QMetaObject::invokeMethod(drill, "clicked");
+    ASSERT_EQ(drills.count(), 1);
+    EXPECT_EQ(drills[0][0].toString(), QStringLiteral("tante"));
+    // The host hears of it with the syllable t a n of the take's five sounds.
+    ASSERT_EQ(hostDrills.count(), 1);
+    EXPECT_EQ(hostDrills[0][2].toInt(), 0);
+    EXPECT_EQ(hostDrills[0][3].toInt(), 3);
+    EXPECT_EQ(hostDrills[0][1].value<PhoneResults>().size(), 5u);
+    model->closeDrill();
+
+    // A quiet take: its banner instead of the panel, and still the playback.
+    model->micPressed();
+    settle();
+    rig.feed(kRoom, 1.0);
+    model->micReleased();
+    flush();
+    EXPECT_EQ(model->result()->content(), "quality");
+    EXPECT_TRUE(screen.item("result.quality")->isVisible());
+    EXPECT_FALSE(screen.item("result.panel")->isVisible());
+    EXPECT_TRUE(screen.item("result.playback")->isVisible());
+    screen.grabBoth("result-quality");
+}
+
+} // namespace

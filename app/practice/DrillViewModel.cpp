@@ -59,6 +59,8 @@ void DrillViewModel::open(const QString &text, PhoneResults phones, IndexRange s
 
 void DrillViewModel::open(Setup setup, const QString &text, PhoneResults phones, IndexRange syllable)
 {
+    if (syllable.lower >= syllable.upper || syllable.upper > phones.size())
+        return; // no syllable of this take: nothing to drill
     if (m_session)
         m_session->end();
     m_session = std::make_unique<DrillSession>(std::move(setup.session), text.trimmed(), std::move(phones), syllable);
@@ -88,14 +90,12 @@ void DrillViewModel::open(Setup setup, const QString &text, PhoneResults phones,
 void DrillViewModel::openTake(QObject *practice, int lower, int upper)
 {
     const auto *screen = qobject_cast<PracticeViewModel *>(practice);
-    if (!screen || !screen->session()->results() || lower < 0 || upper <= lower)
+    if (!screen || !screen->session()->results() || lower < 0 || upper < 0)
         return;
     PhoneResults phones;
     for (const auto &word : *screen->session()->results())
         if (word.phones)
             phones.insert(phones.end(), word.phones->begin(), word.phones->end());
-    if (std::size_t(upper) > phones.size())
-        return;
     open(screen->trimmedText(), std::move(phones), IndexRange{std::size_t(lower), std::size_t(upper)});
 }
 

@@ -54,12 +54,12 @@ public:
     explicit DrillViewModel(QObject *parent = nullptr);
     ~DrillViewModel() override;
 
-    // Opens the drill of `syllable` (non-empty, inside `phones`) of the practised text and starts
-    // the first try.
+    // Opens the drill of `syllable` of the practised text and starts the first try; nothing when
+    // the syllable is empty or reaches past `phones`.
     void open(const QString &text, PhoneResults phones, IndexRange syllable);
     void open(Setup setup, const QString &text, PhoneResults phones, IndexRange syllable);
-    // From QML: the practice screen's current text and result (a PracticeViewModel). Nothing
-    // when it holds no result or the range does not fit it.
+    // From QML: the practice screen's current text and result (a PracticeViewModel), all its
+    // words' phones in order. Nothing when it holds no result or the range does not fit it.
     Q_INVOKABLE void openTake(QObject *practice, int lower, int upper);
 
     DrillSession *session() const { return m_session.get(); }

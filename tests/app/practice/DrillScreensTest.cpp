@@ -7,13 +7,16 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 
+#include "app/foundation/stores/RecordingStore.h"
 #include "app/practice/DrillViewModel.h"
+#include "app/practice/PracticeViewModel.h"
 #include "app/practice/SoundTopicModel.h"
 #include "app/practice/SoundTopicsModel.h"
 #include "app/practice/TopicPracticeModel.h"
 #include "app/speech/SpeechSettings.h"
 #include "support/OffscreenView.h"
 #include "tests/app/practice/DrillRig.h"
+#include "tests/app/practice/FakePracticeAudio.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -107,16 +110,55 @@ TEST(DrillScreens, AWholeTryOnTheSheet)
     EXPECT_EQ(done.count(), 1);
 }
 
-TEST(DrillScreens, TheDrillOpensFromNothingWithoutAPracticeScreen)
+TEST(DrillScreens, NoSyllableOfTheTakeOpensNoDrill)
 {
+    DrillRig rig;
     OffscreenView screen{QStringLiteral("practice")};
     QQuickItem *view = screen.show("SyllableDrillView");
     ASSERT_NE(view, nullptr);
     auto *drill = modelOf<DrillViewModel>(view);
-    EXPECT_FALSE(drill->opened());
     drill->openTake(nullptr, 0, 1);
+    for (const IndexRange range : {IndexRange{3, 3}, IndexRange{4, 6}, IndexRange{7, 9}})
+        drill->open({rig.services(), nullptr}, QStringLiteral("Tante"), tanteTake(), range);
     EXPECT_FALSE(drill->opened());
+    EXPECT_TRUE(rig.runs.empty());
     EXPECT_FALSE(screen.item("drill.again")->isEnabled());
+}
+
+TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
+{
+    DrillRig rig;
+    SpeechSettings::instance()->setAutoListen(false);
+    RecordingStore store{rig.env.stores()};
+    FakePracticeAudio audio;
+    std::vector<PronunciationAssessor::WordResult> words(3);
+    words[0].word = "die";
+    words[0].phones = PhoneResults{phone("t", Verdict::fine), phone("a", Verdict::flagged)};
+    words[1].word = "9"; // not in the lexicon: no phones
+    words[2].word = "Tante";
+    words[2].phones = tanteTake();
+    PracticeViewModel practice;
+    practice.setProperty("passedText", QStringLiteral("die 9 Tante"));
+    PracticeViewModel::Setup setup;
+    setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), &rig.recorder, &store, &audio, nullptr,
+                     [&](const PracticeTake &, auto done) { done({words, std::nullopt}); }};
+    practice.open(std::move(setup));
+    practice.micPressed();
+    settle();
+    rig.say();
+    practice.micReleased();
+    settle();
+    ASSERT_TRUE(practice.session()->results());
+
+    DrillViewModel drill;
+    drill.openTake(&practice, 4, 8); // past the seven phones
+    EXPECT_FALSE(drill.opened());
+    drill.openTake(&practice, 4, 7); // "nte" of "Tante", after the two of "die"
+    ASSERT_TRUE(drill.opened());
+    EXPECT_EQ(drill.word(), QStringLiteral("die 9 Tante"));
+    EXPECT_EQ(drill.session()->phones().size(), 7u);
+    EXPECT_EQ(drill.session()->focusIndex(), 6u); // the flagged "ə", not the flag of "die"
+    drill.disappear();
 }
 
 TEST(SoundScreens, TheListShowsTopicsWithBadgesAndAsksForOne)

@@ -1,0 +1,288 @@
+#include "app/practice/DrillSession.h"
+
+#include <QPointer>
+
+#include "app/audio/AudioRecorder.h"
+#include "app/audio/Pcm16.h"
+#include "app/audio/ReferenceLibrary.h"
+#include "app/audio/voice/ReferenceSpeaker.h"
+#include "app/foundation/log/Log.h"
+#include "app/foundation/time/Clock.h"
+#include "app/lessons/WordVoice.h"
+#include "app/package/model/ModelWorker.h"
+#include "app/practice/DrillRules.h"
+#include "app/speech/SpeakCapture.h"
+#include "app/speech/SpeechModels.h"
+#include "app/speech/SpeechSettings.h"
+
+namespace quendal {
+
+namespace {
+
+constexpr double kRate = AudioRecorder::kSampleRate;
+// The meter follows the level smoothly: this much of the new level, the rest of the old.
+constexpr double kMeterFollow = 0.45;
+
+double playbackRate() { return SpeechSettings::instance()->playbackRate(); }
+
+} // namespace
+
+DrillSession::DrillSession(Services services, QString word, PhoneResults phones, IndexRange range, QObject *parent)
+    : QObject(parent), m_s(std::move(services)), m_word(word.trimmed()), m_phones(std::move(phones)), m_range(range),
+      m_focus(DrillRules::focusIndex(m_phones, m_range)), m_trigger(SpeakCapture::standardTrigger())
+{
+}
+
+DrillSession::~DrillSession()
+{
+    if (m_s.recorder)
+        m_s.recorder->setOnChunk({});
+}
+
+DrillSession::AssessPhones DrillSession::onWorker(SerialQueue &worker)
+{
+    return [&worker](const PronunciationAssessor &assessor, Samples samples, std::vector<std::string> phones,
+                     std::function<void(std::optional<PhoneResults>)> done) {
+        ModelWorker::run<PhoneResults>(
+            worker, QCoreApplication::instance(),
+            [assessor, samples = std::move(samples), phones = std::move(phones)] { return assessor.assess(samples, phones); },
+            [done = std::move(done)](WorkResult<PhoneResults> result) { done(std::move(result.value)); });
+    };
+}
+
+void DrillSession::setState(DrillState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+bool DrillSession::recording() const { return m_s.recorder->state().is(RecorderState::Case::recording); }
+
+std::optional<QString> DrillSession::ipa() const { return m_s.ipa ? m_s.ipa(m_word) : std::nullopt; }
+
+std::vector<std::string> DrillSession::classes(IndexRange range) const
+{
+    std::vector<std::string> out;
+    for (std::size_t i = range.lower; i < range.upper && i < m_phones.size(); ++i)
+        out.push_back(m_phones[i].phoneClass);
+    return out;
+}
+
+bool DrillSession::spansFit() const { return m_spans && m_spans->size() == m_phones.size(); }
+
+// ---- A try
+
+void DrillSession::startTry()
+{
+    const auto generation = ++m_generation;
+    m_wait.cancel();
+    m_s.recorder->setOnChunk({});
+    if (m_result) {
+        m_result.reset();
+        emit resultChanged();
+    }
+    setState(DrillState::preparing);
+    m_assessor.reset();
+    if (!m_s.models || !m_s.models->isReady()) {
+        setState(DrillState::failed); // no waiting for the model: "Again" tries anew
+        return;
+    }
+    m_assessor.emplace(m_s.models->model(), *m_s.models->classMap(), m_s.models->lexicon());
+    withReference(generation, [this, generation] {
+        withSpans(generation, [this, generation] { startRecorder(generation); });
+    });
+}
+
+void DrillSession::withReference(std::uint64_t generation, std::function<void()> next)
+{
+    if (!m_reference && m_s.library) {
+        const std::string word = m_word.toStdString();
+        const ReferenceClip *clip = m_s.library->clip(word);
+        if (clip && m_s.library->data())
+            m_reference = pcm16Samples(m_s.library->data()->bytes(), *clip);
+        if (!m_reference)
+            m_reference = m_s.library->samples(word);
+    }
+    if (m_reference || !m_s.render) {
+        next();
+        return;
+    }
+    m_s.render(m_word, ipa(), [self = QPointer(this), generation, next](std::optional<Samples> samples) {
+        if (!self || generation != self->m_generation)
+            return;
+        self->m_reference = std::move(samples);
+        next();
+    });
+}
+
+void DrillSession::withSpans(std::uint64_t generation, std::function<void()> next)
+{
+    if (m_spans || !m_reference || !m_s.assess) {
+        next();
+        return;
+    }
+    m_s.assess(*m_assessor, *m_reference, classes({0, m_phones.size()}),
+               [self = QPointer(this), generation, next](std::optional<PhoneResults> spans) {
+                   if (!self || generation != self->m_generation)
+                       return;
+                   self->m_spans = std::move(spans);
+                   next();
+               });
+}
+
+void DrillSession::startRecorder(std::uint64_t generation)
+{
+    // The recorder's session stays in charge while the reference plays.
+    if (m_s.library)
+        m_s.library->setManagesSession(false);
+    m_s.speaker->setManagesSession(false);
+    m_s.recorder->reset();
+    m_s.recorder->start([self = QPointer(this), generation] {
+        if (!self)
+            return;
+        if (generation == self->m_generation)
+            self->play(generation);
+        else if (self->m_ended && self->recording())
+            self->m_s.recorder->stop(true); // the sheet went while the microphone came up
+    });
+}
+
+void DrillSession::play(std::uint64_t generation)
+{
+    setState(DrillState::playing);
+    if (m_reference && spansFit()) {
+        const auto cut = DrillRules::syllableCut(*m_spans, m_range, m_reference->size());
+        const bool started = cut && m_s.library
+            && m_s.library->play(Samples(m_reference->begin() + std::ptrdiff_t(cut->first),
+                                         m_reference->begin() + std::ptrdiff_t(cut->end)),
+                                 float(playbackRate()));
+        if (!started) {
+            afterPlaying(generation);
+            return;
+        }
+        ReferenceLibrary *library = m_s.library;
+        waitWhile(generation, [library] { return library->isPlaying(); }, std::chrono::nanoseconds::max());
+        return;
+    }
+    // No syllable to cut: the system voice says the whole word.
+    m_s.speaker->speak(m_word, ipa(), float(playbackRate()));
+    ReferenceSpeaker *speaker = m_s.speaker;
+    waitWhile(generation, [speaker] { return speaker->isSpeaking(); }, m_s.clock->monotonic() + kSpeakLimit);
+}
+
+void DrillSession::waitWhile(std::uint64_t generation, std::function<bool()> sounding, std::chrono::nanoseconds deadline)
+{
+    if (generation != m_generation)
+        return;
+    if (sounding() && m_s.clock->monotonic() < deadline) {
+        m_wait = m_s.scheduler->after(kPlayPoll, [this, generation, sounding = std::move(sounding), deadline] {
+            waitWhile(generation, sounding, deadline);
+        });
+        return;
+    }
+    afterPlaying(generation);
+}
+
+void DrillSession::afterPlaying(std::uint64_t generation)
+{
+    if (!recording()) {
+        setState(DrillState::failed); // permission refused or the start failed
+        return;
+    }
+    m_wait = m_s.scheduler->after(kArmingDelay, [this, generation] { arm(generation); });
+}
+
+void DrillSession::arm(std::uint64_t generation)
+{
+    if (generation != m_generation)
+        return;
+    m_armedAt = double(m_s.recorder->samples().size()) / kRate;
+    m_trigger = SpeakCapture::standardTrigger();
+    setState(DrillState::listening);
+    m_s.recorder->setOnChunk([this](double level, double seconds) { processChunk(level, seconds); });
+}
+
+// ---- Listening
+
+void DrillSession::processChunk(double levelDBFS, double seconds)
+{
+    m_micLevel = SpeakCapture::meterLevel(levelDBFS) * kMeterFollow + m_micLevel * (1 - kMeterFollow);
+    emit micLevelChanged();
+    const double t = seconds - m_armedAt;
+    if (m_state != DrillState::listening || t < SpeakCapture::kUnfedLead)
+        return;
+    const SpeechTrigger::Event event = m_trigger.process(levelDBFS, t);
+    using Kind = SpeechTrigger::Event::Kind;
+    if (event.kind == Kind::timeout) {
+        m_s.recorder->setOnChunk({});
+        m_s.recorder->stop(false);
+        setState(DrillState::notYet); // nothing heard: no assessment, no log line
+    } else if (event.kind == Kind::finished) {
+        m_s.recorder->setOnChunk({});
+        const SpeechTrigger::Range cut = SpeakCapture::segment(event.range, m_armedAt);
+        const auto generation = m_generation;
+        m_wait = m_s.scheduler->after(std::chrono::milliseconds(0),
+                                      [this, generation, cut] { assessTake(generation, cut.lower, cut.upper); });
+    }
+}
+
+void DrillSession::assessTake(std::uint64_t generation, double from, double to)
+{
+    if (generation != m_generation)
+        return;
+    setState(DrillState::assessing);
+    m_s.recorder->stop(false);
+    Samples samples = m_s.recorder->samples(from, to);
+    if (!m_s.assess) {
+        setState(DrillState::failed);
+        return;
+    }
+    m_s.assess(*m_assessor, std::move(samples), classes(m_range),
+               [self = QPointer(this), generation](std::optional<PhoneResults> take) {
+                   if (!self || generation != self->m_generation)
+                       return;
+                   if (!take) {
+                       self->setState(DrillState::failed); // nothing is logged
+                       return;
+                   }
+                   self->judge(std::move(*take));
+               });
+}
+
+void DrillSession::judge(PhoneResults take)
+{
+    const std::size_t length = m_range.upper - m_range.lower;
+    if (spansFit() && length == take.size()) {
+        const PhoneResults reference(m_spans->begin() + std::ptrdiff_t(m_range.lower),
+                                     m_spans->begin() + std::ptrdiff_t(m_range.upper));
+        take = DrillRules::adjustedByReference(take, reference);
+    }
+    m_result = take;
+    emit resultChanged();
+    const bool passed = DrillRules::passes(take, m_focus - m_range.lower);
+    setState(passed ? DrillState::passed : DrillState::notYet);
+    if (passed)
+        emit succeeded();
+    Log::line(DrillRules::logLine(m_word, m_syllableText, passed, take));
+}
+
+// ---- The sheet goes
+
+void DrillSession::end()
+{
+    ++m_generation;
+    m_ended = true;
+    m_wait.cancel();
+    m_s.recorder->setOnChunk({});
+    if (recording())
+        m_s.recorder->stop(true);
+    m_s.speaker->stop();
+    if (m_s.library) {
+        WordVoice::silence(*m_s.library);
+        m_s.library->setManagesSession(true);
+    }
+}
+
+} // namespace quendal

@@ -1,0 +1,52 @@
+#include "app/practice/DrillState.h"
+
+#include <QCoreApplication>
+
+namespace quendal::DrillStates {
+
+namespace {
+
+struct Look {
+    const char *name;
+    const char *text;
+    const char *symbol;
+    const char *tone;
+};
+
+Look look(DrillState state)
+{
+    switch (state) {
+    case DrillState::preparing:
+        return {"preparing", QT_TRANSLATE_NOOP("Drill", "Preparing…"), "hourglass", "secondary"};
+    case DrillState::playing:
+        return {"playing", QT_TRANSLATE_NOOP("Drill", "Listen to the syllable…"), "speaker.wave.2.fill", "secondary"};
+    case DrillState::listening:
+        return {"listening", QT_TRANSLATE_NOOP("Drill", "Your turn: say the syllable."), "mic.fill", "accent"};
+    case DrillState::assessing:
+        return {"assessing", QT_TRANSLATE_NOOP("Drill", "Checking…"), "ellipsis", "secondary"};
+    case DrillState::failed:
+        return {"failed", QT_TRANSLATE_NOOP("Drill", "The check could not run."), "exclamationmark.triangle", "warning"};
+    case DrillState::passed:
+        return {"passed", QT_TRANSLATE_NOOP("Drill", "Good. Now the whole word."), "checkmark.circle.fill", "success"};
+    case DrillState::notYet:
+        return {"notYet", QT_TRANSLATE_NOOP("Drill", "Not yet. Once more."), "exclamationmark.circle.fill", "warning"};
+    }
+    return {"preparing", "", "", "secondary"};
+}
+
+} // namespace
+
+QString name(DrillState state) { return QString::fromLatin1(look(state).name); }
+
+QString text(DrillState state) { return QCoreApplication::translate("Drill", look(state).text); }
+
+QString symbol(DrillState state) { return QString::fromLatin1(look(state).symbol); }
+
+QString tone(DrillState state) { return QString::fromLatin1(look(state).tone); }
+
+bool canTryAgain(DrillState state)
+{
+    return state != DrillState::playing && state != DrillState::listening && state != DrillState::assessing;
+}
+
+} // namespace quendal::DrillStates

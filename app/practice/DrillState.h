@@ -1,0 +1,33 @@
+#pragma once
+// Where one try of the syllable drill stands, and what the sheet shows for it: the status text,
+// its symbol and its tone, and whether "Again" may start a new try.
+#include <QString>
+
+namespace quendal {
+
+enum class DrillState {
+    preparing,
+    playing,
+    listening,
+    assessing,
+    failed,
+    // The try ended: the sound in focus passed, or not yet.
+    passed,
+    notYet,
+};
+
+namespace DrillStates {
+
+// "preparing", "playing", "listening", "assessing", "failed", "passed", "notYet".
+QString name(DrillState state);
+// The localised status line ("Preparing…", "Good. Now the whole word." …).
+QString text(DrillState state);
+// The status symbol ("hourglass", "mic.fill" …).
+QString symbol(DrillState state);
+// The status colour's role: "secondary", "accent", "warning" or "success".
+QString tone(DrillState state);
+// "Again" is off while the syllable plays, while listening and while checking.
+bool canTryAgain(DrillState state);
+
+} // namespace DrillStates
+} // namespace quendal

@@ -1,0 +1,160 @@
+import QtQuick
+import Quendal
+
+// "Sounds": the learning language's sound topics under a picture header, grouped into vowels,
+// consonants, and stress and rhythm, each row with its badge (checked by the assessment, or to
+// listen only), and the badges' legend pinned to the bottom. A row asks for its topic's screen
+// (`topicRequested`), which the host pushes: SoundTopicView { topicId: … }.
+//
+//   SoundTopicsView { onTopicRequested: id => stack.push(topicView, { topicId: id }) }
+Rectangle {
+    id: root
+    objectName: "sounds"
+
+    property ThemePalette colors: Theme.colors
+    readonly property SoundTopicsModel model: topics
+    readonly property string title: qsTr("Sounds")
+
+    signal topicRequested(string topicId)
+
+    color: colors.background
+    implicitWidth: 390
+    implicitHeight: 844
+
+    SoundTopicsModel { id: topics }
+
+    component Badge: Row {
+        id: badge
+        property bool assessable
+        property bool labelled: false
+        property ThemePalette colors: Theme.colors
+        spacing: 4
+        Accessible.role: Accessible.StaticText
+        Accessible.name: assessable ? qsTr("with assessment") : qsTr("listen only")
+        SymbolImage {
+            anchors.verticalCenter: parent.verticalCenter
+            name: badge.assessable ? "checkmark.circle" : "ear"
+            size: badge.labelled ? TextStyle.caption : TextStyle.body
+            color: badge.assessable ? badge.colors.success : badge.colors.inkSecondary
+        }
+        Text {
+            visible: badge.labelled
+            anchors.verticalCenter: parent.verticalCenter
+            text: badge.assessable ? qsTr("with assessment") : qsTr("listen only")
+            font.pixelSize: TextStyle.caption
+            color: badge.assessable ? badge.colors.success : badge.colors.inkSecondary
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "sounds.list"
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: legend.top }
+        leftMargin: 16
+        rightMargin: 16
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: topics.rows
+
+        header: Item {
+            width: list.width - 32
+            height: header.implicitHeight + 24
+            WorldHeader {
+                id: header
+                y: 16
+                width: parent.width
+                image: "header-sounds.jpg"
+                title: qsTr("Sounds")
+                subtitle: qsTr("Practise one sound at a time: listen to the pair, say it, compare.")
+                pictureHeight: 132
+                colors: root.colors
+            }
+        }
+        section.property: "section"
+        section.delegate: Text {
+            required property string section
+            width: list.width - 32
+            topPadding: 16
+            bottomPadding: 6
+            leftPadding: 4
+            text: section
+            font.pixelSize: TextStyle.footnote
+            font.weight: Font.DemiBold
+            font.capitalization: Font.AllUppercase
+            color: root.colors.inkSecondary
+        }
+        delegate: CardPressStyle {
+            id: row
+            required property string id
+            required property string title
+            required property string subtitle
+            required property bool assessable
+            required property string badgeLabel
+            objectName: "sounds.topic." + id
+            width: list.width - 32
+            cornerRadius: 12
+            colors: root.colors
+            Accessible.role: Accessible.Button
+            Accessible.name: title + ", " + subtitle + ", " + badgeLabel
+            onClicked: root.topicRequested(id)
+
+            contentItem: Rectangle {
+                implicitHeight: texts.implicitHeight + 24
+                color: root.colors.card
+                Column {
+                    id: texts
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 32 - badge.width - 8
+                    spacing: 3
+                    Text {
+                        width: parent.width
+                        text: row.title
+                        elide: Text.ElideRight
+                        font.pixelSize: TextStyle.body
+                        font.weight: Font.DemiBold
+                        color: root.colors.ink
+                    }
+                    Text {
+                        width: parent.width
+                        text: row.subtitle
+                        wrapMode: Text.Wrap
+                        font.pixelSize: TextStyle.subheadline
+                        color: root.colors.inkSecondary
+                    }
+                }
+                Badge {
+                    id: badge
+                    objectName: "sounds.badge." + row.id
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    assessable: row.assessable
+                    colors: root.colors
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    x: 16
+                    width: parent.width - 16
+                    height: 1
+                    color: root.colors.border
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: legend
+        objectName: "sounds.legend"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: legendRow.implicitHeight + 12
+        color: root.colors.card
+        Row {
+            id: legendRow
+            anchors.centerIn: parent
+            spacing: 14
+            Badge { assessable: true; labelled: true; colors: root.colors }
+            Badge { assessable: false; labelled: true; colors: root.colors }
+        }
+    }
+}

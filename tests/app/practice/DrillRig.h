@@ -1,0 +1,168 @@
+#pragma once
+// The syllable drill over fakes in virtual time: a file-fed microphone, the package's reference
+// library on a fake output with "Tante" as a clip, a system voice that speaks and renders
+// nothing by itself, a loaded fake package, and model runs the test answers by hand.
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include "app/audio/AudioRecorder.h"
+#include "app/audio/ReferenceLibrary.h"
+#include "app/audio/voice/ReferenceSpeaker.h"
+#include "app/practice/DrillSession.h"
+#include "tests/app/audio/ReferencePackFixture.h"
+#include "tests/app/speech/FakeSpeechModels.h"
+#include "tests/support/FakeAudioInput.h"
+#include "tests/support/FakeAudioOutput.h"
+#include "tests/support/FakeVoiceBackend.h"
+#include "tests/support/TempAppEnvironment.h"
+
+namespace quendal::testing {
+
+using Verdict = PhonemeScoring::Verdict;
+
+inline PronunciationAssessor::PhoneResult phone(const char *phoneClass, Verdict verdict, double start = 0,
+                                                double end = 0, std::optional<std::string> competitor = std::nullopt)
+{
+    PronunciationAssessor::PhoneResult p;
+    p.phoneClass = phoneClass;
+    p.verdict = verdict;
+    p.start = start;
+    p.end = end;
+    p.competitor = std::move(competitor);
+    p.gop = -1.0;
+    return p;
+}
+
+// "Tante" as the learner said it: only the last sound flagged.
+inline PhoneResults tanteTake()
+{
+    return {phone("t", Verdict::fine), phone("a", Verdict::fine), phone("n", Verdict::fine), phone("t", Verdict::fine),
+            phone("ə", Verdict::flagged, 0, 0, "a")};
+}
+
+// "Tante" on the reference, one second long; its last three sounds run from 0.33 s to 0.8 s.
+inline PhoneResults tanteSpans(Verdict last = Verdict::fine)
+{
+    return {phone("t", Verdict::fine, 0.05, 0.15), phone("a", Verdict::fine, 0.15, 0.33),
+            phone("n", Verdict::fine, 0.33, 0.45), phone("t", Verdict::fine, 0.45, 0.55),
+            phone("ə", last, 0.55, 0.8)};
+}
+
+struct DrillRig {
+    struct Run {
+        std::vector<float> samples;
+        std::vector<std::string> phones;
+        std::function<void(std::optional<PhoneResults>)> done;
+    };
+    struct RenderCall {
+        QString word;
+        std::optional<QString> ipa;
+        std::function<void(std::optional<std::vector<float>>)> done;
+    };
+
+    static constexpr double kRoom = -60;
+    static constexpr double kSpeech = -20;
+
+    explicit DrillRig(bool withClip = true)
+    {
+        backend->setVoices({{"anna", "de-DE", "Anna", VoiceQuality::standard}});
+        if (withClip) {
+            test::ReferencePack pack;
+            pack.addClip("tante", "Tante", test::pcm16Bytes(test::indexSamples(16000)));
+            pack.write(QDir(dir.path()));
+            library.load(dir.path());
+        }
+        models.load();
+    }
+
+    DrillSession::Services services()
+    {
+        DrillSession::Services s;
+        s.clock = env.sharedTime();
+        s.scheduler = env.sharedTime();
+        s.recorder = &recorder;
+        s.speaker = &speaker;
+        s.library = &library;
+        s.models = &models;
+        s.assess = [this](const PronunciationAssessor &, std::vector<float> samples, std::vector<std::string> phones,
+                          std::function<void(std::optional<PhoneResults>)> done) {
+            runs.push_back({std::move(samples), std::move(phones), std::move(done)});
+        };
+        s.render = [this](const QString &word, const std::optional<QString> &ipa,
+                          std::function<void(std::optional<std::vector<float>>)> done) {
+            renders.push_back({word, ipa, std::move(done)});
+        };
+        s.ipa = [this](const QString &word) -> std::optional<QString> {
+            const auto it = ipas.find(word);
+            return it == ipas.end() ? std::nullopt : std::optional(it->second);
+        };
+        return s;
+    }
+
+    // Answers the oldest unanswered model run.
+    void answer(std::optional<PhoneResults> result)
+    {
+        auto done = std::move(runs.at(answered++).done);
+        done(std::move(result));
+        settle();
+    }
+    std::size_t pendingRuns() const { return runs.size() - answered; }
+
+    // Plays out what the library holds; the samples played.
+    std::vector<float> playOut()
+    {
+        std::vector<float> out;
+        for (int i = 0; i < 400 && library.isPlaying(); ++i) {
+            const auto chunk = output->pull(500);
+            out.insert(out.end(), chunk.begin(), chunk.end());
+            settle();
+        }
+        return out;
+    }
+
+    void advance(double seconds)
+    {
+        env.time().advance(std::chrono::milliseconds(std::llround(seconds * 1000)));
+        settle();
+    }
+
+    // Sends `seconds` of a steady level in chunks of 0.1 s, letting virtual time follow.
+    void feed(double levelDBFS, double seconds)
+    {
+        const auto frames = static_cast<std::size_t>(std::llround(seconds * 16000));
+        mic->setAudio(FakeAudioInput::floatFormat(16000, 1),
+                      std::vector<float>(frames, static_cast<float>(std::pow(10.0, levelDBFS / 20))));
+        while (mic->deliver(1600) > 0) {
+            settle();
+            advance(0.1);
+        }
+    }
+    // Half a second of room, 0.6 s of speech, then room until the trigger ends the take.
+    void say()
+    {
+        feed(kRoom, 0.5);
+        feed(kSpeech, 0.6);
+        feed(kRoom, 1.0);
+    }
+
+    TempAppEnvironment env;
+    QTemporaryDir dir;
+    std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
+    AudioRecorder recorder{mic, env.sharedTime()};
+    std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
+    ReferenceSpeaker speaker{std::make_shared<VoiceCatalog>(backend)};
+    std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
+    ReferenceLibrary library{output, env.time()};
+    FakeSpeechModels models;
+    std::vector<Run> runs;
+    std::size_t answered = 0;
+    std::vector<RenderCall> renders;
+    std::map<QString, QString> ipas;
+};
+
+} // namespace quendal::testing

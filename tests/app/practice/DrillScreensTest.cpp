@@ -141,7 +141,7 @@ TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
     practice.setProperty("passedText", QStringLiteral("die 9 Tante"));
     PracticeViewModel::Setup setup;
     setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), &rig.recorder, &store, &audio, nullptr,
-                     [&](const PracticeTake &, auto done) { done({words, std::nullopt}); }};
+                     [&](const PracticeTake &, PracticeAssessHooks hooks) { hooks.done({words, std::nullopt}); }};
     practice.open(std::move(setup));
     practice.micPressed();
     settle();

@@ -40,12 +40,9 @@ void DialogModel::open(ExerciseServices services, Dialog dialog)
     m_services = std::move(services);
     delete m_voice;
     delete m_mic;
-    const std::string_view level = rawValue(dialog.level);
-    m_voice = new ExerciseVoice(m_services.voice, QString::fromUtf8(level.data(), qsizetype(level.size())), kVoiceCap,
-                                this);
+    m_voice = new ExerciseVoice(m_services.voice, dialog.level, kVoiceCap, this);
     m_mic = new LessonMic(m_services.mic, this);
-    m_rightToLeft =
-        (m_services.content ? m_services.content->language() : LearnLanguage::current()) == LearnLanguage::fa;
+    m_rightToLeft = m_services.learningRightToLeft();
     m_dialog = std::move(dialog);
     m_lineStates.assign(m_dialog->lines.size(), LineState{});
     m_index = 0;

@@ -1,6 +1,7 @@
 #include "app/exercises/ExerciseServices.h"
 
 #include "app/audio/ReferenceLibrary.h"
+#include "app/foundation/content/ContentStore.h"
 #include "app/package/ModelStore.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/PackageMachinery.h"
@@ -8,6 +9,11 @@
 #include "app/shell/SystemVoices.h"
 
 namespace quendal {
+
+bool ExerciseServices::learningRightToLeft() const
+{
+    return (content ? content->language() : LearnLanguage::current()) == LearnLanguage::fa;
+}
 
 ExerciseServices ExerciseServices::fromApp()
 {

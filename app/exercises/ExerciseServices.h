@@ -28,6 +28,10 @@ struct ExerciseServices {
     // The package store the microphone dock reads for its status; may be null.
     ModelStore *modelStore = nullptr;
 
+    // Texts of the learning language run right to left (Persian): the content store's language,
+    // else the setting.
+    bool learningRightToLeft() const;
+
     // The running app's container, or empty services (no stores) when there is none.
     static ExerciseServices fromApp();
 };

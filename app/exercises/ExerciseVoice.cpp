@@ -12,20 +12,26 @@
 
 namespace quendal {
 
-ExerciseVoice::ExerciseVoice(Services services, QString level, std::chrono::milliseconds cap, QObject *parent)
+ExerciseVoice::ExerciseVoice(Services services, CEFRLevel level, std::chrono::milliseconds cap, QObject *parent)
     : QObject(parent),
       m_services(std::move(services)),
       // The process-wide clock lives for the whole process: held without ownership.
       m_clock(m_services.clock ? m_services.clock
                                : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock())),
       m_scheduler(schedulerOrDefault(m_services.scheduler)),
-      m_level(std::move(level)),
+      m_level(levelCode(level)),
       m_cap(cap),
       m_speaker(new ReferenceSpeaker(m_services.voices, this))
 {
 }
 
 ExerciseVoice::~ExerciseVoice() = default;
+
+QString ExerciseVoice::levelCode(CEFRLevel level)
+{
+    const std::string_view code = rawValue(level);
+    return QString::fromUtf8(code.data(), qsizetype(code.size()));
+}
 
 void ExerciseVoice::play(const std::shared_ptr<LessonTask> &task, const std::optional<std::string> &audio,
                          const std::string &text, std::function<void()> next, bool micLive)

@@ -18,6 +18,7 @@
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/lessons/LessonTask.h"
+#include "core/vocabulary/Levels.h"
 
 namespace quendal {
 
@@ -39,12 +40,14 @@ public:
         std::shared_ptr<Scheduler> scheduler;
     };
 
-    // `level`: the code of the content's level ("A1" …), which names the sentence pack.
-    ExerciseVoice(Services services, QString level, std::chrono::milliseconds cap, QObject *parent = nullptr);
+    // `level`: the content's level, whose code ("A1" …) names the sentence pack.
+    ExerciseVoice(Services services, CEFRLevel level, std::chrono::milliseconds cap, QObject *parent = nullptr);
     ~ExerciseVoice() override;
 
     ReferenceSpeaker &speaker() const { return *m_speaker; }
     Scheduler &scheduler() const { return *m_scheduler; }
+    // "A1" … "C1".
+    static QString levelCode(CEFRLevel level);
 
     // Speaks `text` (its clip `audio` when the pack has it) and calls `next` once it has ended or
     // the cap has passed, unless `task` was cancelled meanwhile. `micLive`: a microphone records

@@ -1,5 +1,6 @@
 #include "app/exercises/GrammarListModel.h"
 
+#include "app/exercises/ExerciseVoice.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/shell/AppServices.h"
@@ -52,7 +53,7 @@ void GrammarListModel::update()
                     tone = QStringLiteral("inkTertiary");
                 }
                 rows.append({{"id", QString::fromStdString(entry.id)},
-                             {"level", QString::fromUtf8(rawValue(level).data(), qsizetype(rawValue(level).size()))},
+                             {"level", ExerciseVoice::levelCode(level)},
                              {"title", QString::fromStdString(entry.title)},
                              {"term", QString::fromStdString(entry.term)},
                              {"symbol", symbol},

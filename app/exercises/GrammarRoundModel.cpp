@@ -64,7 +64,7 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
     if (!m_setup.random)
         m_setup.random = systemRandom();
     delete m_voice;
-    m_voice = new ExerciseVoice(m_setup.services.voice, qs(std::string(rawValue(topic.level))), kVoiceCap, this);
+    m_voice = new ExerciseVoice(m_setup.services.voice, topic.level, kVoiceCap, this);
     m_topic = std::move(topic);
     m_round.reset();
     m_recorded = false;
@@ -80,7 +80,7 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
             m_translations[qs(key)] = qs(text);
         m_translationsRightToLeft = NativeLanguage::isRightToLeft(code);
     }
-    m_sentenceRightToLeft = (content ? content->language() : LearnLanguage::current()) == LearnLanguage::fa;
+    m_sentenceRightToLeft = m_setup.services.learningRightToLeft();
 
     QList<QVariantMap> lines;
     for (std::size_t i = 0; i < m_topic->rule.lines.size(); ++i)

@@ -25,10 +25,7 @@ void ListeningModel::open(const ExerciseServices &services, const ListeningText 
     m_spokenCount = 0;
     m_listened = false;
     m_reveal = false;
-    const bool rightToLeft =
-        (services.content ? services.content->language() : LearnLanguage::current()) == LearnLanguage::fa;
-    setText(services, text.level, kVoiceCap, QString::fromStdString(text.title), text.sentences, text.questions,
-            rightToLeft);
+    setText(services, text.level, kVoiceCap, QString::fromStdString(text.title), text.sentences, text.questions);
     emit progressChanged();
 }
 

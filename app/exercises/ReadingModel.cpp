@@ -27,10 +27,7 @@ void ReadingModel::open(const ExerciseServices &services, const ReadingText &tex
     for (const ReadingText::Gloss &gloss : text.glossary)
         glossary.append({{"word", QString::fromStdString(gloss.word)}, {"meaning", QString::fromStdString(gloss.meaning)}});
     m_glossary.setRows(glossary);
-    const bool rightToLeft =
-        (services.content ? services.content->language() : LearnLanguage::current()) == LearnLanguage::fa;
-    setText(services, text.level, kVoiceCap, QString::fromStdString(text.title), text.sentences, text.questions,
-            rightToLeft);
+    setText(services, text.level, kVoiceCap, QString::fromStdString(text.title), text.sentences, text.questions);
     emit currentChanged();
     emit stepChanged();
 }

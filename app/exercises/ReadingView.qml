@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quendal
 
 // The reading exercise: the header with the kind of text and "Read along" / "Stop", the text
@@ -69,15 +68,15 @@ Rectangle {
                                     color: root.colors.inkSecondary
                                 }
                             }
-                            Button {
+                            SecondaryButtonStyle {
                                 id: readAll
                                 objectName: "reading.readAll"
                                 anchors.right: parent.right
-                                flat: false
+                                compact: true
                                 text: root.exercise.reading ? qsTr("Stop") : qsTr("Read along")
+                                systemImage: root.exercise.reading ? "stop.fill" : "play.fill"
                                 font.pixelSize: TextStyle.footnote
-                                font.weight: Font.DemiBold
-                                icon.source: ""
+                                colors: root.colors
                                 onClicked: root.exercise.toggleReadAlong()
                             }
                         }

@@ -13,16 +13,15 @@ TextExercise::~TextExercise() { m_job.cancel(); }
 
 void TextExercise::setText(const ExerciseServices &services, CEFRLevel level, std::chrono::milliseconds cap,
                            QString title, std::vector<ListeningText::Sentence> sentences,
-                           std::vector<ListeningText::Question> questions, bool rightToLeft)
+                           std::vector<ListeningText::Question> questions)
 {
     m_job.cancel();
     delete m_voice;
-    const std::string_view code = rawValue(level);
-    m_voice = new ExerciseVoice(services.voice, QString::fromUtf8(code.data(), qsizetype(code.size())), cap, this);
+    m_voice = new ExerciseVoice(services.voice, level, cap, this);
     m_title = std::move(title);
     m_sentences = std::move(sentences);
     m_questions = std::move(questions);
-    m_rightToLeft = rightToLeft;
+    m_rightToLeft = services.learningRightToLeft();
     m_question = 0;
     m_picked.reset();
     m_right = 0;

@@ -90,8 +90,7 @@ protected:
 
     // The exercise's text; `cap` is the longest wait for the system voice.
     void setText(const ExerciseServices &services, CEFRLevel level, std::chrono::milliseconds cap, QString title,
-                 std::vector<ListeningText::Sentence> sentences, std::vector<ListeningText::Question> questions,
-                 bool rightToLeft);
+                 std::vector<ListeningText::Sentence> sentences, std::vector<ListeningText::Question> questions);
     const std::vector<ListeningText::Sentence> &sentenceList() const { return m_sentences; }
     const ListeningText::Question *currentQuestion() const;
     // Shows the first question, or completes at once when there is none.

@@ -128,7 +128,7 @@ std::shared_ptr<Transcriber> makeTranscriber(ModelStore &store)
     return std::make_shared<PackageTranscriber>(std::move(recognizer), ModelWorker::queue(), language);
 }
 
-SpeechModels *speechModelsOf(ModelStore &store)
+SpeechModels *speechModelsOf(const ModelStore &store)
 {
     Machinery *machinery = machineryOf(store);
     return machinery ? machinery->speech.get() : nullptr;

@@ -33,6 +33,6 @@ std::shared_ptr<Transcriber> makeTranscriber(ModelStore &store);
 
 // The loaded package of a store that makeModelStore made, as the speech checks read it; lives as
 // long as the store. None for a store made otherwise.
-SpeechModels *speechModelsOf(ModelStore &store);
+SpeechModels *speechModelsOf(const ModelStore &store);
 
 } // namespace quendal

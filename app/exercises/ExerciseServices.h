@@ -1,0 +1,39 @@
+#pragma once
+// What the exercise screens are made with: how they speak (clips and system voices, clock and
+// scheduler), the stores the grammar screens read and write, and the dialog's microphone
+// session and package. Tests fill it with fakes; fromApp() takes the running app's.
+#include <memory>
+
+#include "app/exercises/ExerciseVoice.h"
+#include "app/lessons/LessonMic.h"
+#include "app/lessons/LessonModels.h"
+
+namespace quendal {
+
+class ContentStore;
+class LearningStore;
+class ModelStore;
+class VocabularyStore;
+
+struct ExerciseServices {
+    ExerciseVoice::Services voice;
+    // The grammar round and list read these; they must outlive the screen.
+    ContentStore *content = nullptr;
+    LearningStore *learning = nullptr;
+    // The learner's native language for the grammar translations; none: no translations.
+    VocabularyStore *vocabulary = nullptr;
+    // The dialog's own microphone session is made from these.
+    LessonMic::Services mic;
+    LessonModels models;
+    // The package store the microphone dock reads for its status; may be null.
+    ModelStore *modelStore = nullptr;
+
+    // Texts of the learning language run right to left (Persian): the content store's language,
+    // else the setting.
+    bool learningRightToLeft() const;
+
+    // The running app's container, or empty services (no stores) when there is none.
+    static ExerciseServices fromApp();
+};
+
+} // namespace quendal

@@ -1,0 +1,269 @@
+import QtQuick
+import Quendal
+
+// One card of a grammar round: the header (progress and "Card n of m"), the sentence to tap for
+// a replay, its translation, the prompt, the word pieces of an ordering card, the verdict and
+// the solution once answered, the options, and "Next". Binds to the round's GrammarRoundModel.
+Item {
+    id: root
+
+    required property QtObject exercise
+    property ThemePalette colors: Theme.colors
+
+    function pieceFill() {
+        if (!root.exercise.orderComplete)
+            return root.colors.accentSoft
+        const tone = root.exercise.correct ? root.colors.success : root.colors.warning
+        return Qt.rgba(tone.r, tone.g, tone.b, 0.16)
+    }
+
+    Column {
+        id: header
+        x: 20
+        y: 8
+        width: parent.width - 40
+        spacing: 6
+        ProgressBar {
+            width: parent.width
+            height: 6
+            value: root.exercise.progress
+            tint: root.colors.accent
+            colors: root.colors
+        }
+        Item {
+            width: parent.width
+            height: counter.implicitHeight
+            Text {
+                id: counter
+                objectName: "grammar.counter"
+                text: qsTr("Card %1 of %2").arg(root.exercise.cardNumber).arg(root.exercise.total)
+                font.pixelSize: TextStyle.footnote
+                font.weight: Font.DemiBold
+                color: root.colors.inkSecondary
+            }
+            Text {
+                anchors.right: parent.right
+                width: Math.min(implicitWidth, parent.width - counter.width - 12)
+                elide: Text.ElideRight
+                text: root.exercise.ruleTitle
+                font.pixelSize: TextStyle.footnote
+                color: root.colors.inkTertiary
+            }
+        }
+    }
+
+    Flickable {
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: options.top; topMargin: 6 }
+        contentHeight: body.height + 20
+        clip: true
+
+        Column {
+            id: body
+            x: 20
+            y: 10
+            width: Math.min(640, parent.width - 40)
+            spacing: 18
+
+            CardModifier {
+                objectName: "grammar.sentence"
+                width: parent.width
+                colors: root.colors
+                Accessible.role: Accessible.Button
+                Accessible.name: root.exercise.sentence
+                Row {
+                    width: parent.width
+                    spacing: 10
+                    LayoutMirroring.enabled: root.exercise.sentenceRightToLeft
+                    SymbolImage { y: 4; name: "speaker.wave.2.fill"; size: TextStyle.title2; color: root.colors.accent }
+                    Text {
+                        width: parent.width - 40
+                        wrapMode: Text.WordWrap
+                        textFormat: Text.StyledText
+                        horizontalAlignment: root.exercise.sentenceRightToLeft ? Text.AlignRight : Text.AlignLeft
+                        text: root.exercise.highlightedHtml(root.exercise.sentence, root.exercise.sentenceSpan, root.colors.accent)
+                        font.pixelSize: TextStyle.title2
+                        font.weight: Font.DemiBold
+                        color: root.colors.ink
+                    }
+                }
+                TapHandler { onTapped: root.exercise.replaySentence() }
+            }
+            Text {
+                visible: text !== ""
+                width: parent.width
+                wrapMode: Text.WordWrap
+                horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
+                text: root.exercise.sentenceTranslation
+                font.pixelSize: TextStyle.subheadline
+                color: root.colors.goldInk
+            }
+            Text {
+                objectName: "grammar.prompt"
+                width: parent.width
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                text: root.exercise.prompt
+                font.pixelSize: TextStyle.headline
+                font.weight: Font.DemiBold
+                color: root.colors.inkSecondary
+            }
+
+            // Ordering: the placed pieces, then the pieces still offered.
+            Column {
+                visible: root.exercise.kind === "order"
+                width: parent.width
+                spacing: 14
+                CardModifier {
+                    objectName: "grammar.placed"
+                    width: parent.width
+                    colors: root.colors
+                    Flow {
+                        width: parent.width
+                        height: Math.max(48 - 32, childrenRect.height)
+                        spacing: 8
+                        Text {
+                            visible: root.exercise.placed.count === 0
+                            text: "…"
+                            font.pixelSize: TextStyle.title3
+                            color: root.colors.inkTertiary
+                        }
+                        Repeater {
+                            model: root.exercise.placed
+                            delegate: Rectangle {
+                                required property int slot
+                                required property string text
+                                width: chip.implicitWidth + 24
+                                height: chip.implicitHeight + 16
+                                radius: 12
+                                color: root.pieceFill()
+                                Text {
+                                    id: chip
+                                    anchors.centerIn: parent
+                                    text: parent.text
+                                    font.pixelSize: TextStyle.title3
+                                    font.weight: Font.DemiBold
+                                    color: root.colors.ink
+                                }
+                                TapHandler { onTapped: root.exercise.removePlaced(parent.slot) }
+                            }
+                        }
+                    }
+                }
+                Flow {
+                    width: parent.width
+                    spacing: 8
+                    Repeater {
+                        model: root.exercise.offered
+                        delegate: AnswerButtonStyle {
+                            objectName: "grammar.chunk." + model.piece
+                            text: model.text
+                            font.pixelSize: TextStyle.title3
+                            font.weight: Font.DemiBold
+                            colors: root.colors
+                            onClicked: root.exercise.placeChunk(model.piece)
+                        }
+                    }
+                }
+            }
+
+            AnswerVerdict {
+                visible: root.exercise.answered
+                width: parent.width
+                correct: root.exercise.correct
+                colors: root.colors
+            }
+            CardModifier {
+                objectName: "grammar.resolution"
+                visible: root.exercise.answered
+                width: parent.width
+                colors: root.colors
+                Column {
+                    width: parent.width
+                    spacing: 6
+                    CorrectionView {
+                        visible: root.exercise.solutionAsCorrection
+                        width: parent.width
+                        base: root.exercise.correctionBase
+                        rightText: root.exercise.solution
+                        showBase: root.exercise.correctionShowsBase
+                        fontSize: TextStyle.title3
+                        colors: root.colors
+                    }
+                    Text {
+                        visible: !root.exercise.solutionAsCorrection
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: root.exercise.solution
+                        font.pixelSize: TextStyle.title3
+                        font.weight: Font.DemiBold
+                        color: root.colors.ink
+                    }
+                    Text {
+                        visible: text !== ""
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
+                        text: root.exercise.solutionTranslation
+                        font.pixelSize: TextStyle.footnote
+                        color: root.colors.goldInk
+                    }
+                    Text {
+                        objectName: "grammar.why"
+                        visible: text !== ""
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: root.exercise.why
+                        font.pixelSize: TextStyle.subheadline
+                        color: root.colors.inkSecondary
+                    }
+                    Text {
+                        visible: text !== ""
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
+                        text: root.exercise.whyTranslation
+                        font.pixelSize: TextStyle.footnote
+                        color: root.colors.goldInk
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        id: options
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 20; rightMargin: 20; bottomMargin: 10 }
+        spacing: 10
+
+        Grid {
+            visible: root.exercise.kind !== "order"
+            width: parent.width
+            columns: root.exercise.optionsInGrid ? 2 : 1
+            spacing: 10
+            Repeater {
+                model: root.exercise.options
+                delegate: AnswerButtonStyle {
+                    objectName: "grammar.answer." + model.option
+                    width: root.exercise.optionsInGrid ? (options.width - 10) / 2 : options.width
+                    text: model.text
+                    font.pixelSize: TextStyle.title3
+                    font.weight: Font.DemiBold
+                    enabled: !root.exercise.answered
+                    answerState: model.state
+                    colors: root.colors
+                    onClicked: root.exercise.pick(model.option)
+                }
+            }
+        }
+        AutoAdvanceButton {
+            objectName: "grammar.next"
+            visible: root.exercise.answered
+            width: parent.width
+            title: qsTr("Next")
+            armed: root.exercise.resolvedDone
+            duration: root.exercise.advanceSeconds
+            colors: root.colors
+            onTriggered: root.exercise.advance()
+        }
+    }
+}

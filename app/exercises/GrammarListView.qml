@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls
+import Quendal
+
+// The grammar topics by level, each with its progress symbol and clean-round counter. A tap
+// opens the topic's round: pushed on the StackView that holds the list, else announced through
+// topicChosen for the host to open.
+//
+//   GrammarListView { }   // pushed by the Learn home
+Rectangle {
+    id: root
+
+    property ThemePalette colors: Theme.colors
+    // The app's topics unless a host hands in its own list.
+    property GrammarListModel list: GrammarListModel {
+        Component.onCompleted: open()
+    }
+
+    signal topicChosen(string topicId)
+
+    implicitWidth: 390
+    implicitHeight: 844
+    color: colors.background
+
+    Text {
+        id: navTitle
+        x: 20
+        y: 10
+        text: qsTr("Grammar")
+        font.pixelSize: TextStyle.headline
+        font.weight: Font.DemiBold
+        color: root.colors.ink
+    }
+
+    ListView {
+        objectName: "grammar.list"
+        anchors { left: parent.left; right: parent.right; top: navTitle.bottom; bottom: parent.bottom; topMargin: 8 }
+        clip: true
+        model: root.list.topics
+        section.property: "level"
+        section.delegate: Text {
+            required property string section
+            x: 20
+            topPadding: 16
+            bottomPadding: 6
+            text: section
+            font.pixelSize: TextStyle.footnote
+            font.weight: Font.DemiBold
+            color: root.colors.inkSecondary
+        }
+        delegate: Rectangle {
+            id: row
+            readonly property string topicId: model.id
+            objectName: "grammar.topic." + topicId
+            x: 16
+            width: ListView.view.width - 32
+            height: Math.max(56, texts.implicitHeight + 20)
+            radius: 12
+            color: root.colors.card
+            Accessible.role: Accessible.Button
+            Accessible.name: model.title
+
+            Row {
+                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 14; rightMargin: 14 }
+                spacing: 12
+                SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: model.symbol
+                    size: TextStyle.title3
+                    color: root.colors[model.tone]
+                }
+                Column {
+                    id: texts
+                    width: parent.width - 60 - countText.width
+                    spacing: 2
+                    Text {
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: model.title
+                        font.pixelSize: TextStyle.body
+                        font.weight: Font.DemiBold
+                        color: root.colors.ink
+                    }
+                    Text {
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: model.term
+                        font.pixelSize: TextStyle.footnote
+                        color: root.colors.inkSecondary
+                    }
+                }
+                Text {
+                    id: countText
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: model.counter
+                    font.pixelSize: TextStyle.footnote
+                    font.weight: Font.DemiBold
+                    color: root.colors.inkTertiary
+                }
+            }
+            TapHandler {
+                onTapped: {
+                    const stack = root.StackView.view
+                    if (stack)
+                        stack.push(topicPage, { "topicId": row.topicId })
+                    else
+                        root.topicChosen(row.topicId)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: topicPage
+        GrammarTopicPage { }
+    }
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import Quendal
+
+// The current question of a listening or reading text: "Question n of m", the question (a
+// button that reads it again where `readable`), the verdict once picked and the options.
+// Binds to a ListeningModel or ReadingModel; `prefix` starts the identifiers ("listening").
+CardModifier {
+    id: root
+
+    required property QtObject exercise
+    property string prefix
+    property bool readable: false
+
+    signal questionTapped()
+
+    Column {
+        width: parent.width
+        spacing: 12
+
+        Text {
+            text: root.exercise.questionCaption
+            font.pixelSize: TextStyle.footnote
+            font.weight: Font.DemiBold
+            color: root.colors.inkTertiary
+        }
+        Row {
+            objectName: root.prefix + ".question"
+            width: parent.width
+            spacing: 8
+            Accessible.role: root.readable ? Accessible.Button : Accessible.StaticText
+            Accessible.name: root.exercise.questionText
+            SymbolImage {
+                visible: root.readable
+                y: 3
+                name: "speaker.wave.2.fill"
+                size: TextStyle.title3
+                color: root.colors.accent
+            }
+            Text {
+                width: parent.width - (root.readable ? 32 : 0)
+                wrapMode: Text.WordWrap
+                horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
+                text: root.exercise.questionText
+                font.pixelSize: TextStyle.title3
+                font.weight: Font.DemiBold
+                color: root.colors.ink
+            }
+            TapHandler {
+                enabled: root.readable
+                onTapped: root.questionTapped()
+            }
+        }
+        AnswerVerdict {
+            visible: root.exercise.picked
+            width: parent.width
+            correct: root.exercise.pickedRight
+            colors: root.colors
+        }
+        Column {
+            width: parent.width
+            spacing: 10
+            Repeater {
+                model: root.exercise.options
+                delegate: AnswerButtonStyle {
+                    objectName: root.prefix + ".answer." + model.option
+                    width: parent.width
+                    text: model.text
+                    font.pixelSize: TextStyle.body
+                    font.weight: Font.DemiBold
+                    enabled: !root.exercise.picked
+                    answerState: model.state
+                    colors: root.colors
+                    onClicked: root.exercise.pick(model.option)
+                }
+            }
+        }
+    }
+}

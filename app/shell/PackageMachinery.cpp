@@ -126,4 +126,10 @@ std::shared_ptr<Transcriber> makeTranscriber(ModelStore &store)
     return std::make_shared<PackageTranscriber>(std::move(recognizer), ModelWorker::queue(), language);
 }
 
+SpeechModels *speechModelsOf(ModelStore &store)
+{
+    Machinery *machinery = machineryOf(store);
+    return machinery ? machinery->speech.get() : nullptr;
+}
+
 } // namespace quendal

@@ -13,6 +13,7 @@ class ModelDownloader;
 class ModelStore;
 class NetworkMonitor;
 class PhonemeModelRuntime;
+class SpeechModels;
 class Transcriber;
 
 // A store for `language` over `network` and the process-wide downloader (unless one is given).
@@ -27,5 +28,9 @@ std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, std::shared_p
 // The store must outlive it. A store made without a runtime has nothing to recognise with: its
 // transcriber finds recognition unsupported.
 std::shared_ptr<Transcriber> makeTranscriber(ModelStore &store);
+
+// What the speaking check reads of a store that makeModelStore made (it lives as long as the
+// store); null for a store made without a runtime.
+SpeechModels *speechModelsOf(ModelStore &store);
 
 } // namespace quendal

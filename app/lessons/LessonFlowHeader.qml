@@ -10,6 +10,9 @@ Item {
 
     required property var segments
     property string line
+    // Whether the header has a skip key at all (a lesson's has, a unit's has not), and whether it
+    // shows now.
+    property bool hasSkip: true
     property bool showsSkip: false
     property ThemePalette colors: Theme.colors
 
@@ -57,16 +60,19 @@ Item {
                 color: root.colors.inkSecondary
             }
         }
-        IconButtonStyle {
+        Loader {
             id: skipButton
-            objectName: "lesson.skip"
+            active: root.hasSkip
             visible: root.showsSkip
             anchors.verticalCenter: parent.verticalCenter
-            size: 38
-            systemImage: "forward.fill"
-            colors: root.colors
-            Accessible.name: qsTr("Skip this step")
-            onClicked: root.skip()
+            sourceComponent: IconButtonStyle {
+                objectName: "lesson.skip"
+                size: 38
+                systemImage: "forward.fill"
+                colors: root.colors
+                Accessible.name: qsTr("Skip this step")
+                onClicked: root.skip()
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/time/Clock.h"
+#include "app/package/ModelStore.h"
 #include "app/lessons/ArticleStepModel.h"
 #include "app/lessons/LessonFlowSegments.h"
 #include "app/lessons/ListenChooseModel.h"
@@ -51,6 +52,9 @@ void LessonFlowModel::open(LessonFlowServices services, const Lesson &lesson)
     m_services = std::move(services);
     if (!m_services.makeRoad)
         m_services.makeRoad = appLessonRoad();
+    // The package may still be undecided when a lesson opens straight from a start hook.
+    if (m_services.package && m_services.package->state().is(ModelStoreState::Case::checking))
+        m_services.package->check();
     m_lesson = lesson;
     m_stars = 0;
     m_recorded = false;

@@ -48,6 +48,7 @@ LessonFlowServices LessonFlowServices::fromApp()
     made.cards.sentences = services.sentences().get();
     LessonStepServices &steps = made.steps();
     steps.vocabulary = services.vocabulary().get();
+    made.package = services.models().get();
     if (ModelStore *models = services.models().get()) {
         if (SpeechModels *speech = speechModelsOf(*models))
             steps.models.speech = speech;

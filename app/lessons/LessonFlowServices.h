@@ -14,6 +14,7 @@ namespace quendal {
 class Clock;
 class ContentStore;
 class LearningStore;
+class ModelStore;
 
 struct LessonFlowServices {
     // The steps' microphone, vocabulary and package, and the learn cards' sentences.
@@ -22,6 +23,8 @@ struct LessonFlowServices {
     LearningStore *learning = nullptr;
     // Required by the runner.
     ContentStore *content = nullptr;
+    // The language package, checked when a lesson opens while its check is still pending; optional.
+    ModelStore *package = nullptr;
     // Dates lessons, reviews and units; empty: the system clock.
     std::shared_ptr<const Clock> clock;
     // The drive step's road; empty: the stub that reports no stars.

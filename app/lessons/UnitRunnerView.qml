@@ -72,6 +72,7 @@ Rectangle {
                     width: parent.width
                     segments: root.runner.segments
                     line: root.runner.blockLine
+                    hasSkip: false
                     colors: root.colors
                 }
 

@@ -145,7 +145,12 @@ TEST(LessonScreensTest, TheRunnerShowsTheLessonBlockAMessageAndTheUnitDoneScreen
     ASSERT_NE(screen.item("learn.counter"), nullptr) << "the lesson block runs the first greetings lesson";
     expectReadable(screen, "unit-runner-lesson");
 
-    runner.blockFinished();
+    // The lesson's own buttons: skipped to its done screen, whose Done moves the unit on.
+    for (int i = 0; i < 3; ++i)
+        click(screen, "lesson.skip");
+    ASSERT_NE(screen.item("lesson.done"), nullptr);
+    click(screen, "lesson.done");
+    EXPECT_EQ(runner.index(), 1);
     runner.blockFinished();
     ASSERT_EQ(runner.show(), "message");
     EXPECT_EQ(textOf(screen, "unit.messageText"), "This block comes with a later update.");
@@ -155,7 +160,8 @@ TEST(LessonScreensTest, TheRunnerShowsTheLessonBlockAMessageAndTheUnitDoneScreen
     runner.advance();
     ASSERT_EQ(runner.show(), "review");
     ASSERT_NE(screen.item("review.nothingDue"), nullptr);
-    runner.blockFinished();
+    // Nothing is due: the review block ends by itself.
+    rig.env.time().advance(std::chrono::milliseconds(1300));
     ASSERT_TRUE(runner.isFinished());
     EXPECT_TRUE(screen.item("unit.doneScreen")->isVisible());
     expectReadable(screen, "unit-done");

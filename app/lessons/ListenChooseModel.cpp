@@ -24,12 +24,7 @@ void ListenChooseModel::start()
 void ListenChooseModel::prepareWord()
 {
     const QString current = word();
-    // A word that occurs twice is never its own distractor.
-    QStringList pool;
-    for (const QString &other : lessonWords())
-        if (other != current)
-            pool.append(other);
-    pool = LessonStep::ordered(m_services, pool);
+    const QStringList pool = LessonStep::ordered(m_services, distractorPool(current));
     QStringList options{meaning(current)};
     for (int i = 0; i < std::min<int>(kOptions - 1, static_cast<int>(pool.size())); ++i)
         options.append(meaning(pool[i]));
@@ -37,6 +32,16 @@ void ListenChooseModel::prepareWord()
     m_picked.reset();
     emit pickedChanged();
     playWord();
+}
+
+QStringList ListenChooseModel::distractorPool(const QString &current) const
+{
+    // A word that occurs twice is never its own distractor.
+    QStringList pool;
+    for (const QString &other : lessonWords())
+        if (other != current)
+            pool.append(other);
+    return pool;
 }
 
 void ListenChooseModel::playWord()
@@ -53,6 +58,7 @@ void ListenChooseModel::pick(const QString &option)
     // Haptics have no counterpart here.
     m_picked = option;
     emit pickedChanged();
+    answered(word(), pickedRight());
 }
 
 QString ListenChooseModel::optionState(const QString &option) const

@@ -51,6 +51,12 @@ public:
 signals:
     void pickedChanged();
 
+protected:
+    // The words whose meanings may stand beside the current word's: the other lesson words.
+    virtual QStringList distractorPool(const QString &current) const;
+    // The learner's one pick for the current word.
+    virtual void answered(const QString &, bool) {}
+
 private:
     void prepareWord();
 

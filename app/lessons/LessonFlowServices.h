@@ -1,0 +1,42 @@
+#pragma once
+// What the lesson screens (lesson flow, review block, unit runner) are made with: the lesson
+// steps' services, the learner's stores, the clock that dates what they record, the lesson's
+// road and the exercise blocks' screens. Tests fill it with fakes; fromApp() gives the
+// application's current service container.
+#include <memory>
+
+#include "app/lessons/LearnCardsModel.h"
+#include "app/lessons/LessonRoad.h"
+#include "app/lessons/UnitRunnerBlocks.h"
+
+namespace quendal {
+
+class Clock;
+class ContentStore;
+class LearningStore;
+class ModelStore;
+
+struct LessonFlowServices {
+    // The steps' microphone, vocabulary and package, and the learn cards' sentences.
+    LearnCardsModel::Services cards;
+    // Required by the lesson flow, the review block and the runner.
+    LearningStore *learning = nullptr;
+    // Required by the runner.
+    ContentStore *content = nullptr;
+    // The language package, checked when a lesson opens while its check is still pending; optional.
+    ModelStore *package = nullptr;
+    // Dates lessons, reviews and units; empty: the system clock.
+    std::shared_ptr<const Clock> clock;
+    // The drive step's road; empty: the stub that reports no stars.
+    LessonRoad::Make makeRoad;
+    UnitBlockScreens screens;
+
+    // The current container's stores and package; empty stores when there is none.
+    static LessonFlowServices fromApp();
+
+    LessonStepServices &steps() { return cards.step; }
+    const LessonStepServices &steps() const { return cards.step; }
+    const Clock &time() const;
+};
+
+} // namespace quendal

@@ -1,0 +1,146 @@
+#include "app/lessons/ReviewBlockModel.h"
+
+#include <utility>
+
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/stores/LearningStore.h"
+#include "app/foundation/time/Clock.h"
+#include "app/lessons/RecallStepModel.h"
+#include "app/lessons/ReviewListenModel.h"
+#include "app/lessons/UnitRunnerModel.h"
+#include "core/review/ReviewScheduler.h"
+
+namespace quendal {
+
+ReviewBlockModel::ReviewBlockModel(QObject *parent) : QObject(parent) {}
+
+ReviewBlockModel::~ReviewBlockModel() { disappear(); }
+
+void ReviewBlockModel::open() { open(LessonFlowServices::fromApp()); }
+
+void ReviewBlockModel::openForUnit(QObject *runner)
+{
+    if (const auto *unit = qobject_cast<UnitRunnerModel *>(runner))
+        open(unit->services());
+}
+
+void ReviewBlockModel::open(LessonFlowServices services)
+{
+    if (!m_words.isEmpty() || !m_results.empty())
+        return;
+    m_services = std::move(services);
+    if (m_services.learning)
+        for (const std::string &word :
+             ReviewScheduler::dueWords(m_services.learning->words(), m_services.time().now(), kLimit))
+            m_words.append(QString::fromStdString(word));
+    if (m_words.isEmpty()) {
+        setPhase(Phase::nothingDue);
+        return;
+    }
+    QPointer<ReviewBlockModel> self(this);
+    m_listen = new ReviewListenModel(
+        m_services.steps(), m_words,
+        [self](const QString &word, bool correct) {
+            if (self)
+                self->recordResult(word, correct);
+        },
+        whileHere(&ReviewBlockModel::listeningDone), this);
+    setPhase(Phase::listening);
+    m_listen->start();
+}
+
+std::function<void()> ReviewBlockModel::whileHere(void (ReviewBlockModel::*action)())
+{
+    return [self = QPointer<ReviewBlockModel>(this), action] {
+        if (self)
+            (self.data()->*action)();
+    };
+}
+
+void ReviewBlockModel::setSilent(bool silent)
+{
+    if (m_silent == silent)
+        return;
+    m_silent = silent;
+    emit silentChanged();
+}
+
+QString ReviewBlockModel::phaseKey() const
+{
+    switch (m_phase) {
+    case Phase::loading: return QStringLiteral("loading");
+    case Phase::nothingDue: return QStringLiteral("nothingDue");
+    case Phase::listening: return QStringLiteral("listening");
+    case Phase::speaking: return QStringLiteral("speaking");
+    case Phase::written: return QStringLiteral("written");
+    }
+    return {};
+}
+
+QString ReviewBlockModel::languageName() const { return LearnLanguage::current().displayName(); }
+
+QObject *ReviewBlockModel::listenStepObject() const { return m_listen; }
+
+QObject *ReviewBlockModel::recallStepObject() const { return m_recall; }
+
+void ReviewBlockModel::finish()
+{
+    if (m_phase == Phase::nothingDue)
+        emit finished();
+}
+
+void ReviewBlockModel::disappear()
+{
+    if (m_listen)
+        m_listen->disappear();
+    if (m_recall)
+        m_recall->disappear();
+}
+
+void ReviewBlockModel::setPhase(Phase phase)
+{
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    emit phaseChanged();
+}
+
+void ReviewBlockModel::recordResult(const QString &word, bool correct) { m_results[word] = correct; }
+
+void ReviewBlockModel::listeningDone()
+{
+    if (m_phase != Phase::listening)
+        return;
+    if (m_silent) {
+        applyResults();
+        return;
+    }
+    m_recall = new RecallStepModel(m_services.steps(), m_words, whileHere(&ReviewBlockModel::applyResults), this);
+    setPhase(Phase::speaking);
+    m_recall->appear();
+}
+
+void ReviewBlockModel::applyResults()
+{
+    if (m_phase != Phase::listening && m_phase != Phase::speaking)
+        return;
+    if (LearningStore *learning = m_services.learning) {
+        const Clock &clock = m_services.time();
+        for (const QString &word : std::as_const(m_words)) {
+            const auto result = m_results.find(word);
+            const bool correct = result == m_results.end() || result->second;
+            const Instant now = clock.now();
+            const Calendar calendar = clock.calendar();
+            const std::string key = word.toLower().toStdString();
+            // A word that lost its state meanwhile comes back into review in the same pass.
+            const ReviewState state = learning->wordState(key).value_or(ReviewScheduler::introduce(now, calendar));
+            learning->setWordState(key, ReviewScheduler::review(state, correct, true, now, calendar));
+            learning->markDay(now);
+            learning->save();
+        }
+    }
+    setPhase(Phase::written);
+    emit finished();
+}
+
+} // namespace quendal

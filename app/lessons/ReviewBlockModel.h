@@ -1,0 +1,96 @@
+#pragma once
+// A review block: the words whose review is due (at most ten, earliest due first, the lower box
+// first on equal dates) are heard and matched with their meaning, then said from their meaning
+// unless silent, and only then moved on in the review schedule, word by word. A block without
+// due words shows its panel and ends by its Next. Leaving before the end writes nothing.
+//
+//   ReviewBlockModel { id: block; silent: … }
+//   Component.onCompleted: block.open()
+//
+// UI thread only.
+#include <chrono>
+#include <functional>
+#include <map>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/lessons/LessonFlowServices.h"
+#include "app/lessons/RecallStepModel.h"
+#include "app/lessons/ReviewListenModel.h"
+
+namespace quendal {
+
+class ReviewBlockModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // Read when the listening ends: silent skips the speaking.
+    Q_PROPERTY(bool silent READ silent WRITE setSilent NOTIFY silentChanged)
+    // "loading", "nothingDue", "listening", "speaking" or "written".
+    Q_PROPERTY(QString phase READ phaseKey NOTIFY phaseChanged)
+    Q_PROPERTY(QObject *listenStep READ listenStepObject NOTIFY phaseChanged)
+    Q_PROPERTY(QObject *recallStep READ recallStepObject NOTIFY phaseChanged)
+    Q_PROPERTY(QString languageName READ languageName CONSTANT)
+    Q_PROPERTY(double nothingDueSeconds READ nothingDueSeconds CONSTANT)
+
+public:
+    enum class Phase { loading, nothingDue, listening, speaking, written };
+
+    static constexpr int kLimit = 10;
+    static constexpr std::chrono::milliseconds kNothingDueAdvance{1200};
+
+    explicit ReviewBlockModel(QObject *parent = nullptr);
+    ~ReviewBlockModel() override;
+
+    // From QML: the application's stores.
+    Q_INVOKABLE void open();
+    // As open(), with the services of the unit runner (a UnitRunnerModel) that runs the block.
+    Q_INVOKABLE void openForUnit(QObject *runner);
+    // Loads the due words (once: a block that has words or results keeps them) and starts.
+    void open(LessonFlowServices services);
+
+    bool silent() const { return m_silent; }
+    void setSilent(bool silent);
+    Phase phase() const { return m_phase; }
+    QString phaseKey() const;
+    const QStringList &words() const { return m_words; }
+    const std::map<QString, bool> &results() const { return m_results; }
+    ReviewListenModel *listenStep() const { return m_listen; }
+    RecallStepModel *recallStep() const { return m_recall; }
+    QString languageName() const;
+    double nothingDueSeconds() const { return kNothingDueAdvance.count() / 1000.0; }
+
+    // The Next of the panel shown when nothing is due.
+    Q_INVOKABLE void finish();
+    // The block leaves the screen: its steps stop all sound and listening.
+    Q_INVOKABLE void disappear();
+
+signals:
+    void silentChanged();
+    void phaseChanged();
+    // The block is over: the schedule is written, or nothing was due.
+    void finished();
+
+private:
+    QObject *listenStepObject() const;
+    QObject *recallStepObject() const;
+    // `action` on this block, while it lives.
+    std::function<void()> whileHere(void (ReviewBlockModel::*action)());
+    void setPhase(Phase phase);
+    void recordResult(const QString &word, bool correct);
+    void listeningDone();
+    void applyResults();
+
+    LessonFlowServices m_services;
+    bool m_silent = false;
+    Phase m_phase = Phase::loading;
+    QStringList m_words;
+    std::map<QString, bool> m_results;
+    QPointer<ReviewListenModel> m_listen;
+    QPointer<RecallStepModel> m_recall;
+};
+
+} // namespace quendal

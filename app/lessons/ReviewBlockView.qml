@@ -1,0 +1,91 @@
+import QtQuick
+import Quendal
+
+// A review block: the due words heard and matched with their meaning, then said unless silent;
+// with nothing due, a short panel whose Next ends the block by itself after 1.2 s. `finished`
+// once the schedule is written or the panel is left.
+//
+//   ReviewBlockView { silent: silentMode.on; onFinished: runner.blockFinished() }
+Rectangle {
+    id: root
+    objectName: "reviewBlock"
+
+    property bool silent: false
+    property ThemePalette colors: Theme.colors
+    // The unit runner (a UnitRunnerModel) that runs the block; null: the app's stores.
+    property QtObject unitRunner: null
+    // The block's model; made and opened here unless the screen is given one.
+    property ReviewBlockModel block: ownBlock
+
+    signal finished()
+
+    color: colors.background
+    implicitWidth: 390
+    implicitHeight: 720
+
+    ReviewBlockModel {
+        id: ownBlock
+        silent: root.silent
+    }
+    Connections {
+        target: root.block
+        function onFinished() { root.finished() }
+    }
+    Component.onCompleted: {
+        if (root.block !== ownBlock)
+            return
+        if (root.unitRunner)
+            ownBlock.openForUnit(root.unitRunner)
+        else
+            ownBlock.open()
+    }
+    Component.onDestruction: if (root.block) root.block.disappear()
+
+    Column {
+        objectName: "review.nothingDue"
+        visible: root.block.phase === "nothingDue"
+        anchors.centerIn: parent
+        width: parent.width - 40
+        spacing: 16
+
+        SymbolImage {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "checkmark.circle"
+            size: 44
+            color: root.colors.success
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTr("Nothing due for review right now.")
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.DemiBold
+            color: root.colors.inkSecondary
+        }
+        AutoAdvanceButton {
+            objectName: "review.next"
+            width: parent.width
+            title: qsTr("Next")
+            armed: true
+            duration: root.block.nothingDueSeconds
+            colors: root.colors
+            onTriggered: root.block.finish()
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.block.phase === "listening" && root.block.listenStep !== null
+        sourceComponent: ListenChooseView { step: root.block.listenStep; colors: root.colors }
+    }
+    Loader {
+        anchors.fill: parent
+        active: root.block.phase === "speaking" && root.block.recallStep !== null
+        sourceComponent: RecallStepView {
+            step: root.block.recallStep
+            languageName: root.block.languageName
+            colors: root.colors
+        }
+    }
+}

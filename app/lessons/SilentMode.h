@@ -1,0 +1,41 @@
+#pragma once
+// The learner's silent mode (the setting "silentMode", false when absent, one key for every
+// learning language): lessons, reviews and dialogs are then done without speaking. Follows
+// writes made anywhere; the unit runner and the stand-alone review flip it from their top bar.
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace quendal {
+
+class SilentMode : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool on READ on WRITE setOn NOTIFY changed)
+    // "mic.slash.fill" while on, "mic.fill" while off.
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
+    // "Silent mode on" / "Silent mode off".
+    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY changed)
+
+public:
+    static constexpr char kKey[] = "silentMode";
+
+    explicit SilentMode(QObject *parent = nullptr);
+
+    bool on() const { return m_on; }
+    void setOn(bool on);
+    QString symbol() const;
+    QString accessibleLabel() const;
+
+    Q_INVOKABLE void toggle() { setOn(!m_on); }
+
+signals:
+    void changed();
+
+private:
+    void reload();
+
+    bool m_on = false;
+};
+
+} // namespace quendal

@@ -1,0 +1,211 @@
+#include "app/lessons/UnitRunnerModel.h"
+
+#include <utility>
+
+#include "app/foundation/content/ContentStore.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/stores/LearningStore.h"
+#include "app/foundation/time/Clock.h"
+#include "app/lessons/LessonFlowSegments.h"
+#include "app/lessons/UnitRunnerChoice.h"
+
+namespace quendal {
+namespace {
+
+// The content an exercise block plays, and the message when it is missing.
+struct Exercise {
+    const char *kind;
+    const char *missing;
+    bool (*exists)(ContentStore &, const std::string &);
+};
+
+const Exercise kExercises[] = {
+    {"grammar", "Grammar topic not available yet.",
+     [](ContentStore &content, const std::string &id) { return content.topic(id) != nullptr; }},
+    {"dialog", "Dialog not available yet.",
+     [](ContentStore &content, const std::string &id) { return content.dialog(id) != nullptr; }},
+    {"listening", "Listening text not available yet.",
+     [](ContentStore &content, const std::string &id) { return content.listening(id) != nullptr; }},
+    {"reading", "Reading text not available yet.",
+     [](ContentStore &content, const std::string &id) { return content.reading(id) != nullptr; }},
+};
+
+} // namespace
+
+int unitStartBlock(const std::vector<LearningUnit::Block> &blocks)
+{
+    const std::optional<QString> hook = AppSettings::string(QStringLiteral("QuendalUnitBlock"));
+    if (!hook)
+        return 0;
+    const std::string kind = hook->toStdString();
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (blocks[i].kind == kind)
+            return static_cast<int>(i);
+    return 0;
+}
+
+UnitRunnerModel::UnitRunnerModel(QObject *parent) : QObject(parent), m_segments({"key", "mark"}, "key") {}
+
+UnitRunnerModel::~UnitRunnerModel() = default;
+
+void UnitRunnerModel::open()
+{
+    LessonFlowServices services = LessonFlowServices::fromApp();
+    const CEFRLevel level = levelFromRaw(m_levelCode.toStdString()).value_or(CEFRLevel::a1);
+    const std::string id = m_unitId.toStdString();
+    std::optional<LearningUnit> unit;
+    if (ContentStore *content = services.content) {
+        // The level's own file first; a unit opened from elsewhere may live in another.
+        std::vector<CEFRLevel> levels{level, CEFRLevel::a1, CEFRLevel::a2, CEFRLevel::b1, CEFRLevel::b2, CEFRLevel::c1};
+        for (const CEFRLevel candidate : levels) {
+            if (const LevelUnits *units = content->units(candidate))
+                for (const LearningUnit &each : units->units)
+                    if (each.id == id && !unit)
+                        unit = each;
+            if (unit)
+                break;
+        }
+    }
+    if (!unit) {
+        m_unit.reset();
+        emit unitChanged();
+        return;
+    }
+    open(std::move(services), std::move(*unit), level);
+}
+
+void UnitRunnerModel::open(LessonFlowServices services, LearningUnit unit, CEFRLevel level)
+{
+    m_services = std::move(services);
+    m_unit = std::move(unit);
+    m_level = level;
+    m_finished = false;
+    m_blocksRun = 0;
+    m_index = unitStartBlock(m_unit->blocks);
+    emit unitChanged();
+    if (m_unit->blocks.empty()) {
+        // Nothing to run: the unit is over at once, and not recorded.
+        m_finished = true;
+        m_show = Show::none;
+        refreshHeader();
+        emit blockChanged();
+        return;
+    }
+    prepareBlock();
+}
+
+QString UnitRunnerModel::blockLine() const
+{
+    if (!m_unit || m_index >= blockCount())
+        return {};
+    return QStringLiteral("Block %1 of %2 · %3")
+        .arg(m_index + 1)
+        .arg(blockCount())
+        .arg(UnitRunnerBlocks::kindName(m_unit->blocks[std::size_t(m_index)].kind));
+}
+
+QString UnitRunnerModel::show() const
+{
+    switch (m_show) {
+    case Show::none: return {};
+    case Show::lesson: return QStringLiteral("lesson");
+    case Show::review: return QStringLiteral("review");
+    case Show::screen: return QStringLiteral("screen");
+    case Show::message: return QStringLiteral("message");
+    }
+    return {};
+}
+
+void UnitRunnerModel::blockFinished()
+{
+    if (m_finished || m_show == Show::none || m_show == Show::message)
+        return;
+    ++m_blocksRun;
+    advance();
+}
+
+void UnitRunnerModel::advance()
+{
+    if (!m_unit || m_finished)
+        return;
+    if (m_index + 1 < blockCount()) {
+        ++m_index;
+        prepareBlock();
+        return;
+    }
+    // A unit none of whose blocks could run is not done.
+    if (m_blocksRun > 0 && m_services.learning)
+        m_services.learning->markUnitDone(m_unit->id, m_services.time().now());
+    m_finished = true;
+    m_show = Show::none;
+    refreshHeader();
+    emit blockChanged();
+}
+
+void UnitRunnerModel::close()
+{
+    if (m_finished)
+        emit closed();
+}
+
+void UnitRunnerModel::prepareBlock()
+{
+    const LearningUnit::Block &block = m_unit->blocks[std::size_t(m_index)];
+    ++m_blockSerial;
+    m_lessonId.clear();
+    m_screenUrl.clear();
+    m_contentId.clear();
+    m_message.clear();
+    const std::string topic = block.topic.value_or(std::string());
+    if (block.kind == "lesson") {
+        const VocabularyStore *vocabulary = m_services.steps().vocabulary;
+        std::optional<Lesson> lesson;
+        if (block.topic && vocabulary && m_services.learning)
+            lesson = UnitRunnerChoice::nextLesson(vocabulary->vocabulary(), m_services.learning->lessons(), topic,
+                                                  m_level);
+        if (lesson) {
+            m_show = Show::lesson;
+            m_lessonId = QString::fromStdString(lesson->id);
+        } else {
+            showMessage(lessonsDoneMessage());
+        }
+    } else if (block.kind == "review") {
+        m_show = Show::review;
+    } else {
+        showMessage(laterUpdateMessage());
+        for (const Exercise &exercise : kExercises) {
+            if (block.kind != exercise.kind)
+                continue;
+            if (!block.topic || !m_services.content || !exercise.exists(*m_services.content, topic)) {
+                showMessage(QString::fromLatin1(exercise.missing));
+                break;
+            }
+            const auto screen = m_services.screens.find(QString::fromLatin1(exercise.kind));
+            if (screen != m_services.screens.end()) {
+                m_show = Show::screen;
+                m_screenUrl = screen->second;
+                m_contentId = QString::fromStdString(topic);
+                m_message.clear();
+            }
+            break;
+        }
+    }
+    refreshHeader();
+    emit blockChanged();
+}
+
+void UnitRunnerModel::showMessage(const QString &message)
+{
+    m_show = Show::message;
+    m_message = message;
+}
+
+void UnitRunnerModel::refreshHeader()
+{
+    QStringList keys;
+    for (int i = 0; i < blockCount(); ++i)
+        keys.append(QString::number(i));
+    m_segments.setRows(progressSegments(keys, m_finished ? blockCount() : m_index));
+}
+
+} // namespace quendal

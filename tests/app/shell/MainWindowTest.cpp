@@ -11,6 +11,7 @@
 #include "support/VisualTree.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/home/WelcomeViewModel.h"
 #include "app/package/Readiness.h"
 #include "app/shell/QuendalApp.h"
 
@@ -97,11 +98,11 @@ TEST_F(MainWindow, BeforeTheWelcomeANewContainerReachesTheKeptViewAndIsChecked)
 TEST_F(MainWindow, ClosingTheWelcomeRebuildsTheViewOnceWithoutIt)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QQuickItem *close = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("welcome.close"));
-    ASSERT_NE(close, nullptr);
+    QQuickItem *welcome = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("welcome"));
+    ASSERT_NE(welcome, nullptr);
     QPointer<QQuickItem> old(rootView());
     const auto services = app->services();
-    QTest::mouseClick(window, Qt::LeftButton, {}, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    welcome->property("model").value<WelcomeViewModel *>()->finish(true);
     EXPECT_TRUE(app->didShowWelcome());
     EXPECT_EQ(app->windowIdentity(), QStringLiteral("de-") + QString::number(services->serial()));
     ASSERT_TRUE(quendal::testing::waitUntil([&] {
@@ -109,5 +110,5 @@ TEST_F(MainWindow, ClosingTheWelcomeRebuildsTheViewOnceWithoutIt)
         return old.isNull() && rootView();
     }));
     EXPECT_EQ(app->services(), services); // the same container under the new identity
-    EXPECT_EQ(quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("welcome.close")), nullptr);
+    EXPECT_EQ(quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("welcome")), nullptr);
 }

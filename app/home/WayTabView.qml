@@ -8,7 +8,7 @@ import Quendal
 // pushes them with `push(item)` and they leave with `pop()`. Settings and the learning-language
 // chooser open as sheets.
 //
-//   WayTabView { onUnitRequested: (unitId, level) => push(runner.createObject(null, …)) }
+//   WayTabView { id: learn; onUnitRequested: (unitId, level) => learn.push(runner.createObject(learn, …)) }
 Rectangle {
     id: root
     objectName: "tab.way"

@@ -60,8 +60,10 @@ void WayViewModel::connectStores()
         for (auto signal : {&LearningStore::wordsChanged, &LearningStore::daysChanged, &LearningStore::unitsChanged})
             m_connections << connect(learning, signal, this, &WayViewModel::changed);
     }
+    // Reading a level's units loads them, which announces itself: queued, so that a view reading
+    // the card is not told of a change while it reads.
     if (ContentStore *content = m_setup.content)
-        m_connections << connect(content, &ContentStore::unitsChanged, this, &WayViewModel::changed);
+        m_connections << connect(content, &ContentStore::unitsChanged, this, &WayViewModel::changed, Qt::QueuedConnection);
     if (Readiness *readiness = m_setup.readiness)
         m_connections << connect(readiness, &Readiness::capabilitiesChanged, this, &WayViewModel::changed);
     if (VocabularyStore *vocabulary = m_setup.vocabulary) {

@@ -22,10 +22,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(stores.loaded);
+        addBuiltInCourse(stores.env);
+        content = std::make_unique<ContentStore>(LearnLanguage::de);
         WayViewModel::Setup setup;
         setup.vocabulary = stores.vocabulary.get();
         setup.learning = stores.learning.get();
-        setup.content = &content;
+        setup.content = content.get();
         setup.clock = &stores.env.time();
         way.open(setup);
     }
@@ -44,7 +46,7 @@ protected:
     }
 
     HomeStores stores;
-    ContentStore content{LearnLanguage::de};
+    std::unique_ptr<ContentStore> content;
     WayViewModel way;
     OffscreenView screen{"home"};
 };

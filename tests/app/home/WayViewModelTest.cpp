@@ -22,6 +22,7 @@ protected:
     {
         ASSERT_TRUE(stores.loaded);
         WayViewModel::resetLaunchHooks();
+        addBuiltInCourse(stores.env);
         content = std::make_unique<ContentStore>(LearnLanguage::de);
     }
     void TearDown() override { WayViewModel::resetLaunchHooks(); }

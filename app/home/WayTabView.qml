@@ -58,6 +58,8 @@ Rectangle {
             return
         page.parent = stack
         page.anchors.fill = stack
+        if (root.topPage)
+            root.topPage.visible = false // only the top page is drawn
         root.pages = root.pages.concat([page])
     }
     function pop() {
@@ -67,6 +69,8 @@ Rectangle {
         root.pages = root.pages.slice(0, -1)
         page.parent = null
         page.destroy()
+        if (root.topPage)
+            root.topPage.visible = true
         if (root.pages.length === 0)
             way.applyLaunchHooks()
     }

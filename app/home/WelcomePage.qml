@@ -5,7 +5,7 @@ import Quendal
 // an optional bar pinned to the bottom edge over the background at 92 %.
 //
 //   WelcomePage { title: "Your level"; bottomBar: PrimaryButtonStyle { … }; ListSection { … } }
-Item {
+Rectangle {
     id: root
 
     property string title
@@ -13,6 +13,7 @@ Item {
     property ThemePalette colors: Theme.colors
     default property alias sections: column.data
 
+    color: colors.background
     onBottomBarChanged: if (bottomBar) { bottomBar.parent = barHolder; bottomBar.width = Qt.binding(() => barHolder.width) }
 
     Flickable {

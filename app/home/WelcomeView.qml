@@ -52,6 +52,8 @@ Rectangle {
         if (!page)
             return
         page.anchors.fill = stack
+        if (root.topPage)
+            root.topPage.visible = false // only the top page is drawn
         root.pages = root.pages.concat([page])
         root.path = root.path.concat([key])
     }
@@ -63,6 +65,8 @@ Rectangle {
         root.path = root.path.slice(0, -1)
         page.parent = null
         page.destroy()
+        if (root.topPage)
+            root.topPage.visible = true
     }
     readonly property Item topPage: pages.length > 0 ? pages[pages.length - 1] : null
 

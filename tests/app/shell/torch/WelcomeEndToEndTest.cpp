@@ -63,8 +63,9 @@ protected:
     {
         QQuickItem *item = shown(name);
         ASSERT_NE(item, nullptr) << name.toStdString();
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        ASSERT_TRUE(QRect(QPoint(), window->size()).contains(centre)) << name.toStdString() << " is off the window";
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
     }
 
     // Writes the window as welcome/<name>.png; the frame must show more than one colour.

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ContainerTestSupport.h"
+#include "tests/app/shell/AppWindowRig.h"
 #include "support/VisualTree.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
@@ -21,28 +21,15 @@ namespace {
 
 // The application object over a temporary Application Support (the package check fails at
 // once: nothing listens on the manifest's port) and the window loaded over it.
-class MainWindow : public ::testing::Test {
+class MainWindow : public ::testing::Test, protected quendal::testing::AppWindowRig {
 protected:
     void SetUp() override
     {
         AppSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
-        app = std::make_unique<QuendalApp>(container.makers, errors);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
-        ASSERT_EQ(engine.rootObjects().size(), 1);
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(open());
     }
 
     QQuickItem *rootView() const { return quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("rootView")); }
-
-    quendal::testing::KeepSettingsFile keep;
-    quendal::testing::TempAppEnvironment env;
-    quendal::testing::ContainerMakers container{env};
-    ErrorCenter errors;
-    std::unique_ptr<QuendalApp> app;
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = nullptr;
 };
 
 } // namespace

@@ -6,12 +6,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
-#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/home/PlacementViewModel.h"
 #include "app/home/WelcomeViewModel.h"
@@ -20,14 +18,14 @@
 #include "app/shell/QuendalApp.h"
 #include "app/shell/RuntimePlugin.h"
 #include "support/VisualTree.h"
-#include "tests/app/shell/ContainerTestSupport.h"
+#include "tests/app/shell/AppWindowRig.h"
 
 using namespace quendal;
 using namespace quendal::testing;
 
 namespace {
 
-class WelcomeEndToEnd : public ::testing::Test {
+class WelcomeEndToEnd : public ::testing::Test, protected AppWindowRig {
 protected:
     void SetUp() override
     {
@@ -39,12 +37,7 @@ protected:
                                   std::make_shared<RuntimePlugin>(QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                                   container.network);
         };
-        app = std::make_unique<QuendalApp>(container.makers, errors);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
-        ASSERT_EQ(engine.rootObjects().size(), 1);
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(open());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
@@ -90,14 +83,6 @@ protected:
         QQuickItem *item = shown(name);
         return item ? item->property("model").value<Model *>() : nullptr;
     }
-
-    KeepSettingsFile keep;
-    TempAppEnvironment env;
-    ContainerMakers container{env};
-    ErrorCenter errors;
-    std::unique_ptr<QuendalApp> app;
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = nullptr;
 };
 
 } // namespace

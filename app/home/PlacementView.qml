@@ -1,12 +1,232 @@
 import QtQuick
+import QtQuick.Controls as QQC
 import Quendal
 
-// The placement (level) test. Still being built: it finds no level, so it reports none.
-UnbuiltScreenView {
+// The level test: one grammar question at a time with its options, the verdict and Next once
+// answered, then the level found with the score per level and Continue. Without a card to ask
+// it says so and leaves the level as it is.
+//
+//   PlacementView { onDismissRequested: stack.pop() }                 // Learn tab, settings
+//   PlacementView { reportsDone: true; onDone: level => push("setup") } // the welcome
+Rectangle {
+    id: root
     objectName: "placement"
-    title: qsTr("Placement test")
-    systemImage: "hourglass"
 
-    // The found level ("A1" … "C1"), once the test can find one.
+    // Continue reports the level through `done` instead of asking to be dismissed.
+    property bool reportsDone: false
+    property ThemePalette colors: Theme.colors
+    readonly property PlacementViewModel model: test
+    readonly property string title: "Level test"
+
+    // The level the test stored ("A1" … "C1"); the stored one when no test was available.
     signal done(string level)
+    // Continue without a completion: the host pops the screen.
+    signal dismissRequested()
+
+    color: colors.background
+    implicitWidth: 390
+    implicitHeight: 844
+
+    PlacementViewModel {
+        id: test
+        onCompleted: level => root.reportsDone ? root.done(level) : root.dismissRequested()
+    }
+    Component.onCompleted: test.appear()
+    Component.onDestruction: test.disappear()
+    onVisibleChanged: visible ? test.appear() : test.disappear()
+
+    // Waiting: the test is being built.
+    QQC.BusyIndicator {
+        objectName: "placement.waiting"
+        anchors.centerIn: parent
+        visible: test.state === "waiting"
+        running: visible
+        palette.dark: root.colors.inkSecondary
+        palette.text: root.colors.inkSecondary
+    }
+
+    // Question.
+    Item {
+        objectName: "placement.question"
+        anchors.fill: parent
+        visible: test.state === "question"
+
+        Column {
+            id: header
+            objectName: "placement.header"
+            x: 20
+            y: 12
+            width: parent.width - 40
+            spacing: 8
+            Accessible.role: Accessible.Grouping
+            Accessible.name: test.counter + ", " + test.level
+
+            ProgressBar {
+                width: parent.width
+                height: 6
+                value: test.progress
+                tint: root.colors.accent
+                colors: root.colors
+            }
+            Item {
+                width: parent.width
+                implicitHeight: counter.implicitHeight
+                Text {
+                    id: counter
+                    objectName: "placement.counter"
+                    text: test.counter
+                    font.pixelSize: TextStyle.footnote
+                    font.weight: Font.DemiBold
+                    color: root.colors.inkSecondary
+                }
+                Text {
+                    objectName: "placement.level"
+                    anchors.right: parent.right
+                    text: test.level
+                    font.pixelSize: TextStyle.footnote
+                    font.weight: Font.Bold
+                    color: root.colors.accent
+                }
+            }
+        }
+
+        Flickable {
+            id: flick
+            anchors { left: parent.left; right: parent.right; top: header.bottom; topMargin: 16; bottom: answers.top; bottomMargin: 12 }
+            contentHeight: card.implicitHeight + 8
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Column {
+                id: card
+                width: Math.min(flick.width - 40, 640)
+                x: (flick.width - width) / 2
+                spacing: 14
+
+                CardModifier {
+                    width: parent.width
+                    padding: 16
+                    radius: 20
+                    colors: root.colors
+                    Text {
+                        objectName: "placement.text"
+                        width: card.width - 32
+                        text: test.text
+                        wrapMode: Text.Wrap
+                        font.pixelSize: TextStyle.title3
+                        font.weight: Font.DemiBold
+                        color: root.colors.ink
+                    }
+                }
+                Text {
+                    objectName: "placement.prompt"
+                    width: parent.width
+                    text: test.prompt
+                    wrapMode: Text.Wrap
+                    font.pixelSize: TextStyle.subheadline
+                    color: root.colors.inkSecondary
+                }
+                AnswerVerdict {
+                    visible: test.answered
+                    width: parent.width
+                    correct: test.pickedRight
+                    colors: root.colors
+                }
+            }
+        }
+
+        Column {
+            id: answers
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
+            spacing: 10
+
+            Repeater {
+                model: test.options
+                AnswerButtonStyle {
+                    required property int index
+                    required property string modelData
+                    objectName: "placement.answer." + index
+                    width: answers.width
+                    text: modelData
+                    font.pixelSize: TextStyle.body
+                    font.weight: Font.DemiBold
+                    enabled: !test.answered
+                    answerState: test.answered ? test.optionState(index) : "idle"
+                    colors: root.colors
+                    onClicked: test.pick(index)
+                }
+            }
+            AutoAdvanceButton {
+                objectName: "placement.next"
+                visible: test.answered
+                width: parent.width
+                title: "Next"
+                armed: test.answered
+                duration: 1.2
+                colors: root.colors
+                onTriggered: test.advance()
+            }
+        }
+    }
+
+    // Result, or no test available.
+    Item {
+        objectName: test.state === "result" ? "placement.result" : "placement.unavailable"
+        anchors.fill: parent
+        visible: test.state === "result" || test.state === "unavailable"
+        Accessible.role: Accessible.Grouping
+        Accessible.name: resultTitle.text
+
+        Column {
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: -40
+            width: Math.min(parent.width - 40, 640)
+            spacing: 12
+
+            SymbolImage {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: test.state === "result" ? "chart.bar.fill" : "checklist"
+                size: 52
+                color: test.state === "result" ? root.colors.accent : root.colors.inkTertiary
+            }
+            Text {
+                id: resultTitle
+                objectName: "placement.result.title"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: test.state === "result" ? test.resultTitle : "No level test available"
+                font.pixelSize: TextStyle.title2
+                font.weight: Font.Bold
+                color: root.colors.ink
+            }
+            Text {
+                objectName: "placement.result.detail"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: test.state === "result" ? test.resultDetail
+                    : "This learning language has no level test yet. Your level stays as it is; you can pick it in the settings."
+                font.pixelSize: TextStyle.body
+                color: root.colors.inkSecondary
+            }
+            Text {
+                objectName: "placement.score"
+                visible: test.state === "result"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: test.scoreLine
+                font.pixelSize: TextStyle.footnote
+                color: root.colors.inkTertiary
+            }
+        }
+        PrimaryButtonStyle {
+            objectName: "placement.done"
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
+            text: "Continue"
+            colors: root.colors
+            onClicked: test.complete()
+        }
+    }
 }

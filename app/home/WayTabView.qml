@@ -1,9 +1,238 @@
 import QtQuick
+import QtQuick.Templates as T
 import Quendal
 
-// The Learn tab. Its home (level path, review, theme worlds) is still being built.
-UnbuiltScreenView {
+// The Learn tab: a stack whose root is the home (level, streak, counts, due review, next unit,
+// path link, grammar) and over which the tab's screens are pushed. The level test and theme
+// worlds open here; the lesson screens are asked for through the signals below, and their host
+// pushes them with `push(item)` and they leave with `pop()`. Settings and the learning-language
+// chooser open as sheets.
+//
+//   WayTabView { id: learn; onUnitRequested: (unitId, level) => learn.push(runner.createObject(learn, …)) }
+Rectangle {
+    id: root
     objectName: "tab.way"
-    title: qsTr("Learn")
-    systemImage: "book.fill"
+
+    property ThemePalette colors: Theme.colors
+    readonly property WayViewModel model: way
+    readonly property string title: "Learn"
+    // Screens pushed over the home, the last on top.
+    property var pages: []
+    property bool showSettings: false
+    property bool showLanguages: false
+
+    // Screens of the lesson area the home asks for.
+    signal lessonRequested(string lessonId)
+    signal unitRequested(string unitId, string level)
+    signal pathRequested(string level)
+    signal reviewRequested()
+    signal grammarRequested()
+    signal grammarTopicRequested(string topicId)
+    signal roadRequested(string roadId)
+
+    color: colors.background
+    implicitWidth: 390
+    implicitHeight: 844
+
+    WayViewModel {
+        id: way
+        onReviewRequested: root.reviewRequested()
+        onUnitRequested: (unitId, level) => root.unitRequested(unitId, level)
+        onPathRequested: level => root.pathRequested(level)
+        onGrammarRequested: root.grammarRequested()
+        onGrammarTopicRequested: topicId => root.grammarTopicRequested(topicId)
+        onLessonRequested: lessonId => root.lessonRequested(lessonId)
+        onRoadRequested: roadId => root.roadRequested(roadId)
+        onPlacementRequested: root.push(placementPage.createObject(stack, {}))
+        onWorldRequested: worldId => root.push(worldPage.createObject(stack, { worldId: worldId }))
+    }
+    Component.onCompleted: {
+        way.open()
+        way.applyLaunchHooks()
+    }
+    onVisibleChanged: if (visible && pages.length === 0) way.applyLaunchHooks()
+
+    // Puts a screen over the home; it fills the tab below the bar until pop().
+    function push(page) {
+        if (!page)
+            return
+        page.parent = stack
+        page.anchors.fill = stack
+        if (root.topPage)
+            root.topPage.visible = false // only the top page is drawn
+        root.pages = root.pages.concat([page])
+    }
+    function pop() {
+        if (root.pages.length === 0)
+            return
+        const page = root.pages[root.pages.length - 1]
+        root.pages = root.pages.slice(0, -1)
+        page.parent = null
+        page.destroy()
+        if (root.topPage)
+            root.topPage.visible = true
+        if (root.pages.length === 0)
+            way.applyLaunchHooks()
+    }
+    readonly property Item topPage: pages.length > 0 ? pages[pages.length - 1] : null
+
+    Component {
+        id: placementPage
+        PlacementView {
+            colors: root.colors
+            onDismissRequested: root.pop()
+        }
+    }
+    Component {
+        id: worldPage
+        WorldView {
+            vocabulary: way.vocabulary
+            learning: way.learning
+            colors: root.colors
+            onLessonRequested: lessonId => root.lessonRequested(lessonId)
+        }
+    }
+
+    // The navigation bar: language and settings over the home, the way back over a pushed screen.
+    Item {
+        id: bar
+        width: root.width
+        height: 44
+
+        T.AbstractButton {
+            objectName: "learn.language"
+            visible: root.pages.length === 0
+            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+            implicitWidth: languageRow.implicitWidth
+            implicitHeight: 44
+            Accessible.name: "Learning language"
+            contentItem: Row {
+                id: languageRow
+                spacing: 6
+                SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "globe"
+                    size: TextStyle.subheadline
+                    color: root.colors.accent
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: way.languageName
+                    font.pixelSize: TextStyle.subheadline
+                    font.weight: Font.DemiBold
+                    color: root.colors.accent
+                }
+            }
+            onClicked: root.showLanguages = true
+        }
+        SettingsToolbarButton {
+            visible: root.pages.length === 0
+            anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            colors: root.colors
+            onIsPresentedChanged: if (isPresented) { isPresented = false; root.showSettings = true }
+        }
+        T.AbstractButton {
+            objectName: "way.back"
+            visible: root.pages.length > 0
+            anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+            implicitWidth: backRow.implicitWidth
+            implicitHeight: 44
+            Accessible.name: root.title
+            contentItem: Row {
+                id: backRow
+                spacing: 2
+                SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron.left"
+                    size: TextStyle.body
+                    color: root.colors.accent
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.title
+                    font.pixelSize: TextStyle.body
+                    color: root.colors.accent
+                }
+            }
+            onClicked: root.pop()
+        }
+        Text {
+            visible: root.pages.length > 0
+            anchors.centerIn: parent
+            text: root.topPage && root.topPage.title !== undefined ? root.topPage.title : ""
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.DemiBold
+            color: root.colors.ink
+        }
+    }
+
+    ErrorBanner {
+        anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        visible: root.pages.length === 0
+        center: ErrorCenter
+        areas: ["package", "content", "storage"]
+
+        WayHome {
+            anchors.fill: parent
+            model: way
+            colors: root.colors
+        }
+    }
+
+    Item {
+        id: stack
+        objectName: "way.stack"
+        anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        visible: root.pages.length > 0
+    }
+
+    // The settings sheet.
+    Loader {
+        objectName: "way.settings"
+        anchors.fill: parent
+        active: root.showSettings
+        sourceComponent: VoiceSettingsView {
+            models: way.models
+            recordings: way.recordings
+            vocabulary: way.vocabulary
+            readiness: way.readiness
+            colors: root.colors
+            onDone: root.showSettings = false
+            MouseArea { anchors.fill: parent; z: -1 }
+        }
+    }
+
+    // The learning-language chooser; a choice closes it (and the new container rebuilds the tab).
+    Loader {
+        objectName: "way.languages"
+        anchors.fill: parent
+        active: root.showLanguages
+        sourceComponent: Rectangle {
+            color: root.colors.background
+            MouseArea { anchors.fill: parent }
+            LanguageChoiceView {
+                anchors.fill: parent
+                mode: "settings"
+                colors: root.colors
+                onDismiss: root.showLanguages = false
+            }
+            T.AbstractButton {
+                objectName: "way.languages.close"
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                implicitWidth: closeText.implicitWidth
+                implicitHeight: 44
+                Accessible.name: closeText.text
+                contentItem: Text {
+                    id: closeText
+                    text: "Done"
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: TextStyle.body
+                    font.weight: Font.DemiBold
+                    color: root.colors.accent
+                }
+                onClicked: root.showLanguages = false
+            }
+        }
+    }
 }

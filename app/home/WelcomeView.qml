@@ -1,23 +1,317 @@
 import QtQuick
+import QtQuick.Templates as T
 import Quendal
 
-// The first-run welcome. Its flow (languages, level, the tour video) is still being built; until
-// then it says so and can be closed, which ends the welcome.
-UnbuiltScreenView {
+// The first-run welcome: the learning language, the native language, the level (a card, or the
+// level test), then the package step, which asks for the language package at once and ends the
+// welcome through its bottom bar. Pages are pushed on one stack with a way back; the welcome
+// itself cannot be closed any other way.
+//
+//   WelcomeView { onClosed: root.dismissWelcome() }     // follows the application's services
+Rectangle {
     id: root
     objectName: "welcome"
-    title: qsTr("Welcome to Quendal")
-    systemImage: "sparkles"
 
-    // The learner closed the welcome.
+    // Given by tests; otherwise the application's current container.
+    property QtObject vocabulary: null
+    property Readiness readiness: null
+    property QtObject models: null
+    property ThemePalette colors: Theme.colors
+    readonly property WelcomeViewModel model: welcome
+    // The page keys shown over the learning-language page, the last on top.
+    property var path: []
+    property var pages: []
+
+    // The welcome has ended.
     signal closed()
 
-    PrimaryButtonStyle {
-        objectName: "welcome.close"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 48
-        text: qsTr("Close")
-        onClicked: root.closed()
+    color: colors.background
+    implicitWidth: 390
+    implicitHeight: 844
+
+    WelcomeViewModel {
+        id: welcome
+        onPushRequested: key => root.push(key)
+        onFinished: root.closed()
+    }
+    Component.onCompleted: {
+        if (root.vocabulary || root.readiness) {
+            welcome.vocabulary = Qt.binding(() => root.vocabulary)
+            welcome.readiness = Qt.binding(() => root.readiness)
+            welcome.models = Qt.binding(() => root.models)
+        } else {
+            welcome.followApplication()
+        }
+    }
+
+    function push(key) {
+        const component = key === "language" ? languagePage
+                        : key === "level" ? levelPage
+                        : key === "placement" ? placementPage : setupPage
+        const page = component.createObject(stack, {})
+        if (!page)
+            return
+        page.anchors.fill = stack
+        if (root.topPage)
+            root.topPage.visible = false // only the top page is drawn
+        root.pages = root.pages.concat([page])
+        root.path = root.path.concat([key])
+    }
+    function pop() {
+        if (root.pages.length === 0)
+            return
+        const page = root.pages[root.pages.length - 1]
+        root.pages = root.pages.slice(0, -1)
+        root.path = root.path.slice(0, -1)
+        page.parent = null
+        page.destroy()
+        if (root.topPage)
+            root.topPage.visible = true
+    }
+    readonly property Item topPage: pages.length > 0 ? pages[pages.length - 1] : null
+
+    // The learning-language page (the root).
+    LanguageChoiceView {
+        anchors.fill: parent
+        visible: root.pages.length === 0
+        mode: "welcome"
+        colors: root.colors
+        onContinueRequested: root.push("language")
+    }
+
+    // The navigation bar of the pushed pages: the way back and the page's title.
+    Item {
+        id: bar
+        visible: root.pages.length > 0
+        width: root.width
+        height: 44
+
+        T.AbstractButton {
+            objectName: "welcome.back"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: 44
+            implicitHeight: 44
+            Accessible.name: "Back"
+            contentItem: SymbolImage {
+                name: "chevron.left"
+                size: TextStyle.body
+                color: root.colors.accent
+            }
+            onClicked: root.pop()
+        }
+        Text {
+            objectName: "welcome.title"
+            anchors.centerIn: parent
+            text: root.topPage ? root.topPage.title : ""
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.DemiBold
+            color: root.colors.ink
+            Accessible.role: Accessible.Heading
+        }
+    }
+    Item {
+        id: stack
+        objectName: "welcome.stack"
+        anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        visible: root.pages.length > 0
+    }
+
+    Component {
+        id: languagePage
+        WelcomePage {
+            objectName: "welcome.page.language"
+            title: "Native language"
+            colors: root.colors
+            bottomBar: PrimaryButtonStyle {
+                objectName: "welcome.language.next"
+                text: welcome.continueText
+                enabled: welcome.canContinue
+                colors: root.colors
+                onClicked: welcome.confirmNativeLanguage()
+            }
+            ListSection {
+                width: parent.width
+                header: "Your native language"
+                footer: "Words, example sentences and explanations are translated into it. You can change it later in the settings."
+                colors: root.colors
+                LanguagePickerList {
+                    width: parent.width
+                    vocabulary: welcome.vocabulary
+                    colors: root.colors
+                }
+            }
+        }
+    }
+
+    Component {
+        id: levelPage
+        WelcomePage {
+            objectName: "welcome.page.level"
+            title: "Your level"
+            colors: root.colors
+            ListSection {
+                width: parent.width
+                header: "Your level"
+                footer: "Tap your level to continue. Only the content for your level is loaded; you can change the level later in the settings."
+                colors: root.colors
+                Repeater {
+                    model: welcome.levels
+                    delegate: WelcomeLevelCard {
+                        required property string code
+                        required property string title
+                        required property string detail
+                        required property string identifier
+                        required property bool current
+                        required property int index
+                        objectName: identifier
+                        levelCode: code
+                        cardTitle: title
+                        cardDetail: detail
+                        marked: current
+                        separator: index < 4
+                        colors: root.colors
+                        onClicked: welcome.chooseLevel(code)
+                    }
+                }
+            }
+            ListSection {
+                width: parent.width
+                colors: root.colors
+                ListRow {
+                    objectName: "welcome.placement"
+                    symbol: "checklist"
+                    title: "Not sure? Take the level test"
+                    detail: "About five minutes, tapping only, no microphone"
+                    tappable: true
+                    chevron: true
+                    separator: false
+                    colors: root.colors
+                    onClicked: root.push("placement")
+                }
+            }
+        }
+    }
+
+    Component {
+        id: placementPage
+        PlacementView {
+            reportsDone: true
+            colors: root.colors
+            onDone: root.push("setup")
+        }
+    }
+
+    Component {
+        id: setupPage
+        WelcomePage {
+            objectName: "welcome.page.setup"
+            title: "Setup"
+            colors: root.colors
+            Component.onCompleted: packageAction.model.ask()
+            bottomBar: Column {
+                spacing: 8
+                PackageActionButton {
+                    id: packageAction
+                    objectName: "welcome.package.action"
+                    width: parent.width
+                    visible: welcome.offersPackageAction
+                    height: visible ? implicitHeight : 0
+                    readiness: welcome.readiness
+                    look: "prominent"
+                    inPlaceCellularChoice: true
+                    colors: root.colors
+                }
+                SecondaryButtonStyle {
+                    objectName: visible ? "welcome.done" : ""
+                    visible: welcome.offersPackageAction
+                    width: parent.width
+                    compact: true
+                    text: welcome.doneTitle
+                    colors: root.colors
+                    onClicked: welcome.finish(true)
+                }
+                PrimaryButtonStyle {
+                    objectName: visible ? "welcome.done" : ""
+                    visible: !welcome.offersPackageAction
+                    width: parent.width
+                    text: welcome.doneTitle
+                    colors: root.colors
+                    onClicked: welcome.finish(false)
+                }
+            }
+            ListSection {
+                width: parent.width
+                header: "What Quendal does"
+                footer: "Everything stays on your device. No account, no subscription."
+                colors: root.colors
+                Column {
+                    x: 16
+                    width: parent.width - 32
+                    topPadding: 14
+                    bottomPadding: 14
+                    spacing: 16
+                    WelcomeFeatureRow {
+                        width: parent.width
+                        symbol: "map.fill"
+                        title: "Learn words"
+                        text: "Lessons with article, translation and example; drive them on the sound road."
+                        colors: root.colors
+                    }
+                    WelcomeFeatureRow {
+                        width: parent.width
+                        symbol: "mic.fill"
+                        title: "Say it yourself"
+                        text: "Speak every word. Quendal marks sounds that differ from native speakers."
+                        colors: root.colors
+                    }
+                    WelcomeFeatureRow {
+                        width: parent.width
+                        symbol: "arrow.triangle.2.circlepath"
+                        title: "Keep them"
+                        text: "Words come back at the right time until they stick."
+                        colors: root.colors
+                    }
+                }
+            }
+            ListSection {
+                width: parent.width
+                header: "One download"
+                footer: welcome.packageFooter
+                colors: root.colors
+                SetupView {
+                    x: 16
+                    width: parent.width - 32
+                    topPadding: 14
+                    bottomPadding: 14
+                    readiness: welcome.readiness
+                    intro: true
+                    packageOnly: false
+                    colors: root.colors
+                }
+            }
+            ListSection {
+                width: parent.width
+                footer: "Optional. A short tour in your language."
+                colors: root.colors
+                visible: video.visible
+                Item {
+                    width: parent.width
+                    height: video.visible ? video.height + 16 : 0
+                    VideoButton {
+                        id: video
+                        x: 8
+                        y: 8
+                        width: parent.width - 16
+                        models: welcome.models
+                        vocabulary: welcome.vocabulary
+                        videoId: "willkommen"
+                        title: "How Quendal works"
+                        colors: root.colors
+                    }
+                }
+            }
+        }
     }
 }

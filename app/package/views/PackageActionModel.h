@@ -49,6 +49,9 @@ public:
 
     // The one button: its request (cellular allowed exactly while waiting for Wi-Fi).
     Q_INVOKABLE void tap();
+    // Asks for the package with no cellular decision yet (a screen that offers the package as
+    // it comes up); a "needs consent" answer opens the question.
+    Q_INVOKABLE void ask() { request(std::nullopt); }
     // The in-place choice's buttons.
     Q_INVOKABLE void downloadOverCellular() { request(true); }
     Q_INVOKABLE void downloadOverWifi() { request(false); }

@@ -138,7 +138,7 @@ Rectangle {
         }
     }
 
-    // The welcome sheet covers the tabs until it is closed, by its button or the Escape key.
+    // The welcome sheet covers the tabs until its own flow ends it; no key or gesture closes it.
     Loader {
         id: welcome
         anchors.fill: parent
@@ -147,7 +147,6 @@ Rectangle {
         sourceComponent: Rectangle {
             color: view.colors.background
             focus: true
-            Keys.onEscapePressed: root.dismissWelcome()
             WelcomeView {
                 anchors.fill: parent
                 onClosed: root.dismissWelcome()

@@ -69,7 +69,7 @@ Rectangle {
     }
     Component {
         id: placementPage
-        PlacementView {}
+        PlacementView { onDismissRequested: root.pop() }
     }
     Component {
         id: aboutPage

@@ -3,6 +3,8 @@
 // the real stores in a temporary folder, and the built-in world map (or none) as the shared one.
 #include <memory>
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTest>
 
@@ -67,6 +69,16 @@ public:
     std::unique_ptr<LearningStore> learning;
     bool loaded = false;
 };
+
+// Puts the built-in course (grammar index and topics, units) beside the test's vocabulary in the
+// redirected resources folder.
+inline void addBuiltInCourse(TempAppEnvironment &env)
+{
+    const QString target = env.redirectResources();
+    const QDir source(QStringLiteral(QUENDAL_SOURCE_DIR "/resources"));
+    for (const QString &name : source.entryList({QStringLiteral("grammar-*.json"), QStringLiteral("units-*.json")}, QDir::Files))
+        QFile::copy(source.filePath(name), target + QLatin1Char('/') + name);
+}
 
 // The application's own map as the shared one, for as long as it lives.
 class BuiltInWorldMap {

@@ -7,10 +7,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ContainerTestSupport.h"
+#include "tests/app/shell/AppWindowRig.h"
 #include "support/VisualTree.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/home/WelcomeViewModel.h"
 #include "app/package/Readiness.h"
 #include "app/shell/QuendalApp.h"
 
@@ -20,28 +21,15 @@ namespace {
 
 // The application object over a temporary Application Support (the package check fails at
 // once: nothing listens on the manifest's port) and the window loaded over it.
-class MainWindow : public ::testing::Test {
+class MainWindow : public ::testing::Test, protected quendal::testing::AppWindowRig {
 protected:
     void SetUp() override
     {
         AppSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
-        app = std::make_unique<QuendalApp>(container.makers, errors);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
-        ASSERT_EQ(engine.rootObjects().size(), 1);
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(open());
     }
 
     QQuickItem *rootView() const { return quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("rootView")); }
-
-    quendal::testing::KeepSettingsFile keep;
-    quendal::testing::TempAppEnvironment env;
-    quendal::testing::ContainerMakers container{env};
-    ErrorCenter errors;
-    std::unique_ptr<QuendalApp> app;
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = nullptr;
 };
 
 } // namespace
@@ -97,11 +85,11 @@ TEST_F(MainWindow, BeforeTheWelcomeANewContainerReachesTheKeptViewAndIsChecked)
 TEST_F(MainWindow, ClosingTheWelcomeRebuildsTheViewOnceWithoutIt)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QQuickItem *close = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("welcome.close"));
-    ASSERT_NE(close, nullptr);
+    QQuickItem *welcome = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("welcome"));
+    ASSERT_NE(welcome, nullptr);
     QPointer<QQuickItem> old(rootView());
     const auto services = app->services();
-    QTest::mouseClick(window, Qt::LeftButton, {}, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    welcome->property("model").value<WelcomeViewModel *>()->finish(true);
     EXPECT_TRUE(app->didShowWelcome());
     EXPECT_EQ(app->windowIdentity(), QStringLiteral("de-") + QString::number(services->serial()));
     ASSERT_TRUE(quendal::testing::waitUntil([&] {
@@ -109,5 +97,5 @@ TEST_F(MainWindow, ClosingTheWelcomeRebuildsTheViewOnceWithoutIt)
         return old.isNull() && rootView();
     }));
     EXPECT_EQ(app->services(), services); // the same container under the new identity
-    EXPECT_EQ(quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("welcome.close")), nullptr);
+    EXPECT_EQ(quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("welcome")), nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/package/Readiness.h"
+#include "app/home/WelcomeViewModel.h"
 #include "app/shell/RootViewModel.h"
 #include "support/FakeTranscriber.h"
 #include "support/OffscreenView.h"
@@ -95,7 +96,7 @@ TEST_F(RootViewScreens, TheTabsShowTheirStandInsAndTheLearnBadge)
     EXPECT_FALSE(badge->isVisible());
 }
 
-TEST_F(RootViewScreens, TheWelcomeCoversTheTabsUntilItIsClosed)
+TEST_F(RootViewScreens, TheWelcomeCoversTheTabsUntilItsFlowEnds)
 {
     QQuickItem *view = showRoot();
     ASSERT_NE(view, nullptr);
@@ -108,7 +109,10 @@ TEST_F(RootViewScreens, TheWelcomeCoversTheTabsUntilItIsClosed)
     click(screen.item("tab.words.button"));
     EXPECT_EQ(view->property("model").value<RootViewModel *>()->area(), RootArea::way);
 
-    click(screen.item("welcome.close"));
+    // Escape does not close it; only the end of its flow does.
+    QTest::keyClick(&screen.window, Qt::Key_Escape);
+    EXPECT_NE(screen.item("welcome"), nullptr);
+    welcome->property("model").value<WelcomeViewModel *>()->finish(true);
     EXPECT_TRUE(waitUntil([&] { return screen.item("welcome") == nullptr; }));
     EXPECT_TRUE(AppSettings::value(QStringLiteral("didShowWelcome")).toBool());
 }

@@ -33,7 +33,7 @@ protected:
         AppSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
         qunsetenv(PackageUrl::kEnvironmentVariable);
         container.makers.modelStore = [this] {
-            return makeModelStore(LearnLanguage::current(),
+            return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))),
                                   std::make_shared<RuntimePlugin>(QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                                   container.network);
         };

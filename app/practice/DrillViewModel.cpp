@@ -10,6 +10,7 @@
 #include "app/practice/PracticeDevices.h"
 #include "app/practice/PracticeViewModel.h"
 #include "app/road/model/RoadCatalog.h"
+#include "app/shell/PackageMachinery.h"
 #include "app/shell/QuendalApp.h"
 #include "app/speech/views/ViewText.h"
 #include "core/lexicon/PronunciationHints.h"
@@ -26,26 +27,9 @@ DrillViewModel::~DrillViewModel()
 
 void DrillViewModel::open(const QString &text, PhoneResults phones, IndexRange syllable)
 {
-    Setup setup;
     const QuendalApp *app = QuendalApp::instance();
     const AppServices *services = app ? app->services().get() : nullptr;
-    ModelStore *models = services ? services->models().get() : nullptr;
-    m_devices = std::make_unique<PracticeDevices>(models);
-    const PracticeSession::Services times = m_devices->services(nullptr, nullptr);
-    setup.session.clock = times.clock;
-    setup.session.scheduler = times.scheduler;
-    setup.session.recorder = m_devices->recorder.get();
-    setup.session.speaker = m_devices->speaker.get();
-    setup.session.library = models ? models->findChild<ReferenceLibrary *>() : nullptr;
-    // The service container does not hand out the package's speech models yet; without them
-    // the check says it could not run.
-    setup.session.assess = DrillSession::onWorker(ModelWorker::queue());
-    m_renderer = std::make_unique<SpeechRenderer>(m_devices->voices, AppTime::scheduler());
-    setup.session.render = [this, renderer = m_renderer.get()](const QString &word, const std::optional<QString> &ipa,
-                                                               std::function<void(std::optional<DrillSession::Samples>)> done) {
-        onFutureResult(renderer->render(word, ipa), this,
-                       [done = std::move(done)](SpeechRenderer::Result samples) { done(std::move(samples)); });
-    };
+    Setup setup = appSetup(services ? services->models().get() : nullptr);
     if (services) {
         setup.session.ipa = [catalog = services->catalog()](const QString &word) -> std::optional<QString> {
             const auto bank = catalog ? catalog->wordBank() : nullptr;
@@ -55,6 +39,27 @@ void DrillViewModel::open(const QString &text, PhoneResults phones, IndexRange s
         setup.syllables = &services->syllables();
     }
     open(std::move(setup), text, std::move(phones), syllable);
+}
+
+DrillViewModel::Setup DrillViewModel::appSetup(ModelStore *models)
+{
+    Setup setup;
+    m_devices = std::make_unique<PracticeDevices>(models);
+    const PracticeSession::Services times = m_devices->services(nullptr, nullptr);
+    setup.session.clock = times.clock;
+    setup.session.scheduler = times.scheduler;
+    setup.session.recorder = m_devices->recorder.get();
+    setup.session.speaker = m_devices->speaker.get();
+    setup.session.library = models ? models->findChild<ReferenceLibrary *>() : nullptr;
+    setup.session.models = models ? speechModelsOf(*models) : nullptr;
+    setup.session.assess = DrillSession::onWorker(ModelWorker::queue());
+    m_renderer = std::make_unique<SpeechRenderer>(m_devices->voices, AppTime::scheduler());
+    setup.session.render = [this, renderer = m_renderer.get()](const QString &word, const std::optional<QString> &ipa,
+                                                               std::function<void(std::optional<DrillSession::Samples>)> done) {
+        onFutureResult(renderer->render(word, ipa), this,
+                       [done = std::move(done)](SpeechRenderer::Result samples) { done(std::move(samples)); });
+    };
+    return setup;
 }
 
 void DrillViewModel::open(Setup setup, const QString &text, PhoneResults phones, IndexRange syllable)

@@ -19,6 +19,7 @@
 
 namespace quendal {
 
+class ModelStore;
 class SpeechRenderer;
 struct PracticeDevices;
 
@@ -58,6 +59,9 @@ public:
     // the syllable is empty or reaches past `phones`.
     void open(const QString &text, PhoneResults phones, IndexRange syllable);
     void open(Setup setup, const QString &text, PhoneResults phones, IndexRange syllable);
+    // The app's drill over the package store `models` (none: no package, and the check cannot
+    // run): the devices this view model owns, the store's reference library and speech models.
+    Setup appSetup(ModelStore *models);
     // From QML: the practice screen's current text and result (a PracticeViewModel), all its
     // words' phones in order. Nothing when it holds no result or the range does not fit it.
     Q_INVOKABLE void openTake(QObject *practice, int lower, int upper);

@@ -290,4 +290,14 @@ Item {
             }
         }
     }
+
+    ConfirmationSheet {
+        objectName: "practice.confirmRemove"
+        shown: content.model.confirmingRemoval
+        title: content.model.removalQuestion
+        actionText: "Remove"
+        colors: content.colors
+        onConfirmed: content.model.confirmRemoval()
+        onCancelled: content.model.cancelRemoval()
+    }
 }

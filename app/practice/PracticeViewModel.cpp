@@ -8,6 +8,7 @@
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/stores/OwnWordRemoval.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/package/ModelStore.h"
 #include "app/package/Readiness.h"
@@ -312,11 +313,35 @@ void PracticeViewModel::toggleSaved()
     if (!m_setup.wordList || trimmedText().isEmpty())
         return;
     const std::string text = trimmedText().toStdString();
-    if (m_setup.wordList->contains(text))
-        m_setup.wordList->remove(text);
-    else
+    if (!m_setup.wordList->contains(text))
         m_setup.wordList->add(text);
+    else if (ownwords::removalLosesDetails(*m_setup.wordList, text))
+        setConfirmingRemoval(true); // the typed translation, plural or example would go with one tap
+    else
+        m_setup.wordList->remove(text);
     emit savedChanged();
+}
+
+QString PracticeViewModel::removalQuestion() const { return ownwords::removalQuestion(trimmedText()); }
+
+void PracticeViewModel::confirmRemoval()
+{
+    if (!m_confirmingRemoval)
+        return;
+    setConfirmingRemoval(false);
+    if (m_setup.wordList)
+        m_setup.wordList->remove(trimmedText().toStdString());
+    emit savedChanged();
+}
+
+void PracticeViewModel::cancelRemoval() { setConfirmingRemoval(false); }
+
+void PracticeViewModel::setConfirmingRemoval(bool confirming)
+{
+    if (m_confirmingRemoval == confirming)
+        return;
+    m_confirmingRemoval = confirming;
+    emit confirmingRemovalChanged();
 }
 
 bool PracticeViewModel::hasRecordedReference() const

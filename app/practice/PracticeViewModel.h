@@ -63,6 +63,9 @@ class PracticeViewModel : public QObject {
     // The header.
     Q_PROPERTY(bool largeTitle READ largeTitle NOTIFY textChanged)
     Q_PROPERTY(bool saved READ saved NOTIFY savedChanged)
+    // Removing the own word waits for the learner's answer to removalQuestion.
+    Q_PROPERTY(bool confirmingRemoval READ confirmingRemoval NOTIFY confirmingRemovalChanged)
+    Q_PROPERTY(QString removalQuestion READ removalQuestion NOTIFY confirmingRemovalChanged)
     // "Real speaker" instead of the voice button.
     Q_PROPERTY(bool hasRecordedReference READ hasRecordedReference NOTIFY textChanged)
     Q_PROPERTY(QString voiceName READ voiceName NOTIFY entryChanged)
@@ -146,6 +149,8 @@ public:
     bool showsSpelling() const;
     bool largeTitle() const;
     bool saved() const;
+    bool confirmingRemoval() const { return m_confirmingRemoval; }
+    QString removalQuestion() const;
     bool hasRecordedReference() const;
     QString voiceName() const { return m_setup.voiceName; }
     QString outlinePrompt() const;
@@ -173,7 +178,11 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void pickExample(const QString &example);
     Q_INVOKABLE void newWord();
+    // Saves the text as an own word, or removes it (asking first when the own word holds details
+    // the learner entered).
     Q_INVOKABLE void toggleSaved();
+    Q_INVOKABLE void confirmRemoval();
+    Q_INVOKABLE void cancelRemoval();
     Q_INVOKABLE void playReference();
     Q_INVOKABLE void micPressed();
     Q_INVOKABLE void micReleased();
@@ -190,6 +199,7 @@ signals:
     void titleChanged();
     void recognitionChanged();
     void savedChanged();
+    void confirmingRemovalChanged();
     void promptsChanged();
     void autoListenChanged();
     // The drill button: the syllable drill for the trimmed text, the take's sounds and the
@@ -200,11 +210,13 @@ private:
     void connectSession();
     void buildStage();
     void loadTemplate();
+    void setConfirmingRemoval(bool confirming);
 
     QString m_passedText;
     int m_progressIndex = 0, m_progressCount = 0;
     bool m_hasNext = false;
     bool m_recognitionMissing = false;
+    bool m_confirmingRemoval = false;
     Setup m_setup;
     // Declared before the session, which uses its recorder: goes after it.
     std::unique_ptr<PracticeDevices> m_devices;

@@ -6,12 +6,12 @@ import Quendal
 // the stack the view lies on (wordHistoryRequested says which, for a host without one); swiping
 // a row away deletes all of its recordings. Without any: "No recordings yet".
 //
-//   stack.push(recordingsPage, {})   // in a WordsStack; the stores are the running app's
+//   stack.push(recordingsPage, {})   // in a NavigationStack; the stores are the running app's
 Rectangle {
     id: root
 
     property WordsStores stores: WordsStores {}
-    property WordsStack stack: null
+    property NavigationStack stack: null
     property ThemePalette colors: Theme.colors
     readonly property RecordingsHistoryModel model: history
     readonly property string title: "All recordings"

@@ -13,7 +13,7 @@ Rectangle {
 
     property WordsStores stores: WordsStores {}
     required property string word
-    property WordsStack stack: null
+    property NavigationStack stack: null
     property ThemePalette colors: Theme.colors
     readonly property WordDetailModel model: detail
     readonly property string title: detail.displayWord

@@ -9,24 +9,15 @@
 #include "app/audio/AudioPlayer.h"
 #include "app/audio/QtAudioOutput.h"
 #include "app/foundation/log/Log.h"
+#include "app/foundation/stores/OwnWordRemoval.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/words/RecordingHistory.h"
 #include "app/words/WordsDates.h"
-#include "core/text/UnicodeText.h"
 
 namespace quendal {
 namespace {
-
-bool filled(const std::optional<std::string> &field) { return field && !text::trim(*field).empty(); }
-
-// Whether the own word holds anything the learner entered besides its text.
-bool hasOwnDetails(const SavedWord &word)
-{
-    return word.article || filled(word.plural) || filled(word.translation) || filled(word.example)
-        || filled(word.exampleTranslation);
-}
 
 Scheduler::Duration lengthOf(const SavedRecording &recording)
 {
@@ -126,12 +117,10 @@ void WordHistoryModel::toggleSaved()
         return;
     }
     // A translation, plural or example the learner typed would go with one tap: ask first.
-    const std::string key = text::toLower(word);
-    for (const SavedWord &own : wordList->words())
-        if (text::toLower(own.text) == key && hasOwnDetails(own)) {
-            setConfirmingRemoval(true);
-            return;
-        }
+    if (ownwords::removalLosesDetails(*wordList, word)) {
+        setConfirmingRemoval(true);
+        return;
+    }
     removeSaved();
 }
 
@@ -143,8 +132,7 @@ void WordHistoryModel::removeSaved()
 
 QString WordHistoryModel::removalQuestion() const
 {
-    return QStringLiteral("Remove “%1” from your words? The translation, plural and example you entered go with it.")
-        .arg(title());
+    return ownwords::removalQuestion(title());
 }
 
 void WordHistoryModel::confirmRemoval()

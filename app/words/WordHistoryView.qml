@@ -8,13 +8,13 @@ import Quendal
 // "Then and now", and the takes with play/stop, date, verdict and length; swiping a take away
 // deletes it. The player stops when the view goes out of sight.
 //
-//   stack.push(historyPage, { text: "Tisch" })   // in a WordsStack; the stores are the app's
+//   stack.push(historyPage, { text: "Tisch" })   // in a NavigationStack; the stores are the app's
 Rectangle {
     id: root
 
     property WordsStores stores: WordsStores {}
     required property string text
-    property WordsStack stack: null
+    property NavigationStack stack: null
     property ThemePalette colors: Theme.colors
     readonly property WordHistoryModel model: history
     readonly property string title: history.title

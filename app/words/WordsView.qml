@@ -25,7 +25,7 @@ Rectangle {
     property ThemePalette colors: Theme.colors
     readonly property WordsViewModel model: words
     // The navigation stack while the gate is open; null otherwise.
-    readonly property WordsStack stack: gate.contentItem
+    readonly property NavigationStack stack: gate.contentItem
     property bool showSettings: false
 
     signal addWordRequested()
@@ -84,8 +84,9 @@ Rectangle {
         area: "words"
         colors: root.colors
         content: Component {
-            WordsStack {
+            NavigationStack {
                 id: navigation
+                name: "wordsStack"
                 title: "Words"
                 colors: root.colors
                 trailing: [

@@ -35,7 +35,7 @@ Rectangle {
 
     Component { id: wayContent; WayTabView {} }
     Component { id: playContent; PlayTabView {} }
-    Component { id: practiceContent; PracticeView {} }
+    Component { id: practiceContent; SpeakTabView {} }
     Component { id: wordsContent; WordsView {} }
     Component { id: progressContent; ProgressTabView {} }
     readonly property var contents: ({

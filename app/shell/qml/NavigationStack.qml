@@ -2,18 +2,22 @@ import QtQuick
 import QtQuick.Templates as T
 import Quendal
 
-// The navigation of the Words screens: a bar with the top page's `title` (the stack's own title
-// on the root), the way back on a pushed page and the root's trailing items; the root page, and
-// the pages pushed over it. A covered page is hidden, so a screen that stops its sound when it
+// A tab's navigation: a bar with the top page's `title` (the stack's own title on the root), the
+// way back on a pushed page and the root's trailing items; the root page, and the pages pushed
+// over it. A root page with a heading of its own hides the bar while it shows (`rootBar`). A covered page is hidden, so a screen that stops its sound when it
 // goes out of sight does so when another page covers it too; a popped page is destroyed. A page
 // with a `stack` property is given this stack, so it can push pages of its own.
 //
-//   WordsStack { id: stack; title: "Words"; trailing: [ SettingsToolbarButton {} ]; WordsListPage {} }
+//   NavigationStack { id: stack; name: "wordsStack"; title: "Words"; trailing: [ SettingsToolbarButton {} ]; WordsListPage {} }
 //   stack.push(detailPage, { word: "tisch" })
 Rectangle {
     id: root
 
     property string title
+    // The prefix of the bar's object names ("<name>.back", "<name>.title", …).
+    property string name: "stack"
+    // The bar shows over the root page too.
+    property bool rootBar: true
     property ThemePalette colors: Theme.colors
     // The root page.
     default property alias content: base.data
@@ -70,12 +74,13 @@ Rectangle {
 
     Item {
         id: bar
-        objectName: "wordsStack.bar"
+        objectName: root.name + ".bar"
+        visible: root.rootBar || root.depth > 0
         width: root.width
-        height: 44
+        height: visible ? 44 : 0
 
         T.AbstractButton {
-            objectName: "wordsStack.back"
+            objectName: root.name + ".back"
             visible: root.depth > 0
             anchors.left: parent.left
             anchors.leftMargin: 8
@@ -102,7 +107,7 @@ Rectangle {
             onClicked: root.pop()
         }
         Text {
-            objectName: "wordsStack.title"
+            objectName: root.name + ".title"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 180)
             text: root.topPage ? (root.topPage.title || "") : root.title
@@ -124,7 +129,7 @@ Rectangle {
 
     Item {
         id: area
-        objectName: "wordsStack.area"
+        objectName: root.name + ".area"
         anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
 
         Item {

@@ -1,0 +1,42 @@
+// The drill as the app sets it up: over a package store made with a phoneme model runtime it
+// checks with that store's speech models and plays from its reference library; over a store
+// without a runtime, or none, its check has no models (and says it could not run).
+#include <gtest/gtest.h>
+
+#include "app/audio/ReferenceLibrary.h"
+#include "app/package/ModelStore.h"
+#include "app/package/NetworkMonitor.h"
+#include "app/package/PackageFolder.h"
+#include "app/practice/DrillViewModel.h"
+#include "app/shell/PackageMachinery.h"
+#include "support/FakePhonemeModel.h"
+#include "tests/support/TempAppEnvironment.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+
+namespace {
+
+TEST(DrillModels, TheAppDrillChecksWithThePackageStoresSpeechModels)
+{
+    TempAppEnvironment env;
+    NetworkMonitor network;
+    const PackageFolder folder(env.path(QStringLiteral("Models")));
+    const auto withRuntime = makeModelStore(LearnLanguage::de, folder, std::make_shared<FakeModelRuntime>(), network);
+    const auto withoutRuntime = makeModelStore(LearnLanguage::de, folder, nullptr, network);
+    ASSERT_NE(speechModelsOf(*withRuntime), nullptr);
+
+    DrillViewModel drill;
+    const DrillViewModel::Setup setup = drill.appSetup(withRuntime.get());
+    EXPECT_EQ(setup.session.models, speechModelsOf(*withRuntime));
+    EXPECT_EQ(setup.session.library, withRuntime->findChild<ReferenceLibrary *>());
+    EXPECT_NE(setup.session.library, nullptr);
+    EXPECT_TRUE(setup.session.assess);
+    EXPECT_NE(setup.session.recorder, nullptr);
+    EXPECT_NE(setup.session.speaker, nullptr);
+
+    EXPECT_EQ(drill.appSetup(withoutRuntime.get()).session.models, nullptr);
+    EXPECT_EQ(drill.appSetup(nullptr).session.models, nullptr);
+}
+
+} // namespace

@@ -3,12 +3,13 @@ import QtQuick.Templates as T
 import Quendal
 
 // The Learn tab: a stack whose root is the home (level, streak, counts, due review, next unit,
-// path link, grammar) and over which the tab's screens are pushed. The level test and theme
-// worlds open here; the lesson screens are asked for through the signals below, and their host
-// pushes them with `push(item)` and they leave with `pop()`. Settings and the learning-language
-// chooser open as sheets.
+// path link, grammar) and over which the tab's screens are pushed with `push(item)` and leave
+// with `pop()`: the level test, the theme worlds, a lesson, a unit, the level path, the review,
+// the grammar topics and a grammar round. The requests stay signals too (roads have no screen
+// yet). A screen with its own silent-mode switch hands it to the tab's bar. Settings and the
+// learning-language chooser open as sheets.
 //
-//   WayTabView { id: learn; onUnitRequested: (unitId, level) => learn.push(runner.createObject(learn, …)) }
+//   WayTabView {}
 Rectangle {
     id: root
     objectName: "tab.way"
@@ -50,6 +51,12 @@ Rectangle {
         way.open()
         way.applyLaunchHooks()
     }
+    onLessonRequested: lessonId => root.push(lessonPage.createObject(stack, { lessonId: lessonId }))
+    onUnitRequested: (unitId, level) => root.push(unitPage.createObject(stack, { unitId: unitId, level: level }))
+    onPathRequested: root.push(pathPage.createObject(stack, {}))
+    onReviewRequested: root.push(reviewPage.createObject(stack, {}))
+    onGrammarRequested: root.push(grammarPage.createObject(stack, {}))
+    onGrammarTopicRequested: topicId => root.push(grammarTopicPage.createObject(stack, { topicId: topicId }))
     onVisibleChanged: if (visible && pages.length === 0) way.applyLaunchHooks()
 
     // Puts a screen over the home; it fills the tab below the bar until pop().
@@ -61,12 +68,19 @@ Rectangle {
         if (root.topPage)
             root.topPage.visible = false // only the top page is drawn
         root.pages = root.pages.concat([page])
+        // The page's switch joins the bar while the page is on top; the page drops its own bar.
+        if (page.silentToggle) {
+            page.silentToggle.parent = trailing
+            page.silentToggle.visible = Qt.binding(() => root.topPage === page)
+        }
     }
     function pop() {
         if (root.pages.length === 0)
             return
         const page = root.pages[root.pages.length - 1]
         root.pages = root.pages.slice(0, -1)
+        if (page.silentToggle)
+            page.silentToggle.parent = page // leaves the bar with its page
         page.parent = null
         page.destroy()
         if (root.topPage)
@@ -81,6 +95,57 @@ Rectangle {
         PlacementView {
             colors: root.colors
             onDismissRequested: root.pop()
+        }
+    }
+    SilentMode { id: silentMode }
+    Component {
+        id: lessonPage
+        LessonFlowView {
+            silent: silentMode.on
+            readiness: way.readiness
+            colors: root.colors
+            onFinished: root.pop()
+        }
+    }
+    Component {
+        id: unitPage
+        UnitRunnerView {
+            readiness: way.readiness
+            colors: root.colors
+            onClosed: root.pop()
+        }
+    }
+    Component {
+        id: pathPage
+        LevelPathView {
+            content: way.content
+            learning: way.learning
+            colors: root.colors
+            onUnitRequested: (unitId, level) => root.unitRequested(unitId, level)
+        }
+    }
+    Component {
+        id: reviewPage
+        ReviewStandaloneView {
+            readiness: way.readiness
+            colors: root.colors
+            onClosed: root.pop()
+        }
+    }
+    Component {
+        id: grammarPage
+        GrammarListView {
+            objectName: "grammar.topics"
+            colors: root.colors
+            onTopicChosen: topicId => root.grammarTopicRequested(topicId)
+        }
+    }
+    Component {
+        id: grammarTopicPage
+        GrammarTopicPage {
+            objectName: "grammar.topicPage"
+            colors: root.colors
+            onClosed: root.pop()
         }
     }
     Component {
@@ -156,9 +221,18 @@ Rectangle {
             }
             onClicked: root.pop()
         }
+        // The top page's trailing item (its silent-mode switch).
+        Item {
+            id: trailing
+            anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+            width: 64
+        }
         Text {
+            objectName: "way.title"
             visible: root.pages.length > 0
             anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 2 * trailing.width - 40)
+            elide: Text.ElideRight
             text: root.topPage && root.topPage.title !== undefined ? root.topPage.title : ""
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold

@@ -27,6 +27,7 @@ class WayViewModel : public QObject {
     // The container's stores, for the screens the tab opens itself.
     Q_PROPERTY(QObject *vocabulary READ vocabularyObject NOTIFY servicesChanged)
     Q_PROPERTY(QObject *learning READ learningObject NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *content READ contentObject NOTIFY servicesChanged)
     Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY servicesChanged)
     Q_PROPERTY(QObject *models READ models NOTIFY servicesChanged)
     Q_PROPERTY(QObject *recordings READ recordings NOTIFY servicesChanged)
@@ -77,6 +78,7 @@ public:
 
     QObject *vocabularyObject() const { return m_setup.vocabulary; }
     QObject *learningObject() const { return m_setup.learning; }
+    QObject *contentObject() const { return m_setup.content; }
     Readiness *readiness() const { return m_setup.readiness; }
     QObject *models() const { return m_setup.models; }
     QObject *recordings() const { return m_setup.recordings; }

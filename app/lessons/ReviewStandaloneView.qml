@@ -24,10 +24,12 @@ Rectangle {
 
     SilentMode { id: silentMode }
 
+    // Gone when a host has taken the switch into its own bar (which then shows the title too).
     Item {
         id: bar
         width: parent.width
-        height: 52
+        height: toggle.parent === bar ? 52 : 0
+        visible: height > 0
         Text {
             anchors.centerIn: parent
             text: root.title

@@ -21,9 +21,10 @@ QString kindName(const std::string &kind)
 
 UnitBlockScreens appScreens()
 {
-    // The exercise screens join here as they are built, e.g.
-    // {"grammar", QUrl("qrc:/Quendal/app/exercises/GrammarBlockView.qml")}.
-    return {};
+    return {{QStringLiteral("grammar"), QUrl(QStringLiteral("qrc:/Quendal/exercises/GrammarBlock.qml"))},
+            {QStringLiteral("dialog"), QUrl(QStringLiteral("qrc:/Quendal/exercises/DialogBlock.qml"))},
+            {QStringLiteral("listening"), QUrl(QStringLiteral("qrc:/Quendal/exercises/ListeningBlock.qml"))},
+            {QStringLiteral("reading"), QUrl(QStringLiteral("qrc:/Quendal/exercises/ReadingBlock.qml"))}};
 }
 
 } // namespace quendal::UnitRunnerBlocks

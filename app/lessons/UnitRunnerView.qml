@@ -18,6 +18,8 @@ Rectangle {
     // The run's model; made and opened here unless the screen is given one.
     property UnitRunnerModel runner: ownRunner
     readonly property string title: runner.title
+    // The navigation bar's trailing item; the screen shows it in its own bar when no host takes it.
+    readonly property alias silentToggle: toggle
 
     signal closed()
 
@@ -38,10 +40,12 @@ Rectangle {
 
     SilentMode { id: silentMode }
 
+    // Gone when a host has taken the switch into its own bar (which then shows the title too).
     Item {
         id: bar
         width: parent.width
-        height: 52
+        height: toggle.parent === bar ? 52 : 0
+        visible: height > 0
         Text {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 120)
@@ -52,6 +56,7 @@ Rectangle {
             color: root.colors.ink
         }
         SilentModeButton {
+            id: toggle
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             silentMode: silentMode
             colors: root.colors

@@ -1,0 +1,44 @@
+import QtQuick
+import Quendal
+
+// An exercise as a block of a unit: the runner makes it with `contentId` and `silent`, it opens
+// its model and shows its view, and passes the model's end on as `finished`, once. The unit
+// runner's package gate stands over it, so the view is given no readiness of its own.
+//
+//   ExerciseBlock { exercise: ListeningModel { textId: contentId }; view: Component { … } }
+Item {
+    id: root
+
+    property string contentId
+    property bool silent: false
+    property ThemePalette colors: Theme.colors
+    // The model (open(), finished()) and the view bound to it.
+    property QtObject exercise
+    property Component view
+    property bool ended: false
+
+    signal finished()
+
+    implicitWidth: 390
+    implicitHeight: 844
+
+    Connections {
+        target: root.exercise
+        function onFinished() {
+            if (root.ended)
+                return
+            root.ended = true
+            root.finished()
+        }
+    }
+    // The view starts its model when it is made: only once the model is open.
+    Component.onCompleted: {
+        root.exercise.open()
+        screen.sourceComponent = root.view
+    }
+
+    Loader {
+        id: screen
+        anchors.fill: parent
+    }
+}

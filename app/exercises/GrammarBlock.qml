@@ -1,0 +1,10 @@
+import QtQuick
+import Quendal
+
+// A unit's grammar block: the round on the topic `contentId`.
+ExerciseBlock {
+    id: root
+    objectName: "block.grammar"
+    exercise: GrammarRoundModel { topicId: root.contentId }
+    view: Component { GrammarRoundView { exercise: root.exercise; colors: root.colors } }
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import Quendal
+
+// A unit's listening block: the listening text `contentId`.
+ExerciseBlock {
+    id: root
+    objectName: "block.listening"
+    exercise: ListeningModel { textId: root.contentId }
+    view: Component { ListeningView { exercise: root.exercise; colors: root.colors } }
+}

@@ -32,18 +32,36 @@ void LessonFlowModel::openForUnit(QObject *runner)
         openById(unit->services());
 }
 
+void LessonFlowModel::openLesson(const QVariantMap &lesson)
+{
+    LessonFlowServices services = LessonFlowServices::fromApp();
+    // The steps look every word up in the vocabulary.
+    if (!services.steps().vocabulary)
+        return openNone();
+    Lesson given;
+    given.id = lesson.value(QStringLiteral("id")).toString().toStdString();
+    given.topic = lesson.value(QStringLiteral("topic")).toString().toStdString();
+    given.number = lesson.value(QStringLiteral("number"), 1).toInt();
+    for (const QString &word : lesson.value(QStringLiteral("words")).toStringList())
+        given.words.push_back(word.toStdString());
+    open(std::move(services), given);
+}
+
 void LessonFlowModel::openById(LessonFlowServices services)
 {
     const VocabularyStore *vocabulary = services.steps().vocabulary;
     const Vocabulary *words = vocabulary ? vocabulary->vocabulary() : nullptr;
     const Lesson *lesson = words ? words->lesson(m_lessonId.toStdString()) : nullptr;
-    if (!lesson) {
-        dropStep();
-        m_lesson.reset();
-        emit lessonChanged();
-        return;
-    }
+    if (!lesson)
+        return openNone();
     open(std::move(services), *lesson);
+}
+
+void LessonFlowModel::openNone()
+{
+    dropStep();
+    m_lesson.reset();
+    emit lessonChanged();
 }
 
 void LessonFlowModel::open(LessonFlowServices services, const Lesson &lesson)

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/lists/RecordListModel.h"
@@ -71,6 +72,9 @@ public:
     Q_INVOKABLE void open();
     // As open(), with the services of the unit runner (a UnitRunnerModel) that runs the lesson.
     Q_INVOKABLE void openForUnit(QObject *runner);
+    // As open(), for a lesson the vocabulary does not hold (the learner's own words), given as
+    // {id, topic, number, words}.
+    Q_INVOKABLE void openLesson(const QVariantMap &lesson);
     // Runs `lesson` with `services` from its start step (the start hook's).
     void open(LessonFlowServices services, const Lesson &lesson);
 
@@ -116,6 +120,8 @@ signals:
 private:
     // The lesson `lessonId` of the services' vocabulary; not found without one.
     void openById(LessonFlowServices services);
+    // No lesson: nothing runs.
+    void openNone();
     QObject *vocabularyObject() const;
     QStringList words() const;
     void enter(LessonFlowStep step);

@@ -6,11 +6,15 @@ import Quendal
 // The done screen's button is `finished`: the unit runner moves on, the Learn tab pops the lesson.
 //
 //   LessonFlowView { lessonId: "greetings-1"; includesDrive: true; readiness: app.readiness; onFinished: stack.pop() }
+//   LessonFlowView { lesson: { id: "own-1", topic: "own", number: 1, words: ["Zug"] }; … }   // own words
 Rectangle {
     id: root
     objectName: "lessonFlow"
 
     property string lessonId
+    // The lesson itself, {id, topic, number, words}, for one the vocabulary does not hold; wins
+    // over lessonId.
+    property var lesson: null
     property bool includesDrive: true
     property bool silent: false
     property Readiness readiness: null
@@ -42,6 +46,8 @@ Rectangle {
             return
         if (root.unitRunner)
             ownFlow.openForUnit(root.unitRunner)
+        else if (root.lesson)
+            ownFlow.openLesson(root.lesson)
         else
             ownFlow.open()
     }

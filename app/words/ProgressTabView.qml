@@ -6,7 +6,8 @@ import Quendal
 // world, the sounds that stood out in the latest attempts (a word opens its practice) and the
 // way to all recordings, with the gear for the settings sheet. The tab keeps its own stack of
 // pushed pages: a tapped word pushes `practicePage` for that word, "All recordings" pushes
-// `recordingsPage` when the host gives one; both are announced by a signal as well.
+// `recordingsPage` (the recordings history, whose texts push their word history and practice
+// here too); both are announced by a signal as well.
 //
 //   ProgressTabView {}                                // the root view: the app's stores
 //   ProgressTabView { vocabulary: …; learning: …; wordProgress: … }
@@ -23,7 +24,7 @@ Rectangle {
     // The page pushed for a word of the sound list; made with { text: word }.
     property Component practicePage: defaultPracticePage
     // The history of all recordings; without one the tab only announces the request.
-    property Component recordingsPage: null
+    property Component recordingsPage: defaultRecordingsPage
     readonly property ProgressTabModel model: progressModel
     readonly property string title: "Progress"
     // Pages pushed over the list, the last on top.
@@ -62,6 +63,9 @@ Rectangle {
         page.anchors.fill = stack
         if (page.openVoiceSettings)
             page.openVoiceSettings.connect(() => progressModel.showVoiceSettings = true)
+        // A covered page is hidden: it takes no taps and stops its sound.
+        if (root.pages.length > 0)
+            root.pages[root.pages.length - 1].visible = false
         root.pages = root.pages.concat([page])
         return page
     }
@@ -71,8 +75,11 @@ Rectangle {
         const page = root.pages[root.pages.length - 1]
         root.pages = root.pages.slice(0, root.pages.length - 1)
         // Off the screen at once; the object itself goes once its handlers have returned.
+        page.visible = false
         page.parent = null
         page.destroy()
+        if (root.pages.length > 0)
+            root.pages[root.pages.length - 1].visible = true
         if (root.pages.length === 0) {
             progressModel.endSession()
             progressModel.appear()
@@ -88,6 +95,31 @@ Rectangle {
         PracticeView {
             objectName: "progress.practice"
             colors: root.colors
+        }
+    }
+    // The recordings pages read the tab's stores; the rest are the app's.
+    WordsStores {
+        id: pageStores
+        vocabulary: progressModel.vocabulary
+        learning: progressModel.learning
+        recordings: progressModel.recordings
+    }
+    Component {
+        id: defaultRecordingsPage
+        RecordingsHistoryView {
+            objectName: "progress.recordingsHistory"
+            stores: pageStores
+            colors: root.colors
+            onWordHistoryRequested: text => root.push(wordHistoryPage, { text: text })
+        }
+    }
+    Component {
+        id: wordHistoryPage
+        WordHistoryView {
+            objectName: "progress.wordHistory"
+            stores: pageStores
+            colors: root.colors
+            onPractiseRequested: text => root.push(root.practicePage, { text: text })
         }
     }
 
@@ -116,7 +148,9 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: backRow.implicitWidth
             implicitHeight: 44
-            Accessible.name: root.title
+            // The title of the page it goes back to.
+            readonly property string label: root.pages.length > 1 ? (root.pages[root.pages.length - 2].title || "Back") : root.title
+            Accessible.name: label
             contentItem: Row {
                 id: backRow
                 spacing: 2
@@ -128,12 +162,27 @@ Rectangle {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.title
+                    text: back.label
                     font.pixelSize: TextStyle.body
                     color: root.colors.accent
                 }
             }
             onClicked: root.pop()
+        }
+        // A page made for the Words stack (it has `stack`) leaves its title to the bar; the
+        // practice screen shows its own.
+        Text {
+            readonly property Item page: root.pages.length > 0 ? root.pages[root.pages.length - 1] : null
+            objectName: "progress.pageTitle"
+            visible: page !== null && "stack" in page
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 180)
+            text: visible ? (page.title || "") : ""
+            elide: Text.ElideRight
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.DemiBold
+            color: root.colors.ink
+            Accessible.role: Accessible.Heading
         }
     }
 

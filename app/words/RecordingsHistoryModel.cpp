@@ -13,22 +13,13 @@ RecordingsHistoryModel::RecordingsHistoryModel(QObject *parent)
 
 void RecordingsHistoryModel::setStores(WordsStores *stores)
 {
-    if (m_stores == stores)
-        return;
-    if (m_stores)
-        disconnect(m_stores, nullptr, this, nullptr);
-    m_stores = stores;
-    if (stores)
-        connect(stores, &WordsStores::storesChanged, this, &RecordingsHistoryModel::follow);
-    follow();
-    emit storesChanged();
+    if (m_stores.set(stores))
+        emit storesChanged();
 }
 
 void RecordingsHistoryModel::follow()
 {
-    disconnect(m_storeChanges);
-    if (RecordingStore *store = m_stores ? m_stores->recordings() : nullptr)
-        m_storeChanges = connect(store, &RecordingStore::recordingsChanged, this, &RecordingsHistoryModel::refresh);
+    m_stores.watch(WordsStoresFollower::recordings, &RecordingsHistoryModel::refresh);
     refresh();
 }
 

@@ -4,13 +4,12 @@
 // newest take's text; deleting a row deletes every take of its group through the store.
 // RecordingsHistoryView.qml lays it out. UI thread only.
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/lists/RecordListModel.h"
 #include "app/words/RecordingHistory.h"
-#include "app/words/WordsStores.h"
+#include "app/words/WordsStoresFollower.h"
 
 namespace quendal {
 
@@ -42,8 +41,7 @@ private:
     void follow();
     void refresh();
 
-    QPointer<WordsStores> m_stores;
-    QMetaObject::Connection m_storeChanges;
+    WordsStoresFollower m_stores{this, [this] { follow(); }};
     RecordListModel m_groups;
 };
 

@@ -31,34 +31,15 @@ void WordDetailModel::setVoices(std::shared_ptr<VoiceCatalog> voices) { m_voices
 
 void WordDetailModel::setStores(WordsStores *stores)
 {
-    if (m_stores == stores)
-        return;
-    if (m_stores)
-        disconnect(m_stores, nullptr, this, nullptr);
-    m_stores = stores;
-    if (stores)
-        connect(stores, &WordsStores::storesChanged, this, &WordDetailModel::follow);
-    follow();
-    emit storesChanged();
+    if (m_stores.set(stores))
+        emit storesChanged();
 }
 
 void WordDetailModel::follow()
 {
-    for (const auto &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    if (m_stores) {
-        auto on = [this](auto *sender, auto signal) {
-            if (sender)
-                m_connections << connect(sender, signal, this, &WordDetailModel::contentChanged);
-        };
-        on(m_stores->vocabulary(), &VocabularyStore::vocabularyChanged);
-        on(m_stores->vocabulary(), &VocabularyStore::translationsChanged);
-        on(m_stores->vocabulary(), &VocabularyStore::languageCodeChanged);
-        on(m_stores->learning(), &LearningStore::wordsChanged);
-        on(m_stores->wordList(), &WordListStore::wordsChanged);
-        on(m_stores->recordings(), &RecordingStore::recordingsChanged);
-    }
+    m_stores.watch(WordsStoresFollower::vocabulary | WordsStoresFollower::learning | WordsStoresFollower::wordList
+                       | WordsStoresFollower::recordings,
+                   &WordDetailModel::contentChanged);
     emit contentChanged();
 }
 

@@ -7,11 +7,10 @@
 #include <memory>
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/words/WordsStores.h"
+#include "app/words/WordsStoresFollower.h"
 
 namespace quendal {
 
@@ -100,8 +99,7 @@ private:
     void play(const QString &text);
     ReferenceLibrary *library() const;
 
-    QPointer<WordsStores> m_stores;
-    QList<QMetaObject::Connection> m_connections;
+    WordsStoresFollower m_stores{this, [this] { follow(); }};
     QString m_word;
     std::shared_ptr<VoiceCatalog> m_voices;
     std::unique_ptr<WordVoice> m_voice;

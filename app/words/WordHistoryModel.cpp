@@ -37,26 +37,14 @@ void WordHistoryModel::setOutput(std::shared_ptr<AudioOutput> output) { m_output
 
 void WordHistoryModel::setStores(WordsStores *stores)
 {
-    if (m_stores == stores)
-        return;
-    if (m_stores)
-        disconnect(m_stores, nullptr, this, nullptr);
-    m_stores = stores;
-    if (stores)
-        connect(stores, &WordsStores::storesChanged, this, &WordHistoryModel::follow);
-    follow();
-    emit storesChanged();
+    if (m_stores.set(stores))
+        emit storesChanged();
 }
 
 void WordHistoryModel::follow()
 {
-    for (const auto &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    if (RecordingStore *store = m_stores ? m_stores->recordings() : nullptr)
-        m_connections << connect(store, &RecordingStore::recordingsChanged, this, &WordHistoryModel::refresh);
-    if (WordListStore *wordList = m_stores ? m_stores->wordList() : nullptr)
-        m_connections << connect(wordList, &WordListStore::wordsChanged, this, &WordHistoryModel::savedChanged);
+    m_stores.watch(WordsStoresFollower::recordings, &WordHistoryModel::refresh);
+    m_stores.watch(WordsStoresFollower::wordList, &WordHistoryModel::savedChanged);
     refresh();
     emit savedChanged();
 }

@@ -8,14 +8,13 @@
 #include <memory>
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/lists/RecordListModel.h"
 #include "app/foundation/stores/SavedRecording.h"
 #include "app/foundation/time/Scheduler.h"
-#include "app/words/WordsStores.h"
+#include "app/words/WordsStoresFollower.h"
 
 namespace quendal {
 
@@ -115,8 +114,7 @@ private:
     void setConfirmingRemoval(bool confirming);
     void removeSaved();
 
-    QPointer<WordsStores> m_stores;
-    QList<QMetaObject::Connection> m_connections;
+    WordsStoresFollower m_stores{this, [this] { follow(); }};
     QString m_text;
     RecordListModel m_rows;
     std::shared_ptr<AudioOutput> m_output;

@@ -4,16 +4,16 @@ import Quendal
 // The Words tab: behind the gate of the area "words", a navigation stack whose root is the word
 // list (WordsListPage over WordsViewModel). A word opens its page (WordDetailView) and from there
 // its practice and recordings; "Topics & lessons" opens the worlds list and a world; the gear
-// opens the settings sheet. Screens of other parts are asked for by the signals below, which the
-// app's root view answers:
+// opens the settings sheet. The tab answers the requests below itself (sheets over the tab,
+// screens pushed onto its stack) and announces them too:
 //
 //   addWordRequested()            the add-word sheet (also the launch setting "QuendalSheet" = "add")
 //   createWithAiRequested()       the AI-chat import sheet ("QuendalSheet" = "import"); once it
-//                                 has saved, call importSaved() to show the own words
+//                                 has saved, importSaved() shows the own words
 //   editWordRequested(text)       the edit sheet for the own word with this text
 //   ownLessonRequested(lesson)    the lesson of new own words: {id, topic, number, words}
 //   practiseWordsRequested(words) the practice of a word list, from its first word
-//   customRoadsRequested()        the sound roads, opened at the learner's own
+//   customRoadsRequested()        the sound roads, opened at the learner's own (left to the host)
 //   lessonRequested(lessonId)     a lesson tapped in a world of "Topics & lessons"
 //
 // The root view makes it with no arguments: the stores are the running app's.
@@ -27,6 +27,10 @@ Rectangle {
     // The navigation stack while the gate is open; null otherwise.
     readonly property NavigationStack stack: gate.contentItem
     property bool showSettings: false
+    // The sheet over the tab: "word" (the own-word sheet for `sheetWord`, "" for a new word),
+    // "import", or "" for none.
+    property string sheet: ""
+    property string sheetWord: ""
 
     signal addWordRequested()
     signal createWithAiRequested()
@@ -36,12 +40,24 @@ Rectangle {
     signal customRoadsRequested()
     signal lessonRequested(string lessonId)
 
+    onAddWordRequested: root.presentSheet("word", "")
+    onEditWordRequested: text => root.presentSheet("word", text)
+    onCreateWithAiRequested: root.presentSheet("import", "")
+    onLessonRequested: lessonId => root.push(lessonPage, { lessonId: lessonId })
+    onOwnLessonRequested: lesson => root.push(lessonPage, { lesson: lesson })
+    onPractiseWordsRequested: words => root.push(practicePage, { words: words, startIndex: 0 })
+
     // An AI-chat import has been saved: the list shows the own words.
     function importSaved() { words.importSaved() }
     // Opens a word's page over the list.
-    function openWord(word) {
+    function openWord(word) { root.push(detailPage, { stores: root.stores, word: word }) }
+    function push(component, properties) {
         if (root.stack)
-            root.stack.push(detailPage, { stores: root.stores, word: word })
+            root.stack.push(component, properties)
+    }
+    function presentSheet(kind, word) {
+        root.sheetWord = word
+        root.sheet = kind
     }
 
     color: colors.background
@@ -61,6 +77,18 @@ Rectangle {
         WordDetailView {
             onEditRequested: text => root.editWordRequested(text)
         }
+    }
+    Component {
+        id: lessonPage
+        LessonFlowView {
+            id: lessonScreen
+            readiness: root.stores.readiness
+            onFinished: root.stack.popTo(lessonScreen)
+        }
+    }
+    Component {
+        id: practicePage
+        TopicPracticeView {}
     }
     Component {
         id: worldsPage
@@ -132,6 +160,36 @@ Rectangle {
                 onDone: root.showSettings = false
             }
             // Taps stay on the sheet.
+            MouseArea { anchors.fill: parent; z: -1 }
+        }
+    }
+
+    // The own-word or import sheet over the tab until it closes.
+    Loader {
+        objectName: "words.sheet"
+        anchors.fill: parent
+        active: root.sheet !== ""
+        sourceComponent: root.sheet === "import" ? importSheet : wordSheet
+    }
+    Component {
+        id: wordSheet
+        OwnWordSheet {
+            existingText: root.sheetWord
+            colors: root.colors
+            onClosed: root.sheet = ""
+            // Taps stay on the sheet.
+            MouseArea { anchors.fill: parent; z: -1 }
+        }
+    }
+    Component {
+        id: importSheet
+        WordImportSheet {
+            colors: root.colors
+            onClosed: saved => {
+                if (saved)
+                    root.importSaved()
+                root.sheet = ""
+            }
             MouseArea { anchors.fill: parent; z: -1 }
         }
     }

@@ -40,33 +40,14 @@ WordsViewModel::~WordsViewModel() = default;
 
 void WordsViewModel::setStores(WordsStores *stores)
 {
-    if (m_stores == stores)
-        return;
-    if (m_stores)
-        disconnect(m_stores, nullptr, this, nullptr);
-    m_stores = stores;
-    if (stores)
-        connect(stores, &WordsStores::storesChanged, this, &WordsViewModel::follow);
-    follow();
-    emit storesChanged();
+    if (m_stores.set(stores))
+        emit storesChanged();
 }
 
 void WordsViewModel::follow()
 {
-    for (const auto &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    if (m_stores) {
-        auto on = [this](auto *sender, auto signal) {
-            if (sender)
-                m_connections << connect(sender, signal, this, &WordsViewModel::refresh);
-        };
-        on(m_stores->learning(), &LearningStore::wordsChanged);
-        on(m_stores->wordList(), &WordListStore::wordsChanged);
-        on(m_stores->vocabulary(), &VocabularyStore::vocabularyChanged);
-        on(m_stores->vocabulary(), &VocabularyStore::translationsChanged);
-        on(m_stores->vocabulary(), &VocabularyStore::languageCodeChanged);
-    }
+    m_stores.watch(WordsStoresFollower::learning | WordsStoresFollower::wordList | WordsStoresFollower::vocabulary,
+                   &WordsViewModel::refresh);
     refresh();
 }
 

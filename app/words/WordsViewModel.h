@@ -5,7 +5,6 @@
 // the stores whenever one of them changes; the tab itself stores nothing. WordsView.qml lays it
 // out. UI thread only.
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -14,7 +13,7 @@
 #include "app/foundation/lists/RecordListModel.h"
 #include "app/words/WordsFilter.h"
 #include "app/words/WordsListing.h"
-#include "app/words/WordsStores.h"
+#include "app/words/WordsStoresFollower.h"
 
 namespace quendal {
 
@@ -120,8 +119,7 @@ private:
     void follow();
     QVariantMap row(const QString &word, Instant now) const;
 
-    QPointer<WordsStores> m_stores;
-    QList<QMetaObject::Connection> m_connections;
+    WordsStoresFollower m_stores{this, [this] { follow(); }};
     WordsFilter m_filter = WordsFilter::all;
     QString m_search;
     WordsListing::Stats m_stats;

@@ -189,4 +189,9 @@ TEST(LessonFlowTest, AnUnknownLessonRunsNothing)
     EXPECT_EQ(model.stepKey(), "");
     model.advance();
     EXPECT_TRUE(rig.learning->lessons().empty());
+
+    // A lesson handed in whole needs the vocabulary all the same: without a running app, none.
+    model.openLesson({{"id", "own-1"}, {"topic", "own"}, {"number", 1}, {"words", QStringList{"Zug"}}});
+    EXPECT_FALSE(model.found());
+    EXPECT_EQ(model.stepKey(), "");
 }

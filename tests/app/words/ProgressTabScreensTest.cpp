@@ -139,6 +139,7 @@ TEST(ProgressTabScreens, AllRecordingsAndTheStorageBanner)
     ASSERT_NE(view, nullptr);
 
     // Without a history page the tab only asks for it.
+    view->setProperty("recordingsPage", QVariant::fromValue<QQmlComponent *>(nullptr));
     QSignalSpy asked(view, SIGNAL(allRecordingsRequested()));
     click(screen, "progress.recordings");
     EXPECT_EQ(asked.count(), 1);

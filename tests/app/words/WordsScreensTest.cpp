@@ -1,7 +1,9 @@
 // The Words screens drawn offscreen over the real stores, in light and dark: the tab with its
 // tiles, list, dictionary and empty state; a word's page reached from its row and the
 // recordings reached from there; the recordings history; the question before an own word with
-// details is removed; and a take swiped away.
+// details is removed; and a take swiped away. The screens the tab and the Progress tab open:
+// the own-word and import sheets over the tab, lessons and practice pushed onto its stack, and
+// the recordings history with its word history pushed in the Progress tab.
 #include <gtest/gtest.h>
 
 #include <QJSValue>
@@ -9,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/lessons/LessonFlowModel.h"
+#include "app/words/ProgressTabModel.h"
 #include "app/words/WordHistoryModel.h"
 #include "app/words/WordsViewModel.h"
 #include "support/OffscreenView.h"
@@ -58,6 +62,12 @@ protected:
 
     QString textOf(const QString &name) { return screen.item(name)->property("text").toString(); }
 
+    // Whether the item is gone from the window (a closed sheet, a popped page).
+    bool gone(const QString &name)
+    {
+        return QTest::qWaitFor([&] { return screen.item(name) == nullptr; }, 2000);
+    }
+
     static void expectLightAndDark(const std::pair<QImage, QImage> &frames)
     {
         EXPECT_GT(OffscreenView::brightness(frames.first), OffscreenView::brightness(frames.second) + 60);
@@ -88,22 +98,26 @@ TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
     QSignalSpy adds(view, SIGNAL(addWordRequested())), imports(view, SIGNAL(createWithAiRequested()));
     QSignalSpy lessons(view, SIGNAL(ownLessonRequested(QVariant)));
     click("words.addWord");
+    click("addword.bar.cancel");
     click("words.import");
+    click("import.bar.cancel");
     click("words.learnOwn");
     EXPECT_EQ(adds.count(), 1);
     EXPECT_EQ(imports.count(), 1);
     ASSERT_EQ(lessons.count(), 1);
     EXPECT_EQ(plain(lessons.at(0).at(0)).toMap().value("words").toStringList(), (QStringList{"Rathaus", "Zug"}));
+    click("wordsStack.back");
 
     // The own words, with the practice of all of them.
     auto *model = view->property("model").value<WordsViewModel *>();
     ASSERT_NE(model, nullptr);
     model->setFilter(WordsFilter::mine);
+    screen.grabBoth("words-mine");
     QSignalSpy practise(view, SIGNAL(practiseWordsRequested(QVariant)));
     click("mywords.practice");
     ASSERT_EQ(practise.count(), 1);
     EXPECT_EQ(plain(practise.at(0).at(0)).toStringList(), (QStringList{"Rathaus", "Zug"}));
-    screen.grabBoth("words-mine");
+    click("wordsStack.back");
 
     // A search also looks in the dictionary.
     model->setFilter(WordsFilter::all);
@@ -144,6 +158,7 @@ TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
     EXPECT_EQ(worldLessons.at(0).at(0).toString(), "water-1");
     click("wordsStack.back");
     click("wordsStack.back");
+    click("wordsStack.back");
 
     // The gear opens the settings sheet; Done closes it.
     click("settings.open");
@@ -168,6 +183,7 @@ TEST_F(WordsScreens, AnOwnWordsPageEditsAndDeletesIt)
     click("wordDetail.edit");
     ASSERT_EQ(edits.count(), 1);
     EXPECT_EQ(edits.at(0).at(0).toString(), "Katze");
+    click("addword.bar.cancel");
 
     click("wordDetail.delete");
     EXPECT_EQ(rig.wordList->count(), 0);
@@ -240,3 +256,133 @@ TEST_F(WordsScreens, RemovingAnOwnWordWithDetailsAsksFirst)
 }
 
 } // namespace
+
+TEST_F(WordsScreens, AddEditAndImportOpenTheirSheetsOverTheTab)
+{
+    rig.own({"Katze"});
+    QQuickItem *view = screen.show("WordsView", withStores());
+    ASSERT_NE(view, nullptr);
+    auto *model = view->property("model").value<WordsViewModel *>();
+    ASSERT_NE(model, nullptr);
+
+    click("words.addWord");
+    QQuickItem *sheet = itemNamed("addword");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->property("existingText").toString(), "");
+    screen.grabBoth("words-add-sheet");
+    click("addword.bar.cancel");
+    EXPECT_TRUE(gone("addword"));
+    EXPECT_TRUE(screen.item("words.list")->isVisible());
+
+    // Edit from the own word's page: the sheet for that word, over the page, which stays.
+    click("words.row.katze");
+    click("wordDetail.edit");
+    sheet = itemNamed("addword");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->property("existingText").toString(), "Katze");
+    click("addword.bar.cancel");
+    EXPECT_TRUE(gone("addword"));
+    EXPECT_EQ(textOf("wordsStack.title"), "Katze");
+    click("wordsStack.back");
+
+    // "Create with AI": only a saved import shows the own words.
+    for (const bool saved : {false, true}) {
+        click("words.import");
+        sheet = itemNamed("import");
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->isVisible());
+        if (!saved)
+            screen.grabBoth("words-import-sheet");
+        QMetaObject::invokeMethod(sheet, "closed", Q_ARG(bool, saved));
+        EXPECT_TRUE(gone("import"));
+        EXPECT_EQ(model->filter(), saved ? WordsFilter::mine : WordsFilter::all) << saved;
+    }
+}
+
+TEST_F(WordsScreens, LessonsAndPracticeArePushedOntoTheTabsStack)
+{
+    rig.own({"Zug", "Rathaus"});
+    QQuickItem *view = screen.show("WordsView", withStores());
+    ASSERT_NE(view, nullptr);
+
+    // The own words' lesson is handed the lesson itself and leaves when it finishes. (With no
+    // running app it finds no vocabulary and runs nothing.)
+    click("words.learnOwn");
+    QQuickItem *lesson = itemNamed("lessonFlow");
+    ASSERT_NE(lesson, nullptr);
+    const QVariantMap own = plain(lesson->property("lesson")).toMap();
+    EXPECT_EQ(own.value("words").toStringList(), (QStringList{"Rathaus", "Zug"}));
+    EXPECT_EQ(own.value("topic").toString(), "own");
+    EXPECT_TRUE(own.value("id").toString().startsWith("own-"));
+    auto *flow = lesson->property("flow").value<LessonFlowModel *>();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_FALSE(flow->found());
+    QMetaObject::invokeMethod(lesson, "finished");
+    EXPECT_TRUE(gone("lessonFlow"));
+    EXPECT_EQ(textOf("wordsStack.title"), "Words");
+
+    // The own words' practice, from the first word.
+    view->property("model").value<WordsViewModel *>()->setFilter(WordsFilter::mine);
+    click("mywords.practice");
+    QQuickItem *practice = itemNamed("topicPractice");
+    ASSERT_NE(practice, nullptr);
+    EXPECT_EQ(plain(practice->property("words")).toStringList(), (QStringList{"Rathaus", "Zug"}));
+    EXPECT_EQ(practice->property("startIndex").toInt(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return practice->property("practice").value<QQuickItem *>() != nullptr; }));
+    EXPECT_EQ(practice->property("practice").value<QQuickItem *>()->property("text").toString(), "Rathaus");
+    click("wordsStack.back");
+    EXPECT_TRUE(gone("topicPractice"));
+
+    // A world's lesson, popped back to the world when it finishes.
+    click("words.worlds");
+    click("worlds.lake");
+    click("lesson.water-1");
+    lesson = itemNamed("lessonFlow");
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->property("lessonId").toString(), "water-1");
+    QMetaObject::invokeMethod(lesson, "finished");
+    EXPECT_TRUE(gone("lessonFlow"));
+    EXPECT_EQ(textOf("wordsStack.title"), "By the lake");
+}
+
+TEST_F(WordsScreens, ProgressPushesAllRecordingsAndAWordsHistoryAndPractice)
+{
+    rig.takes("Tisch", {1.0, 0.6});
+    QQuickItem *view = screen.show("ProgressTabView", {{"vocabulary", QVariant::fromValue<QObject *>(rig.vocabulary.get())},
+                                                       {"learning", QVariant::fromValue<QObject *>(rig.learning.get())}});
+    ASSERT_NE(view, nullptr);
+    view->property("model").value<ProgressTabModel *>()->setSettingsServices(rig.recordings.get(), nullptr, nullptr);
+
+    QSignalSpy asked(view, SIGNAL(allRecordingsRequested()));
+    click("progress.recordings");
+    EXPECT_EQ(asked.count(), 1);
+    QQuickItem *history = itemNamed("progress.recordingsHistory");
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_FALSE(screen.item("progress.list")->isVisible());
+    EXPECT_EQ(textOf("progress.pageTitle"), "All recordings");
+    screen.grabBoth("progress-recordings");
+
+    // A text's history over it, then its practice; back goes one page at a time.
+    click("recordings.row.tisch");
+    QQuickItem *word = itemNamed("progress.wordHistory");
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->property("text").toString(), "Tisch");
+    EXPECT_FALSE(history->isVisible()) << "a covered page is hidden";
+    EXPECT_EQ(screen.item("progress.back")->property("label").toString(), "All recordings");
+    click("history.practise");
+    QQuickItem *practice = itemNamed("progress.practice");
+    ASSERT_NE(practice, nullptr);
+    EXPECT_EQ(practice->property("text").toString(), "Tisch");
+    EXPECT_FALSE(word->isVisible());
+    EXPECT_FALSE(screen.item("progress.pageTitle")->isVisible()) << "the practice shows its own title";
+
+    click("progress.back");
+    EXPECT_TRUE(gone("progress.practice"));
+    EXPECT_TRUE(screen.item("progress.wordHistory")->isVisible());
+    click("progress.back");
+    click("progress.back");
+    EXPECT_TRUE(gone("progress.recordingsHistory"));
+    EXPECT_TRUE(screen.item("progress.list")->isVisible());
+}

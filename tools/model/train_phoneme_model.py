@@ -26,6 +26,10 @@ from phoneme_model import (PhonemeRecognizer, frames_for, greedy_decode, edit_di
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SEED = 20261212
+# The committed model's network and schedule.
+WIDTH = 192
+DILATIONS = (1, 2, 4, 2, 1, 2, 4, 2)
+EPOCHS = 2
 
 
 def render_job(job):
@@ -115,16 +119,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(HERE, "german"))
     parser.add_argument("--work", default=os.path.join(HERE, "work"))
-    parser.add_argument("--epochs", type=int, default=2, help="passes over the takes the schedule spans")
-    parser.add_argument("--stop-after", type=int, default=None,
-                        help="end after this many passes (the committed model: 1 of 2)")
+    parser.add_argument("--epochs", type=int, default=EPOCHS, help="passes over the takes the schedule spans")
+    parser.add_argument("--stop-after", type=int, default=None, help="end after this many passes")
+    parser.add_argument("--width", type=int, default=WIDTH, help="channels of the convolutions")
+    parser.add_argument("--dilations", type=lambda s: tuple(int(d) for d in s.split(",")), default=DILATIONS,
+                        help="one residual convolution per dilation, e.g. 1,2,4,2,1")
     parser.add_argument("--word-takes", type=int, default=5)
     parser.add_argument("--sentence-takes", type=int, default=3)
     parser.add_argument("--batch-seconds", type=float, default=48.0)
     parser.add_argument("--lr", type=float, default=3e-3)
     parser.add_argument("--threads", type=int, default=4)
     parser.add_argument("--render-workers", type=int, default=6)
-    parser.add_argument("--workers", type=int, default=2, help="processes that augment batches")
+    parser.add_argument("--workers", type=int, default=1, help="processes that augment batches")
     args = parser.parse_args()
 
     torch.manual_seed(SEED)
@@ -138,7 +144,7 @@ def main():
     # word unscored when its class map misses one of the word's classes.
     vocab = make_vocabulary([c for t in data["targets"] for c in t] + speech_data.lexicon_classes())
     names = {i: c for c, i in vocab.items()}
-    model = PhonemeRecognizer(len(vocab))
+    model = PhonemeRecognizer(len(vocab), width=args.width, dilations=args.dilations)
     params = sum(p.numel() for p in model.parameters())
     print(f"{len(vocab)} tokens, {params / 1e6:.2f}M parameters", flush=True)
 

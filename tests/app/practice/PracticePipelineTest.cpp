@@ -17,6 +17,7 @@
 #include "tests/app/speech/FakeSpeechModels.h"
 #include "tests/support/FakeAudioInput.h"
 #include "tests/support/TempAppEnvironment.h"
+#include "tests/app/practice/AssessedPhones.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -26,24 +27,6 @@ using PhoneResult = PronunciationAssessor::PhoneResult;
 using WordResult = PronunciationAssessor::WordResult;
 
 namespace {
-
-PhoneResult phone(const char *phoneClass, Verdict verdict, int frame)
-{
-    PhoneResult p;
-    p.phoneClass = phoneClass;
-    p.verdict = verdict;
-    p.start = frame * 0.02;
-    p.end = (frame + 2) * 0.02;
-    return p;
-}
-
-WordResult word(const char *text, std::optional<std::vector<PhoneResult>> phones)
-{
-    WordResult w;
-    w.word = text;
-    w.phones = std::move(phones);
-    return w;
-}
 
 // The assessor's answers, scripted per run; the worker thread reads them under a lock.
 struct Script {
@@ -104,8 +87,8 @@ struct Rig {
         models.load();
         pipeline = std::make_unique<PracticePipeline>(PracticePipeline::Services{
             &models, &progress, &store, &ribbon, env.sharedTime(), env.sharedTime(), &worker, script.factory()});
-        script.words = {word("tat", std::vector{phone("t", Verdict::fine, 5), phone("a", Verdict::flagged, 8),
-                                                phone("t", Verdict::fine, 11)})};
+        script.words = {word("tat", std::vector{sound("t", Verdict::fine, 5), sound("a", Verdict::flagged, 8),
+                                                sound("t", Verdict::fine, 11)})};
     }
 
     // The queued model runs and their answers, until nothing moves.
@@ -270,8 +253,8 @@ TEST(PracticePipeline, FailedRunRetriesOnceOnTheProcessorAlone)
 TEST(PracticePipeline, SuccessRecordsTheAttemptMarksTheBandAndTheRecording)
 {
     Rig rig;
-    rig.script.words = {word("tat", std::vector{phone("t", Verdict::fine, 5), phone("a", Verdict::fine, 8)}),
-                        word("nass", std::vector{phone("n", Verdict::fine, 29), phone("a", Verdict::uncertain, 58)})};
+    rig.script.words = {word("tat", std::vector{sound("t", Verdict::fine, 5), sound("a", Verdict::fine, 8)}),
+                        word("nass", std::vector{sound("n", Verdict::fine, 29), sound("a", Verdict::uncertain, 58)})};
     rig.assess(QStringLiteral("tat nass"), rig.keptTake());
     ASSERT_TRUE(rig.outcome);
     ASSERT_EQ(rig.outcome->results.size(), 2u);
@@ -331,8 +314,8 @@ TEST(PracticePipeline, ReferenceSelfTestSoftensAndIsCachedPerText)
 
     rig.loadReference();
     // The reference flags the same sound: the learner's becomes uncertain and not checkable.
-    rig.script.reference = std::vector{phone("t", Verdict::fine, 1), phone("a", Verdict::flagged, 4),
-                                       phone("t", Verdict::fine, 7)};
+    rig.script.reference = std::vector{sound("t", Verdict::fine, 1), sound("a", Verdict::flagged, 4),
+                                       sound("t", Verdict::fine, 7)};
     rig.assess(QStringLiteral("tat"), rig.keptTake());
     ASSERT_TRUE(rig.outcome);
     const auto &softened = *rig.outcome->results[0].phones;
@@ -353,14 +336,14 @@ TEST(PracticePipeline, ReferenceSelfTestSoftensAndIsCachedPerText)
 
     // Another number of sounds misses the cache; a failing self-test leaves the verdicts as they are.
     rig.script.reference.reset();
-    rig.script.words[0].phones->push_back(phone("ə", Verdict::flagged, 14));
+    rig.script.words[0].phones->push_back(sound("ə", Verdict::flagged, 14));
     rig.assess();
     EXPECT_EQ(rig.script.phoneRuns, 2);
     EXPECT_EQ(rig.outcome->results[0].verdict(), Verdict::flagged);
     EXPECT_EQ(rig.pipeline->selfTest()->second.size(), 3u); // untouched
 
     // A self-test of a different length is not used either.
-    rig.script.reference = std::vector{phone("t", Verdict::flagged, 1)};
+    rig.script.reference = std::vector{sound("t", Verdict::flagged, 1)};
     rig.assess();
     EXPECT_EQ(rig.script.phoneRuns, 3);
     EXPECT_EQ(rig.outcome->results[0].verdict(), Verdict::flagged);
@@ -386,9 +369,9 @@ TEST(PracticeSounds, FramesMarkersAndVerdicts)
     EXPECT_EQ(bandFrame(0.37, 3), 15);
     EXPECT_EQ(bandFrame(0.45, 3), 19);
 
-    const auto fine = word("a", std::vector{phone("a", Verdict::fine, 1)});
-    const auto unsure = word("b", std::vector{phone("b", Verdict::uncertain, 1)});
-    const auto flagged = word("c", std::vector{phone("c", Verdict::flagged, 1)});
+    const auto fine = word("a", std::vector{sound("a", Verdict::fine, 1)});
+    const auto unsure = word("b", std::vector{sound("b", Verdict::uncertain, 1)});
+    const auto flagged = word("c", std::vector{sound("c", Verdict::flagged, 1)});
     EXPECT_EQ(PracticeSounds::recordingVerdict({fine, flagged, fine}), "flagged");
     EXPECT_EQ(PracticeSounds::recordingVerdict({fine, unsure, fine}), "uncertain");
     EXPECT_EQ(PracticeSounds::recordingVerdict({fine, fine}), "fine");

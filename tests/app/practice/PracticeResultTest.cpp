@@ -12,6 +12,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "tests/app/practice/PracticeRig.h"
 #include "tests/app/speech/FakeSpeechModels.h"
+#include "tests/app/practice/AssessedPhones.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -20,24 +21,6 @@ using PhoneResult = PronunciationAssessor::PhoneResult;
 using WordResult = PronunciationAssessor::WordResult;
 
 namespace {
-
-PhoneResult sound(const char *phoneClass, Verdict verdict, int frame, int frames = 3)
-{
-    PhoneResult p;
-    p.phoneClass = phoneClass;
-    p.verdict = verdict;
-    p.start = frame * 0.02;
-    p.end = (frame + frames - 1) * 0.02;
-    return p;
-}
-
-WordResult word(const char *text, std::optional<std::vector<PhoneResult>> phones)
-{
-    WordResult w;
-    w.word = text;
-    w.phones = std::move(phones);
-    return w;
-}
 
 struct Stage : TakeRig {
     SerialQueue worker{QStringLiteral("test.practice.result")};

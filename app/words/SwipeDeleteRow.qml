@@ -7,23 +7,38 @@ import Quendal
 // a screen reader reaches the deletion as the row's own action.
 //
 //   SwipeDeleteRow { objectName: "history.row.x"; contentItem: Row { … }; onDeleteRequested: … }
-T.SwipeDelegate {
+//
+// The swipe is the row's own rather than the delegate template's: that one makes its side item on
+// the first drag and never frees it.
+T.ItemDelegate {
     id: row
 
     property ThemePalette colors: Theme.colors
     property bool separator: true
+    // How far the row is drawn open, 0 … deleteWidth.
+    property real opened: 0
+    readonly property real deleteWidth: 88
 
     signal deleteRequested()
+
+    function close() { row.opened = 0 }
 
     implicitWidth: 320
     clip: true
     implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)
-    leftPadding: 16
-    rightPadding: 16
+    leftPadding: 16 - opened
+    rightPadding: 16 + opened
+    leftInset: -opened
+    rightInset: opened
     topPadding: 10
     bottomPadding: 10
     Accessible.role: Accessible.Button
     Accessible.onPressAction: row.clicked()
+
+    Behavior on opened {
+        enabled: !drag.active
+        NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
+    }
 
     background: Rectangle {
         color: row.colors.card
@@ -41,22 +56,42 @@ T.SwipeDelegate {
         }
     }
 
-    swipe.right: Rectangle {
+    DragHandler {
+        id: drag
+        property real from: 0
+        target: null
+        yAxis.enabled: false
+        onActiveChanged: {
+            if (active)
+                from = row.opened
+            else
+                row.opened = row.opened > row.deleteWidth / 2 ? row.deleteWidth : 0
+        }
+        onTranslationChanged: {
+            if (active)
+                row.opened = Math.max(0, Math.min(row.deleteWidth, from - translation.x))
+        }
+    }
+
+    T.AbstractButton {
         objectName: row.objectName + ".delete"
-        width: 88
+        visible: row.opened > 0
+        width: row.opened
         height: row.height
         anchors.right: parent.right
-        color: row.colors.danger
-
-        Text {
-            anchors.centerIn: parent
+        Accessible.name: "Delete"
+        background: Rectangle { color: row.colors.danger }
+        contentItem: Text {
             text: "Delete"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
             font.pixelSize: TextStyle.body
             font.weight: Font.DemiBold
             color: "white"
         }
-        T.SwipeDelegate.onClicked: {
-            row.swipe.close()
+        onClicked: {
+            row.close()
             row.deleteRequested()
         }
     }

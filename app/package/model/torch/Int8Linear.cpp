@@ -49,16 +49,11 @@ public:
 
     int64_t groups() const { return static_cast<int64_t>(m_packed.size()); }
 
-    // input [..., groups * in] -> [..., out]: each group of output channels from its own inputs.
-    at::Tensor forward(const at::Tensor &input) const
+    // input [..., in] -> [..., out / groups]: one group's output channels from that group's inputs.
+    at::Tensor forward(const at::Tensor &input, int64_t group = 0) const
     {
-        if (m_packed.size() == 1)
-            return forward(input, m_packed.front());
-        const int64_t width = input.size(-1) / groups();
-        std::vector<at::Tensor> parts;
-        for (int64_t g = 0; g < groups(); ++g)
-            parts.push_back(forward(input.narrow(-1, g * width, width), m_packed[std::size_t(g)]));
-        return at::cat(parts, -1);
+        TORCH_CHECK(group >= 0 && group < groups(), "no group ", group, " in an int8 layer of ", groups());
+        return run(input, m_packed[std::size_t(group)]);
     }
 
     State state() const
@@ -69,7 +64,7 @@ public:
     }
 
 private:
-    static at::Tensor forward(const at::Tensor &input, const c10::IValue &packed)
+    static at::Tensor run(const at::Tensor &input, const c10::IValue &packed)
     {
         static const auto op = c10::Dispatcher::singleton().findSchemaOrThrow("quantized::linear_dynamic", "");
         // Only the x86 kernels need the narrower activation range against overflow.
@@ -96,9 +91,21 @@ at::Tensor int8Conv1d(const at::Tensor &input, const c10::intrusive_ptr<Layer> &
     TORCH_CHECK(input.dim() == 3, "int8_conv1d expects input [N, C, L], not of rank ", input.dim());
     const at::Tensor padded = padding > 0 ? at::constant_pad_nd(input, {padding, padding}) : input;
     // Every output step's window of every channel as one row [N, L', C * kernel], channel by
-    // channel, so that each group's inputs are one block of a row; back to [N, out, L'].
-    const at::Tensor rows = padded.unfold(2, kernel, stride).permute({0, 2, 1, 3}).flatten(2);
-    return weights->forward(rows).transpose(1, 2);
+    // channel; back to [N, out, L'].
+    const auto rows = [&](const at::Tensor &channels) {
+        return channels.unfold(2, kernel, stride).permute({0, 2, 1, 3}).flatten(2);
+    };
+    const int64_t groups = weights->groups();
+    if (groups == 1)
+        return weights->forward(rows(padded)).transpose(1, 2);
+    // A group at a time: the rows of all groups at once can be many times the input's size (a
+    // wide window over every channel), and each group reads only its own channels.
+    TORCH_CHECK(padded.size(1) % groups == 0, "int8_conv1d: ", padded.size(1), " channels in ", groups, " groups");
+    const int64_t channels = padded.size(1) / groups;
+    std::vector<at::Tensor> parts;
+    for (int64_t g = 0; g < groups; ++g)
+        parts.push_back(weights->forward(rows(padded.narrow(1, g * channels, channels)), g));
+    return at::cat(parts, -1).transpose(1, 2);
 }
 
 TORCH_LIBRARY(quendal, m)

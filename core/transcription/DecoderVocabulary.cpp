@@ -45,9 +45,14 @@ DecoderVocabulary DecoderVocabulary::open(const Lexicon &lexicon, const PhonemeS
 {
     const std::map<std::string, int> &ranks = ranking.ranks;
     const std::map<std::string, std::string> &display = ranking.display;
-    int largest = 0;
+    // A lexicon word without a rank is mostly a function word or an inflected form of a ranked
+    // one: as common as a typical ranked word, not rarer than all of them.
+    std::vector<int> sorted;
+    sorted.reserve(ranks.size());
     for (const auto &[key, rank] : ranks)
-        largest = std::max(largest, rank);
+        sorted.push_back(std::max(rank, 1));
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const int unranked = sorted.empty() ? 1 : sorted[sorted.size() / 2];
 
     // Sorted keys keep the vocabulary (and so ties in decoding) the same from run to run.
     std::vector<std::string> keys;
@@ -63,7 +68,7 @@ DecoderVocabulary DecoderVocabulary::open(const Lexicon &lexicon, const PhonemeS
         if (!phones)
             continue;
         const auto rank = ranks.find(key);
-        const double r = rank != ranks.end() ? std::max(rank->second, 1) : largest + 1;
+        const double r = rank != ranks.end() ? std::max(rank->second, 1) : unranked;
         const double weight = 1.0 / (r + kRankOffset);
         total += weight;
         const auto shown = display.find(key);

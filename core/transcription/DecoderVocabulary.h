@@ -31,8 +31,8 @@ struct DecoderVocabulary {
     std::vector<DecoderWord> words;
 
     // Every lexicon word whose classes the map knows. Priors follow a Zipf law over the
-    // ranking's frequency ranks; a word without a rank counts as one past the largest rank. A
-    // word is shown as the ranking spells it, else by its lexicon key.
+    // ranking's frequency ranks; a word without a rank counts as the median rank. A word is
+    // shown as the ranking spells it, else by its lexicon key.
     static DecoderVocabulary open(const Lexicon &lexicon, const PhonemeScoring::ClassMap &classMap,
                                   const WordRanking &ranking);
 

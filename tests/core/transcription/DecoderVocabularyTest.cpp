@@ -50,7 +50,8 @@ TEST(DecoderVocabulary, OpenVocabularyPriorsFollowTheRanks)
 
     EXPECT_GT(find(v, "ab")->logPrior, find(v, "Tat")->logPrior);
     EXPECT_GT(find(v, "Tat")->logPrior, find(v, "bat")->logPrior);
-    EXPECT_GT(find(v, "bat")->logPrior, find(v, "schab")->logPrior); // unranked: after the last rank
+    // Unranked words count as the median rank (here "Tat"'s 50), not as rarer than every ranked one.
+    EXPECT_DOUBLE_EQ(find(v, "schab")->logPrior, find(v, "Tat")->logPrior);
     double total = 0;
     for (const DecoderWord &w : v.words)
         total += std::exp(w.logPrior);

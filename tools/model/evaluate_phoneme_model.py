@@ -12,6 +12,8 @@ of tools/model/README.md:
   replaced by a sound of another class; the share whose replaced phone the app's scoring
   judges "flagged" or "uncertain", and the share of phones flagged in the same words rendered
   correctly. Verdicts come from the core's PhonemeScoring through quendal_model_tool;
+- phone error rate on held-out sentences (those of the transcription benchmark, spoken by the
+  held-out variants) as rendered and cut to the speech, the way the app's capture cuts a take;
 - file size and milliseconds per 3 s take on one core.
 
 Every take is rendered deterministically: the same model gives the same figures.
@@ -119,6 +121,25 @@ def phone_error_rate(recognizer, pairs, noisy=False):
     return errors / max(total, 1)
 
 
+def cut_to_speech(wave, level=0.01):
+    loud = (wave.abs() > level).nonzero()
+    return wave[loud[0]: loud[-1] + 1] if len(loud) else wave
+
+
+def sentence_error_rates(recognizer, count):
+    """(as rendered, cut to the speech) over the first `count` benchmark sentences."""
+    with open(os.path.join(speech_data.ROOT, "bench", "speech", "transcription-sentences.txt"), encoding="utf-8") as f:
+        texts = [line.strip() for line in f if line.strip()][:count]
+    variants = speech_data.HELD_OUT_VARIANTS
+    pairs = [(r, variants[i % len(variants)]) for i, r in enumerate(speech_data.phone_targets(texts))]
+    prerender(pairs)
+    rates = []
+    for cut in (lambda w: w, cut_to_speech):
+        errors = sum(edit_distance(recognizer.phones(cut(eval_render(r["text"], v))), r["classes"]) for r, v in pairs)
+        rates.append(errors / max(sum(len(r["classes"]) for r, _ in pairs), 1))
+    return rates
+
+
 def ordered(rows, salt):
     return sorted(rows, key=lambda r: speech_data.stable_share(r["text"], salt))
 
@@ -204,6 +225,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--model-dir", default=MODEL_DIR)
     parser.add_argument("--words", type=int, default=400, help="held-out words for the phone error rates")
+    parser.add_argument("--sentences", type=int, default=100, help="held-out sentences for the sentence figures")
     parser.add_argument("--threads", type=int, default=4)
     args = parser.parse_args()
     torch.set_num_threads(args.threads)
@@ -225,6 +247,7 @@ def main():
         "perHeldOutVariants": phone_error_rate(recognizer, variants_only),
     }
     figures.update(detection(recognizer, held_rows, espeak_forms(train_rows + held_rows)))
+    figures["perSentences"], figures["perSentencesCut"] = sentence_error_rates(recognizer, args.sentences)
     model_path = os.path.join(args.model_dir, "PhonemeRecognizer.pt")
     figures["sizeMB"] = os.path.getsize(model_path) / 1e6
     timing = speed(model_path)
@@ -240,6 +263,8 @@ def main():
     print(f"| replaced phone flagged or uncertain ({figures['words']} held-out words) | {figures['detected']:.1%} | ≥ 80 % |")
     print(f"| phones flagged in correct renderings | {figures['falseFlagged']:.1%} | ≤ 5 % |")
     print(f"| phones uncertain in correct renderings | {figures['uncertainCorrect']:.1%} | |")
+    print(f"| phone error rate, {args.sentences} held-out sentences as rendered | {figures['perSentences']:.1%} | |")
+    print(f"| the same cut to the speech | {figures['perSentencesCut']:.1%} | |")
     print(f"| model file | {figures['sizeMB']:.1f} MB | ≤ 15 MB |")
     print(f"| 3 s take on one core, as loaded / as prepared by the app | {figures['msPer3sLoaded']:.0f} ms / "
           f"{figures['msPer3sPrepared']:.0f} ms | ≤ 50 ms |")

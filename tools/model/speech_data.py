@@ -182,9 +182,12 @@ def reverberate(wave, rng):
 
 
 def augment(wave, rng, babble_pool, noise_bank):
-    """Training-time changes of one take: silence around it, a little reverberation, noise at
-    5–30 dB SNR (white, pink, brown, hum or other speech), and a random gain."""
-    lead, tail = int(rng.uniform(0, 0.25) * SAMPLE_RATE), int(rng.uniform(0, 0.25) * SAMPLE_RATE)
+    """Training-time changes of one take: up to a second of silence around it, a little
+    reverberation, noise at 5–30 dB SNR (white, pink, brown, hum or other speech), and a random
+    gain."""
+    # Takes cut close to the speech and takes with a second of room either side: the per-take
+    # normalisation sees both, so neither shifts what the model hears.
+    lead, tail = (int(rng.uniform(0, 0.25 if rng.random() < 0.5 else 1.0) * SAMPLE_RATE) for _ in range(2))
     wave = torch.cat([torch.zeros(lead), wave, torch.zeros(tail)])
     if rng.random() < 0.3:
         wave = reverberate(wave, rng)

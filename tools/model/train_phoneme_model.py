@@ -21,7 +21,7 @@ import torch
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import speech_data  # noqa: E402
-from phoneme_model import (PhonemeRecognizer, frames_for, greedy_decode, edit_distance,  # noqa: E402
+from phoneme_model import (EXPORT_EDGE, PhonemeRecognizer, frames_for, greedy_decode, edit_distance,  # noqa: E402
                            make_vocabulary, write_vocabulary)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -29,7 +29,7 @@ SEED = 20261212
 # The committed model's network and schedule.
 WIDTH = 192
 DILATIONS = (1, 2, 4, 2, 1, 2, 4, 2)
-EPOCHS = 2
+EPOCHS = 10
 
 
 def render_job(job):
@@ -203,7 +203,9 @@ def quick_per(model, data, names, noise):
 def export(model, vocab, out):
     os.makedirs(out, exist_ok=True)
     model.eval()
-    scripted = torch.jit.script(model)
+    edge, model.edge = model.edge, EXPORT_EDGE
+    scripted = torch.jit.script(model)  # a copy: training goes on with its own edge
+    model.edge = edge
     path = os.path.join(out, "PhonemeRecognizer.pt")
     torch.jit.save(scripted, path + ".tmp")
     os.replace(path + ".tmp", path)

@@ -134,16 +134,7 @@ TEST(SpeakCaptureTorchTest, TischInRoomNoiseIsCapturedHandsFreeCutAroundTheSpeec
     EXPECT_EQ(check.state(), SpeakCheckState::done);
     const SpeakOutcome &outcome = **answer;
     ASSERT_EQ(outcome.phones.size(), phones->size());
-    // Every sound of the correctly spoken word should come out fine. The committed model still
-    // hears espeak-ng's final ʃ of this word as f (its phone error rate is above its goal, see
-    // tools/model/README.md): that verdict is reported as a skip naming the sounds, not a pass,
-    // until a better model is committed; any other miss fails.
-    std::vector<std::string> missed;
-    for (const auto &phone : outcome.phones)
-        if (phone.verdict != Verdict::fine)
-            missed.push_back(phone.phoneClass);
-    if (missed == std::vector<std::string>{"ʃ"})
-        GTEST_SKIP() << "the built-in model judges the take " << PronunciationAssessor::summary(outcome.phones);
+    // Every sound of the correctly spoken word comes out fine.
     for (const auto &phone : outcome.phones)
         EXPECT_EQ(rawValue(phone.verdict), "fine") << phone.phoneClass << ": " << PronunciationAssessor::summary(outcome.phones);
     EXPECT_FALSE(outcome.flagged());

@@ -17,11 +17,11 @@ struct DecoderOptions {
     // At most this many tokens survive a frame.
     int maxActive = 3000;
     // Weight of a word's log prior at its end.
-    double priorWeight = 0.5;
+    double priorWeight = 0.25;
     // Added at every word end: below 0 favours fewer, longer words; above 0 offsets the cost
     // of the priors so that short words are not passed over as blanks. The defaults gave the
-    // fewest word errors on synthesized German sentences.
-    double insertionPenalty = 2.0;
+    // fewest word errors on synthesized German sentences apart from the benchmark's.
+    double insertionPenalty = 0.0;
 
     // For a short list of equally likely code words: without priors to offset there is no
     // bonus either, so a word must be heard to be recognised.

@@ -47,12 +47,12 @@ DecoderVocabulary DecoderVocabulary::open(const Lexicon &lexicon, const PhonemeS
     const std::map<std::string, std::string> &display = ranking.display;
     // A lexicon word without a rank is mostly a function word or an inflected form of a ranked
     // one: as common as a typical ranked word, not rarer than all of them.
-    std::vector<int> sorted;
-    sorted.reserve(ranks.size());
+    std::vector<int> known;
+    known.reserve(ranks.size());
     for (const auto &[key, rank] : ranks)
-        sorted.push_back(std::max(rank, 1));
-    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-    const int unranked = sorted.empty() ? 1 : sorted[sorted.size() / 2];
+        known.push_back(std::max(rank, 1));
+    std::nth_element(known.begin(), known.begin() + known.size() / 2, known.end());
+    const int unranked = known.empty() ? 1 : known[known.size() / 2];
 
     // Sorted keys keep the vocabulary (and so ties in decoding) the same from run to run.
     std::vector<std::string> keys;

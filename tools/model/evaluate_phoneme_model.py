@@ -107,13 +107,15 @@ class Recognizer:
         return greedy_decode(self.log_probs(wave), self.names)
 
 
-def phone_error_rate(recognizer, pairs, noisy=False):
+def phone_error_rate(recognizer, pairs, noisy=False, cut=None):
     """pairs: (row, variant); the share of reference phones lost to substitutions, deletions
-    and insertions."""
+    and insertions. `cut`, if given, changes each rendering first."""
     errors = total = 0
     prerender(pairs)
     for row, variant in pairs:
         wave = eval_render(row["text"], variant)
+        if cut:
+            wave = cut(wave)
         if noisy:
             wave = add_noise(wave, row["text"] + variant)
         errors += edit_distance(recognizer.phones(wave), row["classes"])
@@ -132,12 +134,7 @@ def sentence_error_rates(recognizer, count):
         texts = [line.strip() for line in f if line.strip()][:count]
     variants = speech_data.HELD_OUT_VARIANTS
     pairs = [(r, variants[i % len(variants)]) for i, r in enumerate(speech_data.phone_targets(texts))]
-    prerender(pairs)
-    rates = []
-    for cut in (lambda w: w, cut_to_speech):
-        errors = sum(edit_distance(recognizer.phones(cut(eval_render(r["text"], v))), r["classes"]) for r, v in pairs)
-        rates.append(errors / max(sum(len(r["classes"]) for r, _ in pairs), 1))
-    return rates
+    return phone_error_rate(recognizer, pairs), phone_error_rate(recognizer, pairs, cut=cut_to_speech)
 
 
 def ordered(rows, salt):

@@ -10,6 +10,7 @@ their phone classes. Rendered speech is cached in tools/model/work/ (not committ
 model goes to tools/model/german/ unless --out says otherwise.
 """
 import argparse
+import contextlib
 import math
 import os
 import random
@@ -185,12 +186,24 @@ def main():
     print(f"done in {(time.time() - started) / 60:.1f} min: {args.out}")
 
 
-def quick_per(model, data, names, noise):
-    """A rough progress figure: greedy-decode errors on 200 augmented training takes."""
+@contextlib.contextmanager
+def as_exported(model):
+    """The model in evaluation mode with the silence it adds once exported; training goes on
+    with its own."""
     model.eval()
+    edge, model.edge = model.edge, EXPORT_EDGE
+    try:
+        yield model
+    finally:
+        model.edge = edge
+
+
+def quick_per(model, data, names, noise):
+    """A rough progress figure: greedy-decode errors on 200 augmented training takes, as the
+    exported model would make them."""
     errors = total = 0
     pick = random.Random(1)
-    with torch.no_grad():
+    with torch.no_grad(), as_exported(model):
         for i in pick.sample(range(len(data["waves"])), 200):
             wave = speech_data.augment(data["waves"][i].to(torch.float32) / 32768.0, random.Random(i), data["waves"],
                                        noise)
@@ -202,10 +215,8 @@ def quick_per(model, data, names, noise):
 
 def export(model, vocab, out):
     os.makedirs(out, exist_ok=True)
-    model.eval()
-    edge, model.edge = model.edge, EXPORT_EDGE
-    scripted = torch.jit.script(model)  # a copy: training goes on with its own edge
-    model.edge = edge
+    with as_exported(model):
+        scripted = torch.jit.script(model)
     path = os.path.join(out, "PhonemeRecognizer.pt")
     torch.jit.save(scripted, path + ".tmp")
     os.replace(path + ".tmp", path)

@@ -1,5 +1,6 @@
 #include "app/package/model/torch/Int8Linear.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -83,6 +84,11 @@ at::Tensor int8Linear(const at::Tensor &input, const c10::intrusive_ptr<Layer> &
     return weights->forward(input);
 }
 
+// The rows of one call stay within this size, a group and a stretch of steps at a time: all
+// windows at once (a wide window over every channel) are many times the feature map, and the
+// heap would keep room for them through every later run.
+constexpr int64_t kRowBytesPerCall = 4 * 1024 * 1024;
+
 at::Tensor int8Conv1d(const at::Tensor &input, const c10::intrusive_ptr<Layer> &weights, int64_t kernel, int64_t stride,
                       int64_t padding)
 {
@@ -90,22 +96,35 @@ at::Tensor int8Conv1d(const at::Tensor &input, const c10::intrusive_ptr<Layer> &
         return int8Conv1d(input.unsqueeze(0), weights, kernel, stride, padding).squeeze(0);
     TORCH_CHECK(input.dim() == 3, "int8_conv1d expects input [N, C, L], not of rank ", input.dim());
     const at::Tensor padded = padding > 0 ? at::constant_pad_nd(input, {padding, padding}) : input;
-    // Every output step's window of every channel as one row [N, L', C * kernel], channel by
-    // channel; back to [N, out, L'].
-    const auto rows = [&](const at::Tensor &channels) {
-        return channels.unfold(2, kernel, stride).permute({0, 2, 1, 3}).flatten(2);
-    };
     const int64_t groups = weights->groups();
-    if (groups == 1)
-        return weights->forward(rows(padded)).transpose(1, 2);
-    // A group at a time: the rows of all groups at once can be many times the input's size (a
-    // wide window over every channel), and each group reads only its own channels.
     TORCH_CHECK(padded.size(1) % groups == 0, "int8_conv1d: ", padded.size(1), " channels in ", groups, " groups");
+    TORCH_CHECK(padded.size(2) >= kernel, "int8_conv1d: ", padded.size(2), " steps are shorter than the window of ",
+                kernel);
     const int64_t channels = padded.size(1) / groups;
-    std::vector<at::Tensor> parts;
-    for (int64_t g = 0; g < groups; ++g)
-        parts.push_back(weights->forward(rows(padded.narrow(1, g * channels, channels)), g));
-    return at::cat(parts, -1).transpose(1, 2);
+    const int64_t steps = (padded.size(2) - kernel) / stride + 1;
+    const int64_t rowBytes = padded.size(0) * channels * kernel * int64_t(padded.element_size());
+    const int64_t calls = std::max<int64_t>(1, (steps * rowBytes + kRowBytesPerCall - 1) / kRowBytesPerCall);
+    const int64_t perCall = (steps + calls - 1) / calls;
+    // [N, L', out], filled a group and a stretch of steps at a time; back to [N, out, L'].
+    at::Tensor out;
+    int64_t column = 0;
+    for (int64_t g = 0; g < groups; ++g) {
+        const at::Tensor own = padded.narrow(1, g * channels, channels);
+        for (int64_t first = 0; first < steps; first += perCall) {
+            const int64_t count = std::min(perCall, steps - first);
+            // Each output step's window of every channel as one row [N, count, C * kernel].
+            const at::Tensor rows = own.narrow(2, first * stride, (count - 1) * stride + kernel)
+                                        .unfold(2, kernel, stride)
+                                        .permute({0, 2, 1, 3})
+                                        .flatten(2);
+            const at::Tensor part = weights->forward(rows, g);
+            if (!out.defined())
+                out = at::empty({padded.size(0), steps, part.size(2) * groups}, part.options());
+            out.narrow(2, column, part.size(2)).narrow(1, first, count).copy_(part);
+        }
+        column += out.size(2) / groups;
+    }
+    return out.transpose(1, 2);
 }
 
 TORCH_LIBRARY(quendal, m)

@@ -5,11 +5,12 @@
 namespace quendal {
 
 namespace {
-// glibc's default threshold while loading. Afterwards a run's biggest buffers (feature maps of
-// several MB) are still mapped one by one: kept in the heap, they left holes that raised a large
-// model's peak by some 40 MB; mapping them costs about a sixth more run time.
+// glibc's default threshold while loading. Afterwards a run's feature maps (up to some 20 MB
+// for a large model) come from the heap: mapped anew on every run, their page faults more than
+// doubled a large model's run time on a virtual machine. Blocks above glibc's own ceiling for
+// its moving threshold are still mapped.
 constexpr int kMappedWhileLoading = 128 * 1024;
-constexpr int kMappedAfterwards = 4 * 1024 * 1024;
+constexpr int kMappedAfterwards = 32 * 1024 * 1024;
 // More than the buffers of a run of the largest model.
 constexpr int kKeptAfterRuns = 256 * 1024 * 1024;
 } // namespace

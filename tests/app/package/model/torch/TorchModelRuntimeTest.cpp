@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -127,12 +129,15 @@ TEST_F(TorchModelRuntimeTest, Int8ConvolutionsAndLinearLayersFollowTheFloatModel
         EXPECT_TRUE(info.quantized);
         EXPECT_EQ(info.int8Layers, 5);
         const auto int8Model = runtime.load(output(), ComputeUnits::all);
-        for (const auto &sound : {tone(), noise(), tone(16000 * 3 + 100)}) {
+        // Log-probabilities spread over some 20 units here; int8 moves them by a few tenths at
+        // most (a little more somewhere in a thousand frames), a misplaced weight or window by
+        // several units. 21 s of noise: the second convolution's rows take two calls.
+        const std::vector<std::pair<std::vector<float>, float>> sounds{
+            {tone(), 0.5f}, {noise(), 0.5f}, {tone(16000 * 3 + 100), 0.5f}, {noise(16000 * 21), 1.0f}};
+        for (const auto &[sound, tolerance] : sounds) {
             const PhonemeScoring::Logits expected = floatModel->run(sound);
             const PhonemeScoring::Logits got = int8Model->run(sound);
             ASSERT_EQ(got.size(), expected.size());
-            // Log-probabilities spread over some 20 units here; int8 moves them by a few tenths at
-            // most, and a misplaced weight by several units.
             float largest = 0;
             for (std::size_t t = 0; t < got.size(); ++t) {
                 ASSERT_EQ(got[t].size(), expected[t].size());
@@ -145,7 +150,7 @@ TEST_F(TorchModelRuntimeTest, Int8ConvolutionsAndLinearLayersFollowTheFloatModel
                     EXPECT_EQ(argmax(got[t]), argmax(expected[t])) << "frame " << t;
                 }
             }
-            EXPECT_LE(largest, 0.5f);
+            EXPECT_LE(largest, tolerance) << sound.size() << " samples";
         }
     }
 }

@@ -107,7 +107,6 @@ at::Tensor int8Conv1d(const at::Tensor &input, const c10::intrusive_ptr<Layer> &
     const int64_t perCall = (steps + calls - 1) / calls;
     // [N, L', out], filled a group and a stretch of steps at a time; back to [N, out, L'].
     at::Tensor out;
-    int64_t column = 0;
     for (int64_t g = 0; g < groups; ++g) {
         const at::Tensor own = padded.narrow(1, g * channels, channels);
         for (int64_t first = 0; first < steps; first += perCall) {
@@ -118,11 +117,11 @@ at::Tensor int8Conv1d(const at::Tensor &input, const c10::intrusive_ptr<Layer> &
                                         .permute({0, 2, 1, 3})
                                         .flatten(2);
             const at::Tensor part = weights->forward(rows, g);
+            const int64_t width = part.size(2);
             if (!out.defined())
-                out = at::empty({padded.size(0), steps, part.size(2) * groups}, part.options());
-            out.narrow(2, column, part.size(2)).narrow(1, first, count).copy_(part);
+                out = at::empty({padded.size(0), steps, width * groups}, part.options());
+            out.narrow(2, g * width, width).narrow(1, first, count).copy_(part);
         }
-        column += out.size(2) / groups;
     }
     return out.transpose(1, 2);
 }

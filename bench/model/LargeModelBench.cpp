@@ -34,6 +34,7 @@
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "app/package/model/torch/TorchThreads.h"
 #include "bench/support/BenchModels.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 namespace fs = std::filesystem;

@@ -20,6 +20,7 @@
 #include "bench/support/BenchModels.h"
 #include "bench/support/BuiltInModel.h"
 #include "bench/support/SpeechLikeTake.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using bench::germanLexicon;

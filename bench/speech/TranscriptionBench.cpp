@@ -25,6 +25,7 @@
 #include "bench/support/BuiltInModel.h"
 #include "core/transcription/WordDecoder.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 namespace fs = std::filesystem;

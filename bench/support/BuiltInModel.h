@@ -10,6 +10,7 @@
 #include "app/package/model/PhonemeModel.h"
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "core/lexicon/Lexicon.h"
+#include "QuendalPaths.h"
 
 namespace quendal::bench {
 

@@ -19,6 +19,7 @@
 #include "app/shell/Theme.h"
 #include "app/shell/ThemePalette.h"
 #include "support/VisualTree.h"
+#include "QuendalPaths.h"
 
 namespace quendal::testing {
 

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "AssessCommand.h"
+#include "QuendalPaths.h"
 
 int main(int argc, char **argv)
 {

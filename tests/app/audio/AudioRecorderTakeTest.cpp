@@ -12,6 +12,7 @@
 #include "app/audio/WavFile.h"
 #include "app/foundation/errors/ErrorMapping.h"
 #include "core/audio/AudioAnalysis.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using namespace quendal::testing;

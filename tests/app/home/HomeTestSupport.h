@@ -13,6 +13,7 @@
 #include "app/home/WorldMap.h"
 #include "core/review/ReviewState.h"
 #include "support/TempAppEnvironment.h"
+#include "QuendalPaths.h"
 
 namespace quendal::testing {
 

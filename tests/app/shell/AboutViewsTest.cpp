@@ -25,6 +25,7 @@
 #include "app/shell/VideoButtonModel.h"
 #include "support/FakeAudioOutput.h"
 #include "support/OffscreenView.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using quendal::testing::HostedFile;

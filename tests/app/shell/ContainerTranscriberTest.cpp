@@ -16,6 +16,7 @@
 #include "app/speech/UnsupportedTranscriber.h"
 #include "support/FakePhonemeModel.h"
 #include "support/QtPrinters.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using namespace quendal::testing;

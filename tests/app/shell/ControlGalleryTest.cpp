@@ -12,6 +12,7 @@
 #include "app/shell/Theme.h"
 #include "app/foundation/time/AppTime.h"
 #include "ShellTestSupport.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using quendal::test::blend;

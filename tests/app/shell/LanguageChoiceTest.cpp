@@ -22,6 +22,7 @@
 #include "app/shell/ThemePalette.h"
 #include "support/OffscreenView.h"
 #include "support/QtPrinters.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using namespace quendal::testing;

@@ -14,6 +14,7 @@
 #include "app/home/WelcomeViewModel.h"
 #include "app/package/Readiness.h"
 #include "app/shell/QuendalApp.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 

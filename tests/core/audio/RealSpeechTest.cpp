@@ -13,6 +13,7 @@
 #include "core/audio/QualityGate.h"
 #include "core/audio/SpeechTrigger.h"
 #include "tests/core/audio/Signals.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using namespace quendal::testsignals;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include "QuendalPaths.h"
 
 namespace quendal::fixtures {
 

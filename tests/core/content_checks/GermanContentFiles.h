@@ -13,6 +13,7 @@
 #include "core/lexicon/Lexicon.h"
 #include "core/text/UnicodeText.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "QuendalPaths.h"
 
 namespace quendal::contentcheck {
 

@@ -4,6 +4,7 @@
 
 #include "core/lexicon/Lexicon.h"
 #include "core/text/UnicodeText.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using Phones = Lexicon::Phones;

@@ -6,6 +6,7 @@
 #include "TopicIds.h"
 #include "core/sounds/SoundTopics.h"
 #include "core/sounds/SpeakProfile.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using quendal::test::ids;

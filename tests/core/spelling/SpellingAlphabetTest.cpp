@@ -5,6 +5,7 @@
 
 #include "core/json/StrictJson.h"
 #include "core/spelling/SpellingAlphabet.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using Kind = SpellingAlphabet::Kind;

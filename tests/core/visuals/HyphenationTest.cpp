@@ -9,6 +9,7 @@
 
 #include "core/visuals/Hyphenation.h"
 #include "core/visuals/LibhyphenHyphenator.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 

@@ -7,6 +7,7 @@
 #include "AssessCommand.h"
 #include "app/foundation/files/WholeFile.h"
 #include "core/lexicon/Lexicon.h"
+#include "QuendalPaths.h"
 
 namespace quendal::tools {
 namespace {

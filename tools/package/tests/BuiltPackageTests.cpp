@@ -23,6 +23,7 @@
 #include "app/package/FileDigest.h"
 #include "app/package/PackageManifest.h"
 #include "core/lexicon/Lexicon.h"
+#include "QuendalPaths.h"
 
 namespace quendal::tools {
 namespace {

@@ -13,6 +13,7 @@
 #include "core/scoring/PhoneClasses.h"
 #include "support/TempAppEnvironment.h"
 #include "tests/app/audio/voice/EspeakTrace.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using quendal::testing::espeakTrace;

@@ -6,6 +6,7 @@
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/log/Diagnostics.h"
 #include "support/TempAppEnvironment.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using quendal::testing::TempAppEnvironment;

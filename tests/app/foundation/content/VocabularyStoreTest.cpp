@@ -14,6 +14,7 @@
 #include "app/foundation/log/Diagnostics.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "support/TempAppEnvironment.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using quendal::testing::TempAppEnvironment;

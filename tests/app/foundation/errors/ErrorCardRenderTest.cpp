@@ -15,6 +15,7 @@
 #include "app/shell/Theme.h"
 #include "support/TempAppEnvironment.h"
 #include "support/VisualTree.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using Kind = AppErrorKind;

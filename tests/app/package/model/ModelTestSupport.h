@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "app/package/model/ReferenceSource.h"
+#include "QuendalPaths.h"
 
 namespace quendal::testing {
 

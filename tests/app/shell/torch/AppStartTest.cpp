@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/QtPrinters.h"
+#include "QuendalPaths.h"
 
 TEST(AppStart, TheExecutableDrawsItsRootViewAndChecksThePackage)
 {

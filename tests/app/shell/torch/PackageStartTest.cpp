@@ -12,6 +12,7 @@
 #include "app/shell/PackageMachinery.h"
 #include "app/shell/RuntimePlugin.h"
 #include "support/QtPrinters.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using namespace quendal::testing;

@@ -6,6 +6,7 @@
 
 #include "app/package/model/PhonemeModel.h"
 #include "app/shell/RuntimePlugin.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 

@@ -19,6 +19,7 @@
 #include "app/shell/RuntimePlugin.h"
 #include "support/VisualTree.h"
 #include "tests/app/shell/AppWindowRig.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using namespace quendal::testing;

@@ -19,6 +19,7 @@
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "core/lexicon/Lexicon.h"
 #include "core/scoring/ClassMap.h"
+#include "QuendalPaths.h"
 
 namespace quendal::testing {
 

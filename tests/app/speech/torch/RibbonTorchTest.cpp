@@ -24,6 +24,7 @@
 #include "tests/app/speech/FakeSpeechModels.h"
 #include "tests/app/speech/SpeechTestSupport.h"
 #include "tests/app/speech/torch/BuiltInModel.h"
+#include "QuendalPaths.h"
 
 using namespace quendal;
 using namespace quendal::testing;

@@ -266,24 +266,25 @@ bool RoadRun::assess(const std::vector<TakeWord> &words, Instant now)
     return false;
 }
 
-RoadAttempt RoadRun::attemptForCurrentGate(bool passed, bool heartSpent) const
+// Records the opened gate and stands at it: the answer counts as shown from now on.
+void RoadRun::openGate(bool passed, bool heartSpent, bool bySkip, Instant now)
 {
-    return {currentWord(), tries, passed, heartSpent, revealed};
+    attempts.push_back({currentWord(), tries, passed, heartSpent, revealed});
+    revealed = true;
+    openedAt = now;
+    passedBySkip = bySkip;
+    hint.reset();
+    phase = RoadPhase::passed;
 }
 
 void RoadRun::pass(Instant now)
 {
     ++streak;
     bestStreak = std::max(bestStreak, streak);
-    attempts.push_back(attemptForCurrentGate(true, false));
-    revealed = true;
-    openedAt = now;
-    passedBySkip = false;
+    openGate(true, false, false, now);
     bursts.push_back({RoadBurst::Kind::sparkle, now});
-    hint.reset();
     flaggedSound.reset();
     note.reset();
-    phase = RoadPhase::passed;
 }
 
 void RoadRun::answerArticle(Article heard, Article correct, Instant now)
@@ -307,40 +308,25 @@ void RoadRun::skip(Instant now)
         --hearts;
     ++skips;
     streak = 0;
-    attempts.push_back(attemptForCurrentGate(false, spendsHeart));
-    revealed = true;
-    openedAt = now;
-    passedBySkip = true;
-    hint.reset();
+    openGate(false, spendsHeart, true, now);
     flaggedSound.reset();
     note.reset();
-    phase = RoadPhase::passed;
 }
 
 void RoadRun::softPass(Instant now)
 {
     ++softPasses;
     streak = 0;
-    attempts.push_back(attemptForCurrentGate(false, false));
-    revealed = true;
-    openedAt = now;
-    passedBySkip = true;
-    note = texts(RoadTexts::softPass);
-    hint.reset();
-    phase = RoadPhase::passed;
+    openGate(false, false, true, now);
+    note = texts(RoadTexts::softPass); // the blocking sound stays on show
 }
 
 void RoadRun::listenOnly(Instant now)
 {
-    attempts.push_back(attemptForCurrentGate(false, false));
-    revealed = true;
-    openedAt = now;
-    passedBySkip = false;
+    openGate(false, false, false, now);
     listenOnlyPass = true;
     note = texts(RoadTexts::listenOnly);
-    hint.reset();
     flaggedSound.reset();
-    phase = RoadPhase::passed;
 }
 
 void RoadRun::decide()

@@ -132,7 +132,7 @@ struct RoadRun {
     bool recordDrillAttempt(const std::vector<TakePhone> &phones);
 
 private:
-    RoadAttempt attemptForCurrentGate(bool passed, bool heartSpent) const;
+    void openGate(bool passed, bool heartSpent, bool bySkip, Instant now);
     void clearGate();
     void clearDrill();
 };

@@ -123,6 +123,34 @@ def texts(values):
     return [(lambda value=value: value) for value in values]
 
 
+# Installed dictionaries: index lines as FreeDict sorts them, entries as dictd serves them, and
+# a dictzip file (raw deflate chunks flushed every 32 bytes, their sizes in the "RA" field, then
+# the stream's end).
+DICTIONARY_INDEX = (
+    "\tGHAt\tB0\n 00databaseinfo\tc\t5S\nhaus\tvYRe\tEY\nhaus\tBT/Op\tIP\nhausarzt\tBT/ZH\tNc\n"
+    "haus…\tFbM5\tx\nhäuser\tDFBoZ\tCR\ntisch\tC1MdG\tIn\nzäh\tEc1Wk\t+\n"
+)
+DICTIONARY_ENTRIES = [
+    "Tisch /tˈɪʃ/ <masc, n, sg>\ntable <n>\n      \"auf dem Tisch\"  - on the table\n see: {Tische}, {Ecktisch}\n\n",
+    "Haus /hˈaʊs/ <neut, n, sg>\n [adm.] establishment <n>, institution <n>\n   Synonyms: {Einrichtung}\n\n",
+    "Haus /haʊ̯s/ <n, neut>\n1. casa 2.\nzu einem bestimmten Zweck erbautes Gebäude\n 3.\n",
+    "schön /ʃˈøːn/ <adj>\n         Note: weather\nfair <adj>\n   Synonym: {heiter}\n",
+]
+
+
+def dictzip(text, chunk_length=32):
+    import struct
+    import zlib
+    data = text.encode("utf-8")
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    chunks = [packer.compress(data[at:at + chunk_length]) + packer.flush(zlib.Z_FULL_FLUSH)
+              for at in range(0, len(data), chunk_length)]
+    table = struct.pack("<HHH", 1, chunk_length, len(chunks)) + b"".join(struct.pack("<H", len(c)) for c in chunks)
+    extra = b"RA" + struct.pack("<H", len(table)) + table
+    header = b"\x1f\x8b\x08\x0c" + b"\0\0\0\0\x02\x03" + struct.pack("<H", len(extra)) + extra + b"seed.dict\0"
+    return header + b"".join(chunks) + packer.flush(zlib.Z_FINISH) + struct.pack("<II", zlib.crc32(data), len(data))
+
+
 TARGETS = {
     "content_grammar_topic": ["tests/data/foundation/content/grammar-artikel.json",
                               "tests/data/content/grammar-akkusativ.json", "resources/grammar-artikel.json"],
@@ -157,6 +185,7 @@ TARGETS = {
     "sentences": texts(SENTENCES),
     "builtin_patterns": [builtin_patterns],
     "phoneme_vocabulary": ["tests/data/model/phoneme_vocab.json"],
+    "dictionary": [DICTIONARY_INDEX, *DICTIONARY_ENTRIES, lambda: dictzip("".join(DICTIONARY_ENTRIES))],
     # The first byte picks the shape (see strict_json.cpp).
     "strict_json": ["\x00[1,-2,9223372036854775807,3.0]", "\x01[0,255,256]", '\x02{"a":1,"b":-2147483648}',
                     "\x03[18446744073709551615,0]", '\x04{"x":1.5e300,"y":-0.0}', "\x05[0,8.1e8,-1e9]",
@@ -164,18 +193,24 @@ TARGETS = {
 }
 
 
+def write_target(target, sources):
+    folder = CORPUS / target
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    for number, source in enumerate(sources, 1):
+        if callable(source):
+            source = source()
+        if isinstance(source, bytes):
+            (folder / f"seed-{number}").write_bytes(source)
+        elif source.startswith(("tests/", "resources/")):
+            shutil.copyfile(ROOT / source, folder / f"{number}-{pathlib.Path(source).name}")
+        else:
+            (folder / f"seed-{number}").write_text(source, encoding="utf-8")
+
+
 def main():
     for target, sources in TARGETS.items():
-        folder = CORPUS / target
-        shutil.rmtree(folder, ignore_errors=True)
-        folder.mkdir(parents=True)
-        for number, source in enumerate(sources, 1):
-            if callable(source):
-                (folder / f"seed-{number}").write_text(source(), encoding="utf-8")
-            elif source.startswith(("tests/", "resources/")):
-                shutil.copyfile(ROOT / source, folder / f"{number}-{pathlib.Path(source).name}")
-            else:
-                (folder / f"seed-{number}").write_text(source, encoding="utf-8")
+        write_target(target, sources)
 
 
 if __name__ == "__main__":

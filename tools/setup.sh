@@ -21,6 +21,10 @@ packages=(
   # audio
   libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libsoundtouch-dev libespeak-ng-dev espeak-ng espeak-ng-data
+  # own-word translations: German into the native languages FreeDict has (read with zlib), and
+  # dictzip to look into them
+  zlib1g-dev dictzip dict-freedict-deu-eng dict-freedict-deu-tur dict-freedict-deu-kur dict-freedict-deu-ita
+  dict-freedict-deu-pol dict-freedict-deu-rus dict-freedict-deu-spa
   # the language package's how-to video
   ffmpeg
   # a sound server the audio tests start for themselves

@@ -1,8 +1,8 @@
 #pragma once
 // The own-word sheet's model: adding one word of the learner's own, or editing one. While the
 // learner types it looks the word up in the dictionary, says whether it is known and fills the
-// empty fields once per entry; a translation service may suggest a translation (never offered
-// here: this platform has none). Saving keeps only what the dictionary does not already say.
+// empty fields once per entry; a translator may suggest a translation where it supports the
+// language pair. Saving keeps only what the dictionary does not already say.
 //
 //   OwnWordModel { id: model; existingText: "Spaten" }   // empty: a new word
 //   Component.onCompleted: model.open()
@@ -72,7 +72,7 @@ public:
         VocabularyStore *vocabulary = nullptr;
         WordListStore *wordList = nullptr;
         LearningStore *learning = nullptr;
-        std::shared_ptr<Translator> translator; // default: the system's (unsupported)
+        std::shared_ptr<Translator> translator; // default: the system's
         const Clock *clock = nullptr;           // default: the app's; dates a new word
         LearnLanguage language = LearnLanguage::de;
     };

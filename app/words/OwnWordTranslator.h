@@ -1,7 +1,7 @@
 #pragma once
-// Suggesting a translation of one word into the learner's native language. This platform has no
-// on-device translation service: the system's translator reports every language pair as
-// unsupported, so the own-word sheet never offers a suggestion. Tests put a fake in its place.
+// Suggesting a translation of one word into the learner's native language. The system's
+// translator answers from the installed bilingual dictionaries (DictionaryTranslator); tests put a
+// fake in its place.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,15 +24,8 @@ public:
     virtual void availability(const QString &from, const QString &to, AvailabilityReply reply) = 0;
     virtual void translate(const QString &text, const QString &from, const QString &to, TranslationReply reply) = 0;
 
-    // This platform's translator, shared by the whole process.
+    // This platform's translator, shared by the whole process; made on the UI thread.
     static std::shared_ptr<Translator> system();
-};
-
-// No translation service: every pair is unsupported and every translation fails.
-class UnsupportedTranslator final : public Translator {
-public:
-    void availability(const QString &from, const QString &to, AvailabilityReply reply) override;
-    void translate(const QString &text, const QString &from, const QString &to, TranslationReply reply) override;
 };
 
 } // namespace quendal

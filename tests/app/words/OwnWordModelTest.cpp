@@ -322,7 +322,7 @@ TEST(OwnWordModel, SuggestionsComeFromTheTranslatorForTheCurrentLanguagePair)
     EXPECT_EQ(rig.stored("Spaten")->translationSource, "apple");
 }
 
-TEST(OwnWordModel, NoSuggestionWhereThePairIsUnsupportedAsOnThisPlatform)
+TEST(OwnWordModel, NoSuggestionWhereThePairIsUnsupported)
 {
     WordSheetRig rig;
     ASSERT_TRUE(rig.loaded);
@@ -331,13 +331,6 @@ TEST(OwnWordModel, NoSuggestionWhereThePairIsUnsupportedAsOnThisPlatform)
     faked->setText("Tisch");
     rig.settle();
     EXPECT_FALSE(faked->canSuggest());
-
-    OwnWordModel::Setup system = rig.ownSetup();
-    system.translator = nullptr;
-    OwnWordModel real;
-    real.open(system);
-    real.setText("Tisch");
-    EXPECT_FALSE(real.canSuggest());
 }
 
 TEST(OwnWordModel, PlaceholdersAndDirectionFollowTheNativeLanguage)

@@ -1,0 +1,177 @@
+// The speaking steps of a lesson drawn offscreen in a 360-point window, as the learner meets
+// them: the microphone key in the dock, "Try again" on the microphone's error card reaching the
+// session without a QML error, the flagged sound named under the take, and every text inside
+// the window. Frames of each state go to the test output folder.
+#include <gtest/gtest.h>
+
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+
+#include "app/lessons/ArticleStepModel.h"
+#include "app/lessons/LearnCardsModel.h"
+#include "app/lessons/RecallStepModel.h"
+#include "tests/app/lessons/StepRig.h"
+#include "tests/support/OffscreenView.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+using namespace std::chrono_literals;
+using State = SpeakCheckState;
+
+namespace {
+
+constexpr QSize kNarrow{360, 720};
+
+// Everything the engine reports: a failed call from a view (a TypeError) lands here.
+struct QmlWarnings {
+    explicit QmlWarnings(QQmlEngine &engine)
+    {
+        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError> &errors) {
+            for (const QQmlError &error : errors)
+                lines << error.toString();
+        });
+    }
+    QStringList lines;
+};
+
+QQuickItem *firstVisible(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = firstVisible(child, name))
+            return found;
+    return nullptr;
+}
+
+// Visible texts that are cut short or reach past the window's sides.
+void collectOverflow(QQuickItem *item, qreal windowWidth, QStringList &out)
+{
+    if (!item->isVisible())
+        return;
+    if (QString(item->metaObject()->className()).startsWith("QQuickText") && !item->property("text").toString().isEmpty()) {
+        const qreal content = item->property("contentWidth").toReal();
+        const int align = item->property("horizontalAlignment").toInt();
+        const qreal slack = item->width() - content;
+        const qreal offset = align == Qt::AlignRight ? slack : align == Qt::AlignHCenter ? slack / 2 : 0;
+        const qreal left = item->mapToScene(QPointF(offset, 0)).x();
+        if (item->property("truncated").toBool() || left < -0.5 || left + content > windowWidth + 0.5)
+            out << item->property("text").toString();
+    }
+    for (QQuickItem *child : item->childItems())
+        collectOverflow(child, windowWidth, out);
+}
+
+QStringList overflowing(OffscreenView &screen)
+{
+    QStringList out;
+    collectOverflow(screen.window.contentItem(), screen.window.width(), out);
+    return out;
+}
+
+void click(OffscreenView &screen, QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&screen.window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// "A" heard as "e" between two clean sounds.
+SpeakOutcome takeWithASwappedSound()
+{
+    using Verdict = PhonemeScoring::Verdict;
+    SpeakOutcome outcome = take({Verdict::fine, Verdict::flagged, Verdict::fine});
+    outcome.phones[0].phoneClass = "n";
+    outcome.phones[2].phoneClass = "s";
+    outcome.phones[1].competitor = "e";
+    return outcome;
+}
+
+// The step's listen failed to start the microphone: the error card shows with "Try again",
+// which (the microphone free again) has the session listen for the step's word.
+void expectTryAgainListens(OffscreenView &screen, StepRig &rig, LessonMic &mic, const QString &frame)
+{
+    ASSERT_EQ(mic.check().state(), State::micFailed) << frame.toStdString();
+    QQuickItem *key = screen.item("mic.key");
+    ASSERT_TRUE(key) << frame.toStdString();
+    EXPECT_TRUE(key->isVisible()) << frame.toStdString();
+    QQuickItem *tryAgain = firstVisible(screen.window.contentItem(), "error.action.retry");
+    ASSERT_TRUE(tryAgain) << frame.toStdString();
+    EXPECT_EQ(overflowing(screen), QStringList()) << frame.toStdString();
+    screen.grabBoth(frame + "-mic-error");
+
+    rig.input->startError.reset();
+    click(screen, tryAgain);
+    settle();
+    EXPECT_EQ(mic.check().state(), State::listening) << frame.toStdString();
+}
+
+} // namespace
+
+TEST(StepMicScreensTest, TheLearnCardHasTheKeyItsTryAgainAndTheFlaggedSound)
+{
+    StepRig rig;
+    rig.input->startError = AudioInputError("QAudio", 1);
+    LearnCardsModel cards({rig.stepServices(), nullptr, nullptr}, {"Tisch", "Haus"}, false, rig.countDone());
+    OffscreenView screen{"lessons", kNarrow};
+    QmlWarnings warnings(screen.engine);
+    ASSERT_TRUE(screen.show("LearnCardsView", {{"step", QVariant::fromValue<QObject *>(&cards)}}));
+    cards.appear();
+    rig.wordPlayed();
+    settle();
+    expectTryAgainListens(screen, rig, cards.mic(), "learn-cards");
+
+    cards.handleOutcome(takeWithASwappedSound());
+    QQuickItem *heard = firstVisible(screen.window.contentItem(), "soundRow.heard");
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->property("text").toString(), "a → e");
+    EXPECT_TRUE(screen.item("learn.resultLabel")->isVisible());
+    EXPECT_EQ(overflowing(screen), QStringList());
+    screen.grabBoth("learn-cards-flagged");
+    EXPECT_EQ(warnings.lines, QStringList());
+}
+
+TEST(StepMicScreensTest, TheArticleStepHasTheKeyAndItsTryAgain)
+{
+    StepRig rig;
+    rig.input->startError = AudioInputError("QAudio", 1);
+    ArticleStepModel step(rig.stepServices(), {"Tisch", "Haus"}, rig.countDone());
+    OffscreenView screen{"lessons", kNarrow};
+    QmlWarnings warnings(screen.engine);
+    ASSERT_TRUE(screen.show("ArticleStepView", {{"step", QVariant::fromValue<QObject *>(&step)}}));
+    step.appear();
+    rig.advance(600ms);
+    settle();
+    expectTryAgainListens(screen, rig, step.mic(), "article");
+
+    step.pickName("die");
+    EXPECT_FALSE(screen.item("mic.key")->isVisible()) << "answered: only Next stays";
+    EXPECT_TRUE(screen.item("lesson.next")->isVisible());
+    EXPECT_EQ(overflowing(screen), QStringList());
+    screen.grabBoth("article-picked");
+    EXPECT_EQ(warnings.lines, QStringList());
+}
+
+TEST(StepMicScreensTest, TheRecallStepHasTheKeyItsTryAgainAndTheFlaggedSound)
+{
+    StepRig rig;
+    rig.input->startError = AudioInputError("QAudio", 1);
+    RecallStepModel step(rig.stepServices(), {"Tisch", "Haus"}, rig.countDone());
+    OffscreenView screen{"lessons", kNarrow};
+    QmlWarnings warnings(screen.engine);
+    ASSERT_TRUE(screen.show("RecallStepView", {{"step", QVariant::fromValue<QObject *>(&step)}, {"languageName", "German"}}));
+    step.appear();
+    rig.advance(700ms);
+    settle();
+    expectTryAgainListens(screen, rig, step.mic(), "recall");
+
+    step.handleOutcome(takeWithASwappedSound());
+    QQuickItem *heard = firstVisible(screen.window.contentItem(), "soundRow.heard");
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->property("text").toString(), "a → e");
+    EXPECT_TRUE(screen.item("recall.sounds")->isVisible());
+    EXPECT_FALSE(screen.item("mic.key")->isVisible()) << "judged: only Next stays";
+    EXPECT_EQ(overflowing(screen), QStringList());
+    screen.grabBoth("recall-flagged");
+    EXPECT_EQ(warnings.lines, QStringList());
+}

@@ -139,7 +139,6 @@ Rectangle {
             objectName: "lesson.next"
             visible: root.isPicked
             width: parent.width
-            anchors.verticalCenter: parent.verticalCenter
             title: qsTr("Next")
             armed: root.step.spokenDone
             duration: root.step.advanceSeconds

@@ -180,7 +180,6 @@ Rectangle {
 
         Row {
             width: parent.width
-            anchors.verticalCenter: parent.verticalCenter
             spacing: 10
             SecondaryButtonStyle {
                 visible: root.step.index >= 1

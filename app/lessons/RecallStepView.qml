@@ -124,7 +124,6 @@ Rectangle {
             objectName: "recall.show"
             visible: !root.step.judged
             width: parent.width
-            anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Show the answer")
             systemImage: "eye"
             colors: root.colors
@@ -134,7 +133,6 @@ Rectangle {
             objectName: "lesson.next"
             visible: root.step.judged
             width: parent.width
-            anchors.verticalCenter: parent.verticalCenter
             title: qsTr("Next")
             armed: root.step.armed
             duration: root.step.advanceSeconds

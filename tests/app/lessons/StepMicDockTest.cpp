@@ -80,7 +80,7 @@ TEST(StepMicDockTest, InHoldModeTheHeldKeyCapturesATakeForTheStep)
     EXPECT_EQ(cards.mic().check().state(), State::listening);
     rig.feed(kSpeech, 0.6);
     cards.dock()->release();
-    ASSERT_TRUE(rig.assessed());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards.mic().check().state() != State::assessing; }, 10000));
     settle();
     EXPECT_EQ(rig.assessments.seen(), std::vector<std::string>{"nass"});
     ASSERT_TRUE(cards.resultShown());

@@ -23,7 +23,8 @@ namespace {
 
 constexpr QSize kNarrow{360, 720};
 
-// Everything the engine reports: a failed call from a view (a TypeError) lands here.
+// Everything QML reports: a failed call from a view (a TypeError) through the engine, a
+// binding loop through the message log.
 struct QmlWarnings {
     explicit QmlWarnings(QQmlEngine &engine)
     {
@@ -31,8 +32,22 @@ struct QmlWarnings {
             for (const QQmlError &error : errors)
                 lines << error.toString();
         });
+        current = this;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (current && message.startsWith(QStringLiteral("qrc:/")) && !current->lines.contains(message))
+                current->lines << message;
+            if (previous)
+                previous(type, context, message);
+        });
+    }
+    ~QmlWarnings()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
     }
     QStringList lines;
+    static inline QmlWarnings *current = nullptr;
+    static inline QtMessageHandler previous = nullptr;
 };
 
 QQuickItem *firstVisible(QQuickItem *root, const QString &name)
@@ -57,12 +72,13 @@ void collectOverflow(QQuickItem *item, qreal windowWidth, QStringList &out)
         const qreal offset = align == Qt::AlignRight ? slack : align == Qt::AlignHCenter ? slack / 2 : 0;
         const qreal left = item->mapToScene(QPointF(offset, 0)).x();
         if (item->property("truncated").toBool() || left < -0.5 || left + content > windowWidth + 0.5)
-            out << item->property("text").toString();
+            out << QStringLiteral("%1 (%2 … %3)").arg(item->property("text").toString()).arg(left).arg(left + content);
     }
     for (QQuickItem *child : item->childItems())
         collectOverflow(child, windowWidth, out);
 }
 
+// Read after a frame has been drawn, so that the layout has settled.
 QStringList overflowing(OffscreenView &screen)
 {
     QStringList out;
@@ -97,8 +113,8 @@ void expectTryAgainListens(OffscreenView &screen, StepRig &rig, LessonMic &mic, 
     EXPECT_TRUE(key->isVisible()) << frame.toStdString();
     QQuickItem *tryAgain = firstVisible(screen.window.contentItem(), "error.action.retry");
     ASSERT_TRUE(tryAgain) << frame.toStdString();
-    EXPECT_EQ(overflowing(screen), QStringList()) << frame.toStdString();
     screen.grabBoth(frame + "-mic-error");
+    EXPECT_EQ(overflowing(screen).join(" | ").toStdString(), "") << frame.toStdString();
 
     rig.input->startError.reset();
     click(screen, tryAgain);
@@ -126,9 +142,9 @@ TEST(StepMicScreensTest, TheLearnCardHasTheKeyItsTryAgainAndTheFlaggedSound)
     ASSERT_TRUE(heard);
     EXPECT_EQ(heard->property("text").toString(), "a → e");
     EXPECT_TRUE(screen.item("learn.resultLabel")->isVisible());
-    EXPECT_EQ(overflowing(screen), QStringList());
     screen.grabBoth("learn-cards-flagged");
-    EXPECT_EQ(warnings.lines, QStringList());
+    EXPECT_EQ(overflowing(screen).join(" | ").toStdString(), "");
+    EXPECT_EQ(warnings.lines.join(" | ").toStdString(), "");
 }
 
 TEST(StepMicScreensTest, TheArticleStepHasTheKeyAndItsTryAgain)
@@ -147,9 +163,9 @@ TEST(StepMicScreensTest, TheArticleStepHasTheKeyAndItsTryAgain)
     step.pickName("die");
     EXPECT_FALSE(screen.item("mic.key")->isVisible()) << "answered: only Next stays";
     EXPECT_TRUE(screen.item("lesson.next")->isVisible());
-    EXPECT_EQ(overflowing(screen), QStringList());
     screen.grabBoth("article-picked");
-    EXPECT_EQ(warnings.lines, QStringList());
+    EXPECT_EQ(overflowing(screen).join(" | ").toStdString(), "");
+    EXPECT_EQ(warnings.lines.join(" | ").toStdString(), "");
 }
 
 TEST(StepMicScreensTest, TheRecallStepHasTheKeyItsTryAgainAndTheFlaggedSound)
@@ -171,7 +187,7 @@ TEST(StepMicScreensTest, TheRecallStepHasTheKeyItsTryAgainAndTheFlaggedSound)
     EXPECT_EQ(heard->property("text").toString(), "a → e");
     EXPECT_TRUE(screen.item("recall.sounds")->isVisible());
     EXPECT_FALSE(screen.item("mic.key")->isVisible()) << "judged: only Next stays";
-    EXPECT_EQ(overflowing(screen), QStringList());
     screen.grabBoth("recall-flagged");
-    EXPECT_EQ(warnings.lines, QStringList());
+    EXPECT_EQ(overflowing(screen).join(" | ").toStdString(), "");
+    EXPECT_EQ(warnings.lines.join(" | ").toStdString(), "");
 }

@@ -122,72 +122,79 @@ void expectTryAgainListens(OffscreenView &screen, StepRig &rig, LessonMic &mic, 
     EXPECT_EQ(mic.check().state(), State::listening) << frame.toStdString();
 }
 
+// The flagged sound is named under the take: "a" heard as "e".
+void expectHeardLine(OffscreenView &screen)
+{
+    QQuickItem *heard = firstVisible(screen.window.contentItem(), "soundRow.heard");
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->property("text").toString(), "a → e");
+}
+
+// A step's view in the narrow window, its microphone failing to start until a test frees it.
+struct StepScreen {
+    StepScreen() { rig.input->startError = AudioInputError("QAudio", 1); }
+
+    // Draws the frame, then: every text inside the window, and no QML warning all along.
+    void expectClean(const QString &frame)
+    {
+        screen.grabBoth(frame);
+        EXPECT_EQ(overflowing(screen).join(" | ").toStdString(), "") << frame.toStdString();
+        EXPECT_EQ(warnings.lines.join(" | ").toStdString(), "") << frame.toStdString();
+    }
+
+    StepRig rig;
+    OffscreenView screen{"lessons", kNarrow};
+    QmlWarnings warnings{screen.engine};
+};
+
 } // namespace
 
 TEST(StepMicScreensTest, TheLearnCardHasTheKeyItsTryAgainAndTheFlaggedSound)
 {
-    StepRig rig;
-    rig.input->startError = AudioInputError("QAudio", 1);
-    LearnCardsModel cards({rig.stepServices(), nullptr, nullptr}, {"Tisch", "Haus"}, false, rig.countDone());
-    OffscreenView screen{"lessons", kNarrow};
-    QmlWarnings warnings(screen.engine);
-    ASSERT_TRUE(screen.show("LearnCardsView", {{"step", QVariant::fromValue<QObject *>(&cards)}}));
+    StepScreen s;
+    LearnCardsModel cards({s.rig.stepServices(), nullptr, nullptr}, {"Tisch", "Haus"}, false, s.rig.countDone());
+    ASSERT_TRUE(s.screen.show("LearnCardsView", {{"step", QVariant::fromValue<QObject *>(&cards)}}));
     cards.appear();
-    rig.wordPlayed();
+    s.rig.wordPlayed();
     settle();
-    expectTryAgainListens(screen, rig, cards.mic(), "learn-cards");
+    expectTryAgainListens(s.screen, s.rig, cards.mic(), "learn-cards");
 
     cards.handleOutcome(takeWithASwappedSound());
-    QQuickItem *heard = firstVisible(screen.window.contentItem(), "soundRow.heard");
-    ASSERT_TRUE(heard);
-    EXPECT_EQ(heard->property("text").toString(), "a → e");
-    EXPECT_TRUE(screen.item("learn.resultLabel")->isVisible());
-    screen.grabBoth("learn-cards-flagged");
-    EXPECT_EQ(overflowing(screen).join(" | ").toStdString(), "");
-    EXPECT_EQ(warnings.lines.join(" | ").toStdString(), "");
+    expectHeardLine(s.screen);
+    EXPECT_TRUE(s.screen.item("learn.resultLabel")->isVisible());
+    s.expectClean("learn-cards-flagged");
 }
 
 TEST(StepMicScreensTest, TheArticleStepHasTheKeyAndItsTryAgain)
 {
-    StepRig rig;
-    rig.input->startError = AudioInputError("QAudio", 1);
-    ArticleStepModel step(rig.stepServices(), {"Tisch", "Haus"}, rig.countDone());
-    OffscreenView screen{"lessons", kNarrow};
-    QmlWarnings warnings(screen.engine);
-    ASSERT_TRUE(screen.show("ArticleStepView", {{"step", QVariant::fromValue<QObject *>(&step)}}));
+    StepScreen s;
+    ArticleStepModel step(s.rig.stepServices(), {"Tisch", "Haus"}, s.rig.countDone());
+    ASSERT_TRUE(s.screen.show("ArticleStepView", {{"step", QVariant::fromValue<QObject *>(&step)}}));
     step.appear();
-    rig.advance(600ms);
+    s.rig.advance(600ms);
     settle();
-    expectTryAgainListens(screen, rig, step.mic(), "article");
+    expectTryAgainListens(s.screen, s.rig, step.mic(), "article");
 
     step.pickName("die");
-    EXPECT_FALSE(screen.item("mic.key")->isVisible()) << "answered: only Next stays";
-    EXPECT_TRUE(screen.item("lesson.next")->isVisible());
-    screen.grabBoth("article-picked");
-    EXPECT_EQ(overflowing(screen).join(" | ").toStdString(), "");
-    EXPECT_EQ(warnings.lines.join(" | ").toStdString(), "");
+    EXPECT_FALSE(s.screen.item("mic.key")->isVisible()) << "answered: only Next stays";
+    EXPECT_TRUE(s.screen.item("lesson.next")->isVisible());
+    s.expectClean("article-picked");
 }
 
 TEST(StepMicScreensTest, TheRecallStepHasTheKeyItsTryAgainAndTheFlaggedSound)
 {
-    StepRig rig;
-    rig.input->startError = AudioInputError("QAudio", 1);
-    RecallStepModel step(rig.stepServices(), {"Tisch", "Haus"}, rig.countDone());
-    OffscreenView screen{"lessons", kNarrow};
-    QmlWarnings warnings(screen.engine);
-    ASSERT_TRUE(screen.show("RecallStepView", {{"step", QVariant::fromValue<QObject *>(&step)}, {"languageName", "German"}}));
+    StepScreen s;
+    RecallStepModel step(s.rig.stepServices(), {"Tisch", "Haus"}, s.rig.countDone());
+    ASSERT_TRUE(s.screen.show("RecallStepView",
+                              {{"step", QVariant::fromValue<QObject *>(&step)}, {"languageName", "German"}}));
     step.appear();
-    rig.advance(700ms);
+    s.rig.advance(700ms);
     settle();
-    expectTryAgainListens(screen, rig, step.mic(), "recall");
+    expectTryAgainListens(s.screen, s.rig, step.mic(), "recall");
 
     step.handleOutcome(takeWithASwappedSound());
-    QQuickItem *heard = firstVisible(screen.window.contentItem(), "soundRow.heard");
-    ASSERT_TRUE(heard);
-    EXPECT_EQ(heard->property("text").toString(), "a → e");
-    EXPECT_TRUE(screen.item("recall.sounds")->isVisible());
-    EXPECT_FALSE(screen.item("mic.key")->isVisible()) << "judged: only Next stays";
-    screen.grabBoth("recall-flagged");
-    EXPECT_EQ(overflowing(screen).join(" | ").toStdString(), "");
-    EXPECT_EQ(warnings.lines.join(" | ").toStdString(), "");
+    expectHeardLine(s.screen);
+    EXPECT_TRUE(s.screen.item("recall.sounds")->isVisible());
+    EXPECT_FALSE(s.screen.item("mic.key")->isVisible()) << "judged: only Next stays";
+    s.expectClean("recall-flagged");
 }

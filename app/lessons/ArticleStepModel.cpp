@@ -12,6 +12,11 @@ ArticleStepModel::ArticleStepModel(LessonStepServices services, QStringList word
                                    QObject *parent)
     : AskedWordsStep(std::move(services), std::move(words), std::move(done), parent)
 {
+    // The microphone only while the current word waits for its article.
+    const auto showMic = [this] { dock()->setShowsMic(asking() && article() && !m_picked); };
+    connect(this, &AskedWordsStep::wordChanged, this, showMic);
+    connect(this, &ArticleStepModel::stateChanged, this, showMic);
+    showMic();
 }
 
 // ---- The current word

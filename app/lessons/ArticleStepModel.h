@@ -61,6 +61,8 @@ public:
     Q_INVOKABLE void pickName(const QString &article);
     void pick(Article article);
     void handleOutcome(const SpeakOutcome &outcome) override;
+    // The word with its article: the check hears which article leads.
+    LessonMicDockModel::Target micTarget() const override { return {spelling(), article()}; }
     Q_INVOKABLE void advance();
 
 signals:

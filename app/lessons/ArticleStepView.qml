@@ -2,7 +2,7 @@ import QtQuick
 import Quendal
 
 // The article step: the word with its article hidden until a choice, the hints or the verdict,
-// the three article buttons and Next. Binds to an ArticleStepModel.
+// the three article buttons, and the microphone dock with Next. Binds to an ArticleStepModel.
 Rectangle {
     id: root
 
@@ -101,35 +101,40 @@ Rectangle {
         }
     }
 
-    Column {
+    Row {
+        id: buttons
         visible: !root.step.finished && root.step.correctArticle !== ""
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
+        anchors { left: parent.left; right: parent.right; bottom: dock.top; leftMargin: 16; rightMargin: 16; bottomMargin: 10 }
         spacing: 10
-
-        Row {
-            width: parent.width
-            spacing: 10
-            Repeater {
-                model: ["der", "die", "das"]
-                AnswerButtonStyle {
-                    objectName: "article." + modelData
-                    width: (parent.width - 20) / 3
-                    text: modelData
-                    font.pixelSize: TextStyle.title2
-                    font.weight: Font.Black
-                    enabled: !root.isPicked
-                    answerState: root.isPicked ? root.step.buttonState(modelData) : "idle"
-                    colors: root.colors
-                    onClicked: root.step.pickName(modelData)
-                    Rectangle {
-                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 18; rightMargin: 18; bottomMargin: 6 }
-                        height: 4
-                        radius: 2
-                        color: root.colors.articleColor(modelData)
-                    }
+        Repeater {
+            model: ["der", "die", "das"]
+            AnswerButtonStyle {
+                objectName: "article." + modelData
+                width: (buttons.width - 20) / 3
+                text: modelData
+                font.pixelSize: TextStyle.title2
+                font.weight: Font.Black
+                enabled: !root.isPicked
+                answerState: root.isPicked ? root.step.buttonState(modelData) : "idle"
+                colors: root.colors
+                onClicked: root.step.pickName(modelData)
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 18; rightMargin: 18; bottomMargin: 6 }
+                    height: 4
+                    radius: 2
+                    color: root.colors.articleColor(modelData)
                 }
             }
         }
+    }
+
+    LessonMicDock {
+        id: dock
+        visible: !root.step.finished && root.step.correctArticle !== ""
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        lessonDock: root.step.dock
+        colors: root.colors
+
         AutoAdvanceButton {
             objectName: "lesson.next"
             visible: root.isPicked

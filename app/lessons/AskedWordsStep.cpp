@@ -12,7 +12,8 @@ AskedWordsStep::AskedWordsStep(LessonStepServices services, QStringList words, s
       m_services(std::move(services)),
       m_words(std::move(words)),
       m_done(std::move(done)),
-      m_mic(new LessonMic(m_services.mic, this))
+      m_mic(new LessonMic(m_services.mic, this)),
+      m_dock(LessonStep::makeDock(m_services, *m_mic, [this] { return micTarget(); }, handler(), this))
 {
 }
 

@@ -19,6 +19,8 @@ class AskedWordsStep : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(quendal::LessonMic *mic READ micObject CONSTANT)
+    // The microphone dock under the step; its key listens for micTarget().
+    Q_PROPERTY(quendal::LessonMicDockModel *dock READ dock CONSTANT)
     Q_PROPERTY(quendal::VocabularyStore *vocabulary READ vocabulary CONSTANT)
     Q_PROPERTY(int index READ index NOTIFY wordChanged)
     Q_PROPERTY(int count READ count NOTIFY wordChanged)
@@ -31,6 +33,7 @@ public:
     ~AskedWordsStep() override;
 
     LessonMic &mic() const { return *m_mic; }
+    LessonMicDockModel *dock() const { return m_dock; }
     VocabularyStore *vocabulary() const { return m_services.vocabulary; }
     int index() const { return m_index; }
     int count() const { return static_cast<int>(m_order.size()); }
@@ -43,6 +46,8 @@ public:
     Q_INVOKABLE void disappear();
     // Every spoken result of the step's session.
     virtual void handleOutcome(const SpeakOutcome &) {}
+    // What the dock's key listens for; none by default (the key does nothing).
+    virtual LessonMicDockModel::Target micTarget() const { return {}; }
 
 signals:
     void wordChanged();
@@ -71,6 +76,7 @@ private:
     QStringList m_words;
     std::function<void()> m_done;
     LessonMic *m_mic;
+    LessonMicDockModel *m_dock;
     QStringList m_order;
     bool m_started = false;
     int m_index = 0;

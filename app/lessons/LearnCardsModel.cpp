@@ -7,6 +7,7 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/FutureReply.h"
 #include "app/speech/SpeechSettings.h"
+#include "app/speech/views/SoundRowModel.h"
 
 namespace quendal {
 
@@ -17,8 +18,12 @@ LearnCardsModel::LearnCardsModel(Services services, QStringList words, bool sile
       m_words(std::move(words)),
       m_silent(silent),
       m_done(std::move(done)),
-      m_mic(new LessonMic(m_services.step.mic, this))
+      m_mic(new LessonMic(m_services.step.mic, this)),
+      m_dock(LessonStep::makeDock(m_services.step, *m_mic, [this] { return LessonMicDockModel::Target{checkWord(), {}}; },
+                                  handler(), this)),
+      m_sounds(LessonStep::makeSoundRow(m_services.step, this))
 {
+    m_dock->setShowsMic(!m_silent);
     // Speaking again calls an armed advance off.
     connect(&m_mic->check(), &SpeakCheck::stateChanged, this, [this] {
         if (m_mic->check().state() == SpeakCheckState::listening)
@@ -91,6 +96,7 @@ void LearnCardsModel::setResult(std::optional<SpeakOutcome> result)
     if (m_result == result)
         return;
     m_result = std::move(result);
+    LessonStep::showSounds(*m_sounds, m_result, checkWord());
     emit resultChanged();
 }
 

@@ -14,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/lessons/LessonStep.h"
+#include "app/speech/views/SoundRowModel.h"
 
 namespace quendal {
 
@@ -25,6 +26,8 @@ class LearnCardsModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("A lesson makes its learn cards.")
     Q_PROPERTY(quendal::LessonMic *mic READ micObject CONSTANT)
+    // The microphone dock under the card; it shows the microphone unless the lesson is silent.
+    Q_PROPERTY(quendal::LessonMicDockModel *dock READ dock CONSTANT)
     Q_PROPERTY(quendal::VocabularyStore *vocabulary READ vocabulary CONSTANT)
     Q_PROPERTY(bool silent READ silent CONSTANT)
     Q_PROPERTY(int index READ index NOTIFY cardChanged)
@@ -43,6 +46,8 @@ class LearnCardsModel : public QObject {
     Q_PROPERTY(bool resultShown READ resultShown NOTIFY resultChanged)
     Q_PROPERTY(bool resultFlagged READ resultFlagged NOTIFY resultChanged)
     Q_PROPERTY(QString resultLabel READ resultLabel NOTIFY resultChanged)
+    // The result's sounds, the flagged ones with what was heard instead.
+    Q_PROPERTY(quendal::SoundRowModel *sounds READ sounds CONSTANT)
     Q_PROPERTY(bool advancing READ advancing NOTIFY advancingChanged)
     Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY cardChanged)
     Q_PROPERTY(double advanceSeconds READ advanceSeconds CONSTANT)
@@ -71,6 +76,8 @@ public:
                     QObject *parent = nullptr);
 
     LessonMic &mic() const { return *m_mic; }
+    LessonMicDockModel *dock() const { return m_dock; }
+    SoundRowModel *sounds() const { return m_sounds; }
     VocabularyStore *vocabulary() const { return m_services.step.vocabulary; }
     bool silent() const { return m_silent; }
     int index() const { return m_index; }
@@ -122,6 +129,8 @@ private:
     bool m_silent;
     std::function<void()> m_done;
     LessonMic *m_mic;
+    LessonMicDockModel *m_dock;
+    SoundRowModel *m_sounds;
     int m_index = 0;
     std::optional<SpeakOutcome> m_result;
     bool m_advancing = false;

@@ -2,8 +2,8 @@ import QtQuick
 import Quendal
 
 // The learn cards: the counter, the word's card (word with article, plural, meaning, "Listen"),
-// the example card, the result or the check's hint, and the navigation row. Binds to a
-// LearnCardsModel.
+// the example card, the result with its sounds or the check's hint, and the microphone dock with
+// the navigation row. Binds to a LearnCardsModel.
 Rectangle {
     id: root
 
@@ -15,7 +15,7 @@ Rectangle {
     color: colors.background
 
     Flickable {
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: nav.top }
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: dock.top }
         contentHeight: column.height + 20
         clip: true
 
@@ -128,19 +128,36 @@ Rectangle {
                 width: parent.width
                 padding: 14
                 colors: root.colors
-                Row {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: 6
-                    SymbolImage {
-                        name: root.step.resultFlagged ? "exclamationmark.circle.fill" : "checkmark.circle.fill"
-                        size: TextStyle.headline
-                        color: root.step.resultFlagged ? root.colors.warning : root.colors.success
+                Column {
+                    width: parent.width
+                    spacing: 10
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, parent.width)
+                        spacing: 6
+                        SymbolImage {
+                            id: resultSymbol
+                            name: root.step.resultFlagged ? "exclamationmark.circle.fill" : "checkmark.circle.fill"
+                            size: TextStyle.headline
+                            color: root.step.resultFlagged ? root.colors.warning : root.colors.success
+                        }
+                        Text {
+                            objectName: "learn.resultLabel"
+                            width: Math.min(implicitWidth, parent.parent.width - resultSymbol.width - 6)
+                            wrapMode: Text.WordWrap
+                            horizontalAlignment: Text.AlignHCenter
+                            text: root.step.resultLabel
+                            font.pixelSize: TextStyle.headline
+                            font.weight: Font.DemiBold
+                            color: root.step.resultFlagged ? root.colors.warning : root.colors.success
+                        }
                     }
-                    Text {
-                        text: root.step.resultLabel
-                        font.pixelSize: TextStyle.headline
-                        font.weight: Font.DemiBold
-                        color: root.step.resultFlagged ? root.colors.warning : root.colors.success
+                    SoundRowView {
+                        objectName: "learn.sounds"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, parent.width)
+                        row: root.step.sounds
+                        colors: root.colors
                     }
                 }
             }
@@ -155,21 +172,12 @@ Rectangle {
         }
     }
 
-    Column {
-        id: nav
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
-        spacing: 8
+    LessonMicDock {
+        id: dock
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        lessonDock: root.step.dock
+        colors: root.colors
 
-        Text {
-            objectName: "learn.note"
-            visible: text !== ""
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: root.step.mic.note
-            font.pixelSize: TextStyle.footnote
-            color: root.colors.inkSecondary
-        }
         Row {
             width: parent.width
             spacing: 10

@@ -53,7 +53,9 @@ LessonFlowServices LessonFlowServices::fromApp()
         if (SpeechModels *speech = speechModelsOf(*models))
             steps.models.speech = speech;
         steps.models.references = models->findChild<ReferenceLibrary *>();
+        steps.models.store = models;
     }
+    steps.syllables = &services.syllables();
     // The catalog goes with its container; a screen that outlives it plays without IPA.
     std::weak_ptr<RoadCatalog> catalog = services.catalog();
     steps.ipa = [catalog](const QString &word) -> std::optional<QString> {

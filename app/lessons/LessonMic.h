@@ -112,7 +112,8 @@ public:
     void missedArticle(const QString &word, std::optional<Article> article, const LessonModels &models,
                        OnResult onResult);
     // Clears an error state and listens again for the last request, or asks for the held key.
-    void retry();
+    // The error card's "Try again" calls it.
+    Q_INVOKABLE void retry();
     // Forgets the current word: tries, silences, note, last request; a failed check becomes idle.
     void reset();
     // Stops all sound and listening when the screen goes away, and hands the audio session

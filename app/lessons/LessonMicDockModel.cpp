@@ -1,6 +1,10 @@
 #include "app/lessons/LessonMicDockModel.h"
 
+#include <utility>
+
 #include <QGuiApplication>
+
+#include "app/package/ModelStore.h"
 
 namespace quendal {
 
@@ -37,6 +41,66 @@ void LessonMicDockModel::setModelsReady(bool ready)
     emit modelsReadyChanged();
     if (ready)
         resume();
+}
+
+void LessonMicDockModel::setModels(const LessonModels &models)
+{
+    disconnect(m_storeConnection);
+    m_models = models;
+    if (ModelStore *store = models.store) {
+        const auto follow = [this, store] { setModelsReady(store->state().is(ModelStoreState::Case::ready)); };
+        m_storeConnection = connect(store, &ModelStore::stateChanged, this, follow);
+        m_modelsReady = store->state().is(ModelStoreState::Case::ready);
+    }
+    emit modelsChanged();
+}
+
+QObject *LessonMicDockModel::modelStoreObject() const { return m_models.store; }
+
+void LessonMicDockModel::setTarget(TargetOf target, LessonMic::OnResult onResult)
+{
+    m_target = std::move(target);
+    m_onResult = std::move(onResult);
+}
+
+std::optional<LessonMicDockModel::Target> LessonMicDockModel::target() const
+{
+    if (!m_mic || !m_showsMic || !m_models.speech || !m_target)
+        return std::nullopt;
+    Target target = m_target();
+    if (target.word.isEmpty())
+        return std::nullopt;
+    return target;
+}
+
+void LessonMicDockModel::listen()
+{
+    if (const auto t = target())
+        m_mic->tap(t->word, t->article, m_models, m_onResult);
+}
+
+void LessonMicDockModel::press()
+{
+    if (target())
+        m_mic->press(m_models);
+}
+
+void LessonMicDockModel::release()
+{
+    // A press always ends in a release; one that began while the key showed ends here too.
+    if (!m_mic || !m_models.speech || !m_target)
+        return;
+    const Target t = m_target();
+    if (!t.word.isEmpty())
+        m_mic->release(t.word, t.article, m_models, m_onResult);
+    else
+        m_mic->check().stop();
+}
+
+void LessonMicDockModel::modeChange()
+{
+    if (m_mic)
+        m_mic->modeChanged();
 }
 
 void LessonMicDockModel::sceneBecameActive() { resume(); }

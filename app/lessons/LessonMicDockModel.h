@@ -1,10 +1,16 @@
 #pragma once
-// The lesson microphone dock's own behaviour: while it shows the microphone, it has the session
-// listen again by itself when the learner comes back to the app (for instance from allowing the
-// microphone) and when the package's model has finished loading. The dock's view wires the key
-// and mode chip to the session. UI thread only.
+// The lesson microphone dock: the microphone dock wired to a step's microphone session. A tap
+// on the key (hands-free mode) pauses or listens now, a press and release (hold mode) captures
+// one take, a change of the capture mode stops what runs; every take goes to the step's result
+// handler. While it shows the microphone, it has the session listen again by itself when the
+// learner comes back to the app (for instance from allowing the microphone) and when the
+// package's model has finished loading. LessonMicDock.qml lays it out. UI thread only.
+#include <functional>
+#include <optional>
+
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/lessons/LessonMic.h"
@@ -14,13 +20,23 @@ namespace quendal {
 class LessonMicDockModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quendal::LessonMic *mic READ mic WRITE setMic NOTIFY micChanged)
-    Q_PROPERTY(bool showsMic READ showsMic WRITE setShowsMic NOTIFY showsMicChanged)
+    QML_UNCREATABLE("A lesson step makes its microphone dock.")
+    Q_PROPERTY(quendal::LessonMic *mic READ mic NOTIFY micChanged)
+    Q_PROPERTY(bool showsMic READ showsMic NOTIFY showsMicChanged)
     // Whether the package's model is ready; a change to true may resume listening.
-    Q_PROPERTY(bool modelsReady READ modelsReady WRITE setModelsReady NOTIFY modelsReadyChanged)
+    Q_PROPERTY(bool modelsReady READ modelsReady NOTIFY modelsReadyChanged)
+    // The package store (a ModelStore) for the dock's status line; may be null.
+    Q_PROPERTY(QObject *modelStore READ modelStoreObject NOTIFY modelsChanged)
 
 public:
-    // Follows the application's state (active: the scene came back) unless told otherwise.
+    // What the key listens for: the step's current word and the article expected before it.
+    struct Target {
+        QString word;
+        std::optional<Article> article;
+    };
+    using TargetOf = std::function<Target()>;
+
+    // Follows the application's state (active: the scene came back).
     explicit LessonMicDockModel(QObject *parent = nullptr);
 
     LessonMic *mic() const { return m_mic; }
@@ -29,9 +45,18 @@ public:
     void setShowsMic(bool shows);
     bool modelsReady() const { return m_modelsReady; }
     void setModelsReady(bool ready);
-    // The package the session listens with.
-    void setModels(const LessonModels &models) { m_models = models; }
+    // The package the session listens with; its store's state is followed for readiness.
+    void setModels(const LessonModels &models);
+    // Read at every gesture; an empty word: the key does nothing.
+    void setTarget(TargetOf target, LessonMic::OnResult onResult);
 
+    // The key tapped in hands-free mode: pauses a listen, else listens now.
+    Q_INVOKABLE void listen();
+    // The key pressed and released in hold mode.
+    Q_INVOKABLE void press();
+    Q_INVOKABLE void release();
+    // The capture mode changed: what runs stops.
+    Q_INVOKABLE void modeChange();
     // The application became active again.
     void sceneBecameActive();
 
@@ -39,12 +64,19 @@ signals:
     void micChanged();
     void showsMicChanged();
     void modelsReadyChanged();
+    void modelsChanged();
 
 private:
+    QObject *modelStoreObject() const;
+    // The current target, when the key may act on it.
+    std::optional<Target> target() const;
     void resume();
 
     QPointer<LessonMic> m_mic;
     LessonModels m_models;
+    QMetaObject::Connection m_storeConnection;
+    TargetOf m_target;
+    LessonMic::OnResult m_onResult;
     bool m_showsMic = true;
     bool m_modelsReady = false;
 };

@@ -6,12 +6,16 @@
 
 namespace quendal {
 
+class ModelStore;
 class ReferenceLibrary;
 
 struct LessonModels {
     // Required by every operation that listens.
     SpeechModels *speech = nullptr;
     ReferenceLibrary *references = nullptr;
+    // The package store behind `speech`, whose state the microphone dock shows and whose
+    // readiness lets it listen again; none: the dock reads the package as missing.
+    ModelStore *store = nullptr;
 };
 
 } // namespace quendal

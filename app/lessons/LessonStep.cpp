@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/package/IdleTimeout.h"
+#include "app/speech/views/SoundRowModel.h"
 
 namespace quendal::LessonStep {
 
@@ -41,6 +42,30 @@ const VocabEntry *entry(const VocabularyStore &vocabulary, const QString &word)
 {
     const Vocabulary *words = vocabulary.vocabulary();
     return words ? words->entry(word.toStdString()) : nullptr;
+}
+
+LessonMicDockModel *makeDock(const LessonStepServices &services, LessonMic &mic, LessonMicDockModel::TargetOf target,
+                             LessonMic::OnResult onResult, QObject *parent)
+{
+    auto *dock = new LessonMicDockModel(parent);
+    dock->setMic(&mic);
+    dock->setModels(services.models);
+    dock->setTarget(std::move(target), std::move(onResult));
+    return dock;
+}
+
+SoundRowModel *makeSoundRow(const LessonStepServices &services, QObject *parent)
+{
+    auto *row = new SoundRowModel(parent);
+    row->setLarge(true);
+    row->setSyllableSource(services.syllables);
+    return row;
+}
+
+void showSounds(SoundRowModel &row, const std::optional<SpeakOutcome> &outcome, const QString &word)
+{
+    row.setWord(outcome ? word : QString());
+    row.setPhones(outcome ? outcome->phones : PhoneResults{});
 }
 
 } // namespace quendal::LessonStep

@@ -9,9 +9,13 @@
 
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/lessons/LessonMic.h"
+#include "app/lessons/LessonMicDockModel.h"
 #include "app/lessons/LessonModels.h"
 
 namespace quendal {
+
+class SoundRowModel;
+class SyllableSource;
 
 struct LessonStepServices {
     // The step's own microphone session is made from these.
@@ -23,6 +27,8 @@ struct LessonStepServices {
     std::function<std::optional<QString>(const QString &)> ipa;
     // Puts the words in the order they are asked; empty: uniformly at random.
     std::function<void(QStringList &)> shuffle;
+    // The written syllables of the sound rows; none: letters per sound.
+    SyllableSource *syllables = nullptr;
 };
 
 namespace LessonStep {
@@ -36,6 +42,13 @@ QString articleName(std::optional<Article> article);
 std::shared_ptr<Scheduler> scheduler(const LessonStepServices &services);
 // The word's vocabulary entry; null when the vocabulary (loaded) has none.
 const VocabEntry *entry(const VocabularyStore &vocabulary, const QString &word);
+// The step's microphone dock on its session and package; the key listens for `target`.
+LessonMicDockModel *makeDock(const LessonStepServices &services, LessonMic &mic, LessonMicDockModel::TargetOf target,
+                             LessonMic::OnResult onResult, QObject *parent);
+// The step's row of the judged sounds of a take: large, without taps.
+SoundRowModel *makeSoundRow(const LessonStepServices &services, QObject *parent);
+// Shows the sounds of `outcome` for `word`; none: an empty row.
+void showSounds(SoundRowModel &row, const std::optional<SpeakOutcome> &outcome, const QString &word);
 
 } // namespace LessonStep
 } // namespace quendal

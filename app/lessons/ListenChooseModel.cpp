@@ -8,6 +8,8 @@ ListenChooseModel::ListenChooseModel(LessonStepServices services, QStringList wo
                                      QObject *parent)
     : AskedWordsStep(std::move(services), std::move(words), std::move(done), parent)
 {
+    // Nothing is spoken here: the dock only carries Next.
+    dock()->setShowsMic(false);
 }
 
 QString ListenChooseModel::meaning(const QString &word) const

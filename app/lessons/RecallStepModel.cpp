@@ -5,13 +5,26 @@
 #include <QPointer>
 
 #include "app/speech/SpeechSettings.h"
+#include "app/speech/views/SoundRowModel.h"
 
 namespace quendal {
 
 RecallStepModel::RecallStepModel(LessonStepServices services, QStringList words, std::function<void()> done,
                                  QObject *parent)
-    : AskedWordsStep(std::move(services), std::move(words), std::move(done), parent)
+    : AskedWordsStep(std::move(services), std::move(words), std::move(done), parent),
+      m_sounds(LessonStep::makeSoundRow(m_services, this))
 {
+    // The microphone only until the word has its verdict.
+    const auto showMic = [this] { dock()->setShowsMic(asking() && !judged()); };
+    connect(this, &AskedWordsStep::wordChanged, this, showMic);
+    connect(this, &RecallStepModel::stateChanged, this, showMic);
+    showMic();
+}
+
+void RecallStepModel::setOutcome(std::optional<SpeakOutcome> outcome)
+{
+    m_outcome = std::move(outcome);
+    LessonStep::showSounds(*m_sounds, m_outcome, spelling());
 }
 
 // ---- The current word
@@ -67,7 +80,7 @@ void RecallStepModel::handleOutcome(const SpeakOutcome &outcome)
         mic().finish();
         return;
     }
-    m_outcome = outcome;
+    setOutcome(outcome);
     const std::optional<Article> expected = article();
     judge(RecallVerdict::decide(outcome, expected),
           expected ? LessonStep::articleName(expected) + QLatin1Char(' ') + spelling() : word());
@@ -105,7 +118,7 @@ void RecallStepModel::advance()
 {
     if (!asking())
         return;
-    m_outcome.reset();
+    setOutcome(std::nullopt);
     m_verdict.reset();
     m_armed = false;
     emit stateChanged();

@@ -15,8 +15,10 @@
 
 #include "app/lessons/AskedWordsStep.h"
 #include "app/lessons/RecallVerdict.h"
+#include "app/speech/views/SoundRowModel.h"
 
 namespace quendal {
+
 
 class RecallStepModel : public AskedWordsStep {
     Q_OBJECT
@@ -32,6 +34,8 @@ class RecallStepModel : public AskedWordsStep {
     Q_PROPERTY(QString verdictLine READ verdictLine NOTIFY stateChanged)
     // Whether the take has sounds for the sound row.
     Q_PROPERTY(bool hasPhones READ hasPhones NOTIFY stateChanged)
+    // The take's sounds, the flagged ones with what was heard instead.
+    Q_PROPERTY(quendal::SoundRowModel *sounds READ sounds CONSTANT)
     Q_PROPERTY(bool armed READ armed NOTIFY stateChanged)
     Q_PROPERTY(double advanceSeconds READ advanceSeconds NOTIFY stateChanged)
 
@@ -53,11 +57,14 @@ public:
     QString verdictName() const { return m_verdict ? m_verdict->caseName() : QString(); }
     QString verdictLine() const;
     bool hasPhones() const { return m_outcome && !m_outcome->phones.empty(); }
+    SoundRowModel *sounds() const { return m_sounds; }
     bool armed() const { return m_armed; }
     double advanceSeconds() const;
 
     Q_INVOKABLE void appear();
     void handleOutcome(const SpeakOutcome &outcome) override;
+    // The word, with its article when it has one.
+    LessonMicDockModel::Target micTarget() const override { return {spelling(), article()}; }
     Q_INVOKABLE void showAnswer();
     Q_INVOKABLE void advance();
 
@@ -67,7 +74,9 @@ signals:
 private:
     void startWord();
     void judge(RecallVerdict verdict, const QString &answer);
+    void setOutcome(std::optional<SpeakOutcome> outcome);
 
+    SoundRowModel *m_sounds;
     std::optional<SpeakOutcome> m_outcome;
     std::optional<RecallVerdict> m_verdict;
     bool m_armed = false;

@@ -1,8 +1,9 @@
 import QtQuick
 import Quendal
 
-// The recall step: the meaning to recall, then the revealed word with its verdict; "Show the
-// answer" before a verdict and Next after it. Binds to a RecallStepModel.
+// The recall step: the meaning to recall, then the revealed word with its verdict and the
+// take's sounds; the microphone dock with "Show the answer" before a verdict and Next after it.
+// Binds to a RecallStepModel.
 Rectangle {
     id: root
 
@@ -102,21 +103,23 @@ Rectangle {
                 color: parent.tint
             }
         }
+        SoundRowView {
+            objectName: "recall.sounds"
+            visible: root.step.judged && root.step.hasPhones
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, parent.width)
+            row: root.step.sounds
+            colors: root.colors
+        }
     }
 
-    Column {
+    LessonMicDock {
+        id: dock
         visible: !root.step.finished
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
-        spacing: 8
-        Text {
-            visible: text !== ""
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: root.step.mic.note
-            font.pixelSize: TextStyle.footnote
-            color: root.colors.inkSecondary
-        }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        lessonDock: root.step.dock
+        colors: root.colors
+
         SecondaryButtonStyle {
             objectName: "recall.show"
             visible: !root.step.judged

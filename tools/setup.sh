@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-dev
   # core
   nlohmann-json3-dev libicu-dev libhyphen-dev hyphen-de
+  # the German spelling word list the word import checks against
+  wngerman
   # Qt 6.4
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-websockets-dev qt6-shadertools-dev qt6-tools-dev-tools

@@ -92,16 +92,20 @@ void ReferenceLibrary::loadVoices(const QString &folder)
     if (!text)
         return;
     ReferenceVoiceTable voices;
+    bool synthetic = false;
     try {
-        voices = decodeVoiceIndex(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));
+        auto document = decodeVoiceDocument(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));
+        voices = std::move(document.clips);
+        synthetic = document.synthetic;
     } catch (const json::DecodeError &) {
         return;
     }
     auto bytes = PackData::open(dir.filePath(QStringLiteral("voices.bin")));
     if (!bytes)
         return;
-    if (voices != m_voices) {
+    if (voices != m_voices || synthetic != m_syntheticVoices) {
         m_voices = std::move(voices);
+        m_syntheticVoices = synthetic;
         emit voicesChanged();
     }
     if (!sameContent(bytes, m_voiceData)) {
@@ -118,16 +122,20 @@ void ReferenceLibrary::loadClips(const QString &folder)
     if (!text)
         return;
     ReferenceClipTable clips;
+    bool synthetic = false;
     try {
-        clips = decodeReferenceIndex(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));
+        auto document = decodeReferenceDocument(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));
+        clips = std::move(document.clips);
+        synthetic = document.synthetic;
     } catch (const json::DecodeError &) {
         return;
     }
     auto bytes = PackData::open(dir.filePath(QStringLiteral("references.bin")));
     if (!bytes)
         return;
-    if (clips != m_clips) {
+    if (clips != m_clips || synthetic != m_syntheticClips) {
         m_clips = std::move(clips);
+        m_syntheticClips = synthetic;
         emit clipsChanged();
     }
     if (!sameContent(bytes, m_data)) {
@@ -172,6 +180,13 @@ const ReferenceVoice *ReferenceLibrary::voice(std::string_view word) const
 {
     const auto it = m_voices.find(normalizedKey(word));
     return it == m_voices.end() ? nullptr : &it->second;
+}
+
+bool ReferenceLibrary::isSynthetic(std::string_view word) const
+{
+    if (voice(word))
+        return m_syntheticVoices;
+    return clip(word) && m_syntheticClips;
 }
 
 std::optional<std::vector<float>> ReferenceLibrary::samples(std::string_view word)

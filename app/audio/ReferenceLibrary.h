@@ -80,6 +80,12 @@ public:
     // The entry under the word's key, or nullptr; valid until the next load.
     const ReferenceClip *clip(std::string_view word) const;
     const ReferenceVoice *voice(std::string_view word) const;
+    // Whether the word's recording, else its clip, was rendered by a speech engine rather than
+    // spoken by a person (the pack's own mark); false for a word with neither.
+    bool isSynthetic(std::string_view word) const;
+    // The reference clips as a whole carry the pack's mark of a speech engine's renders.
+    bool clipsAreSynthetic() const { return m_syntheticClips; }
+    bool voicesAreSynthetic() const { return m_syntheticVoices; }
     // The word's speaker recording at 16 kHz mono, decoded once and cached; absent when there is
     // none or it cannot be decoded.
     std::optional<std::vector<float>> samples(std::string_view word);
@@ -134,6 +140,8 @@ private:
     PlaybackGraph m_graph;
     ReferenceClipTable m_clips;
     ReferenceVoiceTable m_voices;
+    bool m_syntheticClips = false;
+    bool m_syntheticVoices = false;
     std::shared_ptr<const PackData> m_voiceData;
     std::shared_ptr<const PackData> m_data;
     std::map<std::string, std::vector<float>> m_decoded;

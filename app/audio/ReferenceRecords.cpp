@@ -2,14 +2,18 @@
 
 namespace quendal {
 
-ReferenceClipTable decodeReferenceIndex(std::string_view text)
+PackIndexDocument<ReferenceClipTable> decodeReferenceDocument(std::string_view text)
 {
-    return json::decodeDocument<PackIndexDocument<ReferenceClipTable>>(text, "references.json").clips;
+    return json::decodeDocument<PackIndexDocument<ReferenceClipTable>>(text, "references.json");
 }
 
-ReferenceVoiceTable decodeVoiceIndex(std::string_view text)
+PackIndexDocument<ReferenceVoiceTable> decodeVoiceDocument(std::string_view text)
 {
-    return json::decodeDocument<PackIndexDocument<ReferenceVoiceTable>>(text, "voices.json").clips;
+    return json::decodeDocument<PackIndexDocument<ReferenceVoiceTable>>(text, "voices.json");
 }
+
+ReferenceClipTable decodeReferenceIndex(std::string_view text) { return decodeReferenceDocument(text).clips; }
+
+ReferenceVoiceTable decodeVoiceIndex(std::string_view text) { return decodeVoiceDocument(text).clips; }
 
 } // namespace quendal

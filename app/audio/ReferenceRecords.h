@@ -68,10 +68,16 @@ struct ReferenceVoice {
     }
 };
 
-// The top level of a package index file: its table under "clips"; other keys are ignored.
+// The top level of a package index file: its table under "clips", and "synthetic": true when a
+// speech engine rendered its clips rather than a person speaking them (absent: recorded); other
+// keys are ignored.
 template <class Table> struct PackIndexDocument {
     Table clips;
-    static PackIndexDocument decode(const json::Node &n) { return {n.template required<Table>("clips")}; }
+    bool synthetic = false;
+    static PackIndexDocument decode(const json::Node &n)
+    {
+        return {n.template required<Table>("clips"), n.template optional<bool>("synthetic").value_or(false)};
+    }
 };
 
 using ReferenceClipTable = std::map<std::string, ReferenceClip>;
@@ -81,5 +87,8 @@ using ReferenceVoiceTable = std::map<std::string, ReferenceVoice>;
 // Throw json::DecodeError naming the file.
 ReferenceClipTable decodeReferenceIndex(std::string_view text);
 ReferenceVoiceTable decodeVoiceIndex(std::string_view text);
+// The same files whole, with their "synthetic" mark.
+PackIndexDocument<ReferenceClipTable> decodeReferenceDocument(std::string_view text);
+PackIndexDocument<ReferenceVoiceTable> decodeVoiceDocument(std::string_view text);
 
 } // namespace quendal

@@ -117,7 +117,7 @@ Item {
             }
             Text {
                 objectName: "practice.speaker"
-                text: content.model.hasRecordedReference ? "Real speaker" : content.model.voiceName
+                text: content.model.hasRecordedReference ? content.model.referenceLabel : content.model.voiceName
                 font.pixelSize: TextStyle.caption
                 color: content.model.hasRecordedReference ? content.colors.inkSecondary : content.colors.accent
                 TapHandler {

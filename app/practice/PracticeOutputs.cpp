@@ -139,4 +139,9 @@ bool PracticeOutputs::hasRecordedReference(const QString &text) const
     return m_library && (m_library->clip(word) || m_library->voice(word));
 }
 
+bool PracticeOutputs::referenceIsSynthetic(const QString &text) const
+{
+    return m_library && m_library->isSynthetic(text.toStdString());
+}
+
 } // namespace quendal

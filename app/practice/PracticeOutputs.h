@@ -39,6 +39,8 @@ public:
     void playReference(const QString &text, double rate);
     // The library holds a clip or a speaker recording of the text.
     bool hasRecordedReference(const QString &text) const;
+    // That recording was rendered by a speech engine, not spoken by a person.
+    bool referenceIsSynthetic(const QString &text) const;
 
 private:
     AudioPlayer *m_player;

@@ -349,6 +349,14 @@ bool PracticeViewModel::hasRecordedReference() const
     return m_setup.outputs && m_setup.outputs->hasRecordedReference(trimmedText());
 }
 
+QString PracticeViewModel::referenceLabel() const
+{
+    if (!hasRecordedReference())
+        return {};
+    return m_setup.outputs->referenceIsSynthetic(trimmedText()) ? QStringLiteral("Synthetic voice")
+                                                                : QStringLiteral("Real speaker");
+}
+
 void PracticeViewModel::playReference()
 {
     if (m_setup.outputs)

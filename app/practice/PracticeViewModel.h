@@ -66,8 +66,10 @@ class PracticeViewModel : public QObject {
     // Removing the own word waits for the learner's answer to removalQuestion.
     Q_PROPERTY(bool confirmingRemoval READ confirmingRemoval NOTIFY confirmingRemovalChanged)
     Q_PROPERTY(QString removalQuestion READ removalQuestion NOTIFY confirmingRemovalChanged)
-    // "Real speaker" instead of the voice button.
+    // The package's recording instead of the voice button, labelled by referenceLabel: "Real
+    // speaker" for a person's recording, "Synthetic voice" for a speech engine's render.
     Q_PROPERTY(bool hasRecordedReference READ hasRecordedReference NOTIFY textChanged)
+    Q_PROPERTY(QString referenceLabel READ referenceLabel NOTIFY textChanged)
     Q_PROPERTY(QString voiceName READ voiceName NOTIFY entryChanged)
 
     // The prompts and the bottom bar.
@@ -152,6 +154,7 @@ public:
     bool confirmingRemoval() const { return m_confirmingRemoval; }
     QString removalQuestion() const;
     bool hasRecordedReference() const;
+    QString referenceLabel() const;
     QString voiceName() const { return m_setup.voiceName; }
     QString outlinePrompt() const;
     QString micPrompt() const;

@@ -63,7 +63,8 @@ QStringList AboutModel::modelRows()
 
 QString AboutModel::wordRecordingsText() const
 {
-    return QStringLiteral("%1 word recordings from Wikimedia Commons").arg(m_commonsVoices);
+    return m_syntheticVoices ? QStringLiteral("%1 word recordings by a speech engine").arg(m_commonsVoices)
+                             : QStringLiteral("%1 word recordings from Wikimedia Commons").arg(m_commonsVoices);
 }
 
 QString AboutModel::wordsText()
@@ -76,6 +77,7 @@ void AboutModel::measure()
 {
     m_installedBytes = models() ? models()->installedBytes() : 0;
     m_commonsVoices = 0;
+    m_syntheticVoices = m_references && m_references->voicesAreSynthetic();
     if (m_references)
         for (const auto &[key, voice] : m_references->voices())
             m_commonsVoices += voice.l.empty() ? 0 : 1;
@@ -119,9 +121,19 @@ void AboutModel::updateClips()
         }
     }
     const bool before = showsSpeakers();
+    const QString footerBefore = speakersFooter();
+    m_synthetic = m_references && m_references->clipsAreSynthetic();
     m_clips.setRows(rows);
-    if (before != showsSpeakers())
+    if (before != showsSpeakers() || footerBefore != speakersFooter())
         emit clipsChanged();
+}
+
+QString AboutModel::speakersFooter() const
+{
+    return m_synthetic ? QStringLiteral("Synthetic voices, rendered by the speech engine named with each word. No person "
+                                        "spoke them.")
+                       : QStringLiteral("Real speaker recordings from Wikimedia Commons. Licenses: CC BY-SA 3.0/4.0 and "
+                                        "public domain.");
 }
 
 } // namespace quendal

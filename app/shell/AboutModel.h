@@ -37,6 +37,8 @@ class AboutModel : public PackageViewModel {
     // One row per reference clip (word, detail), by word; the section shows while there is one.
     Q_PROPERTY(quendal::RecordListModel *clips READ clips CONSTANT)
     Q_PROPERTY(bool showsSpeakers READ showsSpeakers NOTIFY clipsChanged)
+    // Who spoke the clips: people recorded on Wikimedia Commons, or a speech engine's renders.
+    Q_PROPERTY(QString speakersFooter READ speakersFooter NOTIFY clipsChanged)
     Q_PROPERTY(int commonsVoices READ commonsVoices NOTIFY figuresChanged)
     Q_PROPERTY(QString wordRecordingsText READ wordRecordingsText NOTIFY figuresChanged)
     Q_PROPERTY(QString wordsText READ wordsText CONSTANT)
@@ -56,6 +58,7 @@ public:
     static QStringList modelRows();
     RecordListModel *clips() { return &m_clips; }
     bool showsSpeakers() const { return m_clips.count() > 0; }
+    QString speakersFooter() const;
     int commonsVoices() const { return m_commonsVoices; }
     QString wordRecordingsText() const;
     static QString wordsText();
@@ -85,6 +88,8 @@ private:
     QMetaObject::Connection m_recordingsConnection;
     QMetaObject::Connection m_clipsConnection;
     RecordListModel m_clips;
+    bool m_synthetic = false;       // the clips
+    bool m_syntheticVoices = false; // the word recordings, as last measured
     qint64 m_installedBytes = 0;
     int m_commonsVoices = 0;
     bool m_confirmDelete = false;

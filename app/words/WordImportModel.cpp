@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/foundation/content/SystemSpellingWords.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/devices/Clipboard.h"
 #include "app/foundation/devices/UrlOpener.h"
@@ -10,6 +11,7 @@
 #include "app/foundation/stores/FreshId.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/time/AppTime.h"
+#include "app/package/PackageSelection.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/QuendalApp.h"
 #include "app/words/ChatHandOff.h"
@@ -81,6 +83,8 @@ void WordImportModel::open(Setup setup)
         m_setup.opener = UrlOpener::system();
     if (!m_setup.clock)
         m_setup.clock = &AppTime::clock();
+    if (!m_setup.spelling)
+        m_setup.spelling = SystemSpellingWords::german();
     if (VocabularyStore *vocabulary = m_setup.vocabulary) {
         // The notes, the sample line and the translation language follow the dictionary.
         for (auto signal : {&VocabularyStore::vocabularyChanged, &VocabularyStore::translationsChanged})
@@ -132,7 +136,21 @@ void WordImportModel::setNotes(const QString &notes)
     emit promptChanged();
 }
 
-QString WordImportModel::level() const { return AppSettings::value(kLevelKey, QStringLiteral("A2")).toString(); }
+QString WordImportModel::level() const
+{
+    if (const QVariant chosen = AppSettings::value(kLevelKey); chosen.isValid())
+        return chosen.toString();
+    // Until the learner picks one, the words come at their own level, the nearest offered one
+    // above B1.
+    const QString learner =
+        AppSettings::value(QLatin1String(PackageSelection::kLearnerLevelKey) + LearnLanguage::current().suffix())
+            .toString();
+    const QStringList options = levelOptions();
+    if (options.contains(learner))
+        return learner;
+    const auto level = levelFromRaw(learner.toStdString());
+    return level && *level > CEFRLevel::b1 ? options.back() : options.front();
+}
 
 void WordImportModel::setLevel(const QString &level)
 {
@@ -240,7 +258,13 @@ void WordImportModel::setPasted(const QString &pasted)
     if (pasted == m_pasted)
         return;
     m_pasted = pasted;
-    m_items = WordImport::parse(m_pasted.toStdString());
+    m_items.clear();
+    m_offered.clear();
+    for (WordImport::Line &line : WordImport::parseLines(m_pasted.toStdString())) {
+        if (!line.selected)
+            m_offered.insert(keyOf(line.item));
+        m_items.push_back(std::move(line.item));
+    }
     emit pastedChanged();
     refreshItems();
 }
@@ -254,6 +278,7 @@ void WordImportModel::paste()
 void WordImportModel::pasteTexts(const QStringList &texts)
 {
     m_excluded.clear();
+    m_included.clear();
     const QString pasted = texts.join(QLatin1Char('\n'));
     if (pasted == m_pasted)
         refreshItems();
@@ -261,7 +286,12 @@ void WordImportModel::pasteTexts(const QStringList &texts)
         setPasted(pasted);
 }
 
-bool WordImportModel::isKept(const WordImport::Item &item) const { return !m_excluded.contains(keyOf(item)); }
+bool WordImportModel::isKept(const WordImport::Item &item) const { return isKeptKey(keyOf(item)); }
+
+bool WordImportModel::isKeptKey(const QString &key) const
+{
+    return !m_excluded.contains(key) && (!m_offered.contains(key) || m_included.contains(key));
+}
 
 std::vector<WordImport::Item> WordImportModel::keptItems() const
 {
@@ -290,8 +320,13 @@ QString WordImportModel::limitWarning()
 void WordImportModel::toggle(const QString &word)
 {
     const QString key = QString::fromStdString(text::toLower(word.toStdString()));
-    if (!m_excluded.erase(key))
+    if (isKeptKey(key)) {
         m_excluded.insert(key);
+        m_included.erase(key);
+    } else {
+        m_excluded.erase(key);
+        m_included.insert(key);
+    }
     refreshItems();
 }
 
@@ -308,7 +343,7 @@ void WordImportModel::refreshItems()
                      {QStringLiteral("translation"), optionalText(item.translation)},
                      {QStringLiteral("example"), optionalText(item.example)},
                      {QStringLiteral("kept"), isKept(item)},
-                     {QStringLiteral("notes"), WordImportReview::notes(item, dictionary)}});
+                     {QStringLiteral("notes"), WordImportReview::notes(item, dictionary, m_setup.spelling.get())}});
     }
     m_itemRows.setRows(rows);
     emit itemsChanged();

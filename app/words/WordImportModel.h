@@ -7,8 +7,8 @@
 //   WordImportModel { id: model }
 //   Component.onCompleted: model.open()
 //
-// The three choices that outlive the sheet are settings: "importLevel", "importCount",
-// "importChat" (the last chat opened).
+// The three choices that outlive the sheet are settings: "importLevel" (until chosen, the
+// learner's level), "importCount", "importChat" (the last chat opened).
 #include <memory>
 #include <set>
 #include <vector>
@@ -27,6 +27,7 @@ namespace quendal {
 class Clipboard;
 class Clock;
 class CustomRoadStore;
+class SpellingWords;
 class UrlOpener;
 class VocabularyStore;
 class WordListStore;
@@ -79,6 +80,7 @@ public:
         std::shared_ptr<Clipboard> clipboard; // default: the system's
         std::shared_ptr<UrlOpener> opener;    // default: the system's
         const Clock *clock = nullptr;         // default: the app's; dates words and the road
+        std::shared_ptr<const SpellingWords> spelling; // default: the system's German word list
     };
 
     explicit WordImportModel(QObject *parent = nullptr);
@@ -138,7 +140,7 @@ public:
     // "Paste": the clipboard's text items replace the answer, and every word is kept again.
     Q_INVOKABLE void paste();
     void pasteTexts(const QStringList &texts);
-    // A tap on a word (its key or its text): leaves it out, or takes it back.
+    // A tap on a word (its key or its text): leaves it out, or takes it in.
     Q_INVOKABLE void toggle(const QString &word);
     // "Add": merges the kept words into the own words and makes the road when asked; false,
     // and nothing stored, with no kept word or more than kMaxWords.
@@ -156,6 +158,7 @@ signals:
     void saved();
 
 private:
+    bool isKeptKey(const QString &key) const;
     void setCopied(bool copied);
     void refreshChats();
     void refreshItems();
@@ -169,6 +172,10 @@ private:
     std::vector<WordImport::Item> m_items;
     // Left-out words, lower-cased: they stay out when the answer is edited.
     std::set<QString> m_excluded;
+    // Words the answer offers without selecting them (lines beside its rows), and those of them
+    // the learner took in; lower-cased.
+    std::set<QString> m_offered;
+    std::set<QString> m_included;
     bool m_makeRoad = true;
     QString m_roadName;
     RecordListModel m_chats;

@@ -4,6 +4,7 @@
 
 #include "app/foundation/stores/FreshId.h"
 #include "app/words/OwnWordForm.h"
+#include "core/vocabulary/SpellingWords.h"
 #include "core/vocabulary/Vocabulary.h"
 
 namespace quendal::WordImportReview {
@@ -22,13 +23,16 @@ bool startsWithCapital(const QString &word)
 
 } // namespace
 
-QStringList notes(const WordImport::Item &item, const Vocabulary *dictionary)
+QStringList notes(const WordImport::Item &item, const Vocabulary *dictionary, const SpellingWords *spelling)
 {
     QStringList out;
     const VocabEntry *entry = entryOf(item, dictionary);
     const QString word = QString::fromStdString(item.word);
     if (!entry) {
-        out << QStringLiteral("Not in our dictionary – check the spelling.");
+        // The lessons' dictionary holds a few thousand words; a correct word beyond them
+        // (Pumpe, Bremse) is no spelling mistake.
+        if (!spelling || !spelling->knows(item.word))
+            out << QStringLiteral("Not in our dictionary – check the spelling.");
         if (startsWithCapital(word) && !item.article && !word.contains(QLatin1Char(' ')))
             out << QStringLiteral("Looks like a noun but has no article.");
     } else if (entry->article && item.article != entry->article) {

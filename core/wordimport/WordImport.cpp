@@ -1,5 +1,6 @@
 #include "core/wordimport/WordImport.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_set>
 
@@ -200,6 +201,59 @@ Text cleanWord(const std::string &word)
     return w.substr(begin, end - begin);
 }
 
+// Sentence marks that end a clause.
+bool isSentenceMark(char32_t c) { return c == U'.' || c == U'!' || c == U'?' || c == U':'; }
+
+std::size_t wordCount(View s)
+{
+    std::size_t count = 0;
+    bool inWord = false;
+    for (char32_t c : s) {
+        if (isBlank(c))
+            inWord = false;
+        else if (!inWord) {
+            inWord = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+// A word cell that reads as the chat's own talk ("Hier sind 20 Wörter zum Thema Fahrrad:",
+// "Gerne! Hier ist die Liste"): a word or a short phrase is at most four words, has no clause
+// mark inside and does not introduce what follows.
+bool readsAsProse(View cell)
+{
+    if (cell.empty())
+        return false;
+    if (cell.back() == U':' || wordCount(cell) > 4)
+        return true;
+    for (std::size_t i = 1; i + 1 < cell.size(); ++i)
+        if (isSentenceMark(cell[i]) && !isBlank(cell[i - 1]) && isBlank(cell[i + 1]))
+            return true;
+    return false;
+}
+
+// A line of one cell, no separator: on top of the prose test, a short exclamation or question
+// ("Viel Spaß!", "Alles klar?") and a sentence of three words or more are talk, not a word.
+bool lineReadsAsProse(View content)
+{
+    if (readsAsProse(content))
+        return true;
+    const std::size_t words = wordCount(content);
+    const char32_t last = content.back();
+    return (words >= 2 && (last == U'!' || last == U'?')) || (words >= 3 && last == U'.');
+}
+
+// A line in one of the separated forms the prompt and the parser know.
+bool hasSeparator(View content)
+{
+    return content.find(U'|') != View::npos || content.find(U'\t') != View::npos || content.find(U';') != View::npos;
+}
+
+// Markdown headings ("## Fahrrad") title the answer.
+bool isHeading(View line) { return line.front() == U'#'; }
+
 } // namespace
 
 std::string prompt(std::string_view language, std::string_view topic, int count, std::string_view level,
@@ -238,23 +292,34 @@ std::string promptTemplate(std::string_view language, std::string_view example)
     return prompt(language, "[hier eintragen]", 20, "A2", "", example);
 }
 
-std::vector<Item> parse(std::string_view pasted)
+std::vector<Line> parseLines(std::string_view pasted)
 {
-    std::vector<Item> result;
-    std::unordered_set<std::string> seen;
     const Text all = text::toCodePoints(pasted);
+    // The list markers stripped and the lines that never hold a word dropped.
+    std::vector<View> contents;
     for (std::size_t start = 0, at = 0; at <= all.size(); ++at) {
         if (at < all.size() && !isLineBreak(all[at]))
             continue;
         const View trimmed = trim(View(all).substr(start, at - start));
         start = at + 1;
-        if (trimmed.empty() || trimmed.starts_with(U"```") || isTableRule(trimmed))
+        if (trimmed.empty() || trimmed.starts_with(U"```") || isTableRule(trimmed) || isHeading(trimmed))
             continue;
-        const View content = stripListMarker(trimmed);
-        if (content.empty())
+        if (const View content = stripListMarker(trimmed); !content.empty())
+            contents.push_back(content);
+    }
+    // Once the chat answered in separated rows, a line without a separator is mostly its talk
+    // around them: one that ends like a sentence ("Gerne!", "Hier sind deine Wörter:") is
+    // dropped, any other is offered without being selected.
+    const bool rows = std::any_of(contents.begin(), contents.end(), hasSeparator);
+
+    std::vector<Line> result;
+    std::unordered_set<std::string> seen;
+    for (const View content : contents) {
+        const bool separated = hasSeparator(content);
+        if (!separated && (lineReadsAsProse(content) || (rows && isSentenceMark(content.back()))))
             continue;
         auto item = itemFrom(cells(content));
-        if (!item)
+        if (!item || readsAsProse(text::toCodePoints(item->word)))
             continue;
         const Text word = cleanWord(item->word);
         if (word.empty())
@@ -265,9 +330,17 @@ std::vector<Item> parse(std::string_view pasted)
         if (!seen.insert(lower).second)
             continue; // the first spelling wins
         item->word = text::fromCodePoints(word);
-        result.push_back(std::move(*item));
+        result.push_back({std::move(*item), separated || !rows});
     }
     return result;
+}
+
+std::vector<Item> parse(std::string_view pasted)
+{
+    std::vector<Item> items;
+    for (Line &line : parseLines(pasted))
+        items.push_back(std::move(line.item));
+    return items;
 }
 
 } // namespace quendal::WordImport

@@ -31,8 +31,20 @@ std::string prompt(std::string_view language, std::string_view topic, int count,
 // The same prompt with a placeholder topic, 20 words, level A2 and no notes.
 std::string promptTemplate(std::string_view language, std::string_view example);
 
+// A word of the answer and whether it is selected at first: a line outside the rows of an
+// answer in separated rows ("Fahrradteile" above a table) is offered, not selected.
+struct Line {
+    Item item;
+    bool selected = true;
+
+    bool operator==(const Line &) const = default;
+};
+
 // Reads pipe-separated lines, Markdown tables, tab- or semicolon-separated lines and numbered or
-// bulleted lists; skips code fences, header rows and repeated words. Never fails.
+// bulleted lists; skips code fences, headings, header rows, repeated words and the chat's own
+// talk (lines that read as sentences, not as a word or a short phrase). Never fails.
+std::vector<Line> parseLines(std::string_view text);
+// The words of parseLines, selected or not.
 std::vector<Item> parse(std::string_view text);
 
 } // namespace quendal::WordImport

@@ -84,6 +84,17 @@ std::vector<ReferencePhoneSpan> phoneSpans(const Speech &speech, double clipDura
     return out;
 }
 
+// A woman's line in the women's voice, a man's in the men's; a line of nobody in particular in
+// the voice the app's rule gives its text.
+std::string contentVoice(const ContentLine &line)
+{
+    if (line.gender == "f")
+        return SentenceVoice::nerba;
+    if (line.gender == "m")
+        return SentenceVoice::vulmo;
+    return sentenceVoice(QString::fromStdString(line.text)).toStdString();
+}
+
 void report(const std::string &what, std::size_t count, const std::filesystem::path &folder)
 {
     std::cout << what << ": " << count << " clips in " << folder.string() << '\n';
@@ -125,7 +136,7 @@ void writeReferences(const Vocabulary &vocabulary, const std::filesystem::path &
         clip.phones = phoneSpans(speech, double(clipSamples.size()) / kReferenceRate);
         pack.add(key, encode(clip));
     }
-    pack.write(folder, "references");
+    pack.write(folder, "references", true);
     report("references", pack.size(), folder);
 }
 
@@ -146,28 +157,36 @@ void writeVoices(const Vocabulary &vocabulary, const std::filesystem::path &fold
         voice.u = speaker.url;
         pack.add(key, encode(voice));
     }
-    pack.write(folder, "voices");
+    pack.write(folder, "voices", true);
     report("voices", pack.size(), folder);
 }
 
-void writeSentences(const Vocabulary &vocabulary, const std::string &level, const std::filesystem::path &folder)
+void writeSentences(const Vocabulary &vocabulary, const std::vector<ContentLine> &content, const std::string &level,
+                    const std::filesystem::path &folder)
 {
     EspeakSpeech espeak;
     PackWriter pack;
-    for (const auto &[word, entry] : sortedEntries(vocabulary)) {
-        const QString qword = QString::fromStdString(word);
-        const auto example = exampleSentenceClip(qword, *entry);
-        if (!example || example->level.toStdString() != level || pack.contains(example->key.toStdString()))
-            continue;
-        const std::string voice = sentenceVoice(qword).toStdString();
-        const Speech speech = espeak.speak(*entry->example, Speakers::sentenceVoice(voice).voice);
+    auto add = [&](const std::string &key, const std::string &text, const std::string &voice) {
+        const Speech speech = espeak.speak(text, Speakers::sentenceVoice(voice).voice);
         const QByteArray file = encodeM4a(speech.samples, speech.sampleRate);
         SentenceClip clip;
         clip.o = pack.append(file);
         clip.b = static_cast<std::int64_t>(file.size());
         clip.d = rounded(speech.duration());
         clip.v = voice;
-        pack.add(example->key.toStdString(), encode(clip));
+        pack.add(key, encode(clip));
+    };
+    for (const auto &[word, entry] : sortedEntries(vocabulary)) {
+        const QString qword = QString::fromStdString(word);
+        const auto example = exampleSentenceClip(qword, *entry);
+        if (!example || example->level.toStdString() != level || pack.contains(example->key.toStdString()))
+            continue;
+        add(example->key.toStdString(), *entry->example, sentenceVoice(qword).toStdString());
+    }
+    for (const ContentLine &line : content) {
+        if (line.level != level || pack.contains(line.key))
+            continue;
+        add(line.key, line.text, contentVoice(line));
     }
     pack.write(folder, "sentences-" + level);
     report("sentences-" + level, pack.size(), folder);

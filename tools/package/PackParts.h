@@ -3,7 +3,9 @@
 // build runs them side by side and redoes only what changed.
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "ContentLines.h"
 #include "core/vocabulary/Vocabulary.h"
 
 namespace quendal::tools::PackParts {
@@ -14,8 +16,10 @@ void writeReferences(const Vocabulary &vocabulary, const std::filesystem::path &
 // "voices.json/.bin": every headword as an M4A recording by one of the word speakers.
 void writeVoices(const Vocabulary &vocabulary, const std::filesystem::path &folder);
 // "sentences-<level>.json/.bin": the example sentences of that level, each in the voice the
-// app chooses for its word and under the key the app looks it up by.
-void writeSentences(const Vocabulary &vocabulary, const std::string &level, const std::filesystem::path &folder);
+// app chooses for its word and under the key the app looks it up by, and every line of the
+// course content of that level under its own key, in the voice of its speaker's gender.
+void writeSentences(const Vocabulary &vocabulary, const std::vector<ContentLine> &content, const std::string &level,
+                    const std::filesystem::path &folder);
 // "credits.json": every voice of the package with its author, licence and address.
 void writeCredits(const std::filesystem::path &folder);
 

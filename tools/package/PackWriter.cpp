@@ -60,9 +60,11 @@ bool PackWriter::add(const std::string &key, nlohmann::ordered_json record)
 
 bool PackWriter::contains(const std::string &key) const { return m_clips.contains(key); }
 
-void PackWriter::write(const std::filesystem::path &folder, const std::string &stem) const
+void PackWriter::write(const std::filesystem::path &folder, const std::string &stem, bool synthetic) const
 {
-    const nlohmann::ordered_json index{{"clips", m_clips}};
+    nlohmann::ordered_json index{{"clips", m_clips}};
+    if (synthetic)
+        index["synthetic"] = true;
     writeFileAtomically(folder / (stem + ".bin"), m_data);
     writeFileAtomically(folder / (stem + ".json"), index.dump());
 }

@@ -33,8 +33,9 @@ public:
     bool contains(const std::string &key) const;
     std::size_t size() const { return m_clips.size(); }
 
-    // Writes "<stem>.json" and "<stem>.bin" into `folder`. Throws std::runtime_error.
-    void write(const std::filesystem::path &folder, const std::string &stem) const;
+    // Writes "<stem>.json" and "<stem>.bin" into `folder`; `synthetic` marks an index whose
+    // clips a speech engine rendered. Throws std::runtime_error.
+    void write(const std::filesystem::path &folder, const std::string &stem, bool synthetic = false) const;
 
 private:
     nlohmann::ordered_json m_clips = nlohmann::ordered_json::object();

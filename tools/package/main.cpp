@@ -2,7 +2,7 @@
 // parts side by side and redoes only those whose inputs changed:
 //   quendal_package_builder references <vocab_de.json> <package folder>
 //   quendal_package_builder voices <vocab_de.json> <package folder>
-//   quendal_package_builder sentences <level> <vocab_de.json> <package folder>
+//   quendal_package_builder sentences <level> <vocab_de.json> <content folder> <package folder>
 //   quendal_package_builder credits <package folder>
 //   quendal_package_builder manifest <package folder> <version>
 #include <exception>
@@ -21,7 +21,7 @@ using namespace quendal::tools;
 int usage()
 {
     std::cerr << "usage: quendal_package_builder references|voices <vocabulary> <folder>\n"
-                 "       quendal_package_builder sentences <level> <vocabulary> <folder>\n"
+                 "       quendal_package_builder sentences <level> <vocabulary> <content folder> <folder>\n"
                  "       quendal_package_builder credits <folder>\n"
                  "       quendal_package_builder manifest <folder> <version>\n";
     return 2;
@@ -40,8 +40,8 @@ int run(const std::vector<std::string> &args)
             PackParts::writeVoices(vocabulary, args[2]);
         return 0;
     }
-    if (part == "sentences" && args.size() == 4) {
-        PackParts::writeSentences(PackParts::loadVocabulary(args[2]), args[1], args[3]);
+    if (part == "sentences" && args.size() == 5) {
+        PackParts::writeSentences(PackParts::loadVocabulary(args[2]), ContentLines::read(args[3]), args[1], args[4]);
         return 0;
     }
     if (part == "credits" && args.size() == 2) {

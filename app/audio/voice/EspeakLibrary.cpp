@@ -1,12 +1,16 @@
 #include "app/audio/voice/EspeakLibrary.h"
 
+#include <map>
 #include <mutex>
+#include <set>
+#include <string_view>
 
 #include <QString>
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
+#include "app/audio/voice/OfferedVoices.h"
 #include "app/foundation/log/Log.h"
 
 namespace quendal::EspeakLibrary {
@@ -73,10 +77,6 @@ const char *firstLanguage(const espeak_VOICE &voice)
     return voice.languages != nullptr && voice.languages[0] != 0 ? voice.languages + 1 : "";
 }
 
-QString readableName(const char *name)
-{
-    return QString::fromUtf8(name).replace(QLatin1Char('_'), QLatin1Char(' '));
-}
 
 } // namespace
 
@@ -91,32 +91,27 @@ std::vector<SystemVoice> voices()
     std::lock_guard lock(engineMutex());
     if (!loadLocked())
         return {};
-    // Variants change the sound of any voice; list them once, before the voices (each call
-    // reuses the engine's list).
-    struct Variant {
-        QString identifier;
-        QString name;
-    };
-    std::vector<Variant> variants;
+    // The installed variants ("f2", …) and voices ("gmw/de" → its language); each call reuses
+    // the engine's list, so each is read before the next.
+    std::set<std::string> variants;
     espeak_VOICE variantSpec{};
     variantSpec.languages = "variant";
     for (const espeak_VOICE **v = espeak_ListVoices(&variantSpec); v != nullptr && *v != nullptr; ++v) {
-        QString id = QString::fromUtf8((*v)->identifier);
-        id = id.mid(id.lastIndexOf(QLatin1Char('/')) + 1);
-        variants.push_back({id, readableName((*v)->name)});
+        const std::string_view id((*v)->identifier);
+        variants.emplace(id.substr(id.rfind('/') + 1));
     }
+    std::map<std::string, QString, std::less<>> languages;
+    for (const espeak_VOICE **v = espeak_ListVoices(nullptr); v != nullptr && *v != nullptr; ++v)
+        languages.emplace((*v)->identifier, languageTag(firstLanguage(**v)));
 
     std::vector<SystemVoice> out;
-    for (const espeak_VOICE **v = espeak_ListVoices(nullptr); v != nullptr && *v != nullptr; ++v) {
-        const QString identifier = QString::fromUtf8((*v)->identifier);
-        if (identifier.startsWith(QLatin1String("mb/")))
+    for (const OfferedVoices::Entry &entry : OfferedVoices::all()) {
+        const auto language = languages.find(OfferedVoices::voiceOf(entry.identifier));
+        const std::string_view variant = OfferedVoices::variantOf(entry.identifier);
+        if (language == languages.end() || (!variant.empty() && !variants.contains(std::string(variant))))
             continue;
-        const SystemVoice voice{identifier, languageTag(firstLanguage(**v)), readableName((*v)->name),
-                                VoiceQuality::standard};
-        out.push_back(voice);
-        for (const Variant &variant : variants)
-            out.push_back({voice.identifier + QLatin1Char('+') + variant.identifier, voice.language,
-                           voice.name + QLatin1String(" (") + variant.name + QLatin1Char(')'), VoiceQuality::standard});
+        out.push_back({QString::fromUtf8(entry.identifier.data(), qsizetype(entry.identifier.size())), language->second,
+                       QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size())), VoiceQuality::standard});
     }
     return out;
 }

@@ -19,9 +19,8 @@ inline constexpr int kSampleRate = 22050;
 // Whether the engine and its data could be loaded (tried once, on first use).
 bool isAvailable();
 
-// The installed voices in the engine's order, each voice followed by its variants
-// ("gmw/de", "gmw/de+Alex", …). Voices that need the separate MBROLA engine are left out.
-// Empty when the engine is not available.
+// The offered voices (OfferedVoices) that are installed, in the table's order, each with the
+// language tag of its espeak-ng voice. Empty when the engine is not available.
 std::vector<SystemVoice> voices();
 
 struct Request {

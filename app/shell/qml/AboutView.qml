@@ -104,7 +104,7 @@ Rectangle {
                 visible: about.showsSpeakers
                 width: page.width
                 header: "Speaker recordings"
-                footer: "Real speaker recordings from Wikimedia Commons. Licenses: CC BY-SA 3.0/4.0 and public domain."
+                footer: about.speakersFooter
                 colors: root.colors
                 Repeater {
                     model: about.clips

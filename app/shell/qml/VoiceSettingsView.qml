@@ -390,7 +390,7 @@ Rectangle {
                 objectName: "settings.section.voices"
                 width: list.width
                 header: "System voice for your own words"
-                footer: "All built-in words, sentences and dialogs come with recorded voices. The system voice only speaks words and sentences you type yourself. Tap a voice to hear a sample."
+                footer: "Built-in words, sentences and dialogs play the voices of the language package. The system voice speaks words and sentences you type yourself and any line the package has no voice for. Tap a voice to hear a sample."
                 colors: root.colors
                 Repeater {
                     model: settings.voices

@@ -277,3 +277,34 @@ TEST(ReferenceLibrary, AnOutputThatRefusesMakesPlayFalse)
     EXPECT_FALSE(rig.library.isPlaying());
     EXPECT_FALSE(rig.library.isTicking());
 }
+
+// The practice screen says "Real speaker" only for a person's recording: the pack marks the
+// clips a speech engine rendered, and a word is judged by what plays for it.
+TEST(ReferenceLibrary, TellsRenderedClipsFromRecordedOnes)
+{
+    const QByteArray clip = test::pcm16Bytes(test::indexSamples(1600));
+    const struct {
+        const char *name;
+        std::optional<bool> syntheticClips, syntheticVoices;
+        bool haus, baum; // "Haus" has a recording and a clip, "Baum" only a clip
+    } cases[] = {
+        {"unmarked packs are recorded", std::nullopt, std::nullopt, false, false},
+        {"both rendered", true, true, true, true},
+        {"rendered clips, recorded voices", true, false, false, true},
+        {"recorded clips, rendered voices", false, true, true, false},
+    };
+    for (const auto &c : cases) {
+        LibraryRig rig;
+        test::ReferencePack pack;
+        pack.addClip("haus", "Haus", clip);
+        pack.addClip("baum", "Baum", clip);
+        pack.addVoice("haus", "Haus", test::encodeM4a(test::sine(440, 4800), 16000));
+        pack.syntheticClips = c.syntheticClips;
+        pack.syntheticVoices = c.syntheticVoices;
+        rig.load(pack);
+        ASSERT_TRUE(rig.library.voice("Haus")) << c.name;
+        EXPECT_EQ(rig.library.isSynthetic("Haus"), c.haus) << c.name;
+        EXPECT_EQ(rig.library.isSynthetic("Baum"), c.baum) << c.name;
+        EXPECT_FALSE(rig.library.isSynthetic("Wald")) << c.name;
+    }
+}

@@ -3,6 +3,7 @@
 // "references.bin" with their index, speaker recordings as M4A files in "voices.bin" with theirs.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct ReferencePack {
     nlohmann::json voices = nlohmann::json::object();
     QByteArray references;
     QByteArray voiceBytes;
+    // The indexes' "synthetic" mark; absent when none.
+    std::optional<bool> syntheticClips;
+    std::optional<bool> syntheticVoices;
 
     nlohmann::json &addClip(const std::string &key, const std::string &word, const QByteArray &pcm)
     {
@@ -71,12 +75,18 @@ struct ReferencePack {
     }
     void writeClips(const QDir &dir) const
     {
-        writeFile(dir, QStringLiteral("references.json"), jsonBytes({{"clips", clips}, {"version", 1}}));
+        nlohmann::json index{{"clips", clips}, {"version", 1}};
+        if (syntheticClips)
+            index["synthetic"] = *syntheticClips;
+        writeFile(dir, QStringLiteral("references.json"), jsonBytes(index));
         writeFile(dir, QStringLiteral("references.bin"), references);
     }
     void writeVoices(const QDir &dir) const
     {
-        writeFile(dir, QStringLiteral("voices.json"), jsonBytes({{"clips", voices}}));
+        nlohmann::json index{{"clips", voices}};
+        if (syntheticVoices)
+            index["synthetic"] = *syntheticVoices;
+        writeFile(dir, QStringLiteral("voices.json"), jsonBytes(index));
         writeFile(dir, QStringLiteral("voices.bin"), voiceBytes);
     }
     void write(const QDir &dir) const

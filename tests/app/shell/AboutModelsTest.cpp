@@ -36,9 +36,11 @@ protected:
     }
 
     // Clips "Straße" (no author), "apfel", "Baum"; voices with and without a licence.
-    void loadReferences()
+    void loadReferences(bool synthetic = false)
     {
         test::ReferencePack pack;
+        if (synthetic)
+            pack.syntheticClips = pack.syntheticVoices = true;
         pack.addClip("strasse", "Straße", test::pcm16Bytes({1, 2}))["author"] = "";
         pack.addClip("apfel", "apfel", test::pcm16Bytes({1, 2}));
         pack.addClip("baum", "Baum", test::pcm16Bytes({1, 2}))["license"] = "CC BY-SA 3.0";
@@ -102,6 +104,25 @@ TEST_F(AboutModelsTest, TheFiguresAreMeasuredWhenShownAndTheCreditsFollowTheLibr
     for (const QString &row : AboutModel::modelRows() + QStringList{AboutModel::wordsText()})
         for (const char *word : {"iPhone", "Apple", "Core ML", "Meta"})
             EXPECT_FALSE(row.contains(QLatin1String(word))) << row.toStdString();
+}
+
+// A package whose voices a speech engine rendered is never credited to real speakers.
+TEST_F(AboutModelsTest, RenderedVoicesAreNotCalledRecordingsOfRealSpeakers)
+{
+    loadReferences();
+    about.measure();
+    EXPECT_TRUE(about.speakersFooter().startsWith("Real speaker recordings from Wikimedia Commons"));
+    EXPECT_EQ(about.wordRecordingsText(), "3 word recordings from Wikimedia Commons");
+
+    QSignalSpy changed(&about, &AboutModel::clipsChanged);
+    loadReferences(true);
+    about.measure();
+    EXPECT_GE(changed.count(), 1);
+    for (const QString &text : {about.speakersFooter(), about.wordRecordingsText()}) {
+        EXPECT_FALSE(text.contains("Real speaker")) << text.toStdString();
+        EXPECT_FALSE(text.contains("Wikimedia")) << text.toStdString();
+    }
+    EXPECT_EQ(about.wordRecordingsText(), "3 word recordings by a speech engine");
 }
 
 TEST_F(AboutModelsTest, DeletingMeasuresAgainAndCancellingChangesNothing)

@@ -3,6 +3,9 @@
 #include <QSignalSpy>
 #include <QUrlQuery>
 
+#include "app/foundation/content/SystemSpellingWords.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/stores/FreshId.h"
 #include "app/words/WordImportPrompt.h"
 #include "app/words/WordImportReview.h"
@@ -207,11 +210,110 @@ TEST(WordImportModel, NotesCompareEachWordWithTheDictionary)
     for (const auto &c : cases) {
         const auto items = WordImport::parse(c.line);
         ASSERT_EQ(items.size(), 1u) << c.line;
-        EXPECT_EQ(WordImportReview::notes(items.front(), dictionary), c.notes) << c.line;
+        EXPECT_EQ(WordImportReview::notes(items.front(), dictionary, nullptr), c.notes) << c.line;
     }
     // Before the dictionary has loaded every word is unknown.
-    EXPECT_EQ(WordImportReview::notes(WordImport::parse("das | Haus | | ev").front(), nullptr),
+    EXPECT_EQ(WordImportReview::notes(WordImport::parse("das | Haus | | ev").front(), nullptr, nullptr),
               QStringList{"Not in our dictionary – check the spelling."});
+}
+
+// A chat's answer with its talk around the rows: the talk is no word, a bare line beside the
+// rows is offered unselected until the learner takes it in, and saving stores only the rows.
+TEST(WordImportModel, TheChatsTalkNeverBecomesASelectedWord)
+{
+    WordSheetRig rig;
+    ASSERT_TRUE(rig.loaded);
+    auto import = openImport(rig);
+    rig.clipboard->items = {"Gerne! Hier sind 3 Wörter zum Thema Fahrrad:\n\n"
+                            "**Fahrradteile**\n"
+                            "die | Pumpe | Pumpen | pompa | Ich brauche eine Pumpe. | Bir pompaya ihtiyacım var.\n"
+                            "die | Kette | Ketten | zincir\n"
+                            "die | Bremse | Bremsen | fren\n\n"
+                            "Viel Spaß beim Lernen!"};
+    import->paste();
+    EXPECT_EQ(import->totalCount(), 4);
+    EXPECT_EQ(words(*import), (QStringList{"Pumpe", "Kette", "Bremse"}));
+    EXPECT_EQ(import->reviewHeader(), "3 of 4 words selected");
+    const QVariantMap title = import->items()->rows().front();
+    EXPECT_EQ(title.value("word").toString(), "Fahrradteile");
+    EXPECT_FALSE(title.value("kept").toBool());
+
+    import->toggle("Fahrradteile"); // taken in
+    EXPECT_EQ(import->keptCount(), 4);
+    import->setPasted(import->pasted() + "\nder | Sattel | Sättel | sele"); // an edit keeps the choice
+    EXPECT_EQ(words(*import), (QStringList{"Fahrradteile", "Pumpe", "Kette", "Bremse", "Sattel"}));
+    import->toggle("fahrradteile"); // and out again
+    import->toggle("Sattel");
+    EXPECT_EQ(words(*import), (QStringList{"Pumpe", "Kette", "Bremse"}));
+    import->toggle("Sattel");
+    import->paste(); // a new paste starts afresh
+    EXPECT_EQ(words(*import), (QStringList{"Pumpe", "Kette", "Bremse"}));
+
+    ASSERT_TRUE(import->save());
+    EXPECT_TRUE(rig.stored("Pumpe"));
+    EXPECT_FALSE(rig.stored("Fahrradteile"));
+    EXPECT_FALSE(rig.stored("Gerne"));
+}
+
+// Correct words beyond the lessons' dictionary are no spelling mistakes; misspelled ones still
+// are. The word list lists words that may stand in lower case only so, as spelling lists do.
+TEST(WordImportModel, CorrectWordsOutsideTheDictionaryNeedNoSpellingCheck)
+{
+    WordSheetRig rig;
+    ASSERT_TRUE(rig.loaded);
+    const Vocabulary *dictionary = rig.vocabulary->vocabulary();
+    const SpellingWords spelling = SpellingWords::fromText("Fahrrad\npumpe\nkette\nbremse\nSpaten\nGuten\nMorgen\n");
+    const struct {
+        const char *line;
+        QStringList notes;
+    } cases[] = {
+        {"die | Pumpe | Pumpen | pompa", {}},
+        {"die | Kette | Ketten | zincir", {}},
+        {"Bremse | | fren", {"Looks like a noun but has no article."}},
+        {"Guten Morgen | | günaydın", {}},
+        {"die | Pumpee | | pompa", {"Not in our dictionary – check the spelling."}},
+        {"spaten | | kürek", {"Not in our dictionary – check the spelling."}},
+        {"das | Fahrad | | bisiklet", {"Not in our dictionary – check the spelling."}},
+        {"die | Tisch | | masa", {"Our dictionary: der Tisch"}},
+    };
+    for (const auto &c : cases) {
+        const auto items = WordImport::parse(c.line);
+        ASSERT_EQ(items.size(), 1u) << c.line;
+        EXPECT_EQ(WordImportReview::notes(items.front(), dictionary, &spelling), c.notes) << c.line;
+    }
+
+    // The system's German list, as the sheet uses it.
+    const auto system = SystemSpellingWords::german();
+    ASSERT_TRUE(system) << SystemSpellingWords::kGermanPath;
+    for (const char *word : {"Pumpe", "Kette", "Bremse", "Fahrrad", "Sattel", "Lenker", "bremsen", "Guten Morgen"})
+        EXPECT_TRUE(system->knows(word)) << word;
+    for (const char *word : {"Pumpee", "Fahrad", "tisch", "Brmse"})
+        EXPECT_FALSE(system->knows(word)) << word;
+}
+
+// Until the learner picks a level for the import, the words come at the learner's own level.
+TEST(WordImportModel, TheLevelStartsAtTheLearnersLevel)
+{
+    WordSheetRig rig;
+    ASSERT_TRUE(rig.loaded);
+    AppSettings::remove("importLevel");
+    auto import = openImport(rig);
+    const QString learnerKey = QStringLiteral("learnerLevel") + LearnLanguage::current().suffix();
+    const struct {
+        const char *learner;
+        const char *level;
+    } cases[] = {{"A1", "A1"}, {"A2", "A2"}, {"B1", "B1"}, {"C1", "B1"}, {"", "A1"}};
+    for (const auto &c : cases) {
+        if (*c.learner)
+            AppSettings::setValue(learnerKey, QString::fromLatin1(c.learner));
+        else
+            AppSettings::remove(learnerKey);
+        EXPECT_EQ(import->level(), c.level) << c.learner;
+    }
+    AppSettings::setValue(learnerKey, QStringLiteral("A1"));
+    import->setLevel("A2");
+    EXPECT_EQ(import->level(), "A2");
+    EXPECT_NE(import->prompt().indexOf("Niveau A2."), -1);
 }
 
 TEST(WordImportModel, SavingMergesTheKeptWordsAndMakesARoadOfThreeOrMore)
@@ -273,8 +375,8 @@ TEST(WordImportModel, SavingMergesTheKeptWordsAndMakesARoadOfThreeOrMore)
         std::size_t roads;
     } roads[] = {
         {"Haus | | ev\nApfel | | elma", true, "", 1},
-        {"Haus | | ev\nApfel | | elma\nStuhl", false, "", 1},
-        {"Haus | | ev\nApfel | | elma\nStuhl", true, "\tGarten \n", 2},
+        {"Haus | | ev\nApfel | | elma\nStuhl | | sandalye", false, "", 1},
+        {"Haus | | ev\nApfel | | elma\nStuhl | | sandalye", true, "\tGarten \n", 2},
     };
     for (const auto &r : roads) {
         auto again = openImport(rig);

@@ -34,6 +34,11 @@ void PrintTo(const Item &item, std::ostream *os)
         << show(item.plural) << " " << show(item.translation) << " " << show(item.example) << " "
         << show(item.exampleTranslation);
 }
+void PrintTo(const Line &line, std::ostream *os)
+{
+    PrintTo(line.item, os);
+    *os << (line.selected ? " (selected)" : " (offered)");
+}
 } // namespace quendal::WordImport
 
 TEST(WordImport, PromptLines)
@@ -112,6 +117,55 @@ TEST(WordImport, ParsesTheAnswerShapesChatsGive)
     };
     for (const auto &c : cases)
         EXPECT_EQ(WordImport::parse(c.text), c.items) << c.name;
+}
+
+// Chats wrap the rows in their own talk: a greeting, a title, a closing wish, a note. Talk that
+// reads as a sentence is no word; a bare line beside the rows is offered but not selected; the
+// rows around it are words.
+TEST(WordImport, TheChatsTalkAroundTheWordsIsNoSelectedWord)
+{
+    using Line = WordImport::Line;
+    const Item pumpe{Article::die, "Pumpe", "Pumpen", "pump", "Ich brauche eine Pumpe.", "I need a pump."};
+    const Item kette{Article::die, "Kette", "Ketten", "chain", "Die Kette ist kaputt.", "The chain is broken."};
+    const Item bremsen{std::nullopt, "bremsen", std::nullopt, "to brake", "Ich bremse.", "I brake."};
+    const std::string rows = "die | Pumpe | Pumpen | pump | Ich brauche eine Pumpe. | I need a pump.\n"
+                             "die | Kette | Ketten | chain | Die Kette ist kaputt. | The chain is broken.\n"
+                             " | bremsen |  | to brake | Ich bremse. | I brake.\n";
+    const std::vector<Line> rowLines{{pumpe, true}, {kette, true}, {bremsen, true}};
+    auto after = [&](std::vector<Line> lines) {
+        lines.insert(lines.begin(), rowLines.begin(), rowLines.end());
+        return lines;
+    };
+    struct Case {
+        const char *name;
+        std::string text;
+        std::vector<Line> lines;
+    };
+    const std::vector<Case> cases = {
+        {"greeting and closing wish around rows",
+         "Gerne! Hier sind 3 Wörter zum Thema Fahrrad:\n\n" + rows + "\nViel Spaß beim Lernen!", rowLines},
+        {"one-word greeting, one-word wish", "Natürlich!\n" + rows + "Viel Erfolg!\nTschüss!", rowLines},
+        {"a title in bold is offered, not selected", "**Fahrradteile**\n" + rows,
+         {{bare("Fahrradteile"), false}, {pumpe, true}, {kette, true}, {bremsen, true}}},
+        {"Markdown heading and table",
+         "## Wortschatz: Fahrrad\n| Artikel | Wort | Plural | Übersetzung | Beispiel | Satz |\n|---|---|---|---|---|---|\n| "
+             + rows.substr(0, rows.find('\n')) + " |\nIch hoffe, das hilft dir beim Lernen.",
+         {{pumpe, true}}},
+        {"a note with a semicolon", rows + "Hinweis: Verben haben keinen Artikel; der Plural bleibt leer.", rowLines},
+        {"English talk", "Sure! Here are your words:\n" + rows + "Let me know if you need more.", rowLines},
+        {"a bare word beside the rows", rows + "- der Sattel", after({{noun(Article::der, "Sattel"), false}})},
+        {"plain list with talk", "Hier ist deine Liste:\n- die Pumpe\n- die Kette\n- bremsen\nViel Erfolg!",
+         {{noun(Article::die, "Pumpe"), true}, {noun(Article::die, "Kette"), true}, {bare("bremsen"), true}}},
+        {"plain list keeps short phrases", "1. zu Fuß gehen\n2. sich freuen\n3. Ich hoffe, das hilft.\nAlles klar?",
+         {{bare("zu Fuß gehen"), true}, {bare("sich freuen"), true}}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(WordImport::parseLines(c.text), c.lines) << c.name;
+        std::vector<Item> items;
+        for (const Line &line : c.lines)
+            items.push_back(line.item);
+        EXPECT_EQ(WordImport::parse(c.text), items) << c.name;
+    }
 }
 
 TEST(WordImport, WindowsLineEndingsParseAlike)

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include <QString>
 #include <QUrl>
 #include <nlohmann/json.hpp>
 
+#include "ContentLines.h"
 #include "PackParts.h"
 #include "PackageLayout.h"
 #include "app/audio/M4aDecoder.h"
@@ -198,6 +200,9 @@ TEST_F(BuiltPackage, sentencePacksHoldTheExamplesOfTheirLevelUnderTheAppsKeys)
             if (const auto clip = exampleSentenceClip(QString::fromStdString(word), entry);
                 clip && clip->level.toStdString() == level)
                 expected.insert(clip->key.toStdString());
+        for (const ContentLine &line : ContentLines::read(kSource / "resources"))
+            if (line.level == level)
+                expected.insert(line.key);
         EXPECT_EQ(index.clips.size(), expected.size());
         for (const auto &[key, clip] : index.clips) {
             SCOPED_TRACE(key);
@@ -216,6 +221,69 @@ TEST_F(BuiltPackage, sentencePacksHoldTheExamplesOfTheirLevelUnderTheAppsKeys)
     EXPECT_GT(total, vocabulary->entries().size() / 2);
 }
 
+// Every clip key anywhere in a content file ("audio", "audioAfter", "audioFix" …), found by
+// walking the raw JSON rather than by the decoders the builder uses.
+void collectClipKeys(const nlohmann::json &node, std::set<std::string> &keys)
+{
+    if (node.is_object()) {
+        for (const auto &[name, value] : node.items()) {
+            if (name.rfind("audio", 0) == 0 && value.is_string() && !value.get<std::string>().empty())
+                keys.insert(value.get<std::string>());
+            collectClipKeys(value, keys);
+        }
+    } else if (node.is_array()) {
+        for (const auto &value : node)
+            collectClipKeys(value, keys);
+    }
+}
+
+TEST_F(BuiltPackage, everyLineOfTheCourseContentHasAClipInThePackOfItsLevel)
+{
+    const std::vector<ContentLine> lines = ContentLines::read(kSource / "resources");
+    std::set<std::string> listed;
+    for (const ContentLine &line : lines)
+        listed.insert(line.key);
+    std::set<std::string> inFiles;
+    for (const auto &file : ContentLines::files(kSource / "resources"))
+        collectClipKeys(nlohmann::json::parse(fileText(file)), inFiles);
+    EXPECT_EQ(listed, inFiles);
+    ASSERT_GT(lines.size(), 700u);
+
+    std::map<std::string, SentenceIndex> packs;
+    std::map<std::string, std::string> data;
+    for (const std::string &level : PackageLayout::levels()) {
+        const std::string indexFile = "sentences-" + level + ".json";
+        packs.emplace(level, decodeSentenceIndex(fileText(kPackage / indexFile), indexFile));
+        data.emplace(level, fileText(kPackage / ("sentences-" + level + ".bin")));
+    }
+    std::size_t checked = 0;
+    for (const ContentLine &line : lines) {
+        if (!packs.contains(line.level))
+            continue; // no pack of that level in the package
+        SCOPED_TRACE(line.key + " \"" + line.text + "\"");
+        const SentenceIndex &pack = packs.at(line.level);
+        ASSERT_TRUE(pack.clips.contains(line.key));
+        const SentenceClip &clip = pack.clips.at(line.key);
+        ASSERT_TRUE(clip.fitsIn(static_cast<std::int64_t>(data.at(line.level).size())));
+        // Spoken, not an empty render: at least a tenth of a second per word.
+        const auto words = std::count(line.text.begin(), line.text.end(), ' ') + 1;
+        EXPECT_GT(clip.d, 0.1 * double(words));
+        if (!line.gender.empty())
+            EXPECT_EQ(clip.v, line.gender == "f" ? SentenceVoice::nerba : SentenceVoice::vulmo);
+        ++checked;
+    }
+    EXPECT_GT(checked, 700u);
+
+    // Worked out by hand: the first lines of unit 1's dialog and grammar topic. Lena speaks the
+    // dialog's first line.
+    const SentenceIndex &a1 = packs.at("A1");
+    for (const char *key : {"d_kennenlernen_0", "d_kennenlernen_1", "g_artikel_ex1", "g_artikel_1"})
+        EXPECT_TRUE(a1.clips.contains(key)) << key;
+    EXPECT_EQ(a1.clips.at("d_kennenlernen_0").v, SentenceVoice::nerba);
+    const DecodedAudio first = decodeM4a(slice(data.at("A1"), a1.clips.at("d_kennenlernen_0").o, a1.clips.at("d_kennenlernen_0").b));
+    EXPECT_GT(double(first.samples.size()) / first.sampleRate, 1.5); // "Hallo! Ich bin Lena. Und wie heißt du?"
+}
+
 TEST_F(BuiltPackage, creditsNameEveryVoiceWithItsLicence)
 {
     const auto credits = nlohmann::json::parse(fileText(kPackage / "credits.json"));
@@ -228,6 +296,10 @@ TEST_F(BuiltPackage, creditsNameEveryVoiceWithItsLicence)
         EXPECT_TRUE(credited.contains(voice.a)) << voice.a;
     for (const auto &[key, clip] : decodeReferenceIndex(fileText(kPackage / "references.json")))
         EXPECT_TRUE(credited.contains(clip.author)) << clip.author;
+    // Every voice is a speech engine's render, and the indexes say so: the app never calls
+    // them real speakers.
+    EXPECT_TRUE(decodeReferenceDocument(fileText(kPackage / "references.json")).synthetic);
+    EXPECT_TRUE(decodeVoiceDocument(fileText(kPackage / "voices.json")).synthetic);
 }
 
 TEST_F(BuiltPackage, theHowToVideoCarriesItsNarration)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -8,6 +9,7 @@
 #include "app/audio/voice/EspeakLibrary.h"
 #include "app/audio/voice/EspeakVoiceBackend.h"
 #include "app/audio/voice/IpaPhonemes.h"
+#include "app/audio/voice/OfferedVoices.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "core/scoring/PhoneClasses.h"
@@ -39,38 +41,56 @@ std::string classes(const std::vector<std::string> &ipaTrace, const std::string 
 
 } // namespace
 
-TEST(EspeakVoice, InstalledVoicesCarryTagsNamesAndVariantsWithoutMbrola)
+// The voice list offers a few plain voices per learning language, not the engine's hundred
+// variants (whispers, robots); each speaks and carries its voice's language tag.
+TEST(EspeakVoice, OnlyTheOfferedVoicesAreListedWithTheirTags)
 {
     ASSERT_TRUE(EspeakLibrary::isAvailable());
     const auto voices = EspeakLibrary::voices();
-    auto find = [&](const char *id) {
-        return std::find_if(voices.begin(), voices.end(), [&](const SystemVoice &v) { return v.identifier == id; });
-    };
+    std::vector<QString> offered;
+    for (const OfferedVoices::Entry &entry : OfferedVoices::all())
+        offered.push_back(QString::fromUtf8(entry.identifier.data(), qsizetype(entry.identifier.size())));
+    std::vector<QString> listed;
+    for (const SystemVoice &v : voices)
+        listed.push_back(v.identifier);
+    EXPECT_EQ(listed, offered); // all installed here
+
     struct Case {
         const char *id, *language, *name;
     };
     const Case cases[] = {
-        {"gmw/de", "de", "German"},
-        {"gmw/en-US", "en-US", "English (America)"},
-        {"gmw/en-GB-scotland", "en-GB-scotland", "English (Scotland)"},
-        {"ira/fa", "fa", "Persian"},
-        {"ira/fa-Latn", "fa-Latn", "Persian (Pinglish)"},
+        {"gmw/de", "de", "German (male)"},
+        {"gmw/de+f2", "de", "German (female)"},
+        {"gmw/en-US", "en-US", "English, American (male)"},
+        {"gmw/en+f2", "en-GB", "English, British (female)"},
+        {"ira/fa", "fa", "Persian (male)"},
     };
     for (const Case &c : cases) {
-        const auto it = find(c.id);
+        const auto it = std::find_if(voices.begin(), voices.end(), [&](const SystemVoice &v) { return v.identifier == c.id; });
         ASSERT_NE(it, voices.end()) << c.id;
         EXPECT_EQ(it->language, c.language) << c.id;
         EXPECT_EQ(it->name, c.name) << c.id;
         EXPECT_EQ(it->quality, VoiceQuality::standard);
-        // Its variants follow it.
-        const auto variant = std::next(it);
-        ASSERT_NE(variant, voices.end());
-        EXPECT_TRUE(variant->identifier.startsWith(QString::fromUtf8(c.id) + "+")) << variant->identifier.toStdString();
-        EXPECT_TRUE(variant->name.startsWith(QString::fromUtf8(c.name) + " (")) << variant->name.toStdString();
-        EXPECT_EQ(variant->language, c.language);
     }
-    for (const SystemVoice &v : voices)
-        EXPECT_FALSE(v.identifier.startsWith("mb/")) << v.identifier.toStdString();
+    for (const char *language : {"de", "en", "fa"}) {
+        const auto count = std::count_if(voices.begin(), voices.end(), [&](const SystemVoice &v) { return v.language.startsWith(language); });
+        EXPECT_GE(count, 2) << language;
+        EXPECT_LE(count, 4) << language;
+    }
+    for (const SystemVoice &v : voices) {
+        SCOPED_TRACE(v.identifier.toStdString());
+        for (const char *odd : {"mb/", "whisper", "robosoft", "klatt", "Demonic", "-Latn", "scotland"})
+            EXPECT_FALSE(v.identifier.contains(QLatin1String(odd), Qt::CaseInsensitive));
+        // Each one speaks.
+        int samples = 0;
+        EXPECT_EQ(EspeakLibrary::synthesize({"Hallo", false, v.identifier.toStdString(), 175},
+                                            [&](std::span<const short> run) {
+                                                samples += int(run.size());
+                                                return true;
+                                            }),
+                  EspeakLibrary::Outcome::finished);
+        EXPECT_GT(samples, EspeakLibrary::kSampleRate / 10);
+    }
 }
 
 TEST(EspeakVoice, DefaultVoicesOfTheLearningLanguages)

@@ -10,7 +10,6 @@
 
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/package/ModelDownloader.h"
-#include "app/package/model/ModelThreadsWait.h"
 #include "app/package/Readiness.h"
 #include "app/shell/QuendalApp.h"
 #include "app/shell/RuntimePlugin.h"
@@ -19,7 +18,6 @@
 #include "app/speech/Transcriber.h"
 
 Q_IMPORT_QML_PLUGIN(QuendalPlugin)
-QUENDAL_MODEL_THREADS_WAIT_PASSIVELY();
 
 namespace {
 

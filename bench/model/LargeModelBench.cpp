@@ -10,8 +10,7 @@
 // runs in a child process of its own: thread counts are set once per process, and the peak
 // memory of a run must not include the preparation's. The parent never touches libtorch.
 //
-// Run it on chosen processors: taskset -c 6,7 build/bench/model_bench (README.md). The model's idle
-// threads wait passively as in the app; GOMP_SPINCOUNT=300000 in front gives libgomp's default.
+// Run it on chosen processors: taskset -c 6,7 build/bench/model_bench (README.md)
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -32,14 +31,10 @@
 #include <string>
 #include <vector>
 
-#include "app/package/model/ModelThreadsWait.h"
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "app/package/model/torch/TorchThreads.h"
 #include "bench/support/BenchModels.h"
 #include "QuendalPaths.h"
-
-// Idle threads wait passively, as in the app.
-QUENDAL_MODEL_THREADS_WAIT_PASSIVELY();
 
 using namespace quendal;
 namespace fs = std::filesystem;

@@ -5,8 +5,7 @@
 // use). Figures are medians per take.
 //
 // Run it pinned: taskset -c 2,3 build/bench/speech_bench --benchmark_filter=Assess
-// (the model's idle threads wait passively, as in the app; GOMP_SPINCOUNT=300000 in front gives
-// libgomp's default spinning).
+// (OMP_WAIT_POLICY=passive or GOMP_SPINCOUNT=<n> in front change how libgomp's idle threads wait).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

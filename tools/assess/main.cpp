@@ -8,9 +8,6 @@
 
 #include "AssessCommand.h"
 #include "QuendalPaths.h"
-#include "app/package/model/ModelThreadsWait.h"
-
-QUENDAL_MODEL_THREADS_WAIT_PASSIVELY();
 
 int main(int argc, char **argv)
 {

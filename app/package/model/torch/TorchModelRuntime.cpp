@@ -46,16 +46,16 @@ torch::jit::Module optimized(torch::jit::Module module)
     }
 }
 
-// Processor time of a warm run over `samples` on one thread: the median of three after the
-// profiling and the optimising run. One thread does all of the work, so the figure hardly
+// Processor time of a warm run over `samples` on one thread: the median of five after three
+// runs that profile, optimise and set up the kernels. One thread does all of the work, so the figure hardly
 // depends on what else the processor does.
 double oneThreadSeconds(torch::jit::Module &module, const std::vector<float> &samples, int classCount)
 {
     const int before = TorchThreads::current();
     TorchThreads::use(1);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         TorchPhonemeModel::forward(module, samples, classCount);
-    std::array<double, 3> runs{};
+    std::array<double, 5> runs{};
     for (double &run : runs) {
         const double start = TorchThreads::processorSeconds();
         TorchPhonemeModel::forward(module, samples, classCount);
@@ -63,7 +63,7 @@ double oneThreadSeconds(torch::jit::Module &module, const std::vector<float> &sa
     }
     TorchThreads::use(before);
     std::sort(runs.begin(), runs.end());
-    return runs[1];
+    return runs[2];
 }
 
 std::shared_ptr<const TorchPhonemeModel> loaded(const std::filesystem::path &preparedFile)

@@ -41,13 +41,14 @@ Result run(const TorchPhonemeModel &model)
 {
     const std::vector<float> second = speechLike(1.0);
     const std::vector<float> take = speechLike(3.0);
-    const int count = TorchThreads::use(TorchThreads::fixed() ? TorchThreads::configure() : TorchThreads::defaultCount());
-    // The profiling run and the optimising one.
+    const int count = TorchThreads::fixed() ? TorchThreads::configure() : TorchThreads::defaultCount();
+    // The profiling run and the optimising one, on one thread: on a busy processor every step of
+    // a run on more threads waits for the slowest of them.
+    TorchThreads::use(1);
     model.run(second);
     model.run(second);
 
     Result result;
-    TorchThreads::use(1);
     double start = TorchThreads::processorSeconds();
     model.run(second);
     // One thread: all of the run's work is this thread's, whatever else the processor does.

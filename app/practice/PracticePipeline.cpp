@@ -8,6 +8,7 @@
 #include "app/foundation/stores/WordProgressStore.h"
 #include "app/package/model/ModelWorker.h"
 #include "app/practice/PracticeSounds.h"
+#include "app/speech/BuiltinPatterns.h"
 #include "app/speech/RibbonEngine.h"
 
 namespace quendal {
@@ -175,16 +176,29 @@ void PracticePipeline::finishFailed(const std::shared_ptr<Run> &run, const QStri
 
 void PracticePipeline::softenThenPublish(const std::shared_ptr<Run> &run, PronunciationAssessor::Assessment assessment)
 {
-    // The band's template is the reference of the screen's text only while the take is current.
-    const std::vector<float> reference =
-        m_s.ribbon && run->hooks.current() ? m_s.ribbon->templateSamples() : std::vector<float>();
     const PracticeModelRuns::Phones learner = PracticeSounds::soundList(assessment.words);
-    if (reference.empty() || learner.empty()) {
+    // The band's template is the reference of the screen's text only while the take is current.
+    const bool shown = m_s.ribbon && run->hooks.current();
+    if (!shown || learner.empty()) {
         publish(run, std::move(assessment.words), assessment.logProbs);
         return;
     }
     if (m_selfTest && m_selfTest->first == run->take.text && m_selfTest->second.size() == learner.size()) {
         publish(run, PracticeSounds::softened(assessment.words, m_selfTest->second), assessment.logProbs);
+        return;
+    }
+    // The template judged the reference's sounds when the model coloured it, before the take:
+    // no second model run after it.
+    const std::optional<RibbonTemplate> &outline = m_s.ribbon->currentTemplate();
+    if (outline && outline->word == BuiltinPatterns::key(run->take.text.toStdString()) &&
+        classesOf(outline->sounds) == classesOf(learner)) {
+        keepSelfTest(run, outline->sounds);
+        publish(run, PracticeSounds::softened(assessment.words, outline->sounds), assessment.logProbs);
+        return;
+    }
+    const std::vector<float> reference = m_s.ribbon->templateSamples();
+    if (reference.empty()) {
+        publish(run, std::move(assessment.words), assessment.logProbs);
         return;
     }
     using Answer = std::optional<PracticeModelRuns::Phones>;
@@ -199,12 +213,17 @@ void PracticePipeline::softenThenPublish(const std::shared_ptr<Run> &run, Pronun
             publish(run, std::move(shared->words), shared->logProbs);
             return;
         }
-        m_selfTest = std::pair(run->take.text, *phones);
-        const std::string summary = PronunciationAssessor::summary(*phones);
-        Log::line(QStringLiteral("selftest '%1': %2")
-                      .arg(run->take.text, summary.empty() ? QStringLiteral("ok") : QString::fromStdString(summary)));
+        keepSelfTest(run, *phones);
         publish(run, PracticeSounds::softened(shared->words, *phones), shared->logProbs);
     });
+}
+
+void PracticePipeline::keepSelfTest(const std::shared_ptr<Run> &run, const PracticeModelRuns::Phones &phones)
+{
+    m_selfTest = std::pair(run->take.text, phones);
+    const std::string summary = PronunciationAssessor::summary(phones);
+    Log::line(QStringLiteral("selftest '%1': %2")
+                  .arg(run->take.text, summary.empty() ? QStringLiteral("ok") : QString::fromStdString(summary)));
 }
 
 // ---- Publishing

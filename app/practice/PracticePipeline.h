@@ -2,7 +2,8 @@
 // The practice screen's assessment of an ok take: it waits up to 30 s for a model that is still
 // on its way, checks that model, class map and lexicon are loaded, runs the assessor on the model
 // worker (once more on a model reloaded for the processor alone when that run fails), softens the
-// verdicts where the reference recording of the text fails its own check (cached per text),
+// verdicts where the reference recording of the text fails its own check (cached per text; taken
+// from the band's template when the model judged it there, else one more model run),
 // records the attempt in the word history, finishes the live band with its markers and puts the
 // verdict and word spans on the take's recording. Its lines go to the log as they are.
 //
@@ -90,6 +91,8 @@ private:
     void failed(const std::shared_ptr<Run> &run, const QString &error);
     void finishFailed(const std::shared_ptr<Run> &run, const QString &error);
     void softenThenPublish(const std::shared_ptr<Run> &run, PronunciationAssessor::Assessment assessment);
+    // Keeps the reference's phones as the text's self-test and logs them.
+    void keepSelfTest(const std::shared_ptr<Run> &run, const PracticeModelRuns::Phones &phones);
     void publish(const std::shared_ptr<Run> &run, std::vector<PronunciationAssessor::WordResult> results,
                  const PhonemeScoring::Logits &logProbs);
     double secondsSince(const Run &run) const;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/speech/PronunciationAssessor.h"
 #include "core/visuals/RibbonFrame.h"
 
 namespace quendal {
@@ -26,6 +27,9 @@ struct RibbonTemplate {
     std::vector<RibbonLabel> labels;
     // Frames of the audio cut off at the front by the trim; 0 for a schematic.
     int offsetFrames = 0;
+    // The model's verdict on each expected sound of the audio itself, in order: how well the
+    // reference says them. Empty for a schematic and when the model did not judge the audio.
+    std::vector<PronunciationAssessor::PhoneResult> sounds;
 
     // Some frame carries a phone class.
     bool hasColour() const

@@ -14,10 +14,8 @@ namespace {
 
 // Labels of the aligned sounds: each sound runs from its first frame to the next sound's, the
 // last one for at most 0.25 s; a sound without a GOP gets no label but still ends the one before.
-std::vector<RibbonLabel> alignedLabels(const PronunciationAssessor &assessor, const PhonemeScoring::Logits &logProbs,
-                                       const std::vector<std::string> &phones, std::size_t frameCount)
+std::vector<RibbonLabel> alignedLabels(const std::vector<PhonemeScoring::PhoneScore> &scores, std::size_t frameCount)
 {
-    const auto scores = PhonemeScoring::score(logProbs, phones, assessor.classMap());
     std::vector<double> starts;
     starts.reserve(scores.size());
     for (const auto &s : scores)
@@ -65,6 +63,7 @@ std::optional<RibbonTemplate> fromSamples(const std::vector<float> &samples, con
 
     RibbonColours::Classes classes;
     std::vector<RibbonLabel> labels;
+    std::vector<PronunciationAssessor::PhoneResult> sounds;
     if (assessor) {
         std::optional<PhonemeScoring::Logits> logProbs;
         try {
@@ -75,8 +74,12 @@ std::optional<RibbonTemplate> fromSamples(const std::vector<float> &samples, con
         if (logProbs) {
             if (auto heard = RibbonColours::frameClasses(*logProbs, assessor->classMap(), thickness)) {
                 classes = std::move(*heard);
-                if (!phones.empty())
-                    labels = alignedLabels(*assessor, *logProbs, phones, thickness.size());
+                if (!phones.empty()) {
+                    const auto scores = PhonemeScoring::score(*logProbs, phones, assessor->classMap());
+                    labels = alignedLabels(scores, thickness.size());
+                    for (const auto &score : scores)
+                        sounds.push_back(PronunciationAssessor::result(score));
+                }
             }
         }
     }
@@ -86,7 +89,7 @@ std::optional<RibbonTemplate> fromSamples(const std::vector<float> &samples, con
         label.frame = std::max(label.frame - trimmed.offset, 0);
         label.endFrame = std::max(label.endFrame - trimmed.offset, 0);
     }
-    return RibbonTemplate{key, std::move(trimmed.frames), std::move(labels), trimmed.offset};
+    return RibbonTemplate{key, std::move(trimmed.frames), std::move(labels), trimmed.offset, std::move(sounds)};
 }
 
 } // namespace quendal::RibbonTemplates

@@ -24,7 +24,8 @@ inline constexpr double kSchematicOtherThickness = 0.25 + 0.7 * 0.35;
 std::optional<RibbonTemplate> schematic(const std::vector<std::string> &phones, const std::string &key);
 
 // The ribbon of 16 kHz samples, trimmed of silence. With an assessor its frames are coloured
-// and, given phones, each aligned sound with a GOP gets a label; a failed model run (or a class
+// and, given phones, each aligned sound with a GOP gets a label and every sound its verdict on
+// the audio (RibbonTemplate::sounds); a failed model run (or a class
 // map that does not fit its output) leaves the thickness alone. None for fewer than 320 samples.
 std::optional<RibbonTemplate> fromSamples(const std::vector<float> &samples, const std::vector<std::string> &phones,
                                           const std::string &key, const std::optional<PronunciationAssessor> &assessor);

@@ -1,10 +1,15 @@
 // The whole assessment of a 3 s take (model run, alignment, verdicts) as the speaking check runs
-// it: with the built-in German model (tools/model/german/, when it has been trained) and with
-// the large-geometry benchmark model (made and prepared into the build folder on first use).
+// it: with the built-in German model (tools/model/german/) at one and two threads, with and
+// without a background load, its first assessment after loading, its int8 and float variants;
+// and with the large-geometry benchmark model (made and prepared into the build folder on first
+// use). Figures are medians per take.
 //
-// Run it niced: nice -n 19 build/bench/speech_bench
+// Run it pinned: taskset -c 2,3 build/bench/speech_bench --benchmark_filter=Assess
+// (OMP_WAIT_POLICY=passive or GOMP_SPINCOUNT=<n> in front change how libgomp's idle threads wait).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,9 +21,11 @@
 
 #include "app/package/model/PhonemeVocabulary.h"
 #include "app/package/model/torch/TorchModelRuntime.h"
+#include "app/package/model/torch/TorchThreads.h"
 #include "app/speech/PronunciationAssessor.h"
 #include "bench/support/BenchModels.h"
 #include "bench/support/BuiltInModel.h"
+#include "bench/support/BusyLoad.h"
 #include "bench/support/SpeechLikeTake.h"
 #include "QuendalPaths.h"
 
@@ -49,33 +56,121 @@ PhonemeScoring::Vocabulary vocabularyOfSize(const Lexicon &lexicon, int size)
     return vocabulary;
 }
 
+using Wall = std::chrono::steady_clock;
+
+double millisecondsSince(Wall::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Wall::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void assessTake(benchmark::State &state, const PronunciationAssessor &assessor)
 {
     const std::vector<float> take = speechLikeTake(3.0);
     assessor.assess(take, kWord); // the first run sets up kernels and buffers
-    for (auto _ : state)
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Wall::now();
         benchmark::DoNotOptimize(assessor.assess(take, kWord));
+        times.push_back(millisecondsSince(start));
+    }
+    state.counters["median_ms"] = median(times);
     // Wall time per second of audio (the model runs on several threads).
     state.counters["rtf"] = benchmark::Counter(3.0, benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
 }
 
+// The built-in model at a given intra-op thread count (0: the one it chose at load) with busy
+// threads per processor in the background. Two threads must never be slower than one.
 void BM_AssessBuiltInModel(benchmark::State &state)
 {
-    const fs::path folder = fs::path(QUENDAL_SOURCE_DIR) / "tools/model/german";
-    const fs::path model = folder / "PhonemeRecognizer.pt";
-    const auto lexicon = germanLexicon();
-    if (!fs::exists(model) || !lexicon) {
-        state.SkipWithError("the built-in model tools/model/german/PhonemeRecognizer.pt is missing");
+    try {
+        static TorchModelRuntime runtime;
+        const bench::BuiltIn builtIn = bench::builtInModel(runtime, kFolder);
+        const int chosen = TorchThreads::configure();
+        const int threads = TorchThreads::use(state.range(0) > 0 ? int(state.range(0)) : chosen);
+        const PronunciationAssessor assessor(builtIn.model, builtIn.classMap, builtIn.lexicon);
+        const bench::BusyLoad load(int(state.range(1)));
+        assessTake(state, assessor);
+        state.counters["threads"] = threads;
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// The first assessment of a 3 s take after the model was loaded as the app loads it (the
+// loader's one-second probe included), against the later ones: warm-up 1 loads it as the app
+// does now, 0 as before (no warm-up; one thread for both).
+void BM_FirstAssessmentAfterLoad(benchmark::State &state)
+{
+    const bool warm = state.range(0) != 0;
+    const std::vector<float> take = speechLikeTake(3.0);
+    const std::vector<float> probe(16000, 0.0f);
+    std::vector<double> first, later, loads;
+    try {
+        static TorchModelRuntime runtime;
+        const bench::BuiltIn builtIn = bench::builtInModel(runtime, kFolder);
+        const fs::path prepared = kFolder / "builtin.prepared.pt";
+        for (auto _ : state) {
+            const auto loadStart = Wall::now();
+            auto model = warm ? runtime.load(prepared, ComputeUnits::all) : TorchModelRuntime::loadCold(prepared);
+            TorchThreads::use(1);
+            model->run(probe);
+            loads.push_back(millisecondsSince(loadStart));
+            const PronunciationAssessor assessor(model, builtIn.classMap, builtIn.lexicon);
+            auto start = Wall::now();
+            benchmark::DoNotOptimize(assessor.assess(take, kWord));
+            first.push_back(millisecondsSince(start));
+            state.SetIterationTime(first.back() / 1000);
+            std::vector<double> runs;
+            for (int i = 0; i < 5; ++i) {
+                start = Wall::now();
+                benchmark::DoNotOptimize(assessor.assess(take, kWord));
+                runs.push_back(millisecondsSince(start));
+            }
+            later.push_back(median(runs));
+        }
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
         return;
     }
+    state.counters["first_ms"] = median(first);
+    state.counters["warm_ms"] = median(later);
+    state.counters["first_over_warm"] = median(first) / median(later);
+    state.counters["load_ms"] = median(loads);
+}
+
+// The built-in model prepared three ways, each run on one thread: as float, with the int8
+// layers the probe accepts, and as preparation now chooses (the faster of the two).
+void BM_BuiltInPreparation(benchmark::State &state)
+{
+    static const TorchModelRuntime::Quantization kinds[] = {TorchModelRuntime::Quantization::never,
+                                                            TorchModelRuntime::Quantization::automatic,
+                                                            TorchModelRuntime::Quantization::fastest};
+    static const char *const names[] = {"float", "int8", "fastest"};
+    const auto kind = kinds[state.range(0)];
     try {
-        const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(folder.string()));
-        TorchModelRuntime runtime;
-        const PronunciationAssessor assessor(
-            preparedModel(runtime, model, kFolder / "builtin.prepared.pt", int(vocabulary.size())),
-            PhonemeScoring::ClassMap(vocabulary, "de"), lexicon);
+        static TorchModelRuntime runtime;
+        const fs::path file = kFolder / ("builtin." + std::string(names[state.range(0)]) + ".pt");
+        const fs::path temporary = file.string() + ".new";
+        const auto lexicon = bench::germanLexicon();
+        const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(bench::builtInFolder().string()));
+        const PreparedModelInfo info =
+            runtime.prepare(bench::builtInFolder() / "PhonemeRecognizer.pt", temporary, int(vocabulary.size()), kind);
+        fs::rename(temporary, file);
+        auto model = runtime.load(file, ComputeUnits::all);
+        TorchThreads::use(1);
+        const PronunciationAssessor assessor(model, PhonemeScoring::ClassMap(vocabulary, "de"), lexicon);
         assessTake(state, assessor);
+        state.counters["int8_layers"] = info.int8Layers;
+        state.counters["kept_float"] = info.keptFloat;
+        state.counters["probe_int8_ms"] = info.int8Seconds * 1000;
+        state.counters["probe_float_ms"] = info.floatSeconds * 1000;
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
@@ -103,5 +198,12 @@ void BM_AssessLargeModel(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_AssessBuiltInModel)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_AssessBuiltInModel)
+    ->ArgNames({"threads", "load"})
+    ->ArgsProduct({{0, 1, 2}, {0, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+BENCHMARK(BM_FirstAssessmentAfterLoad)->ArgName("warmup")->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuiltInPreparation)->ArgName("kind")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_AssessLargeModel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -3,13 +3,16 @@
 // as the speech benchmarks load them.
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include <QFile>
 #include <QString>
 
 #include "app/package/model/PhonemeModel.h"
+#include "app/package/model/PhonemeVocabulary.h"
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "core/lexicon/Lexicon.h"
+#include "core/scoring/ClassMap.h"
 #include "QuendalPaths.h"
 
 namespace quendal::bench {
@@ -37,6 +40,33 @@ inline std::shared_ptr<const PhonemeModel> preparedModel(TorchModelRuntime &runt
         std::filesystem::rename(temporary, prepared);
     }
     return runtime.load(prepared, ComputeUnits::all);
+}
+
+// The built-in German model (tools/model/german/) prepared once into `benchModels` as installing
+// prepares it and loaded as the app loads it, with its class map and the German lexicon. Throws
+// when a part is missing.
+struct BuiltIn {
+    std::shared_ptr<const PhonemeModel> model;
+    PhonemeScoring::ClassMap classMap;
+    std::shared_ptr<const Lexicon> lexicon;
+};
+
+inline std::filesystem::path builtInFolder() { return std::filesystem::path(QUENDAL_SOURCE_DIR) / "tools/model/german"; }
+
+inline int builtInClassCount()
+{
+    return int(PhonemeVocabulary::read(QString::fromStdString(builtInFolder().string())).size());
+}
+
+inline BuiltIn builtInModel(TorchModelRuntime &runtime, const std::filesystem::path &benchModels)
+{
+    const std::filesystem::path model = builtInFolder() / "PhonemeRecognizer.pt";
+    auto lexicon = germanLexicon();
+    if (!std::filesystem::exists(model) || !lexicon)
+        throw std::runtime_error("the built-in model tools/model/german/PhonemeRecognizer.pt is missing");
+    const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(builtInFolder().string()));
+    return {preparedModel(runtime, model, benchModels / "builtin.prepared.pt", int(vocabulary.size())),
+            PhonemeScoring::ClassMap(vocabulary, "de"), std::move(lexicon)};
 }
 
 } // namespace quendal::bench

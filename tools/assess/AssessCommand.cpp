@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include "AssessmentJson.h"
+#include "PreparedModelCache.h"
 #include "app/audio/AudioFile.h"
 #include "app/audio/Resampler.h"
 #include "app/foundation/settings/LearnLanguage.h"
@@ -24,7 +24,7 @@ constexpr int kModelRate = 16000;
 } // namespace
 
 nlohmann::ordered_json assessTake(const std::filesystem::path &soundFile, const std::string &text,
-                                  const std::filesystem::path &package)
+                                  const std::filesystem::path &package, const std::filesystem::path &cache)
 {
     const auto audio = AudioFile::read(QString::fromStdString(soundFile.string()));
     const std::vector<float> samples = resampleMono(*audio->samples, audio->sampleRate, kModelRate);
@@ -35,12 +35,9 @@ nlohmann::ordered_json assessTake(const std::filesystem::path &soundFile, const 
     if (!lexicon)
         throw std::runtime_error("no German lexicon could be loaded");
 
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw std::runtime_error("no temporary folder for the prepared model");
-    const std::filesystem::path prepared = std::filesystem::path(work.path().toStdString()) / PackageFolder::kPreparedModel;
     TorchModelRuntime runtime;
-    runtime.prepare(package / PackageFolder::kModelPackage, prepared, static_cast<int>(vocabulary.size()));
+    const std::filesystem::path prepared = PreparedModelCache::preparedModel(
+        runtime, package / PackageFolder::kModelPackage, static_cast<int>(vocabulary.size()), cache);
 
     const PronunciationAssessor assessor(runtime.load(prepared, ComputeUnits::cpuOnly),
                                          PhonemeScoring::ClassMap(vocabulary, "de"), std::move(lexicon));

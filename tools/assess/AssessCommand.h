@@ -6,12 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PreparedModelCache.h"
+
 namespace quendal::tools {
 
 // The assessment as JSON (AssessmentJson.h) with the text and the take's length in seconds. The
-// model is prepared as the app prepares it, into a temporary folder. Throws std::exception
-// subclasses naming what could not be read, loaded or run.
+// model is prepared as the app prepares it once per model file, into `cache`
+// (PreparedModelCache.h). Throws std::exception subclasses naming what could not be read,
+// loaded or run.
 nlohmann::ordered_json assessTake(const std::filesystem::path &soundFile, const std::string &text,
-                                  const std::filesystem::path &package);
+                                  const std::filesystem::path &package, const std::filesystem::path &cache);
 
 } // namespace quendal::tools

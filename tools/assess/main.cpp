@@ -1,6 +1,7 @@
 // Assesses a recording against a German word or sentence with the language package the build
 // made (or another package folder) and prints per-word and per-sound verdicts as JSON:
 //   quendal_assess <take.wav> "<word or sentence>" [<package folder>]
+// The model is prepared on the first run with a model file and kept in the user's cache folder.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -16,7 +17,8 @@ int main(int argc, char **argv)
     }
     try {
         const std::filesystem::path package = argc == 4 ? argv[3] : QUENDAL_BUILT_PACKAGE_DIR;
-        std::cout << quendal::tools::assessTake(argv[1], argv[2], package).dump(1) << '\n';
+        const auto cache = quendal::tools::PreparedModelCache::defaultFolder();
+        std::cout << quendal::tools::assessTake(argv[1], argv[2], package, cache).dump(1) << '\n';
         return 0;
     } catch (const std::exception &error) {
         std::cerr << "quendal_assess: " << error.what() << '\n';

@@ -21,6 +21,11 @@ struct PreparedModelInfo {
     int int8Layers = 0;
     // The largest difference of a log-probability between the int8 and the float probe.
     double quantizationError = 0;
+    // Layers could become int8, but the float model ran as fast or faster on this processor:
+    // it was kept. The two probes' processor times on one thread (0 when not compared).
+    bool keptFloat = false;
+    double int8Seconds = 0;
+    double floatSeconds = 0;
 };
 
 class PhonemeModelRuntime {

@@ -120,10 +120,9 @@ struct Rig {
     }
 
     // A reference template with audio, as the band has it once the reference was found.
-    void loadReference()
+    void loadReference(const QString &text = QStringLiteral("tat"))
     {
-        ribbon.loadTemplate(QStringLiteral("tat"), models, nullptr,
-                            [](auto done) { done(std::vector<float>(16000, 0.2f)); });
+        ribbon.loadTemplate(text, models, nullptr, [](auto done) { done(std::vector<float>(16000, 0.2f)); });
         for (int i = 0; i < 10 && ribbon.templateSamples().empty(); ++i)
             flush();
         ASSERT_FALSE(ribbon.templateSamples().empty());
@@ -347,6 +346,38 @@ TEST(PracticePipeline, ReferenceSelfTestSoftensAndIsCachedPerText)
     rig.assess();
     EXPECT_EQ(rig.script.phoneRuns, 3);
     EXPECT_EQ(rig.outcome->results[0].verdict(), Verdict::flagged);
+}
+
+TEST(PracticePipeline, TheTemplatesOwnVerdictsOnTheReferenceAreTheSelfTestWithoutAModelRun)
+{
+    Rig rig;
+    // The lexicon knows "nass": the band's template judged each of its sounds on the reference.
+    rig.loadReference(QStringLiteral("nass"));
+    ASSERT_TRUE(rig.ribbon.currentTemplate());
+    const std::vector<PhoneResult> judged = rig.ribbon.currentTemplate()->sounds;
+    ASSERT_EQ(judged.size(), 3u);
+    rig.script.words = {word("nass", std::vector{sound("n", Verdict::fine, 5), sound("a", Verdict::flagged, 8),
+                                                 sound("s", Verdict::flagged, 11)})};
+    rig.assess(QStringLiteral("nass"));
+    ASSERT_TRUE(rig.outcome);
+    EXPECT_EQ(rig.script.phoneRuns, 0);
+    ASSERT_TRUE(rig.pipeline->selfTest());
+    EXPECT_EQ(rig.pipeline->selfTest()->second, judged);
+    EXPECT_EQ(rig.lines("selftest 'nass'").size(), 1);
+    const auto &phones = *rig.outcome->results[0].phones;
+    for (std::size_t i = 0; i < phones.size(); ++i)
+        EXPECT_EQ(phones[i], (*rig.script.words[0].phones)[i].adjusted(judged[i])) << i;
+
+    // Sounds other than the template's (another text of the same key cannot have them): the
+    // reference is judged by a model run after all.
+    rig.pipeline = std::make_unique<PracticePipeline>(PracticePipeline::Services{
+        &rig.models, &rig.progress, &rig.store, &rig.ribbon, rig.env.sharedTime(), rig.env.sharedTime(), &rig.worker,
+        rig.script.factory()});
+    rig.script.words[0].phones->pop_back();
+    rig.script.reference = std::vector{sound("n", Verdict::fine, 1), sound("a", Verdict::fine, 4)};
+    rig.assess(QStringLiteral("nass"));
+    EXPECT_EQ(rig.script.phoneRuns, 1);
+    EXPECT_EQ(rig.pipeline->selfTest()->second, *rig.script.reference);
 }
 
 TEST(PracticePipeline, ATakeNoLongerShownStillLandsInTheStoresButNotOnTheBand)

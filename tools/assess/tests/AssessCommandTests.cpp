@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <QTemporaryDir>
+
 #include "AssessCommand.h"
 #include "app/foundation/files/WholeFile.h"
 #include "core/lexicon/Lexicon.h"
@@ -22,9 +24,12 @@ Lexicon germanLexicon()
     return Lexicon::decode(text.value().toStdString(), "lexicon_de.json");
 }
 
+std::filesystem::path folder(const QTemporaryDir &dir) { return dir.path().toStdString(); }
+
 TEST(AssessCommand, judgesEverySoundOfEveryWordWithinTheTake)
 {
-    const auto result = assessTake(kTake, "Guten Morgen, Xyzzq!", kPackage);
+    const QTemporaryDir cache;
+    const auto result = assessTake(kTake, "Guten Morgen, Xyzzq!", kPackage, folder(cache));
     EXPECT_EQ(result.at("text"), "Guten Morgen, Xyzzq!");
     const double seconds = result.at("seconds").get<double>();
     EXPECT_GT(seconds, 0.5);
@@ -61,8 +66,48 @@ TEST(AssessCommand, judgesEverySoundOfEveryWordWithinTheTake)
 
 TEST(AssessCommand, aMissingTakeOrPackageIsAnError)
 {
-    EXPECT_ANY_THROW(assessTake(kSource / "tests/data/audio/no-such-take.wav", "Haus", kPackage));
-    EXPECT_ANY_THROW(assessTake(kTake, "Haus", kSource / "tests/data/no-such-package"));
+    const QTemporaryDir cache;
+    EXPECT_ANY_THROW(assessTake(kSource / "tests/data/audio/no-such-take.wav", "Haus", kPackage, folder(cache)));
+    EXPECT_ANY_THROW(assessTake(kTake, "Haus", kSource / "tests/data/no-such-package", folder(cache)));
+}
+
+TEST(AssessCommand, theModelIsPreparedOnceAndAgainOnlyWhenItsFileChanges)
+{
+    namespace fs = std::filesystem;
+    const QTemporaryDir cache;
+    const QTemporaryDir copy;
+    const fs::path package = folder(copy);
+    fs::copy(kPackage, package, fs::copy_options::recursive);
+    const auto entries = [&] {
+        std::vector<fs::path> out;
+        for (const auto &entry : fs::directory_iterator(folder(cache)))
+            out.push_back(entry.path());
+        return out;
+    };
+
+    // The sounds and their verdicts.
+    const auto verdicts = [](const nlohmann::ordered_json &result) {
+        std::vector<std::string> out;
+        for (const auto &word : result.at("words"))
+            for (const auto &phone : word.at("phones"))
+                out.push_back(phone.at("class").get<std::string>() + ' ' + phone.at("verdict").get<std::string>());
+        return out;
+    };
+    const auto first = verdicts(assessTake(kTake, "Guten Morgen", package, folder(cache)));
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(entries().size(), 1u);
+    const fs::path prepared = entries().front();
+    const auto preparedAt = fs::last_write_time(prepared);
+    // The same model again: the prepared one is loaded as it is, with the same verdicts.
+    EXPECT_EQ(verdicts(assessTake(kTake, "Guten Morgen", package, folder(cache))), first);
+    EXPECT_EQ(entries(), std::vector{prepared});
+    EXPECT_EQ(fs::last_write_time(prepared), preparedAt);
+
+    // A model file that changed is prepared anew, beside the old entry.
+    const fs::path model = package / "PhonemeRecognizer.pt";
+    fs::last_write_time(model, fs::last_write_time(model) + std::chrono::seconds(5));
+    assessTake(kTake, "Guten Morgen", package, folder(cache));
+    EXPECT_EQ(entries().size(), 2u);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "app/package/model/torch/TorchModelRuntime.h"
 
+#include <algorithm>
+#include <array>
+
 #include <torch/script.h>
 
 #include "app/package/model/ModelContract.h"
@@ -8,6 +11,7 @@
 #include "app/package/model/torch/TorchErrors.h"
 #include "app/package/model/torch/TorchPhonemeModel.h"
 #include "app/package/model/torch/TorchThreads.h"
+#include "app/package/model/torch/TorchWarmUp.h"
 
 namespace quendal {
 
@@ -33,6 +37,41 @@ torch::jit::Module frozen(const torch::jit::Module &module)
     }
 }
 
+torch::jit::Module optimized(torch::jit::Module module)
+{
+    try {
+        return torch::jit::optimize_for_inference(module);
+    } catch (const std::exception &e) {
+        throw PhonemeModelError("cannot optimize the model: " + TorchErrors::firstLine(e));
+    }
+}
+
+// Processor time of a warm run over `samples` on one thread: the median of five after three
+// runs that profile, optimise and set up the kernels. One thread does all of the work, so the figure hardly
+// depends on what else the processor does.
+double oneThreadSeconds(torch::jit::Module &module, const std::vector<float> &samples, int classCount)
+{
+    const int before = TorchThreads::current();
+    TorchThreads::use(1);
+    for (int i = 0; i < 3; ++i)
+        TorchPhonemeModel::forward(module, samples, classCount);
+    std::array<double, 5> runs{};
+    for (double &run : runs) {
+        const double start = TorchThreads::processorSeconds();
+        TorchPhonemeModel::forward(module, samples, classCount);
+        run = TorchThreads::processorSeconds() - start;
+    }
+    TorchThreads::use(before);
+    std::sort(runs.begin(), runs.end());
+    return runs[2];
+}
+
+std::shared_ptr<const TorchPhonemeModel> loaded(const std::filesystem::path &preparedFile)
+{
+    const LoadingHeap heap;
+    return std::make_shared<TorchPhonemeModel>(loadModule(preparedFile));
+}
+
 } // namespace
 
 TorchModelRuntime::TorchModelRuntime() { TorchThreads::configure(); }
@@ -40,7 +79,7 @@ TorchModelRuntime::TorchModelRuntime() { TorchThreads::configure(); }
 PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packageFile,
                                              const std::filesystem::path &output, int classCount)
 {
-    return prepare(packageFile, output, classCount, Quantization::automatic);
+    return prepare(packageFile, output, classCount, Quantization::fastest);
 }
 
 PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packageFile,
@@ -55,6 +94,7 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
 
     torch::jit::Module prepared = frozen(module);
     const at::Tensor reference = TorchPhonemeModel::forward(prepared, silence, classCount);
+    const torch::jit::Module floatModel = prepared;
     PreparedModelInfo info;
     if (quantization != Quantization::never) {
         // The Linear layers together, then each convolution on its own: a step is kept while the
@@ -94,10 +134,25 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
                 throw;
         }
     }
-    try {
-        prepared = torch::jit::optimize_for_inference(prepared);
-    } catch (const std::exception &e) {
-        throw PhonemeModelError("cannot optimize the model: " + TorchErrors::firstLine(e));
+    if (!info.quantized) {
+        prepared = optimized(prepared);
+    } else {
+        // Int8 layers pay only where their kernels beat the float ones on this processor: the
+        // faster of the two, measured here, is kept.
+        torch::jit::Module int8 = optimized(prepared);
+        if (quantization != Quantization::fastest) {
+            prepared = int8;
+        } else {
+            torch::jit::Module asFloat = optimized(floatModel.clone());
+            info.int8Seconds = oneThreadSeconds(int8, silence, classCount);
+            info.floatSeconds = oneThreadSeconds(asFloat, silence, classCount);
+            info.keptFloat = info.floatSeconds <= info.int8Seconds;
+            prepared = info.keptFloat ? asFloat : int8;
+            if (info.keptFloat) {
+                info.quantized = false;
+                info.int8Layers = 0;
+            }
+        }
     }
     TorchPhonemeModel::forward(prepared, silence, classCount);
     try {
@@ -110,8 +165,18 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
 
 std::shared_ptr<const PhonemeModel> TorchModelRuntime::load(const std::filesystem::path &preparedFile, ComputeUnits)
 {
-    const LoadingHeap heap;
-    return std::make_shared<TorchPhonemeModel>(loadModule(preparedFile));
+    auto model = loaded(preparedFile);
+    try {
+        TorchWarmUp::run(*model);
+    } catch (const PhonemeModelError &) {
+        // The loader's own probe reports a model that does not run.
+    }
+    return model;
+}
+
+std::shared_ptr<const PhonemeModel> TorchModelRuntime::loadCold(const std::filesystem::path &preparedFile)
+{
+    return loaded(preparedFile);
 }
 
 } // namespace quendal

@@ -2,8 +2,10 @@
 
 #include <dlfcn.h>
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -11,6 +13,10 @@
 #include <c10/util/Exception.h>
 
 namespace quendal::TorchThreads {
+
+namespace {
+std::atomic<bool> g_fixed = false;
+}
 
 int usableProcessors()
 {
@@ -23,11 +29,12 @@ int usableProcessors()
 
 int defaultCount() { return std::min(usableProcessors(), 4); }
 
-int configure(int threads)
+int configure(std::optional<int> threads)
 {
     static std::once_flag once;
     std::call_once(once, [threads] {
-        at::set_num_threads(std::clamp(threads, 1, usableProcessors()));
+        g_fixed = threads.has_value();
+        use(threads.value_or(defaultCount()));
         try {
             at::set_num_interop_threads(1);
         } catch (const c10::Error &) {
@@ -39,6 +46,27 @@ int configure(int threads)
             set(1);
     });
     return at::get_num_threads();
+}
+
+bool fixed() { return g_fixed; }
+
+int use(int threads)
+{
+    const int count = std::clamp(threads, 1, usableProcessors());
+    // libtorch hands the count to each thread's OpenMP settings on its first parallel step;
+    // setting it here reaches the calling thread at once.
+    if (at::get_num_threads() != count)
+        at::set_num_threads(count);
+    return at::get_num_threads();
+}
+
+int current() { return at::get_num_threads(); }
+
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 } // namespace quendal::TorchThreads

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "app/package/model/torch/TorchModelRuntime.h"
+#include "app/package/model/torch/TorchThreads.h"
 #include "tests/app/package/model/ModelTestSupport.h"
 
 using namespace quendal;
@@ -153,4 +154,38 @@ TEST_F(TorchModelRuntimeTest, Int8ConvolutionsAndLinearLayersFollowTheFloatModel
             EXPECT_LE(largest, tolerance) << sound.size() << " samples";
         }
     }
+}
+
+TEST_F(TorchModelRuntimeTest, PreparationKeepsTheFasterOfTheInt8AndTheFloatModel)
+{
+    const fs::path floatFile = fs::path(m_dir.path().toStdString()) / "float.pt";
+    runtime.prepare(data("conv.pt"), floatFile, 6, TorchModelRuntime::Quantization::never);
+    const auto floatModel = runtime.load(floatFile, ComputeUnits::all);
+
+    // The app's preparation: both probes timed, the faster kept, and what it says is what it made.
+    const PreparedModelInfo info = runtime.prepare(data("conv.pt"), output(), 6);
+    EXPECT_GT(info.int8Seconds, 0);
+    EXPECT_GT(info.floatSeconds, 0);
+    EXPECT_EQ(info.keptFloat, info.floatSeconds <= info.int8Seconds);
+    EXPECT_EQ(info.quantized, !info.keptFloat);
+    EXPECT_EQ(info.int8Layers, info.keptFloat ? 0 : 5);
+    const auto kept = runtime.load(output(), ComputeUnits::all);
+    const PhonemeScoring::Logits expected = floatModel->run(noise());
+    const PhonemeScoring::Logits got = kept->run(noise());
+    ASSERT_EQ(got.size(), expected.size());
+    float largest = 0;
+    for (std::size_t t = 0; t < got.size(); ++t)
+        for (std::size_t c = 0; c < got[t].size(); ++c)
+            largest = std::max(largest, std::abs(got[t][c] - expected[t][c]));
+    EXPECT_LE(largest, info.keptFloat ? 1e-4f : 0.5f);
+}
+
+TEST_F(TorchModelRuntimeTest, ASmallModelRunsOnOneThreadOnceLoaded)
+{
+    // The tiny model needs microseconds of processor time: a second thread could only cost.
+    TorchThreads::use(TorchThreads::defaultCount());
+    runtime.prepare(data("tiny.pt"), output(), 6, TorchModelRuntime::Quantization::never);
+    const auto model = runtime.load(output(), ComputeUnits::all);
+    EXPECT_EQ(TorchThreads::current(), 1);
+    EXPECT_EQ(model->run(silence()).size(), 50u);
 }

@@ -2,12 +2,14 @@
 
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/errors/ErrorCenter.h"
+#include "app/foundation/time/AppTime.h"
 #include "app/foundation/time/Clock.h"
 #include "app/package/ModelStore.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/PackageMachinery.h"
 #include "app/shell/QuendalApp.h"
+#include "app/shell/SystemVoices.h"
 
 namespace quendal {
 namespace {
@@ -30,7 +32,7 @@ SpeechModels &noSpeechModels()
 
 } // namespace
 
-const Clock &LessonFlowServices::time() const { return clock ? *clock : Clock::system(); }
+const Clock &LessonFlowServices::time() const { return clock ? *clock : AppTime::clock(); }
 
 LessonFlowServices LessonFlowServices::fromApp()
 {
@@ -39,6 +41,9 @@ LessonFlowServices LessonFlowServices::fromApp()
     made.screens = UnitRunnerBlocks::appScreens();
     made.cards.errors = &ErrorCenter::shared();
     made.steps().models.speech = &noSpeechModels();
+    // The system voices are the process's, there with or without a container: every word without
+    // a recording is spoken with them.
+    made.steps().mic.voice.voices = SystemVoices::catalog();
     QuendalApp *app = QuendalApp::instance();
     if (!app || !app->services())
         return made;

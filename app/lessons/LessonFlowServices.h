@@ -25,7 +25,7 @@ struct LessonFlowServices {
     ContentStore *content = nullptr;
     // The language package, checked when a lesson opens while its check is still pending; optional.
     ModelStore *package = nullptr;
-    // Dates lessons, reviews and units; empty: the system clock.
+    // Dates lessons, reviews and units; empty: the process's clock (AppTime), as the Learn tab reads it.
     std::shared_ptr<const Clock> clock;
     // The drive step's road; empty: the stub that reports no stars.
     LessonRoad::Make makeRoad;

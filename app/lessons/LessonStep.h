@@ -33,6 +33,10 @@ struct LessonStepServices {
 
 namespace LessonStep {
 
+// The services as given, once the required ones are there: a step made without its vocabulary or
+// its voices throws std::invalid_argument at once instead of crashing when a learner reaches it.
+LessonStepServices required(LessonStepServices services);
+
 // A copy of `words` in the order the services give.
 QStringList ordered(const LessonStepServices &services, QStringList words);
 std::optional<QString> ipa(const LessonStepServices &services, const QString &word);

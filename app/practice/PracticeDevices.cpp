@@ -2,11 +2,11 @@
 
 #include "app/audio/AudioPlayer.h"
 #include "app/audio/AudioRecorder.h"
-#include "app/audio/QtAudioInput.h"
+#include "app/audio/Microphones.h"
 #include "app/audio/QtAudioOutput.h"
 #include "app/audio/ReferenceLibrary.h"
 #include "app/audio/ScrubPlayer.h"
-#include "app/audio/voice/EspeakVoiceBackend.h"
+#include "app/shell/SystemVoices.h"
 #include "app/audio/voice/ReferenceSpeaker.h"
 #include "app/audio/voice/SpeechRenderer.h"
 #include "app/audio/voice/VoiceCatalog.h"
@@ -22,11 +22,11 @@ template <typename T> std::shared_ptr<T> unowned(T &object) { return std::shared
 } // namespace
 
 PracticeDevices::PracticeDevices(ModelStore *models)
-    : recorder(std::make_unique<AudioRecorder>(std::make_shared<QtAudioInput>(), unowned(AppTime::clock()))),
+    : recorder(std::make_unique<AudioRecorder>(Microphones::make(), unowned(AppTime::clock()))),
       player(std::make_unique<AudioPlayer>(std::make_shared<QtAudioOutput>(), AppTime::scheduler())),
       scrubber(std::make_unique<ScrubPlayer>(std::make_shared<QtAudioOutput>(), AppTime::scheduler())),
-      voices(std::make_shared<VoiceCatalog>(std::make_shared<EspeakVoiceBackend>(
-          []() -> std::shared_ptr<AudioOutput> { return std::make_shared<QtAudioOutput>(); }))),
+      // The voice chosen in the settings, like every other screen's.
+      voices(SystemVoices::catalog()),
       speaker(std::make_unique<ReferenceSpeaker>(voices)),
       renderer(std::make_unique<SpeechRenderer>(voices, AppTime::scheduler()))
 {

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/audio/QtAudioInput.h"
+#include "app/audio/Microphones.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/package/model/ModelWorker.h"
@@ -56,7 +56,7 @@ SpeakCheck::SpeakCheck(Services services, QObject *parent)
       m_worker(services.worker ? *services.worker : ModelWorker::queue()),
       m_makeAssess(services.makeAssess ? std::move(services.makeAssess) : MakeAssess(realAssess)),
       m_recorder(std::make_unique<AudioRecorder>(services.input ? std::move(services.input)
-                                                                : std::make_shared<QtAudioInput>(),
+                                                                : Microphones::make(),
                                                  m_clock))
 {
 }

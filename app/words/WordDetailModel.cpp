@@ -1,8 +1,6 @@
 #include "app/words/WordDetailModel.h"
 
-#include "app/audio/QtAudioOutput.h"
 #include "app/audio/ReferenceLibrary.h"
-#include "app/audio/voice/EspeakVoiceBackend.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/stores/LearningStore.h"
@@ -11,6 +9,7 @@
 #include "app/foundation/time/AppTime.h"
 #include "app/lessons/WordVoice.h"
 #include "app/package/ModelStore.h"
+#include "app/shell/SystemVoices.h"
 #include "app/words/RecordingHistory.h"
 #include "app/words/WordsDates.h"
 #include "core/text/UnicodeText.h"
@@ -195,8 +194,7 @@ void WordDetailModel::play(const QString &text)
 {
     if (!m_voice) {
         if (!m_voices)
-            m_voices = std::make_shared<VoiceCatalog>(std::make_shared<EspeakVoiceBackend>(
-                []() -> std::shared_ptr<AudioOutput> { return std::make_shared<QtAudioOutput>(); }));
+            m_voices = SystemVoices::catalog();
         m_voice = std::make_unique<WordVoice>(
             WordVoice::Services{m_voices, unowned<const Clock>(AppTime::clock()), unowned(AppTime::scheduler())});
     }

@@ -1,5 +1,6 @@
 #include "app/audio/voice/ReferenceSpeaker.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace quendal {
@@ -7,6 +8,10 @@ namespace quendal {
 ReferenceSpeaker::ReferenceSpeaker(std::shared_ptr<VoiceCatalog> catalog, QObject *parent)
     : QObject(parent), m_catalog(std::move(catalog))
 {
+    // Without voices the first word with no recording would have nothing to speak with: refused
+    // here, where the wiring is made, not when a learner first reaches such a word.
+    if (!m_catalog)
+        throw std::invalid_argument("ReferenceSpeaker made without a voice catalog");
 }
 
 ReferenceSpeaker::~ReferenceSpeaker() = default;

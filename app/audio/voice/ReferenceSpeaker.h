@@ -22,6 +22,7 @@ class ReferenceSpeaker final : public QObject {
     Q_PROPERTY(bool isSpeaking READ isSpeaking NOTIFY isSpeakingChanged)
     Q_PROPERTY(bool managesSession READ managesSession WRITE setManagesSession NOTIFY managesSessionChanged)
 public:
+    // Throws std::invalid_argument for a null catalog.
     explicit ReferenceSpeaker(std::shared_ptr<VoiceCatalog> catalog, QObject *parent = nullptr);
     ~ReferenceSpeaker() override;
 

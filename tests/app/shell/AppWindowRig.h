@@ -1,14 +1,23 @@
 #pragma once
 // The application object over a temporary Application Support and the window the executable
-// loads over it. Set the container's makers first, then call open().
+// loads over it, and what a learner does in it: wait for an item, tap it, draw the window. Set
+// the container's makers first, then call open().
 #include <memory>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
 
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/shell/QuendalApp.h"
+#include "support/VisualTree.h"
 #include "tests/app/shell/ContainerTestSupport.h"
+#include "QuendalPaths.h"
 
 namespace quendal::testing {
 
@@ -17,12 +26,71 @@ struct AppWindowRig {
     bool open()
     {
         app = std::make_unique<QuendalApp>(container.makers, errors);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
-        if (engine.rootObjects().size() != 1)
+        engine = std::make_unique<QQmlApplicationEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        engine->load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
+        if (engine->rootObjects().size() != 1)
             return false;
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
         return window != nullptr;
+    }
+
+    // Quits as the executable does at its end: the window, then the application object. Its
+    // Application Support stays for the next open().
+    void close()
+    {
+        window = nullptr;
+        engine.reset();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A visible item of that name, waited for; null when none shows up in time.
+    QQuickItem *shown(const QString &name, int timeoutMs = 10000)
+    {
+        QQuickItem *found = nullptr;
+        waitUntil([&] {
+            found = findVisualItem(window->contentItem(), name);
+            return found && found->isVisible();
+        }, timeoutMs);
+        return found && found->isVisible() ? found : nullptr;
+    }
+
+    // Clicks the middle of the visible item of that name, once it is inside the window.
+    void tap(const QString &name)
+    {
+        QQuickItem *item = shown(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        const auto centreOf = [&] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+        // A page still sliding in has its buttons outside the window for a moment.
+        ASSERT_TRUE(waitUntil([&] { return QRect(QPoint(), window->size()).contains(centreOf()); }))
+            << name.toStdString() << " is off the window";
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf());
+    }
+
+    // The `model` property of the visible item of that name.
+    template <class Model> Model *modelOf(const QString &name, const char *property = "model")
+    {
+        QQuickItem *item = shown(name);
+        return item ? item->property(property).template value<Model *>() : nullptr;
+    }
+
+    // Writes the window as <output>/<folder>/<name>.png; the frame must show more than one colour.
+    void snap(const QString &folder, const QString &name)
+    {
+        QTest::qWait(50); // let the scene settle
+        const QImage frame = window->grabWindow();
+        ASSERT_FALSE(frame.isNull());
+        const QRgb corner = frame.pixel(1, 1);
+        int other = 0;
+        for (int y = 0; y < frame.height(); y += 4)
+            for (int x = 0; x < frame.width(); x += 4)
+                other += frame.pixel(x, y) != corner ? 1 : 0;
+        EXPECT_GT(other, 200) << name.toStdString() << " looks blank";
+        const QString path = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/") + folder + QLatin1Char('/') + name +
+                             QStringLiteral(".png");
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(frame.save(path)) << path.toStdString();
     }
 
     KeepSettingsFile keep;
@@ -30,7 +98,7 @@ struct AppWindowRig {
     ContainerMakers container{env};
     ErrorCenter errors;
     std::unique_ptr<QuendalApp> app;
-    QQmlApplicationEngine engine;
+    std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow *window = nullptr;
 };
 

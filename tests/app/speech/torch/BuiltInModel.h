@@ -1,6 +1,6 @@
 #pragma once
 // The built-in German model (trained into tools/model/german/) and espeak-ng renderings of
-// German phones, for the tests that run the real model.
+// German phones (support/EspeakTakes.h), for the tests that run the real model.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,13 +12,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/audio/Resampler.h"
-#include "app/audio/voice/EspeakLibrary.h"
-#include "app/audio/voice/IpaPhonemes.h"
 #include "app/package/model/PhonemeVocabulary.h"
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "core/lexicon/Lexicon.h"
 #include "core/scoring/ClassMap.h"
+#include "support/EspeakTakes.h"
 #include "QuendalPaths.h"
 
 namespace quendal::testing {
@@ -32,14 +30,6 @@ inline std::optional<std::string> builtInModelMissing()
     if (std::filesystem::exists(builtInModelFile()))
         return std::nullopt;
     return "the built-in model " + builtInModelFile().string() + " is missing (tools/model/train_phoneme_model.py makes it)";
-}
-
-// Why espeak-ng cannot render here, or none.
-inline std::optional<std::string> espeakMissing()
-{
-    if (EspeakLibrary::isAvailable())
-        return std::nullopt;
-    return "libespeak-ng or its data is not installed";
 }
 
 // Prepares a TorchScript model into a temporary folder, as installing a package does, and loads it.
@@ -74,32 +64,6 @@ inline BuiltInModel loadBuiltInModel(const QTemporaryDir &dir)
     const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(builtInModelFolder().string()));
     return {preparedModel(builtInModelFile(), int(vocabulary.size()), dir), PhonemeScoring::ClassMap(vocabulary, "de"),
             germanLexicon()};
-}
-
-// The first German voice of espeak-ng; empty when there is none.
-inline std::string germanVoice()
-{
-    for (const auto &v : EspeakLibrary::voices())
-        if (v.language.startsWith(QLatin1String("de")))
-            return v.identifier.toStdString();
-    return {};
-}
-
-// The phones spoken one after the other by `voice`, at 16 kHz, as espeak-ng renders them.
-inline std::vector<float> renderPhones(const std::vector<std::string> &phones, const std::string &voice)
-{
-    std::string ipa;
-    for (const auto &p : phones)
-        ipa += p;
-    const auto input = IpaPhonemes::espeakInput(ipa, "de");
-    EXPECT_TRUE(input) << ipa;
-    std::vector<float> samples;
-    EspeakLibrary::synthesize({input.value_or(""), true, voice, 150}, [&](std::span<const short> run) {
-        for (short s : run)
-            samples.push_back(float(s) / 32768.0f);
-        return true;
-    });
-    return resampleMono(samples, EspeakLibrary::kSampleRate, 16000);
 }
 
 } // namespace quendal::testing

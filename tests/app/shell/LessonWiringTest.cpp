@@ -1,0 +1,88 @@
+// The lesson screens as the application wires them: the services taken from the running app's
+// container, not filled in by a test. A word without a recording is spoken by the system voice.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ContainerTestSupport.h"
+#include "app/audio/Microphones.h"
+#include "app/audio/voice/VoiceCatalog.h"
+#include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/errors/ErrorCenter.h"
+#include "app/lessons/LessonFlowServices.h"
+#include "app/lessons/RecallStepModel.h"
+#include "app/shell/AppServices.h"
+#include "app/shell/QuendalApp.h"
+#include "app/shell/SystemVoices.h"
+#include "support/FakeAudioInput.h"
+#include "support/FakeVoiceBackend.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+
+namespace {
+
+class LessonWiring : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SystemVoices::setCatalog(std::make_shared<VoiceCatalog>(voices));
+        Microphones::setMaker([] { return std::make_shared<FakeAudioInput>(); });
+    }
+    void TearDown() override
+    {
+        Microphones::setMaker({});
+        SystemVoices::setCatalog(nullptr);
+    }
+
+    std::vector<QString> spokenTexts() const
+    {
+        std::vector<QString> texts;
+        for (std::size_t i = 0; i < voices->madeCount(); ++i)
+            if (const FakeSpeechSynthesizer *synthesizer = voices->made(i))
+                for (const Utterance &utterance : synthesizer->spoken())
+                    texts.push_back(utterance.text);
+        return texts;
+    }
+
+    std::shared_ptr<FakeVoiceBackend> voices = std::make_shared<FakeVoiceBackend>();
+    KeepSettingsFile keep;
+    TempAppEnvironment env;
+    ContainerMakers container{env};
+    ErrorCenter errors;
+};
+
+} // namespace
+
+TEST_F(LessonWiring, TheAnswerOfARecalledNounWithoutARecordingIsSpokenByTheSystemVoice)
+{
+    QuendalApp app(container.makers, errors);
+    ASSERT_NE(app.services(), nullptr);
+    VocabularyStore &vocabulary = *app.services()->vocabulary();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vocabulary.hasVocabulary(); }, 10000));
+
+    // The package is not installed here: no recording of any word.
+    LessonFlowServices services = LessonFlowServices::fromApp();
+    ASSERT_EQ(services.steps().vocabulary, &vocabulary);
+    RecallStepModel recall(services.steps(), {QStringLiteral("Frau")}, [] {});
+    recall.appear();
+    ASSERT_EQ(recall.spelling(), "Frau");
+    recall.showAnswer();
+
+    EXPECT_TRUE(recall.judged());
+    EXPECT_EQ(spokenTexts(), std::vector<QString>{QStringLiteral("die Frau")});
+    recall.disappear();
+}
+
+TEST_F(LessonWiring, AStepMadeWithoutItsVoicesOrVocabularyIsRefusedWhenItIsMade)
+{
+    QuendalApp app(container.makers, errors);
+    LessonFlowServices services = LessonFlowServices::fromApp();
+
+    LessonStepServices noVoices = services.steps();
+    noVoices.mic.voice.voices = nullptr;
+    EXPECT_THROW((void)RecallStepModel(noVoices, {QStringLiteral("Frau")}, [] {}), std::invalid_argument);
+
+    LessonStepServices noVocabulary = services.steps();
+    noVocabulary.vocabulary = nullptr;
+    EXPECT_THROW((void)RecallStepModel(noVocabulary, {QStringLiteral("Frau")}, [] {}), std::invalid_argument);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// A learner's journey through the assembled application: the application object with its real
+// service container, the window's own QML, the package the build made (installed by the
+// welcome, its model run by the runtime plugin) and only the microphone replaced, by the
+// learner's voice. Each leg is what the learner does on one screen, asserting what they see;
+// a test strings legs together. Every leg leaves the window where the next one starts, and the
+// test fails on any QML warning or error (QmlMessages).
+//
+// To extend it: add a leg here (a screen's items are found by object name; a step the screen
+// gives no control for is driven through its model, as the view would), call it from a test,
+// and snap() the screens worth looking at.
+#include <memory>
+#include <vector>
+
+#include <QPointer>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "tests/app/shell/AppWindowRig.h"
+#include "tests/journey/JourneyClock.h"
+#include "tests/journey/LearnerVoice.h"
+#include "tests/journey/QmlMessages.h"
+
+namespace quendal {
+class LearnCardsModel;
+class LessonFlowModel;
+class Lexicon;
+class ListenChooseModel;
+class RecallStepModel;
+class SpeakCheck;
+class UnitRunnerModel;
+} // namespace quendal
+
+namespace quendal::testing {
+
+class Journey : public ::testing::Test, protected AppWindowRig {
+protected:
+    // What the learner says into the microphone: the expected words as espeak-ng speaks them,
+    // or with one sound replaced.
+    enum class Take { right, oneSoundReplaced };
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // ---- Legs
+    // First start: the learning language (German), the native language (English), the level
+    // test (three wrong answers: A1), the package step until "Start learning", the Learn tab.
+    void firstStart();
+    // From the Learn tab, "Start unit": the runner of the first unit, its first block on screen.
+    UnitRunnerModel *startFirstUnit();
+    // Every block of the unit until "Unit done", each lesson step as the learner does it.
+    void walkUnit(UnitRunnerModel &runner);
+    // One lesson block to its done screen and "Done".
+    void walkLesson(LessonFlowModel &flow);
+    // The learner quits; a day later they start the app again and land on the Learn tab.
+    void comeBackTomorrow();
+    // "Review now" on the Learn tab: the due words heard and matched, then said, back to the tab.
+    void reviewDueWords();
+
+    // ---- What the learner does in a speaking step
+    // Waits until `check` listens, says `text` into the microphone, and waits until the take has
+    // been judged; the check's state then ("done", "nothingHeard" …).
+    QString speak(SpeakCheck &check, const QString &text, Take take);
+    // The learn cards: the first card once with one sound replaced (flagged), then right; every
+    // other card right; each card's verdict line checked.
+    void learnCards(QPointer<LearnCardsModel> cards);
+
+    // Says a take into the microphone: the file-fed one unless a fixture brings its own.
+    virtual void sayIntoMicrophone(const std::vector<float> &take) { voice->say(take); }
+    virtual bool microphoneHeardAll() const { return voice->heardAll(); }
+
+    // The listening step: every word's meaning picked right.
+    void listenAndChoose(QPointer<ListenChooseModel> listen);
+    // "Say it in German": the first word said with one sound off (flagged), the second right, the
+    // answer of every other one shown (and spoken by the voice: most words have no recording).
+    void sayFromMemory(QPointer<RecallStepModel> recall);
+
+    // The lexicon of the installed package: the phones the takes are made from.
+    const Lexicon &lexicon() const;
+    // Screenshots go to <test output>/journey/<shots>/.
+    void snap(const QString &name) { AppWindowRig::snap(QStringLiteral("journey/") + shots, name); }
+
+    // Declared first: the app reads it from its start to its end.
+    JourneyClock clock;
+    QString shots = QStringLiteral("first-day");
+    // False: the system's microphone stays (a fixture that feeds a sound server).
+    bool fileFedMicrophone = true;
+    QmlMessages qml;
+    std::unique_ptr<LearnerVoice> voice;
+    // Takes said with one sound replaced in "Say it", and the words of those the model let pass.
+    qsizetype replacedTakes = 0;
+    QStringList replacedTakesMissed;
+    // Right takes said so far, and the words of those the model flagged all the same.
+    qsizetype rightTakes = 0;
+    QStringList rightTakesFlagged;
+    // What the learner saw, step by step, for the report of a failure.
+    QStringList seen;
+};
+
+} // namespace quendal::testing

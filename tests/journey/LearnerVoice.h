@@ -1,0 +1,49 @@
+#pragma once
+// The learner's voice for the journey: every microphone the app opens (through Microphones) is a
+// file-fed input that hears silence at the pace of real time, and what the learner says once
+// some microphone captures. Takes are espeak-ng's rendering of the app's own lexicon phones,
+// made at test time: as spoken, or with one sound replaced. Lives as long as the test.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+namespace quendal {
+class Lexicon;
+}
+
+namespace quendal::testing {
+
+class FakeAudioInput;
+
+class LearnerVoice : public QObject {
+public:
+    // Puts the file-fed microphones in place of the system's.
+    LearnerVoice();
+    // Puts the system's microphone back.
+    ~LearnerVoice() override;
+
+    // Heard by the microphone that captures next, after what was said before.
+    void say(const std::vector<float> &take);
+    // Whether everything said has been heard.
+    bool heardAll() const { return m_pending.empty(); }
+
+    // The words of `text` ("die Frau") spoken from their lexicon phones, with silence around
+    // them; `replaceSound` replaces the first vowel of the last word by another vowel. Empty,
+    // with a test failure, when a word has no phones.
+    static std::vector<float> take(const Lexicon &lexicon, const QString &text, bool replaceSound = false);
+
+private:
+    void tick();
+
+    std::vector<std::weak_ptr<FakeAudioInput>> m_inputs;
+    std::deque<float> m_pending;
+    QTimer m_timer;
+};
+
+} // namespace quendal::testing

@@ -129,14 +129,20 @@ Rectangle {
                 padding: 14
                 colors: root.colors
                 Row {
+                    id: resultRow
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 6
                     SymbolImage {
+                        id: resultMark
                         name: root.step.resultFlagged ? "exclamationmark.circle.fill" : "checkmark.circle.fill"
                         size: TextStyle.headline
                         color: root.step.resultFlagged ? root.colors.warning : root.colors.success
                     }
                     Text {
+                        objectName: "learn.resultLabel"
+                        // Wraps inside the card instead of running past both of its edges.
+                        width: Math.min(implicitWidth, resultRow.parent.width - resultMark.width - resultRow.spacing)
+                        wrapMode: Text.WordWrap
                         text: root.step.resultLabel
                         font.pixelSize: TextStyle.headline
                         font.weight: Font.DemiBold

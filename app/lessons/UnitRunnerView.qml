@@ -103,12 +103,14 @@ Rectangle {
                         target: root.runner
                         function onBlockChanged() { block.load() }
                     }
-                    // An exercise screen follows the switch and reports its end.
+                    // An exercise screen follows the switch and reports its end. The target is
+                    // only ever an exercise screen: the item of a message block (or the one left
+                    // from the block before) has no such property.
                     Binding {
-                        target: block.item
+                        target: root.runner.show === "screen" && block.item !== null && "silent" in block.item
+                                ? block.item : null
                         property: "silent"
                         value: silentMode.on
-                        when: root.runner.show === "screen" && block.item !== null
                     }
                     Connections {
                         target: root.runner.show === "screen" ? block.item : null

@@ -103,14 +103,14 @@ Rectangle {
                         target: root.runner
                         function onBlockChanged() { block.load() }
                     }
-                    // An exercise screen follows the switch and reports its end. The target is
-                    // only ever an exercise screen: the item of a message block (or the one left
-                    // from the block before) has no such property.
-                    Binding {
-                        target: root.runner.show === "screen" && block.item !== null && "silent" in block.item
-                                ? block.item : null
-                        property: "silent"
-                        value: silentMode.on
+                    // An exercise screen follows the switch and reports its end. Only an exercise
+                    // screen is told: a message block's item has no such property.
+                    Connections {
+                        target: silentMode
+                        function onChanged() {
+                            if (root.runner.show === "screen" && block.item !== null && "silent" in block.item)
+                                block.item.silent = silentMode.on
+                        }
                     }
                     Connections {
                         target: root.runner.show === "screen" ? block.item : null

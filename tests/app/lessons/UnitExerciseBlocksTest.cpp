@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QTest>
 #include <QtGlobal>
 
 #include "app/exercises/DialogModel.h"
@@ -182,7 +183,8 @@ TEST(UnitExerciseBlocksTest, BlocksPassedOverAndExerciseScreensLogNoQmlWarning)
     AppRig rig;
     LearningStore *learning = rig.app->services()->learning().get();
     const VocabularyStore *vocabulary = rig.app->services()->vocabulary().get();
-    ASSERT_TRUE(learning && vocabulary && vocabulary->vocabulary());
+    ASSERT_TRUE(learning && vocabulary);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vocabulary->vocabulary() != nullptr; }, 5000)) << "the vocabulary loads";
     // Every greetings lesson done: both lesson blocks of the unit are passed over with a message.
     for (const Lesson &lesson : vocabulary->vocabulary()->lessons())
         if (lesson.topic == "greetings")

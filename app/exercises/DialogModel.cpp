@@ -247,6 +247,7 @@ void DialogModel::handleOutcome(const SpeakOutcome &outcome, int position)
     if (!state.sounds)
         state.sounds = new SoundRowModel(this);
     state.sounds->setWord(qs(l->text));
+    state.sounds->setWordStarts(outcome.wordStarts);
     state.sounds->setPhones(outcome.phones);
     const bool failed = outcome.flagged() || outcome.incomplete;
     if (failed && state.tries < 1) {

@@ -118,6 +118,8 @@ Item {
                     width: parent.width
                     colors: root.colors
                     Flow {
+                        id: placedFlow
+                        objectName: "grammar.placedPieces"
                         width: parent.width
                         height: Math.max(48 - 32, childrenRect.height)
                         spacing: 8
@@ -132,13 +134,17 @@ Item {
                             delegate: Rectangle {
                                 required property int slot
                                 required property string text
-                                width: chip.implicitWidth + 24
-                                height: chip.implicitHeight + 16
+                                objectName: "grammar.placedPiece." + slot
+                                width: Math.min(chip.implicitWidth + 24, placedFlow.width)
+                                height: chip.height + 16
                                 radius: 12
                                 color: root.pieceFill()
                                 Text {
                                     id: chip
                                     anchors.centerIn: parent
+                                    width: Math.min(implicitWidth, placedFlow.width - 24)
+                                    wrapMode: Text.WordWrap
+                                    horizontalAlignment: Text.AlignHCenter
                                     text: parent.text
                                     font.pixelSize: TextStyle.title3
                                     font.weight: Font.DemiBold
@@ -150,12 +156,16 @@ Item {
                     }
                 }
                 Flow {
+                    id: offeredFlow
+                    objectName: "grammar.offered"
                     width: parent.width
                     spacing: 8
                     Repeater {
                         model: root.exercise.offered
                         delegate: AnswerButtonStyle {
                             objectName: "grammar.chunk." + model.piece
+                            // A piece longer than the line wraps inside its button.
+                            width: Math.min(implicitWidth, offeredFlow.width)
                             text: model.text
                             font.pixelSize: TextStyle.title3
                             font.weight: Font.DemiBold

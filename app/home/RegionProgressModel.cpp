@@ -1,3 +1,4 @@
+#include "app/home/DayCount.h"
 #include "app/home/RegionProgressModel.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void RegionProgressModel::refresh()
             row.insert({{"value", m_streak > 0 ? 1.0 : 0.0},
                         {"active", m_streak > 0},
                         {"figure", QStringLiteral("%1 d").arg(m_streak)},
-                        {"accessibleLabel", QStringLiteral("%1: %2 days in a row").arg(name).arg(m_streak)}});
+                        {"accessibleLabel", QStringLiteral("%1: %2 in a row").arg(name, dayCount(m_streak))}});
         } else {
             // A dot of arc even at 0, so the ring shows where it starts.
             row.insert({{"value", std::clamp(value, 0.001, 1.0)},

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/home/DayCount.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/stores/LearningStore.h"
@@ -34,7 +35,7 @@ class WayViewModel : public QObject {
 
     Q_PROPERTY(QString levelCode READ levelCode NOTIFY changed)
     Q_PROPERTY(int streak READ streak NOTIFY changed)
-    // "%1 days" with the streak.
+    // "1 day", "%1 days" with the streak.
     Q_PROPERTY(QString streakText READ streakText NOTIFY changed)
     Q_PROPERTY(int learnedCount READ learnedCount NOTIFY changed)
     Q_PROPERTY(int masteredCount READ masteredCount NOTIFY changed)
@@ -86,7 +87,7 @@ public:
     CEFRLevel level() const;
     QString levelCode() const { return QString::fromLatin1(rawValue(level())); }
     int streak() const;
-    QString streakText() const { return QStringLiteral("%1 days").arg(streak()); }
+    QString streakText() const { return dayCount(streak()); }
     int learnedCount() const;
     int masteredCount() const;
     int dueCount() const;

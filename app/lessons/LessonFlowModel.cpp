@@ -74,6 +74,8 @@ void LessonFlowModel::open(LessonFlowServices services, const Lesson &lesson)
     if (m_services.package && m_services.package->state().is(ModelStoreState::Case::checking))
         m_services.package->check();
     m_lesson = lesson;
+    // The header counts only the steps this lesson has: the article step needs its words known.
+    m_shape.articleWords = static_cast<int>(articleWords().size());
     m_stars = 0;
     m_recorded = false;
     refreshWordLines();
@@ -137,7 +139,7 @@ QString LessonFlowModel::stepLine() const
     if (!m_step || done())
         return {};
     const int position = LessonFlowSteps::headerPosition(*m_step, m_shape);
-    const int count = static_cast<int>(LessonFlowSteps::headerSteps(m_shape).size());
+    const int count = static_cast<int>(LessonFlowSteps::headerSteps(m_shape, m_step).size());
     return QStringLiteral("Step %1 of %2 · %3").arg(position + 1).arg(count).arg(LessonFlowSteps::displayName(*m_step));
 }
 
@@ -250,7 +252,7 @@ void LessonFlowModel::record()
 void LessonFlowModel::refreshHeader()
 {
     QStringList keys;
-    for (const LessonFlowStep step : LessonFlowSteps::headerSteps(m_shape))
+    for (const LessonFlowStep step : LessonFlowSteps::headerSteps(m_shape, m_step))
         keys.append(LessonFlowSteps::key(step));
     m_segments.setRows(progressSegments(keys, m_step ? LessonFlowSteps::headerPosition(*m_step, m_shape) : 0));
 }

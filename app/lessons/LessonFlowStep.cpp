@@ -53,19 +53,24 @@ LessonFlowStep next(LessonFlowStep from, const Shape &shape)
     return candidate;
 }
 
-std::vector<LessonFlowStep> headerSteps(const Shape &shape)
+std::vector<LessonFlowStep> headerSteps(const Shape &shape, std::optional<LessonFlowStep> running)
 {
-    std::vector<LessonFlowStep> steps{LessonFlowStep::learn, LessonFlowStep::listen, LessonFlowStep::article};
-    if (!shape.silent)
-        steps.push_back(LessonFlowStep::recall);
-    if (shape.includesDrive)
-        steps.push_back(LessonFlowStep::drive);
+    std::vector<LessonFlowStep> steps;
+    for (LessonFlowStep step = LessonFlowStep::learn; step != LessonFlowStep::done; step = next(step, shape)) {
+        // The running step joins the steps at its own place.
+        if (running && *running != LessonFlowStep::done && *running < step
+            && std::find(steps.begin(), steps.end(), *running) == steps.end())
+            steps.push_back(*running);
+        steps.push_back(step);
+    }
+    if (running && *running != LessonFlowStep::done && std::find(steps.begin(), steps.end(), *running) == steps.end())
+        steps.push_back(*running);
     return steps;
 }
 
 int headerPosition(LessonFlowStep step, const Shape &shape)
 {
-    const std::vector<LessonFlowStep> steps = headerSteps(shape);
+    const std::vector<LessonFlowStep> steps = headerSteps(shape, step);
     return static_cast<int>(std::find(steps.begin(), steps.end(), step) - steps.begin());
 }
 

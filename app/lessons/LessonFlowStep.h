@@ -29,9 +29,11 @@ QString displayName(LessonFlowStep step);
 QString key(LessonFlowStep step);
 // The step after `from` that the lesson has; done after done.
 LessonFlowStep next(LessonFlowStep from, const Shape &shape);
-// The header's steps: learn, listen, article (even when skipped), recall unless silent, drive
-// when included.
-std::vector<LessonFlowStep> headerSteps(const Shape &shape);
+// The header's steps: the steps this lesson passes through (learn, listen, article with two or
+// more article words, recall unless silent, drive when included), and the running step even where
+// the shape would now pass it (a start hook's step, recall when silent mode came on during it), so
+// the count never jumps nor ends below the position.
+std::vector<LessonFlowStep> headerSteps(const Shape &shape, std::optional<LessonFlowStep> running = std::nullopt);
 // The step's index in the header's steps; a step not listed (done) counts as their number.
 int headerPosition(LessonFlowStep step, const Shape &shape);
 

@@ -12,6 +12,26 @@
 
 namespace quendal {
 
+namespace {
+
+// Why a block has no word: the review is empty, or when its words come back.
+QString whyNothingIsDue(const LessonFlowServices &services)
+{
+    const Clock &clock = services.time();
+    const std::optional<int> days = services.learning ? ReviewScheduler::daysToNextReview(
+                                        services.learning->words(), clock.now(), clock.calendar())
+                                                      : std::nullopt;
+    if (!days)
+        return QStringLiteral("Your review is still empty: the words of your lessons come back here from the day after you learn them.");
+    if (*days <= 0)
+        return QStringLiteral("Your next words come back later today.");
+    if (*days == 1)
+        return QStringLiteral("The words you learnt come back for review tomorrow.");
+    return QStringLiteral("Your next words come back for review in %1 days.").arg(*days);
+}
+
+} // namespace
+
 ReviewBlockModel::ReviewBlockModel(QObject *parent) : QObject(parent) {}
 
 ReviewBlockModel::~ReviewBlockModel() { disappear(); }
@@ -34,6 +54,7 @@ void ReviewBlockModel::open(LessonFlowServices services)
              ReviewScheduler::dueWords(m_services.learning->words(), m_services.time().now(), kLimit))
             m_words.append(QString::fromStdString(word));
     if (m_words.isEmpty()) {
+        m_nothingDueReason = whyNothingIsDue(m_services);
         setPhase(Phase::nothingDue);
         return;
     }

@@ -35,6 +35,8 @@ class ReviewBlockModel : public QObject {
     Q_PROPERTY(QObject *recallStep READ recallStepObject NOTIFY phaseChanged)
     Q_PROPERTY(QString languageName READ languageName CONSTANT)
     Q_PROPERTY(double nothingDueSeconds READ nothingDueSeconds CONSTANT)
+    // Under "Nothing due for review right now.": why, and when words come back.
+    Q_PROPERTY(QString nothingDueReason READ nothingDueReason NOTIFY phaseChanged)
 
 public:
     enum class Phase { loading, nothingDue, listening, speaking, written };
@@ -62,6 +64,7 @@ public:
     RecallStepModel *recallStep() const { return m_recall; }
     QString languageName() const;
     double nothingDueSeconds() const { return kNothingDueAdvance.count() / 1000.0; }
+    QString nothingDueReason() const { return m_nothingDueReason; }
 
     // The Next of the panel shown when nothing is due.
     Q_INVOKABLE void finish();
@@ -88,6 +91,7 @@ private:
     bool m_silent = false;
     Phase m_phase = Phase::loading;
     QStringList m_words;
+    QString m_nothingDueReason;
     std::map<QString, bool> m_results;
     QPointer<ReviewListenModel> m_listen;
     QPointer<RecallStepModel> m_recall;

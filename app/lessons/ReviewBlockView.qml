@@ -63,6 +63,15 @@ Rectangle {
             font.weight: Font.DemiBold
             color: root.colors.inkSecondary
         }
+        Text {
+            objectName: "review.nothingDueReason"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: root.block.nothingDueReason
+            font.pixelSize: TextStyle.subheadline
+            color: root.colors.inkSecondary
+        }
         AutoAdvanceButton {
             objectName: "review.next"
             width: parent.width

@@ -1,9 +1,13 @@
 #include "app/lessons/UnitRunnerModel.h"
 
+#include <algorithm>
 #include <utility>
+
+#include <QVariantMap>
 
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/time/Clock.h"
 #include "app/lessons/LessonFlowSegments.h"
@@ -29,6 +33,12 @@ const Exercise kExercises[] = {
     {"reading", "Reading text not available yet.",
      [](ContentStore &content, const std::string &id) { return content.reading(id) != nullptr; }},
 };
+
+// Where a run that was left comes back: the block it was at and how many blocks had run.
+QString resumeKey(const std::string &unitId)
+{
+    return QStringLiteral("unitRun.%1.%2").arg(LearnLanguage::current().rawValue(), QString::fromStdString(unitId));
+}
 
 } // namespace
 
@@ -82,6 +92,13 @@ void UnitRunnerModel::open(LessonFlowServices services, LearningUnit unit, CEFRL
     m_finished = false;
     m_blocksRun = 0;
     m_index = unitStartBlock(m_unit->blocks);
+    // A run that was left half-way goes on where it was, unless the start hook names a block.
+    const QVariantMap left = AppSettings::value(resumeKey(m_unit->id)).toMap();
+    const int leftAt = left.value(QStringLiteral("block")).toInt();
+    if (!AppSettings::contains(QStringLiteral("QuendalUnitBlock")) && leftAt > 0 && leftAt < blockCount()) {
+        m_index = leftAt;
+        m_blocksRun = std::max(0, left.value(QStringLiteral("ran")).toInt());
+    }
     emit unitChanged();
     if (m_unit->blocks.empty()) {
         // Nothing to run: the unit is over at once, and not recorded.
@@ -130,9 +147,12 @@ void UnitRunnerModel::advance()
         return;
     if (m_index + 1 < blockCount()) {
         ++m_index;
+        AppSettings::setValue(resumeKey(m_unit->id),
+                              QVariantMap{{QStringLiteral("block"), m_index}, {QStringLiteral("ran"), m_blocksRun}});
         prepareBlock();
         return;
     }
+    AppSettings::remove(resumeKey(m_unit->id));
     // A unit none of whose blocks could run is not done.
     if (m_blocksRun > 0 && m_services.learning)
         m_services.learning->markUnitDone(m_unit->id, m_services.time().now());

@@ -3,7 +3,8 @@
 // the block starts), an exercise screen (grammar, dialog, listening, reading) where the app has
 // one and its content exists, or a review block; a block that cannot run shows a message whose
 // Next goes on. The last block's end records the unit as done, provided at least one block ran;
-// a unit without blocks is over at once. Nothing of a run is kept when the runner is left.
+// a unit without blocks is over at once. A run left half-way is taken up at its block the next
+// time the unit opens (the learner's settings keep the place until the unit is done).
 //
 //   UnitRunnerModel { id: runner; unitId: "a1-u1"; level: "A1" }
 //   Component.onCompleted: runner.open()

@@ -103,12 +103,14 @@ Rectangle {
                         target: root.runner
                         function onBlockChanged() { block.load() }
                     }
-                    // An exercise screen follows the switch and reports its end.
-                    Binding {
-                        target: block.item
-                        property: "silent"
-                        value: silentMode.on
-                        when: root.runner.show === "screen" && block.item !== null
+                    // An exercise screen follows the switch and reports its end. Only an exercise
+                    // screen is told: a message block's item has no such property.
+                    Connections {
+                        target: silentMode
+                        function onChanged() {
+                            if (root.runner.show === "screen" && block.item !== null && "silent" in block.item)
+                                block.item.silent = silentMode.on
+                        }
                     }
                     Connections {
                         target: root.runner.show === "screen" ? block.item : null

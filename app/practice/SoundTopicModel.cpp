@@ -8,6 +8,7 @@
 #include "app/shell/QuendalApp.h"
 #include "app/speech/SpeechSettings.h"
 #include "app/speech/views/ViewText.h"
+#include "core/sounds/SoundTopics.h"
 #include "core/sounds/SpeakProfile.h"
 
 namespace quendal {
@@ -84,7 +85,11 @@ void SoundTopicModel::setLanguage(const QString &language)
 
 QString SoundTopicModel::title() const { return m_topic ? text(m_topic->title) : QString(); }
 
-QString SoundTopicModel::explanation() const { return m_topic ? text(m_topic->explanation) : QString(); }
+QString SoundTopicModel::explanation() const
+{
+    // The app's own texts are English: so is the explanation wherever the content has it.
+    return m_topic ? text(SoundTopics::explanation(*m_topic, "en")) : QString();
+}
 
 QString SoundTopicModel::videoId() const { return videoFor(m_topicId).value_or(QString()); }
 

@@ -10,13 +10,14 @@
 #include "app/foundation/settings/LanguageNames.h"
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/shell/QuendalApp.h"
+#include "core/vocabulary/Levels.h"
 
 namespace quendal {
 
 LanguageChoiceModel::LanguageChoiceModel(QObject *parent)
     : QObject(parent),
       m_interfaceLanguage(QLocale().bcp47Name()),
-      m_ready({"code", "name", "detail", "picture", "selected"}, "code"),
+      m_ready({"code", "name", "detail", "offer", "picture", "selected"}, "code"),
       m_comingSoon({"code", "name", "detail", "picture", "wished", "badge"}, "code")
 {
     // An absent or unreadable list is no wishes; one wish reads back from the file as plain text.
@@ -85,6 +86,20 @@ QString LanguageChoiceModel::ownName(const QString &code)
     return code;
 }
 
+QString LanguageChoiceModel::offer(LearnLanguage language)
+{
+    QStringList levels;
+    for (const CEFRLevel level : kAllLevels) {
+        const QString code = QString::fromLatin1(rawValue(level).data(), qsizetype(rawValue(level).size()));
+        if (language.contentURL(QStringLiteral("units-") + code))
+            levels.append(code);
+    }
+    if (levels.isEmpty())
+        return QStringLiteral("Lessons not installed yet");
+    const QString range = levels.size() == 1 ? levels.front() : levels.front() + QStringLiteral(" – ") + levels.back();
+    return range + QStringLiteral(" · lessons, games, races, pronunciation check");
+}
+
 QString LanguageChoiceModel::pictureUrl(const QString &code)
 {
     return QStringLiteral("qrc:/resources/lang-") + code + QStringLiteral(".jpg");
@@ -135,6 +150,7 @@ void LanguageChoiceModel::updateReady()
         rows.append({{"code", code},
                      {"name", own},
                      {"detail", local == own ? QString() : local},
+                     {"offer", offer(language)},
                      {"picture", pictureUrl(code)},
                      {"selected", code == m_chosen}});
     }

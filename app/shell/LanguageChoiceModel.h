@@ -12,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/foundation/settings/LearnLanguage.h"
 
 namespace quendal {
 
@@ -29,7 +30,7 @@ class LanguageChoiceModel : public QObject {
     // "Choose a language" until a card is chosen, then "Continue".
     Q_PROPERTY(QString continueText READ continueText NOTIFY chosenChanged)
     // One row per learning language: code, name (its own), detail (its name for the learner,
-    // empty when that is the own name), picture, selected.
+    // empty when that is the own name), offer (see offer()), picture, selected.
     Q_PROPERTY(quendal::RecordListModel *ready READ ready CONSTANT)
     // One row per language to come: code, name, detail (its name for the learner, else the
     // code), picture, wished, badge.
@@ -58,6 +59,9 @@ public:
     // The names for the learner are in this language (a BCP 47 tag); default: the current locale's.
     void setInterfaceLanguage(const QString &tag);
 
+    // What a language's card promises: the levels whose units are installed ("A1 – A2 · lessons,
+    // games, races, pronunciation check"), or that its lessons are not there yet.
+    static QString offer(LearnLanguage language);
     // A learning language's own name ("Deutsch", "English", "فارسی").
     static QString ownName(const QString &code);
     // The picture of a language's card.

@@ -63,8 +63,10 @@ SpeakOutcome outcome(const PronunciationAssessor::Assessment &assessment, const 
         ++words;
     SpeakOutcome out;
     for (; words != assessment.words.end(); ++words)
-        if (words->phones)
+        if (words->phones && !words->phones->empty()) {
+            out.wordStarts.push_back(out.phones.size());
             out.phones.insert(out.phones.end(), words->phones->begin(), words->phones->end());
+        }
     if (article)
         out.heardArticle = heardArticle(assessment.logProbs, word, lexicon, classMap);
     out.incomplete = isIncomplete(out.phones);

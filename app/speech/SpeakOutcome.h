@@ -18,6 +18,8 @@ struct SpeakOutcome {
     std::optional<Article> heardArticle;
     // Many phones flagged: at least 2, and at least half of them.
     bool incomplete = false;
+    // Of a text of several words: the index in `phones` where each word's phones begin.
+    std::vector<std::size_t> wordStarts;
 
     // A checkable phone is flagged (unlike `incomplete`, which counts every phone).
     bool flagged() const;

@@ -272,7 +272,7 @@ Rectangle {
                                 width: tiles.tileWidth
                                 anchors.verticalCenter: parent.verticalCenter
                                 value: progressModel.streak
-                                label: "days in a row"
+                                label: progressModel.streak === 1 ? "day in a row" : "days in a row"
                                 tint: root.colors.gold
                                 colors: root.colors
                             }

@@ -173,7 +173,7 @@ Rectangle {
                     OwnWordField {
                         objectName: "import.notes"
                         text: root.form.notes
-                        placeholder: "Notes (optional), e.g. only nouns, everyday words"
+                        placeholder: "Notes (optional), e.g. only nouns"
                         maxLines: 3
                         separator: false
                         colors: root.colors

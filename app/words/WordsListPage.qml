@@ -55,8 +55,20 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: page.model.words
 
+        // The header grows after the first layout (tiles, sections, the words arrive): until the
+        // learner scrolls, the list keeps its top, search field included, in view.
+        property bool scrolled: false
+        onMovementStarted: scrolled = true
+        function keepTop() {
+            if (!scrolled)
+                contentY = originY
+        }
+        onOriginYChanged: keepTop()
+        onCountChanged: Qt.callLater(keepTop)
+
         header: Column {
             width: list.width
+            onHeightChanged: Qt.callLater(list.keepTop)
             spacing: 16
             topPadding: 8
             bottomPadding: page.model.words.count > 0 ? 6 : 16

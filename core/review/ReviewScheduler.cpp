@@ -75,4 +75,16 @@ std::vector<std::string> dueWords(const std::map<std::string, ReviewState> &stat
     return words;
 }
 
+std::optional<int> daysToNextReview(const std::map<std::string, ReviewState> &states, Instant now,
+                                    const Calendar &calendar)
+{
+    std::optional<Instant> earliest;
+    for (const auto &[word, state] : states)
+        if (state.box >= 1 && (!earliest || state.due < *earliest))
+            earliest = state.due;
+    if (!earliest)
+        return std::nullopt;
+    return std::max(0, calendar.daysBetween(now, *earliest));
+}
+
 } // namespace quendal::ReviewScheduler

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,10 @@ ReviewState review(const ReviewState &state, bool correct, bool pronunciationOK,
 // Words due at `now`, earliest due first, the lower box first among equal due instants;
 // at most `limit` (none for a limit of 0 or below).
 std::vector<std::string> dueWords(const std::map<std::string, ReviewState> &states, Instant now, int limit);
+
+// Calendar days from `now` to the earliest due date among the words in review (0 when one is
+// due today); none while no word is in review.
+std::optional<int> daysToNextReview(const std::map<std::string, ReviewState> &states, Instant now,
+                                    const Calendar &calendar);
 
 } // namespace quendal::ReviewScheduler

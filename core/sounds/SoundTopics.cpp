@@ -1,6 +1,8 @@
 #include "core/sounds/SoundTopics.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace quendal::SoundTopics {
 namespace {
@@ -90,6 +92,33 @@ std::vector<SoundTopic> makeGermanTopics()
     };
 }
 
+// The German topics' explanations in English, by topic id.
+constexpr std::pair<std::string_view, std::string_view> kEnglishExplanations[] = {
+    {"u-ue", "For ü, shape the tongue as for i (forward and high), but round the lips and push them forward as "
+             "for u. For u the tongue stays back. Where the first language has no ü, it mostly turns into u or i."},
+    {"i-ue", "The same tongue position, a different mouth: for i the lips are spread, for ü they are rounded and "
+             "pushed forward. In a mirror you can see the difference."},
+    {"o-oe", "For ö, bring the tongue forward as for e, but keep the lips round as for o. Without rounded lips it "
+             "sounds like e, without the tongue forward like o."},
+    {"e-ae", "Long ä is more open: the mouth opens wider than for long e. In many regions the two sound alike, "
+             "which standard pronunciation accepts. This topic is only about hearing the difference, not about "
+             "right or wrong."},
+    {"lang-kurz", "Long vowels are tense and last clearly longer; short ones are laxer and the next consonant "
+                  "follows quickly. The length often decides the meaning."},
+    {"ich-ach", "After i, e, ä, ö, ü, ei, eu and after l, n, r, ch is said at the front (like a whispered j). After "
+                "a, o, u, au it is said at the back of the throat. One spelling, two sounds."},
+    {"ei-ie", "ei glides from a to i, ie is a long closed i. Learners used to reading English tend to swap the two "
+              "spellings."},
+    {"r", "At the end of a word or syllable (Tor, Uhr) and in the ending -er, r becomes a short a-like sound "
+          "(Mutter sounds like “Mutta”); before a vowel (Tore, Uhren) it is said as a consonant. A rolled tongue "
+          "r, a uvular r and a rubbed r are all standard; none of them is wrong."},
+    {"cluster", "Several consonants follow each other without a vowel between them. Do not join them with little "
+                "e sounds (“Sch-t-rumpf”), say them in one flow. Start slowly, then speed up."},
+    {"stress", "German mostly stresses the first syllable of the stem; prefixes such as be-, ge-, er-, ver- stay "
+               "unstressed. Separable prefixes (an-, auf-, um-) carry the stress. In this version stress is only "
+               "made audible, not judged."},
+};
+
 } // namespace
 
 const std::vector<SoundTopic> &all()
@@ -113,6 +142,17 @@ std::vector<SoundTopic> topics(SoundTopic::Category category)
     std::copy_if(all().begin(), all().end(), std::back_inserter(out),
                  [category](const SoundTopic &t) { return t.category == category; });
     return out;
+}
+
+std::string explanation(const SoundTopic &topic, std::string_view interfaceLanguage)
+{
+    // Only a topic of the German list as it stands has the German list's translations.
+    const std::optional<SoundTopic> german = SoundTopics::topic(topic.id);
+    if (interfaceLanguage == "en" && german && german->explanation == topic.explanation)
+        for (const auto &[id, text] : kEnglishExplanations)
+            if (id == topic.id)
+                return std::string(text);
+    return topic.explanation;
 }
 
 } // namespace quendal::SoundTopics

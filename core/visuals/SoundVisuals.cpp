@@ -86,6 +86,11 @@ constexpr std::array kExplanations{
     TextEntry{"ŋ", "ng: as in “singen”, no separate g at the end."},
 };
 
+// What tells two classes apart whose letters are the same.
+constexpr std::array kContrastNames{
+    TextEntry{"ç", "ch (ich)"}, TextEntry{"x", "ch (ach)"},
+};
+
 // Classes are NFC text; a decomposed spelling (c + cedilla) still finds its entry.
 const TextEntry *findText(const auto &table, std::string_view phoneClass)
 {
@@ -126,6 +131,19 @@ std::string letters(std::string_view phoneClass)
     return std::string(phoneClass);
 }
 
+std::pair<std::string, std::string> contrast(std::string_view expected, std::string_view heard)
+{
+    std::pair<std::string, std::string> out{letters(expected), letters(heard)};
+    if (out.first != out.second || text::nfc(expected) == text::nfc(heard))
+        return out;
+    const auto named = [](std::string_view phoneClass, const std::string &spelled) {
+        if (const TextEntry *entry = findText(kContrastNames, phoneClass))
+            return std::string(entry->second);
+        return spelled + " /" + text::nfc(phoneClass) + "/";
+    };
+    return {named(expected, out.first), named(heard, out.second)};
+}
+
 std::optional<std::string> explanation(std::string_view phoneClass)
 {
     if (const TextEntry *entry = findText(kExplanations, phoneClass))
@@ -157,6 +175,26 @@ std::vector<IndexRange> syllables(const std::vector<std::string> &phoneClasses)
         out.push_back({start, end});
         start = end;
     }
+    return out;
+}
+
+std::vector<IndexRange> syllables(const std::vector<std::string> &phoneClasses, const std::vector<std::size_t> &wordStarts)
+{
+    std::vector<IndexRange> out;
+    std::size_t start = 0;
+    const auto cutWord = [&](std::size_t end) {
+        if (end <= start)
+            return;
+        const std::vector<std::string> word(phoneClasses.begin() + std::ptrdiff_t(start),
+                                            phoneClasses.begin() + std::ptrdiff_t(end));
+        for (const IndexRange &range : syllables(word))
+            out.push_back({range.lower + start, range.upper + start});
+        start = end;
+    };
+    for (const std::size_t wordStart : wordStarts)
+        if (wordStart > start && wordStart < phoneClasses.size())
+            cutWord(wordStart);
+    cutWord(phoneClasses.size());
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/visuals/SoundVisual.h"
@@ -37,6 +38,10 @@ SoundVisual visual(std::string_view phoneClass);
 // The German letters that spell a phone class ("ç" → "ch"); any other class is itself.
 std::string letters(std::string_view phoneClass);
 
+// The letters of an expected class and of the class heard instead, told apart where both spell
+// alike: ç and x give "ch (ich)" and "ch (ach)", any other such pair adds its sound ("s /z/").
+std::pair<std::string, std::string> contrast(std::string_view expected, std::string_view heard);
+
 // How to make the sound, for 16 classes; none for every other. The text is a string-catalog key.
 std::optional<std::string> explanation(std::string_view phoneClass);
 
@@ -44,6 +49,10 @@ std::optional<std::string> explanation(std::string_view phoneClass);
 // list. A single consonant between two vowels opens the next syllable; of two or more, the
 // first closes this one. No vowel at all gives one syllable; an empty list none.
 std::vector<IndexRange> syllables(const std::vector<std::string> &phoneClasses);
+// As above for a run of words: each word (from one start to the next) is cut on its own, so no
+// syllable spans two words. Starts are phone indices in rising order; 0, repeats and starts past
+// the end change nothing.
+std::vector<IndexRange> syllables(const std::vector<std::string> &phoneClasses, const std::vector<std::size_t> &wordStarts);
 
 // One time range per start: up to the next start, the last up to the smaller of its start +
 // lastLength and end. An upper bound below its start is raised to the start.

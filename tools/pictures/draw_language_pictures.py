@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Draws the pictures of the learning-language cards and the app icon preview.
+"""Draws the pictures of the learning-language cards, the feature headers and the app icon preview.
 
 Every picture is made here from plain shapes (no photographs, no fonts), so the output depends on
 nothing but this file and Debian's python3-pil:
 
   draw_language_pictures.py OUT_DIR
       lang-de.jpg, lang-en.jpg, lang-fa.jpg, lang-es.jpg, lang-fr.jpg (a scene per language,
-      wide enough for a card of the chooser) and AppIcon-Preview.png.
+      wide enough for a card of the chooser), header-sounds.jpg (the banner of the Sounds topics)
+      and AppIcon-Preview.png.
 
 The pictures are licensed CC BY-SA 4.0 (see resources/README-pictures.md).
 """
@@ -214,6 +215,28 @@ def french(c):
         c.circle(20 + i * 70, 352, 18, "#4F7F3E")
 
 
+def sounds_header(c):
+    """Sound waves leaving a speaking mouth, over a soft evening sky."""
+    c.sky("#5B3FD9", "#F3B6C8", 400)
+    c.glow(760, 110, 110, "#FFE6B8", 0.55)
+    # a face in profile: head, open mouth
+    c.circle(200, 230, 120, "#F4D2B0")
+    c.rect(80, 230, 200, 400, "#F4D2B0")
+    c.draw.ellipse(c.s([(270, 220), (330, 280)]), fill=rgb("#8C2F39"))
+    c.circle(180, 180, 12, "#3B2A2A")
+    # the sound: arcs of growing size, then a bar meter
+    for i, colour in enumerate(("#FFFFFF", "#FCE7A8", "#FFD27A", "#FFB457")):
+        r = 70 + i * 55
+        c.draw.arc(c.s([(300 - r, 250 - r), (300 + r, 250 + r)]), -42, 42, fill=rgb(colour),
+                   width=(12 - i * 2) * SUPERSAMPLE)
+    bars = [0.25, 0.55, 0.9, 0.6, 0.35, 0.75, 0.45, 0.2]
+    for i, b in enumerate(bars):
+        x = 600 + i * 38
+        h = 220 * b
+        c.draw.rounded_rectangle(c.s([(x, 300 - h / 2), (x + 22, 300 + h / 2)]), radius=11 * SUPERSAMPLE,
+                                 fill=rgb("#FFFFFF" if i % 2 == 0 else "#FCE7A8"))
+
+
 def app_icon(size=138):
     c = Canvas(size, size)
     c.sky("#4F7DF3", "#2E4FC7", size)
@@ -243,6 +266,9 @@ def main():
         c = Canvas()
         scene(c)
         c.result().save(os.path.join(out, f"lang-{code}.jpg"), quality=84, optimize=True, progressive=False)
+    c = Canvas()
+    sounds_header(c)
+    c.result().save(os.path.join(out, "header-sounds.jpg"), quality=84, optimize=True, progressive=False)
     app_icon().save(os.path.join(out, "AppIcon-Preview.png"), optimize=True)
 
 

@@ -32,7 +32,9 @@ T.Button {
     font.pixelSize: TextStyle.body
 
     contentItem: Item {
-        implicitWidth: row.implicitWidth
+        // The label's own width, not the width it was last wrapped to: a button sized by its
+        // content (a chip in a Flow) would otherwise shrink to a sliver its words spill out of.
+        implicitWidth: label.implicitWidth + (mark.visible ? mark.width + row.spacing : 0)
         implicitHeight: row.implicitHeight
 
         Row {
@@ -41,6 +43,7 @@ T.Button {
             spacing: 8
 
             Text {
+                id: label
                 text: control.text
                 font: control.font
                 color: control.isWrong ? control.colors.danger : control.colors.ink

@@ -1,7 +1,9 @@
 import QtQuick
 import Quendal
 
-// The label of the filled buttons: an optional symbol, then the text, centred on one line.
+// The label of the filled buttons: an optional symbol, then the text, centred. A text too long
+// for the button first drops the symbol, then wraps onto a second line; only a single word too
+// long even alone is cut.
 Item {
     id: root
 
@@ -11,8 +13,12 @@ Item {
     property font font
     property real spacing: 8
 
-    implicitWidth: (symbol.visible ? symbol.implicitWidth + spacing : 0) + label.implicitWidth
-    implicitHeight: Math.max(symbol.visible ? symbol.implicitHeight : 0, label.implicitHeight)
+    // The symbol stays only while it leaves the text its whole width on one line.
+    readonly property bool symbolFits: systemImage !== ""
+                                       && (width <= 0 || symbol.implicitWidth + spacing + label.implicitWidth <= width)
+
+    implicitWidth: (systemImage !== "" ? symbol.implicitWidth + spacing : 0) + label.implicitWidth
+    implicitHeight: Math.max(symbol.visible ? symbol.implicitHeight : 0, label.height)
 
     Row {
         id: row
@@ -21,6 +27,7 @@ Item {
 
         SymbolImage {
             id: symbol
+            visible: root.symbolFits
             name: root.systemImage
             size: root.font.pixelSize
             color: root.color
@@ -29,12 +36,16 @@ Item {
         }
         Text {
             id: label
+            objectName: "buttonLabel.text"
             text: root.text
             color: root.color
             font: root.font
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
-            maximumLineCount: 1
-            width: Math.min(implicitWidth, root.width - (symbol.visible ? symbol.width + root.spacing : 0))
+            horizontalAlignment: Text.AlignHCenter
+            width: root.width > 0 ? Math.min(implicitWidth, root.width - (symbol.visible ? symbol.width + root.spacing : 0))
+                                  : implicitWidth
             anchors.verticalCenter: parent.verticalCenter
         }
     }

@@ -9,6 +9,7 @@ CardPressStyle {
     required property string code
     required property string name
     required property string detail
+    required property string offer
     required property string picture
     required property bool selected
 
@@ -61,7 +62,8 @@ CardPressStyle {
             }
             Text {
                 width: parent.width
-                text: "A1 – C1 · lessons, games, races, pronunciation check"
+                objectName: "learn." + card.code + ".offer"
+                text: card.offer
                 font.pixelSize: TextStyle.caption
                 color: card.colors.inkTertiary
                 wrapMode: Text.WordWrap

@@ -24,9 +24,10 @@ SoundCell cellOf(const PhoneResults &phones, IndexRange range, std::optional<std
 } // namespace
 
 std::vector<SoundCell> soundRowCells(const PhoneResults &phones, std::string_view word,
-                                     std::optional<IndexRange> highlight, const SyllableSource *syllables)
+                                     std::optional<IndexRange> highlight, const SyllableSource *syllables,
+                                     const std::vector<std::size_t> &wordStarts)
 {
-    const auto groups = SoundVisuals::syllables(phoneClasses(phones));
+    const auto groups = SoundVisuals::syllables(phoneClasses(phones), wordStarts);
     std::vector<SoundCell> cells;
     if (isSingleToken(word) && !phones.empty()) {
         std::optional<std::vector<std::string>> written;
@@ -92,8 +93,12 @@ std::string heardLine(const PhoneResults &phones, const std::vector<std::size_t>
             continue;
         if (!line.empty())
             line += ", ";
-        line += SoundVisuals::letters(phones[i].phoneClass) + " → "
-            + (phones[i].competitor ? SoundVisuals::letters(*phones[i].competitor) : std::string("?"));
+        if (!phones[i].competitor) {
+            line += SoundVisuals::letters(phones[i].phoneClass) + " → ?";
+            continue;
+        }
+        const auto [expected, heard] = SoundVisuals::contrast(phones[i].phoneClass, *phones[i].competitor);
+        line += expected + " → " + heard;
     }
     return line;
 }

@@ -30,9 +30,11 @@ enum class LetterState { plain, flagged, notCheckable };
 
 // The cells of a word. Cells with text need a single-token word and the written syllables;
 // while `syllables` is null or not ready a word of two or more vowel groups shows letter cells
-// (a word of one group needs no hyphenation: it is one cell with the word).
+// (a word of one group needs no hyphenation: it is one cell with the word). The phones of a text
+// of several words are cut word by word at `wordStarts` (the phone index each word begins at).
 std::vector<SoundCell> soundRowCells(const PhoneResults &phones, std::string_view word,
-                                     std::optional<IndexRange> highlight, const SyllableSource *syllables);
+                                     std::optional<IndexRange> highlight, const SyllableSource *syllables,
+                                     const std::vector<std::size_t> &wordStarts = {});
 
 // Flagged if any checkable sound is, else uncertain if any is, else fine; none without one.
 std::optional<PhonemeScoring::Verdict> groupVerdict(const PhoneResults &phones, IndexRange range);
@@ -42,7 +44,8 @@ bool isHighlighted(IndexRange cell, bool hasText, std::optional<IndexRange> high
 
 LetterState letterState(const PronunciationAssessor::PhoneResult &phone);
 
-// "sch → s, r → ?": for each flagged sound its letters and those of what was heard instead.
+// "sch → s, r → ?": for each flagged sound its letters and those of what was heard instead, named
+// apart where both spell alike ("ch (ich) → ch (ach)").
 std::string heardLine(const PhoneResults &phones, const std::vector<std::size_t> &flagged);
 
 // The status key of one sound for the row's accessibility label.

@@ -37,6 +37,14 @@ void SoundRowModel::setPhones(PhoneResults phones)
     update();
 }
 
+void SoundRowModel::setWordStarts(std::vector<std::size_t> starts)
+{
+    if (starts == m_wordStarts)
+        return;
+    m_wordStarts = std::move(starts);
+    update();
+}
+
 void SoundRowModel::setWord(const QString &word)
 {
     if (word == m_word)
@@ -131,7 +139,7 @@ QVariantMap SoundRowModel::rowOf(const SoundCell &cell) const
 
 void SoundRowModel::update()
 {
-    m_cellValues = soundRowCells(m_phones, m_word.toStdString(), m_highlight, m_syllables.data());
+    m_cellValues = soundRowCells(m_phones, m_word.toStdString(), m_highlight, m_syllables.data(), m_wordStarts);
     QList<QVariantMap> rows;
     for (const auto &cell : m_cellValues)
         rows.append(rowOf(cell));

@@ -6,6 +6,7 @@
 // UI thread only.
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QObject>
 #include <QPointer>
@@ -41,6 +42,8 @@ public:
 
     const PhoneResults &phones() const { return m_phones; }
     void setPhones(PhoneResults phones);
+    // Where each word of a text of several words begins among the phones: no cell spans two.
+    void setWordStarts(std::vector<std::size_t> starts);
     const QString &word() const { return m_word; }
     void setWord(const QString &word);
     std::optional<IndexRange> highlight() const { return m_highlight; }
@@ -78,6 +81,7 @@ private:
 
     PhoneResults m_phones;
     QString m_word;
+    std::vector<std::size_t> m_wordStarts;
     std::optional<IndexRange> m_highlight;
     bool m_compact = false;
     bool m_large = false;

@@ -36,21 +36,12 @@ Item {
         width: root.width
         spacing: 6
 
-        // Scrolls sideways only when the cells are wider than the row.
-        Flickable {
-            objectName: "soundRow.scroll"
+        // A line of several words wraps onto further rows rather than running off the edge.
+        Flow {
+            id: cells
+            objectName: "soundRow.cells"
             width: column.width
-            height: cells.implicitHeight
-            contentWidth: cells.implicitWidth
-            contentHeight: cells.implicitHeight
-            interactive: contentWidth > width
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-
-            Row {
-                id: cells
-                spacing: root.row.compact ? 3 : root.row.large ? 6 : 5
+            spacing: root.row.compact ? 3 : root.row.large ? 6 : 5
 
                 Repeater {
                     model: root.row.cells
@@ -142,7 +133,6 @@ Item {
                         }
                     }
                 }
-            }
         }
 
         Text {

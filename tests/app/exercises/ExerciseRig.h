@@ -109,6 +109,19 @@ struct ExerciseRig : LessonRig {
         advance(ExerciseVoice::kPoll + by);
     }
 
+    // Plays a dialog (a DialogModel) line by line until its microphone shows for the learner's
+    // line, or it is done.
+    template <class Dialog> void playUntilTheLearnersLine(Dialog &dialog)
+    {
+        advance(std::chrono::milliseconds(300));
+        spokenThen(std::chrono::milliseconds(0));
+        while (!dialog.dockShown() && !dialog.done()) {
+            dialog.advance();
+            advance(std::chrono::milliseconds(300));
+            spokenThen(std::chrono::milliseconds(0));
+        }
+    }
+
     FakeClips clips;
     std::unique_ptr<ContentStore> content = std::make_unique<ContentStore>(LearnLanguage::de);
     std::unique_ptr<LearningStore> learning = std::make_unique<LearningStore>(env.stores());

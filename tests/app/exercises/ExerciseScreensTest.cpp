@@ -129,13 +129,7 @@ TEST(ExerciseScreensTest, TheDialogShowsItsLinesAndAFlaggedTake)
     dialog.open(rig.services(), *content);
     OffscreenView screen{"exercises"};
     ASSERT_TRUE(screen.show("DialogView", exerciseOf(&dialog)));
-    rig.advance(300ms);
-    rig.spokenThen(0ms);
-    while (!dialog.dockShown() && !dialog.done()) {
-        dialog.advance();
-        rig.advance(300ms);
-        rig.spokenThen(0ms);
-    }
+    rig.playUntilTheLearnersLine(dialog);
     ASSERT_TRUE(dialog.dockShown());
     dialog.handleOutcome(flaggedTake(), dialog.index());
     QTest::qWait(20);

@@ -47,6 +47,7 @@ TEST(RegionProgressModel, SharesAndStreakInRegionOrder)
         {"0.29 is 29 percent, not 28", {{"lake", 0.29}}, 0, "lake", true, 0.29, "29%", "Lake: 29 percent learned"},
         {"no streak: the track alone", {}, 0, "night", false, 0, "0 d", "Night village: 0 days in a row"},
         {"a streak fills the night ring", {}, 5, "night", true, 1, "5 d", "Night village: 5 days in a row"},
+        {"one day, not one days", {}, 1, "night", true, 1, "1 d", "Night village: 1 day in a row"},
         {"other regions' shares stay out", {{"city", 1.0}}, 0, "fields", false, 0.001, "0%",
          "Fields: 0 percent learned"},
     };

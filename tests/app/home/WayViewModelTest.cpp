@@ -122,7 +122,7 @@ TEST_F(WayViewModelTest, TextsOfTheTodayRowTheGrammarCardAndTheLanguageButton)
     EXPECT_EQ(way.streak(), 0);
     stores.learning->completeLesson("water-1", {"Boot"}, 3, stores.env.time().now());
     EXPECT_EQ(way.streak(), 1);
-    EXPECT_EQ(way.streakText(), "1 days");
+    EXPECT_EQ(way.streakText(), "1 day");
     EXPECT_EQ(way.grammarCountText(), QStringLiteral("%1 topics").arg(content->grammarIndex().size()));
     EXPECT_GE(content->grammarIndex().size(), 22u);
 

@@ -46,17 +46,37 @@ TEST(LessonFlowStepTest, ALessonGetsOnlyTheStepsItsWordsAndModeAllow)
     EXPECT_EQ(LessonFlowSteps::next(Step::done, {}), Step::done);
 }
 
-TEST(LessonFlowStepTest, TheHeaderListsTheArticleStepEvenWhenTheLessonSkipsIt)
+TEST(LessonFlowStepTest, TheHeaderCountsTheStepsTheLessonHasAndTheRunningOne)
 {
-    const LessonFlowSteps::Shape full{0, false, true};
-    EXPECT_EQ(LessonFlowSteps::headerSteps(full),
-              (std::vector<Step>{Step::learn, Step::listen, Step::article, Step::recall, Step::drive}));
-    EXPECT_EQ(LessonFlowSteps::headerPosition(Step::listen, full), 1);
-    EXPECT_EQ(LessonFlowSteps::headerPosition(Step::done, full), 5);
-
-    const LessonFlowSteps::Shape silentUnit{3, true, false};
-    EXPECT_EQ(LessonFlowSteps::headerSteps(silentUnit), (std::vector<Step>{Step::learn, Step::listen, Step::article}));
-    EXPECT_EQ(LessonFlowSteps::headerPosition(Step::done, silentUnit), 3);
+    struct Case {
+        const char *name;
+        LessonFlowSteps::Shape shape;
+        std::optional<Step> running;
+        std::vector<Step> steps;
+        int position; // of the running step, or of done without one
+    };
+    const Case cases[] = {
+        {"full lesson", {3, false, true}, Step::listen,
+         {Step::learn, Step::listen, Step::article, Step::recall, Step::drive}, 1},
+        {"done counts as the end", {3, false, true}, Step::done,
+         {Step::learn, Step::listen, Step::article, Step::recall, Step::drive}, 5},
+        // One article word: the lesson goes from listen to recall, and so does the header ("of 4"
+        // and a jump from 2 to 4 before).
+        {"article skipped", {1, false, false}, Step::recall, {Step::learn, Step::listen, Step::recall}, 2},
+        {"silent unit", {3, true, false}, std::nullopt, {Step::learn, Step::listen, Step::article}, 3},
+        // Silent mode came on while saying the words: "Step 4 of 3" before.
+        {"recall running, now silent", {3, true, false}, Step::recall,
+         {Step::learn, Step::listen, Step::article, Step::recall}, 3},
+        {"recall running before the road", {0, true, true}, Step::recall,
+         {Step::learn, Step::listen, Step::recall, Step::drive}, 2},
+        // A start hook may open a step the lesson would pass.
+        {"hook's article step", {1, false, false}, Step::article,
+         {Step::learn, Step::listen, Step::article, Step::recall}, 2},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(LessonFlowSteps::headerSteps(c.shape, c.running), c.steps) << c.name;
+        EXPECT_EQ(LessonFlowSteps::headerPosition(c.running.value_or(Step::done), c.shape), c.position) << c.name;
+    }
 }
 
 TEST(LessonFlowStepTest, StepsComeFromTheirNumbersAndHaveTheirNames)

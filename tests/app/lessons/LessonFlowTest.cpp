@@ -137,7 +137,7 @@ TEST(LessonFlowTest, TheArticleStepNeedsTwoArticleWordsAndGetsOnlyThoseInLessonO
     EXPECT_EQ(one.model.stepKey(), "recall");
 
     Flow silent(rig, "rooms-2", false, true);
-    EXPECT_EQ(silent.segmentMarks().size(), 3) << "learn, listen, article";
+    EXPECT_EQ(silent.segmentMarks().size(), 2) << "learn, listen";
     silent.model.advance();
     silent.model.advance();
     EXPECT_EQ(silent.steps, (QStringList{"learn", "listen", "done"}));
@@ -168,6 +168,28 @@ TEST(LessonFlowTest, SilentModeSwitchedDuringTheLessonKeepsTheStepAndAppliesFrom
     flow.model.advance();
     flow.model.advance();
     EXPECT_EQ(flow.steps, (QStringList{"learn", "listen", "article", "done"}));
+}
+
+TEST(LessonFlowTest, TheStepLineNeverJumpsNorRunsPastItsCount)
+{
+    FlowRig rig;
+    // One article word: three steps, counted without a gap.
+    Flow one(rig, "rooms-2", false);
+    QStringList lines{one.model.stepLine()};
+    while (!one.model.done()) {
+        one.model.advance();
+        lines.append(one.model.stepLine());
+    }
+    EXPECT_EQ(lines, (QStringList{"Step 1 of 3 · Get to know", "Step 2 of 3 · Listen", "Step 3 of 3 · Say it", ""}));
+
+    // Silent mode switched on while saying the words: the running step keeps its place.
+    Flow flow(rig, "rooms-1", false);
+    for (int i = 0; i < 3; ++i)
+        flow.model.advance();
+    ASSERT_EQ(flow.model.stepKey(), "recall");
+    flow.model.setSilent(true);
+    EXPECT_EQ(flow.model.stepLine(), "Step 4 of 4 · Say it");
+    EXPECT_EQ(flow.segmentMarks(), (QStringList{"done", "done", "done", "current"}));
 }
 
 TEST(LessonFlowTest, TheStartHookOpensTheLessonAtItsStep)

@@ -60,6 +60,24 @@ TEST(ReviewBlockTest, WithNothingDueTheBlockOnlyWaitsForItsNext)
     EXPECT_EQ(rig.state("haus"), FlowRig::dueState(rig.now().plusSeconds(3600)));
 }
 
+TEST(ReviewBlockTest, ABlockWithNothingDueSaysWhy)
+{
+    ReviewRig rig;
+    {
+        // Before the first lesson.
+        ReviewBlockModel block;
+        block.open(rig.services());
+        EXPECT_EQ(block.nothingDueReason(), "Your review is still empty: the words of your lessons come back here "
+                                            "from the day after you learn them.");
+    }
+    // Day 1: the unit's lesson has just put its words into the review.
+    rig.learning->completeLesson("rooms-1", {"Tisch", "Haus"}, 1, rig.now());
+    ReviewBlockModel block;
+    block.open(rig.services());
+    EXPECT_EQ(block.phaseKey(), "nothingDue");
+    EXPECT_EQ(block.nothingDueReason(), "The words you learnt come back for review tomorrow.");
+}
+
 TEST(ReviewBlockTest, TwelveDueWordsGiveTheTenEarliestWithTheLowerBoxFirst)
 {
     ReviewRig rig;

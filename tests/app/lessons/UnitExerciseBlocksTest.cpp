@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QTest>
+#include <QtGlobal>
 
 #include "app/exercises/DialogModel.h"
 #include "app/exercises/ExerciseVoice.h"
@@ -64,6 +66,30 @@ struct AppRig : LessonRig {
     ContainerMakers container{env};
     ErrorCenter errors;
     std::unique_ptr<QuendalApp> app;
+};
+
+// Every warning the QML engine logs while it lives.
+class QmlWarnings {
+public:
+    QmlWarnings() { s_list = &m_list; s_previous = qInstallMessageHandler(&QmlWarnings::handle); }
+    ~QmlWarnings()
+    {
+        qInstallMessageHandler(s_previous);
+        s_list = nullptr;
+    }
+    const QStringList &list() const { return m_list; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_list && type == QtWarningMsg && (message.contains(QLatin1String(".qml")) || message.contains(QLatin1String("Property"))))
+            s_list->append(message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    QStringList m_list;
+    static inline QStringList *s_list = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
 };
 
 template <class Model> Model *exerciseOf(OffscreenView &screen, const QString &block)
@@ -150,4 +176,34 @@ TEST(UnitExerciseBlocksTest, GrammarAndDialogBlocksRunThroughTheirScreensAndTheU
     EXPECT_EQ(runner->blocksRun(), 3);
     EXPECT_TRUE(learning->units().contains("a1-u1"));
     EXPECT_TRUE(screen.item("unit.doneScreen")->isVisible());
+}
+
+TEST(UnitExerciseBlocksTest, BlocksPassedOverAndExerciseScreensLogNoQmlWarning)
+{
+    AppRig rig;
+    LearningStore *learning = rig.app->services()->learning().get();
+    const VocabularyStore *vocabulary = rig.app->services()->vocabulary().get();
+    ASSERT_TRUE(learning && vocabulary);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vocabulary->vocabulary() != nullptr; }, 5000)) << "the vocabulary loads";
+    // Every greetings lesson done: both lesson blocks of the unit are passed over with a message.
+    for (const Lesson &lesson : vocabulary->vocabulary()->lessons())
+        if (lesson.topic == "greetings")
+            learning->completeLesson(lesson.id, lesson.words, 1, rig.env.time().now());
+
+    QmlWarnings warnings;
+    OffscreenView screen{"lessons"};
+    QQuickItem *view = screen.show("UnitRunnerView", {{"unitId", "a1-u1"}, {"level", "A1"}});
+    ASSERT_NE(view, nullptr);
+    auto *runner = qobject_cast<UnitRunnerModel *>(view->property("runner").value<QObject *>());
+    ASSERT_NE(runner, nullptr);
+    ASSERT_EQ(runner->show(), "message");
+    runner->advance();
+    ASSERT_EQ(runner->show(), "message");
+    runner->advance();
+    ASSERT_EQ(runner->show(), "screen");
+    ASSERT_NE(exerciseOf<GrammarRoundModel>(screen, "block.grammar"), nullptr);
+    // The switch reaches the running exercise screen.
+    view->findChild<SilentMode *>()->setProperty("on", true);
+    EXPECT_TRUE(screen.item("block.grammar")->property("silent").toBool());
+    EXPECT_EQ(warnings.list(), QStringList{});
 }

@@ -195,6 +195,32 @@ TEST(UnitRunnerTest, TheStartHookOpensAtTheFirstBlockOfItsKind)
     EXPECT_EQ(other.index(), 0);
 }
 
+TEST(UnitRunnerTest, ARunLeftHalfWayGoesOnAtItsBlock)
+{
+    FlowRig rig(FlowRig::Course::builtIn);
+    const LearningUnit unit = unitOf({{"review", std::nullopt}, {"review", std::nullopt}, {"review", std::nullopt},
+                                      {"review", std::nullopt}, {"review", std::nullopt}});
+    {
+        UnitRunnerModel runner;
+        runner.open(rig.services(), unit, CEFRLevel::a1);
+        runner.blockFinished();
+        EXPECT_EQ(runner.blockLine(), "Block 2 of 5 · Review");
+    } // left while doing block 2
+    UnitRunnerModel again;
+    again.open(rig.services(), unit, CEFRLevel::a1);
+    EXPECT_EQ(again.blockLine(), "Block 2 of 5 · Review"); // "Block 1 of 5" before
+    EXPECT_EQ(marks(again), (QStringList{"done", "current", "later", "later", "later"}));
+    for (int i = 0; i < 4; ++i)
+        again.blockFinished();
+    ASSERT_TRUE(again.isFinished());
+    EXPECT_TRUE(rig.learning->units().contains("u1"));
+
+    // A finished unit starts from its first block.
+    UnitRunnerModel third;
+    third.open(rig.services(), unit, CEFRLevel::a1);
+    EXPECT_EQ(third.index(), 0);
+}
+
 TEST(UnitRunnerTest, AnExerciseBlockOpensTheScreenTheAppHasForItsKind)
 {
     FlowRig rig(FlowRig::Course::builtIn);

@@ -171,6 +171,7 @@ TEST(SoundScreens, TheListShowsTopicsWithBadgesAndAsksForOne)
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(screen.item("sounds.badge.u-ue")->isVisible());
     EXPECT_TRUE(screen.item("sounds.legend")->isVisible());
+    EXPECT_TRUE(screen.item("header.picture")->property("hasPicture").toBool()) << "header-sounds.jpg";
     QSignalSpy requested(view, SIGNAL(topicRequested(QString)));
     QMetaObject::invokeMethod(row, "clicked");
     ASSERT_EQ(requested.count(), 1);
@@ -201,6 +202,10 @@ TEST(SoundScreens, ATopicShowsItsPairsAndAsksForItsPractice)
 
     screen.show("SoundTopicView", {{"topicId", QStringLiteral("u-ue")}});
     EXPECT_FALSE(screen.item("soundTopic.listenOnly")->isVisible());
+    // The English interface explains in English.
+    const QQuickItem *explanation = screen.item("soundTopic.explanation");
+    ASSERT_FALSE(explanation->childItems().isEmpty());
+    EXPECT_TRUE(explanation->childItems().front()->property("text").toString().startsWith("For ü, shape the tongue"));
     const auto [light, dark] = screen.grabBoth("sound-topic");
     EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 60);
 }

@@ -20,6 +20,7 @@
 #include "app/shell/QuendalApp.h"
 #include "app/shell/Theme.h"
 #include "app/shell/ThemePalette.h"
+#include "support/LayoutChecks.h"
 #include "support/OffscreenView.h"
 #include "support/QtPrinters.h"
 #include "QuendalPaths.h"
@@ -181,6 +182,15 @@ TEST_F(LanguageChoiceTest, CardsNameTheLanguageForTheLearnerButNeverTwice)
     choice.setInterfaceLanguage("en");
     EXPECT_EQ(column(*choice.ready(), "detail"), (QStringList{"German", "", "Persian"}));
     EXPECT_EQ(column(*choice.comingSoon(), "detail"), (QStringList{"Spanish", "French"}));
+}
+
+TEST_F(LanguageChoiceTest, ACardPromisesOnlyTheLevelsWhoseLessonsAreInstalled)
+{
+    // German ships its A1 and A2 units; English and Persian have none until their content comes.
+    LanguageChoiceModel choice;
+    EXPECT_EQ(column(*choice.ready(), "offer"),
+              (QStringList{"A1 – A2 · lessons, games, races, pronunciation check", "Lessons not installed yet",
+                           "Lessons not installed yet"}));
 }
 
 TEST_F(LanguageChoiceTest, EveryCardPictureShipsAndAMissingOneLeavesItsBandEmpty)
@@ -397,6 +407,18 @@ TEST_F(LanguageViewsTest, WelcomeChooserEnablesContinueOnceALanguageIsChosen)
     EXPECT_FALSE(test::near(test::pixelIn(frame, other, {1.5, other->height() / 2}), accent, 40));
     screen.resize(QSize(390, 1500)); // the whole page
     screen.grabBoth("chooser-welcome-full");
+}
+
+TEST_F(LanguageViewsTest, TheCardsPromiseOnlyWhatIsInstalledAndFitTheNarrowestPhone)
+{
+    screen.resize(QSize(360, 1500));
+    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", "welcome"}});
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(item("learn.en.offer"), nullptr);
+    EXPECT_EQ(item("learn.en.offer")->property("text").toString(), "Lessons not installed yet"); // "A1 – C1" before
+    EXPECT_TRUE(item("learn.de.offer")->property("text").toString().startsWith(QString::fromUtf8("A1 – A2")));
+    screen.grabBoth("chooser-welcome-360");
+    EXPECT_EQ(textFaults(screen.window), QStringList{});
 }
 
 TEST_F(LanguageViewsTest, SettingsChooserHasNoWelcomePartsAndClosesOnAChoice)

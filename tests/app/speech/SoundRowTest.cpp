@@ -173,6 +173,24 @@ TEST(SoundRowCells, HeardLineListsCheckableFlaggedSounds)
     EXPECT_EQ(flagged, (std::vector<std::size_t>{0, 2}));
     EXPECT_EQ(heardLine(phones, flagged), "sch → s, ch → ?");
     EXPECT_EQ(heardLine(phones, {}), "");
+
+    // The ich sound heard as the ach sound: both are spelled ch, the line names them apart.
+    const PhoneResults ich{phone("ɪ"), phone("ç", Verdict::flagged, "x")};
+    EXPECT_EQ(heardLine(ich, {1}), "ch (ich) → ch (ach)");
+}
+
+TEST(SoundRowModel, CellsOfALineFollowItsWords)
+{
+    // "jetzt in": j e ts t | i n. Cut as one run the t would open the second cell ("jez", "tin").
+    const PhoneResults jetztIn{phone("j"), phone("e"), phone("ts"), phone("t"), phone("i"), phone("n")};
+    SoundRowModel row;
+    row.setWord("jetzt in");
+    row.setWordStarts({0, 4});
+    row.setPhones(jetztIn);
+    ASSERT_EQ(row.cells()->count(), 2);
+    EXPECT_EQ(row.cells()->get(0).value("upper").toInt(), 4);
+    EXPECT_EQ(row.cells()->get(1).value("lower").toInt(), 4);
+    EXPECT_EQ(row.cells()->get(0).value("letters").toList().size(), 4);
 }
 
 TEST(SoundRowModel, PublishesCellsNoteLabelAndRedrawsWhenSyllablesArrive)

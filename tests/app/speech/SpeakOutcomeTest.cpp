@@ -66,6 +66,12 @@ TEST(SpeakOutcomeTest, TheArticleIsSpokenFirstAndItsPhonesAreNotTheWords)
     const SpeakOutcome alone = outcomeOf("0055111222000", "nass", std::nullopt);
     EXPECT_EQ(alone.phones.size(), 3u);
     EXPECT_FALSE(alone.heardArticle);
+    EXPECT_EQ(withArticle.wordStarts, (std::vector<std::size_t>{0}));
+
+    // A line of two words: where the second word's phones begin.
+    const SpeakOutcome line = outcomeOf("0033111055111222000", "die nass", std::nullopt);
+    ASSERT_EQ(line.phones.size(), 5u);
+    EXPECT_EQ(line.wordStarts, (std::vector<std::size_t>{0, 2}));
 }
 
 TEST(SpeakOutcomeTest, TheHeardArticleIsTheOneWhoseSoundsFitClearlyBest)

@@ -3,6 +3,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 
+#include "support/LayoutChecks.h"
 #include "support/OffscreenView.h"
 #include "tests/app/words/WordSheetRig.h"
 
@@ -131,6 +132,21 @@ TEST(WordSheetScreens, ImportSheetShowsPastedTextPlainAndReviewsTheWords)
     ASSERT_EQ(closed.count(), 1);
     EXPECT_TRUE(closed.at(0).at(0).toBool());
     EXPECT_EQ(rig.wordList->count(), 2);
+}
+
+TEST(WordSheetScreens, ImportSheetCopyLabelIsWholeOnTheNarrowestPhone)
+{
+    WordSheetRig rig;
+    WordImportModel model;
+    model.open(rig.importSetup());
+    model.setRequest("Garten");
+    OffscreenView screen{"words", QSize(360, 1400)};
+    ASSERT_TRUE(screen.show("WordImportSheet", withModel(&model)));
+    click(screen, screen.item("import.copy"));
+    ASSERT_TRUE(model.copied());
+    QTest::qWait(20);
+    screen.grabBoth("import-copied-360");
+    EXPECT_EQ(textFaults(screen.window), QStringList{}); // "Copied – paste it into any AI c…" before
 }
 
 TEST(WordSheetScreens, ImportSheetBeforeARequest)

@@ -15,6 +15,7 @@
 #include "app/words/ProgressTabModel.h"
 #include "app/words/WordHistoryModel.h"
 #include "app/words/WordsViewModel.h"
+#include "support/LayoutChecks.h"
 #include "support/OffscreenView.h"
 #include "tests/app/words/WordsTestSupport.h"
 
@@ -76,6 +77,23 @@ protected:
     WordsRig rig;
     OffscreenView screen{"words"};
 };
+
+TEST_F(WordsScreens, TheTabOpensAtItsSearchFieldWithEveryTextWholeOnTheNarrowestPhone)
+{
+    rig.review("tisch", 2, -1);
+    rig.own({"Zug", "Rathaus"});
+    screen.resize(QSize(360, 760));
+    QQuickItem *view = screen.show("WordsView", withStores());
+    ASSERT_NE(view, nullptr);
+    QQuickItem *search = itemNamed("words.search");
+    QQuickItem *list = itemNamed("words.list");
+    ASSERT_TRUE(search && list);
+    QTest::qWait(50);
+    // The whole field shows under the top of the list ("half hidden" before).
+    EXPECT_GE(search->parentItem()->mapToScene(QPointF(0, 0)).y(), list->mapToScene(QPointF(0, 0)).y() - 0.5);
+    screen.grabBoth("words-tab-360");
+    EXPECT_EQ(textFaults(screen.window), QStringList{});
+}
 
 TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
 {

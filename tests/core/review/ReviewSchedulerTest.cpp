@@ -292,3 +292,32 @@ TEST(ReviewScheduler, DayThatStartsAtOneStillGivesMidnightDues)
     const ReviewState s = ReviewScheduler::introduce(dayStart.plusSeconds(3600), santiago);
     EXPECT_EQ(s.due, santiago.startOfDay(CivilDate{2026, 9, 7}));
 }
+
+TEST(ReviewScheduler, DaysToTheNextReviewCountCalendarDays)
+{
+    const Instant evening = utc(2026, 6, 10, 20); // 22:00 in Berlin
+    const ReviewState learntNow = ReviewScheduler::introduce(evening, berlin());
+    ReviewState notInReview = learntNow;
+    notInReview.box = 0;
+    ReviewState inAWeek = learntNow;
+    inAWeek.due = berlin().addDays(learntNow.due, 6);
+    ReviewState overdue = learntNow;
+    overdue.due = utc(2026, 6, 1);
+
+    struct Case {
+        const char *name;
+        std::map<std::string, ReviewState> states;
+        std::optional<int> days;
+    };
+    const Case cases[] = {
+        {"nothing learnt yet", {}, std::nullopt},
+        {"only words out of review", {{"haus", notInReview}}, std::nullopt},
+        // Day 1: everything learnt today comes back tomorrow, two hours from now.
+        {"learnt today", {{"haus", learntNow}}, 1},
+        {"the earliest counts", {{"haus", inAWeek}, {"baum", learntNow}}, 1},
+        {"a week ahead", {{"haus", inAWeek}}, 7},
+        {"overdue is today", {{"haus", overdue}}, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReviewScheduler::daysToNextReview(c.states, evening, berlin()), c.days) << c.name;
+}

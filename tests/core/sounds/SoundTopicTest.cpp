@@ -39,6 +39,22 @@ TEST(SoundTopic, GermanListAndLookups)
     EXPECT_EQ(SoundTopics::topic("stress")->pairs.front().b, "übersetzen (Sprache)");
 }
 
+TEST(SoundTopic, ExplanationsInTheInterfaceLanguageWhereTheContentHasThem)
+{
+    // Every German topic has its English explanation; German stays German.
+    for (const SoundTopic &topic : SoundTopics::all()) {
+        const std::string english = SoundTopics::explanation(topic, "en");
+        EXPECT_NE(english, topic.explanation) << topic.id;
+        EXPECT_FALSE(english.empty()) << topic.id;
+        EXPECT_EQ(SoundTopics::explanation(topic, "de"), topic.explanation) << topic.id;
+    }
+    EXPECT_EQ(SoundTopics::explanation(*SoundTopics::topic("ich-ach"), "en").rfind("After i, e, ä, ö, ü", 0), 0u);
+    // Content without a translation keeps its own text, even under a German topic's id.
+    SoundTopic other = *SoundTopics::topic("r");
+    other.explanation = "The English r is never rolled.";
+    EXPECT_EQ(SoundTopics::explanation(other, "en"), other.explanation);
+}
+
 TEST(SoundTopic, JsonRoundTripAndStrictDecoding)
 {
     for (const auto &topic : SoundTopics::all()) {

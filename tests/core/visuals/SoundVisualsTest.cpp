@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/json/StrictJson.h"
@@ -135,6 +136,45 @@ TEST(SoundVisuals, PhoneSyllablesFollowTheVowelNuclei)
             EXPECT_EQ(got[i].lower, c.syllables[i].lower) << testing::PrintToString(c.phones) << " #" << i;
             EXPECT_EQ(got[i].upper, c.syllables[i].upper) << testing::PrintToString(c.phones) << " #" << i;
         }
+    }
+}
+
+TEST(SoundVisuals, WordSyllablesNeverSpanTwoWords)
+{
+    struct Case {
+        std::vector<std::string> phones;
+        std::vector<std::size_t> starts;
+        std::vector<IndexRange> syllables;
+    };
+    const std::vector<Case> cases{
+        // "jetzt in": the t stays with jetzt, not "jez tin".
+        {phones({"j", "e", "ts", "t", "i", "n"}), {0, 4}, {{0, 4}, {4, 6}}},
+        {phones({"j", "e", "ts", "t", "i", "n"}), {}, {{0, 3}, {3, 6}}},
+        // "guten Tag": within a word the usual cut, never across the start.
+        {phones({"g", "u", "t", "ə", "n", "t", "a", "k"}), {0, 5}, {{0, 2}, {2, 5}, {5, 8}}},
+        // A word without a vowel is a syllable of its own; repeats and starts past the end do nothing.
+        {phones({"p", "s", "t", "a"}), {3, 3, 9}, {{0, 3}, {3, 4}}},
+        {{}, {0}, {}},
+    };
+    for (const auto &c : cases) {
+        const auto got = SoundVisuals::syllables(c.phones, c.starts);
+        EXPECT_EQ(got, c.syllables) << testing::PrintToString(c.phones) << " starts " << testing::PrintToString(c.starts);
+    }
+}
+
+TEST(SoundVisuals, ContrastNamesSoundsThatSpellAlike)
+{
+    const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases{
+        {"ç", "x", "ch (ich)", "ch (ach)"},
+        {"x", "ç", "ch (ach)", "ch (ich)"},
+        {"z", "s", "s /z/", "s /s/"},
+        {"ʃ", "s", "sch", "s"},  // spelled apart already
+        {"ç", "ç", "ch", "ch"},  // the same sound needs no names
+    };
+    for (const auto &[expected, heard, first, second] : cases) {
+        const auto [e, h] = SoundVisuals::contrast(expected, heard);
+        EXPECT_EQ(e, first) << expected << " " << heard;
+        EXPECT_EQ(h, second) << expected << " " << heard;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/app/shell/ShellTestSupport.h"
 #include "tests/app/speech/mic/MicTestSupport.h"
 #include "tests/support/FakeAudioOutput.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/OffscreenView.h"
 
 using namespace quendal;
@@ -112,6 +113,20 @@ TEST_F(RecordingControlsViewTest, PlaybackBarPlaysAndLoops)
     player.stop();
     mic.env.time().runDue();
     EXPECT_FALSE(bar->property("model").value<QObject *>()->property("looping").toBool());
+}
+
+TEST_F(RecordingControlsViewTest, PlaybackBarLabelsAreWholeOnTheNarrowestPhone)
+{
+    auto output = std::make_shared<FakeAudioOutput>();
+    AudioPlayer player(output, mic.env.time());
+    // The practice screen's 16-point margins on a 360-point phone.
+    screen.resize(QSize(328, 52));
+    const QJSValue onReference = screen.engine.evaluate(QStringLiteral("(function() {})"));
+    screen.show("PlaybackBar", {{QStringLiteral("player"), QVariant::fromValue<QObject *>(&player)},
+                                {QStringLiteral("referenceHandler"), QVariant::fromValue(onReference)}});
+    ASSERT_TRUE(screen.item(QStringLiteral("playback.reference"))->isVisible());
+    screen.grabBoth(QStringLiteral("playback-328"));
+    EXPECT_EQ(textFaults(screen.window), QStringList{}); // "Referen…" before
 }
 
 TEST_F(RecordingControlsViewTest, PlaybackBarWithoutReferenceLeavesItOut)

@@ -6,18 +6,8 @@
 #include <mutex>
 
 #include "app/package/PackageFolder.h"
+#include "app/package/model/NotEnoughStorage.h"
 #include "app/package/model/PhonemeModelRuntime.h"
-
-namespace quendal {
-
-// Preparation found or met too little free storage for the prepared model.
-class NotEnoughStorage : public PhonemeModelError {
-public:
-    static constexpr char kText[] = "not enough storage";
-    explicit NotEnoughStorage(const std::string &detail) : PhonemeModelError(std::string(kText) + ": " + detail) {}
-};
-
-} // namespace quendal
 
 namespace quendal::ModelPreparation {
 

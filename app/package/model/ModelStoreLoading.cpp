@@ -3,7 +3,7 @@
 #include "app/foundation/log/Log.h"
 #include "app/package/ModelStore.h"
 #include "app/package/model/ModelLoader.h"
-#include "app/package/model/ModelPreparation.h"
+#include "app/package/model/NotEnoughStorage.h"
 
 namespace quendal::ModelStoreLoading {
 

@@ -254,7 +254,7 @@ TEST(ReferenceLibrary, SpeakerRecordingsAreResampledByLinearInterpolation)
     // 48 kHz give 11, each equal to the ramp it was cut from.
     for (const auto &[rate, count] : {std::pair{44100, 40}, std::pair{48000, 33}}) {
         SCOPED_TRACE(rate);
-        std::vector<float> ramp(std::size_t(count));
+        std::vector<float> ramp(static_cast<std::size_t>(count));
         for (std::size_t i = 0; i < ramp.size(); ++i)
             ramp[i] = float(i) / float(count);
         const auto out = resampleLinear(ramp, rate, ReferenceLibrary::kSampleRate);

@@ -10,7 +10,7 @@
 #include <torch/script.h>
 
 #include "app/package/model/ModelContract.h"
-#include "app/package/model/ModelPreparation.h"
+#include "app/package/model/NotEnoughStorage.h"
 #include "app/package/model/torch/Int8Quantization.h"
 #include "app/package/model/torch/LoadingHeap.h"
 #include "app/package/model/torch/TorchErrors.h"

@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+#include "app/package/model/NotEnoughStorage.h"
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "tests/app/package/model/ModelTestSupport.h"
 

@@ -132,6 +132,9 @@ TEST(SerialQueue, StopWaitsForTheRunningJobThenRunsOrDropsTheRest)
             synced = true;
         });
         std::thread stopper([&] { queue.stop(leftovers); });
+        // Dropping lets the waiter go at once: the queued jobs are gone before the gate opens.
+        while (!runs && !synced)
+            std::this_thread::yield();
         held.unlock();
         stopper.join();
         waiter.join();
@@ -182,7 +185,16 @@ TEST(SerialQueue, SharedQueuesStopInTheOrderGiven)
         SerialQueue::stopShared({{"quendal.test.work", SerialQueue::Leftovers::drop},
                                  {"quendal.test.log", SerialQueue::Leftovers::run}});
     });
+    // A waiter on the work queue is let go once its queued jobs are dropped.
+    std::atomic<bool> waited{false};
+    std::thread waiter([&] {
+        work.sync([] {});
+        waited = true;
+    });
+    while (!waited)
+        std::this_thread::yield();
     held.unlock();
+    waiter.join();
     stopper.join();
     EXPECT_TRUE(logRunning);
     EXPECT_TRUE(logged) << "the line was written on the log's own thread";

@@ -205,11 +205,8 @@ std::optional<std::vector<float>> ReferenceLibrary::samples(std::string_view wor
         auto file = decodeM4a(m_voiceData->bytes().subspan(static_cast<std::size_t>(voice.o), static_cast<std::size_t>(voice.b)));
         if (static_cast<std::int64_t>(file.samples.size()) >= kBufferLimit)
             return std::nullopt;
-        samples = file.sampleRate == kSampleRate ? std::move(file.samples)
-                                                 : resampleMono(file.samples, file.sampleRate, kSampleRate);
+        samples = file.sampleRate == kSampleRate ? std::move(file.samples) : resampleLinear(file.samples, file.sampleRate, kSampleRate);
     } catch (const AudioDecodeError &) {
-        return std::nullopt;
-    } catch (const ResampleError &) {
         return std::nullopt;
     }
     // A full cache is emptied at once rather than evicting one word.

@@ -33,4 +33,21 @@ std::vector<float> resampleMono(std::span<const float> samples, int fromRate, in
     return out;
 }
 
+std::vector<float> resampleLinear(std::span<const float> samples, int fromRate, int toRate)
+{
+    if (fromRate <= 0 || toRate <= 0 || samples.empty())
+        return {samples.begin(), samples.end()};
+    const std::size_t m = samples.size();
+    const auto n = static_cast<std::size_t>(double(m) * toRate / fromRate);
+    std::vector<float> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double p = double(i) * fromRate / toRate;
+        const std::size_t lo = std::min(m - 1, static_cast<std::size_t>(p));
+        const std::size_t hi = std::min(m - 1, lo + 1);
+        const auto t = static_cast<float>(p - double(lo));
+        out[i] = (1.0f - t) * samples[lo] + t * samples[hi];
+    }
+    return out;
+}
+
 } // namespace quendal

@@ -18,4 +18,9 @@ public:
 // converter cannot be set up.
 std::vector<float> resampleMono(std::span<const float> samples, int fromRate, int toRate);
 
+// The samples at `toRate` by plain linear interpolation, no filter (the rule for speaker
+// recordings): floor(count · toRate / fromRate) of them, so even a few samples keep their
+// shape. Rates of 0 or below, or no samples, give the input unchanged.
+std::vector<float> resampleLinear(std::span<const float> samples, int fromRate, int toRate);
+
 } // namespace quendal

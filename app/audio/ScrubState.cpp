@@ -44,8 +44,8 @@ void ScrubState::takePending()
 
 void ScrubState::render(float *out, int frames)
 {
-    if (frames <= 0)
-        return;
+    // A pass of no frames still takes a pending take and glides the head.
+    frames = std::max(frames, 0);
     std::fill_n(out, frames, 0.0f);
     takePending();
     const auto count = static_cast<std::int64_t>(m_samples.size());

@@ -11,6 +11,14 @@
 namespace quendal {
 namespace {
 
+// The system's text for the error when there is one: QFile's own text for a failed write is
+// often "Unknown error".
+DomainError failure(const QFile &file)
+{
+    const int code = errno;
+    return code ? DomainError::posix(code) : DomainError::posix(EIO, file.errorString());
+}
+
 class FilePart final : public DownloadStorage::Part {
 public:
     FilePart(const QString &path, bool fresh) : m_file(path)
@@ -20,14 +28,14 @@ public:
             | (fresh ? QIODevice::Truncate : QIODevice::Append);
         errno = 0;
         if (!m_file.open(mode))
-            throw DomainError::posix(errno ? errno : EIO, m_file.errorString());
+            throw failure(m_file);
     }
 
     void append(const QByteArray &bytes) override
     {
         errno = 0;
         if (m_file.write(bytes) != bytes.size())
-            throw DomainError::posix(errno ? errno : EIO, m_file.errorString());
+            throw failure(m_file);
     }
 
 private:

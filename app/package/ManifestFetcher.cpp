@@ -60,6 +60,12 @@ ManifestFetcher::ManifestFetcher(std::shared_ptr<Scheduler> scheduler, Scheduler
 
 void ManifestFetcher::fetch(const QUrl &url, Done done)
 {
+    // The manifest's own address follows the rule of its entries'.
+    if (!PackageUrl::isAccepted(url)) {
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { done(PackageProblem::damaged()); }, Qt::QueuedConnection);
+        return;
+    }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply *reply = m_network.get(request);

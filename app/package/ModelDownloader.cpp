@@ -9,7 +9,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QStorageInfo>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "app/foundation/files/AppPaths.h"
 #include "app/package/FileDigest.h"
@@ -40,6 +42,31 @@ namespace {
 constexpr qint64 kReadBuffer = 1024 * 1024;
 
 bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+// The task list: the running transfers in their order, then the resume data.
+template <class Transfers>
+std::vector<DownloadRecord> recordsOf(const QStringList &order, const Transfers &transfers,
+                                      const std::map<QString, DownloadRecord> &resume)
+{
+    std::vector<DownloadRecord> records;
+    for (const QString &path : order)
+        records.push_back(transfers.at(path)->record);
+    for (const auto &[path, record] : resume)
+        records.push_back(record);
+    return records;
+}
+
+// Free storage where the package goes (its folder, or the nearest one that exists); none when
+// unknown.
+std::optional<qint64> availableBytes(QString folder)
+{
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        folder = QFileInfo(folder).path();
+    const QStorageInfo storage(folder);
+    if (!storage.isValid() || !storage.isReady())
+        return std::nullopt;
+    return storage.bytesAvailable();
+}
 
 // "bytes <first>-<last>/<total>" → first; nothing when it does not read so.
 std::optional<qint64> rangeStart(const QByteArray &contentRange)
@@ -123,7 +150,7 @@ ModelDownloader::~ModelDownloader()
             t->reply->abort();
         }
     }
-    persist();
+    m_list.save(recordsOf(m_order, m_transfers, m_resume));
 }
 
 void ModelDownloader::setHandler(Handler handler) { m_handler = std::move(handler); }
@@ -158,6 +185,12 @@ void ModelDownloader::start(const Request &request)
         emitEvent(Event::failed(task->path, QStringLiteral("impossible file entry"), false, Event::Reason::damaged()));
         return;
     }
+    // What the file still needs must fit before a byte is fetched.
+    const qint64 needed = request.expectedBytes - QFileInfo(partialPath(*task)).size();
+    if (const std::optional<qint64> available = availableBytes(task->folder); available && *available < needed) {
+        emitEvent(Event::failed(task->path, QStringLiteral("not enough storage"), false, Event::Reason::noSpace()));
+        return;
+    }
     DownloadRecord record;
     bool resume = false;
     if (const auto kept = m_resume.find(task->path); kept != m_resume.end()) {
@@ -190,6 +223,16 @@ void ModelDownloader::begin(DownloadRecord record, bool resume)
     record.received = t->offset;
     t->record = std::move(record);
     t->written = t->offset;
+    if (t->offset > 0 && t->offset == t->record.bytes) {
+        // Cut off between the last byte and the move into place: nothing is left to fetch (a
+        // range past the end would only be refused), only the check.
+        if (!m_transfers.contains(path))
+            m_order.append(path);
+        const Transfer &whole = *(m_transfers[path] = std::move(t));
+        persist();
+        verify(path, whole.task, whole.partial);
+        return;
+    }
 
     QNetworkRequest request(QUrl(t->record.url));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
@@ -342,8 +385,14 @@ void ModelDownloader::onFinished(Transfer &t)
 
     std::optional<std::pair<Event::Reason, QString>> failure = t.failure;
     if (!failure && reply.error() != QNetworkReply::NoError) {
+        const QNetworkReply::NetworkError error = reply.error();
         const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() >= 300 && status.toInt() <= 399 && reply.hasRawHeader("Location"))
+        if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError)
+            failure = std::make_pair(Event::Reason::damaged(), reply.errorString());
+        // Below the errors of an HTTP answer, a status is that of an earlier answer (a redirect).
+        else if (error < QNetworkReply::ContentAccessDenied)
+            failure = std::make_pair(classify(DomainError::network(error, reply.errorString()).form()), reply.errorString());
+        else if (status.isValid() && status.toInt() >= 300 && status.toInt() <= 399 && reply.hasRawHeader("Location"))
             failure = std::make_pair(Event::Reason::damaged(), QStringLiteral("redirect to an address not accepted"));
         else if (status.isValid() && !isSuccess(status.toInt()))
             failure = std::make_pair(Event::Reason::server(status.toInt()), QStringLiteral("server status %1").arg(status.toInt()));
@@ -418,6 +467,14 @@ void ModelDownloader::install(const QString &path, const TaskDescription &task, 
     try {
         if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
             throw DomainError::posix(EACCES, QStringLiteral("cannot create the folder of ") + task.path);
+        // The path text stays inside; a link planted in the folder could still lead out.
+        const QString root = QFileInfo(task.folder).canonicalFilePath();
+        const QString parent = QFileInfo(QFileInfo(destination).absolutePath()).canonicalFilePath();
+        if (root.isEmpty() || (parent != root && !parent.startsWith(root + QLatin1Char('/')))) {
+            removeQuietly(partial);
+            emitEvent(Event::failed(path, QStringLiteral("leads outside the package folder"), false, Event::Reason::damaged()));
+            return;
+        }
         if (QFileInfo::exists(destination) && !QFile::remove(destination))
             throw DomainError::posix(EACCES, QStringLiteral("cannot replace ") + task.path);
         if (!QFile::rename(partial, destination))
@@ -526,12 +583,19 @@ void ModelDownloader::emitEvent(Event event)
 
 void ModelDownloader::persist() const
 {
-    std::vector<DownloadRecord> records;
-    for (const QString &path : m_order)
-        records.push_back(m_transfers.at(path)->record);
-    for (const auto &[path, record] : m_resume)
-        records.push_back(record);
-    m_list.save(records);
+    // Each write replaces and syncs the whole list: every change until control returns to the
+    // event loop goes into one write, through a zero-interval timer that a new change restarts.
+    auto *self = const_cast<ModelDownloader *>(this);
+    auto *write = findChild<QTimer *>(QStringLiteral("taskListWrite"), Qt::FindDirectChildrenOnly);
+    if (!write) {
+        write = new QTimer(self);
+        write->setObjectName(QStringLiteral("taskListWrite"));
+        write->setSingleShot(true);
+        write->setInterval(0);
+        connect(write, &QTimer::timeout, self, [self] { self->m_list.save(recordsOf(self->m_order, self->m_transfers, self->m_resume)); });
+    }
+    if (!write->isActive())
+        write->start();
 }
 
 ModelDownloader::Event::Reason ModelDownloader::classify(const ErrorForm &error)

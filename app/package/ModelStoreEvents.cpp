@@ -143,7 +143,10 @@ void ModelStore::retrySilentFile(const Manifest::File &file, int attempt)
 {
     // The retry does not ask whether the update still runs: a file that arrives after a
     // give-up is installed all the same and its events are ignored.
-    m_silentRetryJobs[file.path] = m_scheduler->after(kSilentRetryStep * attempt, [this, file, attempt] {
+    // One waiting retry per failure, not per path: a second failure inside the first wait
+    // must not cancel the first retry.
+    std::erase_if(m_silentRetryJobs, [](const auto &entry) { return !entry.second.isActive(); });
+    m_silentRetryJobs[file.path + QStringLiteral("\n%1").arg(attempt)] = m_scheduler->after(kSilentRetryStep * attempt, [this, file, attempt] {
         Log::line(QStringLiteral("silent update: retry %1 for %2").arg(attempt).arg(file.path));
         startTask(file, false);
     });

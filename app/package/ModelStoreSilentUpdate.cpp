@@ -55,7 +55,8 @@ void ModelStore::continueSilentUpdate(const FetchResult &result, Done done)
     }
     const qint64 version = fetched->manifest.version;
     // An older manifest is neither used nor cached: the next start would otherwise plan from it.
-    if (!m_manifest || m_manifest->version <= version)
+    const bool adopted = !m_manifest || m_manifest->version <= version;
+    if (adopted)
         adoptManifest(*fetched);
 
     const std::vector<Manifest::File> missing = missingFiles();
@@ -72,7 +73,8 @@ void ModelStore::continueSilentUpdate(const FetchResult &result, Done done)
         done();
         return;
     }
-    if (m_installedVersion < version)
+    // Only the version in use is recorded: one recorded ahead of it would keep it forever.
+    if (adopted && m_installedVersion < version)
         writeInstalled(version, false);
     // A model whose preparation failed at the end of an earlier update is tried again.
     prepareModelUpdate(std::move(done));

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QUrl>
 
+#include "app/package/DownloadTaskList.h"
+#include "app/package/PackageFolder.h"
 #include "app/package/PackageUrl.h"
+#include "app/package/model/PreparedModelMark.h"
 
 namespace quendal {
 namespace {
@@ -24,12 +27,32 @@ bool isTrustedOrUnparsable(const QString &url)
     return !parsed.isValid() || PackageUrl::isAccepted(parsed);
 }
 
+// A path the app writes itself (the cached manifest, install records and markers, the prepared
+// model and its temporaries, the pending mark, the task list, partial downloads, any sidecar):
+// an entry naming one would overwrite the app's own record. Letter case is ignored.
+bool isReservedPath(const QString &relative)
+{
+    const QString path = QDir::cleanPath(relative).toLower();
+    const auto is = [&](const char *name) { return path == QString::fromLatin1(name).toLower(); };
+    if (path.endsWith(QLatin1String(PackageFolder::kSidecarSuffix)) || path == QLatin1String(".downloads")
+        || path.startsWith(QLatin1String(".downloads/")))
+        return true;
+    if (path.contains(QLatin1Char('/')))
+        return false;
+    return is(PackageFolder::kManifestFile) || is(PackageFolder::kInstalledFile) || is(DownloadTaskList::kFileName)
+        || is(PreparedModelMark::kFileName) || path.startsWith(QString::fromLatin1(PackageFolder::kPreparedModel).toLower())
+        || (path.startsWith(QLatin1String("installed-")) && path.endsWith(QLatin1String(".json")));
+}
+
+// The most entries taken seriously: the package has tens, and every entry is a transfer.
+constexpr std::size_t kMaxFiles = 1000;
+
 } // namespace
 
 bool PackageManifest::isSafePath(const QString &path)
 {
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\'))
-        || hasControlCharacter(path))
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('/'))
+        || path.contains(QLatin1Char('\\')) || hasControlCharacter(path))
         return false;
     for (const QString &part : path.split(QLatin1Char('/')))
         if (part == QLatin1String(".."))
@@ -45,6 +68,8 @@ PackageManifest::File PackageManifest::File::decode(const json::Node &node)
     File file = json::decodeFields<File>(node);
     if (!isSafePath(file.path))
         node.at("path").fail("not a path inside the package folder");
+    if (isReservedPath(file.path))
+        node.at("path").fail("a name the app keeps for its own records");
     if (!isTrustedOrUnparsable(file.url))
         node.at("url").fail("address not accepted");
     if (file.bytes < 0 || file.bytes > kMaxFileBytes)
@@ -54,8 +79,11 @@ PackageManifest::File PackageManifest::File::decode(const json::Node &node)
 
 PackageManifest PackageManifest::decode(const QByteArray &document)
 {
-    return json::decodeDocument<PackageManifest>(std::string_view(document.constData(), std::size_t(document.size())),
-                                                 "manifest.json");
+    PackageManifest manifest = json::decodeDocument<PackageManifest>(
+        std::string_view(document.constData(), std::size_t(document.size())), "manifest.json");
+    if (manifest.files.size() > kMaxFiles)
+        throw json::DecodeError("files", "more than " + std::to_string(kMaxFiles) + " entries", "manifest.json");
+    return manifest;
 }
 
 const PackageManifest::File *PackageManifest::file(const QString &path) const

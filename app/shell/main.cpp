@@ -14,6 +14,7 @@
 #include "app/shell/QuendalApp.h"
 #include "app/shell/RuntimePlugin.h"
 #include "app/shell/ShellFonts.h"
+#include "app/shell/WorkerShutdown.h"
 #include "app/speech/HyphenationDictionary.h"
 #include "app/speech/Transcriber.h"
 
@@ -116,16 +117,12 @@ private:
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    QElapsedTimer clock;
-    clock.start();
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Quendal"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Quendal"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(QUENDAL_VERSION));
-    quendal::ShellFonts::install();
+namespace {
 
+// The application's objects, its window and its event loop; returns the exit code once they
+// are gone again.
+int runApplication(QGuiApplication &application, const QElapsedTimer &clock)
+{
     // Transfers that were running when the last process ended continue now.
     quendal::ModelDownloader::shared();
     quendal::QuendalApp app(
@@ -142,14 +139,32 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
-        // The hyphenation patterns take about a second to parse: on a worker, once the window shows.
-        QObject::connect(window, &QQuickWindow::frameSwapped, &application,
-                         [] { quendal::HyphenationDictionary::shared().start(); }, Qt::SingleShotConnection);
-        if (probe)
-            probe->watch(window);
+    int code = 1;
+    if (!engine.rootObjects().isEmpty()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
+            // The hyphenation patterns take about a second to parse: on a worker, once the window shows.
+            QObject::connect(window, &QQuickWindow::frameSwapped, &application,
+                             [] { quendal::HyphenationDictionary::shared().start(); }, Qt::SingleShotConnection);
+            if (probe)
+                probe->watch(window);
+        }
+        code = application.exec();
     }
-    return application.exec();
+    // The workers stop before the objects their jobs may still point at.
+    quendal::WorkerShutdown::stopWorkers();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QElapsedTimer clock;
+    clock.start();
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quendal"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Quendal"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(QUENDAL_VERSION));
+    quendal::ShellFonts::install();
+    return quendal::WorkerShutdown::finish(runApplication(application, clock));
 }

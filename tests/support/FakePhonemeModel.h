@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ public:
     PreparedModelInfo prepare(const std::filesystem::path &packageFile, const std::filesystem::path &output,
                               int classCount) override
     {
+        if (whilePreparing)
+            whilePreparing();
         const std::lock_guard lock(mutex);
         preparedClassCounts.push_back(classCount);
         if (prepareFailure)
@@ -70,6 +73,8 @@ public:
     // One value per token of the test vocabulary (tests/data/model/phoneme_vocab.json).
     std::vector<float> row = std::vector<float>(6, 0.0f);
     std::optional<std::string> prepareFailure;
+    // Runs first in every preparation, on its thread (a test holds a preparation there).
+    std::function<void()> whilePreparing;
     std::optional<std::string> loadFailure;
     std::vector<int> preparedClassCounts;
     std::vector<ComputeUnits> loadedUnits;

@@ -8,7 +8,8 @@ natural-log probabilities every 20 ms (320 samples). Runs on Debian's python3-to
   make_test_models.py tests OUT_DIR
       The tiny deterministic model the tests pin their numbers on, its vocabulary, and
       models that break the contract (wrong rank, wrong class count, wrong frame rate, a
-      forward that raises), and a small convolutional model for the int8 layers. A few KB
+      forward that raises, output of infinities or NaN), a forward that never returns, and
+      a small convolutional model for the int8 layers. A few KB
       each; the bytes do not depend on the machine.
   make_test_models.py large OUT_FILE [--classes C] [--layers L --width W]
       A model with the geometry of a large wav2vec2-style phoneme recognizer (24 layers,
@@ -97,6 +98,33 @@ class Raising(torch.nn.Module):
         return audio
 
 
+class Filled(torch.nn.Module):
+    """Output of the contract's shape holding one value everywhere but the blank column, which
+    holds `blank` (infinities or NaN: not log-probabilities)."""
+
+    def __init__(self, classes: int, value: float, blank: float):
+        super().__init__()
+        self.classes = classes
+        self.hop = HOP
+        self.value = value
+        self.blank = blank
+
+    def forward(self, audio: torch.Tensor) -> torch.Tensor:
+        out = torch.full([1, audio.size(1) // self.hop, self.classes], self.value)
+        out[:, :, 0] = self.blank
+        return out
+
+
+class Endless(torch.nn.Module):
+    """A forward that never returns on silence (it spins while the input sums above -1)."""
+
+    def forward(self, audio: torch.Tensor) -> torch.Tensor:
+        x = audio
+        while bool(x.sum() > -1.0):
+            x = x * 1.0
+        return x
+
+
 class LargeRecognizer(torch.nn.Module):
     def __init__(self, classes: int, layers: int, width: int):
         super().__init__()
@@ -133,6 +161,9 @@ def write_tests(out: str):
     save(TinyRecognizer(classes, HOP // 2, 3), os.path.join(out, "wrong-frames.pt"))
     save(Raising(), os.path.join(out, "raising.pt"))
     save(ConvRecognizer(classes), os.path.join(out, "conv.pt"))
+    save(Filled(classes, float("-inf"), float("inf")), os.path.join(out, "infinite.pt"))
+    save(Filled(classes, float("nan"), float("nan")), os.path.join(out, "nan.pt"))
+    save(Endless(), os.path.join(out, "endless.pt"))
 
 
 def write_large(path: str, classes: int, layers: int, width: int):

@@ -36,16 +36,7 @@ SerialQueue::SerialQueue(QString name) : m_name(std::move(name))
 #endif
 }
 
-SerialQueue::~SerialQueue()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
-}
+SerialQueue::~SerialQueue() { stop(Leftovers::run); }
 
 SerialQueue &SerialQueue::shared(const QString &name)
 {
@@ -57,25 +48,46 @@ SerialQueue &SerialQueue::shared(const QString &name)
     return *slot;
 }
 
-void SerialQueue::drainAll()
+std::vector<SerialQueue *> SerialQueue::sharedQueues()
 {
     std::vector<SerialQueue *> queues;
-    {
-        Registry &r = registry();
-        std::lock_guard lock(r.mutex);
-        for (auto &[name, queue] : r.queues)
-            queues.push_back(queue.get());
-    }
-    for (SerialQueue *queue : queues)
+    Registry &r = registry();
+    std::lock_guard lock(r.mutex);
+    for (auto &[name, queue] : r.queues)
+        queues.push_back(queue.get());
+    return queues;
+}
+
+void SerialQueue::drainAll()
+{
+    for (SerialQueue *queue : sharedQueues())
         queue->drain();
+}
+
+void SerialQueue::stopShared(const std::vector<std::pair<QString, Leftovers>> &order)
+{
+    const std::vector<SerialQueue *> queues = sharedQueues();
+    for (const auto &[name, leftovers] : order)
+        for (SerialQueue *queue : queues)
+            if (queue->name() == name)
+                queue->stop(leftovers);
+    for (SerialQueue *queue : queues)
+        queue->stop(Leftovers::run);
 }
 
 void SerialQueue::enqueue(Job job)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_jobs.push_back(std::move(job));
+    std::unique_lock lock(m_mutex);
+    if (m_stopped) {
+        lock.unlock();
+        if (*m_stopped == Leftovers::run)
+            runGuarded(m_name, job);
+        return;
     }
+    if (m_stopping && m_dropping)
+        return;
+    m_jobs.push_back(std::move(job));
+    lock.unlock();
     m_wake.notify_one();
 }
 
@@ -85,26 +97,75 @@ void SerialQueue::sync(const Job &job)
         job();
         return;
     }
-    std::mutex doneMutex;
-    std::condition_variable doneWake;
-    bool done = false;
-    enqueue([&] {
-        // Signal completion even if the job throws.
-        struct Finish {
-            std::mutex &m;
-            std::condition_variable &cv;
-            bool &flag;
-            ~Finish()
-            {
-                std::lock_guard lock(m);
-                flag = true;
-                cv.notify_all();
-            }
-        } finish{doneMutex, doneWake, done};
+    struct Done {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool flag = false;
+    };
+    // Signals when the job is gone: run (even if it threw) or dropped by a stopping queue.
+    struct Signal {
+        explicit Signal(std::shared_ptr<Done> d) : done(std::move(d)) {}
+        Signal(const Signal &) = delete;
+        Signal &operator=(const Signal &) = delete;
+        std::shared_ptr<Done> done;
+        ~Signal()
+        {
+            std::lock_guard lock(done->mutex);
+            done->flag = true;
+            done->wake.notify_all();
+        }
+    };
+    auto done = std::make_shared<Done>();
+    enqueue([&job, signal = std::make_shared<Signal>(done)] { job(); });
+    std::unique_lock lock(done->mutex);
+    done->wake.wait(lock, [&] { return done->flag; });
+}
+
+void SerialQueue::stop(Leftovers leftovers)
+{
+    if (isCurrent())
+        return;
+    std::lock_guard stopping(m_stopMutex);
+    std::deque<Job> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopped)
+            return;
+        m_stopping = true;
+        m_dropping = leftovers == Leftovers::drop;
+        if (m_dropping)
+            dropped.swap(m_jobs);
+    }
+    dropped.clear();
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+    std::deque<Job> late;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = leftovers;
+        late.swap(m_jobs);
+    }
+    if (leftovers == Leftovers::run)
+        for (const Job &job : late)
+            runGuarded(m_name, job);
+}
+
+bool SerialQueue::stopped() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stopped.has_value();
+}
+
+void SerialQueue::runGuarded(const QString &name, const Job &job)
+{
+    try {
         job();
-    });
-    std::unique_lock lock(doneMutex);
-    doneWake.wait(lock, [&] { return done; });
+    } catch (const std::exception &e) {
+        qWarning("queue %s: job failed: %s", qPrintable(name), e.what());
+    } catch (...) {
+        qWarning("queue %s: job failed", qPrintable(name));
+    }
 }
 
 void SerialQueue::run()
@@ -119,13 +180,7 @@ void SerialQueue::run()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        try {
-            job();
-        } catch (const std::exception &e) {
-            qWarning("queue %s: job failed: %s", qPrintable(m_name), e.what());
-        } catch (...) {
-            qWarning("queue %s: job failed", qPrintable(m_name));
-        }
+        runGuarded(m_name, job);
     }
 }
 

@@ -6,7 +6,10 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <QString>
 
@@ -15,6 +18,11 @@ namespace quendal {
 class SerialQueue {
 public:
     using Job = std::function<void()>;
+    // What becomes of the jobs still queued when a queue stops, and of those queued later.
+    enum class Leftovers {
+        run, // run in order; later ones run at once on the caller's thread
+        drop // never run; a sync() waiting on one returns
+    };
 
     explicit SerialQueue(QString name);
     // Runs every job still queued, then stops the thread.
@@ -27,6 +35,10 @@ public:
     static SerialQueue &shared(const QString &name);
     // drain() on every shared queue.
     static void drainAll();
+    // Stops the shared queues of these names in this order, then every other shared queue with
+    // its jobs run: for the end of main, so no worker is still busy when the process's static
+    // objects (libtorch's among them) are destroyed.
+    static void stopShared(const std::vector<std::pair<QString, Leftovers>> &order);
 
     const QString &name() const { return m_name; }
 
@@ -40,15 +52,25 @@ public:
     void drain() { sync([] {}); }
     // True on the queue's own thread.
     bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+    // Waits for the job that runs, then runs or drops what is queued, and ends the thread.
+    // Idempotent; the first call's leftovers rule stays.
+    void stop(Leftovers leftovers);
+    bool stopped() const;
 
 private:
     void run();
+    static void runGuarded(const QString &name, const Job &job);
+    static std::vector<SerialQueue *> sharedQueues();
 
     QString m_name;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
+    std::mutex m_stopMutex;
     bool m_stopping = false;
+    bool m_dropping = false;
+    // Set once the thread has ended: what enqueue() does from then on.
+    std::optional<Leftovers> m_stopped;
     std::thread m_thread;
 };
 

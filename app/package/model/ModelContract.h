@@ -3,6 +3,7 @@
 // two of n / 320 for n samples) and C equal to the vocabulary's size. Header-only: the
 // runtime's own library checks outputs with it too.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -43,6 +44,14 @@ inline void check(std::span<const std::int64_t> shape, std::int64_t samples, std
     if (shape[2] != classCount)
         throw PhonemeModelError(got + " has " + std::to_string(shape[2]) + " classes, the vocabulary " +
                                 std::to_string(classCount));
+}
+
+// Throws PhonemeModelError when an output holds a value that is not a finite number: a model
+// of infinities would find every sound fine, one of NaN every sound uncertain.
+inline void checkFinite(std::span<const float> logProbs)
+{
+    if (!std::all_of(logProbs.begin(), logProbs.end(), [](float v) { return std::isfinite(v); }))
+        throw PhonemeModelError("output holds log-probabilities that are not finite");
 }
 
 // Throws PhonemeModelError when the class map reads a column (its blank or a class's token)

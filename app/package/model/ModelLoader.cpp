@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/foundation/log/Log.h"
+#include "app/package/IdleTimeout.h"
 #include "app/package/model/ModelContract.h"
 #include "app/package/model/ModelPreparation.h"
 #include "app/package/model/ModelWorker.h"
@@ -13,10 +14,13 @@
 namespace quendal {
 
 ModelLoader::ModelLoader(PackageFolder folder, LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
-                         ReferenceSource &references, SerialQueue &worker, QObject *parent)
+                         ReferenceSource &references, SerialQueue &worker, QObject *parent,
+                         std::shared_ptr<Scheduler> scheduler, Scheduler::Duration prepareDeadline)
     : QObject(parent), m_folder(std::move(folder)), m_language(language), m_runtime(std::move(runtime)),
-      m_references(references), m_worker(worker)
+      m_references(references), m_worker(worker), m_scheduler(schedulerOrDefault(std::move(scheduler))),
+      m_prepareDeadline(prepareDeadline)
 {
+    ModelPreparation::removeLeftovers(m_folder);
 }
 
 ModelLoader::~ModelLoader() = default;
@@ -149,13 +153,28 @@ void ModelLoader::runInstall(qint64 version, bool recompile, Finished finished)
 
 void ModelLoader::prepareOnWorker(const PhonemeScoring::Vocabulary &vocabulary, std::function<void(QString)> then)
 {
-    std::function<PreparedModelInfo()> job = [runtime = m_runtime, folder = m_folder, classCount = int(vocabulary.size())] {
-        return ModelPreparation::prepare(*runtime, folder, classCount);
+    const quint64 preparation = ++m_preparation;
+    auto abandon = std::make_shared<ModelPreparation::Abandon>();
+    std::function<PreparedModelInfo()> job = [runtime = m_runtime, folder = m_folder, classCount = int(vocabulary.size()),
+                                              abandon] {
+        return ModelPreparation::prepare(*runtime, folder, classCount, abandon.get());
     };
-    ModelWorker::run<PreparedModelInfo>(m_worker, this, std::move(job), [this, then](WorkResult<PreparedModelInfo> result) {
+    ModelWorker::runDetached<PreparedModelInfo>(this, std::move(job), [this, preparation, then](WorkResult<PreparedModelInfo> result) {
+        if (preparation != m_preparation)
+            return;
+        ++m_preparation;
+        m_deadline.cancel();
         if (result.ok())
             PreparedModelMark::remove(m_folder); // the new prepared model matches the files
         then(result.ok() ? QString() : result.error);
+    });
+    m_deadline = m_scheduler->after(m_prepareDeadline, [this, preparation, abandon, then] {
+        if (preparation != m_preparation)
+            return;
+        ++m_preparation;
+        abandon->abandon();
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_prepareDeadline).count();
+        then(QStringLiteral("preparing took longer than %1 s").arg(seconds));
     });
 }
 
@@ -248,6 +267,8 @@ void ModelLoader::loadPrepared(std::function<void(LoadResult)> then)
                                                                 classMap = m_classMap] {
         auto model = runtime->load(file.toStdString(), units);
         const auto probe = model->run(std::vector<float>(ModelContract::kProbeSamples, 0.0f));
+        for (const auto &row : probe)
+            ModelContract::checkFinite(row);
         if (classMap)
             ModelContract::checkColumns(*classMap, probe.empty() ? 0 : probe.front().size());
         return model;

@@ -7,6 +7,7 @@
 // Requests run one at a time in the order made; a request made while another runs waits for
 // it. Preparing, reading the lexicon and loading the model happen on the model worker; every
 // other step, and every signal, on the user-interface thread, where this object lives.
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/time/Scheduler.h"
 #include "app/package/PackageFolder.h"
 #include "app/package/model/ModelWorker.h"
 #include "app/package/model/PhonemeModelRuntime.h"
@@ -30,10 +32,15 @@ class SerialQueue;
 class ModelLoader : public QObject {
     Q_OBJECT
 public:
+    // The longest a preparation (with its probe) may take before it is given up.
+    static constexpr std::chrono::minutes kPrepareDeadline{10};
+
     // `folder`: the Models folder; `worker`: the model worker (ModelWorker::queue()).
-    // `references` must outlive the loader.
+    // `references` must outlive the loader. Removes what preparations of earlier processes
+    // left behind. `scheduler` times the preparation's deadline (default: the real one).
     ModelLoader(PackageFolder folder, LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> runtime,
-                ReferenceSource &references, SerialQueue &worker, QObject *parent = nullptr);
+                ReferenceSource &references, SerialQueue &worker, QObject *parent = nullptr,
+                std::shared_ptr<Scheduler> scheduler = nullptr, Scheduler::Duration prepareDeadline = kPrepareDeadline);
     ~ModelLoader() override;
 
     // --- What is loaded (each announced by its signal)
@@ -106,8 +113,9 @@ private:
     using LoadResult = WorkResult<std::shared_ptr<const PhonemeModel>>;
     // Loads the prepared model on the worker for the current compute units.
     void loadPrepared(std::function<void(LoadResult)> then);
-    // Prepares the package's model on the worker with the classes of `vocabulary`; `then`
-    // gets the error, empty on success.
+    // Prepares the package's model on a thread of its own with the classes of `vocabulary`;
+    // `then` gets the error, empty on success. A preparation past its deadline is given up
+    // (it may never end): the error says so, and the previous prepared model stays.
     void prepareOnWorker(const PhonemeScoring::Vocabulary &vocabulary, std::function<void(QString error)> then);
     void loadModel(bool reload, Finished finished);
     void succeed(Finished finished);
@@ -127,6 +135,12 @@ private:
 
     std::deque<Request> m_waiting;
     bool m_running = false;
+
+    std::shared_ptr<Scheduler> m_scheduler;
+    Scheduler::Duration m_prepareDeadline;
+    ScheduledJob m_deadline;
+    // Bumped when a preparation ends or is given up: a late result of an earlier one is dropped.
+    quint64 m_preparation = 0;
 };
 
 } // namespace quendal

@@ -31,19 +31,6 @@ fs::path temporaryFile(const PackageFolder &folder)
                                                      .arg(counter.fetch_add(1)));
 }
 
-// A preparation cut short by the end of an earlier process leaves its file behind, as large as
-// the model; it is removed before the next one starts.
-void removeLeftovers(const PackageFolder &folder)
-{
-    const QString ours = temporaryPrefix() + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
-    std::error_code error;
-    for (const auto &entry : fs::directory_iterator(folder.root().toStdString(), error)) {
-        const QString name = QString::fromStdString(entry.path().filename().string());
-        if (name.startsWith(temporaryPrefix()) && !name.startsWith(ours))
-            fs::remove(entry.path(), error);
-    }
-}
-
 void syncFile(const fs::path &file)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -56,18 +43,46 @@ void syncFile(const fs::path &file)
     ::close(fd);
 }
 
+std::string megabytes(std::uintmax_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
+// The prepared model is at most about as large as the downloaded one.
+void checkFreeSpace(const PackageFolder &folder, const fs::path &package)
+{
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(package, error);
+    const fs::space_info space = fs::space(folder.root().toStdString(), error);
+    if (error)
+        return; // unknown: the write itself reports a full disk
+    const std::uintmax_t needed = size + kStorageMargin;
+    if (space.available < needed)
+        throw NotEnoughStorage(megabytes(space.available) + " free, " + megabytes(needed) + " needed");
+}
+
 } // namespace
 
-PreparedModelInfo prepare(PhonemeModelRuntime &runtime, const PackageFolder &folder, int classCount)
+void removeLeftovers(const PackageFolder &folder)
+{
+    const QString ours = temporaryPrefix() + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(folder.root().toStdString(), error)) {
+        const QString name = QString::fromStdString(entry.path().filename().string());
+        if (name.startsWith(temporaryPrefix()) && !name.startsWith(ours))
+            fs::remove(entry.path(), error);
+    }
+}
+
+PreparedModelInfo prepare(PhonemeModelRuntime &runtime, const PackageFolder &folder, int classCount, Abandon *abandon)
 {
     const fs::path package = localPath(folder, QLatin1String(PackageFolder::kModelPackage));
     if (!fs::is_regular_file(package))
         throw PhonemeModelError(std::string(PackageFolder::kModelPackage) + " is missing");
     removeLeftovers(folder);
+    checkFreeSpace(folder, package);
     const fs::path temporary = temporaryFile(folder);
     try {
         const PreparedModelInfo info = runtime.prepare(package, temporary, classCount);
         syncFile(temporary);
+        const std::unique_lock<std::mutex> keeping = abandon ? abandon->keep() : std::unique_lock<std::mutex>();
         std::error_code error;
         fs::rename(temporary, localPath(folder, QLatin1String(PackageFolder::kPreparedModel)), error);
         if (error)

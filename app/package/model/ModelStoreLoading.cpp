@@ -3,6 +3,7 @@
 #include "app/foundation/log/Log.h"
 #include "app/package/ModelStore.h"
 #include "app/package/model/ModelLoader.h"
+#include "app/package/model/NotEnoughStorage.h"
 
 namespace quendal::ModelStoreLoading {
 
@@ -14,8 +15,10 @@ void bind(ModelStore &store, ModelLoader &loader)
         store.setFilesPresent(true);
     });
     QObject::connect(&loader, &ModelLoader::ready, &store, [&store] { store.setState(ModelStoreState::ready()); });
-    QObject::connect(&loader, &ModelLoader::failed, &store,
-                     [&store] { store.setState(ModelStoreState::failed(PackageProblem::prepare(), true)); });
+    QObject::connect(&loader, &ModelLoader::failed, &store, [&store](const QString &message) {
+        const bool noSpace = message.startsWith(QLatin1String(NotEnoughStorage::kText));
+        store.setState(ModelStoreState::failed(noSpace ? PackageProblem::noSpace() : PackageProblem::prepare(), true));
+    });
     QObject::connect(&loader, &ModelLoader::installed, &store, [&store] {
         if (store.onInstalled)
             store.onInstalled();

@@ -10,6 +10,7 @@
 
 #include "support/FakeAudioOutput.h"
 #include "app/audio/ReferenceLibrary.h"
+#include "app/audio/Resampler.h"
 #include "app/foundation/time/VirtualTime.h"
 #include "tests/app/audio/AudioTestSignals.h"
 #include "tests/app/audio/M4aFixture.h"
@@ -228,6 +229,39 @@ TEST(ReferenceLibrary, DecodesToSixteenKilohertzFirstChannelAndCachesFortyEightW
         }
     }
     EXPECT_EQ(rig.library.decoded().size(), 1u);
+}
+
+TEST(ReferenceLibrary, SpeakerRecordingsAreResampledByLinearInterpolation)
+{
+    struct Case {
+        const char *name;
+        std::vector<float> in;
+        int rate;
+        std::vector<float> out;
+    };
+    const std::vector<Case> cases{
+        {"four samples at 8 kHz", {0, 1, 0, -1}, 8000, {0, .5f, 1, .5f, 0, -.5f, -1, -1}},
+        {"a step down to 16 kHz", {0, 1, 2, 3, 4, 5}, 32000, {0, 2, 4}},
+        {"too short for one sample", {1}, 44100, {}},
+        {"no rate", {1, 2}, 0, {1, 2}},
+        {"nothing", {}, 8000, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(resampleLinear(c.in, c.rate, ReferenceLibrary::kSampleRate), c.out);
+    }
+    // Short takes at the usual rates keep their shape: 40 samples at 44.1 kHz give 14, 33 at
+    // 48 kHz give 11, each equal to the ramp it was cut from.
+    for (const auto &[rate, count] : {std::pair{44100, 40}, std::pair{48000, 33}}) {
+        SCOPED_TRACE(rate);
+        std::vector<float> ramp(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = float(i) / float(count);
+        const auto out = resampleLinear(ramp, rate, ReferenceLibrary::kSampleRate);
+        ASSERT_EQ(out.size(), std::size_t(count * 16000 / rate));
+        for (std::size_t i = 0; i < out.size(); ++i)
+            EXPECT_NEAR(out[i], double(i) * rate / 16000 / count, 1e-5) << i;
+    }
 }
 
 TEST(ReferenceLibrary, SamplesPlayAtTheRateAndReportTheirPosition)

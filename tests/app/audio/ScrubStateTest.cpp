@@ -205,6 +205,14 @@ TEST(ScrubState, ATakeHandedOverIsSwappedInByTheNextPass)
     for (const auto &g : state.grains())
         EXPECT_EQ(g.start, 1600);
 
+    // A pass of no frames is a pass all the same: it takes the take and glides.
+    state.handOver(std::vector<float>(28000, 0.25f), false);
+    state.setTarget(10000);
+    state.render(nullptr, 0);
+    EXPECT_EQ(state.samples().size(), 28000u);
+    EXPECT_DOUBLE_EQ(state.head(), 10000.0 * 0.08);
+    EXPECT_TRUE(state.grains().empty());
+
     // Between drags: the target returns to the start as well.
     state.setActive(false);
     state.handOver(std::vector<float>(20000, 0.25f), true);

@@ -114,6 +114,18 @@ TEST_F(ManifestFetcherTest, FollowsAnAcceptedRedirectAndReadsFileAddresses)
     EXPECT_EQ(problemOf(fetch(QUrl::fromLocalFile(env.path("package/none.json")))), PackageProblem::offline());
 }
 
+TEST_F(ManifestFetcherTest, AnAddressOfAnUnacceptedSchemeOrHostIsDamagedAndNotFetched)
+{
+    // 0.0.0.0 reaches the host on loopback, yet is not a loopback address: plain http to it
+    // is refused like any other host's.
+    host.serve("/m.json", PackageHost::Response::ok(manifest));
+    const QUrl anyHost(QStringLiteral("http://0.0.0.0:%1/m.json").arg(host.port()));
+    EXPECT_EQ(problemOf(fetch(anyHost)), PackageProblem::damaged());
+    EXPECT_EQ(problemOf(fetch(QUrl(QStringLiteral("ftp://127.0.0.1/m.json")))), PackageProblem::damaged());
+    EXPECT_EQ(problemOf(fetch(QUrl(QStringLiteral("m.json")))), PackageProblem::damaged());
+    EXPECT_TRUE(host.requests().isEmpty());
+}
+
 TEST_F(ManifestFetcherTest, AnOversizedBodyIsDamaged)
 {
     host.serve("/m.json", PackageHost::Response::generated(ManifestFetcher::kMaxBytes + 1024 * 1024, 3));

@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
+#include <QStorageInfo>
 #include <gtest/gtest.h>
 
 #include "PackageTestSupport.h"
@@ -14,6 +16,7 @@
 #include "app/foundation/time/Scheduler.h"
 #include "app/package/FileDigest.h"
 #include "app/package/ModelDownloader.h"
+#include "app/package/PackageManifest.h"
 #include "support/TempAppEnvironment.h"
 
 using namespace quendal;
@@ -212,6 +215,28 @@ TEST_F(ModelDownloaderTest, RefusedFilesLeaveWhatWasInPlace)
     EXPECT_FALSE(exists("fresh.bin") || exists("fresh.bin.sha256"));
 }
 
+TEST_F(ModelDownloaderTest, FailuresAfterARedirectAreNotReportedAsItsStatus)
+{
+    auto downloader = make();
+    const auto request = [&](const QString &path) {
+        return ModelDownloader::Request{TaskDescription{path, QString(64, 'a'), folder}.text(), host.url("/files/" + path), 3};
+    };
+    // A redirect to itself, without end: never a file.
+    host.serve("/files/loop.bin", PackageHost::Response::redirect(host.url("/files/loop.bin").toEncoded()));
+    downloader->start(request("loop.bin"));
+    std::optional<Event> end = outcome("loop.bin");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->reason, Reason::damaged()) << int(end->reason.which()) << " " << end->message.toStdString();
+    // A redirect to https on a host that speaks no TLS: the connection fails, not the server.
+    const QByteArray https = QStringLiteral("https://127.0.0.1:%1/files/plain.bin").arg(host.port()).toUtf8();
+    host.serve("/files/tls.bin", PackageHost::Response::redirect(https));
+    downloader->start(request("tls.bin"));
+    end = outcome("tls.bin");
+    ASSERT_TRUE(end);
+    EXPECT_NE(end->reason.which(), Reason::Case::server) << end->reason.status() << " " << end->message.toStdString();
+    EXPECT_TRUE(partials().isEmpty());
+}
+
 TEST_F(ModelDownloaderTest, TasksWithoutAThreeLineDescriptionAreIgnored)
 {
     auto downloader = make();
@@ -315,6 +340,41 @@ TEST_F(ModelDownloaderTest, ATransferCutByTheEndOfTheProcessContinuesInTheNextOn
     EXPECT_EQ(read("en/sentences-A1.bin.sha256"), full.body.sha256().toLatin1());
 }
 
+TEST_F(ModelDownloaderTest, AWholePartialFileFromTheLastProcessIsCheckedNotFetchedAgain)
+{
+    // The last process ended between the last byte and the move into place.
+    const auto response = PackageHost::Response::generated(300'000, 4).withEtag("\"w\"");
+    const QByteArray body = response.body.slice(0, response.body.size());
+    const ModelDownloader::Request request = serve("whole.bin", response);
+    const QString partial = ModelDownloader::partialPath(*TaskDescription::parse(request.description));
+    ASSERT_TRUE(quendal::testing::TempAppEnvironment::writeFileAt(partial, body));
+    DownloadRecord record{request.description, request.url.toString(), request.expectedBytes, "\"w\"", 300'000, true};
+    DownloadTaskList(folder).save({record});
+
+    auto downloader = make();
+    const std::optional<Event> end = outcome("whole.bin");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->kind, Event::Kind::finished) << end->message.toStdString();
+    EXPECT_TRUE(host.requests().isEmpty());
+    EXPECT_EQ(read("whole.bin"), body);
+    EXPECT_TRUE(partials().isEmpty());
+}
+
+TEST_F(ModelDownloaderTest, ALinkPlantedInTheFolderIsNotFollowedOutOfIt)
+{
+    const QString outside = env.path("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QFile::link(outside, folder + "/evil"));
+    auto downloader = make();
+    downloader->start(serve("evil/x.bin", PackageHost::Response::ok("payload")));
+    const std::optional<Event> end = outcome("evil/x.bin");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->kind, Event::Kind::failed);
+    EXPECT_EQ(end->reason, Event::Reason::damaged());
+    EXPECT_TRUE(QDir(outside).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(partials().isEmpty());
+}
+
 TEST_F(ModelDownloaderTest, RunningOutOfSpaceIsTheNoSpaceReasonAndMovesNothing)
 {
     auto downloader = make(std::make_shared<FullDisk>(200'000));
@@ -325,6 +385,47 @@ TEST_F(ModelDownloaderTest, RunningOutOfSpaceIsTheNoSpaceReasonAndMovesNothing)
     EXPECT_FALSE(end->canResume);
     EXPECT_FALSE(exists("model.pt"));
     EXPECT_TRUE(partials().isEmpty());
+}
+
+TEST(DownloadStorage, AFullDiskIsReportedWithTheSystemsText)
+{
+    // Every write to /dev/full fails for want of space.
+    try {
+        DownloadStorage::real()->open(QStringLiteral("/dev/full"), false)->append("bytes");
+        ADD_FAILURE() << "written";
+    } catch (const DomainError &error) {
+        EXPECT_EQ(error.form().code, ENOSPC);
+        EXPECT_EQ(error.form().description, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    }
+}
+
+TEST_F(ModelDownloaderTest, AFileLargerThanTheFreeStorageFailsBeforeAnyRequest)
+{
+    auto downloader = make();
+    const qint64 available = QStorageInfo(folder).bytesAvailable();
+    ASSERT_LT(available, PackageManifest::kMaxFileBytes);
+    downloader->start(serve("huge.bin", PackageHost::Response::ok("abc"), std::nullopt, available + (qint64(1) << 30)));
+    const std::optional<Event> end = outcome("huge.bin");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->kind, Event::Kind::failed);
+    EXPECT_EQ(end->reason, Event::Reason::noSpace());
+    EXPECT_EQ(end->message, "not enough storage");
+    EXPECT_TRUE(host.requests().isEmpty());
+    EXPECT_TRUE(downloader->activePaths().isEmpty());
+}
+
+TEST_F(ModelDownloaderTest, TransfersStartedTogetherAreListedInOneWrite)
+{
+    // Each write replaces and syncs the whole list: starting many transfers one after another
+    // must not write it once per transfer (quadratic in the number of files).
+    auto downloader = make();
+    for (int i = 0; i < 200; ++i)
+        downloader->start(serve(QStringLiteral("f%1.bin").arg(i), PackageHost::Response::ok("abc").stalledAfter(1)));
+    EXPECT_EQ(downloader->activePaths().size(), 200);
+    EXPECT_FALSE(exists(DownloadTaskList::kFileName)) << "written before control went back to the event loop";
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return exists(DownloadTaskList::kFileName); }));
+    EXPECT_EQ(DownloadTaskList(folder).load().size(), 200u);
+    downloader->cancelAll();
 }
 
 TEST_F(ModelDownloaderTest, CancelAllEndsEverythingSilentlyAndDropsResumeData)

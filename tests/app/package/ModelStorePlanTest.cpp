@@ -330,6 +330,39 @@ TEST_F(ModelStorePlanTest, ASilentFileIsRetriedAfter20_40And60SecondsAndGivenUpA
     downloader->cancelAll();
 }
 
+TEST_F(ModelStorePlanTest, EveryFailureOfASilentFileGetsItsOwnRetry)
+{
+    // Failures at 20 s (attempt 1, due at 40) and 33 s (attempt 2, due at 73): the second
+    // does not cancel the first.
+    storeTime = std::make_shared<VirtualTime>();
+    auto store = storeWith({file("a.bin", "aaaa"), file("b.bin", "bb")});
+    host.serve("/files/b.bin", PackageHost::Response::ok("bb").stalledAfter(1));
+    store->setState(State::ready());
+    store->setSilentUpdate(true);
+    store->setPending({"a.bin", "b.bin"});
+    const auto fail = [&] {
+        store->handleDownloadEvent(DownloadEvent::failed("b.bin", "lost", true, DownloadEvent::Reason::connection()));
+    };
+    const auto retried = [&](int attempt) {
+        return env.logLines().contains(QStringLiteral("silent update: retry %1 for b.bin").arg(attempt));
+    };
+    storeTime->advance(20s);
+    fail();
+    storeTime->advance(13s);
+    fail();
+    storeTime->advance(7s - 1ms);
+    EXPECT_FALSE(retried(1));
+    storeTime->advance(1ms);
+    EXPECT_TRUE(retried(1));
+    EXPECT_FALSE(retried(2));
+    storeTime->advance(33s - 1ms);
+    EXPECT_FALSE(retried(2));
+    storeTime->advance(1ms);
+    EXPECT_TRUE(retried(2));
+    EXPECT_TRUE(store->silentUpdate());
+    downloader->cancelAll();
+}
+
 TEST_F(ModelStorePlanTest, ASilentFailureOfAPathNoLongerInTheManifestGivesUpAtOnce)
 {
     auto store = storeWith({file("a.bin", "aaaa")});

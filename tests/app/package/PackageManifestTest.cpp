@@ -127,6 +127,7 @@ TEST(PackageManifest, RefusesEntriesThatReachOutsideTheFolderOrComeFromUntrusted
         {".", https, false},
         {"./", https, false},
         {"en\\voices.bin", https, false},
+        {"en/", https, false},
         {"voices\n.bin", https, false},
         {std::string("voi\x01" "ces.bin"), https, false},
         {"voices\x7f.bin", https, false},
@@ -150,6 +151,50 @@ TEST(PackageManifest, RefusesEntriesThatReachOutsideTheFolderOrComeFromUntrusted
         e["url"] = c.url;
         EXPECT_EQ(decodes(withEntry(e)), c.accepted) << "path «" << c.path << "» url «" << c.url << "»";
     }
+}
+
+TEST(PackageManifest, RefusesEntriesNamingTheAppsOwnRecords)
+{
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"manifest.json", false},
+        {"./Manifest.JSON", false},
+        {"installed.json", false},
+        {"installed-de.json", false},
+        {"installed-fa.json", false},
+        {"PhonemeRecognizer.prepared.pt", false},
+        {"PhonemeRecognizer.prepared.pt.new-12-0", false},
+        {"PhonemeRecognizer.pending.json", false},
+        {"downloads.json", false},
+        {"voices.bin.sha256", false},
+        {"en/lexicon.json.sha256", false},
+        {".downloads/0a1b.part", false},
+        // The same names inside a language folder, and the package's own files, are the package's.
+        {"en/manifest.json", true},
+        {"en/installed.json", true},
+        {"PhonemeRecognizer.pt", true},
+        {"phoneme_vocab.json", true},
+        {"installed-notes.txt", true},
+    };
+    for (const auto &[path, accepted] : cases) {
+        Json e = entry();
+        e["path"] = path;
+        EXPECT_EQ(decodes(withEntry(e)), accepted) << path;
+    }
+}
+
+TEST(PackageManifest, RefusesMoreEntriesThanAPackageHas)
+{
+    const auto entries = [](std::size_t count) {
+        Json files = Json::array();
+        for (std::size_t i = 0; i < count; ++i) {
+            Json e = entry();
+            e["path"] = "f" + std::to_string(i) + ".bin";
+            files.push_back(e);
+        }
+        return document(files);
+    };
+    EXPECT_EQ(PackageManifest::decode(entries(1000)).files.size(), 1000u);
+    EXPECT_FALSE(decodes(entries(1001)));
 }
 
 TEST(PackageManifest, RefusesNegativeOrAbsurdSizes)

@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <array>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <torch/csrc/jit/serialization/export.h>
 #include <torch/script.h>
 
 #include "app/package/model/ModelContract.h"
+#include "app/package/model/NotEnoughStorage.h"
 #include "app/package/model/torch/Int8Quantization.h"
 #include "app/package/model/torch/LoadingHeap.h"
 #include "app/package/model/torch/TorchErrors.h"
@@ -70,6 +78,50 @@ std::shared_ptr<const TorchPhonemeModel> loaded(const std::filesystem::path &pre
 {
     const LoadingHeap heap;
     return std::make_shared<TorchPhonemeModel>(loadModule(preparedFile));
+// Writes the module through our own writer: libtorch's file writer throws from its destructor
+// when the disk is full, which ends the process. Ours never fails towards libtorch; it keeps the
+// first error, drops what follows, and the error is thrown once libtorch is done.
+void save(const torch::jit::Module &module, const std::filesystem::path &output)
+{
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw PhonemeModelError(std::string("cannot save the prepared model: ") + std::strerror(errno));
+    int error = 0;
+    const auto writer = [fd, &error](const void *data, std::size_t size) -> std::size_t {
+        const char *bytes = static_cast<const char *>(data);
+        std::size_t left = size;
+        while (error == 0 && left > 0) {
+            const ssize_t written = ::write(fd, bytes, left);
+            if (written < 0) {
+                if (errno != EINTR)
+                    error = errno;
+                continue;
+            }
+            bytes += written;
+            left -= std::size_t(written);
+        }
+        return size;
+    };
+    try {
+        torch::jit::ExportModule(module, writer);
+    } catch (const std::exception &e) {
+        ::close(fd);
+        throw PhonemeModelError("cannot save the prepared model: " + TorchErrors::firstLine(e));
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        throw NotEnoughStorage(std::string("writing the prepared model: ") + std::strerror(error));
+    if (error != 0)
+        throw PhonemeModelError(std::string("cannot save the prepared model: ") + std::strerror(error));
+}
+
+// The contract's probe: the output for silence, of the contract's shape and finite.
+at::Tensor probe(torch::jit::Module &module, const std::vector<float> &silence, int classCount)
+{
+    at::Tensor out = TorchPhonemeModel::forward(module, silence, classCount);
+    ModelContract::checkFinite({out.data_ptr<float>(), static_cast<std::size_t>(out.numel())});
+    return out;
 }
 
 } // namespace
@@ -90,7 +142,7 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
     const std::vector<float> silence(ModelContract::kProbeSamples, 0.0f);
     torch::jit::Module module = loadModule(packageFile);
     // The contract is checked on the model as shipped, before anything is changed.
-    TorchPhonemeModel::forward(module, silence, classCount);
+    probe(module, silence, classCount);
 
     torch::jit::Module prepared = frozen(module);
     const at::Tensor reference = TorchPhonemeModel::forward(prepared, silence, classCount);
@@ -154,12 +206,8 @@ PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packag
             }
         }
     }
-    TorchPhonemeModel::forward(prepared, silence, classCount);
-    try {
-        prepared.save(output.string());
-    } catch (const std::exception &e) {
-        throw PhonemeModelError("cannot save the prepared model: " + TorchErrors::firstLine(e));
-    }
+    probe(prepared, silence, classCount);
+    save(prepared, output);
     return info;
 }
 

@@ -9,21 +9,21 @@ using namespace quendal;
 namespace {
 
 // Rows "key:value" → maps with the fields key and value.
-QList<QVariantMap> rowsOf(const QStringList &specs)
+QList<QVariantMap> rowsOf(const QStringList &entries)
 {
     QList<QVariantMap> rows;
-    for (const QString &spec : specs)
-        rows.append({{"key", spec.section(':', 0, 0)}, {"value", spec.section(':', 1)}});
+    for (const QString &entry : entries)
+        rows.append({{"key", entry.section(':', 0, 0)}, {"value", entry.section(':', 1)}});
     return rows;
 }
 
-QStringList specsOf(const RecordListModel &model)
+QStringList entriesOf(const RecordListModel &model)
 {
-    QStringList specs;
+    QStringList entries;
     for (int i = 0; i < model.rowCount(); ++i)
-        specs.append(model.data(model.index(i), model.role("key")).toString() + ':'
-                     + model.data(model.index(i), model.role("value")).toString());
-    return specs;
+        entries.append(model.data(model.index(i), model.role("key")).toString() + ':'
+                       + model.data(model.index(i), model.role("value")).toString());
+    return entries;
 }
 
 // Every row signal of a model, counted.
@@ -67,7 +67,7 @@ TEST(RecordListModel, AppliesANewListRowByRow)
         model.setRows(rowsOf(c.before));
         RowSignals spy(model);
         model.setRows(rowsOf(c.after));
-        EXPECT_EQ(specsOf(model), c.after);
+        EXPECT_EQ(entriesOf(model), c.after);
         EXPECT_EQ(spy.inserted.count(), c.inserted);
         EXPECT_EQ(spy.removed.count(), c.removed);
         EXPECT_EQ(spy.moved.count(), c.moved);

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -102,4 +103,103 @@ TEST(SerialQueue, SharedQueuesAreOnePerName)
     }
     SerialQueue::drainAll();
     EXPECT_EQ(done.load(), 100);
+}
+
+TEST(SerialQueue, StopWaitsForTheRunningJobThenRunsOrDropsTheRest)
+{
+    for (const auto leftovers : {SerialQueue::Leftovers::run, SerialQueue::Leftovers::drop}) {
+        const bool runs = leftovers == SerialQueue::Leftovers::run;
+        SCOPED_TRACE(runs ? "run" : "drop");
+        SerialQueue queue("quendal.test");
+        std::mutex gate;
+        std::unique_lock held(gate);
+        std::atomic<bool> started{false};
+        std::atomic<bool> finished{false};
+        std::atomic<int> queued{0};
+        queue.enqueue([&] {
+            started = true;
+            std::lock_guard wait(gate);
+            finished = true;
+        });
+        for (int i = 0; i < 10; ++i)
+            queue.enqueue([&] { ++queued; });
+        while (!started)
+            std::this_thread::yield();
+        // A caller waiting on a queued job is let go whether the job runs or not.
+        std::atomic<bool> synced{false};
+        std::thread waiter([&] {
+            queue.sync([&] { ++queued; });
+            synced = true;
+        });
+        std::thread stopper([&] { queue.stop(leftovers); });
+        // Dropping lets the waiter go at once: the queued jobs are gone before the gate opens.
+        while (!runs && !synced)
+            std::this_thread::yield();
+        held.unlock();
+        stopper.join();
+        waiter.join();
+        EXPECT_TRUE(finished) << "stop returned while a job still ran";
+        EXPECT_TRUE(queue.stopped());
+        EXPECT_TRUE(synced);
+        const int before = queued;
+        EXPECT_EQ(before, runs ? 11 : 0);
+        // Later jobs run at once on the caller's thread, or never.
+        std::thread::id where;
+        queue.enqueue([&] {
+            ++queued;
+            where = std::this_thread::get_id();
+        });
+        EXPECT_EQ(queued.load(), before + (runs ? 1 : 0));
+        if (runs) {
+            EXPECT_EQ(where, std::this_thread::get_id());
+        }
+        queue.stop(SerialQueue::Leftovers::run); // idempotent: the first rule stays
+        queue.enqueue([&] { ++queued; });
+        EXPECT_EQ(queued.load(), before + (runs ? 2 : 0));
+    }
+}
+
+TEST(SerialQueue, SharedQueuesStopInTheOrderGiven)
+{
+    // The model-like queue's running job writes to the log-like queue when it ends: the log
+    // must still be running then, and is stopped only after.
+    SerialQueue &work = SerialQueue::shared("quendal.test.work");
+    SerialQueue &log = SerialQueue::shared("quendal.test.log");
+    SerialQueue &other = SerialQueue::shared("quendal.test.other");
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<bool> started{false};
+    std::atomic<bool> logRunning{false};
+    std::atomic<bool> logged{false};
+    std::atomic<bool> dropped{true};
+    work.enqueue([&] {
+        started = true;
+        std::lock_guard wait(gate);
+        logRunning = !log.stopped();
+        log.enqueue([&] { logged = log.isCurrent(); });
+    });
+    work.enqueue([&] { dropped = false; });
+    while (!started)
+        std::this_thread::yield();
+    std::thread stopper([&] {
+        SerialQueue::stopShared({{"quendal.test.work", SerialQueue::Leftovers::drop},
+                                 {"quendal.test.log", SerialQueue::Leftovers::run}});
+    });
+    // A waiter on the work queue is let go once its queued jobs are dropped.
+    std::atomic<bool> waited{false};
+    std::thread waiter([&] {
+        work.sync([] {});
+        waited = true;
+    });
+    while (!waited)
+        std::this_thread::yield();
+    held.unlock();
+    waiter.join();
+    stopper.join();
+    EXPECT_TRUE(logRunning);
+    EXPECT_TRUE(logged) << "the line was written on the log's own thread";
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(work.stopped());
+    EXPECT_TRUE(log.stopped());
+    EXPECT_TRUE(other.stopped()) << "every other shared queue stops too";
 }

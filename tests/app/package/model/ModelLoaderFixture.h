@@ -22,9 +22,12 @@ class ModelLoaderTest : public ::testing::Test {
 public:
     ModelLoaderTest() { makeLoader(LearnLanguage::de, runtime); }
 
-    void makeLoader(LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> with)
+    void makeLoader(LearnLanguage language, std::shared_ptr<PhonemeModelRuntime> with,
+                    std::shared_ptr<Scheduler> scheduler = nullptr,
+                    Scheduler::Duration prepareDeadline = ModelLoader::kPrepareDeadline)
     {
-        loader = std::make_unique<ModelLoader>(PackageFolder(models), language, std::move(with), references, worker);
+        loader = std::make_unique<ModelLoader>(PackageFolder(models), language, std::move(with), references, worker,
+                                               nullptr, std::move(scheduler), prepareDeadline);
         events.clear();
         QObject::connect(loader.get(), &ModelLoader::compiling, [this] { events.append("compiling"); });
         QObject::connect(loader.get(), &ModelLoader::filesPresent,

@@ -1,7 +1,13 @@
 // Installing and loading the package's model with the fake runtime:
 // signals, log lines, files, and what stays loaded when a step fails.
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <limits>
+
 #include <gtest/gtest.h>
 
+#include "app/foundation/time/VirtualTime.h"
 #include "tests/app/package/model/ModelLoaderFixture.h"
 #include "tests/support/QtPrinters.h"
 
@@ -93,6 +99,69 @@ TEST_F(ModelLoaderTest, AFailedPreparationKeepsThePreviousModelAndWritesNoRecord
     }
 }
 
+TEST_F(ModelLoaderTest, TooLittleStorageFailsBeforePreparingAndLeftoversGoAtStart)
+{
+    // A preparation an earlier process did not finish; a new loader (a new start) removes it.
+    TempAppEnvironment::writeFileAt(file(QLatin1String(PackageFolder::kPreparedModel)), "previous");
+    TempAppEnvironment::writeFileAt(file(QStringLiteral("PhonemeRecognizer.prepared.pt.new-999999-0")), "half");
+    makeLoader(LearnLanguage::de, runtime);
+    EXPECT_EQ(QDir(models).entryList({"*.new-*"}, QDir::Files), QStringList{});
+
+    // A model larger than the free storage (a sparse file: no real blocks).
+    writePackage();
+    const std::filesystem::path package = file(QLatin1String(PackageFolder::kModelPackage)).toStdString();
+    const auto available = std::filesystem::space(package.parent_path()).available;
+    std::filesystem::resize_file(package, available + (std::uintmax_t(1) << 30));
+    loader->install(4, true);
+    settle();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0], "compiling");
+    EXPECT_TRUE(events[1].startsWith("failed: not enough storage: ")) << events[1].toStdString();
+    EXPECT_TRUE(runtime->preparedClassCounts.empty()) << "nothing was written";
+    EXPECT_EQ(contents(QLatin1String(PackageFolder::kPreparedModel)), "previous");
+    EXPECT_FALSE(QFile::exists(file("installed.json")));
+    EXPECT_EQ(QDir(models).entryList({"*.new-*"}, QDir::Files), QStringList{});
+}
+
+TEST_F(ModelLoaderTest, APreparationPastItsDeadlineIsGivenUpAndKeepsThePreviousModel)
+{
+    auto time = std::make_shared<VirtualTime>();
+    makeLoader(LearnLanguage::de, runtime, time, std::chrono::seconds(60));
+    TempAppEnvironment::writeFileAt(file(QLatin1String(PackageFolder::kPreparedModel)), "previous");
+    writePackage("never ends");
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> entered{false};
+    runtime->whilePreparing = [&entered, released] {
+        entered = true;
+        released.wait();
+    };
+    loader->install(4, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entered.load(); }, 20000));
+    time->advance(std::chrono::seconds(59));
+    EXPECT_EQ(events, QStringList{"compiling"});
+    time->advance(std::chrono::seconds(1));
+    settle();
+    EXPECT_EQ(events, (QStringList{"compiling", "failed: preparing took longer than 60 s"}));
+    EXPECT_EQ(lines().last(), "package: preparing the model failed: preparing took longer than 60 s");
+    EXPECT_FALSE(QFile::exists(file("installed.json")));
+
+    // The model thread is not held: the previous model loads while the preparation still runs.
+    events.clear();
+    loader->load(true);
+    settle();
+    EXPECT_EQ(events, QStringList{"ready"});
+    EXPECT_EQ(static_cast<const FakePhonemeModel &>(*loader->model()).name, "previous");
+
+    // When the preparation ends after all, its model never takes the previous one's place.
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModelWorker::detachedRunning() == 0; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(contents(QLatin1String(PackageFolder::kPreparedModel)), "previous");
+    EXPECT_EQ(QDir(models).entryList({"*.new-*"}, QDir::Files), QStringList{});
+    EXPECT_EQ(events, QStringList{"ready"});
+}
+
 TEST_F(ModelLoaderTest, ABrokenVocabularyLeavesEverythingLoadedUntouched)
 {
     writePackage();
@@ -171,6 +240,21 @@ TEST_F(ModelLoaderTest, AVocabularyThatReadsColumnsTheModelLacksIsRefusedAtLoad)
     settle();
     EXPECT_EQ(events, (QStringList{"ready"}));
     EXPECT_NE(loader->model(), nullptr);
+}
+
+TEST_F(ModelLoaderTest, AModelGivingNonFiniteLogProbabilitiesIsRefusedAtLoad)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const std::vector<float> &row : {std::vector<float>{inf, -inf, -inf, -inf, -inf, -inf},
+                                          std::vector<float>(6, std::numeric_limits<float>::quiet_NaN())}) {
+        writePackage();
+        runtime->row = row;
+        events.clear();
+        loader->load(true);
+        settle();
+        EXPECT_EQ(events, (QStringList{"failed: output holds log-probabilities that are not finite"}));
+        EXPECT_EQ(loader->model(), nullptr);
+    }
 }
 
 TEST_F(ModelLoaderTest, ReloadForTheProcessorAloneWorksOnceThenAnswersFalseAtOnce)

@@ -99,6 +99,15 @@ TEST_F(ModelStoreLoadingTest, AFailedPreparationIsARetryableFailureWithoutInstal
     EXPECT_EQ(installs, 0);
 }
 
+TEST_F(ModelStoreLoadingTest, APreparationShortOfStorageIsTheNoSpaceProblem)
+{
+    store.setManifest(manifest(5));
+    runtime->prepareFailure = "not enough storage: writing the prepared model: No space left on device";
+    compile();
+    EXPECT_EQ(states, (QStringList{"compiling", "failed(noSpace, canRetry: true)"}));
+    EXPECT_FALSE(store.filesPresent());
+}
+
 TEST_F(ModelStoreLoadingTest, NothingIsCompiledWithoutAManifestOrDuringASilentUpdate)
 {
     compile();

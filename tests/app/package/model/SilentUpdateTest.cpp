@@ -197,6 +197,19 @@ TEST_F(SilentUpdateTest, AChangedFileListOfTheSameVersionDownloadsSilentlyWithou
     EXPECT_TRUE(runtime->preparedClassCounts.empty());
 }
 
+TEST_F(SilentUpdateTest, AVersionThatIsNotAdoptedIsNotRecordedAsInstalled)
+{
+    // Installed 1, manifest 3 held, the host offers 2 with nothing missing: 2 is not in use.
+    installed(package("model v1", kVocabulary1), 3);
+    ASSERT_TRUE(env.writeFile("Models/installed.json", R"({"version":1})"));
+    hostPackage(host, package("model v1", kVocabulary1), 2);
+    start(); // its check runs an update
+    ASSERT_EQ(store->state(), State::ready());
+    checkForUpdateAndWait(true);
+    EXPECT_EQ(store->manifest()->version, 3);
+    EXPECT_EQ(env.readFile("Models/installed.json"), R"({"version":1})");
+}
+
 TEST_F(SilentUpdateTest, ANewerVersionWithNothingMissingRewritesOnlyTheVersion)
 {
     installed(package("model v1", kVocabulary1), 1);

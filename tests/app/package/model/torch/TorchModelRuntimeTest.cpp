@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+#include "app/package/model/NotEnoughStorage.h"
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "app/package/model/torch/TorchThreads.h"
 #include "tests/app/package/model/ModelTestSupport.h"
@@ -90,6 +91,8 @@ TEST_F(TorchModelRuntimeTest, ModelsThatBreakTheContractAreRefusedWithAReason)
         {data("tiny.pt"), 7, "output [1, 50, 6] has 6 classes, the vocabulary 7"},
         {data("wrong-frames.pt"), 6, "has 100 frames for 16000 samples"},
         {data("raising.pt"), 6, "model run failed"},
+        {data("infinite.pt"), 6, "not finite"},
+        {data("nan.pt"), 6, "not finite"},
         {fs::path(m_dir.path().toStdString()) / "garbage.pt", 6, "cannot load garbage.pt"},
         {fs::path(m_dir.path().toStdString()) / "absent.pt", 6, "cannot load absent.pt"},
     };
@@ -104,6 +107,17 @@ TEST_F(TorchModelRuntimeTest, ModelsThatBreakTheContractAreRefusedWithAReason)
             EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
         }
         EXPECT_FALSE(fs::exists(output()));
+    }
+}
+
+TEST_F(TorchModelRuntimeTest, AFullDiskWhileSavingIsAnErrorNotTheEndOfTheProcess)
+{
+    // Every write to /dev/full fails for want of space.
+    try {
+        runtime.prepare(data("tiny.pt"), "/dev/full", 6, TorchModelRuntime::Quantization::never);
+        ADD_FAILURE() << "prepared";
+    } catch (const NotEnoughStorage &e) {
+        EXPECT_EQ(std::string(e.what()).rfind(NotEnoughStorage::kText, 0), 0u) << e.what();
     }
 }
 

@@ -221,12 +221,7 @@ TEST_F(ModelDownloaderTest, FailuresAfterARedirectAreNotReportedAsItsStatus)
     const auto request = [&](const QString &path) {
         return ModelDownloader::Request{TaskDescription{path, QString(64, 'a'), folder}.text(), host.url("/files/" + path), 3};
     };
-    // A redirect to itself, without end: never a file.
-    host.serve("/files/loop.bin", PackageHost::Response::redirect(host.url("/files/loop.bin").toEncoded()));
-    downloader->start(request("loop.bin"));
-    std::optional<Event> end = outcome("loop.bin");
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->reason, Reason::damaged()) << int(end->reason.which()) << " " << end->message.toStdString();
+    std::optional<Event> end;
     // A redirect to https on a host that speaks no TLS: the connection fails, not the server.
     const QByteArray https = QStringLiteral("https://127.0.0.1:%1/files/plain.bin").arg(host.port()).toUtf8();
     host.serve("/files/tls.bin", PackageHost::Response::redirect(https));

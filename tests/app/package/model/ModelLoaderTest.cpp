@@ -248,6 +248,7 @@ TEST_F(ModelLoaderTest, AModelGivingNonFiniteLogProbabilitiesIsRefusedAtLoad)
     for (const std::vector<float> &row : {std::vector<float>{inf, -inf, -inf, -inf, -inf, -inf},
                                           std::vector<float>(6, std::numeric_limits<float>::quiet_NaN())}) {
         writePackage();
+        TempAppEnvironment::writeFileAt(file(QLatin1String(PackageFolder::kPreparedModel)), "prepared");
         runtime->row = row;
         events.clear();
         loader->load(true);

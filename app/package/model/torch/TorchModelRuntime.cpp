@@ -78,6 +78,8 @@ std::shared_ptr<const TorchPhonemeModel> loaded(const std::filesystem::path &pre
 {
     const LoadingHeap heap;
     return std::make_shared<TorchPhonemeModel>(loadModule(preparedFile));
+}
+
 // Writes the module through our own writer: libtorch's file writer throws from its destructor
 // when the disk is full, which ends the process. Ours never fails towards libtorch; it keeps the
 // first error, drops what follows, and the error is thrown once libtorch is done.

@@ -28,7 +28,8 @@ public:
     static constexpr float kAmbienceScale = 0.55f;
     static constexpr double kCrossfadeSeconds = 1.2;
 
-    // Builds the players; the output is not started until a sound needs it.
+    // Builds the players on an output of their own (they pause it when they go); the output is
+    // not started until a sound needs it.
     GameSounds(std::shared_ptr<AudioOutput> output, Scheduler &scheduler);
     ~GameSounds();
     GameSounds(const GameSounds &) = delete;

@@ -35,6 +35,28 @@ inline double crossingsPerSecond(const std::vector<float> &s, std::size_t from, 
     return crossings * static_cast<double>(rate) / static_cast<double>(to - from);
 }
 
+// The loudest stretch of `window` samples among those starting every `hop` samples: where it
+// starts and its RMS level (a recording's loudest part is the sound played into it).
+struct Stretch {
+    std::size_t start = 0;
+    double rms = 0;
+};
+inline Stretch loudestStretch(const std::vector<float> &s, std::size_t window, std::size_t hop)
+{
+    Stretch best;
+    double bestEnergy = -1;
+    for (std::size_t at = 0; at + window <= s.size(); at += hop) {
+        double energy = 0;
+        for (std::size_t i = at; i < at + window; ++i)
+            energy += static_cast<double>(s[i]) * s[i];
+        if (energy > bestEnergy) {
+            bestEnergy = energy;
+            best = {at, std::sqrt(energy / static_cast<double>(window))};
+        }
+    }
+    return best;
+}
+
 // Delivers the completions the audio side posted to the application's thread.
 inline void deliverCompletions()
 {

@@ -1,0 +1,49 @@
+#pragma once
+// Records the test sound server's output (16 kHz) while a test plays into it:
+//   test::OutputCapture capture(server, dir.filePath("monitor.wav"));
+//   ASSERT_TRUE(capture.isRecording());  …play…  const auto heard = capture.finish();
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/audio/AudioFile.h"
+#include "support/SoundServer.h"
+
+namespace quendal::test {
+
+class OutputCapture {
+public:
+    static constexpr int kRate = 16000;
+
+    OutputCapture(testing::SoundServer &server, const QString &path) : m_server(server), m_path(path)
+    {
+        m_recording = server.startCapturingOutput(path, kRate);
+        m_elapsed.start();
+        if (m_recording)
+            QTest::qWait(300); // the recorder's stream is up before the sound starts
+    }
+
+    bool isRecording() const { return m_recording; }
+
+    // Waits until the recording covers all that was played and a little more (the recorder
+    // writes late and in chunks), stops it and returns its samples.
+    std::vector<float> finish()
+    {
+        const auto wanted = 44 + static_cast<qint64>(sizeof(float)) * kRate * (m_elapsed.elapsed() + 400) / 1000;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(m_path).size() >= wanted; }, 10000));
+        EXPECT_TRUE(m_server.stopCapturingOutput());
+        m_recording = false;
+        return *AudioFile::read(m_path)->samples;
+    }
+
+private:
+    testing::SoundServer &m_server;
+    QString m_path;
+    QElapsedTimer m_elapsed;
+    bool m_recording = false;
+};
+
+} // namespace quendal::test

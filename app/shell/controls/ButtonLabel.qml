@@ -13,12 +13,21 @@ Item {
     property font font
     property real spacing: 8
 
+    // The text's width on one line, measured apart from the label: the label's own implicit size
+    // follows its wrapping, and binding its width to it loops.
+    readonly property real textWidth: Math.ceil(metrics.advanceWidth) + 1
     // The symbol stays only while it leaves the text its whole width on one line.
     readonly property bool symbolFits: systemImage !== ""
-                                       && (width <= 0 || symbol.implicitWidth + spacing + label.implicitWidth <= width)
+                                       && (width <= 0 || symbol.implicitWidth + spacing + textWidth <= width)
 
-    implicitWidth: (systemImage !== "" ? symbol.implicitWidth + spacing : 0) + label.implicitWidth
-    implicitHeight: Math.max(symbol.visible ? symbol.implicitHeight : 0, label.height)
+    implicitWidth: (systemImage !== "" ? symbol.implicitWidth + spacing : 0) + textWidth
+    implicitHeight: Math.max(symbol.visible ? symbol.implicitHeight : 0, label.contentHeight)
+
+    TextMetrics {
+        id: metrics
+        font: root.font
+        text: root.text
+    }
 
     Row {
         id: row
@@ -44,8 +53,8 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
-            width: root.width > 0 ? Math.min(implicitWidth, root.width - (symbol.visible ? symbol.width + root.spacing : 0))
-                                  : implicitWidth
+            width: root.width > 0 ? Math.min(root.textWidth, root.width - (root.symbolFits ? symbol.implicitWidth + root.spacing : 0))
+                                  : root.textWidth
             anchors.verticalCenter: parent.verticalCenter
         }
     }

@@ -69,6 +69,7 @@ void QtAudioOutput::stopSink()
     m_source = nullptr;
     m_started = false;
     m_running = false;
+    m_bufferMs = 0;
 }
 
 bool QtAudioOutput::sinkRuns() const
@@ -91,6 +92,8 @@ bool QtAudioOutput::start(int sampleRate, Render render)
         format.setChannelCount(1);
         format.setSampleFormat(QAudioFormat::Float);
         m_sink = new QAudioSink(device, format);
+        const qsizetype bytesPerMs = qsizetype(sampleRate) * qsizetype(sizeof(float)) / 1000;
+        m_sink->setBufferSize(bytesPerMs * kRequestedBufferMs);
         m_source = new RenderDevice(std::move(render));
         m_source->open(QIODevice::ReadOnly);
         m_sink->start(m_source);
@@ -99,6 +102,7 @@ bool QtAudioOutput::start(int sampleRate, Render render)
             return;
         }
         m_rate = sampleRate;
+        m_bufferMs = bytesPerMs > 0 ? int(m_sink->bufferSize() / bytesPerMs) : 0;
         m_started = true;
         m_running = true;
         ok = true;

@@ -29,6 +29,13 @@ public:
     bool isRunning() const override;
     bool isStarted() const override;
     int sampleRate() const override { return m_rate.load(); }
+    // What the sound server holds ahead of the speaker once started: the delay of every sound.
+    int bufferMilliseconds() const { return m_bufferMs.load(); }
+
+    // Asked of the sound server. Without a request it keeps about two seconds queued, and
+    // an effect or a reference word would sound that long after the learner's action; below
+    // 100 ms a busy processor starves the stream into silence.
+    static constexpr int kRequestedBufferMs = 100;
 
 private:
     class RenderDevice;
@@ -45,6 +52,7 @@ private:
     QAudioSink *m_sink = nullptr;
     RenderDevice *m_source = nullptr;
     std::atomic<int> m_rate{0};
+    std::atomic<int> m_bufferMs{0};
     std::atomic<bool> m_started{false};
     std::atomic<bool> m_running{false};
 };

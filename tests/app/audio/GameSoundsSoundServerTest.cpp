@@ -39,7 +39,12 @@ TEST(GameSoundsSoundServer, ASynthesisedEffectArrivesAtTheOutput)
         sounds.play(GameSoundEffect::of(GameSoundEffect::Kind::turn));
         EXPECT_TRUE(output->isRunning());
         EXPECT_EQ(output->sampleRate(), 44100);
-        // The sink reads well ahead of the device: the tone leaves it seconds after it was played.
+        // An effect follows the learner's action at once: the sound server holds no queue of
+        // seconds ahead of the speaker.
+        EXPECT_GT(output->bufferMilliseconds(), 0);
+        EXPECT_LE(output->bufferMilliseconds(), 250);
+        // The monitor's recorder starts late and writes in chunks: the output stays up until
+        // it has caught the tone.
         QTest::qWait(3000);
     }
     AppPaths::resetOverrides();

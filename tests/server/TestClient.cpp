@@ -6,8 +6,13 @@
 
 namespace quendal::server::testing {
 
-TestClient::TestClient(const QUrl &url)
+TestClient::TestClient(const QUrl &url, bool trustAnyCertificate)
 {
+    if (trustAnyCertificate) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        m_socket.setSslConfiguration(tls);
+    }
     QObject::connect(&m_socket, &QWebSocket::textMessageReceived, [this](const QString &text) {
         received.push_back(QJsonDocument::fromJson(text.toUtf8()).object());
     });

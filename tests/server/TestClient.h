@@ -12,7 +12,8 @@ namespace quendal::server::testing {
 
 class TestClient {
 public:
-    explicit TestClient(const QUrl &url);
+    // trustAnyCertificate: wss:// to a server with a self-signed certificate.
+    explicit TestClient(const QUrl &url, bool trustAnyCertificate = false);
     explicit TestClient(quint16 port);
     ~TestClient();
 

@@ -65,6 +65,8 @@ quint16 Listener::port() const
 void Listener::accept()
 {
     while (QTcpSocket *socket = m_tcp->nextPendingConnection()) {
+        // Race messages are small and wanted at once: no waiting to fill a segment.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QIODevice::readyRead, this, [this, socket] { route(socket); });
         QTimer::singleShot(kRequestTimeoutMs, socket, [socket] {

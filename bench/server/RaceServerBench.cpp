@@ -11,7 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSemaphore>
-#include <QTest>
+#include <QTimer>
 #include <QThread>
 #include <QWebSocket>
 #include <benchmark/benchmark.h>
@@ -90,9 +90,20 @@ struct Client {
     qint64 advances = 0;
 };
 
+// Runs the event loop until done (or a minute passed). Unlike QTest::qWaitFor it never sleeps
+// between checks, which would add up to 10 ms to every latency.
 bool waitFor(const std::function<bool()> &done)
 {
-    return QTest::qWaitFor(done, 60'000);
+    QTimer wake; // the loop wakes at least this often to check the deadline
+    wake.start(100);
+    QElapsedTimer deadline;
+    deadline.start();
+    while (!done()) {
+        if (deadline.elapsed() > 60'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 // A running race of six; extra idle clients sit in lobbies of their own.
@@ -146,7 +157,7 @@ void BM_RelayThroughput(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kBatch * 5);
 }
-BENCHMARK(BM_RelayThroughput)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RelayThroughput)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // One "advance" from the start of its sending until the last of the five others has it, with
 // 1,000 clients connected (994 of them in lobbies of their own).

@@ -56,6 +56,21 @@ protected:
         send(peer, hello("join", token, {{"code", code}}));
     }
 
+    // A room of two: a ("ta") created it, b ("tb") joined.
+    struct Pair {
+        FakePeer &a;
+        FakePeer &b;
+        QString code;
+    };
+    Pair pair()
+    {
+        FakePeer &a = connect();
+        const QString code = create(a, QStringLiteral("ta"));
+        FakePeer &b = connect();
+        join(b, QStringLiteral("tb"), code);
+        return {a, b, code};
+    }
+
     static QJsonObject definition() { return {{"id", "race-1"}, {"stations", QJsonArray{1, 2, 3, 4, 5}}}; }
 
     void startRace(FakePeer &host) { send(host, {{"t", "newRace"}, {"definition", definition()}}); }

@@ -27,7 +27,7 @@ protected:
         static const QRegularExpression line(QStringLiteral("listening on wss?://127\\.0\\.0\\.1:(\\d+)/rennen/ws"));
         QByteArray out;
         QRegularExpressionMatch match;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             out += program.readAllStandardOutput();
             match = line.match(QString::fromUtf8(out));
             return match.hasMatch() || program.state() == QProcess::NotRunning;
@@ -61,7 +61,7 @@ TEST_F(ProgramTest, ServesHealthAndRacesOnOnePort)
     ASSERT_TRUE(http.waitForConnected(5000));
     http.write("GET /rennen/health HTTP/1.1\r\nHost: x\r\n\r\n");
     QByteArray response;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         response += http.readAll();
         return response.contains("}");
     }, 5000);

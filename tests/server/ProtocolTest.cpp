@@ -35,7 +35,7 @@ std::pair<QByteArray, QByteArray> httpGet(quint16 port, const QByteArray &path)
         return {};
     socket.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     QByteArray response;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         response += socket.readAll();
         return socket.state() == QAbstractSocket::UnconnectedState;
     }, 5000);
@@ -63,6 +63,16 @@ protected:
             racers.back()->send(hello("join", QStringLiteral("%1-%2").arg(prefix).arg(i), {{"code", code}}));
             EXPECT_FALSE(racers.back()->next(QStringLiteral("room")).isEmpty());
         }
+        return code;
+    }
+
+    // The same, with the host's race started and seen by everyone.
+    QString racingRoom(std::vector<std::unique_ptr<TestClient>> &racers, int n)
+    {
+        const QString code = room(racers, n);
+        racers[0]->send({{"t", "newRace"}, {"definition", kDefinition}});
+        for (auto &c : racers)
+            EXPECT_FALSE(c->next(QStringLiteral("race")).isEmpty());
         return code;
     }
 };
@@ -169,10 +179,7 @@ TEST_P(RaceToResultsTest, RacersDriveToResultsAndTheirPointsAreStored)
     startServer();
     const int n = GetParam();
     std::vector<std::unique_ptr<TestClient>> r;
-    room(r, n);
-    r[0]->send({{"t", "newRace"}, {"definition", kDefinition}});
-    for (auto &c : r)
-        ASSERT_FALSE(c->next(QStringLiteral("race")).isEmpty());
+    racingRoom(r, n);
     // Racer i finishes as the (n - i)th; each waits for its own finish to come back, so the
     // server's clock orders them.
     for (int i = n - 1; i >= 0; --i) {
@@ -188,7 +195,7 @@ TEST_P(RaceToResultsTest, RacersDriveToResultsAndTheirPointsAreStored)
         // Finishing times count in milliseconds: the next racer finishes in a later one.
         QElapsedTimer tick;
         tick.start();
-        QTest::qWaitFor([&] { return tick.elapsed() >= 2; });
+        (void)QTest::qWaitFor([&] { return tick.elapsed() >= 2; });
     }
     for (int i = 0; i < n; ++i) {
         TestClient &c = *r[std::size_t(i)];
@@ -208,10 +215,8 @@ TEST_F(ProtocolTest, AClientThatReconnectsInTheMiddleOfARaceGetsItsSeatBack)
 {
     startServer();
     std::vector<std::unique_ptr<TestClient>> r;
-    const QString code = room(r, 2);
+    const QString code = racingRoom(r, 2);
     const QString idB = r[1]->received[0].value("you").toString();
-    r[0]->send({{"t", "newRace"}, {"definition", kDefinition}});
-    ASSERT_FALSE(r[1]->next(QStringLiteral("race")).isEmpty());
     r[1]->send({{"t", "advance"}, {"progress", 3}, {"finished", false}});
     ASSERT_FALSE(r[0]->next(QStringLiteral("advance")).isEmpty());
     r[1]->abort();
@@ -237,9 +242,7 @@ TEST_F(ProtocolTest, PointsSurviveARestartOfTheServer)
     startServer();
     {
         std::vector<std::unique_ptr<TestClient>> r;
-        room(r, 2);
-        r[0]->send({{"t", "newRace"}, {"definition", kDefinition}});
-        ASSERT_FALSE(r[1]->next(QStringLiteral("race")).isEmpty());
+        racingRoom(r, 2);
         r[0]->send({{"t", "advance"}, {"progress", 5}, {"finished", true}});
         ASSERT_FALSE(r[1]->next(QStringLiteral("advance")).isEmpty());
         r[1]->send({{"t", "advance"}, {"progress", 5}, {"finished", true}});
@@ -308,9 +311,7 @@ TEST_F(ProtocolTest, UnreadableFramesAreDroppedAndTheRoomCarriesOn)
 {
     startServer();
     std::vector<std::unique_ptr<TestClient>> r;
-    room(r, 2);
-    r[0]->send({{"t", "newRace"}, {"definition", kDefinition}});
-    ASSERT_FALSE(r[1]->next(QStringLiteral("race")).isEmpty());
+    racingRoom(r, 2);
     for (const QByteArray &junk : {QByteArray("not json"), QByteArray("[1,2]"), QByteArray("{}"), QByteArray("{\"t\":5}"),
                                    QByteArray("{\"t\":\"warp\",\"speed\":9}"), QByteArray("\xff\xfe{")})
         r[1]->sendRaw(junk, junk.startsWith('\xff'));

@@ -87,10 +87,7 @@ TEST_F(RoomsTest, GreetingsAndRoomMessagesThatCannotBeServedGetTheirErrorCode)
 
 TEST_F(RoomsTest, TwoRacersRaceToResultsAndPointsWithTheServersFinishingTimes)
 {
-    FakePeer &a = connect();
-    const QString code = create(a, QStringLiteral("ta"));
-    FakePeer &b = connect();
-    join(b, QStringLiteral("tb"), code);
+    auto [a, b, code] = pair();
     const QString idA = a.last(QStringLiteral("room")).value("you").toString();
     const QString idB = b.last(QStringLiteral("room")).value("you").toString();
 
@@ -180,10 +177,7 @@ TEST_F(RoomsTest, SixRacersArePlacedByFinishTimeThenProgressAndPaidByPlace)
 
 TEST_F(RoomsTest, AReconnectionInTheMiddleOfARaceKeepsTheSeat)
 {
-    FakePeer &a = connect();
-    const QString code = create(a, QStringLiteral("ta"));
-    FakePeer &b = connect();
-    join(b, QStringLiteral("tb"), code);
+    auto [a, b, code] = pair();
     const QString idB = b.last(QStringLiteral("room")).value("you").toString();
     startRace(a);
     send(b, {{"t", "advance"}, {"progress", 2}, {"mistakes", 1}, {"crosses", 0}});
@@ -211,10 +205,7 @@ TEST_F(RoomsTest, AReconnectionInTheMiddleOfARaceKeepsTheSeat)
 
 TEST_F(RoomsTest, ARacerOfflineBeyondTheGraceIsOutAndTheRaceEnds)
 {
-    FakePeer &a = connect();
-    const QString code = create(a, QStringLiteral("ta"));
-    FakePeer &b = connect();
-    join(b, QStringLiteral("tb"), code);
+    auto [a, b, code] = pair();
     startRace(a);
     hub->disconnected(b);
     finish(a);
@@ -230,10 +221,7 @@ TEST_F(RoomsTest, ARacerOfflineBeyondTheGraceIsOutAndTheRaceEnds)
 
 TEST_F(RoomsTest, TheHostRoleMovesOnWhenTheHostLeavesOrStaysAway)
 {
-    FakePeer &a = connect();
-    const QString code = create(a, QStringLiteral("ta"));
-    FakePeer &b = connect();
-    join(b, QStringLiteral("tb"), code);
+    auto [a, b, code] = pair();
     FakePeer &c = connect();
     join(c, QStringLiteral("tc"), code);
     const QString idA = a.last(QStringLiteral("room")).value("you").toString();
@@ -256,10 +244,7 @@ TEST_F(RoomsTest, TheHostRoleMovesOnWhenTheHostLeavesOrStaysAway)
 
 TEST_F(RoomsTest, LeavingTheRaceAndComingBack)
 {
-    FakePeer &a = connect();
-    const QString code = create(a, QStringLiteral("ta"));
-    FakePeer &b = connect();
-    join(b, QStringLiteral("tb"), code);
+    auto [a, b, code] = pair();
     const QString idB = b.last(QStringLiteral("room")).value("you").toString();
     startRace(a);
     send(b, {{"t", "leaveRace"}});

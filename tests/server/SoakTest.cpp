@@ -202,7 +202,7 @@ TEST_F(RaceServerSoak, TwoHundredClientsWithRandomDropsLoseNoPointsAndLeakNoRoom
             bot->step(clock.elapsed());
     });
     stepper.start(kStepMs);
-    QTest::qWaitFor([&] { return clock.elapsed() >= seconds * 1000; }, (seconds + 5) * 1000);
+    (void)QTest::qWaitFor([&] { return clock.elapsed() >= seconds * 1000; }, (seconds + 5) * 1000);
     stepper.stop();
     for (auto &bot : bots)
         bot->stop();

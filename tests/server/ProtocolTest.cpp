@@ -147,6 +147,18 @@ TEST_F(ProtocolTest, EveryRoomMessageTravelsWithTheSendersIdAndNeverAToken)
             EXPECT_FALSE(QJsonDocument(m).toJson().contains("racer-")) << QJsonDocument(m).toJson().toStdString();
 }
 
+TEST_F(ProtocolTest, ErrorsCarryTheirCodeAndKeepTheConnection)
+{
+    startServer();
+    auto c = client();
+    c->send(hello("join", QStringLiteral("lost"), {{"code", "QQQQQQ"}}));
+    EXPECT_EQ(c->next(QStringLiteral("error")), (QJsonObject{{"t", "error"}, {"msg", "not_found"}}));
+    c->send({{"t", "horn"}});
+    EXPECT_EQ(c->next(QStringLiteral("error")).value("msg").toString(), "no_room");
+    c->send(hello("create", QStringLiteral("lost")));
+    EXPECT_FALSE(c->next(QStringLiteral("room")).isEmpty());
+}
+
 TEST_F(ProtocolTest, MatchmakingQueuesCountsDownAndAsksOneClientToBuild)
 {
     options.timing.queueCountdown = 1s;

@@ -10,11 +10,6 @@ namespace {
 constexpr char kCodeLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr int kCodeLength = 6;
 
-WireMessage error(const QString &code)
-{
-    return WireMessage::make(QStringLiteral("error")).set("msg", code);
-}
-
 bool isRoomMessage(const QString &t)
 {
     static const QStringList types{"newRace", "advance", "mistake", "vote",    "horn",
@@ -59,7 +54,7 @@ void RaceHub::received(Peer &peer, const WireMessage &message)
     } else if (isRoomMessage(t)) {
         const auto room = m_rooms.find(it->second.room);
         if (room == m_rooms.end() || room->second->isClosed())
-            peer.send(error(QStringLiteral("no_room")));
+            peer.send(WireMessage::error(QStringLiteral("no_room")));
         else
             room->second->handle(peer, message);
     }
@@ -103,7 +98,7 @@ void RaceHub::greet(Peer &peer, const WireMessage &message)
 {
     const auto greeting = Greeting::from(message);
     if (!greeting) {
-        peer.send(error(QStringLiteral("bad_token")));
+        peer.send(WireMessage::error(QStringLiteral("bad_token")));
         return;
     }
     const QString &t = message.type();
@@ -115,7 +110,7 @@ void RaceHub::greet(Peer &peer, const WireMessage &message)
     if (t == QLatin1String("join")) {
         const auto found = m_rooms.find(greeting->code);
         if (found == m_rooms.end() || found->second->isClosed()) {
-            peer.send(error(QStringLiteral("not_found")));
+            peer.send(WireMessage::error(QStringLiteral("not_found")));
             return;
         }
         Room &room = *found->second;
@@ -129,7 +124,7 @@ void RaceHub::greet(Peer &peer, const WireMessage &message)
         }
         const Room::Entered entered = room.enter(peer, *greeting);
         if (!entered.error.isEmpty()) {
-            peer.send(error(entered.error));
+            peer.send(WireMessage::error(entered.error));
             return;
         }
         forget(entered.replaced);

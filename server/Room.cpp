@@ -1,7 +1,6 @@
 #include "server/Room.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QJsonArray>
 
@@ -13,11 +12,6 @@ namespace quendal::server {
 namespace {
 
 constexpr int kMaxEmoji = 8;
-
-WireMessage error(const char *code)
-{
-    return WireMessage::make(QStringLiteral("error")).set("msg", QLatin1String(code));
-}
 
 } // namespace
 
@@ -108,7 +102,7 @@ void Room::handle(Peer &peer, const WireMessage &m)
         const bool isHost = seat->racer.id == m_hostId;
         const bool isBuilder = !m_builderId.isEmpty() && seat->racer.id == m_builderId;
         if (m_state == State::Running) {
-            peer.send(error("race_run"));
+            peer.send(WireMessage::error(QStringLiteral("race_run")));
             return;
         }
         const auto definition = m.object("definition");
@@ -470,7 +464,7 @@ void Room::close(const QString &errorCode)
     if (m_closed)
         return;
     if (!errorCode.isEmpty())
-        broadcast(WireMessage::make(QStringLiteral("error")).set("msg", errorCode));
+        broadcast(WireMessage::error(errorCode));
     m_closed = true;
 }
 

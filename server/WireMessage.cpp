@@ -30,6 +30,11 @@ WireMessage WireMessage::make(const QString &type)
     return message;
 }
 
+WireMessage WireMessage::error(const QString &code)
+{
+    return make(QStringLiteral("error")).set("msg", code);
+}
+
 std::optional<QString> WireMessage::text(const char *key) const
 {
     const QJsonValue v = m_json.value(QLatin1String(key));

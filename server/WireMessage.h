@@ -16,6 +16,8 @@ public:
     static std::optional<WireMessage> decode(const QByteArray &utf8);
     // A message of the given type and nothing else, to fill with set().
     static WireMessage make(const QString &type);
+    // {"t": "error", "msg": code}
+    static WireMessage error(const QString &code);
 
     const QString &type() const { return m_type; }
     std::optional<QString> text(const char *key) const;

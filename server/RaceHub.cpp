@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 
+#include "server/ServerLog.h"
+
 namespace quendal::server {
 
 namespace {
@@ -37,6 +39,11 @@ void RaceHub::connected(Peer &peer)
 
 void RaceHub::received(Peer &peer, const WireMessage &message)
 {
+    guarded([&] { dispatch(peer, message); });
+}
+
+void RaceHub::dispatch(Peer &peer, const WireMessage &message)
+{
     auto it = m_peers.find(&peer);
     if (it == m_peers.end())
         return;
@@ -59,7 +66,6 @@ void RaceHub::received(Peer &peer, const WireMessage &message)
             room->second->handle(peer, message);
     }
     // Anything else (an unknown type from a newer app) is ignored.
-    dropClosedRooms();
 }
 
 void RaceHub::disconnected(Peer &peer)
@@ -67,19 +73,34 @@ void RaceHub::disconnected(Peer &peer)
     auto it = m_peers.find(&peer);
     if (it == m_peers.end())
         return;
-    if (it->second.queued)
-        m_queue.remove(peer);
-    if (const auto room = m_rooms.find(it->second.room); room != m_rooms.end())
-        room->second->disconnect(peer);
+    const Place place = it->second;
     m_peers.erase(it);
-    dropClosedRooms();
+    guarded([&] {
+        if (place.queued)
+            m_queue.remove(peer);
+        if (const auto room = m_rooms.find(place.room); room != m_rooms.end())
+            room->second->disconnect(peer);
+    });
 }
 
 void RaceHub::tick()
 {
-    m_queue.tick();
-    for (auto &[code, room] : m_rooms)
-        room->tick();
+    guarded([&] {
+        m_queue.tick();
+        for (auto &[code, room] : m_rooms)
+            room->tick();
+    });
+}
+
+void RaceHub::guarded(const std::function<void()> &work)
+{
+    // The points store is the one part that fails at run time (a full disk, a locked file): the
+    // message or tick it hit is lost, the server and its rooms go on.
+    try {
+        work();
+    } catch (const PointsStoreError &e) {
+        qCCritical(raceServerLog, "%s", e.what());
+    }
     dropClosedRooms();
 }
 
@@ -178,6 +199,7 @@ Room &RaceHub::newRoom(bool isPublic, const Greeting &opener)
     const QString code = newCode();
     auto &slot = m_rooms[code];
     slot = std::make_unique<Room>(code, isPublic, opener, m_context);
+    qCInfo(raceServerLog, "room %s opened (%s)", qPrintable(code), isPublic ? "public" : "private");
     return *slot;
 }
 
@@ -223,6 +245,7 @@ void RaceHub::dropClosedRooms()
             continue;
         }
         const QString code = it->first;
+        qCInfo(raceServerLog, "room %s closed", qPrintable(code));
         for (auto &[peer, place] : m_peers)
             if (place.room == code)
                 place.room.clear();

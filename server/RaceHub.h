@@ -47,6 +47,9 @@ private:
         bool queued = false;
     };
 
+    void dispatch(Peer &peer, const WireMessage &message);
+    // Runs work, logs a failure of the points store, drops rooms that closed.
+    void guarded(const std::function<void()> &work);
     void greet(Peer &peer, const WireMessage &message);
     void leaveEverywhere(Peer &peer, const QString &token);
     void formRoom(std::vector<MatchQueue::Entry> members);

@@ -6,6 +6,7 @@
 
 #include "server/PointsRule.h"
 #include "server/SafeText.h"
+#include "server/ServerLog.h"
 
 namespace quendal::server {
 
@@ -286,6 +287,7 @@ void Room::startRace(const QJsonObject &definition)
     m_state = State::Running;
     m_startedAtMs = m_context.wallMs();
     m_startedMono = m_context.monoMs();
+    qCInfo(raceServerLog, "room %s: race with %d racers", qPrintable(m_code), m_field);
     broadcast(WireMessage::make(QStringLiteral("race"))
                   .set("definition", definition)
                   .set("players", players())
@@ -398,17 +400,24 @@ void Room::finishRace()
     for (std::size_t i = 0; i < order.size(); ++i) {
         Seat &seat = *order[i];
         seat.racer.place = int(i) + 1;
-        const int delta = PointsRule::delta(*seat.racer.place, m_field, seat.racer.finished);
-        qint64 total = 0;
-        if (delta > 0) {
-            total = m_context.points.add(seat.token, outcome.statsKey, delta);
-        } else {
-            const auto totals = m_context.points.totals(seat.token);
-            const auto it = totals.find(outcome.statsKey);
-            total = it == totals.end() ? 0 : it->second;
+        RaceOutcome::Entry entry{seat.token, *seat.racer.place, seat.racer.finished,
+                                 PointsRule::delta(*seat.racer.place, m_field, seat.racer.finished), 0, true};
+        try {
+            if (entry.delta > 0) {
+                entry.total = m_context.points.add(seat.token, outcome.statsKey, entry.delta);
+            } else {
+                const auto totals = m_context.points.totals(seat.token);
+                const auto it = totals.find(outcome.statsKey);
+                entry.total = it == totals.end() ? 0 : it->second;
+            }
+            seat.racer.league = PointsRule::league(entry.total);
+        } catch (const PointsStoreError &e) {
+            // The race still ends for everyone; this racer hears of no points it does not have.
+            qCCritical(raceServerLog, "room %s: %s", qPrintable(m_code), e.what());
+            entry.delta = 0;
+            entry.stored = false;
         }
-        seat.racer.league = PointsRule::league(total);
-        outcome.entries.push_back({seat.token, *seat.racer.place, seat.racer.finished, delta, total});
+        outcome.entries.push_back(entry);
         results.append(seat.racer.toJson());
     }
     broadcast(WireMessage::make(QStringLiteral("results")).set("players", results));
@@ -417,6 +426,8 @@ void Room::finishRace()
         if (!seat.peer)
             continue;
         const RaceOutcome::Entry &e = outcome.entries[i];
+        if (!e.stored)
+            continue;
         seat.peer->send(WireMessage::make(QStringLiteral("points"))
                             .set("delta", e.delta)
                             .set("total", e.total)
@@ -427,6 +438,7 @@ void Room::finishRace()
     for (Seat &seat : m_seats)
         seat.inRace = false;
     std::erase_if(m_seats, [](const Seat &s) { return s.gone; });
+    qCInfo(raceServerLog, "room %s: results of %d racers", qPrintable(m_code), m_field);
     if (m_context.onOutcome)
         m_context.onOutcome(outcome);
 }

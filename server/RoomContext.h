@@ -21,8 +21,9 @@ struct RaceOutcome {
         QString token;
         int place = 0;
         bool finished = false;
-        int delta = 0;
+        int delta = 0;      // as stored: 0 when the store failed
         qint64 total = 0;
+        bool stored = true; // false: the store failed, the racer was told nothing
     };
     QString code;
     QString statsKey;

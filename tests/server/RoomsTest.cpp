@@ -306,5 +306,41 @@ TEST_F(RoomsTest, PointsAreKeptPerLanguageAndLevelAndResetDeletesThem)
     EXPECT_EQ(points.totals(QStringLiteral("rival")).size(), 2u);
 }
 
+// A store whose disk is full: it reads, and every write fails.
+class FullDiskStore final : public PointsStore {
+public:
+    qint64 add(const QString &, const QString &, qint64) override { throw PointsStoreError("disk full"); }
+    Totals totals(const QString &) const override { return {}; }
+    void reset(const QString &) override {}
+};
+
+TEST(RoomsStoreFailureTest, ARaceEndsForEveryoneButNobodyHearsOfPointsThatWereNotStored)
+{
+    VirtualTime time;
+    FullDiskStore store;
+    std::vector<RaceOutcome> outcomes;
+    RaceHub hub(time, time, store, {}, {}, [] { return 3u; });
+    hub.setOutcomeObserver([&](const RaceOutcome &o) { outcomes.push_back(o); });
+    FakePeer a, b;
+    hub.connected(a);
+    hub.connected(b);
+    const auto send = [&](FakePeer &p, const char *json) { hub.received(p, *WireMessage::decode(json)); };
+    send(a, R"({"t":"create","token":"ta"})");
+    hub.received(b, *WireMessage::decode(QJsonDocument(QJsonObject{
+        {"t", "join"}, {"token", "tb"}, {"code", a.last(QStringLiteral("room")).value("code")}}).toJson()));
+    send(a, R"({"t":"newRace","definition":{"id":"x"}})");
+    send(a, R"({"t":"advance","progress":5,"finished":true})");
+    send(b, R"({"t":"advance","progress":5,"finished":true})");
+    for (FakePeer *peer : {&a, &b}) {
+        EXPECT_EQ(peer->last(QStringLiteral("results")).value("players").toArray().size(), 2);
+        EXPECT_EQ(peer->count(QStringLiteral("points")), 0);
+    }
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].entries[0].stored);
+    EXPECT_EQ(outcomes[0].entries[0].delta, 0);
+    send(a, R"({"t":"newRace","definition":{"id":"y"}})");
+    EXPECT_EQ(b.count(QStringLiteral("race")), 2) << "the room goes on";
+}
+
 } // namespace
 } // namespace quendal::server::testing

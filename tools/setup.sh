@@ -20,6 +20,8 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qtquick-window qml6-module-qtquick-templates
   qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtmultimedia
   qml6-module-qtqml qml6-module-qtwebsockets qt6-qpa-plugins libqt6svg6
+  # the race server's points (Qt SQL's SQLite driver)
+  libqt6sql6-sqlite
   # audio
   libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libsoundtouch-dev libespeak-ng-dev espeak-ng espeak-ng-data

@@ -1,0 +1,51 @@
+#pragma once
+// One client's WebSocket: frames over the size limit close it with 1009 (the socket does that),
+// messages over the rate limit are dropped and a flood closes it with 1008, and a connection that
+// sends nothing at all (not even a ping) for the idle time is closed with 1001. Every readable
+// message goes to the hub; unreadable frames are dropped.
+#include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QWebSocket>
+
+#include "app/foundation/time/Scheduler.h"
+#include "server/Peer.h"
+#include "server/RateLimit.h"
+#include "server/ServerTiming.h"
+
+namespace quendal::server {
+
+class RaceHub;
+
+class Connection final : public QObject, public Peer {
+    Q_OBJECT
+public:
+    // Takes the socket; raw is the TCP socket under it, watched for any incoming bytes.
+    Connection(QWebSocket *socket, QTcpSocket *raw, RaceHub &hub, const Clock &clock, Scheduler &scheduler,
+               const ServerTiming &timing, const ServerLimits &limits, QObject *parent = nullptr);
+    ~Connection() override;
+
+    void send(const WireMessage &message) override;
+
+signals:
+    void closed();
+
+private:
+    void frame(const QByteArray &utf8);
+    void touch();
+    void watchIdle(std::chrono::milliseconds wait);
+    void onDisconnected();
+
+    QWebSocket *m_socket;
+    QPointer<QTcpSocket> m_raw;
+    RaceHub &m_hub;
+    const Clock &m_clock;
+    Scheduler &m_scheduler;
+    std::chrono::milliseconds m_idle;
+    RateLimit m_rate;
+    ScheduledJob m_idleJob;
+    std::chrono::nanoseconds m_lastActivity{0};
+    bool m_gone = false;
+};
+
+} // namespace quendal::server

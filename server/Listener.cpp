@@ -1,0 +1,123 @@
+#include "server/Listener.h"
+
+#include <QSslServer>
+#include <QTimer>
+
+namespace quendal::server {
+
+namespace {
+
+constexpr int kMaxRequestHeader = 8192;
+constexpr int kRequestTimeoutMs = 10'000;
+constexpr int kBacklog = 1024;
+
+QString peerKey(const QHostAddress &address, quint16 port)
+{
+    return address.toString() + QLatin1Char('/') + QString::number(port);
+}
+
+void answer(QTcpSocket *socket, const QByteArray &status, const QByteArray &body)
+{
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: "
+                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    socket->disconnectFromHost();
+}
+
+} // namespace
+
+Listener::Listener(std::function<int()> online, QObject *parent)
+    : QObject(parent)
+    , m_online(std::move(online))
+    , m_ws(QStringLiteral("quendal-race-server"), QWebSocketServer::NonSecureMode)
+{
+    m_ws.setMaxPendingConnections(kBacklog);
+    connect(&m_ws, &QWebSocketServer::newConnection, this, &Listener::upgraded);
+}
+
+Listener::~Listener() = default;
+
+void Listener::listen(const QHostAddress &address, quint16 port, const std::optional<QSslConfiguration> &tls)
+{
+    if (tls) {
+        auto ssl = std::make_unique<QSslServer>();
+        ssl->setSslConfiguration(*tls);
+        m_tcp = std::move(ssl);
+    } else {
+        m_tcp = std::make_unique<QTcpServer>();
+    }
+    m_tcp->setListenBacklogSize(kBacklog);
+    m_tcp->setMaxPendingConnections(kBacklog);
+    // With TLS a connection is pending only once its handshake is done.
+    connect(m_tcp.get(), &QTcpServer::pendingConnectionAvailable, this, &Listener::accept);
+    if (!m_tcp->listen(address, port))
+        throw ListenError(QStringLiteral("cannot listen on %1:%2: %3")
+                              .arg(address.toString())
+                              .arg(port)
+                              .arg(m_tcp->errorString())
+                              .toStdString());
+}
+
+quint16 Listener::port() const
+{
+    return m_tcp ? m_tcp->serverPort() : 0;
+}
+
+void Listener::accept()
+{
+    while (QTcpSocket *socket = m_tcp->nextPendingConnection()) {
+        // Race messages are small and wanted at once: no waiting to fill a segment.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QIODevice::readyRead, this, [this, socket] { route(socket); });
+        QTimer::singleShot(kRequestTimeoutMs, socket, [socket] {
+            if (!socket->property("routed").toBool())
+                socket->abort();
+        });
+        route(socket);
+    }
+}
+
+void Listener::route(QTcpSocket *socket)
+{
+    if (socket->property("routed").toBool())
+        return;
+    const QByteArray head = socket->peek(kMaxRequestHeader);
+    if (!head.contains("\r\n\r\n")) {
+        if (head.size() >= kMaxRequestHeader)
+            answer(socket, "431 Request Header Fields Too Large", "{}");
+        return;
+    }
+    socket->setProperty("routed", true);
+    disconnect(socket, &QIODevice::readyRead, this, nullptr);
+    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    const QByteArray method = requestLine.value(0);
+    QByteArray path = requestLine.value(1);
+    path = path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?'));
+    if (method == "GET" && path == "/rennen/health") {
+        answer(socket, "200 OK", "{\"online\":" + QByteArray::number(m_online()) + "}");
+    } else if (method == "GET" && path == "/rennen/ws") {
+        const QString key = peerKey(socket->peerAddress(), socket->peerPort());
+        m_upgrading.insert(key, socket);
+        connect(socket, &QObject::destroyed, this, [this, key] {
+            if (m_upgrading.value(key).isNull())
+                m_upgrading.remove(key);
+        });
+        disconnect(socket, &QTcpSocket::disconnected, socket, nullptr);
+        socket->setParent(nullptr);
+        m_ws.handleConnection(socket);
+        // The request is already waiting in the socket: let the WebSocket server see it.
+        QMetaObject::invokeMethod(socket, [socket] { emit socket->readyRead(); }, Qt::QueuedConnection);
+    } else {
+        answer(socket, "404 Not Found", "{}");
+    }
+}
+
+void Listener::upgraded()
+{
+    while (QWebSocket *socket = m_ws.nextPendingConnection()) {
+        QTcpSocket *raw = m_upgrading.take(peerKey(socket->peerAddress(), socket->peerPort()));
+        emit webSocket(socket, raw);
+    }
+}
+
+} // namespace quendal::server

@@ -1,0 +1,112 @@
+#pragma once
+// One race room: up to six seats, a host, a state (lobby, running, finished) and the race that
+// runs in it. It relays the racers' messages, keeps a seat for a racer who lost the connection
+// (the same token greeting again takes it back), hands the host role on, asks a client of a
+// public room to build the race, and at the end of a race sends the results and the points.
+#include <optional>
+#include <vector>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include "server/Greeting.h"
+#include "server/Peer.h"
+#include "server/Racer.h"
+#include "server/RoomContext.h"
+#include "server/WireMessage.h"
+
+namespace quendal::server {
+
+class Room {
+public:
+    enum class State { Lobby, Running, Finished };
+
+    struct Entered {
+        QString error;             // an error code for the client, or empty
+        Peer *replaced = nullptr;  // the seat's earlier connection, now forgotten
+    };
+
+    Room(QString code, bool isPublic, const Greeting &opener, const RoomContext &context);
+
+    const QString &code() const { return m_code; }
+    bool isPublic() const { return m_public; }
+    State state() const { return m_state; }
+    // Closed rooms are dropped by their owner; nobody can enter them.
+    bool isClosed() const { return m_closed; }
+    int seatCount() const { return int(m_seats.size()); }
+    bool hasToken(const QString &token) const { return findToken(token) != nullptr; }
+
+    // Seats a new racer ("create", "join", matchmaking) or gives a known token its seat back;
+    // sends the room to it and tells the others.
+    Entered enter(Peer &peer, const Greeting &greeting);
+    // A public room asks one of its racers to build the race.
+    void askBuilder();
+    // A message of the racer on this connection ("newRace", "advance", "mistake", "vote",
+    // "horn", "emoji", "leaveRace", "back", "endRace"); unknown peers and types change nothing.
+    void handle(Peer &peer, const WireMessage &message);
+    // "leave" (or a greeting elsewhere): the racer of the token gives up the seat.
+    void leave(const QString &token);
+    // The connection is gone; the seat waits for the racer to come back.
+    void disconnect(Peer &peer);
+    // Timeouts: builders that do not answer, racers offline too long, hosts away, empty rooms.
+    void tick();
+
+    const Racer *racer(const QString &id) const;
+
+private:
+    struct Seat {
+        Racer racer;
+        QString token;
+        Peer *peer = nullptr;
+        qint64 offlineSince = 0; // monotonic ms
+        bool gone = false;       // left the room during a race; dropped when it ends
+        bool inRace = false;
+    };
+
+    Seat *findPeer(const Peer &peer);
+    Seat *findToken(const QString &token);
+    const Seat *findToken(const QString &token) const;
+    Seat *findId(const QString &id);
+    QString newColor() const;
+    int newLane() const;
+
+    void startRace(const QJsonObject &definition);
+    void advance(Seat &seat, const WireMessage &m);
+    void mistake(Seat &seat, const WireMessage &m);
+    void relay(Seat &seat, const WireMessage &m);
+    void checkEnd();
+    void finishRace();
+    // Drops the seat and tells the others.
+    void removeSeat(const QString &id);
+    void handOverHost();
+    void close(const QString &error);
+
+    WireMessage roomMessage(const Seat &seat) const;
+    QJsonArray players() const;
+    void broadcast(const WireMessage &m, const Seat *except = nullptr);
+    bool isOut(const Seat &seat) const;
+    QString stateName() const;
+
+    QString m_code;
+    bool m_public;
+    QString m_lang, m_level, m_mode;
+    int m_count;
+    const RoomContext &m_context;
+    std::vector<Seat> m_seats;
+    QString m_hostId;
+    State m_state = State::Lobby;
+    bool m_closed = false;
+    int m_nextNumber = 1;
+    std::optional<QJsonObject> m_definition;
+    qint64 m_startedAtMs = 0; // wall
+    qint64 m_startedMono = 0;
+    int m_field = 0;
+    // Public rooms: the racer asked to build, and until when.
+    QString m_builderId;
+    qint64 m_buildDeadline = 0;
+    std::vector<QString> m_askedBuilders;
+    qint64 m_emptySince = -1;
+};
+
+} // namespace quendal::server

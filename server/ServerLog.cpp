@@ -1,0 +1,5 @@
+#include "server/ServerLog.h"
+
+namespace quendal::server {
+Q_LOGGING_CATEGORY(raceServerLog, "quendal.race")
+}

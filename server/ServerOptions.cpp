@@ -1,0 +1,80 @@
+#include "server/ServerOptions.h"
+
+#include <QCommandLineParser>
+
+namespace quendal::server {
+
+namespace {
+
+QCommandLineParser &describe(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral("The Quendal race server: ws://HOST:PORT/rennen/ws"));
+    parser.addOptions({
+        {QStringLiteral("listen"), QStringLiteral("Address and port to serve, e.g. 0.0.0.0:8787."), QStringLiteral("host:port")},
+        {QStringLiteral("cert"), QStringLiteral("PEM certificate (chain) for wss://."), QStringLiteral("file")},
+        {QStringLiteral("key"), QStringLiteral("PEM private key for wss://."), QStringLiteral("file")},
+        {QStringLiteral("db"), QStringLiteral("SQLite file of the race points."), QStringLiteral("file")},
+        {QStringLiteral("idle"), QStringLiteral("Seconds before a silent connection is closed."), QStringLiteral("seconds")},
+        {QStringLiteral("countdown"), QStringLiteral("Seconds matchmaking counts down."), QStringLiteral("seconds")},
+    });
+    parser.addHelpOption();
+    return parser;
+}
+
+int seconds(const QCommandLineParser &parser, const QString &name, int fallback)
+{
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < 1 || value > 24 * 3600)
+        throw OptionsError(QStringLiteral("--%1 needs a number of seconds").arg(name).toStdString());
+    return value;
+}
+
+} // namespace
+
+ServerOptions ServerOptions::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    describe(parser);
+    if (!parser.parse(arguments))
+        throw OptionsError(parser.errorText().toStdString());
+    if (parser.isSet(QStringLiteral("help")))
+        throw OptionsError(usage().toStdString());
+    if (!parser.positionalArguments().isEmpty())
+        throw OptionsError("unexpected argument " + parser.positionalArguments().first().toStdString());
+
+    ServerOptions options;
+    if (parser.isSet(QStringLiteral("listen"))) {
+        const QString listen = parser.value(QStringLiteral("listen"));
+        const int colon = listen.lastIndexOf(QLatin1Char(':'));
+        bool ok = colon > 0;
+        const uint port = ok ? listen.mid(colon + 1).toUInt(&ok) : 0;
+        QString host = listen.left(colon);
+        if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+            host = host.mid(1, host.size() - 2);
+        const QHostAddress address(host);
+        if (!ok || port > 65535 || address.isNull())
+            throw OptionsError(QStringLiteral("--listen needs host:port, got \"%1\"").arg(listen).toStdString());
+        options.address = address;
+        options.port = quint16(port);
+    }
+    options.certPath = parser.value(QStringLiteral("cert"));
+    options.keyPath = parser.value(QStringLiteral("key"));
+    if (options.certPath.isEmpty() != options.keyPath.isEmpty())
+        throw OptionsError("--cert and --key go together");
+    if (parser.isSet(QStringLiteral("db")))
+        options.database = parser.value(QStringLiteral("db"));
+    options.timing.idle = std::chrono::seconds(seconds(parser, QStringLiteral("idle"), 60));
+    options.timing.queueCountdown = std::chrono::seconds(seconds(parser, QStringLiteral("countdown"), 15));
+    return options;
+}
+
+QString ServerOptions::usage()
+{
+    QCommandLineParser parser;
+    return describe(parser).helpText();
+}
+
+} // namespace quendal::server

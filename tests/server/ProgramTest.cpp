@@ -1,0 +1,101 @@
+// The program itself, started as a process on a free loopback port and stopped by its pid: its
+// command line, health and WebSocket on one port, and TLS with a certificate and key.
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "QuendalPaths.h"
+#include "server/TestClient.h"
+
+namespace quendal::server::testing {
+namespace {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    // Starts the program with the arguments; returns the port it reports, 0 when it did not start.
+    quint16 start(QStringList arguments)
+    {
+        arguments << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:0") << QStringLiteral("--db")
+                  << dir.filePath(QStringLiteral("points.sqlite"));
+        program.start(QStringLiteral(QUENDAL_RACE_SERVER), arguments);
+        if (!program.waitForStarted(10'000))
+            return 0;
+        static const QRegularExpression line(QStringLiteral("listening on wss?://127\\.0\\.0\\.1:(\\d+)/rennen/ws"));
+        QByteArray out;
+        QRegularExpressionMatch match;
+        (void)QTest::qWaitFor([&] {
+            out += program.readAllStandardOutput();
+            match = line.match(QString::fromUtf8(out));
+            return match.hasMatch() || program.state() == QProcess::NotRunning;
+        }, 10'000);
+        return match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill(); // by its pid
+            program.waitForFinished(5000);
+        }
+    }
+
+    QTemporaryDir dir;
+    QProcess program;
+};
+
+TEST_F(ProgramTest, ServesHealthAndRacesOnOnePort)
+{
+    const quint16 port = start({});
+    ASSERT_NE(port, 0);
+    TestClient c(port);
+    ASSERT_TRUE(c.waitOpen());
+    c.send({{"t", "create"}, {"token", "program"}, {"level", "A1"}});
+    EXPECT_EQ(c.next(QStringLiteral("room")).value("state").toString(), "lobby");
+
+    QTcpSocket http;
+    http.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(http.waitForConnected(5000));
+    http.write("GET /rennen/health HTTP/1.1\r\nHost: x\r\n\r\n");
+    QByteArray response;
+    (void)QTest::qWaitFor([&] {
+        response += http.readAll();
+        return response.contains("}");
+    }, 5000);
+    EXPECT_EQ(QJsonDocument::fromJson(response.mid(response.indexOf("\r\n\r\n") + 4)).object(),
+              (QJsonObject{{"online", 1}}));
+}
+
+TEST_F(ProgramTest, SpeaksTlsWithACertificateAndKey)
+{
+    const QString data = QStringLiteral(QUENDAL_TEST_DATA_DIR "/server/");
+    const quint16 port = start({QStringLiteral("--cert"), data + QStringLiteral("test-cert.pem"), QStringLiteral("--key"),
+                                data + QStringLiteral("test-key.pem")});
+    ASSERT_NE(port, 0);
+    TestClient c(QUrl(QStringLiteral("wss://127.0.0.1:%1/rennen/ws").arg(port)), true);
+    ASSERT_TRUE(c.waitOpen());
+    c.send({{"t", "reset"}, {"token", "secure"}});
+    EXPECT_EQ(c.next(QStringLiteral("stats")).value("points").toObject(), QJsonObject{});
+
+    TestClient plain(port);
+    EXPECT_FALSE(plain.waitOpen(2000)) << "no plain WebSocket on a TLS port";
+}
+
+TEST_F(ProgramTest, RefusesAnUnusableCommandLine)
+{
+    for (const QStringList &arguments : {QStringList{QStringLiteral("--listen"), QStringLiteral("nowhere")},
+                                         QStringList{QStringLiteral("--cert"), QStringLiteral("only-a-cert.pem")},
+                                         QStringList{QStringLiteral("--idle"), QStringLiteral("soon")}}) {
+        QProcess bad;
+        bad.start(QStringLiteral(QUENDAL_RACE_SERVER), arguments);
+        ASSERT_TRUE(bad.waitForFinished(10'000));
+        EXPECT_EQ(bad.exitCode(), 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(bad.readAllStandardError().startsWith("quendal-race-server: "));
+    }
+}
+
+} // namespace
+} // namespace quendal::server::testing

@@ -1,0 +1,337 @@
+// The race protocol over real loopback sockets against a server in this process: every message
+// type, races of two and six to results and points, reconnection, restart, limits and bad frames.
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include "server/PointsRule.h"
+#include "server/ServerFixture.h"
+#include "server/TestClient.h"
+
+namespace quendal::server::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+QJsonObject hello(const char *type, const QString &token, QJsonObject extra = {})
+{
+    extra.insert(QStringLiteral("t"), QLatin1String(type));
+    extra.insert(QStringLiteral("token"), token);
+    extra.insert(QStringLiteral("build"), QStringLiteral("42"));
+    return extra;
+}
+
+const QJsonObject kDefinition{{"id", "wire-race"}, {"stations", QJsonArray{1, 2, 3, 4, 5}}};
+
+// One HTTP GET on a plain socket: the status line and the body.
+std::pair<QByteArray, QByteArray> httpGet(quint16 port, const QByteArray &path)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray response;
+    (void)QTest::qWaitFor([&] {
+        response += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }, 5000);
+    response += socket.readAll();
+    return {response.left(response.indexOf("\r\n")), response.mid(response.indexOf("\r\n\r\n") + 4)};
+}
+
+class ProtocolTest : public ServerFixture {
+protected:
+    std::unique_ptr<TestClient> client()
+    {
+        auto c = std::make_unique<TestClient>(port);
+        EXPECT_TRUE(c->waitOpen());
+        return c;
+    }
+
+    // A private room of n racers: the host first. Returns the room's code.
+    QString room(std::vector<std::unique_ptr<TestClient>> &racers, int n, const QString &prefix = QStringLiteral("racer"))
+    {
+        racers.push_back(client());
+        racers[0]->send(hello("create", prefix + QStringLiteral("-0"), {{"level", "A1"}, {"count", 5}, {"lang", "de"}}));
+        const QString code = racers[0]->next(QStringLiteral("room")).value("code").toString();
+        for (int i = 1; i < n; ++i) {
+            racers.push_back(client());
+            racers.back()->send(hello("join", QStringLiteral("%1-%2").arg(prefix).arg(i), {{"code", code}}));
+            EXPECT_FALSE(racers.back()->next(QStringLiteral("room")).isEmpty());
+        }
+        return code;
+    }
+
+    // The same, with the host's race started and seen by everyone.
+    QString racingRoom(std::vector<std::unique_ptr<TestClient>> &racers, int n)
+    {
+        const QString code = room(racers, n);
+        racers[0]->send({{"t", "newRace"}, {"definition", kDefinition}});
+        for (auto &c : racers)
+            EXPECT_FALSE(c->next(QStringLiteral("race")).isEmpty());
+        return code;
+    }
+};
+
+TEST_F(ProtocolTest, HealthAnswersOnTheWebSocketPortAndOtherPathsAreNotFound)
+{
+    startServer();
+    auto a = client();
+    auto b = client();
+    const auto [status, body] = httpGet(port, "/rennen/health");
+    EXPECT_EQ(status, "HTTP/1.1 200 OK");
+    EXPECT_EQ(QJsonDocument::fromJson(body).object(), (QJsonObject{{"online", 2}}));
+    EXPECT_EQ(httpGet(port, "/rennen/other").first, "HTTP/1.1 404 Not Found");
+    auto wrongPath = std::make_unique<TestClient>(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
+    EXPECT_FALSE(wrongPath->waitOpen(3000));
+}
+
+TEST_F(ProtocolTest, EveryRoomMessageTravelsWithTheSendersIdAndNeverAToken)
+{
+    startServer();
+    std::vector<std::unique_ptr<TestClient>> r;
+    room(r, 2);
+    TestClient &a = *r[0], &b = *r[1];
+    EXPECT_EQ(a.next(QStringLiteral("stats")).value("points").toObject(), QJsonObject{});
+    const QString idA = a.received[0].value("you").toString();
+    const QJsonObject joined = a.next(QStringLiteral("joined")).value("player").toObject();
+    const QString idB = joined.value("id").toString();
+    EXPECT_EQ(joined.value("build").toString(), "42");
+
+    a.send({{"t", "newRace"}, {"definition", kDefinition}});
+    const QJsonObject race = b.next(QStringLiteral("race"));
+    EXPECT_EQ(race.value("definition").toObject(), kDefinition);
+    EXPECT_EQ(race.value("players").toArray().size(), 2);
+    EXPECT_GE(race.value("now").toInteger(), race.value("startedAt").toInteger());
+
+    struct Relay {
+        QJsonObject sent;
+        QJsonObject expected;
+    } relays[] = {
+        {{{"t", "advance"}, {"progress", 1}, {"finished", false}, {"mistakes", 0}, {"crosses", 0}},
+         {{"t", "advance"}, {"id", idB}, {"progress", 1}, {"finished", false}, {"mistakes", 0}, {"crosses", 0}}},
+        {{{"t", "mistake"}, {"cross", false}, {"mistakes", 1}, {"crosses", 0}},
+         {{"t", "mistake"}, {"id", idB}, {"cross", false}, {"mistakes", 1}, {"crosses", 0}}},
+        {{{"t", "horn"}}, {{"t", "horn"}, {"id", idB}}},
+        {{{"t", "emoji"}, {"e", "👍"}}, {{"t", "emoji"}, {"id", idB}, {"e", "👍"}}},
+        {{{"t", "leaveRace"}}, {{"t", "left"}, {"id", idB}}},
+        {{{"t", "back"}}, {{"t", "online"}, {"id", idB}, {"online", true}}},
+    };
+    for (const Relay &relay : relays) {
+        b.send(relay.sent);
+        EXPECT_EQ(a.next(relay.expected.value("t").toString()), relay.expected) << relay.sent.value("t").toString().toStdString();
+    }
+    EXPECT_EQ(b.next(QStringLiteral("room")).value("state").toString(), "running") << "back answers with the room";
+
+    a.send({{"t", "endRace"}});
+    for (TestClient *c : {&a, &b}) {
+        EXPECT_FALSE(c->next(QStringLiteral("ended")).isEmpty());
+        EXPECT_EQ(c->next(QStringLiteral("results")).value("players").toArray().size(), 2);
+        const QJsonObject award = c->next(QStringLiteral("points"));
+        EXPECT_EQ(award.value("delta").toInt(), 0) << "nobody finished";
+        EXPECT_EQ(award.value("level").toString(), "A1");
+        EXPECT_EQ(award.value("league").toString(), "bronze");
+    }
+    b.send({{"t", "vote"}, {"yes", false}});
+    EXPECT_EQ(a.next(QStringLiteral("vote")), (QJsonObject{{"t", "vote"}, {"id", idB}, {"yes", false}}));
+    a.send({{"t", "leave"}});
+    EXPECT_EQ(b.next(QStringLiteral("left")).value("id").toString(), idA);
+    EXPECT_EQ(b.next(QStringLiteral("host")).value("id").toString(), idB);
+
+    for (const TestClient *c : {&a, &b})
+        for (const QJsonObject &m : c->received)
+            EXPECT_FALSE(QJsonDocument(m).toJson().contains("racer-")) << QJsonDocument(m).toJson().toStdString();
+}
+
+TEST_F(ProtocolTest, ErrorsCarryTheirCodeAndKeepTheConnection)
+{
+    startServer();
+    auto c = client();
+    c->send(hello("join", QStringLiteral("lost"), {{"code", "QQQQQQ"}}));
+    EXPECT_EQ(c->next(QStringLiteral("error")), (QJsonObject{{"t", "error"}, {"msg", "not_found"}}));
+    c->send({{"t", "horn"}});
+    EXPECT_EQ(c->next(QStringLiteral("error")).value("msg").toString(), "no_room");
+    c->send(hello("create", QStringLiteral("lost")));
+    EXPECT_FALSE(c->next(QStringLiteral("room")).isEmpty());
+}
+
+TEST_F(ProtocolTest, MatchmakingQueuesCountsDownAndAsksOneClientToBuild)
+{
+    options.timing.queueCountdown = 1s;
+    startServer();
+    auto a = client();
+    auto b = client();
+    auto quitter = client();
+    quitter->send(hello("search", QStringLiteral("q"), {{"level", "B1"}, {"mode", "speaking"}, {"lang", "fa"}}));
+    EXPECT_FALSE(quitter->next(QStringLiteral("queue")).isEmpty());
+    quitter->send({{"t", "cancel"}});
+    EXPECT_FALSE(quitter->next(QStringLiteral("cancelled")).isEmpty());
+
+    for (TestClient *c : {a.get(), b.get()})
+        c->send(hello("search", c == a.get() ? QStringLiteral("a") : QStringLiteral("b"),
+                      {{"level", "B1"}, {"mode", "speaking"}, {"lang", "fa"}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->next(QStringLiteral("queue"), 100).value("countdown").toInt() == 1; }, 5000));
+    const QJsonObject build = a->next(QStringLiteral("build"));
+    EXPECT_EQ(build, (QJsonObject{{"t", "build"}, {"level", "B1"}, {"mode", "speaking"}, {"count", 10}}));
+    EXPECT_TRUE(b->next(QStringLiteral("room")).value("public").toBool());
+    // The answer may come in a binary frame as well.
+    a->sendRaw(QJsonDocument(QJsonObject{{"t", "newRace"}, {"definition", kDefinition}}).toJson(), true);
+    EXPECT_EQ(b->next(QStringLiteral("race")).value("definition").toObject(), kDefinition);
+    EXPECT_FALSE(quitter->has(QStringLiteral("room")));
+}
+
+class RaceToResultsTest : public ProtocolTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RaceToResultsTest, RacersDriveToResultsAndTheirPointsAreStored)
+{
+    startServer();
+    const int n = GetParam();
+    std::vector<std::unique_ptr<TestClient>> r;
+    racingRoom(r, n);
+    // Racer i finishes as the (n - i)th; each waits for its own finish to come back, so the
+    // server's clock orders them.
+    for (int i = n - 1; i >= 0; --i) {
+        TestClient &c = *r[std::size_t(i)];
+        for (int station = 1; station <= 5; ++station)
+            c.send({{"t", "advance"}, {"progress", station}, {"finished", station == 5}, {"mistakes", 0}, {"crosses", 0}});
+        const QString id = c.received[0].value("you").toString();
+        QJsonObject own;
+        while (!(own = c.next(QStringLiteral("advance"))).isEmpty()
+               && !(own.value("id").toString() == id && own.value("finished").toBool())) {
+        }
+        ASSERT_TRUE(own.value("time").isDouble());
+        // Finishing times count in milliseconds: the next racer finishes in a later one.
+        QElapsedTimer tick;
+        tick.start();
+        (void)QTest::qWaitFor([&] { return tick.elapsed() >= 2; });
+    }
+    for (int i = 0; i < n; ++i) {
+        TestClient &c = *r[std::size_t(i)];
+        const QJsonArray results = c.next(QStringLiteral("results")).value("players").toArray();
+        ASSERT_EQ(results.size(), n);
+        const QJsonObject award = c.next(QStringLiteral("points"));
+        const int place = n - i;
+        EXPECT_EQ(award.value("place").toInt(), place);
+        EXPECT_EQ(award.value("delta").toInt(), PointsRule::delta(place, n, true));
+        EXPECT_EQ(points->totals(QStringLiteral("racer-%1").arg(i)).at(QStringLiteral("A1")), award.value("total").toInt());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RaceToResultsTest, ::testing::Values(2, 6));
+
+TEST_F(ProtocolTest, AClientThatReconnectsInTheMiddleOfARaceGetsItsSeatBack)
+{
+    startServer();
+    std::vector<std::unique_ptr<TestClient>> r;
+    const QString code = racingRoom(r, 2);
+    const QString idB = r[1]->received[0].value("you").toString();
+    r[1]->send({{"t", "advance"}, {"progress", 3}, {"finished", false}});
+    ASSERT_FALSE(r[0]->next(QStringLiteral("advance")).isEmpty());
+    r[1]->abort();
+    EXPECT_EQ(r[0]->next(QStringLiteral("online")), (QJsonObject{{"t", "online"}, {"id", idB}, {"online", false}}));
+
+    auto back = client();
+    back->send(hello("join", QStringLiteral("racer-1"), {{"code", code}}));
+    const QJsonObject seat = back->next(QStringLiteral("room"));
+    EXPECT_EQ(seat.value("you").toString(), idB);
+    EXPECT_EQ(seat.value("state").toString(), "running");
+    EXPECT_EQ(seat.value("players").toArray()[1].toObject().value("progress").toInt(), 3);
+    EXPECT_GT(seat.value("startedAt").toInteger(), 0);
+    EXPECT_EQ(r[0]->next(QStringLiteral("online")), (QJsonObject{{"t", "online"}, {"id", idB}, {"online", true}}));
+
+    back->send({{"t", "advance"}, {"progress", 5}, {"finished", true}});
+    r[0]->send({{"t", "advance"}, {"progress", 5}, {"finished", true}});
+    EXPECT_EQ(back->next(QStringLiteral("results")).value("players").toArray().size(), 2);
+    EXPECT_FALSE(back->next(QStringLiteral("points")).isEmpty());
+}
+
+TEST_F(ProtocolTest, PointsSurviveARestartOfTheServer)
+{
+    startServer();
+    {
+        std::vector<std::unique_ptr<TestClient>> r;
+        racingRoom(r, 2);
+        r[0]->send({{"t", "advance"}, {"progress", 5}, {"finished", true}});
+        ASSERT_FALSE(r[1]->next(QStringLiteral("advance")).isEmpty());
+        r[1]->send({{"t", "advance"}, {"progress", 5}, {"finished", true}});
+        ASSERT_EQ(r[0]->next(QStringLiteral("points")).value("total").toInt(), 20);
+    }
+    stopServer();
+    startServer();
+    auto again = client();
+    again->send(hello("create", QStringLiteral("racer-0"), {{"level", "a1"}}));
+    EXPECT_EQ(again->next(QStringLiteral("stats")).value("points").toObject(), (QJsonObject{{"A1", 20}}));
+    again->send(hello("reset", QStringLiteral("racer-0")));
+    EXPECT_EQ(again->next(QStringLiteral("stats")).value("points").toObject(), QJsonObject{});
+    EXPECT_TRUE(points->totals(QStringLiteral("racer-0")).empty());
+}
+
+TEST_F(ProtocolTest, FramesOverSixtyFourKibCloseWith1009)
+{
+    startServer();
+    auto fits = client();
+    fits->sendRaw(QByteArray("{\"t\":\"horn\",\"pad\":\"") + QByteArray(60 * 1024, 'x') + "\"}");
+    fits->send(hello("create", QStringLiteral("fits")));
+    EXPECT_FALSE(fits->next(QStringLiteral("room")).isEmpty());
+
+    auto big = client();
+    big->sendRaw(QByteArray("{\"t\":\"horn\",\"pad\":\"") + QByteArray(64 * 1024, 'x') + "\"}");
+    ASSERT_TRUE(big->waitClosed());
+    EXPECT_EQ(big->closeCode(), 1009);
+}
+
+TEST_F(ProtocolTest, TwentyMessagesASecondPassAndAFloodClosesWith1008)
+{
+    startServer();
+    auto c = client();
+    c->send(hello("create", QStringLiteral("fast")));
+    c->send({{"t", "newRace"}, {"definition", kDefinition}});
+    for (int i = 1; i <= 18; ++i)
+        c->send({{"t", "advance"}, {"progress", i}});
+    QJsonObject last;
+    for (int i = 1; i <= 18; ++i)
+        last = c->next(QStringLiteral("advance"));
+    EXPECT_EQ(last.value("progress").toInt(), 18);
+    for (int i = 0; i < 100; ++i)
+        c->send({{"t", "horn"}});
+    ASSERT_TRUE(c->waitClosed());
+    EXPECT_EQ(c->closeCode(), 1008);
+}
+
+TEST_F(ProtocolTest, SilentConnectionsAreClosedAndPingingOnesStay)
+{
+    options.timing.idle = 400ms;
+    startServer();
+    auto silent = client();
+    auto pinging = client();
+    int pongs = 0;
+    QObject::connect(&pinging->socket(), &QWebSocket::pong, [&] { ++pongs; });
+    QTimer pinger;
+    QObject::connect(&pinger, &QTimer::timeout, [&] { pinging->socket().ping(); });
+    pinger.start(100);
+    ASSERT_TRUE(silent->waitClosed());
+    EXPECT_EQ(silent->closeCode(), 1001);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pongs >= 12; }, 10'000)) << "pings are answered";
+    EXPECT_TRUE(pinging->isOpen());
+}
+
+TEST_F(ProtocolTest, UnreadableFramesAreDroppedAndTheRoomCarriesOn)
+{
+    startServer();
+    std::vector<std::unique_ptr<TestClient>> r;
+    racingRoom(r, 2);
+    for (const QByteArray &junk : {QByteArray("not json"), QByteArray("[1,2]"), QByteArray("{}"), QByteArray("{\"t\":5}"),
+                                   QByteArray("{\"t\":\"warp\",\"speed\":9}"), QByteArray("\xff\xfe{")})
+        r[1]->sendRaw(junk, junk.startsWith('\xff'));
+    r[1]->send({{"t", "advance"}, {"progress", 2}});
+    EXPECT_EQ(r[0]->next(QStringLiteral("advance")).value("progress").toInt(), 2);
+    EXPECT_FALSE(r[1]->has(QStringLiteral("error")));
+    EXPECT_TRUE(r[1]->isOpen());
+}
+
+} // namespace
+} // namespace quendal::server::testing

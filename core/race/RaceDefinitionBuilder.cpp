@@ -183,11 +183,7 @@ private:
         return 0;
     }
 
-    static std::size_t threshold(Kind kind)
-    {
-        const bool grammar = kind == Kind::gap || kind == Kind::trueFalse || kind == Kind::compare;
-        return grammar ? kCardThreshold : kWordThreshold;
-    }
+    static std::size_t threshold(Kind kind) { return isGrammar(kind) ? kCardThreshold : kWordThreshold; }
 
     void prepare()
     {
@@ -314,16 +310,11 @@ private:
 
     std::optional<RaceStation> make(Kind kind)
     {
-        switch (kind) {
-        case Kind::gap:
-        case Kind::trueFalse:
-        case Kind::compare: {
+        if (isGrammar(kind)) {
             const std::optional<Card> card = nextCard(kind);
             if (!card)
                 return std::nullopt;
             return grammarStation(kind, *card->card, card->level);
-        }
-        default: break;
         }
         const VocabEntry *e = nextWord(kind);
         if (!e)

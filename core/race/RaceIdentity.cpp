@@ -45,7 +45,7 @@ std::string raceServerAddress(std::string_view setting)
 {
     std::string address = text::trim(setting);
     if (address.empty())
-        address = kBuiltInRaceEndpoint;
+        address = race::builtInEndpoint;
     if (address.find("://") == std::string::npos)
         address.insert(0, "wss://");
     if (address.find("/rennen") == std::string::npos) {

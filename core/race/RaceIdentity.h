@@ -19,8 +19,10 @@ std::string raceAwardKey(std::string_view level, std::string_view languageCode);
 // gives the globe U+1F30D.
 std::string raceFlag(std::string_view country);
 
+namespace race {
 // The address of the built-in race server.
-inline constexpr std::string_view kBuiltInRaceEndpoint = "wss://race.quendal.app/rennen/ws";
+inline constexpr char builtInEndpoint[] = "wss://race.quendal.app/rennen/ws";
+} // namespace race
 
 // The race-server setting completed into address text: trimmed; empty → the built-in endpoint;
 // no "://" → "wss://" in front; no "/rennen" anywhere → "/" (unless it ends with one) and

@@ -151,6 +151,30 @@ def dictzip(text, chunk_length=32):
     return header + b"".join(chunks) + packer.flush(zlib.Z_FINISH) + struct.pack("<II", zlib.crc32(data), len(data))
 
 
+RACE_DEFINITION = ('{"id":"0F6E7A4C-2B1D-4C8E-9A55-3D2E1F0A9B8C","level":"A1","mode":"mixed","contentVersion":"3",'
+                   '"focus":"mixed","stations":[{"number":1,"kind":"speak","word":"Hund","prompt":"der Hund",'
+                   '"meaning":"dog","options":[],"answer":0,"resolution":"der Hund","level":"A1"},'
+                   '{"number":2,"kind":"gap","prompt":"Ich \uff3f\uff3f Anna.","options":["bin","ist"],"answer":0,'
+                   '"resolution":"Ich bin Anna.","resolutionAudio":"s.m4a","correctionBase":"Ich ___ Anna.",'
+                   '"why":"sein","level":"A1"},{"number":3,"kind":"trueFalse","prompt":"Er bist hier.",'
+                   '"options":["Richtig","Falsch"],"answer":1,"audio":"a.m4a","resolution":"Er ist hier.",'
+                   '"correctionBase":"Er bist hier.","level":"A2"}]}')
+RACE_PLAYER = ('{"id":"p1","name":"Anna","color":"red","lane":0,"online":true,"progress":2,"mistakes":1,"crosses":0,'
+               '"finish":31.5,"finished":true,"country":"AT","number":1,"league":"gold","bot":false,"place":1}')
+# The first byte picks the decoder (see race_messages.cpp): even a message, odd a definition.
+RACE_MESSAGES = [
+    "\x00" + '{"t":"room","code":"AB12","you":"p1","host":"p1","public":false,"state":"lobby","players":[' + RACE_PLAYER
+    + '],"level":"A1","mode":"mixed","count":10,"definition":' + RACE_DEFINITION + ',"startedAt":1767225600123,"now":1767225601999}',
+    "\x00" + '{"t":"race","definition":{},"players":[]}',
+    "\x00" + '{"t":"points","delta":12,"total":240,"league":"silver","place":2,"level":"A1"}',
+    "\x00" + '{"t":"stats","points":{"A1":240,"EN-A2":7}}',
+    "\x00" + '{"t":"advance","id":"p2","progress":3,"finished":false,"time":12.25,"mistakes":1,"crosses":0}',
+    "\x00" + '{"t":"room","players":[{"id":"p1"}]}',
+    "\x00" + '{"code":"X"}',
+    "\x01" + RACE_DEFINITION,
+]
+
+
 TARGETS = {
     "content_grammar_topic": ["tests/data/foundation/content/grammar-artikel.json",
                               "tests/data/content/grammar-akkusativ.json", "resources/grammar-artikel.json"],
@@ -185,6 +209,7 @@ TARGETS = {
     "sentences": texts(SENTENCES),
     "builtin_patterns": [builtin_patterns],
     "phoneme_vocabulary": ["tests/data/model/phoneme_vocab.json"],
+    "race_messages": RACE_MESSAGES,
     "dictionary": [DICTIONARY_INDEX, *DICTIONARY_ENTRIES, lambda: dictzip("".join(DICTIONARY_ENTRIES))],
     # The first byte picks the shape (see strict_json.cpp).
     "strict_json": ["\x00[1,-2,9223372036854775807,3.0]", "\x01[0,255,256]", '\x02{"a":1,"b":-2147483648}',

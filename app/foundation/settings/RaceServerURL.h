@@ -5,14 +5,15 @@
 #include <QString>
 #include <QUrl>
 
+#include "core/race/RaceIdentity.h"
+
 namespace quendal {
 
 // The address used when the setting is empty (scheme wss, path /rennen/ws).
-inline constexpr char kBuiltInRaceEndpoint[] = "wss://race.quendal.app/rennen/ws";
+inline constexpr auto &kBuiltInRaceEndpoint = race::builtInEndpoint;
 
-// Trims blanks and line breaks; empty → the built-in endpoint; no "://" → "wss://" in front;
-// no "/rennen" anywhere → "/" (unless it ends with one) and "rennen/ws" appended. Nothing when
-// the result is no valid address with a scheme.
+// The setting completed as raceServerAddress() does; nothing when the result is no valid
+// address with a scheme.
 std::optional<QUrl> raceServerURL(const QString &text);
 
 } // namespace quendal

@@ -1,0 +1,96 @@
+#include "app/race/client/RaceIdentity.h"
+
+#include <QUuid>
+#include <QVariantMap>
+
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LearnLanguage.h"
+#include "core/race/RaceIdentity.h"
+#include "core/race/RaceLimits.h"
+
+namespace quendal {
+namespace {
+
+QString key(const char *name) { return QString::fromLatin1(name); }
+
+std::optional<std::int64_t> integer(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString RaceIdentity::storedToken()
+{
+    if (const std::optional<QString> token = AppSettings::string(key(kTokenKey)))
+        return *token;
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    AppSettings::setValue(key(kTokenKey), token);
+    return token;
+}
+
+QString RaceIdentity::storedCountry(const DeviceRegion &region)
+{
+    const QString chosen = AppSettings::string(key(kCountryKey)).value_or(QString());
+    if (!chosen.isEmpty())
+        return chosen == QLatin1String("ZZ") ? QString() : chosen;
+    return region.code();
+}
+
+QString RaceIdentity::statsKey(const QString &level)
+{
+    return QString::fromStdString(raceStatsKey(level.toStdString(), LearnLanguage::current().rawValue().toStdString()));
+}
+
+RaceIdentity::Stats RaceIdentity::storedStats()
+{
+    const QVariant stored = AppSettings::value(key(kStatsKey));
+    if (stored.typeId() != QMetaType::QVariantMap)
+        return {};
+    Stats stats;
+    const QVariantMap map = stored.toMap();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        const std::optional<std::int64_t> value = integer(it.value());
+        if (!value)
+            return {};
+        stats[it.key().toStdString()] = *value;
+    }
+    return stats;
+}
+
+std::int64_t RaceIdentity::storedPoints(const QString &level)
+{
+    const Stats stats = storedStats();
+    const auto it = stats.find(statsKey(level).toStdString());
+    return it == stats.end() ? 0 : it->second;
+}
+
+void RaceIdentity::storeStats(const Stats &stats)
+{
+    QVariantMap map;
+    for (const auto &[k, v] : stats)
+        map.insert(QString::fromStdString(k), QVariant::fromValue<qlonglong>(v));
+    AppSettings::setValue(key(kStatsKey), map);
+}
+
+void RaceIdentity::storeAward(Stats &stats, const QString &level, std::int64_t total)
+{
+    stats[raceAwardKey(level.toStdString(), LearnLanguage::current().rawValue().toStdString())] = total;
+    storeStats(stats);
+}
+
+int RaceIdentity::storedStationCount()
+{
+    bool ok = false;
+    const qlonglong count = AppSettings::value(key(kStationsKey), kDefaultStations).toLongLong(&ok);
+    return race::clampStationCount(ok ? count : kDefaultStations);
+}
+
+} // namespace quendal

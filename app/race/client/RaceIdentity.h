@@ -1,0 +1,45 @@
+#pragma once
+// What the device keeps of the learner's race identity in the settings: the race token made on
+// first use, the country shown beside the learner's cars, and the race points per stats key.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <QString>
+
+#include "app/race/client/DeviceRegion.h"
+
+namespace quendal {
+
+class RaceIdentity {
+public:
+    using Stats = std::map<std::string, std::int64_t>;
+
+    static constexpr char kTokenKey[] = "raceToken";
+    static constexpr char kCountryKey[] = "raceCountry";
+    static constexpr char kStatsKey[] = "raceStats";
+    static constexpr char kStationsKey[] = "raceStations";
+    static constexpr int kDefaultStations = 10;
+
+    // The stored token; a new UUID, stored, when there is none.
+    static QString storedToken();
+    // The chosen country: empty for "ZZ", the device's region when none is chosen.
+    static QString storedCountry(const DeviceRegion &region = DeviceRegion::system());
+
+    // The key of a level's points for the current learning language ("B1", "EN-B1").
+    static QString statsKey(const QString &level);
+    // The stored points of a level under its stats key; 0 when there are none or the stored
+    // points are not all integers.
+    static std::int64_t storedPoints(const QString &level);
+    // The stored points by stats key; empty when missing or not all integers.
+    static Stats storedStats();
+    static void storeStats(const Stats &stats);
+    // Sets the total of an award in `stats` and stores them all. A bare level is filed under its
+    // stats key for the current learning language, so another language's entry stays.
+    static void storeAward(Stats &stats, const QString &level, std::int64_t total);
+
+    // The stored number of stations a race asks for (default 10), always within 5…100.
+    static int storedStationCount();
+};
+
+} // namespace quendal

@@ -1,0 +1,92 @@
+#include "core/race/RaceRequests.h"
+
+#include "core/race/RaceLimits.h"
+#include "core/text/UnicodeText.h"
+
+namespace quendal::RaceRequests {
+
+RaceMessage bare(std::string type)
+{
+    RaceMessage m;
+    m.t = std::move(type);
+    return m;
+}
+
+RaceMessage search(const Sender &sender, std::string level, RaceMode mode, std::string lang)
+{
+    RaceMessage m = bare("search");
+    m.token = sender.token;
+    m.level = std::move(level);
+    m.mode = std::string(rawValue(mode));
+    m.build = sender.build;
+    m.country = sender.country;
+    m.lang = std::move(lang);
+    return m;
+}
+
+RaceMessage create(const Sender &sender, std::string level, RaceMode mode, std::int64_t count, std::string lang)
+{
+    RaceMessage m = search(sender, std::move(level), mode, std::move(lang));
+    m.t = "create";
+    m.count = race::clampStationCount(count);
+    return m;
+}
+
+RaceMessage join(std::string_view typedCode, const Sender &sender)
+{
+    RaceMessage m = bare("join");
+    m.code = text::toUpper(text::trimmed(typedCode));
+    m.token = sender.token;
+    m.build = sender.build;
+    m.country = sender.country;
+    return m;
+}
+
+RaceMessage reset(std::string token)
+{
+    RaceMessage m = bare("reset");
+    m.token = std::move(token);
+    return m;
+}
+
+RaceMessage newRace(RaceDefinition definition)
+{
+    RaceMessage m = bare("newRace");
+    m.definition = std::move(definition);
+    return m;
+}
+
+RaceMessage advance(std::int64_t progress, bool finished, std::int64_t mistakes, std::int64_t crosses)
+{
+    RaceMessage m = bare("advance");
+    m.progress = progress;
+    m.finished = finished;
+    m.mistakes = mistakes;
+    m.crosses = crosses;
+    return m;
+}
+
+RaceMessage mistake(bool cross, std::int64_t mistakes, std::int64_t crosses)
+{
+    RaceMessage m = bare("mistake");
+    m.cross = cross;
+    m.mistakes = mistakes;
+    m.crosses = crosses;
+    return m;
+}
+
+RaceMessage vote(bool yes)
+{
+    RaceMessage m = bare("vote");
+    m.yes = yes;
+    return m;
+}
+
+RaceMessage emoji(std::string e)
+{
+    RaceMessage m = bare("emoji");
+    m.e = std::move(e);
+    return m;
+}
+
+} // namespace quendal::RaceRequests

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QVariantMap>
+
+#include "app/foundation/settings/AppSettings.h"
+#include "app/race/client/RaceIdentity.h"
+#include "core/text/Uuid.h"
+#include "FakeDeviceRegion.h"
+#include "support/TempAppEnvironment.h"
+
+using namespace quendal;
+using quendal::testing::FakeDeviceRegion;
+using quendal::testing::TempAppEnvironment;
+
+TEST(RaceIdentity, TheTokenIsMadeOnceAndKept)
+{
+    TempAppEnvironment env;
+    const QString token = RaceIdentity::storedToken();
+    EXPECT_TRUE(Uuid::parse(token.toStdString())) << token.toStdString();
+    EXPECT_EQ(AppSettings::string("raceToken"), token);
+    EXPECT_EQ(RaceIdentity::storedToken(), token);
+
+    AppSettings::setValue("raceToken", "kept-as-it-is");
+    EXPECT_EQ(RaceIdentity::storedToken(), "kept-as-it-is");
+}
+
+TEST(RaceIdentity, CountryFromTheSettingOrTheDevice)
+{
+    struct Case {
+        std::optional<QString> setting;
+        QString region;
+        QString country;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, "AT", "AT"}, {"", "AT", "AT"}, {"", "", ""},
+        {"ZZ", "AT", ""},           {"ch", "AT", "ch"},
+    };
+    for (const Case &c : cases) {
+        TempAppEnvironment env;
+        if (c.setting)
+            AppSettings::setValue("raceCountry", *c.setting);
+        EXPECT_EQ(RaceIdentity::storedCountry(FakeDeviceRegion(c.region)), c.country)
+            << c.setting.value_or("(none)").toStdString() << " / " << c.region.toStdString();
+    }
+}
+
+TEST(RaceIdentity, PointsAreReadUnderTheStatsKeyOfTheLearningLanguage)
+{
+    TempAppEnvironment env;
+    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 0);
+    RaceIdentity::storeStats({{"A1", 120}, {"EN-A1", 30}, {"B2", 9000000000LL}});
+    EXPECT_EQ(RaceIdentity::statsKey("a1"), "A1");
+    EXPECT_EQ(RaceIdentity::storedPoints("a1"), 120);
+    EXPECT_EQ(RaceIdentity::storedPoints("B2"), 9000000000LL);
+    EXPECT_EQ(RaceIdentity::storedPoints("C1"), 0);
+    AppSettings::setValue("learnLanguage", "en");
+    EXPECT_EQ(RaceIdentity::statsKey("b1"), "EN-B1");
+    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 30);
+
+    // One value that is not an integer spoils them all.
+    AppSettings::setValue("raceStats", QVariantMap{{"A1", 120}, {"EN-A1", "thirty"}});
+    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 0);
+    EXPECT_TRUE(RaceIdentity::storedStats().empty());
+    AppSettings::setValue("raceStats", "not a dictionary");
+    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 0);
+}
+
+TEST(RaceIdentity, AnAwardToAnotherLanguageKeepsTheGermanPoints)
+{
+    TempAppEnvironment env;
+    RaceIdentity::Stats stats;
+    RaceIdentity::storeAward(stats, "A1", 100);
+    AppSettings::setValue("learnLanguage", "en");
+    RaceIdentity::storeAward(stats, "A1", 30);
+    RaceIdentity::storeAward(stats, "FA-A2", 7); // already names its language
+    EXPECT_EQ(RaceIdentity::storedStats(), (RaceIdentity::Stats{{"A1", 100}, {"EN-A1", 30}, {"FA-A2", 7}}));
+    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 30);
+    AppSettings::setValue("learnLanguage", "de");
+    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 100);
+}
+
+TEST(RaceIdentity, TheStoredStationCountStaysWithinFiveToAHundred)
+{
+    const std::vector<std::pair<std::optional<QVariant>, int>> cases{
+        {std::nullopt, 10},
+        {QVariant(12), 12},
+        {QVariant(3), 5},
+        {QVariant(-8), 5},
+        {QVariant(1000), 100},
+        {QVariant(QStringLiteral("9223372036854775807")), 100},
+        {QVariant(QStringLiteral("many")), 10},
+    };
+    for (const auto &[stored, count] : cases) {
+        TempAppEnvironment env;
+        if (stored)
+            AppSettings::setValue("raceStations", *stored);
+        EXPECT_EQ(RaceIdentity::storedStationCount(), count) << stored.value_or(QVariant()).toString().toStdString();
+    }
+}

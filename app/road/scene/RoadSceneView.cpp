@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QCoreApplication>
 
 #include "app/foundation/time/AppTime.h"
 #include "app/road/scene/RoadArt.h"
+#include "app/road/scene/RoadSceneAccessible.h"
 
 namespace quendal {
 
@@ -49,6 +51,11 @@ void RoadSceneView::setDefaultSceneFactory(SceneFactory factory)
 
 RoadSceneView::RoadSceneView(QQuickItem *parent) : SpriteSceneItem(parent), m_factory(defaultFactory())
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(roadSceneAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible)
     setBackgroundColor(QColor::fromRgbF(0.16f, 0.11f, 0.31f));
     applyPace();
 }
@@ -155,6 +162,10 @@ void RoadSceneView::evaluate()
     const QString label = m_game ? RoadSceneView::label(m_game->level(), m_game->index()) : QString();
     if (label != m_label) {
         m_label = label;
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
         emit accessibleLabelChanged();
     }
     applyPace();

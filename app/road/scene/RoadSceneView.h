@@ -4,7 +4,7 @@
 // that differ, and runs the scene's frames only while something moves: always while the car
 // drives, a gate listens or a message shows; for 0.9 s after each change while the road waits
 // or is paused, and from 3 s after the finish; a preview at 30 frames per second while shown.
-// The screen binds `Accessible.name` to `accessibleLabel`. UI thread; AppTime's scheduler.
+// To accessibility it is one picture named by `accessibleLabel`. UI thread; AppTime's scheduler.
 #include <functional>
 #include <memory>
 

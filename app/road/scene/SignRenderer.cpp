@@ -106,13 +106,21 @@ void drawPlate(QPainter &p, const QImage &plate, const QRectF &target, double h)
     const double ys[] = {0, capY, h - capY, h};
     const double sxs[] = {0, srcCapX, pw - srcCapX, pw};
     const double sys[] = {0, srcCapY, ph - srcCapY, ph};
+    // Slices meet on whole pixels, so no seam shows between them.
+    const auto snap = [](double v) {
+        return std::round(v * SignRenderer::kPixelsPerPoint) / SignRenderer::kPixelsPerPoint;
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            const QRectF dst(target.x() + xs[i], target.y() + ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
+            const QRectF dst(QPointF(snap(target.x() + xs[i]), snap(target.y() + ys[j])),
+                             QPointF(snap(target.x() + xs[i + 1]), snap(target.y() + ys[j + 1])));
             const QRectF src(sxs[i], sys[j], sxs[i + 1] - sxs[i], sys[j + 1] - sys[j]);
             if (dst.width() > 0 && dst.height() > 0 && src.width() > 0 && src.height() > 0)
                 p.drawImage(dst, plate, src);
         }
+    p.restore();
 }
 
 QTextOption direction(bool rightToLeft)

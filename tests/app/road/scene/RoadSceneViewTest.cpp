@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQuickWindow>
 
 #include "app/foundation/time/AppTime.h"
@@ -209,6 +210,21 @@ TEST_F(RoadSceneViewTest, ANewSceneInTheBoxIsAnnouncedByItsGeneration)
     box.setGeneration(box.generation() + 1);
     box.setGeneration(1);
     EXPECT_EQ(announced, 1);
+}
+
+TEST_F(RoadSceneViewTest, IsOnePictureNamedByTheCurrentGate)
+{
+    show();
+    QAccessibleInterface *element = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Graphic);
+    EXPECT_EQ(element->childCount(), 0);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Sound road scene, gate 1 of 10: Haus"));
+    game.start(Instant::fromReferenceSeconds(800000000.0));
+    game.arrive(Instant::fromReferenceSeconds(800000002.0));
+    game.skip(Instant::fromReferenceSeconds(800000003.0));
+    EXPECT_EQ(view->accessibleLabel(), RoadSceneView::label(game.level(), game.index()));
+    EXPECT_EQ(element->text(QAccessible::Name), view->accessibleLabel());
 }
 
 TEST(RoadSceneViewLabel, NamesTheGateAndItsWord)

@@ -356,14 +356,22 @@ def bush(h, colour, berries=None):
     return c.result()
 
 
+def stems(c, rng, count, spread, tops, sway, colour, width):
+    """Stalks from the ground up, leaning a little; returns where each one ends."""
+    ends = []
+    for _ in range(count):
+        x = rng.uniform(*spread) * c.w
+        end = (x + rng.uniform(-sway, sway), rng.uniform(*tops) * c.h)
+        c.line([(x, c.h), end], colour + (255,), width)
+        ends.append(end)
+    return ends
+
+
 def flowers(h):
     w = h * 1.6
     c = Canvas(w, h)
     rng = random.Random(7)
-    for _ in range(14):
-        x = rng.uniform(0.06, 0.94) * w
-        top = rng.uniform(0.25, 0.6) * h
-        c.line([(x, h), (x + rng.uniform(-2, 2), top)], LEAF_DARK + (255,), 1.2)
+    stems(c, rng, 14, (0.06, 0.94), (0.25, 0.6), 2, LEAF_DARK, 1.2)
     for _ in range(14):
         x, y = rng.uniform(0.08, 0.92) * w, rng.uniform(0.22, 0.6) * h
         colour = rng.choice([(236, 90, 110), (250, 210, 70), (250, 250, 250), (150, 110, 220)])
@@ -453,10 +461,7 @@ def reeds(h):
     w = h * 0.8
     c = Canvas(w, h)
     rng = random.Random(3)
-    for _ in range(9):
-        x = rng.uniform(0.1, 0.9) * w
-        top = rng.uniform(0.05, 0.35) * h
-        c.line([(x, h), (x + rng.uniform(-4, 4), top)], (120, 150, 70, 255), 1.6)
+    for x, top in stems(c, rng, 9, (0.1, 0.9), (0.05, 0.35), 4, (120, 150, 70), 1.6):
         if rng.random() < 0.6:
             c.rect(x - 1.8, top + 4, x + 1.8, top + 14, (130, 84, 50, 255), r=1.8)
     return c.result()

@@ -97,28 +97,27 @@ void RoadSceneView::setMicLevel(double level)
 
 void RoadSceneView::setTopInset(double inset)
 {
-    if (inset == m_topInset)
-        return;
-    m_topInset = inset;
-    if (m_onScreen) {
-        if (RoadSceneTarget *s = scene())
-            s->setTopInset(inset);
-        wake();
-    }
-    emit topInsetChanged();
+    if (changeInset(m_topInset, inset, &RoadSceneTarget::setTopInset))
+        emit topInsetChanged();
 }
 
 void RoadSceneView::setBottomInset(double inset)
 {
-    if (inset == m_bottomInset)
-        return;
-    m_bottomInset = inset;
+    if (changeInset(m_bottomInset, inset, &RoadSceneTarget::setBottomInset))
+        emit bottomInsetChanged();
+}
+
+bool RoadSceneView::changeInset(double &field, double inset, void (RoadSceneTarget::*apply)(double))
+{
+    if (inset == field)
+        return false;
+    field = inset;
     if (m_onScreen) {
         if (RoadSceneTarget *s = scene())
-            s->setBottomInset(inset);
+            (s->*apply)(inset);
         wake();
     }
-    emit bottomInsetChanged();
+    return true;
 }
 
 void RoadSceneView::setPreviewOnly(bool preview)

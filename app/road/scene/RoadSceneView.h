@@ -116,6 +116,8 @@ private:
     ScheduledJob m_settleJob;
 
     void evaluate();
+    // Stores a new inset; on screen the scene hears of it and wakes. False when unchanged.
+    bool changeInset(double &field, double inset, void (RoadSceneTarget::*apply)(double));
     void wake();
     void watchFinish(bool restart);
     void applyPace();

@@ -884,15 +884,20 @@ def tiled_layer(zone, kind):
     else:
         # rolling hills with trees on them
         phase = rng.uniform(0, math.tau)
-        hill = [(x, h * (0.45 if kind == "far" else 0.5) + h * 0.12 * math.sin(x / w * math.tau * 2 + phase)
-                 + h * 0.06 * math.sin(x / w * math.tau * 5)) for x in range(0, w + 1, 4)]
+
+        def hill_y(x):
+            return (h * (0.45 if kind == "far" else 0.5) + h * 0.12 * math.sin(x / w * math.tau * 2 + phase)
+                    + h * 0.06 * math.sin(x / w * math.tau * 5))
+
+        hill = [(x, hill_y(x)) for x in range(0, w + 1, 4)]
         colour = back if kind == "far" else base
         c.poly(hill + [(w, h), (0, h)], colour + (255,))
         trees = 26 if kind == "far" else 16
         for i in range(trees):
             x = rng.uniform(0, w)
-            y = h * (0.45 if kind == "far" else 0.5) + h * 0.12 * math.sin(x / w * math.tau * 2 + phase) + 4
+            y = hill_y(x) + 6  # rooted a little below the ridge
             size = rng.uniform(10, 18) if kind == "far" else rng.uniform(18, 34)
+            size = min(size, (y - 2) / 2)  # whole, not cut by the picture's top edge
             tone = shade(colour, rng.uniform(0.82, 0.95))
             if zone in ("forest", "night", "mountains") or rng.random() < 0.3:
                 wrap(lambda dx: c.poly([(x + dx, y - size * 2), (x + dx - size * 0.6, y + 2), (x + dx + size * 0.6, y + 2)],
@@ -909,7 +914,7 @@ def tiled_layer(zone, kind):
         if zone == "night" and kind == "mid":
             for _ in range(10):
                 x = rng.uniform(0, w)
-                y = h * 0.5 + h * 0.12 * math.sin(x / w * math.tau * 2 + phase)
+                y = hill_y(x) + 4
                 wrap(lambda dx: c.rect(x + dx, y - 14, x + dx + 18, y + 8, (52, 50, 84, 255)))
                 wrap(lambda dx: c.rect(x + dx + 6, y - 8, x + dx + 11, y - 3, LAMP + (255,)))
     if kind == "mid":

@@ -35,10 +35,13 @@ packages=(
   pulseaudio pulseaudio-utils
   # phoneme model
   libtorch-dev libopenblas0-pthread python3-torch python3-torchaudio python3
-  # the drawing scripts of the chooser pictures and the world map (tools/pictures, tools/worldmap)
+  # the drawing scripts of the chooser pictures, the world map and the road art (tools/pictures,
+  # tools/worldmap, tools/roadart)
   python3-pil
-  # fonts: Latin, IPA, Persian, icons
-  fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont
+  # fonts: Latin, IPA, Persian, icons; the rounded face of the road's gate signs
+  fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont fonts-comfortaa
+  # a display server for the tests that draw through a real graphics API (the scenes' shaders)
+  xvfb xauth
 )
 
 missing=()

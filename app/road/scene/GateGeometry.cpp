@@ -1,0 +1,48 @@
+#include "app/road/scene/GateGeometry.h"
+
+#include <array>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/foundation/content/ContentFile.h"
+
+namespace quendal {
+
+const std::map<std::string, GateGeometry> &GateGeometry::all()
+{
+    static const std::map<std::string, GateGeometry> table = [] {
+        const std::optional<QByteArray> data = readContentFile(LearnLanguage::current(), QStringLiteral("gates"));
+        return data ? decode(*data).value_or(std::map<std::string, GateGeometry>{}) : std::map<std::string, GateGeometry>{};
+    }();
+    return table;
+}
+
+std::optional<std::map<std::string, GateGeometry>> GateGeometry::decode(const QByteArray &data)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    std::map<std::string, GateGeometry> table;
+    const QJsonObject root = document.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const QJsonObject entry = it.value().toObject();
+        const QJsonValue left = entry.value(QStringLiteral("left"));
+        const QJsonValue right = entry.value(QStringLiteral("right"));
+        const QJsonValue beam = entry.value(QStringLiteral("beam"));
+        if (!it.value().isObject() || !left.isDouble() || !right.isDouble() || !beam.isDouble())
+            return std::nullopt;
+        table.emplace(it.key().toStdString(), GateGeometry{left.toDouble(), right.toDouble(), beam.toDouble()});
+    }
+    return table;
+}
+
+std::span<const GatePart> gatePartOrder(bool isFinish)
+{
+    static constexpr std::array<GatePart, 5> kOrder{GatePart::frame, GatePart::signGlow, GatePart::sign,
+                                                   GatePart::barrier, GatePart::post};
+    return isFinish ? std::span<const GatePart>(kOrder).first(1) : std::span<const GatePart>(kOrder);
+}
+
+} // namespace quendal

@@ -1,0 +1,126 @@
+#pragma once
+// The view of the sound road's scene. It keeps one scene in its create-once box, condenses the
+// game into a snapshot whenever the game or an input changes and hands the scene only snapshots
+// that differ, and runs the scene's frames only while something moves: always while the car
+// drives, a gate listens or a message shows; for 0.9 s after each change while the road waits
+// or is paused, and from 3 s after the finish; a preview at 30 frames per second while shown.
+// To accessibility it is one picture named by `accessibleLabel`. UI thread; AppTime's scheduler.
+#include <functional>
+#include <memory>
+
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/foundation/time/Scheduler.h"
+#include "app/road/model/RoadGame.h"
+#include "app/road/scene/Once.h"
+#include "app/road/scene/RoadSceneTarget.h"
+#include "app/road/scene/SpriteSceneItem.h"
+#include "core/road/RoadSceneState.h"
+
+namespace quendal {
+
+class RoadArt;
+
+class RoadSceneView : public SpriteSceneItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(quendal::RoadGame *game READ game WRITE setGame NOTIFY gameChanged)
+    Q_PROPERTY(double micLevel READ micLevel WRITE setMicLevel NOTIFY micLevelChanged)
+    Q_PROPERTY(double topInset READ topInset WRITE setTopInset NOTIFY topInsetChanged)
+    Q_PROPERTY(double bottomInset READ bottomInset WRITE setBottomInset NOTIFY bottomInsetChanged)
+    Q_PROPERTY(bool previewOnly READ previewOnly WRITE setPreviewOnly NOTIFY previewOnlyChanged)
+    // The setting "roadTranslation": "always", "afterAnswer" or "never".
+    Q_PROPERTY(QString translationDisplay READ translationDisplayText WRITE setTranslationDisplay NOTIFY translationDisplayChanged)
+    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY accessibleLabelChanged)
+
+public:
+    using SceneFactory = std::function<std::unique_ptr<RoadSceneTarget>(QSizeF size, RoadArt &art)>;
+    // The size a new scene starts with, before it follows the view.
+    static constexpr double kSceneWidth = 390;
+    static constexpr double kSceneHeight = 600;
+    static constexpr std::chrono::milliseconds kWakeWindow{900};
+    static constexpr std::chrono::milliseconds kFinishSettle{3000};
+
+    // Whether and how fast the frame loop runs.
+    struct Pace {
+        bool paused = false;
+        int framesPerSecond = 60;
+        bool operator==(const Pace &) const = default;
+    };
+    static Pace pace(bool previewOnly, bool onScreen, RoadPhase phase, bool awake, bool finishSettled);
+    // "Sound road scene, gate 1 of 10: Haus", in the interface language.
+    static QString label(const RoadLevel &level, int index);
+
+    // The scene maker of views that are given none (the road scene, once it is built).
+    static void setDefaultSceneFactory(SceneFactory factory);
+
+    explicit RoadSceneView(QQuickItem *parent = nullptr);
+    ~RoadSceneView() override;
+
+    void setSceneFactory(SceneFactory factory) { m_factory = std::move(factory); }
+    // The scene of this view: created on first use and kept in the box; none without a factory.
+    RoadSceneTarget *scene();
+    Once<RoadSceneTarget> &box() { return m_box; }
+
+    RoadGame *game() const { return m_game; }
+    void setGame(RoadGame *game);
+    double micLevel() const { return m_micLevel; }
+    void setMicLevel(double level);
+    double topInset() const { return m_topInset; }
+    void setTopInset(double inset);
+    double bottomInset() const { return m_bottomInset; }
+    void setBottomInset(double inset);
+    bool previewOnly() const { return m_previewOnly; }
+    void setPreviewOnly(bool preview);
+    RoadSceneState::TranslationDisplay translationDisplay() const { return m_translation; }
+    QString translationDisplayText() const;
+    void setTranslationDisplay(const QString &setting);
+    QString accessibleLabel() const { return m_label; }
+
+    // The view's own state, for tests.
+    bool isAwake() const { return m_awake; }
+    bool isFinishSettled() const { return m_finishSettled; }
+    const RoadSceneState &snapshot() const { return m_snapshot; }
+
+signals:
+    void gameChanged();
+    void micLevelChanged();
+    void topInsetChanged();
+    void bottomInsetChanged();
+    void previewOnlyChanged();
+    void translationDisplayChanged();
+    void accessibleLabelChanged();
+
+protected:
+    void shownChanged(bool shown) override;
+
+private:
+    Once<RoadSceneTarget> m_box;
+    SceneFactory m_factory;
+    QPointer<RoadGame> m_game;
+    QMetaObject::Connection m_gameConnection;
+    double m_micLevel = 0;
+    double m_topInset = 0;
+    double m_bottomInset = 0;
+    bool m_previewOnly = false;
+    RoadSceneState::TranslationDisplay m_translation = RoadSceneState::TranslationDisplay::always;
+    QString m_label;
+
+    RoadSceneState m_snapshot;
+    bool m_finishSettled = false;
+    bool m_awake = true;
+    bool m_onScreen = false;
+    std::optional<bool> m_watchedFinish; // the finish task's identity while it runs
+    ScheduledJob m_wakeJob;
+    ScheduledJob m_settleJob;
+
+    void evaluate();
+    // Stores a new inset; on screen the scene hears of it and wakes. False when unchanged.
+    bool changeInset(double &field, double inset, void (RoadSceneTarget::*apply)(double));
+    void wake();
+    void watchFinish(bool restart);
+    void applyPace();
+};
+
+} // namespace quendal

@@ -208,6 +208,7 @@ void RoadSession::begin()
 
 void RoadSession::start()
 {
+    setStarted(true);
     const Task task = newFlow();
     run(task, {});
 }

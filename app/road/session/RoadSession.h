@@ -19,6 +19,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "app/audio/AudioRecorder.h"
 #include "app/audio/voice/ReferenceSpeaker.h"
@@ -45,6 +46,8 @@ class WordProgressStore;
 
 class RoadSession : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The road's play screen makes its session.")
     Q_PROPERTY(quendal::RoadGame *game READ gameObject CONSTANT)
     Q_PROPERTY(double micLevel READ micLevel NOTIFY micLevelChanged)
     Q_PROPERTY(bool micDenied READ micDenied NOTIFY micDeniedChanged)
@@ -135,7 +138,8 @@ public:
     // Starts the road unless started: waits for the check (phase waiting) or asks for the
     // microphone and starts.
     void begin();
-    // A new start of the road as the flow (the road summary's "again").
+    // A new start of the road as the flow, without asking for the microphone again (the road
+    // summary's "again"); the session counts as started.
     void start();
     // Stops everything audible and every flow; the game's phase stays.
     void stopAudio(bool deactivateSession);

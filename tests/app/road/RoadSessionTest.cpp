@@ -400,3 +400,21 @@ TEST(RoadSessionTest, TheWindowsStatesMapSoThatOnlyALostFocusReadsAsInactive)
     for (const Row &r : rows)
         EXPECT_EQ(roadWindowState(r.application, r.window), r.state) << int(r.application) << " " << int(r.window);
 }
+
+TEST(RoadSessionTest, ADriveWhoseRecorderStartTookLongerArrivesAtOnceWhenTheRecorderIsReady)
+{
+    RoadSessionRig rig(roadLevel({"tante"}));
+    rig.session->begin();
+    settle();
+    rig.advance(0.5);
+    rig.session->pause();
+    // The resumed drive must start the recorder again, whose question stays open for 2 s.
+    rig.mic->permission = RecordPermission::undetermined;
+    rig.mic->permissionAnswer.reset();
+    rig.session->resume();
+    rig.advance(2.0);
+    EXPECT_EQ(rig.phase(), RoadPhase::driving);
+    rig.mic->answerPermission(true);
+    settle();
+    EXPECT_EQ(rig.phase(), RoadPhase::announcing) << "arrived without a further wait";
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/road/ReferenceSelfTest.h"
+
 namespace quendal {
 
 using PhonemeScoring::Verdict;
@@ -18,20 +20,9 @@ PronunciationAssessor::PronunciationAssessor(std::shared_ptr<const PhonemeModel>
 PronunciationAssessor::PhoneResult PronunciationAssessor::PhoneResult::adjusted(const PhoneResult &reference) const
 {
     PhoneResult out = *this;
-    switch (reference.verdict) {
-    case Verdict::fine:
-        break;
-    case Verdict::uncertain:
-        if (verdict == Verdict::flagged) {
-            out.verdict = Verdict::uncertain;
-            out.checkable = true;
-        }
-        break;
-    case Verdict::flagged:
-        out.verdict = Verdict::uncertain;
-        out.checkable = false;
-        break;
-    }
+    const ReferenceSelfTest::Softened s = ReferenceSelfTest::softened(verdict, checkable, reference.verdict);
+    out.verdict = s.verdict;
+    out.checkable = s.checkable;
     return out;
 }
 

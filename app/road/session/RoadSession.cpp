@@ -1,0 +1,358 @@
+// The session's state, construction, start, recorder, stop, pause and resume.
+#include "app/road/session/RoadSession.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <QPointer>
+
+#include "app/audio/AudioInput.h"
+#include "app/audio/Microphones.h"
+#include "app/audio/QtAudioOutput.h"
+#include "app/audio/ReferenceLibrary.h"
+#include "app/foundation/log/Log.h"
+#include "app/foundation/time/AppTime.h"
+#include "app/lessons/WordVoice.h"
+#include "app/shell/SystemVoices.h"
+#include "app/speech/SpeechModels.h"
+#include "core/road/RoadSessionLines.h"
+#include "core/road/Zone.h"
+
+namespace quendal {
+
+namespace {
+
+RoadSession::Services required(RoadSession::Services s)
+{
+    if (!s.clock || !s.scheduler || !s.microphone || !s.soundOutput || !s.voices)
+        throw std::invalid_argument("a road session needs its clock, scheduler, microphone, sound output and voices");
+    return s;
+}
+
+// The process's clock and scheduler outlive every session.
+template <typename T> std::shared_ptr<T> unowned(T &object) { return std::shared_ptr<T>(&object, [](T *) {}); }
+
+} // namespace
+
+RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *parent)
+    : QObject(parent), m_s(required(std::move(services))), m_game(new RoadGame(std::move(level), {}, this)),
+      m_recorder(std::make_unique<AudioRecorder>(m_s.microphone, m_s.clock)),
+      m_speaker(new ReferenceSpeaker(m_s.voices, this)),
+      m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler)), m_lastChunkAt(m_s.clock->now())
+{
+    if (!m_s.render) {
+        m_renderer = std::make_unique<SpeechRenderer>(m_s.voices, *m_s.scheduler);
+        m_s.render = [renderer = m_renderer.get()](const QString &text, const std::optional<QString> &ipa) {
+            return renderer->render(text, ipa);
+        };
+    }
+    m_learnerWords = RoadSessionRules::wordsAreLearnerText(m_game->level().kind);
+    // The recorder owns the audio session; the system voice leaves it alone.
+    m_speaker->setManagesSession(false);
+}
+
+RoadSession::~RoadSession()
+{
+    if (m_flow)
+        m_flow->cancel();
+    m_recorder->setOnChunk({});
+    if (m_recorder->state().is(RecorderState::Case::recording))
+        m_recorder->stop(true);
+}
+
+RoadSession::Services RoadSession::appServices()
+{
+    Services s;
+    s.clock = unowned(AppTime::clock());
+    s.scheduler = unowned(AppTime::scheduler());
+    s.microphone = Microphones::make();
+    s.soundOutput = std::make_shared<QtAudioOutput>();
+    s.voices = SystemVoices::catalog();
+    return s;
+}
+
+// ---- Configuration and fields
+
+void RoadSession::attach(const LessonModels &models, RecordingStore *store, WordListStore *wordList)
+{
+    m_models = models;
+    m_store = store;
+    m_wordList = wordList;
+}
+
+void RoadSession::setPlaybackRate(float rate)
+{
+    if (m_playbackRate == rate)
+        return;
+    m_playbackRate = rate;
+    emit playbackRateChanged();
+}
+
+void RoadSession::setNoteCount(int count)
+{
+    if (m_noteCount == count)
+        return;
+    m_noteCount = count;
+    emit noteCountChanged();
+}
+
+void RoadSession::setMicLevel(double level)
+{
+    if (m_micLevel == level)
+        return;
+    m_micLevel = level;
+    emit micLevelChanged();
+}
+
+void RoadSession::setMicDenied(bool denied)
+{
+    if (m_micDenied == denied)
+        return;
+    m_micDenied = denied;
+    emit micDeniedChanged();
+}
+
+void RoadSession::setStarted(bool started)
+{
+    if (m_started == started)
+        return;
+    m_started = started;
+    emit startedChanged();
+}
+
+void RoadSession::setHolding(bool holding)
+{
+    if (m_holding == holding)
+        return;
+    m_holding = holding;
+    emit holdingChanged();
+}
+
+void RoadSession::setDrillActive(bool active)
+{
+    if (m_drillActive == active)
+        return;
+    m_drillActive = active;
+    emit drillActiveChanged();
+}
+
+bool RoadSession::waitsForCheck() const
+{
+    return m_game->level().assessable && (!m_models.speech || !m_models.speech->model());
+}
+
+double RoadSession::recorderTime() const
+{
+    return double(m_recorder->samples().size()) / RoadSessionRules::kRecorderRate;
+}
+
+QString RoadSession::currentWord() const
+{
+    const auto &words = m_game->level().words;
+    if (words.empty())
+        return {};
+    const std::size_t index = std::min<std::size_t>(std::size_t(std::max(0, m_game->index())), words.size() - 1);
+    return QString::fromStdString(words[index]);
+}
+
+double RoadSession::monotonicSeconds() const
+{
+    return std::chrono::duration<double>(m_s.clock->monotonic()).count();
+}
+
+std::string RoadSession::quoted(const std::string &word) const
+{
+    if (m_learnerWords)
+        return Log::quote(QString::fromStdString(word)).toStdString();
+    return "'" + word + "'";
+}
+
+// ---- Flows
+
+RoadSession::Task RoadSession::newFlow()
+{
+    if (m_flow)
+        m_flow->cancel();
+    m_flow = LessonTask::make();
+    return m_flow;
+}
+
+void RoadSession::wait(const Task &task, double seconds, Step next)
+{
+    const auto delay = std::chrono::milliseconds(std::llround(seconds * 1000.0));
+    std::weak_ptr<LessonTask> weak = task;
+    LessonTask::sleep(task, *m_s.scheduler, delay, [weak, next = std::move(next)] {
+        const Task alive = weak.lock();
+        if (alive && !alive->isCancelled())
+            next();
+    });
+}
+
+// ---- Start
+
+void RoadSession::begin()
+{
+    if (m_started)
+        return;
+    if (waitsForCheck()) {
+        m_game->setPhase(RoadPhase::waiting);
+        return;
+    }
+    setStarted(true);
+    const Task task = newFlow();
+    ensureMicPermission(task, [this, task](bool granted) {
+        if (granted && !task->isCancelled())
+            run(task, {});
+    });
+}
+
+void RoadSession::start()
+{
+    setStarted(true);
+    const Task task = newFlow();
+    run(task, {});
+}
+
+void RoadSession::ensureMicPermission(const Task &task, std::function<void(bool)> done)
+{
+    switch (m_s.microphone->recordPermission()) {
+    case RecordPermission::denied:
+        setMicDenied(true);
+        done(false);
+        return;
+    case RecordPermission::granted:
+        done(true);
+        return;
+    case RecordPermission::undetermined:
+        break;
+    }
+    QPointer<RoadSession> self(this);
+    std::weak_ptr<LessonTask> weak = task;
+    m_recorder->requestPermission([self, weak, done = std::move(done)](bool granted) {
+        if (!self || !weak.lock())
+            return;
+        self->setMicDenied(!granted);
+        done(granted);
+    });
+}
+
+void RoadSession::takeOverSessionFromLibrary()
+{
+    if (library() && library()->managesSession())
+        library()->setManagesSession(false);
+}
+
+void RoadSession::run(const Task &task, Step done)
+{
+    takeOverSessionFromLibrary();
+    const auto &words = m_game->level().words;
+    if (!words.empty())
+        prefetchVoice(QString::fromStdString(words.front()));
+    if (m_sounds->enabled() || m_sounds->ambienceEnabled())
+        m_sounds->startEngine();
+    ensureRecorder(true, [this, task, done = std::move(done)] {
+        if (task->isCancelled())
+            return;
+        m_game->start(now());
+        startAmbience();
+        const RoadGame::Level &level = m_game->level();
+        Log::line(QString::fromStdString(RoadSessionLines::start(level.id, rawValue(roadZone(level)), level.words.size(),
+                                                                 level.assessable, m_playbackRate)));
+        drive(task, done);
+    });
+}
+
+void RoadSession::ensureRecorder(bool restart, Step done)
+{
+    m_recorder->setOnChunk({});
+    const bool recording = m_recorder->state().is(RecorderState::Case::recording);
+    if (recording && !restart) {
+        m_recorder->clearSamples();
+        done();
+        return;
+    }
+    if (recording)
+        m_recorder->stop(false);
+    m_recorder->reset();
+    QPointer<RoadSession> self(this);
+    m_recorder->start([self, done = std::move(done)] {
+        if (!self)
+            return;
+        if (!self->m_recorder->state().is(RecorderState::Case::recording))
+            Log::line(QString::fromStdString(RoadSessionLines::recorderDidNotStart(self->m_recorder->stateText().toStdString())));
+        done();
+    });
+}
+
+// ---- Stop, pause, resume
+
+void RoadSession::stopAudio(bool deactivateSession)
+{
+    if (m_flow) {
+        m_flow->cancel();
+        m_flow.reset();
+    }
+    m_recorder->setOnChunk({});
+    if (m_recorder->state().is(RecorderState::Case::recording))
+        m_recorder->stop(deactivateSession);
+    setMicLevel(0);
+    m_speaker->stop();
+    if (library()) {
+        WordVoice::silence(*library());
+        library()->setManagesSession(true);
+    }
+    m_sounds->stop();
+}
+
+void RoadSession::pause()
+{
+    switch (RoadSessionRules::pauseAction(m_game->phase())) {
+    case RoadSessionRules::PauseAction::pauseRun:
+        stopAudio(true);
+        m_game->pause(now());
+        Log::line(QString::fromStdString(RoadSessionLines::paused(m_game->index(), m_game->pausedFrom())));
+        return;
+    case RoadSessionRules::PauseAction::startAfresh:
+        stopAudio(true);
+        setStarted(false);
+        return;
+    case RoadSessionRules::PauseAction::nothing:
+        return;
+    }
+}
+
+void RoadSession::resume()
+{
+    if (m_game->phase() != RoadPhase::paused)
+        return;
+    const std::optional<RoadPhase> from = m_game->pausedFrom();
+    Log::line(QString::fromStdString(RoadSessionLines::resumed(m_game->index(), from)));
+    const Task task = newFlow();
+    continueAfterPause(task, from);
+}
+
+void RoadSession::setAutoListen(bool on)
+{
+    if (m_autoListen != on) {
+        m_autoListen = on;
+        emit autoListenChanged();
+    }
+    switch (RoadSessionRules::autoListenMove(on, m_game->phase(), m_holding, m_drillActive)) {
+    case RoadSessionRules::AutoListenMove::disarm:
+        m_game->setPhase(RoadPhase::armed);
+        break;
+    case RoadSessionRules::AutoListenMove::rearm:
+        arm(true);
+        break;
+    case RoadSessionRules::AutoListenMove::none:
+        break;
+    }
+}
+
+void RoadSession::windowStateChanged(RoadSessionRules::WindowState state)
+{
+    if (RoadSessionRules::pausesRoad(state))
+        pause();
+}
+
+} // namespace quendal

@@ -1,0 +1,274 @@
+#pragma once
+// One drive along one road: owns the run's RoadGame, its microphone recorder, its system voice
+// and its sound player, and runs the road as a chain of steps on the user-interface thread —
+// the start (waiting for the pronunciation check, the microphone permission, the recorder), the
+// drive to each gate, the gate's announcement, reference voice and arming, hold-to-talk, hear
+// again, skip, pause and resume — with the per-word caches of rendered voices and reference
+// phones and the reference self-test of a take.
+//
+// At most one flow runs: every step that starts one cancels the previous first. Every wait is a
+// job on the session's scheduler and belongs to its flow; a cancelled flow's waits end at once
+// and the steps after them do nothing (steps that must not act late also check the phase).
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/audio/AudioRecorder.h"
+#include "app/audio/voice/ReferenceSpeaker.h"
+#include "app/audio/voice/SpeechRenderer.h"
+#include "app/foundation/time/Clock.h"
+#include "app/foundation/time/Scheduler.h"
+#include "app/lessons/LessonModels.h"
+#include "app/lessons/LessonTask.h"
+#include "app/road/model/RoadGame.h"
+#include "app/road/scene/GameSounds.h"
+#include "app/speech/PronunciationAssessor.h"
+#include "core/audio/SpeechTrigger.h"
+#include "core/road/RoadSessionRules.h"
+
+namespace quendal {
+
+class AudioInput;
+class AudioOutput;
+class RecordingStore;
+class SerialQueue;
+class VoiceCatalog;
+class WordListStore;
+class WordProgressStore;
+
+class RoadSession : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The road's play screen makes its session.")
+    Q_PROPERTY(quendal::RoadGame *game READ gameObject CONSTANT)
+    Q_PROPERTY(double micLevel READ micLevel NOTIFY micLevelChanged)
+    Q_PROPERTY(bool micDenied READ micDenied NOTIFY micDeniedChanged)
+    Q_PROPERTY(bool autoListen READ autoListen NOTIFY autoListenChanged)
+    Q_PROPERTY(float playbackRate READ playbackRate WRITE setPlaybackRate NOTIFY playbackRateChanged)
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
+    Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged)
+    Q_PROPERTY(int noteCount READ noteCount WRITE setNoteCount NOTIFY noteCountChanged)
+    Q_PROPERTY(bool drillActive READ drillActive NOTIFY drillActiveChanged)
+
+public:
+    using PhoneResult = PronunciationAssessor::PhoneResult;
+    using WordResult = PronunciationAssessor::WordResult;
+    using Samples = std::vector<float>;
+    // The system voice rendered to 16 kHz samples (SpeechRenderer::render).
+    using Render = std::function<QFuture<SpeechRenderer::Result>(const QString &text, const std::optional<QString> &ipa)>;
+    // One model pass over samples for the given phone classes; runs on the model worker.
+    using AssessPhones = std::function<std::vector<PhoneResult>(const Samples &samples, const std::vector<std::string> &phones)>;
+    using MakeAssessPhones = std::function<AssessPhones(std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap,
+                                                        std::shared_ptr<const Lexicon>)>;
+    // word, passed and not revealed, passed on the first try.
+    using GateResult = std::function<void(const QString &word, bool correct, bool pronunciationOK)>;
+    using IpaLookup = std::function<std::optional<QString>(const QString &word)>;
+
+    struct Services {
+        // Required: the waits, the dates of the game and the monotonic time of the reference.
+        std::shared_ptr<const Clock> clock;
+        std::shared_ptr<Scheduler> scheduler;
+        // The recorder's microphone; it also tells whether the app may record. Required.
+        std::shared_ptr<AudioInput> microphone;
+        // The sound player's output. Required.
+        std::shared_ptr<AudioOutput> soundOutput;
+        // The installed system voices. Required.
+        std::shared_ptr<VoiceCatalog> voices;
+        // Empty: a SpeechRenderer over `voices`.
+        Render render;
+        // Where model passes run; null: the model worker.
+        SerialQueue *worker = nullptr;
+        // Empty: a PronunciationAssessor of the loaded parts.
+        MakeAssessPhones makeAssess;
+    };
+
+    // The session of `level`, idle. Throws std::invalid_argument when a required service is missing.
+    RoadSession(RoadGame::Level level, Services services, QObject *parent = nullptr);
+    ~RoadSession() override;
+
+    // The app's devices (system microphone, audio output, voices, clock and scheduler).
+    static Services appServices();
+
+    // ---- Configuration (the play screen, right after construction)
+    void attach(const LessonModels &models, RecordingStore *store, WordListStore *wordList);
+    void setWordProgress(WordProgressStore *store) { m_wordProgress = store; }
+    void setIpaLookup(IpaLookup lookup) { m_ipaLookup = std::move(lookup); }
+    void setOnGateResult(GateResult handler) { m_onGateResult = std::move(handler); }
+    void setPlaybackRate(float rate);
+
+    // ---- State
+    RoadGame &game() const { return *m_game; }
+    AudioRecorder &recorder() const { return *m_recorder; }
+    ReferenceSpeaker &speaker() const { return *m_speaker; }
+    GameSounds &sounds() const { return *m_sounds; }
+    const LessonModels &models() const { return m_models; }
+    double micLevel() const { return m_micLevel; }
+    bool micDenied() const { return m_micDenied; }
+    bool autoListen() const { return m_autoListen; }
+    float playbackRate() const { return m_playbackRate; }
+    bool started() const { return m_started; }
+    bool holding() const { return m_holding; }
+    double holdFrom() const { return m_holdFrom; }
+    int noteCount() const { return m_noteCount; }
+    void setNoteCount(int count);
+    bool drillActive() const { return m_drillActive; }
+    double armedAt() const { return m_armedAt; }
+    const SpeechTrigger &trigger() const { return m_trigger; }
+    Instant lastChunkAt() const { return m_lastChunkAt; }
+    bool flowRunning() const { return m_flow && !m_flow->isCancelled(); }
+    const std::map<QString, Samples> &voiceCache() const { return m_voiceCache; }
+    bool rendering(const QString &word) const { return m_renderTasks.contains(word); }
+    const std::map<QString, std::vector<PhoneResult>> &spanCache() const { return m_spanCache; }
+    // The assessable level waits for the pronunciation check: no package, or no model loaded.
+    bool waitsForCheck() const;
+    // Seconds of audio the recorder holds.
+    double recorderTime() const;
+    // The word of the current gate (the last word past the end; empty without words).
+    QString currentWord() const;
+
+    // ---- Lifecycle
+    // Starts the road unless started: waits for the check (phase waiting) or asks for the
+    // microphone and starts.
+    void begin();
+    // A new start of the road as the flow, without asking for the microphone again (the road
+    // summary's "again"); the session counts as started.
+    void start();
+    // Stops everything audible and every flow; the game's phase stays.
+    void stopAudio(bool deactivateSession);
+    void pause();
+    void resume();
+    void setAutoListen(bool on);
+    // The window or application changed: hidden, minimised and suspended pause a running road,
+    // a lost focus alone does not.
+    void windowStateChanged(RoadSessionRules::WindowState state);
+
+    // ---- At a gate
+    // The current gate announced, its reference played and armed, as the new flow.
+    void presentGate();
+    void holdBegan();
+    void holdEnded();
+    void hearAgain();
+    // Skips the current gate, as the new flow.
+    void skip();
+    // Listening ends: the drill and hold flags, the chunk callback and the level meter.
+    void stopListening();
+    void reportGateResult();
+
+    // ---- Voices and reference phones
+    using SamplesDone = std::function<void(std::optional<Samples>)>;
+    using PhonesDone = std::function<void(std::optional<std::vector<PhoneResult>>)>;
+    // The word's reference: its clip, else its speaker recording, else the rendered system voice.
+    void referenceSamples(const QString &word, SamplesDone done);
+    // The system voice of the word, rendered once and kept; none (logged) when the render failed.
+    void renderedVoice(const QString &word, SamplesDone done);
+    // Starts rendering the system voice of a word that has no recording, unless one runs or is kept.
+    void prefetchVoice(const QString &word);
+    // The reference's phones with their times, computed once per word and kept.
+    void referencePhones(const QString &word, const Samples &samples, PhonesDone done);
+    // Fills the phone cache of the word in the background.
+    void prefetchSpans(const QString &word);
+    // The reference self-test of a take of `word` in the flow `task`: the learner's results
+    // softened by the reference's own verdicts (and one log line), or unchanged when it is skipped.
+    void referenceSelfTest(const std::shared_ptr<LessonTask> &task, const QString &word, std::vector<WordResult> results,
+                           std::function<void(std::vector<WordResult>)> done);
+
+signals:
+    void micLevelChanged();
+    void micDeniedChanged();
+    void autoListenChanged();
+    void playbackRateChanged();
+    void startedChanged();
+    void holdingChanged();
+    void noteCountChanged();
+    void drillActiveChanged();
+    // A held take from `from` to `to` recorder seconds is ready to be assessed.
+    void takeReady(double from, double to);
+    // A microphone chunk while a gate listens: its level (dBFS) and recorder time.
+    void chunk(double levelDBFS, double time);
+    // The car has passed the last gate.
+    void roadFinished();
+
+private:
+    using Task = std::shared_ptr<LessonTask>;
+    using Step = std::function<void()>;
+    struct RenderTask;
+
+    RoadGame *gameObject() const { return m_game; }
+    // Cancels the running flow and makes the next one.
+    Task newFlow();
+    // `next` after `seconds` unless `task` is cancelled by then.
+    void wait(const Task &task, double seconds, Step next);
+    Instant now() const { return m_s.clock->now(); }
+    double monotonicSeconds() const;
+    // The word as a log line shows it: as learner text when the learner typed the road's words.
+    std::string quoted(const std::string &word) const;
+    ReferenceLibrary *library() const { return m_models.references; }
+
+    void ensureMicPermission(const Task &task, std::function<void(bool)> done);
+    void run(const Task &task, Step done);
+    void ensureRecorder(bool restart, Step done);
+    void drive(const Task &task, Step done);
+    void driveOn(const Task &task, Step done);
+    void continueAfterPause(const Task &task, std::optional<RoadPhase> from);
+    void presentGate(const Task &task, Step done);
+    void playReference(const Task &task, std::function<void(double endedAt)> done);
+    void waitForReference(const Task &task, bool systemVoice, double deadline, std::function<void(double)> done);
+    void speakWord(const Task &task, const QString &word, std::function<void(double)> done);
+    void arm(bool listen);
+    void skip(const Task &task);
+    void replay(const Task &task);
+    void handleChunk(double levelDBFS, double time);
+    void installChunkCallback();
+    void finishRoad();
+    void startAmbience();
+    void duck(RoadSessionRules::Ambience ambience);
+    void takeOverSessionFromLibrary();
+
+    void setMicLevel(double level);
+    void setMicDenied(bool denied);
+    void setStarted(bool started);
+    void setHolding(bool holding);
+    void setDrillActive(bool active);
+
+    Services m_s;
+    RoadGame *m_game;
+    std::unique_ptr<AudioRecorder> m_recorder;
+    ReferenceSpeaker *m_speaker;
+    std::unique_ptr<GameSounds> m_sounds;
+    std::unique_ptr<SpeechRenderer> m_renderer;
+    bool m_learnerWords = false;
+
+    double m_micLevel = 0;
+    double m_smoothedLevel = 0;
+    bool m_micDenied = false;
+    bool m_autoListen = true;
+    float m_playbackRate = 1.0f;
+    SpeechTrigger m_trigger;
+    double m_armedAt = 0;
+    Task m_flow;
+    int m_noteCount = 0;
+    LessonModels m_models;
+    RecordingStore *m_store = nullptr;
+    WordListStore *m_wordList = nullptr;
+    bool m_started = false;
+    std::map<QString, Samples> m_voiceCache;
+    std::map<QString, std::shared_ptr<RenderTask>> m_renderTasks;
+    IpaLookup m_ipaLookup;
+    WordProgressStore *m_wordProgress = nullptr;
+    GateResult m_onGateResult;
+    bool m_drillActive = false;
+    std::map<QString, std::vector<PhoneResult>> m_spanCache;
+    Instant m_lastChunkAt;
+    bool m_holding = false;
+    double m_holdFrom = 0;
+};
+
+} // namespace quendal

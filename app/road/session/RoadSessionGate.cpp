@@ -1,0 +1,297 @@
+// The gate cycle: driving, announcing, the reference voice, arming, hold-to-talk, hear again
+// and skip, and the way a paused road goes on.
+#include <cmath>
+
+#include <QPointer>
+
+#include "app/audio/ReferenceLibrary.h"
+#include "app/foundation/log/Log.h"
+#include "app/foundation/stores/WordListStore.h"
+#include "app/lessons/WordVoice.h"
+#include "app/road/session/RoadSession.h"
+#include "core/road/RoadSessionLines.h"
+#include "core/road/Zone.h"
+
+namespace quendal {
+
+namespace Rules = RoadSessionRules;
+
+namespace {
+void logLine(const std::string &line) { Log::line(QString::fromStdString(line)); }
+} // namespace
+
+void RoadSession::duck(Rules::Ambience ambience)
+{
+    m_sounds->setAmbienceLevel(ambience.level);
+    m_sounds->fadeAmbience(ambience.fade);
+}
+
+void RoadSession::startAmbience()
+{
+    m_sounds->playAmbience(QStringLiteral("amb-") + QString::fromUtf8(rawValue(roadZone(m_game->level()))));
+    duck(Rules::kDriveAmbience);
+    m_sounds->play(GameSoundEffect::of(GameSoundEffect::Kind::go));
+}
+
+// ---- Driving
+
+void RoadSession::drive(const Task &task, Step done)
+{
+    const long target = std::lround(m_game->driveTo());
+    const auto &words = m_game->level().words;
+    if (target >= 0 && std::size_t(target) < words.size())
+        prefetchVoice(QString::fromStdString(words[std::size_t(target)]));
+    const double startedAt = monotonicSeconds();
+    ensureRecorder(false, [this, task, startedAt, done = std::move(done)] {
+        const Step arrive = [this, task, done] {
+            m_game->arrive(now());
+            if (m_game->phase() == RoadPhase::finished) {
+                finishRoad();
+                if (done)
+                    done();
+                return;
+            }
+            presentGate(task, done);
+        };
+        // The recorder's start counts towards the drive.
+        const double remaining = m_game->currentDriveDuration() - (monotonicSeconds() - startedAt);
+        if (remaining > 0)
+            wait(task, remaining, arrive);
+        else if (!task->isCancelled())
+            arrive();
+    });
+}
+
+void RoadSession::driveOn(const Task &task, Step done)
+{
+    m_game->beginDrive(now(), std::nullopt, m_game->index(), m_game->index() + 1);
+    startAmbience();
+    drive(task, std::move(done));
+}
+
+void RoadSession::finishRoad() { emit roadFinished(); }
+
+void RoadSession::continueAfterPause(const Task &task, std::optional<RoadPhase> from)
+{
+    takeOverSessionFromLibrary();
+    switch (Rules::resumeStep(from)) {
+    case Rules::ResumeStep::resumeDrive:
+        m_game->resumeDrive(now());
+        startAmbience();
+        drive(task, {});
+        return;
+    case Rules::ResumeStep::driveOn:
+        driveOn(task, {});
+        return;
+    case Rules::ResumeStep::showDecision:
+        m_game->decide();
+        duck(Rules::kDecisionAmbience);
+        return;
+    case Rules::ResumeStep::presentGate:
+        presentGate(task, {});
+        return;
+    }
+}
+
+// ---- At the gate
+
+void RoadSession::presentGate()
+{
+    const Task task = newFlow();
+    presentGate(task, {});
+}
+
+void RoadSession::presentGate(const Task &task, Step done)
+{
+    m_game->announce();
+    duck(Rules::kAnnounceAmbience);
+    ensureRecorder(false, [this, task, done = std::move(done)] {
+        if (task->isCancelled())
+            return;
+        installChunkCallback();
+        const RoadGateMode mode = m_game->currentMode();
+        if (mode != RoadGateMode::repeatAfter) {
+            wait(task, Rules::kRecallArmDelay, [this, mode, done] {
+                if (m_game->phase() == RoadPhase::announcing) {
+                    arm(m_autoListen);
+                    logLine(RoadSessionLines::armedFor(mode, quoted(m_game->expectedAnswer())));
+                }
+                if (done)
+                    done();
+            });
+            return;
+        }
+        playReference(task, [this, task, done](double endedAt) {
+            if (task->isCancelled())
+                return;
+            if (m_game->phase() == RoadPhase::announcing) {
+                arm(m_autoListen);
+                logLine(RoadSessionLines::armedAfterReference((monotonicSeconds() - endedAt) * 1000.0));
+            }
+            if (done)
+                done();
+        });
+    });
+}
+
+void RoadSession::installChunkCallback()
+{
+    QPointer<RoadSession> self(this);
+    m_recorder->setOnChunk([self](double level, double time) {
+        if (self)
+            self->handleChunk(level, time);
+    });
+}
+
+void RoadSession::handleChunk(double levelDBFS, double time)
+{
+    m_lastChunkAt = now();
+    emit chunk(levelDBFS, time);
+}
+
+void RoadSession::playReference(const Task &task, std::function<void(double)> done)
+{
+    const QString word = currentWord();
+    prefetchSpans(word);
+    ReferenceLibrary *lib = library();
+    if (!lib) {
+        speakWord(task, word, std::move(done));
+        return;
+    }
+    if (lib->play(word.toStdString(), std::nullopt, m_playbackRate)) {
+        waitForReference(task, false, monotonicSeconds() + Rules::kReferenceCap, std::move(done));
+        return;
+    }
+    QPointer<RoadSession> self(this);
+    renderedVoice(word, [self, task, word, done = std::move(done)](std::optional<Samples> samples) {
+        if (!self || task->isCancelled())
+            return;
+        ReferenceLibrary *lib = self->library();
+        if (samples && lib && lib->play(*samples, self->m_playbackRate)) {
+            self->waitForReference(task, false, self->monotonicSeconds() + Rules::kReferenceCap, done);
+            return;
+        }
+        self->speakWord(task, word, done);
+    });
+}
+
+void RoadSession::speakWord(const Task &task, const QString &word, std::function<void(double)> done)
+{
+    const std::optional<QString> ipa = m_ipaLookup ? m_ipaLookup(word) : std::nullopt;
+    m_speaker->speak(word, ipa, m_playbackRate);
+    waitForReference(task, true, monotonicSeconds() + Rules::kReferenceCap, std::move(done));
+}
+
+void RoadSession::waitForReference(const Task &task, bool systemVoice, double deadline, std::function<void(double)> done)
+{
+    const bool sounding = systemVoice ? m_speaker->isSpeaking() : (library() && library()->isPlaying());
+    if (!sounding || monotonicSeconds() >= deadline || task->isCancelled()) {
+        done(monotonicSeconds());
+        return;
+    }
+    wait(task, Rules::kReferencePoll, [this, task, systemVoice, deadline, done = std::move(done)] {
+        waitForReference(task, systemVoice, deadline, done);
+    });
+}
+
+void RoadSession::arm(bool listen)
+{
+    duck(Rules::kArmAmbience);
+    m_armedAt = recorderTime();
+    m_trigger = SpeechTrigger();
+    m_lastChunkAt = now();
+    if (listen) {
+        m_game->listen();
+        m_sounds->play(GameSoundEffect::of(GameSoundEffect::Kind::turn));
+    } else {
+        m_game->setPhase(RoadPhase::armed);
+    }
+}
+
+// ---- Hold-to-talk
+
+void RoadSession::holdBegan()
+{
+    if (m_game->phase() != RoadPhase::armed || !m_recorder->state().is(RecorderState::Case::recording) || m_holding)
+        return;
+    m_holdFrom = Rules::holdStart(recorderTime());
+    setHolding(true);
+    m_game->listen();
+}
+
+void RoadSession::holdEnded()
+{
+    if (!m_holding)
+        return;
+    setHolding(false);
+    const double end = recorderTime();
+    if (m_game->phase() != RoadPhase::listening)
+        return;
+    if (Rules::holdIsTake(m_holdFrom, end)) {
+        newFlow();
+        emit takeReady(m_holdFrom, end);
+        return;
+    }
+    m_game->setPhase(RoadPhase::armed);
+}
+
+// ---- Hear again, skip
+
+void RoadSession::hearAgain()
+{
+    if (!Rules::canHearAgain(m_game->phase()))
+        return;
+    const Task task = newFlow();
+    replay(task);
+}
+
+void RoadSession::replay(const Task &task)
+{
+    m_recorder->setOnChunk({});
+    if (library())
+        WordVoice::silence(*library());
+    m_speaker->stop();
+    if (m_game->currentMode() != RoadGateMode::repeatAfter)
+        m_game->setRevealed(true);
+    presentGate(task, {});
+}
+
+void RoadSession::skip()
+{
+    const Task task = newFlow();
+    skip(task);
+}
+
+void RoadSession::skip(const Task &task)
+{
+    stopListening();
+    m_game->skip(now());
+    reportGateResult();
+    duck(Rules::kSkipAmbience);
+    const QString word = currentWord();
+    if (m_wordList)
+        m_wordList->add(word.toStdString(), std::string("road"));
+    m_sounds->play(GameSoundEffect::of(GameSoundEffect::Kind::heart));
+    setNoteCount(0);
+    logLine(RoadSessionLines::skip(quoted(word.toStdString()), m_game->hearts()));
+    wait(task, Rules::kSkipPause, [this, task] { driveOn(task, {}); });
+}
+
+void RoadSession::stopListening()
+{
+    setDrillActive(false);
+    setHolding(false);
+    m_recorder->setOnChunk({});
+    setMicLevel(0);
+    m_smoothedLevel = 0;
+}
+
+void RoadSession::reportGateResult()
+{
+    if (m_game->attempts().empty() || !m_onGateResult)
+        return;
+    const RoadGame::Attempt &last = m_game->attempts().back();
+    m_onGateResult(QString::fromStdString(last.word), last.passed && !last.revealed, last.passed && last.tries == 0);
+}
+
+} // namespace quendal

@@ -1,0 +1,182 @@
+// The reference voices and phones of the road's words, kept per word for the session, and the
+// reference self-test of a take.
+#include <QPointer>
+
+#include "app/audio/Pcm16.h"
+#include "app/audio/ReferenceLibrary.h"
+#include "app/foundation/log/Log.h"
+#include "app/foundation/time/FutureReply.h"
+#include "app/package/model/ModelWorker.h"
+#include "app/road/model/RoadPhones.h"
+#include "app/road/session/RoadSession.h"
+#include "app/speech/SpeechModels.h"
+#include "core/road/ReferenceSelfTest.h"
+#include "core/road/RoadSessionLines.h"
+
+namespace quendal {
+
+// A render in progress, shared by every caller that waits for it.
+struct RoadSession::RenderTask {
+    std::optional<SpeechRenderer::Result> result;
+    std::vector<std::function<void(SpeechRenderer::Result)>> waiters;
+
+    void finish(SpeechRenderer::Result value)
+    {
+        result = std::move(value);
+        for (auto &waiter : std::exchange(waiters, {}))
+            waiter(*result);
+    }
+    void await(std::function<void(SpeechRenderer::Result)> waiter)
+    {
+        if (result)
+            waiter(*result);
+        else
+            waiters.push_back(std::move(waiter));
+    }
+};
+
+void RoadSession::referenceSamples(const QString &word, SamplesDone done)
+{
+    if (ReferenceLibrary *lib = library()) {
+        const std::string key = word.toStdString();
+        if (const ReferenceClip *clip = lib->clip(key); clip && lib->data()) {
+            if (auto samples = pcm16Samples(lib->data()->bytes(), *clip)) {
+                done(std::move(samples));
+                return;
+            }
+        }
+        if (auto samples = lib->samples(key)) {
+            done(std::move(samples));
+            return;
+        }
+    }
+    renderedVoice(word, std::move(done));
+}
+
+void RoadSession::renderedVoice(const QString &word, SamplesDone done)
+{
+    if (const auto kept = m_voiceCache.find(word); kept != m_voiceCache.end()) {
+        done(kept->second);
+        return;
+    }
+    if (!m_renderTasks.contains(word))
+        prefetchVoice(word);
+    const auto running = m_renderTasks.find(word);
+    if (running == m_renderTasks.end()) {
+        done(std::nullopt);
+        return;
+    }
+    const std::shared_ptr<RenderTask> task = running->second;
+    task->await([this, word, task, done = std::move(done)](SpeechRenderer::Result result) {
+        if (const auto it = m_renderTasks.find(word); it != m_renderTasks.end() && it->second == task)
+            m_renderTasks.erase(it);
+        if (result && !result->empty()) {
+            m_voiceCache[word] = *result;
+            done(std::move(result));
+            return;
+        }
+        Log::line(QString::fromStdString(RoadSessionLines::renderFailed(quoted(word.toStdString()))));
+        done(std::nullopt);
+    });
+}
+
+void RoadSession::prefetchVoice(const QString &word)
+{
+    if (ReferenceLibrary *lib = library()) {
+        const std::string key = word.toStdString();
+        if (lib->clip(key) || lib->voice(key))
+            return;
+    }
+    if (m_voiceCache.contains(word) || m_renderTasks.contains(word))
+        return;
+    const std::optional<QString> ipa = m_ipaLookup ? m_ipaLookup(word) : std::nullopt;
+    if (ipa)
+        Log::line(QString::fromStdString(RoadSessionLines::voiceIpa(quoted(word.toStdString()))));
+    auto task = std::make_shared<RenderTask>();
+    m_renderTasks[word] = task;
+    // The watcher belongs to the session, so a render that ends after it reaches nobody.
+    onFutureResult(m_s.render(word, ipa), this, [task](SpeechRenderer::Result result) { task->finish(std::move(result)); });
+}
+
+void RoadSession::referencePhones(const QString &word, const Samples &samples, PhonesDone done)
+{
+    if (const auto kept = m_spanCache.find(word); kept != m_spanCache.end()) {
+        done(kept->second);
+        return;
+    }
+    SpeechModels *speech = m_models.speech;
+    if (!speech || !speech->isReady()) {
+        done(std::nullopt);
+        return;
+    }
+    const std::shared_ptr<const Lexicon> lexicon = speech->lexicon();
+    const auto entries = lexicon->phonesInSentence(word.toStdString());
+    if (entries.empty() || !entries.front().phones) {
+        done(std::nullopt);
+        return;
+    }
+    AssessPhones assess;
+    if (m_s.makeAssess) {
+        assess = m_s.makeAssess(speech->model(), *speech->classMap(), lexicon);
+    } else {
+        const PronunciationAssessor assessor(speech->model(), *speech->classMap(), lexicon);
+        assess = [assessor](const Samples &s, const std::vector<std::string> &phones) { return assessor.assess(s, phones); };
+    }
+    SerialQueue &worker = m_s.worker ? *m_s.worker : ModelWorker::queue();
+    ModelWorker::run<std::vector<PhoneResult>>(
+        worker, this, [assess, samples, phones = *entries.front().phones] { return assess(samples, phones); },
+        [this, word, done = std::move(done)](WorkResult<std::vector<PhoneResult>> result) {
+            if (result.value)
+                m_spanCache[word] = *result.value;
+            done(std::move(result.value));
+        });
+}
+
+void RoadSession::prefetchSpans(const QString &word)
+{
+    QPointer<RoadSession> self(this);
+    referenceSamples(word, [self, word](std::optional<Samples> samples) {
+        if (self && samples)
+            self->referencePhones(word, *samples, [](std::optional<std::vector<PhoneResult>>) {});
+    });
+}
+
+void RoadSession::referenceSelfTest(const Task &task, const QString &word, std::vector<WordResult> results,
+                                    std::function<void(std::vector<WordResult>)> done)
+{
+    QPointer<RoadSession> self(this);
+    auto shared = std::make_shared<std::vector<WordResult>>(std::move(results));
+    referenceSamples(word, [self, task, word, shared, done](std::optional<Samples> samples) {
+        if (!self)
+            return;
+        if (!samples) {
+            done(std::move(*shared));
+            return;
+        }
+        self->referencePhones(word, *samples, [self, task, word, shared, done](std::optional<std::vector<PhoneResult>> reference) {
+            if (!self)
+                return;
+            std::optional<std::vector<TakeWord>> adjusted;
+            if (reference && !task->isCancelled())
+                adjusted = ReferenceSelfTest::apply(takeWords(*shared), takePhones(*reference));
+            if (!adjusted) {
+                done(std::move(*shared));
+                return;
+            }
+            Log::line(QString::fromStdString(RoadSessionLines::selftest(
+                self->quoted(word.toStdString()), PronunciationAssessor::summary(*reference))));
+            std::vector<WordResult> out;
+            out.reserve(shared->size());
+            for (std::size_t i = 0; i < shared->size(); ++i) {
+                WordResult fresh;
+                fresh.word = (*shared)[i].word;
+                if (adjusted->at(i))
+                    fresh.phones = phoneResults(*adjusted->at(i));
+                out.push_back(std::move(fresh));
+            }
+            done(std::move(out));
+        });
+    });
+}
+
+} // namespace quendal

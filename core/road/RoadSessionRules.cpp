@@ -1,0 +1,80 @@
+#include "core/road/RoadSessionRules.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace quendal::RoadSessionRules {
+
+PauseAction pauseAction(RoadPhase phase)
+{
+    switch (phase) {
+    case RoadPhase::idle:
+    case RoadPhase::waiting:
+        return PauseAction::startAfresh;
+    case RoadPhase::paused:
+    case RoadPhase::finished:
+        return PauseAction::nothing;
+    default:
+        return PauseAction::pauseRun;
+    }
+}
+
+ResumeStep resumeStep(std::optional<RoadPhase> pausedFrom)
+{
+    if (!pausedFrom)
+        return ResumeStep::presentGate;
+    switch (*pausedFrom) {
+    case RoadPhase::driving:
+        return ResumeStep::resumeDrive;
+    case RoadPhase::passed:
+        return ResumeStep::driveOn;
+    case RoadPhase::decide:
+        return ResumeStep::showDecision;
+    default:
+        return ResumeStep::presentGate;
+    }
+}
+
+bool canHearAgain(RoadPhase phase)
+{
+    switch (phase) {
+    case RoadPhase::announcing:
+    case RoadPhase::armed:
+    case RoadPhase::listening:
+    case RoadPhase::blocked:
+    case RoadPhase::note:
+    case RoadPhase::decide:
+        return true;
+    default:
+        return false;
+    }
+}
+
+AutoListenMove autoListenMove(bool on, RoadPhase phase, bool holding, bool drillActive)
+{
+    if (holding || drillActive)
+        return AutoListenMove::none;
+    if (!on && phase == RoadPhase::listening)
+        return AutoListenMove::disarm;
+    if (on && phase == RoadPhase::armed)
+        return AutoListenMove::rearm;
+    return AutoListenMove::none;
+}
+
+double holdStart(double pressedAt) { return std::max(0.0, pressedAt - kHoldLead); }
+
+// Recorder times are whole samples: a span of exactly 0.35 s must not count by a rounding error.
+bool holdIsTake(double from, double releasedAt) { return releasedAt - from > kShortestHold + 1e-9; }
+
+bool pausesRoad(WindowState state)
+{
+    return state == WindowState::minimised || state == WindowState::hidden || state == WindowState::suspended;
+}
+
+bool wordsAreLearnerText(const RoadLevelKind &kind)
+{
+    return std::holds_alternative<RoadKind::Mine>(kind) || std::holds_alternative<RoadKind::Custom>(kind) ||
+           std::holds_alternative<RoadKind::Review>(kind);
+}
+
+} // namespace quendal::RoadSessionRules

@@ -1,0 +1,165 @@
+// The road session's pure decisions, its log lines and the reference self-test's softening.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/road/ReferenceSelfTest.h"
+#include "core/road/RoadSessionLines.h"
+#include "core/road/RoadSessionRules.h"
+
+using namespace quendal;
+using namespace quendal::RoadSessionRules;
+using PhonemeScoring::Verdict;
+
+namespace {
+
+TakePhone phone(const std::string &cls, Verdict verdict, bool checkable = true)
+{
+    TakePhone p;
+    p.phoneClass = cls;
+    p.verdict = verdict;
+    p.gop = -2.0;
+    p.start = 0.1;
+    p.end = 0.2;
+    p.checkable = checkable;
+    return p;
+}
+
+} // namespace
+
+TEST(RoadSessionRulesTest, PauseAndResumeGoByThePhase)
+{
+    const std::vector<std::pair<RoadPhase, PauseAction>> pauses = {
+        {RoadPhase::idle, PauseAction::startAfresh},     {RoadPhase::waiting, PauseAction::startAfresh},
+        {RoadPhase::paused, PauseAction::nothing},       {RoadPhase::finished, PauseAction::nothing},
+        {RoadPhase::driving, PauseAction::pauseRun},     {RoadPhase::listening, PauseAction::pauseRun},
+        {RoadPhase::decide, PauseAction::pauseRun},      {RoadPhase::drill, PauseAction::pauseRun},
+    };
+    for (const auto &[phase, action] : pauses)
+        EXPECT_EQ(pauseAction(phase), action) << rawValue(phase);
+
+    const std::vector<std::pair<std::optional<RoadPhase>, ResumeStep>> resumes = {
+        {RoadPhase::driving, ResumeStep::resumeDrive}, {RoadPhase::passed, ResumeStep::driveOn},
+        {RoadPhase::decide, ResumeStep::showDecision}, {RoadPhase::listening, ResumeStep::presentGate},
+        {RoadPhase::note, ResumeStep::presentGate},    {RoadPhase::drill, ResumeStep::presentGate},
+        {RoadPhase::assessing, ResumeStep::presentGate}, {std::nullopt, ResumeStep::presentGate},
+    };
+    for (const auto &[from, step] : resumes)
+        EXPECT_EQ(resumeStep(from), step) << (from ? rawValue(*from) : "none");
+}
+
+TEST(RoadSessionRulesTest, HearAgainOnlyAtAGateWhereTheLearnerStands)
+{
+    for (const RoadPhase phase : enumCases<RoadPhase>()) {
+        const bool atGate = phase == RoadPhase::announcing || phase == RoadPhase::armed ||
+                            phase == RoadPhase::listening || phase == RoadPhase::blocked || phase == RoadPhase::note ||
+                            phase == RoadPhase::decide;
+        EXPECT_EQ(canHearAgain(phase), atGate) << rawValue(phase);
+    }
+}
+
+TEST(RoadSessionRulesTest, AutoListenMovesOnlyAnArmedOrListeningGateWithoutHoldOrDrill)
+{
+    EXPECT_EQ(autoListenMove(false, RoadPhase::listening, false, false), AutoListenMove::disarm);
+    EXPECT_EQ(autoListenMove(true, RoadPhase::armed, false, false), AutoListenMove::rearm);
+    EXPECT_EQ(autoListenMove(true, RoadPhase::listening, false, false), AutoListenMove::none);
+    EXPECT_EQ(autoListenMove(false, RoadPhase::armed, false, false), AutoListenMove::none);
+    EXPECT_EQ(autoListenMove(false, RoadPhase::listening, true, false), AutoListenMove::none);
+    EXPECT_EQ(autoListenMove(true, RoadPhase::armed, false, true), AutoListenMove::none);
+    EXPECT_EQ(autoListenMove(true, RoadPhase::driving, false, false), AutoListenMove::none);
+}
+
+TEST(RoadSessionRulesTest, AHeldTakeStartsAFifthEarlierAndMustLastLongerThanTheShortestHold)
+{
+    EXPECT_DOUBLE_EQ(holdStart(0.1), 0.0) << "never before the recording began";
+    EXPECT_DOUBLE_EQ(holdStart(0.5), 0.3);
+    // Pressed 0.5 s into the recording: 0.1 s of press is dropped, 0.2 s is assessed.
+    EXPECT_FALSE(holdIsTake(holdStart(0.5), 0.6));
+    EXPECT_TRUE(holdIsTake(holdStart(0.5), 0.7));
+    EXPECT_FALSE(holdIsTake(0.3, 0.65)) << "exactly 0.35 s is too short";
+    EXPECT_FALSE(holdIsTake(0.3, 0.1)) << "a recorder restarted during the hold";
+}
+
+TEST(RoadSessionRulesTest, OnlyHidingMinimisingOrSuspendingPausesNotALostFocus)
+{
+    EXPECT_FALSE(pausesRoad(WindowState::active));
+    EXPECT_FALSE(pausesRoad(WindowState::focusLost));
+    EXPECT_TRUE(pausesRoad(WindowState::minimised));
+    EXPECT_TRUE(pausesRoad(WindowState::hidden));
+    EXPECT_TRUE(pausesRoad(WindowState::suspended));
+}
+
+TEST(RoadSessionRulesTest, OwnWordsCustomAndReviewRoadsHoldLearnerText)
+{
+    EXPECT_FALSE(wordsAreLearnerText(RoadKind::Topic{"food"}));
+    EXPECT_FALSE(wordsAreLearnerText(RoadKind::Lesson{"l1"}));
+    EXPECT_TRUE(wordsAreLearnerText(RoadKind::Mine{}));
+    EXPECT_TRUE(wordsAreLearnerText(RoadKind::Custom{*Uuid::parse("6B29FC40-CA47-1067-B31D-00DD010662DA")}));
+    EXPECT_TRUE(wordsAreLearnerText(RoadKind::Review{}));
+}
+
+TEST(RoadSessionRulesTest, LogLinesAreWrittenWhole)
+{
+    EXPECT_EQ(RoadSessionLines::start("level-A1", "lake", 12, true, 1.0f),
+              "road: start level-A1 in lake (12 gates, assess, tempo 1.0×)");
+    EXPECT_EQ(RoadSessionLines::start("s-ch", "night", 3, false, 0.75f),
+              "road: start s-ch in night (3 gates, listen, tempo 0.75×)");
+    EXPECT_EQ(RoadSessionLines::tempo(0.5f), "0.5");
+    EXPECT_EQ(RoadSessionLines::paused(2, RoadPhase::listening), "road: paused at gate 3 (listening)");
+    EXPECT_EQ(RoadSessionLines::resumed(0, std::nullopt), "road: resume at gate 1 (-)");
+    EXPECT_EQ(RoadSessionLines::armedFor(RoadGateMode::article, "'der Hund'"), "road: armed for article 'der Hund'");
+    EXPECT_EQ(RoadSessionLines::armedAfterReference(239.6), "road: armed 240 ms after the reference");
+    EXPECT_EQ(RoadSessionLines::skip("«Haus»", 0), "road: skip «Haus» hearts left 0");
+    EXPECT_EQ(RoadSessionLines::selftest("'Hund'", ""), "road: selftest 'Hund' ok");
+    EXPECT_EQ(RoadSessionLines::selftest("'Hund'", "ʊ!o"), "road: selftest 'Hund' ʊ!o");
+    EXPECT_EQ(RoadSessionLines::recorderDidNotStart("denied"), "road: recorder did not start (denied)");
+}
+
+TEST(RoadSessionRulesTest, TheReferenceSoftensTheLearnersSoundsByTheTable)
+{
+    struct Row {
+        Verdict reference, learner;
+        bool learnerCheckable;
+        Verdict verdict;
+        bool checkable;
+    };
+    const Row rows[] = {
+        {Verdict::fine, Verdict::flagged, true, Verdict::flagged, true},
+        {Verdict::fine, Verdict::uncertain, false, Verdict::uncertain, false},
+        {Verdict::uncertain, Verdict::flagged, false, Verdict::uncertain, true},
+        {Verdict::uncertain, Verdict::fine, true, Verdict::fine, true},
+        {Verdict::uncertain, Verdict::uncertain, true, Verdict::uncertain, true},
+        {Verdict::flagged, Verdict::fine, true, Verdict::uncertain, false},
+        {Verdict::flagged, Verdict::flagged, true, Verdict::uncertain, false},
+    };
+    for (const Row &r : rows) {
+        const TakePhone out = ReferenceSelfTest::softened(phone("a", r.learner, r.learnerCheckable), phone("a", r.reference));
+        EXPECT_EQ(out.verdict, r.verdict);
+        EXPECT_EQ(out.checkable, r.checkable);
+        EXPECT_EQ(out.gop, -2.0) << "only verdict and checkable change";
+        EXPECT_EQ(out.start, 0.1);
+    }
+}
+
+TEST(RoadSessionRulesTest, TheSelfTestNeedsTheFirstWordsSoundsToMatchTheReferenceCount)
+{
+    const std::vector<TakePhone> reference = {phone("t", Verdict::fine), phone("a", Verdict::flagged)};
+    const TakeWord word = std::vector<TakePhone>{phone("t", Verdict::flagged), phone("a", Verdict::flagged)};
+    const TakeWord longer = std::vector<TakePhone>{phone("t", Verdict::flagged), phone("a", Verdict::fine),
+                                                   phone("n", Verdict::flagged)};
+
+    const auto adjusted = ReferenceSelfTest::apply({word, std::nullopt, longer}, reference);
+    ASSERT_TRUE(adjusted);
+    ASSERT_EQ(adjusted->size(), 3u);
+    EXPECT_EQ((*adjusted)[0]->at(0).verdict, Verdict::flagged) << "the reference said it fine";
+    EXPECT_EQ((*adjusted)[0]->at(1).verdict, Verdict::uncertain);
+    EXPECT_FALSE((*adjusted)[0]->at(1).checkable);
+    EXPECT_FALSE((*adjusted)[1]) << "an unknown word stays without sounds";
+    EXPECT_EQ((*adjusted)[2], longer) << "another count is taken over unchanged";
+
+    EXPECT_FALSE(ReferenceSelfTest::apply({}, reference));
+    EXPECT_FALSE(ReferenceSelfTest::apply({std::nullopt, word}, reference)) << "the first word is not in the lexicon";
+    EXPECT_FALSE(ReferenceSelfTest::apply({longer}, reference)) << "a different lexicon entry";
+}

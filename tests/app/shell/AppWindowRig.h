@@ -10,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,11 @@ struct AppWindowRig {
         // A page still sliding in has its buttons outside the window for a moment.
         ASSERT_TRUE(waitUntil([&] { return QRect(QPoint(), window->size()).contains(centreOf()); }))
             << name.toStdString() << " is off the window";
+        // The learner taps what is drawn: positioners lay out just before a frame, and a tap read
+        // off a layout not yet redone lands on the wrong item.
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+        window->requestUpdate();
+        drawn.wait(500);
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf());
     }
 

@@ -46,12 +46,12 @@ std::string text(const QString &s) { return s.toStdString(); }
 // empty box for them).
 QString undrawable(const QString &shown)
 {
+    const QStringList families = ShellFonts::textFamilies();
     QString missing;
     for (const QChar c : shown) {
-        const bool drawn = c.isSpace() || std::any_of(ShellFonts::textFamilies().begin(), ShellFonts::textFamilies().end(),
-                                                      [&](const QString &family) {
-                                                          return QFontMetrics(QFont(family)).inFont(c);
-                                                      });
+        const bool drawn = c.isSpace() || std::any_of(families.begin(), families.end(), [&](const QString &family) {
+                               return QFontMetrics(QFont(family)).inFont(c);
+                           });
         if (!drawn)
             missing += c;
     }
@@ -529,8 +529,12 @@ void Journey::sayFromMemory(QPointer<RecallStepModel> recall)
             EXPECT_EQ(speak(recall->mic().check(), answer, Take::oneSoundReplaced), "done");
             ASSERT_TRUE(waitUntil([&] { return recall && recall->judged(); }, 5000)) << text(answer);
             // Heard as the word; whether the model catches the replaced sound is counted (the words
-            // come in a random order, and some replacements sound close).
-            EXPECT_NE(recall->verdictName(), "otherWord") << text(answer) << ": " << text(recall->verdictLine());
+            // come in a random order, and some replacements sound close). A word of two sounds with
+            // its vowel replaced ("ja" as "ji") may fairly be heard as another word.
+            const auto phones = lexicon().phones(recall->spelling().toStdString());
+            if (phones && phones->size() > 2) {
+                EXPECT_NE(recall->verdictName(), "otherWord") << text(answer) << ": " << text(recall->verdictLine());
+            }
             ++replacedTakes;
             if (recall->verdictName() != QLatin1String("rightFlagged"))
                 replacedTakesMissed << answer;

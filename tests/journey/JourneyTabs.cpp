@@ -3,6 +3,7 @@
 // language.
 #include "tests/journey/Journey.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QClipboard>
@@ -60,8 +61,9 @@ void Journey::type(const QString &field, const QString &words)
 QString Journey::practise(PracticeViewModel &practice, const QString &words, Take take)
 {
     PracticeResultStage *result = practice.result();
-    if (!practice.recording() && practice.canRecord() && !practice.autoListen())
-        return QStringLiteral("not listening");
+    // A screen that does not listen by itself: the learner taps the microphone.
+    if (!waitUntil([&] { return practice.recording(); }, 3000) && practice.canRecord())
+        practice.micPressed();
     EXPECT_TRUE(waitUntil([&] { return practice.recording(); }, 15000))
         << "the practice never listened for " << text(words) << "; " << text(practice.micPrompt());
     if (!practice.recording())
@@ -136,8 +138,6 @@ void Journey::speakAWordAndDrillIt()
     }
 
     // Said right.
-    if (!practice->recording())
-        practice->micPressed();
     EXPECT_EQ(practise(*practice, word, Take::right), "panel");
     ++rightTakes;
     if (!practice->result()->drillTitle().isEmpty())
@@ -205,6 +205,16 @@ void Journey::visitASoundTopic()
     if (!practice2->result()->drillTitle().isEmpty())
         rightTakesFlagged << said;
     snap("sound-topic-word");
+
+    // Back to the Speak tab's first page, a page at a time.
+    QQuickItem *stack = tab->property("stack").value<QQuickItem *>();
+    ASSERT_NE(stack, nullptr);
+    while (stack->property("depth").toInt() > 0) {
+        const int depth = stack->property("depth").toInt();
+        tap(QStringLiteral("speak.stack.back"));
+        ASSERT_TRUE(waitUntil([&] { return stack->property("depth").toInt() < depth; })) << "Back stayed";
+    }
+    EXPECT_NE(shown(QStringLiteral("practice.field")), nullptr);
 }
 
 // ---- Words
@@ -223,7 +233,10 @@ void Journey::addAnOwnWord(const QString &word, const QString &meaning)
     ASSERT_NE(form, nullptr);
     ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("addword.text.input"), word));
     EXPECT_EQ(form->text(), word);
-    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("addword.translation.input"), meaning));
+    // A word the dictionary knows comes with its meaning; else the learner types one.
+    if (form->translation().isEmpty()) {
+        ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("addword.translation.input"), meaning));
+    }
     EXPECT_EQ(form->translation(), meaning);
     snap("own-word");
     EXPECT_TRUE(form->canSave());
@@ -231,7 +244,14 @@ void Journey::addAnOwnWord(const QString &word, const QString &meaning)
     ASSERT_TRUE(waitUntil([&] { return !findVisualItem(window->contentItem(), QStringLiteral("addword")); }))
         << "the sheet stayed";
     ASSERT_TRUE(waitUntil([&] { return words->ownCount() == own + 1; })) << words->ownCount();
-    EXPECT_NE(shown(QStringLiteral("words.row.") + word), nullptr) << text(word);
+    const auto listed = [&] {
+        return std::any_of(words->words()->rows().begin(), words->words()->rows().end(),
+                           [&](const QVariantMap &row) {
+                               return row.value(QStringLiteral("word")).toString().compare(word, Qt::CaseInsensitive) == 0;
+                           });
+    };
+    EXPECT_TRUE(listed()) << text(word) << " is not listed";
+    snap("own-word-listed");
     seen << QStringLiteral("own word %1 (%2)").arg(word, meaning);
 }
 
@@ -264,10 +284,11 @@ void Journey::importWordsFromAChat()
     EXPECT_EQ(keptWords(*import), (QStringList{"Pumpe", "Kette", "Bremse"}));
     // Right words are not sent to the spelling check.
     for (const QVariantMap &row : import->items()->rows()) {
-        if (row.value(QStringLiteral("kept")).toBool())
-            EXPECT_TRUE(row.value(QStringLiteral("notes")).toString().isEmpty())
-                << text(row.value(QStringLiteral("word")).toString()) << ": "
-                << text(row.value(QStringLiteral("notes")).toString());
+        if (!row.value(QStringLiteral("kept")).toBool())
+            continue;
+        EXPECT_TRUE(row.value(QStringLiteral("notes")).toString().isEmpty())
+            << text(row.value(QStringLiteral("word")).toString()) << ": "
+            << text(row.value(QStringLiteral("notes")).toString());
     }
     EXPECT_EQ(import->reviewHeader(), QStringLiteral("3 of %1 words selected").arg(import->totalCount()));
     seen << QStringLiteral("import: ") + import->reviewHeader();

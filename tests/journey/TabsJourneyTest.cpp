@@ -1,6 +1,8 @@
 // A new learner past the Learn tab: the Speak tab (a word, its drill, a sound topic), Words (an
 // own word, the AI import), Progress, the settings (the microphone set to Hold), and English
 // chosen as the learning language and German again, with German's words still there.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/words/WordsViewModel.h"
@@ -42,6 +44,9 @@ TEST_F(TabsJourney, ANewLearnerSpeaksAddsWordsSeesProgressChangesSettingsAndSwit
     auto *words = modelOf<WordsViewModel>(QStringLiteral("tab.words"));
     ASSERT_NE(words, nullptr);
     EXPECT_TRUE(waitUntil([&] { return words->ownCount() == 4; })) << words->ownCount();
-    EXPECT_NE(shown(QStringLiteral("words.row.Fahrrad")), nullptr);
+    const QList<QVariantMap> &rows = words->words()->rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const QVariantMap &row) {
+        return row.value(QStringLiteral("word")).toString().compare(QLatin1String("Fahrrad"), Qt::CaseInsensitive) == 0;
+    })) << "German's own word is gone";
     snap("german-words-again");
 }

@@ -46,15 +46,24 @@ struct AppWindowRig {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // A visible item of that name, waited for; null when none shows up in time.
+    // A visible item of that name, waited for; null when none shows up in time. Items of that
+    // name on hidden pages (another tab's) are passed over.
     QQuickItem *shown(const QString &name, int timeoutMs = 10000)
     {
         QQuickItem *found = nullptr;
-        waitUntil([&] {
-            found = findVisualItem(window->contentItem(), name);
-            return found && found->isVisible();
-        }, timeoutMs);
-        return found && found->isVisible() ? found : nullptr;
+        waitUntil([&] { return (found = findShownItem(window->contentItem(), name)) != nullptr; }, timeoutMs);
+        return found;
+    }
+    static QQuickItem *findShownItem(QQuickItem *item, const QString &name)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findShownItem(child, name))
+                return found;
+        return nullptr;
     }
 
     // Clicks the middle of the visible item of that name, once it is inside the window.

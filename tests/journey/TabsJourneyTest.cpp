@@ -38,6 +38,11 @@ TEST_F(TabsJourney, ANewLearnerSpeaksAddsWordsSeesProgressChangesSettingsAndSwit
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("way")));
     snap("english-learn-tab");
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("words")));
+    // English has no own words yet: German's stay with German.
+    auto *englishWords = modelOf<WordsViewModel>(QStringLiteral("tab.words"));
+    ASSERT_NE(englishWords, nullptr);
+    EXPECT_EQ(englishWords->ownCount(), 0);
+    EXPECT_EQ(englishWords->words()->count(), 0);
     snap("english-words-tab");
     ASSERT_NO_FATAL_FAILURE(switchLearningLanguage(QStringLiteral("de")));
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("words")));

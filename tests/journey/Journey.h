@@ -72,6 +72,8 @@ protected:
     // ---- The tabs (JourneyTabs.cpp)
     // Taps the tab bar's button of `area` ("practice", "words" …) and waits for its screen.
     void openTab(const QString &area);
+    // The Speak tab (`tab`) and the view model of its first page's practice screen.
+    PracticeViewModel *speakTabPractice(QQuickItem *&tab);
     // Speak: a word typed, said with one sound off (its syllable drilled when offered), then right.
     void speakAWordAndDrillIt();
     // Speak: the sound topics, the first one's explanation, and its first pair's word practised.

@@ -83,12 +83,19 @@ QString Journey::practise(PracticeViewModel &practice, const QString &words, Tak
 
 // ---- Speak
 
+PracticeViewModel *Journey::speakTabPractice(QQuickItem *&tab)
+{
+    tab = shown(QStringLiteral("tab.speak"));
+    EXPECT_NE(tab, nullptr) << "the Speak tab is not shown";
+    const auto *screen = tab ? tab->property("practice").value<QQuickItem *>() : nullptr;
+    return screen ? screen->property("model").value<PracticeViewModel *>() : nullptr;
+}
+
 void Journey::speakAWordAndDrillIt()
 {
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("practice")));
-    QQuickItem *tab = shown(QStringLiteral("tab.speak"));
-    ASSERT_NE(tab, nullptr);
-    QPointer practice = tab->property("practice").value<QQuickItem *>()->property("model").value<PracticeViewModel *>();
+    QQuickItem *tab = nullptr;
+    QPointer practice = speakTabPractice(tab);
     ASSERT_TRUE(practice);
     EXPECT_TRUE(practice->choosing());
     snap("speak-tab");
@@ -147,9 +154,8 @@ void Journey::speakAWordAndDrillIt()
 
 void Journey::visitASoundTopic()
 {
-    QQuickItem *tab = shown(QStringLiteral("tab.speak"));
-    ASSERT_NE(tab, nullptr);
-    QPointer practice = tab->property("practice").value<QQuickItem *>()->property("model").value<PracticeViewModel *>();
+    QQuickItem *tab = nullptr;
+    QPointer practice = speakTabPractice(tab);
     ASSERT_TRUE(practice);
     if (!practice->choosing())
         practice->newWord();
@@ -324,9 +330,8 @@ void Journey::lookAtProgress(int learnedAtLeast)
 void Journey::switchTheMicrophoneToHold()
 {
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("practice")));
-    QQuickItem *tab = shown(QStringLiteral("tab.speak"));
-    ASSERT_NE(tab, nullptr);
-    QPointer practice = tab->property("practice").value<QQuickItem *>()->property("model").value<PracticeViewModel *>();
+    QQuickItem *tab = nullptr;
+    QPointer practice = speakTabPractice(tab);
     ASSERT_TRUE(practice);
     if (!practice->choosing())
         practice->newWord();

@@ -6,13 +6,12 @@ namespace {
 
 QString text(const std::optional<std::string> &field) { return field ? QString::fromStdString(*field) : QString(); }
 
-// Gaps written "___" shown as two full-width low lines.
-QString withGaps(const std::optional<std::string> &field)
-{
-    return text(field).replace(QStringLiteral("___"), QStringLiteral("\uFF3F\uFF3F"));
-}
-
 } // namespace
+
+QString withGaps(QString text)
+{
+    return text.replace(QStringLiteral("___"), QStringLiteral("\u2581\u2581\u2581\u2581"));
+}
 
 Marked marked(const QString &text, const QString &span)
 {
@@ -27,7 +26,7 @@ QString sentence(const GrammarCard &card)
     switch (card.type) {
     case GrammarCardKind::ending:
     case GrammarCardKind::choose:
-        return withGaps(card.text);
+        return withGaps(text(card.text));
     case GrammarCardKind::order:
         return card.situation ? text(card.situation) : QStringLiteral("…");
     case GrammarCardKind::compare:

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/audio/sentences/SentenceLibrary.h"
+#include "app/exercises/GrammarCardFace.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/time/AppTime.h"
@@ -52,10 +53,8 @@ QString PlacementViewModel::text() const
     const auto *item = m_quiz.current();
     if (!item)
         return {};
-    QString text = QString::fromStdString(item->card.text.value_or(std::string()));
-    if (item->card.type != GrammarCardKind::truefalse)
-        text.replace(QStringLiteral("___"), QStringLiteral("\uFF3F\uFF3F"));
-    return text;
+    const QString text = QString::fromStdString(item->card.text.value_or(std::string()));
+    return item->card.type != GrammarCardKind::truefalse ? GrammarCardFace::withGaps(text) : text;
 }
 
 QString PlacementViewModel::prompt() const

@@ -64,11 +64,19 @@ Item {
                 contentY = originY
         }
         onOriginYChanged: keepTop()
-        onCountChanged: Qt.callLater(keepTop)
+        onCountChanged: keepTopLater.restart()
+        // Once the layout has settled. A timer of the list's own, not a deferred call: the list
+        // goes with its view tree (a new learning language), and a call left pending would run
+        // on it after it is gone.
+        Timer {
+            id: keepTopLater
+            interval: 0
+            onTriggered: list.keepTop()
+        }
 
         header: Column {
             width: list.width
-            onHeightChanged: Qt.callLater(list.keepTop)
+            onHeightChanged: keepTopLater.restart()
             spacing: 16
             topPadding: 8
             bottomPadding: page.model.words.count > 0 ? 6 : 16

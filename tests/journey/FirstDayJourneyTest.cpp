@@ -1,5 +1,7 @@
-// A new learner in the assembled application: the first start, unit 1 with every speaking step
-// answered into the microphone (once with one sound off, then right), and the next day's review.
+// A new learner in the assembled application: the first start, unit 1 through every block (its
+// lessons with every speaking step answered into the microphone, once with one sound off, then
+// right; the grammar round; the dialog said line by line; the review block), and the next day's
+// review.
 #include <gtest/gtest.h>
 
 #include "app/home/WayViewModel.h"

@@ -1,12 +1,17 @@
 #include "tests/journey/Journey.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QQuickItem>
 
+#include "app/exercises/DialogModel.h"
+#include "app/exercises/GrammarRoundModel.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/home/PlacementViewModel.h"
 #include "app/home/WayViewModel.h"
@@ -14,15 +19,20 @@
 #include "app/lessons/ArticleStepModel.h"
 #include "app/lessons/LearnCardsModel.h"
 #include "app/lessons/LessonFlowModel.h"
+#include "app/lessons/LessonMic.h"
 #include "app/lessons/ListenChooseModel.h"
 #include "app/lessons/RecallStepModel.h"
+#include "app/lessons/ReviewBlockModel.h"
 #include "app/lessons/UnitRunnerModel.h"
 #include "app/package/ModelStore.h"
 #include "app/package/PackageUrl.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/PackageMachinery.h"
 #include "app/shell/RuntimePlugin.h"
+#include "app/shell/ShellFonts.h"
+#include "app/speech/HyphenationDictionary.h"
 #include "app/speech/SpeakCheck.h"
+#include "app/speech/SpeakOutcome.h"
 #include "app/speech/SpeechModels.h"
 #include "core/lexicon/Lexicon.h"
 #include "support/EspeakTakes.h"
@@ -31,6 +41,22 @@ namespace quendal::testing {
 namespace {
 
 std::string text(const QString &s) { return s.toStdString(); }
+
+// The characters of `shown` that none of the app's text fonts can draw (the window would show an
+// empty box for them).
+QString undrawable(const QString &shown)
+{
+    const QStringList families = ShellFonts::textFamilies();
+    QString missing;
+    for (const QChar c : shown) {
+        const bool drawn = c.isSpace() || std::any_of(families.begin(), families.end(), [&](const QString &family) {
+                               return QFontMetrics(QFont(family)).inFont(c);
+                           });
+        if (!drawn)
+            missing += c;
+    }
+    return missing;
+}
 
 // The speaking check's states while a take is still on its way to a verdict.
 bool judging(SpeakCheckState state) { return state == SpeakCheckState::listening || state == SpeakCheckState::assessing; }
@@ -49,13 +75,12 @@ void Journey::SetUp()
                               std::make_shared<RuntimePlugin>(QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                               container.network);
     };
-    // Known faults with fixes of their own under way; every other QML message fails the journey.
-    // The unit runner binds `silent` on exercise screens that have no such property.
-    qml.tolerate(QStringLiteral("Property 'silent' does not exist"));
     if (fileFedMicrophone)
         voice = std::make_unique<LearnerVoice>();
     ASSERT_TRUE(open());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // As the executable does once its window shows: the written syllables' patterns load.
+    HyphenationDictionary::shared().start();
 }
 
 void Journey::TearDown()
@@ -119,6 +144,7 @@ void Journey::firstStart()
         // Through the model: after Next the answers move down, and a tap read off a layout not yet
         // redone would land on another answer.
         ASSERT_NE(shown(QStringLiteral("placement.answer.0")), nullptr);
+        EXPECT_EQ(text(undrawable(test->text())), "") << text(test->text());
         test->pick((key + 1) % test->options().size());
         if (i == 0)
             snap("4-level-test-answered");
@@ -164,6 +190,21 @@ void Journey::firstStart()
     seen << QStringLiteral("the Learn tab at A1");
 }
 
+void Journey::scrollTo(const QString &name)
+{
+    QQuickItem *item = shown(name);
+    ASSERT_NE(item, nullptr) << text(name);
+    QQuickItem *flick = item->parentItem();
+    while (flick && !flick->inherits("QQuickFlickable"))
+        flick = flick->parentItem();
+    ASSERT_NE(flick, nullptr) << text(name) << " is in no scrolling page";
+    const auto *content = flick->property("contentItem").value<QQuickItem *>();
+    const qreal top = item->mapToItem(content, QPointF()).y();
+    const qreal most = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
+    // Its top a third down the page, as far as the page goes.
+    flick->setProperty("contentY", std::clamp<qreal>(top - flick->height() / 3, 0, most));
+}
+
 // ---- The unit
 
 UnitRunnerModel *Journey::startFirstUnit()
@@ -174,11 +215,7 @@ UnitRunnerModel *Journey::startFirstUnit()
         return nullptr;
     EXPECT_EQ(start->property("text").toString(), "Start unit");
     // The button sits below the fold on a phone-sized window: the learner scrolls to it.
-    if (!QRect(QPoint(), window->size()).contains(start->mapToScene(QPointF(start->width() / 2, start->height() / 2)).toPoint())) {
-        if (QQuickItem *scroll = shown(QStringLiteral("way.scroll")))
-            scroll->setProperty("contentY", start->mapToItem(scroll->property("contentItem").value<QQuickItem *>(),
-                                                              QPointF()).y());
-    }
+    scrollTo(QStringLiteral("way.unit.start"));
     tap(QStringLiteral("way.unit.start"));
     QQuickItem *view = shown(QStringLiteral("unitRunner"));
     EXPECT_NE(view, nullptr);
@@ -212,11 +249,23 @@ void Journey::walkUnit(UnitRunnerModel &runner)
         } else if (show == QLatin1String("message")) {
             // It goes on by itself.
             seen << QStringLiteral("message: ") + runner.message();
+        } else if (show == QLatin1String("review")) {
+            QQuickItem *view = shown(QStringLiteral("reviewBlock"));
+            ASSERT_NE(view, nullptr);
+            walkReviewBlock(view->property("block").value<ReviewBlockModel *>());
+        } else if (runner.screenUrl().fileName() == QLatin1String("GrammarBlock.qml")) {
+            QQuickItem *grammar = shown(QStringLiteral("block.grammar"));
+            ASSERT_NE(grammar, nullptr);
+            walkGrammar(grammar->property("exercise").value<GrammarRoundModel *>());
+        } else if (runner.screenUrl().fileName() == QLatin1String("DialogBlock.qml")) {
+            QQuickItem *dialog = shown(QStringLiteral("block.dialog"));
+            ASSERT_NE(dialog, nullptr);
+            walkDialog(dialog->property("exercise").value<DialogModel *>());
         } else {
-            // Blocks this journey does not walk yet: the learner leaves them as the screen allows.
-            seen << QStringLiteral("left as it came: ") + show;
-            runner.blockFinished();
+            FAIL() << "a block the journey does not know: " << text(show) << " " << text(runner.screenUrl().toString());
         }
+        if (::testing::Test::HasFatalFailure())
+            return;
         ASSERT_TRUE(waitUntil([&] { return runner.isFinished() || runner.blockSerial() != serial; }, 30000))
             << "block " << runner.index() << " (" << text(show) << ") never ended";
     }
@@ -291,23 +340,165 @@ void Journey::reviewDueWords()
 
     QQuickItem *view = shown(QStringLiteral("reviewBlock"), 30000);
     ASSERT_NE(view, nullptr);
-    QPointer<QObject> block = view->property("block").value<QObject *>();
+    QPointer block = view->property("block").value<ReviewBlockModel *>();
     ASSERT_NE(block, nullptr);
-    const auto phase = [&] { return block ? block->property("phase").toString() : QString(); };
-    ASSERT_TRUE(waitUntil([&] { return phase() != QLatin1String("loading"); }, 15000));
-    EXPECT_EQ(phase(), "listening");
-    snap("review-listen");
-    listenAndChoose(qobject_cast<ListenChooseModel *>(block->property("listenStep").value<QObject *>()));
-    ASSERT_TRUE(waitUntil([&] { return phase() != QLatin1String("listening"); }, 15000));
-    EXPECT_EQ(phase(), "speaking");
-    snap("review-say");
-    sayFromMemory(qobject_cast<RecallStepModel *>(block->property("recallStep").value<QObject *>()));
-    // Written, and the learner is back on the Learn tab.
-    ASSERT_TRUE(waitUntil([&] { return !block || phase() == QLatin1String("written"); }, 15000)) << text(phase());
+    ASSERT_TRUE(waitUntil([&] { return block && block->phase() != ReviewBlockModel::Phase::loading; }, 15000));
+    ASSERT_EQ(block->phaseKey(), "listening");
+    ASSERT_NO_FATAL_FAILURE(walkReviewBlock(block));
     ASSERT_TRUE(waitUntil([&] { return !findVisualItem(window->contentItem(), QStringLiteral("reviewBlock")); }, 15000))
         << "the review stayed on screen";
     ASSERT_NE(shown(QStringLiteral("way.today")), nullptr);
     snap("next-day-after-review");
+}
+
+// ---- Exercise blocks
+
+void Journey::walkGrammar(QPointer<GrammarRoundModel> round)
+{
+    ASSERT_TRUE(round);
+    ASSERT_TRUE(round->loaded()) << "the grammar topic did not load";
+    seen << QStringLiteral("grammar: ") + round->title();
+    if (round->phase() == GrammarRoundModel::Phase::rule) {
+        ASSERT_NE(shown(QStringLiteral("grammar.rule")), nullptr);
+        EXPECT_FALSE(round->ruleTitle().isEmpty());
+        EXPECT_GT(round->ruleLines()->count(), 0);
+        snap("grammar-rule");
+        tap(QStringLiteral("grammar.start"));
+    }
+    ASSERT_TRUE(waitUntil([&] { return round && round->phase() != GrammarRoundModel::Phase::rule; }));
+    const int cards = round->total();
+    ASSERT_GT(cards, 0);
+    int answered = 0;
+    while (round && round->phase() == GrammarRoundModel::Phase::card) {
+        const auto card = round->round()->current();
+        ASSERT_TRUE(card.has_value());
+        const int number = round->cardNumber();
+        // What the counter says: never past its total.
+        QQuickItem *counter = shown(QStringLiteral("grammar.counter"));
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->property("text").toString(), QStringLiteral("Card %1 of %2").arg(number).arg(round->total()));
+        EXPECT_LE(number, round->total());
+        EXPECT_EQ(text(undrawable(round->sentence())), "") << text(round->sentence());
+        const bool wrong = answered++ == 0;
+        if (card->type == GrammarCardKind::order) {
+            const int pieces = int(card->chunks.value_or(std::vector<std::string>{}).size());
+            ASSERT_GT(pieces, 1) << card->id;
+            // The right order is the pieces' own; the wrong one swaps the first two.
+            for (int piece = 0; piece < pieces; ++piece)
+                round->placeChunk(wrong ? (piece < 2 ? 1 - piece : piece) : piece);
+            EXPECT_TRUE(round->orderComplete()) << card->id;
+        } else {
+            const auto right = card->rightChoice();
+            ASSERT_TRUE(right.has_value()) << card->id;
+            const int pick = wrong ? int((*right + 1) % card->choices().size()) : int(*right);
+            tap(QStringLiteral("grammar.answer.%1").arg(pick));
+            ASSERT_TRUE(waitUntil([&] { return round && round->answered(); }, 5000)) << card->id;
+            EXPECT_EQ(round->answerState(pick), wrong ? "wrong" : "right") << card->id;
+        }
+        ASSERT_TRUE(round->answered()) << card->id;
+        EXPECT_EQ(round->correct(), !wrong) << card->id;
+        ASSERT_NE(shown(QStringLiteral("grammar.resolution")), nullptr) << card->id;
+        EXPECT_FALSE(round->solutionText().isEmpty()) << card->id;
+        seen << QStringLiteral("grammar card %1 (%2): %3 %4")
+                    .arg(number)
+                    .arg(QString::fromUtf8(rawValue(card->type).data(), qsizetype(rawValue(card->type).size())),
+                         round->correct() ? QStringLiteral("right") : QStringLiteral("wrong"), round->solutionText());
+        if (wrong)
+            snap("grammar-card-wrong");
+        // The solution is played, then Next arms and goes on by itself.
+        ASSERT_TRUE(waitUntil([&] { return !round || round->resolvedDone(); }, 15000)) << card->id;
+        if (round && round->phase() == GrammarRoundModel::Phase::card && round->cardNumber() == number &&
+            round->answered())
+            round->advance();
+    }
+    ASSERT_TRUE(round);
+    ASSERT_EQ(round->phase(), GrammarRoundModel::Phase::summary);
+    ASSERT_NE(shown(QStringLiteral("grammar.summary")), nullptr);
+    // One card was wrong at first: it came back once, and the summary counts first tries.
+    EXPECT_EQ(round->total(), cards + 1);
+    EXPECT_EQ(shown(QStringLiteral("grammar.headline"))->property("text").toString(),
+              QStringLiteral("%1 of %2 right on the first try").arg(cards - 1).arg(cards));
+    EXPECT_EQ(round->summaryDetail(), "Clean rounds: 0 of 3");
+    seen << round->summaryHeadline();
+    snap("grammar-summary");
+    tap(QStringLiteral("grammar.done"));
+}
+
+void Journey::walkDialog(QPointer<DialogModel> dialog)
+{
+    ASSERT_TRUE(dialog);
+    ASSERT_GT(dialog->count(), 1) << "the dialog did not load";
+    seen << QStringLiteral("dialog: ") + dialog->title();
+    ASSERT_NE(shown(QStringLiteral("dialog.header")), nullptr);
+    // The partner opens: the first line is theirs, played before the learner goes on.
+    EXPECT_EQ(dialog->index(), 0);
+    EXPECT_FALSE(dialog->dockShown());
+    bool first = true;
+    while (dialog && !dialog->done()) {
+        const int line = dialog->index();
+        const QString words = dialog->lines()->get(line).value(QStringLiteral("text")).toString();
+        if (dialog->dockShown()) {
+            // The learner's line: said right, heard as right.
+            EXPECT_EQ(speak(dialog->mic().check(), dialog->dockWord(), Take::right), "done") << text(words);
+            ASSERT_TRUE(waitUntil([&] { return !dialog || dialog->outcome(line).has_value(); }, 5000)) << text(words);
+            const QVariantMap row = dialog->lines()->get(line);
+            const bool failed = dialog->outcome(line)->flagged() || dialog->outcome(line)->incomplete;
+            ++rightTakes;
+            if (failed)
+                rightTakesFlagged << words;
+            EXPECT_EQ(row.value(QStringLiteral("outcomeMessage")).toString(),
+                      !failed ? DialogModel::rightMessage()
+                      : dialog->outcome(line)->incomplete ? DialogModel::incompleteMessage()
+                                                          : DialogModel::flaggedMessage())
+                << text(words);
+            seen << QStringLiteral("dialog line %1 said: %2 → %3")
+                        .arg(line + 1)
+                        .arg(words, row.value(QStringLiteral("outcomeMessage")).toString());
+            EXPECT_NE(shown(QStringLiteral("dialog.result")), nullptr) << text(words);
+            if (std::exchange(first, false))
+                snap("dialog-line-said");
+            // A flagged line gets one more try after the line is played again.
+            if (dialog->tries(line) > 0 && !dialog->armed()) {
+                EXPECT_EQ(speak(dialog->mic().check(), dialog->dockWord(), Take::right), "done") << text(words);
+            }
+        } else {
+            seen << QStringLiteral("dialog line %1 heard: %2").arg(line + 1).arg(words);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !dialog || dialog->armed() || dialog->index() != line; }, 30000))
+            << "Next never armed on line " << line + 1 << ": " << text(words);
+        if (dialog && dialog->index() == line)
+            dialog->advance();
+    }
+    ASSERT_TRUE(dialog);
+    ASSERT_NE(shown(QStringLiteral("dialog.done")), nullptr);
+    snap("dialog-done");
+    tap(QStringLiteral("dialog.next"));
+}
+
+void Journey::walkReviewBlock(QPointer<ReviewBlockModel> block)
+{
+    ASSERT_TRUE(block);
+    ASSERT_TRUE(waitUntil([&] { return !block || block->phase() != ReviewBlockModel::Phase::loading; }, 15000));
+    ASSERT_TRUE(block);
+    if (block->phase() == ReviewBlockModel::Phase::nothingDue) {
+        // The learner is told why, and the panel goes on by itself.
+        QQuickItem *reason = shown(QStringLiteral("review.nothingDueReason"));
+        ASSERT_NE(reason, nullptr);
+        EXPECT_FALSE(reason->property("text").toString().isEmpty());
+        seen << QStringLiteral("review: nothing due; ") + reason->property("text").toString();
+        snap("review-nothing-due");
+        return;
+    }
+    ASSERT_EQ(block->phaseKey(), "listening");
+    snap("review-listen");
+    listenAndChoose(block->listenStep());
+    ASSERT_TRUE(waitUntil([&] { return !block || block->phase() != ReviewBlockModel::Phase::listening; }, 15000));
+    ASSERT_TRUE(block);
+    ASSERT_EQ(block->phaseKey(), "speaking");
+    snap("review-say");
+    sayFromMemory(block->recallStep());
+    ASSERT_TRUE(waitUntil([&] { return !block || block->phase() == ReviewBlockModel::Phase::written; }, 15000))
+        << text(block->phaseKey());
 }
 
 // ---- Steps
@@ -338,8 +529,12 @@ void Journey::sayFromMemory(QPointer<RecallStepModel> recall)
             EXPECT_EQ(speak(recall->mic().check(), answer, Take::oneSoundReplaced), "done");
             ASSERT_TRUE(waitUntil([&] { return recall && recall->judged(); }, 5000)) << text(answer);
             // Heard as the word; whether the model catches the replaced sound is counted (the words
-            // come in a random order, and some replacements sound close).
-            EXPECT_NE(recall->verdictName(), "otherWord") << text(answer) << ": " << text(recall->verdictLine());
+            // come in a random order, and some replacements sound close). A word of two sounds with
+            // its vowel replaced ("ja" as "ji") may fairly be heard as another word.
+            const auto phones = lexicon().phones(recall->spelling().toStdString());
+            if (phones && phones->size() > 2) {
+                EXPECT_NE(recall->verdictName(), "otherWord") << text(answer) << ": " << text(recall->verdictLine());
+            }
             ++replacedTakes;
             if (recall->verdictName() != QLatin1String("rightFlagged"))
                 replacedTakesMissed << answer;

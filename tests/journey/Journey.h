@@ -22,11 +22,15 @@
 #include "tests/journey/QmlMessages.h"
 
 namespace quendal {
+class DialogModel;
+class GrammarRoundModel;
 class LearnCardsModel;
 class LessonFlowModel;
+class PracticeViewModel;
 class Lexicon;
 class ListenChooseModel;
 class RecallStepModel;
+class ReviewBlockModel;
 class SpeakCheck;
 class UnitRunnerModel;
 } // namespace quendal
@@ -52,15 +56,51 @@ protected:
     void walkUnit(UnitRunnerModel &runner);
     // One lesson block to its done screen and "Done".
     void walkLesson(LessonFlowModel &flow);
+    // The grammar block: the rule card, the first card answered wrongly, every other right, the
+    // summary's count of first tries, "Done".
+    void walkGrammar(QPointer<GrammarRoundModel> round);
+    // The dialog block: the partner's lines heard, every learner line said right, the final Next.
+    void walkDialog(QPointer<DialogModel> dialog);
+    // The unit's review block: the due words as in the daily review, or the panel that says why
+    // nothing is due.
+    void walkReviewBlock(QPointer<ReviewBlockModel> block);
     // The learner quits; a day later they start the app again and land on the Learn tab.
     void comeBackTomorrow();
     // "Review now" on the Learn tab: the due words heard and matched, then said, back to the tab.
     void reviewDueWords();
 
+    // ---- The tabs (JourneyTabs.cpp)
+    // Taps the tab bar's button of `area` ("practice", "words" …) and waits for its screen.
+    void openTab(const QString &area);
+    // The Speak tab (`tab`) and the view model of its first page's practice screen.
+    PracticeViewModel *speakTabPractice(QQuickItem *&tab);
+    // Speak: a word typed, said with one sound off (its syllable drilled when offered), then right.
+    void speakAWordAndDrillIt();
+    // Speak: the sound topics, the first one's explanation, and its first pair's word practised.
+    void visitASoundTopic();
+    // Words: "Add word" with its meaning, saved; the word is listed among the own words.
+    void addAnOwnWord(const QString &word, const QString &meaning);
+    // Words: the AI import with a chat's answer pasted; only its rows are selected, and added.
+    void importWordsFromAChat();
+    // Progress: its tiles, at least `learnedAtLeast` words learned.
+    void lookAtProgress(int learnedAtLeast);
+    // Settings from the Speak tab: the microphone set to Hold, a word practised holding it, and
+    // back to Automatic.
+    void switchTheMicrophoneToHold();
+    // Settings: the learning language `code` chosen; the app runs over a new container.
+    void switchLearningLanguage(const QString &code);
+
     // ---- What the learner does in a speaking step
     // Waits until `check` listens, says `text` into the microphone, and waits until the take has
     // been judged; the check's state then ("done", "nothingHeard" …).
     QString speak(SpeakCheck &check, const QString &text, Take take);
+    // Waits until the practice screen records, says `words`, and waits for its result section;
+    // what the section shows then ("panel", "error" …).
+    QString practise(PracticeViewModel &practice, const QString &words, Take take);
+    // Scrolls the page that holds the item of that name until the item is a third down it.
+    void scrollTo(const QString &name);
+    // Taps a text field and types into it.
+    void type(const QString &field, const QString &words);
     // The learn cards: the first card once with one sound replaced (flagged), then right; every
     // other card right; each card's verdict line checked.
     void learnCards(QPointer<LearnCardsModel> cards);
@@ -68,6 +108,8 @@ protected:
     // Says a take into the microphone: the file-fed one unless a fixture brings its own.
     virtual void sayIntoMicrophone(const std::vector<float> &take) { voice->say(take); }
     virtual bool microphoneHeardAll() const { return voice->heardAll(); }
+    // The rest of the takes said is not heard (a screen stopped listening before their end).
+    virtual void fallSilent() { voice->hush(); }
 
     // The listening step: every word's meaning picked right.
     void listenAndChoose(QPointer<ListenChooseModel> listen);

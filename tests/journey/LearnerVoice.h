@@ -30,6 +30,9 @@ public:
 
     // Heard by the microphone that captures next, after what was said before.
     void say(const std::vector<float> &take);
+    // The learner falls silent: what is left of the takes (their trailing silence, once the
+    // screen has stopped listening) is not heard by the next microphone.
+    void hush() { m_pending.clear(); }
     // Whether everything said has been heard.
     bool heardAll() const { return m_pending.empty(); }
 

@@ -49,6 +49,7 @@ protected:
         m_feeding = true;
     }
     bool microphoneHeardAll() const override { return true; }
+    void fallSilent() override {}
 
     void TearDown() override
     {

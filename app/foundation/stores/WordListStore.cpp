@@ -1,5 +1,6 @@
 #include "app/foundation/stores/WordListStore.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include "app/foundation/time/Clock.h"
@@ -18,12 +19,14 @@ const QString kKey = QStringLiteral("words");
 WordListStore::WordListStore(const StoreContext &context, QObject *parent)
     : QObject(parent),
       m_clock(context.clock),
-      m_file(context.file(QStringLiteral("words.json"))),
+      // Each learning language keeps its own words; German's file keeps its old name.
+      m_file(context.languageFile(QStringLiteral("words"))),
       m_wordModel(SavedWord::viewRoles(), "id", this)
 {
     connect(this, &WordListStore::wordsChanged, this, [this] { m_wordModel.setRows(variantRows(m_words)); });
-    auto loaded = UserFile::load<std::vector<SavedWord>>(m_file, kKey, [](std::string_view text) {
-        return json::decodeDocument<std::vector<SavedWord>>(text, "words.json");
+    const std::string fileName = QFileInfo(m_file).fileName().toStdString();
+    auto loaded = UserFile::load<std::vector<SavedWord>>(m_file, kKey, [&](std::string_view text) {
+        return json::decodeDocument<std::vector<SavedWord>>(text, fileName);
     });
     if (loaded.isOk())
         m_words = std::move(loaded).value();

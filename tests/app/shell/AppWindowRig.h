@@ -10,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,15 +46,24 @@ struct AppWindowRig {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // A visible item of that name, waited for; null when none shows up in time.
+    // A visible item of that name, waited for; null when none shows up in time. Items of that
+    // name on hidden pages (another tab's) are passed over.
     QQuickItem *shown(const QString &name, int timeoutMs = 10000)
     {
         QQuickItem *found = nullptr;
-        waitUntil([&] {
-            found = findVisualItem(window->contentItem(), name);
-            return found && found->isVisible();
-        }, timeoutMs);
-        return found && found->isVisible() ? found : nullptr;
+        waitUntil([&] { return (found = findShownItem(window->contentItem(), name)) != nullptr; }, timeoutMs);
+        return found;
+    }
+    static QQuickItem *findShownItem(QQuickItem *item, const QString &name)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findShownItem(child, name))
+                return found;
+        return nullptr;
     }
 
     // Clicks the middle of the visible item of that name, once it is inside the window.
@@ -65,6 +75,11 @@ struct AppWindowRig {
         // A page still sliding in has its buttons outside the window for a moment.
         ASSERT_TRUE(waitUntil([&] { return QRect(QPoint(), window->size()).contains(centreOf()); }))
             << name.toStdString() << " is off the window";
+        // The learner taps what is drawn: positioners lay out just before a frame, and a tap read
+        // off a layout not yet redone lands on the wrong item.
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+        window->requestUpdate();
+        drawn.wait(500);
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf());
     }
 

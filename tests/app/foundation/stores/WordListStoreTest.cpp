@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QFile>
 #include <QAbstractItemModelTester>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -57,6 +58,21 @@ std::vector<std::string> textsOf(const std::vector<SavedWord> &words)
 }
 
 } // namespace
+
+// Own words belong to their learning language: another language starts with none and keeps its
+// own, and German's stay where they were.
+TEST_F(WordListStoreTest, EachLearningLanguageKeepsItsOwnWords)
+{
+    auto german = storeWith({word(kId1, "Apfel")});
+    WordListStore english(env.stores(LearnLanguage::en));
+    EXPECT_TRUE(english.words().empty());
+    ASSERT_TRUE(english.add("apple", "own"));
+    EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("words-en.json"))));
+
+    WordListStore germanAgain(env.stores());
+    EXPECT_EQ(textsOf(germanAgain.words()), (std::vector<std::string>{"Apfel"}));
+    EXPECT_EQ(textsOf(WordListStore(env.stores(LearnLanguage::en)).words()), (std::vector<std::string>{"apple"}));
+}
 
 TEST_F(WordListStoreTest, AddingAKnownWordReturnsItAndChangesNothing)
 {

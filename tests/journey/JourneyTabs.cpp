@@ -1,0 +1,402 @@
+// The journey's legs through the tabs past the Learn tab: Speak (a word, its syllable drill, a
+// sound topic), Words (an own word, the AI import), Progress, the settings and the learning
+// language.
+#include "tests/journey/Journey.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickItem>
+
+#include "app/foundation/settings/AppSettings.h"
+#include "app/practice/DrillViewModel.h"
+#include "app/practice/PracticeResultStage.h"
+#include "app/practice/PracticeViewModel.h"
+#include "app/practice/SoundTopicModel.h"
+#include "app/shell/AppServices.h"
+#include "app/speech/HyphenationDictionary.h"
+#include "app/words/OwnWordModel.h"
+#include "app/words/ProgressTabModel.h"
+#include "app/words/WordImportModel.h"
+#include "app/words/WordsViewModel.h"
+#include "core/lexicon/Lexicon.h"
+
+namespace quendal::testing {
+namespace {
+
+std::string text(const QString &s) { return s.toStdString(); }
+
+// The kept words of the import's review, in order.
+QStringList keptWords(WordImportModel &import)
+{
+    QStringList words;
+    for (const QVariantMap &row : import.items()->rows())
+        if (row.value(QStringLiteral("kept")).toBool())
+            words << row.value(QStringLiteral("word")).toString();
+    return words;
+}
+
+} // namespace
+
+void Journey::openTab(const QString &area)
+{
+    tap(QStringLiteral("tab.%1.button").arg(area));
+    ASSERT_NE(shown(QStringLiteral("tab.") + area), nullptr) << text(area);
+    seen << QStringLiteral("the %1 tab").arg(area);
+}
+
+void Journey::type(const QString &field, const QString &words)
+{
+    tap(field);
+    QQuickItem *input = shown(field);
+    ASSERT_NE(input, nullptr) << text(field);
+    ASSERT_TRUE(waitUntil([&] { return input->hasActiveFocus(); }, 2000)) << text(field) << " took no focus";
+    for (const QChar c : words)
+        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QString Journey::practise(PracticeViewModel &practice, const QString &words, Take take)
+{
+    PracticeResultStage *result = practice.result();
+    // A screen that does not listen by itself: the learner taps the microphone.
+    if (!waitUntil([&] { return practice.recording(); }, 3000) && practice.canRecord())
+        practice.micPressed();
+    EXPECT_TRUE(waitUntil([&] { return practice.recording(); }, 15000))
+        << "the practice never listened for " << text(words) << "; " << text(practice.micPrompt());
+    if (!practice.recording())
+        return QStringLiteral("not listening");
+    sayIntoMicrophone(LearnerVoice::take(lexicon(), words, take == Take::oneSoundReplaced));
+    // The screen stops listening once the learner is silent, before the take's trailing silence
+    // has all been heard.
+    const auto settled = [&] {
+        const QString content = result->content();
+        return !practice.recording() && !content.isEmpty() && content != QLatin1String("assessing");
+    };
+    EXPECT_TRUE(waitUntil(settled, 30000)) << "no result for " << text(words) << ": " << text(result->content());
+    fallSilent();
+    seen << QStringLiteral("practice %1: %2 %3").arg(words, result->content(), result->errorText());
+    return result->content();
+}
+
+// ---- Speak
+
+PracticeViewModel *Journey::speakTabPractice(QQuickItem *&tab)
+{
+    tab = shown(QStringLiteral("tab.speak"));
+    EXPECT_NE(tab, nullptr) << "the Speak tab is not shown";
+    const auto *screen = tab ? tab->property("practice").value<QQuickItem *>() : nullptr;
+    return screen ? screen->property("model").value<PracticeViewModel *>() : nullptr;
+}
+
+void Journey::speakAWordAndDrillIt()
+{
+    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("practice")));
+    QQuickItem *tab = nullptr;
+    QPointer practice = speakTabPractice(tab);
+    ASSERT_TRUE(practice);
+    EXPECT_TRUE(practice->choosing());
+    snap("speak-tab");
+
+    ASSERT_TRUE(waitUntil([] { return HyphenationDictionary::shared().state() == HyphenationDictionary::State::loaded; }))
+        << "the hyphenation patterns did not load";
+    // The learner types a word and goes on.
+    const QString word = QStringLiteral("Danke");
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("practice.field"), word));
+    EXPECT_EQ(practice->text(), word);
+    tap(QStringLiteral("practice.continue"));
+    ASSERT_TRUE(waitUntil([&] { return practice && !practice->choosing(); }));
+    ASSERT_NE(shown(QStringLiteral("practice.word")), nullptr);
+
+    // Said with one sound off: the panel shows the sounds and offers the syllable's drill.
+    EXPECT_EQ(practise(*practice, word, Take::oneSoundReplaced), "panel");
+    ASSERT_NE(shown(QStringLiteral("result.panel")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("result.soundRow")), nullptr);
+    ++replacedTakes;
+    if (practice->result()->drillTitle().isEmpty())
+        replacedTakesMissed << word;
+    snap("speak-word-flagged");
+
+    if (!practice->result()->drillTitle().isEmpty()) {
+        // Named by its letters as written.
+        EXPECT_EQ(practice->result()->drillTitle(), "Practise this syllable: Dan");
+        seen << QStringLiteral("drill offered: ") + practice->result()->drillTitle();
+        tap(QStringLiteral("result.drill"));
+        QQuickItem *sheet = shown(QStringLiteral("drill"));
+        ASSERT_NE(sheet, nullptr);
+        QPointer drill = sheet->property("model").value<DrillViewModel *>();
+        ASSERT_TRUE(drill);
+        ASSERT_TRUE(waitUntil([&] { return drill && drill->opened(); }));
+        EXPECT_EQ(drill->word(), word);
+        EXPECT_FALSE(drill->syllable().isEmpty());
+        snap("drill");
+        // The word said right around the syllable: the try's sounds are shown.
+        ASSERT_TRUE(waitUntil([&] { return drill && drill->listening(); }, 15000)) << text(drill->stateText());
+        sayIntoMicrophone(LearnerVoice::take(lexicon(), word, false));
+        ASSERT_TRUE(waitUntil([&] { return drill && drill->hasResult(); }, 30000)) << text(drill->stateText());
+        fallSilent();
+        seen << QStringLiteral("drill %1: %2").arg(drill->syllable(), drill->stateText());
+        EXPECT_FALSE(drill->stateText().isEmpty());
+        snap("drill-result");
+        tap(QStringLiteral("drill.wholeWord"));
+        ASSERT_TRUE(waitUntil([&] { return !findVisualItem(window->contentItem(), QStringLiteral("drill")); }));
+    }
+
+    // Said right.
+    EXPECT_EQ(practise(*practice, word, Take::right), "panel");
+    ++rightTakes;
+    if (!practice->result()->drillTitle().isEmpty())
+        rightTakesFlagged << word;
+    snap("speak-word-right");
+}
+
+void Journey::visitASoundTopic()
+{
+    QQuickItem *tab = nullptr;
+    QPointer practice = speakTabPractice(tab);
+    ASSERT_TRUE(practice);
+    if (!practice->choosing())
+        practice->newWord();
+    QQuickItem *sounds = shown(QStringLiteral("practice.sounds"));
+    ASSERT_NE(sounds, nullptr);
+    tap(QStringLiteral("practice.sounds"));
+    QQuickItem *list = shown(QStringLiteral("sounds"));
+    ASSERT_NE(list, nullptr);
+    snap("sound-topics");
+    // The first topic of the list.
+    QQuickItem *first = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *scroll = findVisualItem(list, QStringLiteral("sounds.list"));
+        if (!scroll)
+            return false;
+        std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *item) -> QQuickItem * {
+            if (item->objectName().startsWith(QLatin1String("sounds.topic.")) && item->isVisible())
+                return item;
+            for (QQuickItem *child : item->childItems())
+                if (QQuickItem *found = find(child))
+                    return found;
+            return nullptr;
+        };
+        first = find(scroll);
+        return first != nullptr;
+    }));
+    const QString topicName = first->objectName();
+    seen << QStringLiteral("sound topic ") + topicName;
+    tap(topicName);
+    QQuickItem *view = shown(QStringLiteral("soundTopic"));
+    ASSERT_NE(view, nullptr);
+    auto *topic = view->property("model").value<SoundTopicModel *>();
+    ASSERT_NE(topic, nullptr);
+    ASSERT_TRUE(topic->found());
+    QQuickItem *explanation = shown(QStringLiteral("soundTopic.explanation"));
+    ASSERT_NE(explanation, nullptr);
+    EXPECT_FALSE(topic->explanation().isEmpty());
+    seen << QStringLiteral("topic %1: %2").arg(topic->title(), topic->explanation().left(80));
+    snap("sound-topic");
+
+    // The first pair's first word, practised.
+    ASSERT_FALSE(topic->words().isEmpty());
+    tap(QStringLiteral("soundTopic.pair.0.practise"));
+    QQuickItem *series = shown(QStringLiteral("topicPractice"));
+    ASSERT_NE(series, nullptr);
+    QQuickItem *screen = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (screen = series->property("practice").value<QQuickItem *>()) != nullptr; }));
+    QPointer practice2 = screen->property("model").value<PracticeViewModel *>();
+    ASSERT_TRUE(practice2);
+    const QString said = screen->property("text").toString();
+    EXPECT_EQ(practise(*practice2, said, Take::right), "panel");
+    ++rightTakes;
+    if (!practice2->result()->drillTitle().isEmpty())
+        rightTakesFlagged << said;
+    snap("sound-topic-word");
+
+    // Back to the Speak tab's first page, a page at a time.
+    QQuickItem *stack = tab->property("stack").value<QQuickItem *>();
+    ASSERT_NE(stack, nullptr);
+    while (stack->property("depth").toInt() > 0) {
+        const int depth = stack->property("depth").toInt();
+        tap(QStringLiteral("speak.stack.back"));
+        ASSERT_TRUE(waitUntil([&] { return stack->property("depth").toInt() < depth; })) << "Back stayed";
+    }
+    EXPECT_NE(shown(QStringLiteral("practice.field")), nullptr);
+}
+
+// ---- Words
+
+void Journey::addAnOwnWord(const QString &word, const QString &meaning)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("words")));
+    auto *words = modelOf<WordsViewModel>(QStringLiteral("tab.words"));
+    ASSERT_NE(words, nullptr);
+    const int own = words->ownCount();
+    snap("words-tab");
+    tap(QStringLiteral("words.addWord"));
+    QQuickItem *sheet = shown(QStringLiteral("addword"));
+    ASSERT_NE(sheet, nullptr);
+    auto *form = sheet->property("form").value<OwnWordModel *>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("addword.text.input"), word));
+    EXPECT_EQ(form->text(), word);
+    // A word the dictionary knows comes with its meaning; else the learner types one.
+    if (form->translation().isEmpty()) {
+        ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("addword.translation.input"), meaning));
+    }
+    EXPECT_EQ(form->translation(), meaning);
+    snap("own-word");
+    EXPECT_TRUE(form->canSave());
+    tap(QStringLiteral("addword.save"));
+    ASSERT_TRUE(waitUntil([&] { return !findVisualItem(window->contentItem(), QStringLiteral("addword")); }))
+        << "the sheet stayed";
+    ASSERT_TRUE(waitUntil([&] { return words->ownCount() == own + 1; })) << words->ownCount();
+    const auto listed = [&] {
+        return std::any_of(words->words()->rows().begin(), words->words()->rows().end(),
+                           [&](const QVariantMap &row) {
+                               return row.value(QStringLiteral("word")).toString().compare(word, Qt::CaseInsensitive) == 0;
+                           });
+    };
+    EXPECT_TRUE(listed()) << text(word) << " is not listed";
+    snap("own-word-listed");
+    seen << QStringLiteral("own word %1 (%2)").arg(word, meaning);
+}
+
+void Journey::importWordsFromAChat()
+{
+    auto *words = modelOf<WordsViewModel>(QStringLiteral("tab.words"));
+    ASSERT_NE(words, nullptr);
+    const int own = words->ownCount();
+    tap(QStringLiteral("words.import"));
+    QQuickItem *sheet = shown(QStringLiteral("import"));
+    ASSERT_NE(sheet, nullptr);
+    QPointer import = sheet->property("form").value<WordImportModel *>();
+    ASSERT_TRUE(import);
+    // An A1 learner is asked for A1 words.
+    EXPECT_EQ(import->level(), "A1");
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("import.request.input"), QStringLiteral("Fahrrad")));
+    EXPECT_TRUE(import->hasRequest());
+    snap("import-request");
+
+    // The chat's answer, with its talk around the rows, pasted.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Gerne! Hier sind 3 Wörter zum Thema Fahrrad:\n\n"
+                                                         "**Fahrradteile**\n"
+                                                         "die | Pumpe | Pumpen | pump | Ich brauche eine Pumpe. | I need a pump.\n"
+                                                         "die | Kette | Ketten | chain\n"
+                                                         "die | Bremse | Bremsen | brake\n\n"
+                                                         "Viel Spaß beim Lernen!"));
+    scrollTo(QStringLiteral("import.paste"));
+    tap(QStringLiteral("import.paste"));
+    ASSERT_TRUE(waitUntil([&] { return import && import->totalCount() > 0; })) << "nothing was pasted";
+    EXPECT_EQ(keptWords(*import), (QStringList{"Pumpe", "Kette", "Bremse"}));
+    // Right words are not sent to the spelling check.
+    for (const QVariantMap &row : import->items()->rows()) {
+        if (!row.value(QStringLiteral("kept")).toBool())
+            continue;
+        EXPECT_TRUE(row.value(QStringLiteral("notes")).toString().isEmpty())
+            << text(row.value(QStringLiteral("word")).toString()) << ": "
+            << text(row.value(QStringLiteral("notes")).toString());
+    }
+    EXPECT_EQ(import->reviewHeader(), QStringLiteral("3 of %1 words selected").arg(import->totalCount()));
+    seen << QStringLiteral("import: ") + import->reviewHeader();
+    ASSERT_NE(shown(QStringLiteral("import.review")), nullptr);
+    scrollTo(QStringLiteral("import.review"));
+    snap("import-review");
+    ASSERT_TRUE(import->canSave());
+    tap(QStringLiteral("import.save"));
+    ASSERT_TRUE(waitUntil([&] { return !findVisualItem(window->contentItem(), QStringLiteral("import")); }))
+        << "the import sheet stayed";
+    ASSERT_TRUE(waitUntil([&] { return words->ownCount() == own + 3; })) << words->ownCount();
+    snap("words-after-import");
+}
+
+// ---- Progress
+
+void Journey::lookAtProgress(int learnedAtLeast)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("progress")));
+    auto *progress = modelOf<ProgressTabModel>(QStringLiteral("tab.progress"));
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(shown(QStringLiteral("progress.tiles")), nullptr);
+    EXPECT_GE(progress->learnedCount(), learnedAtLeast);
+    seen << QStringLiteral("progress: %1 learned, %2 lessons, streak %3")
+                .arg(progress->learnedCount())
+                .arg(progress->lessonCount())
+                .arg(progress->streak());
+    snap("progress");
+}
+
+// ---- Settings
+
+void Journey::switchTheMicrophoneToHold()
+{
+    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("practice")));
+    QQuickItem *tab = nullptr;
+    QPointer practice = speakTabPractice(tab);
+    ASSERT_TRUE(practice);
+    if (!practice->choosing())
+        practice->newWord();
+    tap(QStringLiteral("settings.open"));
+    ASSERT_NE(shown(QStringLiteral("settings.list")), nullptr);
+    snap("settings");
+    scrollTo(QStringLiteral("settings.microphone.1"));
+    tap(QStringLiteral("settings.microphone.1"));
+    ASSERT_TRUE(waitUntil([&] { return practice && !practice->autoListen(); })) << "Hold did not take";
+    tap(QStringLiteral("settings.done"));
+    ASSERT_TRUE(waitUntil([&] { return !tab->property("showSettings").toBool(); }));
+
+    // Practising now waits for the finger on the microphone.
+    const QString word = QStringLiteral("Danke");
+    practice->pickExample(word);
+    ASSERT_TRUE(waitUntil([&] { return practice && !practice->choosing(); }));
+    QQuickItem *mode = shown(QStringLiteral("mic.mode"));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->property("title").toString(), "Hold");
+    EXPECT_FALSE(practice->recording());
+    seen << QStringLiteral("hold: ") + practice->micPrompt();
+    snap("speak-hold");
+    practice->micPressed();
+    ASSERT_TRUE(waitUntil([&] { return practice && practice->recording(); }, 5000));
+    sayIntoMicrophone(LearnerVoice::take(lexicon(), word, false));
+    ASSERT_TRUE(waitUntil([&] { return microphoneHeardAll(); }, 30000));
+    practice->micReleased();
+    ASSERT_TRUE(waitUntil([&] {
+        const QString content = practice->result()->content();
+        return !content.isEmpty() && content != QLatin1String("assessing");
+    }, 30000));
+    fallSilent();
+    EXPECT_EQ(practice->result()->content(), "panel") << text(practice->result()->errorText());
+
+    // And back to automatic.
+    practice->newWord();
+    tap(QStringLiteral("settings.open"));
+    scrollTo(QStringLiteral("settings.microphone.0"));
+    tap(QStringLiteral("settings.microphone.0"));
+    ASSERT_TRUE(waitUntil([&] { return practice && practice->autoListen(); }));
+    tap(QStringLiteral("settings.done"));
+}
+
+// ---- The learning language
+
+void Journey::switchLearningLanguage(const QString &code)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("practice")));
+    tap(QStringLiteral("settings.open"));
+    ASSERT_NE(shown(QStringLiteral("settings.list")), nullptr);
+    tap(QStringLiteral("settings.learnLanguage"));
+    ASSERT_NE(shown(QStringLiteral("settings.languages")), nullptr);
+    snap(QStringLiteral("languages-") + code);
+    const std::shared_ptr<AppServices> before = app->services();
+    tap(QStringLiteral("learn.") + code);
+    ASSERT_TRUE(waitUntil([&] { return app->learnLanguage() == code; })) << text(app->learnLanguage());
+    EXPECT_EQ(AppSettings::value("learnLanguage").toString(), code);
+    // A new container, and the window over it: the sheet is gone.
+    ASSERT_TRUE(waitUntil([&] { return app->services() != before; }, 30000));
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QQuickItem *sheet = findVisualItem(window->contentItem(), QStringLiteral("settings.languages"));
+        return !sheet || !sheet->isVisible();
+    })) << "the language sheet stayed";
+    seen << QStringLiteral("learning ") + code;
+}
+
+} // namespace quendal::testing

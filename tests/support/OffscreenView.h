@@ -15,9 +15,9 @@
 
 #include <utility>
 
-#include "app/shell/ShellSettings.h"
-#include "app/shell/Theme.h"
-#include "app/shell/ThemePalette.h"
+#include "app/ui/ShellSettings.h"
+#include "app/ui/Theme.h"
+#include "app/ui/ThemePalette.h"
 #include "support/VisualTree.h"
 #include "QuendalPaths.h"
 

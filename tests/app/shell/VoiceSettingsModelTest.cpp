@@ -15,7 +15,7 @@
 #include "app/foundation/files/ByteCount.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/stores/RecordingStore.h"
-#include "app/shell/ShellSettings.h"
+#include "app/ui/ShellSettings.h"
 #include "app/shell/VoiceSettingsModel.h"
 #include "app/shell/VoiceSettingsRows.h"
 #include "app/speech/SpeechSettings.h"

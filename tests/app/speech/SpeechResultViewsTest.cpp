@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "ResultViewSupport.h"
-#include "app/shell/ShellFonts.h"
+#include "app/ui/ShellFonts.h"
 #include "app/speech/views/AssessmentResultModel.h"
 #include "app/speech/views/SoundRowModel.h"
 #include "app/speech/views/SpeechColors.h"

@@ -164,7 +164,7 @@ void PlacementViewModel::advance()
 
 void PlacementViewModel::complete()
 {
-    const QString code = m_quiz.result() ? resultCode() : AppSettings::value(levelKey(), QStringLiteral("A1")).toString();
+    const QString code = m_quiz.result() ? resultCode() : learner().level();
     emit completed(code);
 }
 
@@ -205,7 +205,7 @@ void PlacementViewModel::finish()
 {
     stopPlayback();
     // Stored before the result shows, whether or not Continue is ever tapped.
-    AppSettings::setValue(levelKey(), resultCode());
+    learner().setLevel(resultCode());
     AppSettings::setValue(QLatin1String(kPlacementDoneKey), true);
 }
 
@@ -216,6 +216,5 @@ void PlacementViewModel::stopPlayback()
         m_setup.sentences->stop();
 }
 
-QString PlacementViewModel::levelKey() const { return QLatin1String(kLevelKey) + m_setup.language.suffix(); }
 
 } // namespace quendal

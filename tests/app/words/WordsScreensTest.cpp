@@ -88,7 +88,7 @@ TEST_F(WordsScreens, TheTabOpensAtItsSearchFieldWithEveryTextWholeOnTheNarrowest
     QQuickItem *search = itemNamed("words.search");
     QQuickItem *list = itemNamed("words.list");
     ASSERT_TRUE(search && list);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForFrame(screen.window));
     // The whole field shows under the top of the list ("half hidden" before).
     EXPECT_GE(search->parentItem()->mapToScene(QPointF(0, 0)).y(), list->mapToScene(QPointF(0, 0)).y() - 0.5);
     screen.grabBoth("words-tab-360");

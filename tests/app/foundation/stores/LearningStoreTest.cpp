@@ -417,8 +417,12 @@ TEST(LearningStore, ARebuiltStoreReadsTheWritesStillQueuedByItsPredecessor)
     SerialQueue::shared(LearningStore::kQueueName).enqueue([released] { released.wait(); });
     old->addToReview("neu", start());
     old.reset();
+    // Released once the new store's load waits behind the held save: its drain is queued.
+    SerialQueue &queue = SerialQueue::shared(LearningStore::kQueueName);
+    const std::size_t queued = queue.waiting();
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        while (queue.waiting() <= queued)
+            std::this_thread::yield();
         release.set_value();
     });
 

@@ -33,9 +33,11 @@ report, root, listed = sys.argv[1], sys.argv[2], int(sys.argv[3])
 # Qt 6.4 names no category in its findings: they are told apart by their text.
 kinds = [
     ("unqualified", r"^Unqualified access"),
-    ("compiler", r"^Could not compile|^Cannot generate|compil"),
-    ("missing property", r"Property \".*\" not found|is not a property|Could not find property|no property"),
-    ("unresolved type", r"^Type .* (not found|was not found)|not found\. Did you add all import|unknown type|cannot be resolved|was not found"),
+    ("compiler", r"^Could not compile|compil"),
+    ("deferred property id", r"Cannot defer property assignment"),
+    ("missing property", r"Property \".*\" not found|is not a property|Could not find property|no property|unknown grouped property"),
+    ("unresolved type", r"not found|is not resolved|unknown type|cannot be resolved|is not derived from QObject|Cannot resolve property type"),
+    ("type mismatch", r"Cannot assign"),
     ("import", r"import|qmldir|qmltypes"),
     ("required", r"[Rr]equired property"),
     ("signal", r"signal|handler"),

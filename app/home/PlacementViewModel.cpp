@@ -216,5 +216,4 @@ void PlacementViewModel::stopPlayback()
         m_setup.sentences->stop();
 }
 
-
 } // namespace quendal

@@ -136,6 +136,12 @@ TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
     ASSERT_EQ(practise.count(), 1);
     EXPECT_EQ(plain(practise.at(0).at(0)).toStringList(), (QStringList{"Rathaus", "Zug"}));
     click("wordsStack.back");
+    // The sound road has no screen yet: it shows as coming.
+    QSignalSpy roads(view, SIGNAL(customRoadsRequested()));
+    click("mywords.road");
+    EXPECT_EQ(roads.count(), 1);
+    EXPECT_EQ(textOf("unbuilt.title"), "Sound road");
+    click("wordsStack.back");
 
     // A search also looks in the dictionary.
     model->setFilter(WordsFilter::all);

@@ -25,8 +25,9 @@ public:
         m_recording = server.startCapturingOutput(path, kRate);
         m_elapsed.start();
         // The recorder's stream is up (50 ms of it are in) before the sound starts.
-        if (m_recording)
+        if (m_recording) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return samplesSoFar().size() >= kRate / 20; }, 10000));
+        }
     }
 
     bool isRecording() const { return m_recording; }

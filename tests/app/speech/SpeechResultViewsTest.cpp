@@ -156,9 +156,10 @@ TEST_F(SpeechResultViews, ResultViewOfATakeWithEveryVerdict)
     // A hint card keeps its natural width up to the width offered.
     EXPECT_LE(screen.item("result.hint.0")->width(), 390.0);
     screen.resize(QSize(1400, 844));
-    // The positioners lay out on the next frame.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.item("result.hint.0")->width() < 1000.0; }));
-    EXPECT_NE(screen.item("result.hint.0")->width(), screen.item("result.hint.3")->width());
+    // The positioners lay out on the next frame: the cards then keep their own widths.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return screen.item("result.hint.0")->width() != screen.item("result.hint.3")->width(); }));
+    EXPECT_LT(screen.item("result.hint.0")->width(), 1000.0);
     screen.resize(QSize(390, 844));
 
     const auto [light, dark] = screen.grabBoth("result-view");

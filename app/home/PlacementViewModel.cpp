@@ -163,7 +163,7 @@ void PlacementViewModel::advance()
 
 void PlacementViewModel::complete()
 {
-    const QString code = m_quiz.result() ? resultCode() : AppSettings::value(levelKey(), QStringLiteral("A1")).toString();
+    const QString code = m_quiz.result() ? resultCode() : learner().level();
     emit completed(code);
 }
 
@@ -204,7 +204,7 @@ void PlacementViewModel::finish()
 {
     stopPlayback();
     // Stored before the result shows, whether or not Continue is ever tapped.
-    AppSettings::setValue(levelKey(), resultCode());
+    learner().setLevel(resultCode());
     AppSettings::setValue(QLatin1String(kPlacementDoneKey), true);
 }
 
@@ -214,7 +214,5 @@ void PlacementViewModel::stopPlayback()
     if (m_setup.sentences)
         m_setup.sentences->stop();
 }
-
-QString PlacementViewModel::levelKey() const { return QLatin1String(kLevelKey) + m_setup.language.suffix(); }
 
 } // namespace quendal

@@ -15,6 +15,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/home/PlacementQuiz.h"
 
@@ -48,7 +49,6 @@ class PlacementViewModel : public QObject {
     Q_PROPERTY(QString scoreLine READ scoreLine NOTIFY changed)
 
 public:
-    static constexpr char kLevelKey[] = "learnerLevel";
     static constexpr char kPlacementDoneKey[] = "placementDone";
     static constexpr Scheduler::Duration kPlayDelay{250};
 
@@ -107,7 +107,7 @@ private:
     void playCurrentItem();
     void finish();
     void stopPlayback();
-    QString levelKey() const;
+    LearnerSettings learner() const { return LearnerSettings(m_setup.language); }
 
     Setup m_setup;
     bool m_built = false;

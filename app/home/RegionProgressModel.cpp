@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/home/RegionNames.h"
-#include "app/shell/ControlMetrics.h"
+#include "app/ui/ControlMetrics.h"
 
 namespace quendal {
 

@@ -5,8 +5,8 @@ import Quendal
 // The Learn tab: a stack whose root is the home (level, streak, counts, due review, next unit,
 // path link, grammar) and over which the tab's screens are pushed with `push(item)` and leave
 // with `pop()`: the level test, the theme worlds, a lesson, a unit, the level path, the review,
-// the grammar topics and a grammar round. The requests stay signals too (roads have no screen
-// yet). A screen with its own silent-mode switch hands it to the tab's bar. Settings and the
+// the grammar topics and a grammar round. The requests stay signals too; a road, whose screen
+// is not built yet, shows it as coming. A screen with its own silent-mode switch hands it to the tab's bar. Settings and the
 // learning-language chooser open as sheets.
 //
 //   WayTabView {}
@@ -57,6 +57,7 @@ Rectangle {
     onReviewRequested: root.push(reviewPage.createObject(stack, {}))
     onGrammarRequested: root.push(grammarPage.createObject(stack, {}))
     onGrammarTopicRequested: topicId => root.push(grammarTopicPage.createObject(stack, { topicId: topicId }))
+    onRoadRequested: root.push(roadPage.createObject(stack, {}))
     onVisibleChanged: if (visible && pages.length === 0) way.applyLaunchHooks()
 
     // Puts a screen over the home; it fills the tab below the bar until pop().
@@ -146,6 +147,15 @@ Rectangle {
             objectName: "grammar.topicPage"
             colors: root.colors
             onClosed: root.pop()
+        }
+    }
+    Component {
+        id: roadPage
+        UnbuiltScreenView {
+            objectName: "way.road"
+            title: "Sound road"
+            systemImage: "car.side.fill"
+            colors: root.colors
         }
     }
     Component {

@@ -21,7 +21,7 @@ QString hook(const char *key) { return AppSettings::value(QLatin1String(key)).to
 WayViewModel::WayViewModel(QObject *parent) : QObject(parent)
 {
     connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
-        if (key.isEmpty() || key == levelKey() || key == QLatin1String(kLearnLanguageKey))
+        if (key.isEmpty() || key == learner().levelKey() || key == QLatin1String(kLearnLanguageKey))
             emit changed();
     });
 }
@@ -76,7 +76,7 @@ void WayViewModel::connectStores()
 
 CEFRLevel WayViewModel::level() const
 {
-    return levelFromRaw(AppSettings::value(levelKey(), QStringLiteral("A1")).toString().toStdString())
+    return levelFromRaw(learner().level().toStdString())
         .value_or(CEFRLevel::a1);
 }
 

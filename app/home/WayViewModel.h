@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/settings/LearnerSettings.h"
 #include "app/home/DayCount.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
@@ -55,7 +56,6 @@ class WayViewModel : public QObject {
     Q_PROPERTY(QString languageName READ languageName NOTIFY changed)
 
 public:
-    static constexpr char kLevelKey[] = "learnerLevel";
     static constexpr char kLearnLanguageKey[] = "learnLanguage";
 
     // What the home reads; tests hand in their own.
@@ -133,7 +133,7 @@ signals:
 
 private:
     void connectStores();
-    QString levelKey() const { return QLatin1String(kLevelKey) + m_setup.language.suffix(); }
+    LearnerSettings learner() const { return LearnerSettings(m_setup.language); }
     const LevelUnits *levelUnits() const;
     // The unit of that id at the first level, A1 up, that has it.
     const LearningUnit *findUnit(const std::string &id) const;

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "app/foundation/log/Log.h"
-#include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/SettingsChanges.h"
 #include "app/package/ModelStore.h"
 #include "app/shell/AppServices.h"
@@ -35,7 +34,7 @@ WelcomeViewModel::WelcomeViewModel(QObject *parent)
     : QObject(parent), m_levels({"code", "title", "detail", "identifier", "current"}, "code")
 {
     connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
-        if (key.isEmpty() || key == levelKey())
+        if (key.isEmpty() || key == learner().levelKey())
             updateLevels();
     });
     updateLevels();
@@ -145,9 +144,9 @@ QString WelcomeViewModel::doneTitle() const
                        : bottomBar(Readiness::PackageStatus::missing(0)).title;
 }
 
-bool WelcomeViewModel::hasStoredLevel() const { return AppSettings::contains(levelKey()); }
+bool WelcomeViewModel::hasStoredLevel() const { return learner().storedLevel().has_value(); }
 
-QString WelcomeViewModel::storedLevel() const { return AppSettings::value(levelKey(), QStringLiteral("A1")).toString(); }
+QString WelcomeViewModel::storedLevel() const { return learner().level(); }
 
 void WelcomeViewModel::followApplication()
 {
@@ -170,7 +169,7 @@ void WelcomeViewModel::confirmNativeLanguage()
 
 void WelcomeViewModel::chooseLevel(const QString &code)
 {
-    AppSettings::setValue(levelKey(), code);
+    learner().setLevel(code);
     Log::line(QStringLiteral("welcome: level ") + code);
     emit pushRequested(QStringLiteral("setup"));
 }
@@ -207,10 +206,9 @@ void WelcomeViewModel::updateLevels()
     m_levels.setRows(rows);
 }
 
-QString WelcomeViewModel::levelKey() const
+LearnerSettings WelcomeViewModel::learner() const
 {
-    const LearnLanguage language = m_readiness ? m_readiness->language() : LearnLanguage::current();
-    return QLatin1String(kLevelKey) + language.suffix();
+    return LearnerSettings(m_readiness ? m_readiness->language() : LearnLanguage::current());
 }
 
 } // namespace quendal

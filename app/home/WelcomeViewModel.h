@@ -13,6 +13,7 @@
 
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/foundation/settings/LearnerSettings.h"
 #include "app/package/Readiness.h"
 
 namespace quendal {
@@ -40,8 +41,6 @@ class WelcomeViewModel : public QObject {
     Q_PROPERTY(QString doneTitle READ doneTitle NOTIFY packageChanged)
 
 public:
-    static constexpr char kLevelKey[] = "learnerLevel";
-
     // The package step's bottom bar for a status: the package action above "Continue without
     // the language package", or one button with its own title.
     struct BottomBar {
@@ -99,7 +98,7 @@ private:
     void setVocabularyObject(QObject *o) { setVocabulary(qobject_cast<VocabularyStore *>(o)); }
     void takeApplicationServices();
     void updateLevels();
-    QString levelKey() const;
+    LearnerSettings learner() const;
 
     QPointer<VocabularyStore> m_vocabulary;
     QPointer<Readiness> m_readiness;

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 #include "app/foundation/files/AppPaths.h"
-#include "app/shell/ImageTone.h"
+#include "app/ui/ImageTone.h"
 #include "app/home/WorldMap.h"
 #include "core/worldmap/ZoneKind.h"
 

@@ -1,7 +1,6 @@
 #include "app/lessons/LevelPathModel.h"
 
-#include "app/foundation/settings/AppSettings.h"
-#include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/settings/SettingsChanges.h"
 #include "app/lessons/UnitRunnerBlocks.h"
 
@@ -57,11 +56,11 @@ template <class Store> void LevelPathModel::follow(QPointer<Store> &held, Store 
     rebuild();
 }
 
-QString LevelPathModel::levelKey() { return QStringLiteral("learnerLevel") + LearnLanguage::current().suffix(); }
+QString LevelPathModel::levelKey() { return LearnerSettings::current().levelKey(); }
 
 CEFRLevel LevelPathModel::currentLevel() const
 {
-    const QString stored = AppSettings::value(levelKey(), QStringLiteral("A1")).toString();
+    const QString stored = LearnerSettings::current().level();
     return levelFromRaw(stored.toStdString()).value_or(CEFRLevel::a1);
 }
 
@@ -72,7 +71,7 @@ void LevelPathModel::chooseLevel(const QString &levelCode)
     const auto level = levelFromRaw(levelCode.toStdString());
     if (!level || !m_content || !m_content->units(*level))
         return;
-    AppSettings::setValue(levelKey(), levelCode);
+    LearnerSettings::current().setLevel(levelCode);
     rebuild();
 }
 

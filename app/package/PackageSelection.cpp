@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LearnerSettings.h"
 #include "core/features/PackageContents.h"
 
 namespace quendal::PackageSelection {
@@ -18,23 +18,21 @@ std::optional<std::string> toStd(const std::optional<QString> &text)
 std::set<std::string> wantedLevelSet(LearnLanguage language)
 {
     std::set<std::string> levels;
-    const QString level = AppSettings::string(QLatin1String(kLearnerLevelKey) + language.suffix())
-                              .value_or(QStringLiteral("A1"));
-    levels.insert(level.toStdString());
-    const QVariant wanted = AppSettings::value(QLatin1String(kWantedLevelsKey) + language.suffix());
-    for (const QString &extra : wanted.toStringList())
+    const LearnerSettings learner(language);
+    levels.insert(learner.level().toStdString());
+    for (const QString &extra : learner.wantedLevels())
         levels.insert(extra.toStdString());
     return levels;
 }
 
 bool addWantedLevel(LearnLanguage language, const QString &level)
 {
-    const QString key = QLatin1String(kWantedLevelsKey) + language.suffix();
-    const QStringList stored = AppSettings::value(key).toStringList();
+    const LearnerSettings learner(language);
+    const QStringList stored = learner.wantedLevels();
     std::set<QString> wanted(stored.begin(), stored.end());
     if (!wanted.insert(level).second)
         return false;
-    AppSettings::setValue(key, QStringList(wanted.begin(), wanted.end()));
+    learner.setWantedLevels(QStringList(wanted.begin(), wanted.end()));
     return true;
 }
 

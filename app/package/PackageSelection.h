@@ -25,7 +25,4 @@ std::vector<PackageManifest::File> requiredFiles(const PackageManifest *manifest
 // the level is wanted already. Returns whether it wrote.
 bool addWantedLevel(LearnLanguage language, const QString &level);
 
-inline constexpr char kLearnerLevelKey[] = "learnerLevel";
-inline constexpr char kWantedLevelsKey[] = "wantedLevels";
-
 } // namespace quendal::PackageSelection

@@ -7,7 +7,7 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/package/ModelStore.h"
-#include "app/speech/Transcriber.h"
+#include "app/package/Transcriber.h"
 #include "core/features/PackageContents.h"
 
 namespace quendal {

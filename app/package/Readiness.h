@@ -17,7 +17,7 @@
 #include "app/package/ModelStore.h"
 #include "app/package/NetworkMonitor.h"
 #include "app/package/ReadinessPackageStatus.h"
-#include "app/speech/Transcriber.h"
+#include "app/package/Transcriber.h"
 #include "core/features/LearnCapability.h"
 
 namespace quendal {

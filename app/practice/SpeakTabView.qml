@@ -5,7 +5,7 @@ import Quendal
 // the sound topics, a topic and the practice of its words (the topic's session ends when its
 // practice is left); the launch hook "QuendalTopic" opens its topic at once. A syllable's drill
 // is a sheet over the practice screen, the gear opens the settings sheet. The road, free speech
-// and spelling have no screens yet: their requests stay unanswered.
+// and spelling have no screens yet: their cards push them as coming.
 //
 //   SpeakTabView {}   // the root view's Speak tab; the stores are the running app's
 Rectangle {
@@ -67,6 +67,10 @@ Rectangle {
         id: topicPracticePage
         TopicPracticeView {}
     }
+    Component {
+        id: comingPage
+        UnbuiltScreenView {}
+    }
 
     Connections {
         target: practiceView.model
@@ -91,6 +95,9 @@ Rectangle {
             anchors.fill: parent
             colors: root.colors
             onOpenSounds: root.openSounds()
+            onOpenRoad: navigation.push(comingPage, { title: "Sound road", systemImage: "car.side.fill" })
+            onOpenFreeSpeech: navigation.push(comingPage, { title: "Free Speech", systemImage: "text.bubble.fill" })
+            onOpenSpelling: navigation.push(comingPage, { title: "Spelling", systemImage: "textformat.abc" })
             onOpenVoiceSettings: root.showSettings = true
             onOpenDrill: (text, phones, lower, upper) => root.drillRange = [lower, upper]
         }

@@ -12,7 +12,7 @@
 #include "app/package/Readiness.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/ContainerErrorView.h"
-#include "app/speech/Transcriber.h"
+#include "app/package/Transcriber.h"
 
 namespace quendal {
 namespace {

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/shell/ImageTone.h"
+#include "app/ui/ImageTone.h"
 
 #include <algorithm>
 

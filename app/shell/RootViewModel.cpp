@@ -30,7 +30,7 @@ RootViewModel::RootViewModel(QObject *parent)
       m_area(RootLaunch::read().area)
 {
     m_tabs->setRows(tabRows(0));
-    m_level = storedLevel();
+    m_level = learner().level();
     connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &RootViewModel::settingChanged);
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::applicationStateChanged, this, &RootViewModel::applicationStateChanged);
@@ -44,7 +44,7 @@ void RootViewModel::setModels(ModelStore *models)
         disconnect(m_models, nullptr, this, nullptr);
     m_models = models;
     // A new store (a new learning language) brings its own level and state to watch from.
-    m_level = storedLevel();
+    m_level = learner().level();
     m_ready = isReady(models);
     if (models)
         connect(models, &ModelStore::stateChanged, this, &RootViewModel::storeStateChanged);
@@ -126,9 +126,9 @@ void RootViewModel::refresh()
 
 void RootViewModel::settingChanged(const QString &key)
 {
-    if (key != levelKey())
+    if (key != learner().levelKey())
         return;
-    const QString level = storedLevel();
+    const QString level = learner().level();
     if (level == m_level)
         return;
     m_level = level;
@@ -177,13 +177,10 @@ void RootViewModel::setShowWelcome(bool shown)
     emit showWelcomeChanged();
 }
 
-QString RootViewModel::levelKey() const
+LearnerSettings RootViewModel::learner() const
 {
-    const LearnLanguage language = m_models ? m_models->language() : LearnLanguage::current();
-    return QLatin1String(kLevelKey) + language.suffix();
+    return LearnerSettings(m_models ? m_models->language() : LearnLanguage::current());
 }
-
-QString RootViewModel::storedLevel() const { return AppSettings::value(levelKey(), QStringLiteral("A1")).toString(); }
 
 bool RootViewModel::isReady(const ModelStore *models)
 {

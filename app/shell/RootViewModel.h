@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/foundation/settings/LearnerSettings.h"
 #include "app/package/ModelStore.h"
 #include "app/package/Readiness.h"
 #include "app/shell/RootArea.h"
@@ -28,12 +29,10 @@ class RootViewModel : public QObject {
     Q_PROPERTY(quendal::RecordListModel *tabs READ tabs CONSTANT)
     Q_PROPERTY(int learnBadge READ learnBadge NOTIFY learnBadgeChanged)
     Q_PROPERTY(bool showWelcome READ showWelcome NOTIFY showWelcomeChanged)
-    // The learner's level of the package's learning language ("learnerLevel" + suffix, "A1" when absent).
+    // The learner's level of the package's learning language ("A1" when absent).
     Q_PROPERTY(QString levelRaw READ levelRaw NOTIFY levelRawChanged)
 
 public:
-    static constexpr char kLevelKey[] = "learnerLevel";
-
     // Chooses the start tab from the start keys.
     explicit RootViewModel(QObject *parent = nullptr);
 
@@ -85,8 +84,8 @@ private:
     void storeStateChanged();
     void updateBadge();
     void setShowWelcome(bool shown);
-    QString levelKey() const;
-    QString storedLevel() const;
+    // The learner settings of the package's learning language.
+    LearnerSettings learner() const;
     static bool isReady(const ModelStore *models);
 
     QPointer<ModelStore> m_models;

@@ -11,10 +11,10 @@
 #include "app/foundation/errors/ProblemReport.h"
 #include "app/foundation/files/ByteCount.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/settings/SettingsChanges.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/time/FutureReply.h"
-#include "app/package/PackageSelection.h"
 #include "app/shell/LanguageChoiceModel.h"
 #include "app/shell/SystemVoices.h"
 #include "app/shell/VoiceSettingsRows.h"
@@ -46,7 +46,7 @@ void store(const char *name, const QVariant &value, const QVariant &current)
 
 VoiceSettingsModel::VoiceSettingsModel(QObject *parent)
     : QObject(parent), m_language(LearnLanguage::current()),
-      m_levelKey(QLatin1String(PackageSelection::kLearnerLevelKey) + m_language.suffix()),
+      m_levelKey(LearnerSettings(m_language).levelKey()),
       m_opener(UrlOpener::system()), m_voices({"identifier", "name", "caption", "chosen"}, "identifier")
 {
     setVoiceCatalog(SystemVoices::catalog());
@@ -126,12 +126,12 @@ QStringList VoiceSettingsModel::levels()
     return raw;
 }
 
-QString VoiceSettingsModel::learnerLevel() const { return AppSettings::value(m_levelKey, QStringLiteral("A1")).toString(); }
+QString VoiceSettingsModel::learnerLevel() const { return LearnerSettings(m_language).level(); }
 
 void VoiceSettingsModel::setLearnerLevel(const QString &level)
 {
     if (levelFromRaw(level.toStdString()) && level != learnerLevel())
-        AppSettings::setValue(m_levelKey, level);
+        LearnerSettings(m_language).setLevel(level);
 }
 
 bool VoiceSettingsModel::grammarTranslations() const { return storedBool(kGrammarKey, true); }

@@ -20,6 +20,7 @@
 #include "app/audio/voice/SystemVoice.h"
 #include "app/foundation/lists/RecordListModel.h"
 #include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/settings/LearnerSettings.h"
 
 namespace quendal {
 
@@ -72,7 +73,7 @@ class VoiceSettingsModel : public QObject {
 
 public:
     static constexpr char kGrammarKey[] = "grammarTranslations";
-    static constexpr char kAutoMicKey[] = "roadAutoListen";
+    static constexpr const auto &kAutoMicKey = LearnerSettings::kHandsFreeKey;
     static constexpr char kAutoAdvanceKey[] = "autoAdvance";
     static constexpr char kDriverKey[] = "driverSprite";
 

@@ -13,10 +13,10 @@
 #include "app/package/Readiness.h"
 #include "app/shell/QuendalApp.h"
 #include "app/shell/RuntimePlugin.h"
-#include "app/shell/ShellFonts.h"
+#include "app/ui/ShellFonts.h"
 #include "app/shell/WorkerShutdown.h"
 #include "app/speech/HyphenationDictionary.h"
-#include "app/speech/Transcriber.h"
+#include "app/package/Transcriber.h"
 
 Q_IMPORT_QML_PLUGIN(QuendalPlugin)
 

@@ -14,7 +14,7 @@
 #include "app/foundation/errors/AppError.h"
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/speech/SpeechRecognizer.h"
-#include "app/speech/Transcriber.h"
+#include "app/package/Transcriber.h"
 #include "app/speech/TranscriberWord.h"
 
 namespace quendal {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/settings/LearnerSettings.h"
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -19,8 +21,8 @@ class SpeechSettings : public QObject {
     Q_PROPERTY(double playbackRate READ playbackRate WRITE setPlaybackRate NOTIFY playbackRateChanged)
 
 public:
-    static constexpr char kAutoListenKey[] = "roadAutoListen";
-    static constexpr char kPlaybackRateKey[] = "playbackRate";
+    static constexpr const auto &kAutoListenKey = LearnerSettings::kHandsFreeKey;
+    static constexpr const auto &kPlaybackRateKey = LearnerSettings::kPlaybackRateKey;
 
     // Process-wide, on the UI thread.
     static SpeechSettings *instance();

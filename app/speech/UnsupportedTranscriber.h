@@ -2,7 +2,7 @@
 // The transcriber of a package store without a phoneme model runtime: it starts unknown, like
 // any transcriber, and a refresh finds no recognition for the learning language. Nothing to
 // install.
-#include "app/speech/Transcriber.h"
+#include "app/package/Transcriber.h"
 
 namespace quendal {
 

@@ -7,11 +7,11 @@
 #include "app/foundation/devices/Clipboard.h"
 #include "app/foundation/devices/UrlOpener.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/foundation/stores/FreshId.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/time/AppTime.h"
-#include "app/package/PackageSelection.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/QuendalApp.h"
 #include "app/words/ChatHandOff.h"
@@ -142,9 +142,7 @@ QString WordImportModel::level() const
         return chosen.toString();
     // Until the learner picks one, the words come at their own level, the nearest offered one
     // above B1.
-    const QString learner =
-        AppSettings::value(QLatin1String(PackageSelection::kLearnerLevelKey) + LearnLanguage::current().suffix())
-            .toString();
+    const QString learner = LearnerSettings::current().storedLevel().value_or(QString());
     const QStringList options = levelOptions();
     if (options.contains(learner))
         return learner;

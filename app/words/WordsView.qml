@@ -13,7 +13,8 @@ import Quendal
 //   editWordRequested(text)       the edit sheet for the own word with this text
 //   ownLessonRequested(lesson)    the lesson of new own words: {id, topic, number, words}
 //   practiseWordsRequested(words) the practice of a word list, from its first word
-//   customRoadsRequested()        the sound roads, opened at the learner's own (left to the host)
+//   customRoadsRequested()        the sound roads, opened at the learner's own (shown as coming
+//                                 until their screen is built)
 //   lessonRequested(lessonId)     a lesson tapped in a world of "Topics & lessons"
 //
 // The root view makes it with no arguments: the stores are the running app's.
@@ -46,6 +47,7 @@ Rectangle {
     onLessonRequested: lessonId => root.push(lessonPage, { lessonId: lessonId })
     onOwnLessonRequested: lesson => root.push(lessonPage, { lesson: lesson })
     onPractiseWordsRequested: words => root.push(practicePage, { words: words, startIndex: 0 })
+    onCustomRoadsRequested: root.push(roadPage, {})
 
     // An AI-chat import has been saved: the list shows the own words.
     function importSaved() { words.importSaved() }
@@ -84,6 +86,14 @@ Rectangle {
             id: lessonScreen
             readiness: root.stores.readiness
             onFinished: root.stack.popTo(lessonScreen)
+        }
+    }
+    Component {
+        id: roadPage
+        UnbuiltScreenView {
+            objectName: "words.road"
+            title: "Sound road"
+            systemImage: "car.side.fill"
         }
     }
     Component {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/speech/Transcriber.h"
+#include "app/package/Transcriber.h"
 
 namespace quendal::testing {
 

@@ -15,9 +15,10 @@
 
 #include <utility>
 
-#include "app/shell/ShellSettings.h"
-#include "app/shell/Theme.h"
-#include "app/shell/ThemePalette.h"
+#include "app/ui/ShellSettings.h"
+#include "app/ui/Theme.h"
+#include "app/ui/ThemePalette.h"
+#include "support/NextFrame.h"
 #include "support/VisualTree.h"
 #include "QuendalPaths.h"
 
@@ -85,7 +86,7 @@ public:
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
             ShellSettings::instance()->setAppearance(appearance);
             window.setColor(Theme::instance()->colors()->background()); // the page a view lies on
-            QTest::qWait(50);
+            EXPECT_TRUE(waitForFrame(window));
             const QImage frame = window.grabWindow();
             const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/") + area_ + QLatin1Char('/') + name
                 + QLatin1Char('-') + rawValue(appearance) + QStringLiteral(".png");

@@ -20,6 +20,7 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/devices/RecordPermission.h"
 #include "app/foundation/devices/UrlOpener.h"
+#include "app/foundation/settings/LearnerSettings.h"
 
 namespace quendal {
 namespace {
@@ -108,7 +109,7 @@ ProblemReport::ProblemReport(const std::optional<AppError> &error, const ErrorCe
     const std::shared_ptr<AppServicesView> container = center ? center->attached() : nullptr;
     const LearnLanguage learn = container ? container->learnLanguage() : LearnLanguage::current();
     lines.append(QStringLiteral("learn ") + learn.rawValue() + kSeparator + QStringLiteral("level ")
-                 + settingOr(QStringLiteral("learnerLevel") + learn.suffix(), QStringLiteral("A1")) + kSeparator
+                 + settingOr(LearnerSettings(learn).levelKey(), QStringLiteral("A1")) + kSeparator
                  + QStringLiteral("native ") + settingOr(QStringLiteral("nativeLanguage"), QStringLiteral("-")));
     lines.append(QStringLiteral("mic ") + recordPermissionText(container ? container->recordPermission() : DesktopRecordPermission().permission()));
 

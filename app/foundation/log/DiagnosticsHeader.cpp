@@ -9,6 +9,7 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/settings/LearnerSettings.h"
 
 namespace quendal::Diagnostics {
 
@@ -86,8 +87,7 @@ QString header()
     const auto learn = AppSettings::string(QStringLiteral("learnLanguage"));
     // The level key follows the language in force, so a stray stored value cannot pick a key
     // that no screen ever writes.
-    const QString levelKey = QStringLiteral("learnerLevel") + LearnLanguage::current().suffix();
-    const auto level = AppSettings::string(levelKey);
+    const auto level = LearnerSettings::current().storedLevel();
     const auto native = AppSettings::string(QStringLiteral("nativeLanguage"));
 
     const QStringList parts{

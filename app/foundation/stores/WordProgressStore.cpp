@@ -29,7 +29,7 @@ Trend compare(const WordAttempt &previous, const WordAttempt &latest)
 
 // The mean of the finite goodness values; 0 when there is none. A value that is not finite
 // would make the history unwritable, so it counts as no value.
-double meanGop(const std::vector<PronunciationAssessor::PhoneResult> &phones)
+double meanGop(const std::vector<PhoneResult> &phones)
 {
     double sum = 0.0;
     long double wideSum = 0.0L; // only matters when the plain sum overflows
@@ -63,7 +63,7 @@ WordProgressStore::WordProgressStore(const StoreContext &context, QObject *paren
 
 WordProgressStore::~WordProgressStore() = default;
 
-Trend WordProgressStore::record(std::string_view word, const std::vector<PronunciationAssessor::PhoneResult> &phones,
+Trend WordProgressStore::record(std::string_view word, const std::vector<PhoneResult> &phones,
                                 std::string_view source)
 {
     if (phones.empty())

@@ -19,7 +19,7 @@
 #include "app/foundation/stores/StoreContext.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/stores/WordProgress.h"
-#include "app/speech/PronunciationAssessor.h"
+#include "app/foundation/verdicts/PhoneResult.h"
 
 namespace quendal {
 
@@ -52,7 +52,7 @@ public:
     // Records one assessed take of a word (nothing for no sounds), saves, and returns its trend
     // against the word's previous attempt. A goodness value that is not a finite number counts
     // as none, so it can never reach the file.
-    Trend record(std::string_view word, const std::vector<PronunciationAssessor::PhoneResult> &phones,
+    Trend record(std::string_view word, const std::vector<PhoneResult> &phones,
                  std::string_view source);
     // The trend of the word's latest attempt; none when it has no attempt.
     std::optional<Trend> trend(std::string_view word) const;

@@ -75,6 +75,12 @@ void SerialQueue::stopShared(const std::vector<std::pair<QString, Leftovers>> &o
         queue->stop(Leftovers::run);
 }
 
+std::size_t SerialQueue::waiting() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_jobs.size();
+}
+
 void SerialQueue::enqueue(Job job)
 {
     std::unique_lock lock(m_mutex);

@@ -50,6 +50,8 @@ public:
     void sync(const Job &job);
     // Waits until every job queued before this call has run.
     void drain() { sync([] {}); }
+    // Jobs queued that have not started yet; for tests that order threads by the queue.
+    std::size_t waiting() const;
     // True on the queue's own thread.
     bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
     // Waits for the job that runs, then runs or drops what is queued, and ends the thread.

@@ -7,7 +7,7 @@
 
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/package/ReadinessPackageStatus.h"
-#include "app/speech/TranscriberState.h"
+#include "app/package/TranscriberState.h"
 #include "core/features/FeatureArea.h"
 
 namespace quendal {

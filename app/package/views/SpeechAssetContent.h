@@ -4,7 +4,7 @@
 // the one action, by the transcriber's state. A value: SpeechAssetModel publishes it.
 #include <QString>
 
-#include "app/speech/TranscriberState.h"
+#include "app/package/TranscriberState.h"
 
 namespace quendal {
 

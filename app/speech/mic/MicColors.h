@@ -7,7 +7,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/shell/ThemeColor.h"
+#include "app/ui/ThemeColor.h"
 #include "app/speech/views/SpeechColors.h"
 
 class QQmlEngine;

@@ -4,7 +4,7 @@
 // result view and the sound row. QML reaches them through SpeechPalette.
 #include <optional>
 
-#include "app/shell/ThemeColor.h"
+#include "app/ui/ThemeColor.h"
 #include "core/scoring/Verdict.h"
 #include "core/visuals/SoundVisual.h"
 

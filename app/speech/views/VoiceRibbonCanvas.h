@@ -6,7 +6,7 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/shell/ThemeColor.h"
+#include "app/ui/ThemeColor.h"
 #include "app/speech/views/VoiceRibbonModel.h"
 #include "core/visuals/RibbonGeometry.h"
 

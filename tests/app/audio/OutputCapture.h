@@ -3,10 +3,12 @@
 //   test::OutputCapture capture(server, dir.filePath("monitor.wav"));
 //   ASSERT_TRUE(capture.isRecording());  …play…  const auto heard = capture.finish();
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "app/audio/AudioFile.h"
@@ -22,8 +24,10 @@ public:
     {
         m_recording = server.startCapturingOutput(path, kRate);
         m_elapsed.start();
-        if (m_recording)
-            QTest::qWait(300); // the recorder's stream is up before the sound starts
+        // The recorder's stream is up (50 ms of it are in) before the sound starts.
+        if (m_recording) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return samplesSoFar().size() >= kRate / 20; }, 10000));
+        }
     }
 
     bool isRecording() const { return m_recording; }
@@ -37,6 +41,22 @@ public:
         EXPECT_TRUE(m_server.stopCapturingOutput());
         m_recording = false;
         return *AudioFile::read(m_path)->samples;
+    }
+
+    // The samples recorded so far, while the recording goes on (its header does not know the
+    // length yet).
+    std::vector<float> samplesSoFar() const
+    {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = file.readAll();
+        const qsizetype data = bytes.indexOf("data");
+        if (data < 0 || bytes.size() < data + 8)
+            return {};
+        std::vector<float> out(static_cast<std::size_t>(bytes.size() - data - 8) / sizeof(float));
+        std::memcpy(out.data(), bytes.constData() + data + 8, out.size() * sizeof(float));
+        return out;
     }
 
 private:

@@ -59,8 +59,7 @@ TEST(ExerciseScreensTest, TheGrammarRoundShowsItsRuleCardsAndSummary)
         round.placeChunk(1);
     else
         round.pick(int(card.rightChoice().value_or(0)) == 0 ? 1 : 0);
-    QTest::qWait(20);
-    EXPECT_TRUE(shows(screen, "grammar.sentence"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "grammar.sentence"); }));
     EXPECT_TRUE(shows(screen, "grammar.counter"));
     expectReadable(screen, "grammar-card");
 
@@ -73,8 +72,7 @@ TEST(ExerciseScreensTest, TheGrammarRoundShowsItsRuleCardsAndSummary)
             round.pick(int(next.rightChoice().value_or(0)));
         round.advance();
     }
-    QTest::qWait(20);
-    EXPECT_TRUE(shows(screen, "grammar.done"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "grammar.done"); }));
     expectReadable(screen, "grammar-summary");
 }
 
@@ -88,8 +86,7 @@ TEST(ExerciseScreensTest, AWrongChoiceShowsTheCorrectionAndAnOrderingCardItsPiec
     OffscreenView screen{"exercises"};
     ASSERT_TRUE(screen.show("GrammarRoundView", exerciseOf(&round)));
     round.pick(2);
-    QTest::qWait(20);
-    EXPECT_TRUE(shows(screen, "grammar.resolution"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "grammar.resolution"); }));
     EXPECT_TRUE(shows(screen, "correction.right"));
     EXPECT_FALSE(shows(screen, "correction.wrong")) << "a gap sentence shows only the right row";
     EXPECT_TRUE(shows(screen, "grammar.why"));
@@ -101,8 +98,7 @@ TEST(ExerciseScreensTest, AWrongChoiceShowsTheCorrectionAndAnOrderingCardItsPiec
     ASSERT_TRUE(screen.show("GrammarRoundView", exerciseOf(&order)));
     order.placeChunk(0);
     order.placeChunk(1);
-    QTest::qWait(20);
-    EXPECT_TRUE(shows(screen, "grammar.placed"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "grammar.placed"); }));
     EXPECT_TRUE(shows(screen, "grammar.chunk.4"));
     EXPECT_FALSE(screen.item("grammar.chunk.0")) << "a placed piece is no longer offered";
     expectReadable(screen, "grammar-order");
@@ -132,8 +128,7 @@ TEST(ExerciseScreensTest, TheDialogShowsItsLinesAndAFlaggedTake)
     rig.playUntilTheLearnersLine(dialog);
     ASSERT_TRUE(dialog.dockShown());
     dialog.handleOutcome(flaggedTake(), dialog.index());
-    QTest::qWait(20);
-    EXPECT_TRUE(shows(screen, "dialog.header"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "dialog.header"); }));
     EXPECT_TRUE(shows(screen, "dialog.result"));
     EXPECT_TRUE(shows(screen, "dialog.next"));
     EXPECT_TRUE(shows(screen, "mic.key"));
@@ -141,8 +136,7 @@ TEST(ExerciseScreensTest, TheDialogShowsItsLinesAndAFlaggedTake)
 
     while (!dialog.done())
         dialog.advance();
-    QTest::qWait(20);
-    EXPECT_TRUE(shows(screen, "dialog.done"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "dialog.done"); }));
     expectReadable(screen, "dialog-done");
 }
 
@@ -155,14 +149,12 @@ TEST(ExerciseScreensTest, TheListeningTextShowsItsBarsQuestionsAndFinish)
     ASSERT_TRUE(screen.show("ListeningView", exerciseOf(&listening)));
     rig.advance(300ms);
     rig.clipEnds();
-    QTest::qWait(20);
-    EXPECT_TRUE(shows(screen, "listening.bars"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "listening.bars"); }));
     expectReadable(screen, "listening-bars");
 
     listening.toQuestions();
     listening.pick(1);
-    QTest::qWait(20);
-    EXPECT_TRUE(shows(screen, "listening.answer.0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "listening.answer.0"); }));
     expectReadable(screen, "listening-question");
 
     listening.next();
@@ -170,8 +162,7 @@ TEST(ExerciseScreensTest, TheListeningTextShowsItsBarsQuestionsAndFinish)
     listening.next();
     listening.pick(0);
     listening.next();
-    QTest::qWait(20);
-    EXPECT_TRUE(shows(screen, "listening.done"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "listening.done"); }));
     EXPECT_TRUE(shows(screen, "listening.sentence.0"));
     expectReadable(screen, "listening-done");
 }
@@ -184,8 +175,7 @@ TEST(ExerciseScreensTest, TheReadingTextShowsItsHighlightGlossaryAndFinish)
     OffscreenView screen{"exercises"};
     ASSERT_TRUE(screen.show("ReadingView", exerciseOf(&reading)));
     reading.playSentence(1);
-    QTest::qWait(20);
-    EXPECT_TRUE(shows(screen, "reading.sentence.1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "reading.sentence.1"); }));
     EXPECT_TRUE(shows(screen, "reading.glossary"));
     expectReadable(screen, "reading-text");
 
@@ -195,7 +185,6 @@ TEST(ExerciseScreensTest, TheReadingTextShowsItsHighlightGlossaryAndFinish)
         reading.pick(0);
         reading.next();
     }
-    QTest::qWait(20);
-    EXPECT_TRUE(shows(screen, "reading.done"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "reading.done"); }));
     expectReadable(screen, "reading-done");
 }

@@ -11,6 +11,7 @@
 #include "tests/app/exercises/GrammarFixtures.h"
 #include "tests/app/lessons/StepRig.h"
 #include "tests/support/LayoutChecks.h"
+#include "tests/support/NextFrame.h"
 #include "tests/support/OffscreenView.h"
 
 using namespace quendal;
@@ -25,7 +26,7 @@ TEST(NarrowExerciseScreensTest, OrderingPiecesNeverOverlap)
     OffscreenView screen{"exercises", QSize(360, 720)};
     ASSERT_TRUE(screen.show("GrammarRoundView", {{"exercise", QVariant::fromValue<QObject *>(&order)}}));
     order.startCards();
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForFrame(screen.window));
     QQuickItem *offered = screen.item("grammar.offered");
     ASSERT_TRUE(offered);
     EXPECT_EQ(overlappingChildren(offered), QStringList{});
@@ -36,7 +37,7 @@ TEST(NarrowExerciseScreensTest, OrderingPiecesNeverOverlap)
 
     order.placeChunk(0);
     order.placeChunk(4);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForFrame(screen.window));
     ASSERT_TRUE(screen.item("grammar.placedPieces"));
     EXPECT_EQ(overlappingChildren(screen.item("grammar.placedPieces")), QStringList{});
     EXPECT_EQ(overlappingChildren(offered), QStringList{});
@@ -64,7 +65,7 @@ TEST(NarrowExerciseScreensTest, TheSoundsOfALongLineWrapInsideTheWindow)
     }
     take.phones[7] = {"a", 0.0, PhonemeScoring::Verdict::flagged, std::string("ɔ"), 0, 0, true};
     dialog.handleOutcome(take, dialog.index());
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForFrame(screen.window));
     ASSERT_TRUE(screen.item("dialog.result"));
     ASSERT_TRUE(screen.item("soundRow.cells"));
     EXPECT_GT(screen.item("soundRow.cells")->height(), 2 * screen.item("soundRow.cell.0")->height())

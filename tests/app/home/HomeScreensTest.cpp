@@ -150,7 +150,14 @@ TEST(HomeScreens, RoadMiniMapOnItsRegion)
     ASSERT_NE(mini, nullptr);
     mini->setSize({132, 78});
     mini->setPosition({34, 21});
-    QTest::qWait(1200); // the car glides to its place
+    // The car glides to its place: the point the model gives it, 5 above, centred.
+    const QPointF place = mini->property("model").value<QObject *>()->property("car").toPointF();
+    QQuickItem *car = screen.item("minimap.car");
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return qAbs(car->x() - (place.x() - car->width() / 2)) < 0.01
+            && qAbs(car->y() - (place.y() - 5 - car->height() / 2)) < 0.01;
+    }));
     screen.grabBoth("road-minimap");
     EXPECT_EQ(screen.item("minimap.gate1")->property("color").value<QColor>(), QColor(0xFF, 0x95, 0x00));
     EXPECT_TRUE(screen.item("minimap.picture")->property("hasPicture").toBool());

@@ -156,7 +156,7 @@ TEST_F(LearnTabNavigation, TheGrammarTopicsOpenARoundThatClosesItself)
     EXPECT_EQ(top()->property("topicId").toString(), "plural");
 }
 
-TEST_F(LearnTabNavigation, ALessonIsPushedAndPoppedOnItsEndWhileRoadsStayRequestsOnly)
+TEST_F(LearnTabNavigation, ALessonIsPushedAndPoppedOnItsEndAndARoadShowsItIsComing)
 {
     ASSERT_TRUE(QMetaObject::invokeMethod(way, "lessonRequested", Q_ARG(QString, "greetings-1")));
     expectOnTop("lessonFlow", 1);
@@ -164,6 +164,10 @@ TEST_F(LearnTabNavigation, ALessonIsPushedAndPoppedOnItsEndWhileRoadsStayRequest
     emitOnTop("finished");
     EXPECT_EQ(depth(), 0);
 
+    // The road's screen is not built: it shows as coming, and back leaves it.
     ASSERT_TRUE(QMetaObject::invokeMethod(way, "roadRequested", Q_ARG(QString, "a1-road")));
+    expectOnTop("way.road", 1);
+    EXPECT_EQ(screen.item("unbuilt.title")->property("text").toString(), "Sound road");
+    click("way.back");
     EXPECT_EQ(depth(), 0);
 }

@@ -5,7 +5,7 @@
 
 #include "app/home/WorldMap.h"
 #include "app/home/WorldMapPicture.h"
-#include "app/shell/ImageTone.h"
+#include "app/ui/ImageTone.h"
 #include "support/TempAppEnvironment.h"
 
 using namespace quendal;

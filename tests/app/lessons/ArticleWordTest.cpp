@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/lessons/ArticleWordModel.h"
-#include "app/shell/Theme.h"
+#include "app/ui/Theme.h"
 #include "tests/support/OffscreenView.h"
 #include "tests/support/TempAppEnvironment.h"
 

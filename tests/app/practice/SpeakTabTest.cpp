@@ -1,10 +1,13 @@
 // The Speak tab drawn offscreen: the sounds card pushes the topics, a topic and the practice of
 // its words, and coming back ends the topic's session; the launch hook opens its topic; the drill
 // button of a take's result presents the drill over the practice screen, and its Done closes it
-// and tells the practice screen; the gear opens the settings sheet.
+// and tells the practice screen; the gear opens the settings sheet; the cards whose screens are
+// not built yet show them as coming.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+
+#include <utility>
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/stores/RecordingStore.h"
@@ -83,6 +86,24 @@ TEST(SpeakTab, TheSoundsCardPushesTopicsATopicAndItsPracticeAndBackEndsTheSessio
     click(screen.item("speak.stack.back"));
     EXPECT_EQ(depth(tab), 0);
     EXPECT_TRUE(screen.item("tab.practice")->isVisible());
+}
+
+TEST(SpeakTab, CardsWithoutTheirScreenYetShowThemAsComing)
+{
+    TempAppEnvironment env;
+    OffscreenView screen{QStringLiteral("speak")};
+    QQuickItem *tab = screen.show("SpeakTabView");
+    ASSERT_NE(tab, nullptr);
+    for (const auto &[card, title] : {std::pair{"speak.road", "Sound road"}, std::pair{"speak.free", "Free Speech"},
+                                      std::pair{"speak.spelling", "Spelling"}}) {
+        SCOPED_TRACE(card);
+        click(screen.item(card));
+        ASSERT_EQ(depth(tab), 1);
+        EXPECT_EQ(screen.item("unbuilt.title")->property("text").toString(), title);
+        EXPECT_TRUE(screen.item("unbuilt.note")->isVisible());
+        click(screen.item("speak.stack.back"));
+        EXPECT_EQ(depth(tab), 0);
+    }
 }
 
 TEST(SpeakTab, TheTopicLaunchHookOpensItsTopic)

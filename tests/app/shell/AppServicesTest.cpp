@@ -21,7 +21,7 @@
 #include "app/shell/AppServices.h"
 #include "app/audio/sentences/SentenceLibrary.h"
 #include "app/speech/HyphenationDictionary.h"
-#include "app/speech/Transcriber.h"
+#include "app/package/Transcriber.h"
 #include "support/QtPrinters.h"
 
 using namespace quendal;

@@ -16,6 +16,7 @@
 
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/shell/QuendalApp.h"
+#include "support/NextFrame.h"
 #include "support/VisualTree.h"
 #include "tests/app/shell/ContainerTestSupport.h"
 #include "QuendalPaths.h"
@@ -93,7 +94,7 @@ struct AppWindowRig {
     // Writes the window as <output>/<folder>/<name>.png; the frame must show more than one colour.
     void snap(const QString &folder, const QString &name)
     {
-        QTest::qWait(50); // let the scene settle
+        ASSERT_TRUE(waitForFrame(*window)); // the scene is laid out
         const QImage frame = window->grabWindow();
         ASSERT_FALSE(frame.isNull());
         const QRgb corner = frame.pixel(1, 1);

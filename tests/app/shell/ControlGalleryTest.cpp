@@ -7,9 +7,9 @@
 
 #include "app/shell/Haptics.h"
 #include "support/VirtualSeconds.h"
-#include "app/shell/ShellSettings.h"
-#include "app/shell/Symbols.h"
-#include "app/shell/Theme.h"
+#include "app/ui/ShellSettings.h"
+#include "app/ui/Symbols.h"
+#include "app/ui/Theme.h"
 #include "app/foundation/time/AppTime.h"
 #include "ShellTestSupport.h"
 #include "QuendalPaths.h"

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "app/shell/ControlMetrics.h"
+#include "app/ui/ControlMetrics.h"
 
 using namespace quendal;
 

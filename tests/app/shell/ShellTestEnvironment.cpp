@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/shell/ShellFonts.h"
-#include "app/shell/ShellSettings.h"
+#include "app/ui/ShellFonts.h"
+#include "app/ui/ShellSettings.h"
 
 namespace {
 

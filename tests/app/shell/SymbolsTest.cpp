@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/ShellFonts.h"
-#include "app/shell/Symbols.h"
+#include "app/ui/ShellFonts.h"
+#include "app/ui/Symbols.h"
 
 using namespace quendal;
 

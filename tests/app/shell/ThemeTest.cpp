@@ -10,9 +10,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/shell/ShellSettings.h"
-#include "app/shell/Theme.h"
-#include "app/shell/ThemeColor.h"
+#include "app/ui/ShellSettings.h"
+#include "app/ui/Theme.h"
+#include "app/ui/ThemeColor.h"
 #include "ShellTestSupport.h"
 
 using namespace quendal;

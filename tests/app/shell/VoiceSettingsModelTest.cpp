@@ -15,7 +15,7 @@
 #include "app/foundation/files/ByteCount.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/stores/RecordingStore.h"
-#include "app/shell/ShellSettings.h"
+#include "app/ui/ShellSettings.h"
 #include "app/shell/VoiceSettingsModel.h"
 #include "app/shell/VoiceSettingsRows.h"
 #include "app/speech/SpeechSettings.h"
@@ -281,9 +281,11 @@ TEST_F(VoiceSettingsModelTest, WithoutVoicesTheListStaysEmpty)
 {
     auto model = makeModel();
     QSignalSpy listed(model->voices(), &RecordListModel::countChanged);
+    // The model takes the listing (empty) and names its voice then.
+    QSignalSpy taken(model.get(), &VoiceSettingsModel::currentVoiceIDChanged);
     model->appear();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return backend->listings > 0; }, 30000));
-    QTest::qWait(50);
+    ASSERT_TRUE(taken.wait(30000));
+    EXPECT_GT(backend->listings, 0);
     EXPECT_EQ(model->voices()->count(), 0);
     EXPECT_TRUE(model->currentVoiceID().isEmpty());
 }

@@ -10,13 +10,14 @@
 #include <cmath>
 
 #include "ResultViewSupport.h"
-#include "app/shell/ShellFonts.h"
+#include "app/ui/ShellFonts.h"
 #include "app/speech/views/AssessmentResultModel.h"
 #include "app/speech/views/SoundRowModel.h"
 #include "app/speech/views/SpeechColors.h"
 #include "app/speech/views/VoiceRibbonCanvas.h"
 #include "app/speech/views/VoiceRibbonModel.h"
 #include "core/visuals/RibbonGeometry.h"
+#include "support/NextFrame.h"
 #include "support/OffscreenView.h"
 #include "support/TempAppEnvironment.h"
 
@@ -155,9 +156,10 @@ TEST_F(SpeechResultViews, ResultViewOfATakeWithEveryVerdict)
     // A hint card keeps its natural width up to the width offered.
     EXPECT_LE(screen.item("result.hint.0")->width(), 390.0);
     screen.resize(QSize(1400, 844));
-    QTest::qWait(50); // the positioners lay out on the next frame
+    // The positioners lay out on the next frame: the cards then keep their own widths.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return screen.item("result.hint.0")->width() != screen.item("result.hint.3")->width(); }));
     EXPECT_LT(screen.item("result.hint.0")->width(), 1000.0);
-    EXPECT_NE(screen.item("result.hint.0")->width(), screen.item("result.hint.3")->width());
     screen.resize(QSize(390, 844));
 
     const auto [light, dark] = screen.grabBoth("result-view");
@@ -206,12 +208,12 @@ TEST_F(SpeechResultViews, SoundRowsInThreeSizes)
 
     std::vector<int> taps;
     row.setOnTap([&](int i) { taps.push_back(i); });
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForFrame(screen.window));
     QTest::mouseClick(&screen.window, Qt::LeftButton, {}, centreOf(screen.item("soundRow.cell.1")));
 
     row.setWord("");
     row.setHighlight(IndexRange{1, 2});
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForFrame(screen.window));
     const QQuickItem *firstCell = screen.item("soundRow.cell.0");
     // The second letter group of the first cell ("ü").
     QTest::mouseClick(&screen.window, Qt::LeftButton, {},

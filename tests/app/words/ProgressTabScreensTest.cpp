@@ -88,9 +88,8 @@ TEST(ProgressTabScreens, TheWholeTabFromMapToRecordings)
 
     // A group opens to its words with their trends.
     click(screen, "progress.sound.ç");
-    QTest::qWait(200); // the chevron turns
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("progress.word.ç.Tür") != nullptr; }));
     QQuickItem *tuer = screen.item("progress.word.ç.Tür");
-    ASSERT_NE(tuer, nullptr);
     EXPECT_EQ(tuer->findChild<QQuickItem *>("progress.word.trend")->property("name").toString(), "arrow.up.right");
     EXPECT_EQ(screen.item("progress.word.ç.Ufer")->findChild<QQuickItem *>("progress.word.trend")->property("name").toString(),
               "sparkles");
@@ -157,7 +156,7 @@ TEST(ProgressTabScreens, AllRecordingsAndTheStorageBanner)
 
     // Only a storage error makes a banner.
     errors.report(AppError(ErrorArea::speech, AppErrorKind::checkFailed(), "test", false));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForFrame(screen.window));
     QQuickItem *card = screen.item("error.speech");
     EXPECT_TRUE(card == nullptr || !card->isVisible());
     errors.report(AppError(ErrorArea::storage, AppErrorKind::saveFailed("learning"), "test", false));

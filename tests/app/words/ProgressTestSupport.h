@@ -79,7 +79,7 @@ public:
     WordProgressStore::Trend attempt(const std::string &word, const std::vector<std::string> &flagged, int uncertain = 0)
     {
         env.time().advance(std::chrono::minutes(1));
-        std::vector<PronunciationAssessor::PhoneResult> phones{{"a", -0.5, PhonemeScoring::Verdict::fine}};
+        std::vector<PhoneResult> phones{{"a", -0.5, PhonemeScoring::Verdict::fine}};
         for (const std::string &sound : flagged)
             phones.push_back({sound, -4.0, PhonemeScoring::Verdict::flagged});
         for (int i = 0; i < uncertain; ++i)

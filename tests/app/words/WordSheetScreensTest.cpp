@@ -144,7 +144,7 @@ TEST(WordSheetScreens, ImportSheetCopyLabelIsWholeOnTheNarrowestPhone)
     ASSERT_TRUE(screen.show("WordImportSheet", withModel(&model)));
     click(screen, screen.item("import.copy"));
     ASSERT_TRUE(model.copied());
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForFrame(screen.window));
     screen.grabBoth("import-copied-360");
     EXPECT_EQ(textFaults(screen.window), QStringList{}); // "Copied – paste it into any AI c…" before
 }

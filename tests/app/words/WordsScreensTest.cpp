@@ -88,7 +88,7 @@ TEST_F(WordsScreens, TheTabOpensAtItsSearchFieldWithEveryTextWholeOnTheNarrowest
     QQuickItem *search = itemNamed("words.search");
     QQuickItem *list = itemNamed("words.list");
     ASSERT_TRUE(search && list);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForFrame(screen.window));
     // The whole field shows under the top of the list ("half hidden" before).
     EXPECT_GE(search->parentItem()->mapToScene(QPointF(0, 0)).y(), list->mapToScene(QPointF(0, 0)).y() - 0.5);
     screen.grabBoth("words-tab-360");
@@ -135,6 +135,12 @@ TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
     click("mywords.practice");
     ASSERT_EQ(practise.count(), 1);
     EXPECT_EQ(plain(practise.at(0).at(0)).toStringList(), (QStringList{"Rathaus", "Zug"}));
+    click("wordsStack.back");
+    // The sound road has no screen yet: it shows as coming.
+    QSignalSpy roads(view, SIGNAL(customRoadsRequested()));
+    click("mywords.road");
+    EXPECT_EQ(roads.count(), 1);
+    EXPECT_EQ(textOf("unbuilt.title"), "Sound road");
     click("wordsStack.back");
 
     // A search also looks in the dictionary.

@@ -43,7 +43,7 @@ struct RealVoice : ::testing::Test {
             output->pull(441);
             QCoreApplication::processEvents();
             if (!output->isStarted())
-                QTest::qWait(1);
+                QTest::qWaitFor([&] { return output->isStarted() || done(); }, 1000);
         }
     }
 };

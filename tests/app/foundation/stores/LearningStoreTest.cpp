@@ -411,14 +411,23 @@ TEST(LearningStore, ARebuiltStoreReadsTheWritesStillQueuedByItsPredecessor)
     old->addToReview("alt", start());
     SerialQueue::shared(LearningStore::kQueueName).drain();
 
-    // Hold the queue so the old store's last save is still waiting when the new store starts.
-    std::promise<void> release;
+    // Hold the queue (the holding job has started) so the old store's last save is still
+    // waiting when the new store starts.
+    SerialQueue &queue = SerialQueue::shared(LearningStore::kQueueName);
+    std::promise<void> release, holding;
     std::shared_future<void> released = release.get_future().share();
-    SerialQueue::shared(LearningStore::kQueueName).enqueue([released] { released.wait(); });
+    queue.enqueue([released, &holding] {
+        holding.set_value();
+        released.wait();
+    });
+    holding.get_future().wait();
     old->addToReview("neu", start());
     old.reset();
+    // Released once the new store's load waits behind the held save: its drain is queued.
+    const std::size_t queued = queue.waiting();
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        while (queue.waiting() <= queued)
+            std::this_thread::yield();
         release.set_value();
     });
 

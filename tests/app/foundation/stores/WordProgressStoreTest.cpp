@@ -19,7 +19,7 @@ using quendal::testing::TempAppEnvironment;
 using Json = json::Json;
 using Trend = WordProgressStore::Trend;
 using Verdict = PhonemeScoring::Verdict;
-using Phone = PronunciationAssessor::PhoneResult;
+using Phone = PhoneResult;
 
 namespace {
 

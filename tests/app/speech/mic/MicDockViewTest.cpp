@@ -113,8 +113,8 @@ TEST_F(MicDockViewTest, TheLevelRingSpansTheKeyAtFullLevelWhileListening)
     ASSERT_NE(ring, nullptr);
     mic.check.setState(State::listening);
     mic.check.setLevel(1);
-    QTest::qWait(200); // the ring's growth animates
-    EXPECT_DOUBLE_EQ(ring->width(), 92);
+    // The ring's growth animates.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ring->width() == 92; })) << ring->width();
     EXPECT_DOUBLE_EQ(ring->opacity(), 0.45);
     const auto [light, dark] = screen.grabBoth(QStringLiteral("dock-listening-loud"));
     const QColor edge = test::pixelIn(light, key, QPointF(46, 2));

@@ -69,7 +69,10 @@ TEST_F(RecordingControlsViewTest, RecordButtonHoldsAndTurnsRed)
     EXPECT_TRUE(near(idleLight.pixelColor(80, 58), lightPalette()->accent(), 6));
     EXPECT_TRUE(near(idleDark.pixelColor(80, 58), darkPalette()->accent(), 6));
     button->setProperty("isRecording", true);
-    QTest::qWait(350); // colour and halo animate
+    // Colour and halo animate.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return button->property("haloMix").toReal() == 1 && button->property("discMix").toReal() == 1;
+    }));
     const auto [recLight, recDark] = screen.grabBoth(QStringLiteral("record-recording"));
     EXPECT_TRUE(near(recLight.pixelColor(80, 58), miccolor::systemRed.resolve(ColorScheme::light), 6));
     EXPECT_TRUE(near(recDark.pixelColor(80, 58), miccolor::systemRed.resolve(ColorScheme::dark), 6));
@@ -179,8 +182,7 @@ TEST_F(RecordingControlsViewTest, LevelMeterFillsHalfAtMinusThirty)
     screen.resize(QSize(300, 10));
     QQuickItem *meter = screen.show("LevelMeter", {{QStringLiteral("levelDBFS"), -30.0}, {QStringLiteral("peakDBFS"), -12.0}});
     ASSERT_NE(meter, nullptr);
-    QTest::qWait(120);
-    EXPECT_DOUBLE_EQ(screen.item(QStringLiteral("level.bar"))->width(), 150);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.item(QStringLiteral("level.bar"))->width() == 150; }));
     const auto [light, dark] = screen.grabBoth(QStringLiteral("level-half"));
     EXPECT_TRUE(near(light.pixelColor(75, 5), miccolor::systemGreen.resolve(ColorScheme::light)));
     EXPECT_TRUE(near(dark.pixelColor(75, 5), miccolor::systemGreen.resolve(ColorScheme::dark)));
@@ -188,8 +190,7 @@ TEST_F(RecordingControlsViewTest, LevelMeterFillsHalfAtMinusThirty)
 
     meter->setProperty("peakDBFS", -0.5);
     meter->setProperty("levelDBFS", 3.0);
-    QTest::qWait(120);
-    EXPECT_DOUBLE_EQ(screen.item(QStringLiteral("level.bar"))->width(), 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.item(QStringLiteral("level.bar"))->width() == 300; }));
     const auto [redLight, redDark] = screen.grabBoth(QStringLiteral("level-clipping"));
     EXPECT_TRUE(near(redLight.pixelColor(225, 5), miccolor::systemRed.resolve(ColorScheme::light)));
     Q_UNUSED(redDark)

@@ -1,4 +1,4 @@
-#include "app/shell/ShellSettings.h"
+#include "app/ui/ShellSettings.h"
 
 #include <QJSEngine>
 #include "app/foundation/settings/AppSettings.h"

@@ -1,4 +1,4 @@
-#include "app/shell/ControlMetrics.h"
+#include "app/ui/ControlMetrics.h"
 
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>

@@ -1,4 +1,4 @@
-#include "app/shell/Symbols.h"
+#include "app/ui/Symbols.h"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/shell/ShellFonts.h"
+#include "app/ui/ShellFonts.h"
 
 namespace quendal {
 

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/shell/ThemeColor.h"
+#include "app/ui/ThemeColor.h"
 
 namespace quendal {
 

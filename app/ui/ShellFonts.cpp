@@ -1,4 +1,4 @@
-#include "app/shell/ShellFonts.h"
+#include "app/ui/ShellFonts.h"
 
 #include <QDebug>
 #include <QFile>

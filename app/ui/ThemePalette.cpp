@@ -1,4 +1,4 @@
-#include "app/shell/ThemePalette.h"
+#include "app/ui/ThemePalette.h"
 
 #include <QDebug>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The shell's own settings (appearance, automatic advance), kept in one place so their storage can move.
+// The interface's own settings (appearance, automatic advance), kept in one place so their storage can move.
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>

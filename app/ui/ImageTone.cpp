@@ -1,4 +1,4 @@
-#include "app/shell/ImageTone.h"
+#include "app/ui/ImageTone.h"
 
 #include <algorithm>
 #include <cmath>

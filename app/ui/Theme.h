@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/shell/ShellSettings.h"
-#include "app/shell/ThemePalette.h"
+#include "app/ui/ShellSettings.h"
+#include "app/ui/ThemePalette.h"
 
 class QQmlEngine;
 class QJSEngine;

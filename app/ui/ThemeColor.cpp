@@ -1,4 +1,4 @@
-#include "app/shell/ThemeColor.h"
+#include "app/ui/ThemeColor.h"
 
 namespace quendal {
 

@@ -1,14 +1,15 @@
 #pragma once
 // The on-device speech transcriber of a service container, as far as the container, the
 // readiness and the setup screen use it: the state of its recognition assets, a refresh of that
-// state and the installation of the assets. The app's one transcribes with the language package
-// (PackageTranscriber); without a model runtime the container holds an UnsupportedTranscriber.
+// state and the installation of the assets. It lives with the package so that the readiness
+// needs nothing of speech; speech implements it (PackageTranscriber transcribes with the
+// language package; without a model runtime the container holds an UnsupportedTranscriber).
 // UI thread only.
 #include <functional>
 
 #include <QObject>
 
-#include "app/speech/TranscriberState.h"
+#include "app/package/TranscriberState.h"
 
 namespace quendal {
 

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LearnerSettings.h"
+#include "support/TempAppEnvironment.h"
+
+using namespace quendal;
+using quendal::testing::TempAppEnvironment;
+
+// The keys are what earlier versions stored: a change here would lose every learner's level.
+TEST(LearnerSettings, KeysStayAsStoredAndEachLanguageKeepsItsOwnLevel)
+{
+    TempAppEnvironment env;
+    struct Case {
+        LearnLanguage language;
+        const char *levelKey, *wantedKey;
+    };
+    const Case cases[] = {
+        {LearnLanguage::de, "learnerLevel", "wantedLevels"},
+        {LearnLanguage::en, "learnerLevel-en", "wantedLevels-en"},
+        {LearnLanguage::fa, "learnerLevel-fa", "wantedLevels-fa"},
+    };
+    for (const Case &c : cases) {
+        const LearnerSettings learner(c.language);
+        SCOPED_TRACE(c.levelKey);
+        EXPECT_EQ(learner.levelKey(), c.levelKey);
+        EXPECT_EQ(learner.wantedLevelsKey(), c.wantedKey);
+        EXPECT_EQ(learner.storedLevel(), std::nullopt);
+        EXPECT_EQ(learner.level(), "A1") << "absent reads as A1";
+    }
+    EXPECT_STREQ(LearnerSettings::kHandsFreeKey, "roadAutoListen");
+    EXPECT_STREQ(LearnerSettings::kPlaybackRateKey, "playbackRate");
+
+    LearnerSettings(LearnLanguage::en).setLevel("B1");
+    LearnerSettings(LearnLanguage::fa).setWantedLevels({"A2", "B1"});
+    EXPECT_EQ(AppSettings::value("learnerLevel-en").toString(), "B1");
+    EXPECT_EQ(LearnerSettings(LearnLanguage::de).level(), "A1") << "German keeps its own";
+    EXPECT_EQ(AppSettings::value("wantedLevels-fa").toStringList(), (QStringList{"A2", "B1"}));
+    EXPECT_EQ(LearnerSettings(LearnLanguage::fa).wantedLevels(), (QStringList{"A2", "B1"}));
+
+    AppSettings::setValue("learnLanguage", "en");
+    EXPECT_EQ(LearnerSettings::current().language(), LearnLanguage::en);
+    EXPECT_EQ(LearnerSettings::current().storedLevel(), QString("B1"));
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Lints every QML file of the app with Qt's qmllint against the built QML module ("import
+# Quendal" resolves to <build>/qml) and prints the findings counted by kind, then the total.
+# Every kind is reported, the binding compiler's too. It exits 0 whatever it finds; it fails
+# only when it cannot run.
+#   tools/qmllint.sh [BUILD_DIR]      (default: build; the quendal_app target must be built)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+qmllint=${QMLLINT:-/usr/lib/qt6/bin/qmllint}
+
+if [[ ! -x $qmllint ]]; then
+  echo "qmllint.sh: no qmllint at $qmllint (Debian: qt6-declarative-dev-tools, see tools/setup.sh)" >&2
+  exit 2
+fi
+if [[ ! -f $build/qml/Quendal/qmldir ]]; then
+  echo "qmllint.sh: no built QML module under $build/qml: build the quendal_app target first" >&2
+  exit 2
+fi
+
+mapfile -t files < <(find "$root/app" -name '*.qml' | sort)
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+
+# qmllint exits non-zero when it warns; the count below is the answer.
+"$qmllint" -I "$build/qml" --compiler warning --json "$report" "${files[@]}" >/dev/null 2>&1 || true
+
+python3 - "$report" "$root" "${#files[@]}" <<'PY'
+import collections, json, re, sys
+
+report, root, listed = sys.argv[1], sys.argv[2], int(sys.argv[3])
+# Qt 6.4 names no category in its findings: they are told apart by their text.
+kinds = [
+    ("unqualified", r"^Unqualified access"),
+    ("compiler", r"^Could not compile|compil"),
+    ("deferred property id", r"Cannot defer property assignment"),
+    ("missing property", r"Property \".*\" not found|is not a property|Could not find property|no property|unknown grouped property"),
+    ("unresolved type", r"not found|is not resolved|unknown type|cannot be resolved|is not derived from QObject|Cannot resolve property type"),
+    ("type mismatch", r"Cannot assign"),
+    ("import", r"import|qmldir|qmltypes"),
+    ("required", r"[Rr]equired property"),
+    ("signal", r"signal|handler"),
+    ("deprecated", r"deprecated"),
+    ("alias", r"alias"),
+]
+with open(report, encoding="utf-8") as f:
+    data = json.load(f)
+counts = collections.Counter()
+files_with = set()
+for entry in data.get("files", []):
+    for w in entry.get("warnings", []):
+        message = w.get("message", "")
+        kind = next((name for name, pattern in kinds if re.search(pattern, message)), "other")
+        counts[kind] += 1
+        files_with.add(entry.get("filename", ""))
+for kind, n in counts.most_common():
+    print(f"{n:6d}  {kind}")
+print(f"{sum(counts.values()):6d}  total, in {len(files_with)} of {listed} QML files")
+PY

@@ -29,7 +29,7 @@
 #include "app/shell/AppServices.h"
 #include "app/shell/PackageMachinery.h"
 #include "app/shell/RuntimePlugin.h"
-#include "app/shell/ShellFonts.h"
+#include "app/ui/ShellFonts.h"
 #include "app/speech/HyphenationDictionary.h"
 #include "app/speech/SpeakCheck.h"
 #include "app/speech/SpeakOutcome.h"

@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QTextOption>
 
-#include "app/shell/Symbols.h"
+#include "app/ui/Symbols.h"
 
 namespace quendal {
 

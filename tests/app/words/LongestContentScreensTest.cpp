@@ -4,62 +4,23 @@
 // and the widest phone (see OffscreenView).
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
+#include "support/BuiltInContent.h"
 #include "support/OffscreenView.h"
 #include "tests/app/words/WordsTestSupport.h"
-#include "QuendalPaths.h"
 
 using namespace quendal;
 using namespace quendal::testing;
 
-namespace {
-
-QByteArray builtIn(const QString &name)
-{
-    QFile file(QStringLiteral(QUENDAL_SOURCE_DIR "/resources/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    return file.readAll();
-}
-
-// The entry of the translations whose field `at` (0 translation, 1 example) is longest.
-QString longestBy(const QJsonObject &translations, int at)
-{
-    QString best;
-    qsizetype length = -1;
-    for (auto it = translations.begin(); it != translations.end(); ++it) {
-        const QJsonArray fields = it.value().toArray();
-        if (fields.size() > at && fields.at(at).toString().size() > length) {
-            length = fields.at(at).toString().size();
-            best = it.key();
-        }
-    }
-    return best;
-}
-
-QString longestWord(const QJsonObject &words)
-{
-    QString best;
-    for (auto it = words.begin(); it != words.end(); ++it)
-        if (it.key().size() > best.size())
-            best = it.key();
-    return best;
-}
-
-} // namespace
-
 TEST(LongestContentScreens, TheLongestWordsListAndOpenWhole)
 {
-    const QByteArray vocabulary = builtIn(QStringLiteral("vocab_de.json"));
-    const QByteArray translations = builtIn(QStringLiteral("vocab_ru.json"));
-    const QJsonObject translated = QJsonDocument::fromJson(translations).object();
-    const QStringList words{longestBy(translated, 0), longestBy(translated, 1),
-                            longestWord(QJsonDocument::fromJson(vocabulary).object().value("words").toObject())};
+    const QByteArray vocabulary = builtInResource(QStringLiteral("vocab_de.json"));
+    const QByteArray translations = builtInResource(QStringLiteral("vocab_ru.json"));
+    const QJsonObject entries = vocabularyWords(vocabulary);
+    const QStringList words{longestTranslated(entries, translations, 0), longestTranslated(entries, translations, 1),
+                            longestNoun(entries)};
     ASSERT_FALSE(words.contains(QString()));
 
     WordsRig rig({vocabulary, translations, QStringLiteral("ru")});

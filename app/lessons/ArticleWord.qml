@@ -14,10 +14,27 @@ Column {
     property bool hideArticle: false
     // The first line's font; its weight is always heavy.
     property font font: Qt.font({ pixelSize: TextStyle.title2 })
+    // The widest the first line may be (0: no limit): a longer word shrinks its font to fit, down
+    // to 60 %. Measured apart from the line, so it never feeds back into its size.
+    property real maximumWidth: 0
     property ThemePalette colors: Theme.colors
     readonly property ArticleWordModel model: label
 
+    readonly property real naturalWidth: Math.ceil(metrics.advanceWidth) + 1
+    readonly property real fittedPixelSize: maximumWidth > 0 && naturalWidth > maximumWidth
+                                            ? Math.max(Math.floor(font.pixelSize * 0.6),
+                                                       Math.floor(font.pixelSize * maximumWidth / naturalWidth))
+                                            : font.pixelSize
+
     spacing: 2
+
+    TextMetrics {
+        id: metrics
+        font.family: root.font.family
+        font.pixelSize: root.font.pixelSize
+        font.weight: Font.ExtraBold
+        text: label.articleText !== "" ? label.articleText + "  " + label.displayWord : label.displayWord
+    }
 
     ArticleWordModel {
         id: label
@@ -34,7 +51,7 @@ Column {
             visible: label.articleText !== ""
             text: label.articleText
             font.family: root.font.family
-            font.pixelSize: root.font.pixelSize
+            font.pixelSize: root.fittedPixelSize
             font.weight: Font.ExtraBold
             color: root.hideArticle || label.article === "" ? root.colors.inkTertiary : root.colors.articleColor(label.article)
         }
@@ -42,7 +59,7 @@ Column {
             objectName: "articleWord.word"
             text: label.displayWord
             font.family: root.font.family
-            font.pixelSize: root.font.pixelSize
+            font.pixelSize: root.fittedPixelSize
             font.weight: Font.ExtraBold
             color: root.colors.ink
         }

@@ -43,6 +43,7 @@ Rectangle {
                     width: parent.width
                     spacing: 8
                     ArticleWord {
+                        maximumWidth: parent.width
                         anchors.horizontalCenter: parent.horizontalCenter
                         vocabulary: root.step.vocabulary
                         word: root.step.word

@@ -146,7 +146,7 @@ Rectangle {
                             spacing: 2
                             Text {
                                 width: parent.width
-                                elide: Text.ElideRight
+                                wrapMode: Text.Wrap
                                 text: row.title
                                 font.pixelSize: TextStyle.body
                                 font.weight: Font.DemiBold
@@ -154,8 +154,7 @@ Rectangle {
                             }
                             Text {
                                 width: parent.width
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
+                                wrapMode: Text.Wrap
                                 text: row.blocksLine
                                 font.pixelSize: TextStyle.footnote
                                 color: root.colors.inkSecondary

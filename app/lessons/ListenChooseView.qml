@@ -53,6 +53,7 @@ Rectangle {
             colors: root.colors
         }
         ArticleWord {
+            maximumWidth: parent.width
             visible: root.step.picked
             anchors.horizontalCenter: parent.horizontalCenter
             vocabulary: root.step.vocabulary

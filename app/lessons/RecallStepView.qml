@@ -48,8 +48,8 @@ Rectangle {
                     objectName: "recall.prompt"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 17
+                    // A long meaning wraps (a shrinking fit left the card as tall as the unshrunk lines).
+                    wrapMode: Text.Wrap
                     text: root.step.prompt
                     font.pixelSize: 34
                     font.weight: Font.Black
@@ -63,6 +63,7 @@ Rectangle {
                     color: root.colors.inkTertiary
                 }
                 ArticleWord {
+                    maximumWidth: parent.width
                     visible: root.step.judged
                     anchors.horizontalCenter: parent.horizontalCenter
                     vocabulary: root.step.vocabulary

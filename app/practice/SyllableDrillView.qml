@@ -168,35 +168,9 @@ Rectangle {
                 leftPadding: 12
                 rightPadding: 12
                 text: qsTr("Now the whole word")
+                systemImage: "checkmark"
                 colors: root.colors
                 onClicked: root.close()
-                // The label shrinks rather than being cut on narrow screens.
-                contentItem: Item {
-                    implicitHeight: label.implicitHeight
-                    Row {
-                        id: label
-                        anchors.centerIn: parent
-                        spacing: 6
-                        SymbolImage {
-                            id: check
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "checkmark"
-                            size: wholeWord.font.pixelSize
-                            color: "white"
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: Math.min(implicitWidth, wholeWord.availableWidth - check.width - 6)
-                            text: wholeWord.text
-                            height: implicitHeight
-                            verticalAlignment: Text.AlignVCenter
-                            fontSizeMode: Text.HorizontalFit
-                            minimumPixelSize: 11
-                            font: wholeWord.font
-                            color: "white"
-                        }
-                    }
-                }
             }
         }
     }

@@ -78,6 +78,7 @@ Rectangle {
                         width: parent.width
                         height: articleWord.implicitHeight * articleWord.scale
                         ArticleWord {
+                            maximumWidth: parent.width
                             id: articleWord
                             objectName: "wordDetail.word"
                             anchors.horizontalCenter: parent.horizontalCenter

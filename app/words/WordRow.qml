@@ -2,7 +2,7 @@ import QtQuick
 import Quendal
 
 // One word of the Words list: the word with its coloured article and, under it, its meaning in
-// amber; at the trailing end "new" for a word not in review, else its box dots with "due" under
+// amber (up to two lines); at the trailing end "new" for a word not in review, else its box dots with "due" under
 // them when it is due. A tap opens the word (clicked).
 //
 //   WordRow { vocabulary: stores.vocabulary; word: "tisch"; meaning: "table"; reviewed: true; box: 2; due: false }
@@ -51,7 +51,9 @@ Item {
             width: parent.width
             visible: root.meaning !== ""
             text: root.meaning
-            maximumLineCount: 1
+            // Two lines hold the longest translations; the word's page shows any longer one whole.
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             font.pixelSize: TextStyle.subheadline
             color: root.colors.goldInk

@@ -1,7 +1,8 @@
 #pragma once
 // Layout faults a person would see on a narrow phone, found in a drawn view's visual tree: a text
-// that is cut (elided or past its line count), a text whose words spill out of its own box, a
-// text that runs past the window's left or right edge, and items of a row of chips that overlap.
+// that is cut (elided or past its line count) while the screen shows it whole nowhere else, a
+// text whose words spill out of its own box, a text that runs past the window's left or right
+// edge, and items of a row of chips that overlap.
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -28,13 +29,25 @@ inline QString describe(const QQuickItem *item)
     return name + QStringLiteral(" \"") + item->property("text").toString() + QLatin1Char('"');
 }
 
-inline void collectTextFaults(QQuickItem *item, const QQuickWindow &window, QStringList &faults)
+// The shown texts of the tree that are whole (not cut).
+inline void collectWholeTexts(QQuickItem *item, QStringList &texts)
+{
+    if (!shown(item))
+        return;
+    if (isText(item) && !item->property("truncated").toBool())
+        texts.append(item->property("text").toString());
+    for (QQuickItem *child : item->childItems())
+        collectWholeTexts(child, texts);
+}
+
+inline void collectTextFaults(QQuickItem *item, const QQuickWindow &window, const QStringList &whole, QStringList &faults)
 {
     if (!shown(item))
         return;
     if (isText(item) && !item->property("text").toString().isEmpty() && item->width() > 0) {
         const QString what = describe(item);
-        if (item->property("truncated").toBool())
+        // A short form (a title over the text itself) is fine while the whole text shows too.
+        if (item->property("truncated").toBool() && !whole.contains(item->property("text").toString()))
             faults.append(what + QStringLiteral(" is cut"));
         // Words that do not fit their wrapped lines stick out of the box.
         const double content = item->property("contentWidth").toDouble();
@@ -51,7 +64,7 @@ inline void collectTextFaults(QQuickItem *item, const QQuickWindow &window, QStr
                                      .arg(window.width()));
     }
     for (QQuickItem *child : item->childItems())
-        collectTextFaults(child, window, faults);
+        collectTextFaults(child, window, whole, faults);
 }
 
 } // namespace layout
@@ -59,8 +72,10 @@ inline void collectTextFaults(QQuickItem *item, const QQuickWindow &window, QStr
 // Every shown text of the window that is cut, spills out of its box or runs past a side.
 inline QStringList textFaults(const QQuickWindow &window)
 {
+    QStringList whole;
+    layout::collectWholeTexts(window.contentItem(), whole);
     QStringList faults;
-    layout::collectTextFaults(window.contentItem(), window, faults);
+    layout::collectTextFaults(window.contentItem(), window, whole, faults);
     return faults;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A phone-sized offscreen window that shows one view of the QML module, finds its items by object
 // name and writes light and dark frames under the test output folder for a person to look at.
+// Every frame of a whole screen is also laid out on the narrowest and the widest phone, where
+// each shown text must be whole and inside the window (see LayoutChecks.h).
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -18,7 +20,9 @@
 #include "app/ui/ShellSettings.h"
 #include "app/ui/Theme.h"
 #include "app/ui/ThemePalette.h"
+#include "support/LayoutChecks.h"
 #include "support/NextFrame.h"
+#include "support/QtPrinters.h"
 #include "support/VisualTree.h"
 #include "QuendalPaths.h"
 
@@ -78,9 +82,64 @@ public:
             view_->setSize(QSizeF(size));
     }
 
+    // The phone widths every whole screen must fit.
+    static constexpr int kNarrowest = 360;
+    static constexpr int kWidest = 430;
+
     // Draws the window in the light and the dark appearance and writes both frames as
-    // "<name>-light.png" and "<name>-dark.png"; returns them (light, dark).
+    // "<name>-light.png" and "<name>-dark.png"; returns them (light, dark). A whole screen is
+    // then drawn on the narrowest and the widest phone too ("<name>-360.png", "<name>-430.png"),
+    // and a text cut or past a side at any of the three widths fails the test.
     std::pair<QImage, QImage> grabBoth(const QString &name)
+    {
+        std::pair<QImage, QImage> frames = grabAppearances(name);
+        if (isWholeScreen())
+            expectFitsPhoneWidths(name);
+        return frames;
+    }
+
+    // Whether the window shows a whole screen rather than one control: phone-sized.
+    bool isWholeScreen() const
+    {
+        return window.width() >= kNarrowest && window.width() <= kWidest && window.height() >= 600;
+    }
+
+    // Lays the view out at each phone width (then back at its own), drawing each and expecting
+    // every shown text whole and inside the window. The view keeps its place and its margins to
+    // the window's sides.
+    void expectFitsPhoneWidths(const QString &name)
+    {
+        const QSize own = window.size();
+        const qreal viewWidth = view_ ? view_->width() : 0;
+        const auto layOut = [&](int width) {
+            window.resize(width, own.height());
+            if (view_)
+                view_->setWidth(viewWidth + width - own.width());
+        };
+        EXPECT_EQ(textFaults(window), QStringList{}) << name.toStdString() << " at " << own.width();
+        for (const int width : {kNarrowest, kWidest}) {
+            if (width == own.width())
+                continue;
+            layOut(width);
+            EXPECT_TRUE(waitForFrame(window));
+            save(window.grabWindow(), name + QLatin1Char('-') + QString::number(width));
+            EXPECT_EQ(textFaults(window), QStringList{}) << name.toStdString() << " at " << width;
+        }
+        layOut(own.width());
+        EXPECT_TRUE(waitForFrame(window));
+    }
+
+    // Writes a frame as <output>/<area>/<name>.png.
+    void save(const QImage &frame, const QString &name) const
+    {
+        const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/") + area_ + QLatin1Char('/') + name + QStringLiteral(".png");
+        QDir().mkpath(QFileInfo(out).path());
+        EXPECT_TRUE(frame.save(out)) << out.toStdString();
+    }
+
+    // The light and dark frames alone, for a state a gesture holds (a row swiped open), where
+    // texts slide out of the window on purpose.
+    std::pair<QImage, QImage> grabAppearances(const QString &name)
     {
         std::pair<QImage, QImage> frames;
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
@@ -88,15 +147,13 @@ public:
             window.setColor(Theme::instance()->colors()->background()); // the page a view lies on
             EXPECT_TRUE(waitForFrame(window));
             const QImage frame = window.grabWindow();
-            const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/") + area_ + QLatin1Char('/') + name
-                + QLatin1Char('-') + rawValue(appearance) + QStringLiteral(".png");
-            QDir().mkpath(QFileInfo(out).path());
-            EXPECT_TRUE(frame.save(out)) << out.toStdString();
+            save(frame, name + QLatin1Char('-') + rawValue(appearance));
             (appearance == Appearance::light ? frames.first : frames.second) = frame;
         }
         return frames;
     }
 
+public:
     // The average brightness of a frame (0–255): light and dark frames must differ clearly.
     static double brightness(const QImage &frame)
     {

@@ -32,11 +32,19 @@ T.Button {
     font.pixelSize: TextStyle.body
 
     contentItem: Item {
-        // The label's own width, not the width it was last wrapped to: a button sized by its
-        // content (a chip in a Flow) would otherwise shrink to a sliver its words spill out of.
-        implicitWidth: label.implicitWidth + (mark.visible ? mark.width + row.spacing : 0)
+        id: content
+        // The label's own width on one line, measured apart from it, not the width it was last
+        // wrapped to: a button sized by its content (a chip in a Flow) would otherwise shrink to
+        // a sliver its words spill out of, and the label's fitted size would feed back into it.
+        implicitWidth: labelWidth + (mark.visible ? mark.width + row.spacing : 0)
         implicitHeight: row.implicitHeight
+        readonly property real labelWidth: Math.ceil(metrics.advanceWidth) + 1
 
+        TextMetrics {
+            id: metrics
+            font: control.font
+            text: control.text
+        }
         Row {
             id: row
             anchors.centerIn: parent
@@ -48,7 +56,10 @@ T.Button {
                 font: control.font
                 color: control.isWrong ? control.colors.danger : control.colors.ink
                 wrapMode: Text.WordWrap
-                width: Math.min(implicitWidth, control.availableWidth - (mark.visible ? mark.width + row.spacing : 0))
+                // A single word too long for the button (beside its mark) shrinks rather than spill.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Math.floor(control.font.pixelSize * 0.7)
+                width: Math.min(content.labelWidth, control.availableWidth - (mark.visible ? mark.width + row.spacing : 0))
                 anchors.verticalCenter: parent.verticalCenter
             }
             SymbolImage {

@@ -63,12 +63,12 @@ Rectangle {
                 id: statusMetrics
                 font: status.font
             }
-            // At most two lines: a longer text first shrinks to 85 % of its size, then is cut short.
+            // At most three lines: a longer text first shrinks to 85 % of its size, then is cut short.
             Text {
                 id: status
                 objectName: "mic.status"
                 width: parent.width - chip.width - 10
-                height: Math.min(implicitHeight, Math.ceil(statusMetrics.lineSpacing * 2))
+                height: Math.min(implicitHeight, Math.ceil(statusMetrics.lineSpacing * 3))
                 anchors.verticalCenter: parent.verticalCenter
                 text: dock.statusText
                 color: root.colors[dock.statusTone]
@@ -79,7 +79,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.WordWrap
-                maximumLineCount: 2
+                maximumLineCount: 3
                 elide: Text.ElideRight
             }
             MicModeChip {

@@ -3,6 +3,7 @@
 // articles, plurals, glosses and examples, a verb, and a word without any of it.
 #include <QTest>
 
+#include "app/foundation/settings/AppSettings.h"
 #include "app/lessons/LessonStep.h"
 #include "tests/app/lessons/LessonRig.h"
 
@@ -40,11 +41,22 @@ inline SpeakOutcome flaggedTake(std::optional<Article> heard = std::nullopt)
     return take({PhonemeScoring::Verdict::fine, PhonemeScoring::Verdict::flagged}, heard);
 }
 
+// The German vocabulary and, when `native` is set, its translations into that language.
+struct StepContent {
+    QByteArray vocabulary = kStepVocabulary;
+    QByteArray translations;
+    QString native;
+};
+
 struct StepRig : LessonRig {
-    StepRig()
+    explicit StepRig(const StepContent &content = {})
     {
         const QString dir = env.redirectResources();
-        EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + "/vocab_de.json", kStepVocabulary));
+        EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + "/vocab_de.json", content.vocabulary));
+        if (!content.native.isEmpty()) {
+            EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + "/vocab_" + content.native + ".json", content.translations));
+            AppSettings::setValue(QStringLiteral("nativeLanguage"), content.native);
+        }
         vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         EXPECT_TRUE(QTest::qWaitFor([this] { return !vocabulary->isLoading(); }, 5000));
         EXPECT_TRUE(vocabulary->hasVocabulary());

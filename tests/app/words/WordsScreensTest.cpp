@@ -273,7 +273,7 @@ TEST_F(WordsScreens, RemovingAnOwnWordWithDetailsAsksFirst)
         QTest::mouseMove(&screen.window, from - QPoint(dx, 0), 5);
     QTest::mouseRelease(&screen.window, Qt::LeftButton, {}, from - QPoint(200, 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen.item(row + ".delete") && screen.item(row + ".delete")->isVisible(); }, 2000));
-    screen.grabBoth("history-swiped");
+    screen.grabAppearances("history-swiped");
     click(row + ".delete");
     EXPECT_TRUE(rig.recordings->recordings().empty());
     EXPECT_TRUE(screen.item("history.none")->isVisible());

@@ -52,18 +52,25 @@ inline constexpr char kWordsTranslations[] = R"({
   "gehen": ["to go", "We are going home."]
 })";
 
+// The German vocabulary and its translations into `native`, as the files hold them.
+struct WordsContent {
+    QByteArray vocabulary = kWordsVocabulary;
+    QByteArray translations = kWordsTranslations;
+    QString native = QStringLiteral("en");
+};
+
 class WordsRig {
 public:
-    WordsRig()
+    explicit WordsRig(const WordsContent &content = {})
     {
         // English dates and titles whatever the machine's locale.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         env.time().setTimeZone(QTimeZone::utc());
         AppTime::install(env.sharedTime());
         const QString resources = env.redirectResources();
-        TempAppEnvironment::writeFileAt(resources + "/vocab_de.json", kWordsVocabulary);
-        TempAppEnvironment::writeFileAt(resources + "/vocab_en.json", kWordsTranslations);
-        AppSettings::setValue(QStringLiteral("nativeLanguage"), QStringLiteral("en"));
+        TempAppEnvironment::writeFileAt(resources + "/vocab_de.json", content.vocabulary);
+        TempAppEnvironment::writeFileAt(resources + "/vocab_" + content.native + ".json", content.translations);
+        AppSettings::setValue(QStringLiteral("nativeLanguage"), content.native);
         vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         learning = std::make_unique<LearningStore>(env.stores());
         wordList = std::make_unique<WordListStore>(env.stores());

@@ -234,9 +234,10 @@ TEST_F(MicDockViewTest, AScreenReaderGetsOneButtonWithOneAction)
 
 TEST_F(MicDockViewTest, ALongNoteShrinksBeforeItIsCutShort)
 {
-    showDock({{QStringLiteral("note"), QStringLiteral("Say the whole word slowly and clearly, and wait for the beep before you start")}});
+    showDock({{QStringLiteral("note"), QStringLiteral("Say the whole word slowly and clearly, wait for the beep before you "
+                                                      "start, and keep the phone close to your mouth while you speak")}});
     screen.grabBoth(QStringLiteral("dock-long-note"));
-    EXPECT_LE(status->property("lineCount").toInt(), 2);
+    EXPECT_LE(status->property("lineCount").toInt(), 3);
     const int shown = shownPixelSize();
     EXPECT_LT(shown, 15) << "smaller than the subheadline size";
     EXPECT_GE(shown, 13) << "never below 85 %";

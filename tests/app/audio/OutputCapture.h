@@ -55,6 +55,8 @@ public:
         if (data < 0 || bytes.size() < data + 8)
             return {};
         std::vector<float> out(static_cast<std::size_t>(bytes.size() - data - 8) / sizeof(float));
+        if (out.empty())
+            return out; // memcpy may not be handed the null data of an empty vector
         std::memcpy(out.data(), bytes.constData() + data + 8, out.size() * sizeof(float));
         return out;
     }

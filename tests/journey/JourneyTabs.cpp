@@ -12,6 +12,8 @@
 #include <QQuickItem>
 
 #include "app/foundation/settings/AppSettings.h"
+#include "app/package/ModelStore.h"
+#include "app/package/Readiness.h"
 #include "app/practice/DrillViewModel.h"
 #include "app/practice/PracticeResultStage.h"
 #include "app/practice/PracticeViewModel.h"
@@ -389,8 +391,17 @@ void Journey::switchLearningLanguage(const QString &code)
     tap(QStringLiteral("learn.") + code);
     ASSERT_TRUE(waitUntil([&] { return app->learnLanguage() == code; })) << text(app->learnLanguage());
     EXPECT_EQ(AppSettings::value("learnLanguage").toString(), code);
-    // A new container, and the window over it: the sheet is gone.
-    ASSERT_TRUE(waitUntil([&] { return app->services() != before; }, 30000));
+    // A new container whose package is ready. A package the switch installed brings its content
+    // with one more container, which replaces the window again: wait for that one too, or the
+    // next tap lands on items being torn down.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::shared_ptr<AppServices> &now = app->services();
+            return now != before && now->models()->state().is(ModelStoreState::Case::ready)
+                   && now->readiness()->contentGeneration() == 0;
+        },
+        60000))
+        << "the package of " << text(code) << " never became ready";
     ASSERT_TRUE(waitUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QQuickItem *sheet = findVisualItem(window->contentItem(), QStringLiteral("settings.languages"));

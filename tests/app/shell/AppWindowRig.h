@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -70,18 +71,26 @@ struct AppWindowRig {
     // Clicks the middle of the visible item of that name, once it is inside the window.
     void tap(const QString &name)
     {
-        QQuickItem *item = shown(name);
-        ASSERT_NE(item, nullptr) << name.toStdString();
-        const auto centreOf = [&] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+        // The item may be destroyed while we wait (a view replaced under it): look it up again
+        // rather than touch a dead one.
+        QPointer<QQuickItem> item = shown(name);
+        ASSERT_FALSE(item.isNull()) << name.toStdString();
+        const auto centreOf = [&] {
+            if (!item)
+                item = findShownItem(window->contentItem(), name);
+            return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint(-1, -1);
+        };
         // A page still sliding in has its buttons outside the window for a moment.
         ASSERT_TRUE(waitUntil([&] { return QRect(QPoint(), window->size()).contains(centreOf()); }))
-            << name.toStdString() << " is off the window";
+            << name.toStdString() << " is off the window or gone";
         // The learner taps what is drawn: positioners lay out just before a frame, and a tap read
         // off a layout not yet redone lands on the wrong item.
         QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
         window->requestUpdate();
         drawn.wait(500);
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf());
+        const QPoint at = centreOf();
+        ASSERT_TRUE(item) << name.toStdString() << " went away before the tap";
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
     }
 
     // The `model` property of the visible item of that name.

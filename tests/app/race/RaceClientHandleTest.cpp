@@ -2,20 +2,13 @@
 // attached, and the race start from two server times.
 #include "app/foundation/settings/AppSettings.h"
 #include "app/race/RaceClientFixture.h"
+#include "app/race/RecordingRaceGame.h"
 #include "app/race/client/RaceIdentity.h"
 
 namespace quendal::testing {
 namespace {
 
 using Phase = RaceClient::Status::Phase;
-
-class RecordingGame final : public RaceGameLink {
-public:
-    void handle(const RaceMessage &m) override { handled.push_back(m.t); }
-    void sync(const std::vector<RacePlayer> &players) override { synced.push_back(players.size()); }
-    std::vector<std::string> handled;
-    std::vector<std::size_t> synced;
-};
 
 class RaceClientHandle : public RaceClientFixture {
 protected:
@@ -209,7 +202,7 @@ TEST_F(RaceClientHandle, EventsAreBufferedOnlyWhileARaceRunsAndHandedToTheGame)
     // "ended" finishes the race before the hand-over: neither it nor the horn after it is kept.
     EXPECT_EQ(client.pendingEvents().size(), 9u);
 
-    RecordingGame game;
+    RecordingRaceGame game;
     client.setGame(&game);
     EXPECT_EQ(game.handled, (std::vector<std::string>{"results", "advance", "mistake", "online", "left", "vote", "horn",
                                                       "emoji", "host"}));
@@ -233,7 +226,7 @@ TEST_F(RaceClientHandle, TheBufferHoldsAtMostThreeHundred)
         handle({{"t", "horn"}, {"id", "p2"}});
     EXPECT_EQ(client.pendingEvents().size(), 300u);
     {
-        RecordingGame game;
+        RecordingRaceGame game;
         client.setGame(&game);
     }
     EXPECT_EQ(client.game(), nullptr) << "the game is held weakly";

@@ -10,6 +10,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/race/RaceServerProcess.h"
 #include "app/race/client/RaceClient.h"
+#include "app/race/RecordingRaceGame.h"
 #include "app/race/client/RaceIdentity.h"
 #include "core/race/RaceRequests.h"
 #include "support/TempAppEnvironment.h"
@@ -18,13 +19,6 @@ namespace quendal::testing {
 namespace {
 
 using Phase = RaceClient::Status::Phase;
-
-class RecordingGame final : public RaceGameLink {
-public:
-    void handle(const RaceMessage &m) override { handled.push_back(m.t); }
-    void sync(const std::vector<RacePlayer> &) override {}
-    std::vector<std::string> handled;
-};
 
 class RaceClientServer : public ::testing::Test {
 protected:
@@ -85,7 +79,7 @@ TEST_F(RaceClientServer, RoomsRacesResultsAndPoints)
     host->send(RaceRequests::mistake(true, 1, 1));
     host->send(RaceRequests::advance(1, false, 1, 1));
     ASSERT_TRUE(waitFor([&] { return guest->pendingEvents().size() == 2; }));
-    RecordingGame game;
+    RecordingRaceGame game;
     guest->setGame(&game);
     EXPECT_EQ(game.handled, (std::vector<std::string>{"mistake", "advance"}));
     const std::string hostID = host->selfID()->toStdString();

@@ -100,11 +100,14 @@ void RaceClient::leave()
 
 void RaceClient::leaveRace()
 {
-    if (RacePlayer *self = entry(m_selfID ? std::optional(m_selfID->toStdString()) : std::nullopt)) {
+    if (m_selfID) {
         std::vector<RacePlayer> players = m_players;
-        const auto i = self - m_players.data();
-        players[std::size_t(i)].left = true;
-        assign(m_players, std::move(players), &RaceClient::playersChanged);
+        const std::string self = m_selfID->toStdString();
+        const auto it = std::find_if(players.begin(), players.end(), [&](const RacePlayer &p) { return p.id == self; });
+        if (it != players.end()) {
+            it->left = true;
+            assign(m_players, std::move(players), &RaceClient::playersChanged);
+        }
     }
     Log::info(Log::Area::race, QStringLiteral("leaveRace (%1)").arg(m_status.text()));
     send(RaceRequests::bare("leaveRace"));

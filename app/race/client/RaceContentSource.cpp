@@ -1,10 +1,10 @@
 #include "app/race/client/RaceContentSource.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
+#include "app/race/client/RaceClient.h"
 
 namespace quendal {
 
@@ -26,8 +26,7 @@ RaceContent raceContent(CEFRLevel level, const VocabularyStore &vocabulary, Cont
     for (const GrammarIndexEntry &entry : content.grammarEntries(level))
         if (const GrammarTopic *topic = content.topic(entry.id))
             c.topics.push_back(*topic);
-    const QString version = QCoreApplication::applicationVersion();
-    c.contentVersion = version.isEmpty() ? "0" : version.toStdString();
+    c.contentVersion = RaceClient::build().toStdString();
     return c;
 }
 

@@ -13,6 +13,8 @@ namespace {
 
 QString key(const char *name) { return QString::fromLatin1(name); }
 
+QString newToken() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
 std::optional<std::int64_t> integer(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -31,9 +33,15 @@ QString RaceIdentity::storedToken()
 {
     if (const std::optional<QString> token = AppSettings::string(key(kTokenKey)))
         return *token;
-    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString token = newToken();
     AppSettings::setValue(key(kTokenKey), token);
     return token;
+}
+
+void RaceIdentity::startAfresh()
+{
+    AppSettings::setValue(key(kTokenKey), newToken());
+    AppSettings::remove(key(kStatsKey));
 }
 
 QString RaceIdentity::storedCountry(const DeviceRegion &region)

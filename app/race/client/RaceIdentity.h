@@ -23,6 +23,8 @@ public:
 
     // The stored token; a new UUID, stored, when there is none.
     static QString storedToken();
+    // A fresh identity after the server deleted the learner's points: a new token, no stored points.
+    static void startAfresh();
     // The chosen country: empty for "ZZ", the device's region when none is chosen.
     static QString storedCountry(const DeviceRegion &region = DeviceRegion::system());
 

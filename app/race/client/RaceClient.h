@@ -1,0 +1,242 @@
+#pragma once
+// The one object through which a screen talks to the race server. It keeps at most one socket,
+// greets the server first on every new socket with `hello`, pings every 20 s (a ping without a
+// pong by the next one counts as a drop), reconnects after growing pauses and gives up after
+// 3 drops (10 once the server has confirmed it). Server messages become room state here
+// (RaceClientHandle.cpp), then go to the attached race game or a buffer, then to onMessage.
+// Messages of the game wait in a queue of at most 300 across reconnections. UI thread only.
+//
+// Connection: RaceClientConnection.cpp; commands, queue and game link: RaceClientCommands.cpp;
+// message handling: RaceClientHandle.cpp; points reset: RacePointsReset.cpp.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include "app/foundation/time/Clock.h"
+#include "app/foundation/time/Scheduler.h"
+#include "app/race/client/RaceClientStatus.h"
+#include "app/race/client/RaceGameLink.h"
+#include "app/race/client/RaceSocket.h"
+#include "core/race/RaceDefinition.h"
+#include "core/race/RaceFrameReader.h"
+#include "core/race/RaceMessage.h"
+#include "core/race/RacePlayer.h"
+#include "core/time/Instant.h"
+
+namespace quendal {
+
+class RaceClient : public QObject {
+    Q_OBJECT
+public:
+    using Status = RaceClientStatus;
+    using Failure = RaceClientFailure;
+    using Award = RaceClientAward;
+    using Stats = std::map<std::string, std::int64_t>;
+
+    static constexpr int kQueueLimit = 300;
+    static constexpr int kPendingLimit = 300;
+    static constexpr std::chrono::milliseconds kPingInterval{20'000};
+
+    // The ten event types kept for a race game that is not attached yet.
+    static const std::set<std::string> &bufferedTypes();
+    // The eight types a failed send never puts back in the queue.
+    static const std::set<std::string> &neverRequeuedTypes();
+    // The application's build number sent to the server ("0" when unknown).
+    static QString build();
+
+    // On the application's clock and scheduler, with QWebSocket.
+    explicit RaceClient(QObject *parent = nullptr);
+    RaceClient(Scheduler &scheduler, const Clock &clock, RaceSocketFactory sockets, QObject *parent = nullptr);
+    // Closes the socket with 1001 (going away).
+    ~RaceClient() override;
+
+    // --- connection ---------------------------------------------------------------------------
+    // Connects to the address the race server setting gives (failed(badServer) when none).
+    void open(const QString &server);
+    // Ends the connection (1000) and all reconnection; status idle.
+    void close();
+    // The learner's "try again" after a failure; nothing in any other state.
+    void retry();
+    // Connects a closed client again with its kept hello.
+    void reopen();
+
+    // --- commands -----------------------------------------------------------------------------
+    void search(const QString &server, const QString &level, RaceMode mode);
+    void create(const QString &server, const QString &level, RaceMode mode, std::int64_t count);
+    // The code is upper-cased and trimmed of blanks and tabs.
+    void join(const QString &server, const QString &code);
+    void cancel();
+    void leave();
+    void leaveRace();
+    void back();
+    void endRace();
+    // Sends now over a confirmed connection, else queues (horn and emoji are dropped instead).
+    void send(const RaceMessage &message);
+    // Transmits every queued message on the current socket.
+    void flushQueue();
+
+    bool isHost() const;
+    bool isRunning() const;
+    bool canResume() const;
+
+    // The race game of the running round, held weakly. Attaching one hands it the buffered events.
+    RaceGameLink *game() const { return m_game; }
+    void setGame(RaceGameLink *game);
+
+    // --- server messages ----------------------------------------------------------------------
+    // The state step for one server message, then the hand-over (game or buffer, then onMessage).
+    void handle(const RaceMessage &m);
+    // raceStart from the message's startedAt and now (server milliseconds).
+    void applyRaceStart(const RaceMessage &m);
+
+    // Deletes the learner's race points on the server with a client of its own; when the server
+    // confirms, the device gets a new race token and forgets its stored points. Resolves to
+    // whether the server confirmed (polled every 0.2 s, at most 40 times).
+    static QFuture<bool> resetPoints(const QString &server);
+    static QFuture<bool> resetPoints(const QString &server, Scheduler &scheduler, const Clock &clock,
+                                     RaceSocketFactory sockets);
+
+    // --- state --------------------------------------------------------------------------------
+    const Status &status() const { return m_status; }
+    const std::optional<QString> &code() const { return m_code; }
+    const std::optional<QString> &selfID() const { return m_selfID; }
+    const std::optional<QString> &hostID() const { return m_hostID; }
+    const QString &roomState() const { return m_roomState; }
+    const std::vector<RacePlayer> &players() const { return m_players; }
+    const QString &level() const { return m_level; }
+    const QString &mode() const { return m_mode; }
+    std::int64_t count() const { return m_count; }
+    const std::optional<RaceDefinition> &definition() const { return m_definition; }
+    bool definitionBroken() const { return m_definitionBroken; }
+    const std::optional<Instant> &raceStart() const { return m_raceStart; }
+    const std::optional<QString> &error() const { return m_error; }
+    bool isPublic() const { return m_isPublic; }
+    bool searching() const { return m_searching; }
+    const std::vector<RacePlayer> &waiting() const { return m_waiting; }
+    const std::optional<std::int64_t> &countdown() const { return m_countdown; }
+    const std::optional<Instant> &searchStarted() const { return m_searchStarted; }
+    const std::optional<Award> &award() const { return m_award; }
+    const Stats &stats() const { return m_stats; }
+    const std::optional<std::vector<RacePlayer>> &results() const { return m_results; }
+    const std::vector<RaceMessage> &pendingEvents() const { return m_pendingEvents; }
+    const std::optional<QUrl> &url() const { return m_url; }
+    const std::optional<RaceMessage> &hello() const { return m_hello; }
+    const std::vector<RaceMessage> &queue() const { return m_queue; }
+    int attempts() const { return m_attempts; }
+    bool everConnected() const { return m_everConnected; }
+    bool closed() const { return m_closed; }
+    bool resetDone() const { return m_resetDone; }
+    const std::set<std::string> &loggedUnreadable() const { return m_frames.loggedUnreadable(); }
+    bool hasSocket() const { return m_socket != nullptr; }
+
+    // Asked to build a race definition (level, mode, station count); set by matchmaking.
+    std::function<void(const QString &level, const QString &mode, std::int64_t count)> onBuild;
+    // Called with every handled server message, after the state step and the game.
+    std::function<void(const RaceMessage &)> onMessage;
+
+signals:
+    void statusChanged();
+    void roomChanged(); // code, selfID, hostID, isPublic, level, mode, count
+    void roomStateChanged();
+    void playersChanged();
+    void definitionChanged();
+    void raceStartChanged();
+    void errorChanged();
+    void searchChanged(); // searching, waiting, countdown, searchStarted
+    void awardChanged();
+    void statsChanged();
+    void resultsChanged();
+    void helloChanged();
+    void queueChanged();
+    void pendingEventsChanged();
+    void gameChanged();
+    void resetDoneChanged();
+
+private:
+    // Stores the value; emits the signal only when it differs.
+    template <class T, class Signal> void assign(T &field, T value, Signal signal)
+    {
+        const bool changed = !(field == value);
+        field = std::move(value);
+        if (changed)
+            emit(this->*signal)();
+    }
+    void setStatus(Status status) { assign(m_status, std::move(status), &RaceClient::statusChanged); }
+    void setHello(RaceMessage hello);
+    void setQueue(std::vector<RaceMessage> queue);
+    void setPending(std::vector<RaceMessage> pending);
+
+    // connection
+    void connectSocket();
+    void startPinging(RaceSocket *socket);
+    void transmit(const RaceMessage &message, RaceSocket *socket);
+    void sendNow(const RaceMessage &message, RaceSocket *socket);
+    void onOpened(RaceSocket *socket);
+    void onFrame(RaceSocket *socket, const QByteArray &frame);
+    void onFailed(RaceSocket *socket, const QString &reason);
+    void drop(const QString &reason);
+    void discardSocket(quint16 code);
+    void sendFailed(const RaceMessage &message);
+    void failFatally(const QString &code);
+
+    // handling
+    void step(const RaceMessage &m);
+    void handOver(const RaceMessage &m);
+    void handleRoom(const RaceMessage &m);
+    RacePlayer *entry(const std::optional<std::string> &id);
+    void storeStats() const;
+
+    Scheduler &m_scheduler;
+    const Clock &m_clock;
+    RaceSocketFactory m_makeSocket;
+    RaceFrameReader m_frames;
+
+    Status m_status;
+    std::optional<QString> m_code;
+    std::optional<QString> m_selfID;
+    std::optional<QString> m_hostID;
+    QString m_roomState = QStringLiteral("lobby");
+    std::vector<RacePlayer> m_players;
+    QString m_level;
+    QString m_mode;
+    std::int64_t m_count = 0;
+    std::optional<RaceDefinition> m_definition;
+    bool m_definitionBroken = false;
+    std::optional<Instant> m_raceStart;
+    std::optional<QString> m_error;
+    bool m_isPublic = false;
+    bool m_searching = false;
+    std::vector<RacePlayer> m_waiting;
+    std::optional<std::int64_t> m_countdown;
+    std::optional<Instant> m_searchStarted;
+    std::optional<Award> m_award;
+    Stats m_stats;
+    std::optional<std::vector<RacePlayer>> m_results;
+    QPointer<RaceGameLink> m_game;
+    std::vector<RaceMessage> m_pendingEvents;
+    std::optional<QUrl> m_url;
+    std::optional<RaceMessage> m_hello;
+    RaceSocket *m_socket = nullptr;
+    // Messages handed to the current socket before its handshake ended.
+    std::vector<RaceMessage> m_unsent;
+    ScheduledJob m_pingJob;
+    bool m_pongAwaited = false;
+    ScheduledJob m_retryJob;
+    std::vector<RaceMessage> m_queue;
+    int m_attempts = 0;
+    bool m_everConnected = false;
+    bool m_closed = false;
+    bool m_resetDone = false;
+};
+
+} // namespace quendal

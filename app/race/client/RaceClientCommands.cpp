@@ -1,0 +1,187 @@
+// The race client's commands, its send queue and its link to the race game.
+#include <QCoreApplication>
+
+#include "app/foundation/log/Log.h"
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/race/client/RaceClient.h"
+#include "app/race/client/RaceIdentity.h"
+#include "core/race/RaceRequests.h"
+
+namespace quendal {
+namespace {
+
+RaceRequests::Sender requestSender()
+{
+    return {RaceIdentity::storedToken().toStdString(), RaceClient::build().toStdString(),
+            RaceIdentity::storedCountry().toStdString()};
+}
+
+std::string language() { return LearnLanguage::current().rawValue().toStdString(); }
+
+} // namespace
+
+const std::set<std::string> &RaceClient::bufferedTypes()
+{
+    static const std::set<std::string> types{"advance", "mistake", "online", "left", "results",
+                                             "ended",   "vote",    "horn",   "emoji", "host"};
+    return types;
+}
+
+const std::set<std::string> &RaceClient::neverRequeuedTypes()
+{
+    static const std::set<std::string> types{"horn", "emoji", "create", "join", "search", "reset", "cancel", "leave"};
+    return types;
+}
+
+QString RaceClient::build()
+{
+    static const QString number = [] {
+        const QString version = QCoreApplication::applicationVersion();
+        return version.isEmpty() ? QStringLiteral("0") : version;
+    }();
+    return number;
+}
+
+void RaceClient::setHello(RaceMessage hello)
+{
+    m_hello = std::move(hello);
+    emit helloChanged();
+}
+
+void RaceClient::setQueue(std::vector<RaceMessage> queue)
+{
+    m_queue = std::move(queue);
+    emit queueChanged();
+}
+
+void RaceClient::setPending(std::vector<RaceMessage> pending)
+{
+    m_pendingEvents = std::move(pending);
+    emit pendingEventsChanged();
+}
+
+void RaceClient::search(const QString &server, const QString &level, RaceMode mode)
+{
+    setHello(RaceRequests::search(requestSender(), level.toStdString(), mode, language()));
+    assign(m_searching, true, &RaceClient::searchChanged);
+    assign(m_searchStarted, std::optional<Instant>(m_clock.now()), &RaceClient::searchChanged);
+    assign(m_waiting, {}, &RaceClient::searchChanged);
+    assign(m_countdown, {}, &RaceClient::searchChanged);
+    assign(m_award, {}, &RaceClient::awardChanged);
+    open(server);
+}
+
+void RaceClient::create(const QString &server, const QString &level, RaceMode mode, std::int64_t count)
+{
+    setHello(RaceRequests::create(requestSender(), level.toStdString(), mode, count, language()));
+    open(server);
+}
+
+void RaceClient::join(const QString &server, const QString &code)
+{
+    setHello(RaceRequests::join(code.toStdString(), requestSender()));
+    open(server);
+}
+
+void RaceClient::cancel()
+{
+    if (m_socket && m_status.phase == Status::Phase::connected && m_searching)
+        transmit(RaceRequests::bare("cancel"), m_socket);
+    assign(m_searching, false, &RaceClient::searchChanged);
+    close();
+}
+
+void RaceClient::leave()
+{
+    if (m_socket && m_status.phase == Status::Phase::connected)
+        transmit(RaceRequests::bare("leave"), m_socket);
+    close();
+}
+
+void RaceClient::leaveRace()
+{
+    if (m_selfID) {
+        std::vector<RacePlayer> players = m_players;
+        const std::string self = m_selfID->toStdString();
+        const auto it = std::find_if(players.begin(), players.end(), [&](const RacePlayer &p) { return p.id == self; });
+        if (it != players.end()) {
+            it->left = true;
+            assign(m_players, std::move(players), &RaceClient::playersChanged);
+        }
+    }
+    Log::info(Log::Area::race, QStringLiteral("leaveRace (%1)").arg(m_status.text()));
+    send(RaceRequests::bare("leaveRace"));
+}
+
+void RaceClient::back()
+{
+    Log::info(Log::Area::race, QStringLiteral("back (%1)").arg(m_status.text()));
+    if (m_closed)
+        reopen();
+    send(RaceRequests::bare("back"));
+}
+
+void RaceClient::endRace() { send(RaceRequests::bare("endRace")); }
+
+void RaceClient::send(const RaceMessage &message)
+{
+    if (m_socket && m_status.phase == Status::Phase::connected) {
+        transmit(message, m_socket);
+        return;
+    }
+    if (message.t == "horn" || message.t == "emoji" || int(m_queue.size()) >= kQueueLimit)
+        return;
+    std::vector<RaceMessage> queue = m_queue;
+    queue.push_back(message);
+    setQueue(std::move(queue));
+}
+
+void RaceClient::sendFailed(const RaceMessage &message)
+{
+    if (m_closed || neverRequeuedTypes().count(message.t) || int(m_queue.size()) >= kQueueLimit)
+        return;
+    std::vector<RaceMessage> queue = m_queue;
+    queue.push_back(message);
+    setQueue(std::move(queue));
+}
+
+void RaceClient::flushQueue()
+{
+    if (!m_socket)
+        return;
+    const std::vector<RaceMessage> taken = m_queue;
+    setQueue({});
+    RaceSocket *socket = m_socket;
+    for (const RaceMessage &m : taken)
+        transmit(m, socket);
+}
+
+bool RaceClient::isHost() const { return m_selfID && m_hostID && *m_selfID == *m_hostID; }
+
+bool RaceClient::isRunning() const { return m_roomState == QLatin1String("running") && m_definition.has_value(); }
+
+bool RaceClient::canResume() const
+{
+    if (!isRunning() || !m_selfID)
+        return false;
+    const std::string self = m_selfID->toStdString();
+    const auto it = std::find_if(m_players.begin(), m_players.end(), [&](const RacePlayer &p) { return p.id == self; });
+    return it != m_players.end() && !it->finished;
+}
+
+void RaceClient::setGame(RaceGameLink *game)
+{
+    m_game = game;
+    emit gameChanged();
+    if (!game || m_pendingEvents.empty())
+        return;
+    const std::vector<RaceMessage> events = m_pendingEvents;
+    setPending({});
+    for (const RaceMessage &m : events) {
+        if (!m_game)
+            break;
+        m_game->handle(m);
+    }
+}
+
+} // namespace quendal

@@ -1,0 +1,218 @@
+// What each server message does to the race client's room state, and the hand-over of the
+// message to the race game (or the buffer) and the screen.
+#include "app/foundation/log/Log.h"
+#include "app/race/client/RaceClient.h"
+#include "app/race/client/RaceIdentity.h"
+#include "core/race/RaceRequests.h"
+
+namespace quendal {
+namespace {
+
+template <class T> std::optional<QString> qtext(const std::optional<T> &s)
+{
+    return s ? std::optional<QString>(QString::fromStdString(*s)) : std::nullopt;
+}
+
+QString orMark(const std::optional<std::string> &s) { return s ? QString::fromStdString(*s) : QStringLiteral("?"); }
+
+} // namespace
+
+RacePlayer *RaceClient::entry(const std::optional<std::string> &id)
+{
+    if (!id)
+        return nullptr;
+    const auto it = std::find_if(m_players.begin(), m_players.end(), [&](const RacePlayer &p) { return p.id == *id; });
+    return it == m_players.end() ? nullptr : &*it;
+}
+
+void RaceClient::storeStats() const { RaceIdentity::storeStats(m_stats); }
+
+void RaceClient::handle(const RaceMessage &m)
+{
+    step(m);
+    handOver(m);
+}
+
+void RaceClient::step(const RaceMessage &m)
+{
+    const auto confirm = [this] {
+        if (m_status.phase != Status::Phase::connected)
+            setStatus(Status::of(Status::Phase::connected));
+        m_everConnected = true;
+        m_attempts = 0;
+    };
+    // Changes the entry of m.id on a copy, so observers see one change.
+    const auto onEntry = [&](auto change) {
+        std::vector<RacePlayer> players = m_players;
+        const auto it = std::find_if(players.begin(), players.end(), [&](const RacePlayer &p) { return m.id && p.id == *m.id; });
+        if (it == players.end())
+            return;
+        change(*it);
+        assign(m_players, std::move(players), &RaceClient::playersChanged);
+    };
+
+    const std::string &t = m.t;
+    if (t == "queue") {
+        assign(m_waiting, m.players.value_or(std::vector<RacePlayer>{}), &RaceClient::searchChanged);
+        assign(m_countdown, m.countdown, &RaceClient::searchChanged);
+        confirm();
+    } else if (t == "build") {
+        Log::info(Log::Area::race, QStringLiteral("build request %1 %2 %3").arg(orMark(m.level), orMark(m.mode)).arg(m.count.value_or(0)));
+        if (onBuild)
+            onBuild(m.level ? QString::fromStdString(*m.level) : m_level, m.mode ? QString::fromStdString(*m.mode) : m_mode,
+                    m.count.value_or(20));
+    } else if (t == "points") {
+        if (!m.delta || !m.total)
+            return;
+        Award award{*m.delta, *m.total, QString::fromStdString(m.league.value_or("bronze")), m.place.value_or(0),
+                    m.level ? QString::fromStdString(*m.level) : m_level};
+        assign(m_award, std::optional<Award>(award), &RaceClient::awardChanged);
+        Stats stats = m_stats;
+        RaceIdentity::storeAward(stats, award.level, award.total);
+        assign(m_stats, std::move(stats), &RaceClient::statsChanged);
+    } else if (t == "stats") {
+        assign(m_stats, m.points.value_or(Stats{}), &RaceClient::statsChanged);
+        if (m_hello && m_hello->t == "reset")
+            assign(m_resetDone, true, &RaceClient::resetDoneChanged);
+        else
+            storeStats();
+    } else if (t == "cancelled") {
+        assign(m_searching, false, &RaceClient::searchChanged);
+    } else if (t == "room") {
+        handleRoom(m);
+    } else if (t == "joined") {
+        if (!m.player || entry(m.player->id))
+            return;
+        std::vector<RacePlayer> players = m_players;
+        players.push_back(*m.player);
+        assign(m_players, std::move(players), &RaceClient::playersChanged);
+    } else if (t == "left") {
+        if (m_roomState == QLatin1String("running")) {
+            onEntry([](RacePlayer &p) {
+                p.left = true;
+                p.online = false;
+            });
+        } else if (m.id) {
+            std::vector<RacePlayer> players = m_players;
+            std::erase_if(players, [&](const RacePlayer &p) { return p.id == *m.id; });
+            assign(m_players, std::move(players), &RaceClient::playersChanged);
+        }
+    } else if (t == "online") {
+        onEntry([&](RacePlayer &p) {
+            p.online = m.online.value_or(true);
+            if (m.online == true)
+                p.left = false;
+        });
+    } else if (t == "host") {
+        assign(m_hostID, qtext(m.id), &RaceClient::roomChanged);
+    } else if (t == "race") {
+        if (m.definition)
+            assign(m_definition, m.definition, &RaceClient::definitionChanged);
+        assign(m_definitionBroken, m.definitionBroken, &RaceClient::definitionChanged);
+        if (m.players)
+            assign(m_players, *m.players, &RaceClient::playersChanged);
+        assign(m_roomState, QStringLiteral("running"), &RaceClient::roomStateChanged);
+        assign(m_results, {}, &RaceClient::resultsChanged);
+        applyRaceStart(m);
+    } else if (t == "ended") {
+        assign(m_roomState, QStringLiteral("finished"), &RaceClient::roomStateChanged);
+    } else if (t == "results") {
+        assign(m_results, m.players, &RaceClient::resultsChanged);
+        assign(m_roomState, QStringLiteral("finished"), &RaceClient::roomStateChanged);
+        std::vector<RacePlayer> players = m_players;
+        for (const RacePlayer &r : m.players.value_or(std::vector<RacePlayer>{})) {
+            const auto it = std::find_if(players.begin(), players.end(), [&](const RacePlayer &p) { return p.id == r.id; });
+            if (it != players.end())
+                *it = r;
+        }
+        assign(m_players, std::move(players), &RaceClient::playersChanged);
+    } else if (t == "advance") {
+        onEntry([&](RacePlayer &p) {
+            p.progress = m.progress.value_or(p.progress);
+            p.mistakes = m.mistakes.value_or(p.mistakes);
+            p.crosses = m.crosses.value_or(p.crosses);
+            if (m.finished == true) {
+                p.finished = true;
+                p.finish = m.time;
+            }
+        });
+    } else if (t == "mistake") {
+        onEntry([&](RacePlayer &p) {
+            p.mistakes = m.mistakes.value_or(p.mistakes + 1);
+            if (m.crosses)
+                p.crosses = *m.crosses;
+            else if (m.cross == true)
+                p.crosses += 1;
+        });
+    } else if (t == "error") {
+        assign(m_error, qtext(m.msg), &RaceClient::errorChanged);
+        Log::warn(Log::Area::race, QStringLiteral("server error %1").arg(orMark(m.msg)));
+        if (!m_everConnected || m.msg == "no_builder")
+            failFatally(m.msg ? QString::fromStdString(*m.msg) : QStringLiteral("error"));
+    }
+}
+
+void RaceClient::handleRoom(const RaceMessage &m)
+{
+    assign(m_code, qtext(m.code), &RaceClient::roomChanged);
+    assign(m_selfID, qtext(m.you), &RaceClient::roomChanged);
+    assign(m_hostID, qtext(m.host), &RaceClient::roomChanged);
+    assign(m_isPublic, m.isPublic == true, &RaceClient::roomChanged);
+    assign(m_searching, false, &RaceClient::searchChanged);
+    assign(m_waiting, {}, &RaceClient::searchChanged);
+    assign(m_countdown, {}, &RaceClient::searchChanged);
+    assign(m_roomState, QString::fromStdString(m.state.value_or("lobby")), &RaceClient::roomStateChanged);
+    assign(m_players, m.players.value_or(std::vector<RacePlayer>{}), &RaceClient::playersChanged);
+    assign(m_level, QString::fromStdString(m.level.value_or("")), &RaceClient::roomChanged);
+    assign(m_mode, QString::fromStdString(m.mode.value_or("")), &RaceClient::roomChanged);
+    assign(m_count, m.count.value_or(0), &RaceClient::roomChanged);
+    if (m.definition)
+        assign(m_definition, m.definition, &RaceClient::definitionChanged);
+    assign(m_definitionBroken, m.definitionBroken, &RaceClient::definitionChanged);
+    applyRaceStart(m);
+    if (m_status.phase != Status::Phase::connected)
+        setStatus(Status::of(Status::Phase::connected));
+    m_everConnected = true;
+    m_attempts = 0;
+    assign(m_error, {}, &RaceClient::errorChanged);
+    // Every later reconnection greets with this and so rejoins the room.
+    RaceMessage greeting = RaceRequests::bare("join");
+    greeting.code = m.code;
+    greeting.token = RaceIdentity::storedToken().toStdString();
+    greeting.build = build().toStdString();
+    greeting.country = RaceIdentity::storedCountry().toStdString();
+    setHello(std::move(greeting));
+    flushQueue();
+    if (m_game)
+        m_game->sync(m_players);
+    Log::info(Log::Area::race, QStringLiteral("room %1 as %2, %3 players, %4")
+                                   .arg(orMark(m.code), orMark(m.you))
+                                   .arg(m_players.size())
+                                   .arg(m_roomState));
+}
+
+void RaceClient::applyRaceStart(const RaceMessage &m)
+{
+    std::optional<Instant> start;
+    if (m.startedAt && *m.startedAt >= 1) {
+        const std::int64_t elapsedMs = std::max<std::int64_t>(0, m.now.value_or(*m.startedAt) - *m.startedAt);
+        start = m_clock.now().plusSeconds(-double(elapsedMs) / 1000.0);
+    }
+    assign(m_raceStart, start, &RaceClient::raceStartChanged);
+}
+
+void RaceClient::handOver(const RaceMessage &m)
+{
+    if (m_game) {
+        m_game->handle(m);
+    } else if ((isRunning() || m.t == "results") && bufferedTypes().count(m.t)
+               && int(m_pendingEvents.size()) < kPendingLimit) {
+        std::vector<RaceMessage> pending = m_pendingEvents;
+        pending.push_back(m);
+        setPending(std::move(pending));
+    }
+    if (onMessage)
+        onMessage(m);
+}
+
+} // namespace quendal

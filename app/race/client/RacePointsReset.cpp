@@ -1,0 +1,70 @@
+// Deleting the learner's race points: one exchange on a client of its own, so no screen's
+// connection is touched; the device's identity changes only when the server confirms.
+#include <memory>
+
+#include <QPromise>
+
+#include "app/foundation/log/Log.h"
+#include "app/foundation/time/AppTime.h"
+#include "app/race/client/RaceClient.h"
+#include "app/race/client/RaceIdentity.h"
+#include "core/race/RaceRequests.h"
+
+namespace quendal {
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{200};
+constexpr int kMostPolls = 40;
+
+struct ResetExchange {
+    std::unique_ptr<RaceClient> client;
+    ScheduledJob poll;
+    int polls = 0;
+    QPromise<bool> promise;
+};
+
+void finish(const std::shared_ptr<ResetExchange> &exchange)
+{
+    exchange->poll.cancel();
+    exchange->client->close();
+    const bool confirmed = exchange->client->resetDone();
+    if (confirmed) {
+        Log::info(Log::Area::race, QStringLiteral("points reset confirmed by server"));
+        RaceIdentity::startAfresh();
+    } else {
+        Log::warn(Log::Area::race, QStringLiteral("points reset not confirmed \u2013 nothing changed"));
+    }
+    exchange->promise.addResult(confirmed);
+    exchange->promise.finish();
+    exchange->client.reset();
+}
+
+} // namespace
+
+QFuture<bool> RaceClient::resetPoints(const QString &server)
+{
+    return resetPoints(server, AppTime::scheduler(), AppTime::clock(), makeWebRaceSocket);
+}
+
+QFuture<bool> RaceClient::resetPoints(const QString &server, Scheduler &scheduler, const Clock &clock,
+                                      RaceSocketFactory sockets)
+{
+    auto exchange = std::make_shared<ResetExchange>();
+    exchange->promise.start();
+    QFuture<bool> future = exchange->promise.future();
+    exchange->client = std::make_unique<RaceClient>(scheduler, clock, std::move(sockets));
+    RaceClient &client = *exchange->client;
+    client.setHello(RaceRequests::reset(RaceIdentity::storedToken().toStdString()));
+    client.open(server);
+    client.m_resetDone = false;
+    exchange->poll = scheduler.every(kPollInterval, [exchange] {
+        if (!exchange->client)
+            return;
+        ++exchange->polls;
+        if (exchange->client->resetDone() || exchange->client->status().isFailed() || exchange->polls >= kMostPolls)
+            finish(exchange);
+    });
+    return future;
+}
+
+} // namespace quendal

@@ -1,0 +1,52 @@
+#pragma once
+// The race server program on a free loopback port with its points in a temporary folder,
+// stopped by its pid when the test ends.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "QuendalPaths.h"
+
+namespace quendal::testing {
+
+class RaceServerProcess {
+public:
+    // Starts the program; false when it did not report its port.
+    bool start(QStringList arguments = {})
+    {
+        arguments << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:0") << QStringLiteral("--db")
+                  << m_dir.filePath(QStringLiteral("points.sqlite"));
+        m_program.start(QStringLiteral(QUENDAL_RACE_SERVER), arguments);
+        if (!m_program.waitForStarted(10'000))
+            return false;
+        static const QRegularExpression line(QStringLiteral("listening on ws://127\\.0\\.0\\.1:(\\d+)/rennen/ws"));
+        QByteArray out;
+        QRegularExpressionMatch match;
+        (void)QTest::qWaitFor([&] {
+            out += m_program.readAllStandardOutput();
+            match = line.match(QString::fromUtf8(out));
+            return match.hasMatch() || m_program.state() == QProcess::NotRunning;
+        }, 10'000);
+        m_port = match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
+        return m_port != 0;
+    }
+
+    ~RaceServerProcess()
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill(); // by its pid
+            m_program.waitForFinished(5000);
+        }
+    }
+
+    // The race server setting that reaches it.
+    QString setting() const { return QStringLiteral("ws://127.0.0.1:%1/rennen/ws").arg(m_port); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_program;
+    quint16 m_port = 0;
+};
+
+} // namespace quendal::testing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 
 #include <QDir>
 #include <QQuickWindow>
@@ -97,30 +98,43 @@ protected:
         image.save(QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/road/") + QLatin1String(name) + QStringLiteral(".png"));
         return image;
     }
-    // A sky point of the window's top band that no cloud, bird or sun covers, and the sky
-    // picture's colour there.
+    // A sky point of the window's upper part that no cloud, bird or sun glow covers (the rays are
+    // too faint to count), and the sky picture's colour there.
     std::pair<QPoint, QColor> openSky()
     {
         const SceneFrame &f = frame();
-        for (int x = 6; x < 390; x += 12) {
-            const QPointF at = toScene(f, QPointF(x, 10));
+        for (int y = 8; y < 120; y += 8)
+        for (int x = 2; x < 390; x += 6) {
+            const QPointF at = toScene(f, QPointF(x, y));
             bool covered = false;
             for (const SceneSprite &s : f.sprites) {
                 const auto g = G(s.id >> 32);
-                if (g != G::clouds && g != G::birds && g != G::sunGlow && g != G::rays)
-                    continue;
-                const double reach = std::max(s.width, s.height); // rays turn about their foot
-                covered = covered || (std::abs(at.x() - s.x) < reach && std::abs(at.y() - s.y) < reach && g != G::rays) ||
-                          (g == G::rays && std::hypot(at.x() - s.x, at.y() - s.y) < s.height + s.width);
+                if (g == G::clouds || g == G::birds || g == G::sunGlow)
+                    covered = covered || (std::abs(at.x() - s.x) < s.width / 2 + 2 && std::abs(at.y() - s.y) < s.height / 2 + 2);
             }
             if (covered)
                 continue;
             const SceneSprite &sky = *find(f, G::sky);
             const double u = (at.x() - (sky.x - sky.width / 2)) / sky.width;
             const double v = 1 - (at.y() - sky.y) / sky.height;
-            return {QPoint(x, 10), texel(*scene, sky, u, v)};
+            return {QPoint(x, y), texel(*scene, sky, u, v)};
         }
         return {QPoint(-1, -1), QColor()};
+    }
+    // Whether the window shows the current gate's barrier half its length from its pivot, turned
+    // up by `degrees`: the pixel there has the colour of the arm's middle (red or white stripe).
+    bool onArm(const QImage &image, double degrees)
+    {
+        const SceneSprite &barrier = *find(frame(), G::gateBarriers, 1);
+        const double reach = (0.5 - barrier.anchorX) * barrier.width, angle = degrees * M_PI / 180;
+        const QPoint at =
+            toWindow(frame(), barrier.x + reach * std::cos(angle), barrier.y + reach * std::sin(angle)).toPoint();
+        const QColor shown = image.pixelColor(at);
+        for (double u = 0.44; u < 0.56; u += 0.01)
+            if (near(shown, texel(*scene, barrier, u, 0.5), 20))
+                return true;
+        std::cerr << "at " << at.x() << "," << at.y() << ": " << text(shown) << "\n";
+        return false;
     }
 
     VirtualSeconds clock;
@@ -147,17 +161,10 @@ TEST_F(RoadScenePixels, SkyPerZoneBarrierUpAfterTheOpeningAndTheCarGoneAfterTheF
     EXPECT_TRUE(near(image.pixelColor(skyAt), skyColour, 14))
         << text(image.pixelColor(skyAt)) << " vs " << text(skyColour);
 
-    // The closed barrier of the current gate, half its length from its pivot.
-    const SceneSprite barrier = *find(frame(), G::gateBarriers, 1);
-    const double reach = (0.5 - barrier.anchorX) * barrier.width;
-    const QColor arm = texel(*scene, barrier, 0.5, 0.5);
-    const QPointF closed = toWindow(frame(), barrier.x + reach, barrier.y);
-    const double up = 80 * M_PI / 180;
-    const QPointF raised = toWindow(frame(), barrier.x + reach * std::cos(up), barrier.y + reach * std::sin(up));
-    EXPECT_TRUE(near(image.pixelColor(closed.toPoint()), arm, 24)) << text(image.pixelColor(closed.toPoint()));
-    EXPECT_FALSE(near(image.pixelColor(raised.toPoint()), arm, 24)) << text(image.pixelColor(raised.toPoint()));
+    // The barrier of the current gate: down before the opening, up after it.
+    EXPECT_TRUE(onArm(image, 0)) << "closed";
+    EXPECT_FALSE(onArm(image, 80)) << "closed";
 
-    // The gate opens.
     RoadSceneState opened = road(now());
     opened.phase = RoadPhase::passed;
     opened.openedAt = now();
@@ -167,9 +174,9 @@ TEST_F(RoadScenePixels, SkyPerZoneBarrierUpAfterTheOpeningAndTheCarGoneAfterTheF
     grab("road-gate-opening");
     clock.advance(0.8);
     image = grab("road-gate-open");
-    EXPECT_NEAR(find(frame(), G::gateBarriers, 1)->rotation, up, 1e-6);
-    EXPECT_TRUE(near(image.pixelColor(raised.toPoint()), arm, 24)) << text(image.pixelColor(raised.toPoint()));
-    EXPECT_FALSE(near(image.pixelColor(closed.toPoint()), arm, 24)) << text(image.pixelColor(closed.toPoint()));
+    EXPECT_NEAR(find(frame(), G::gateBarriers, 1)->rotation, 80 * M_PI / 180, 1e-6);
+    EXPECT_TRUE(onArm(image, 80)) << "open";
+    EXPECT_FALSE(onArm(image, 0)) << "open";
 
     // Into the night.
     opened.region = 5;

@@ -277,44 +277,45 @@ void RoadFrameModel::sparkle(const Ctx &c, ScenePoint at)
     }
 }
 
-void RoadFrameModel::dustBurst(const Ctx &c, ScenePoint at)
+namespace {
+
+// A one-shot cloud of dust particles; lengths and speeds at layout scale 1.
+struct DustCloud {
+    int count;
+    std::uint32_t colour;
+    ParticleValue lifetime, angle, speed;
+    double accelerationY, scale, scaleSpeed, alpha, alphaSpeed, rangeX, rangeY;
+    bool rangeYScales;
+};
+
+// In front of the car when a gate refuses a word; behind it when it starts.
+constexpr DustCloud kRefusal{16, 0xD6C7AD, {0.9, 0.3}, {M_PI / 2, 0.9 * M_PI}, {60, 40}, -30, 0.8, 1.1, 0.5, -0.55, 30, 6, false};
+constexpr DustCloud kStart{8, 0xE0DBE6, {0.7, 0}, {M_PI, 0.4 * M_PI}, {40, 20}, 0, 0.35, 0.9, 0.35, -0.5, 4, 6, true};
+
+ParticleConfig dustConfig(const DustCloud &d, double s)
 {
-    const double s = c.sc();
     ParticleConfig e;
     e.texture = {int(RoadTextureKind::atlas), "particle-dust"};
-    e.toEmit = 16;
-    e.colour = hexRgb(0xD6C7AD);
-    e.lifetime = {0.9, 0.3};
-    e.angle = {M_PI / 2, 0.9 * M_PI};
-    e.speed = {60 * s, 40 * s};
-    e.accelerationY = -30 * s;
-    e.scale = {0.8 * s, 0};
-    e.scaleSpeed = 1.1 * s;
-    e.alpha = {0.5, 0};
-    e.alphaSpeed = -0.55;
-    e.rangeX = 30 * s;
-    e.rangeY = 6;
-    startOneShot(e, at.x, at.y, 2.2);
+    e.toEmit = d.count;
+    e.colour = hexRgb(d.colour);
+    e.lifetime = d.lifetime;
+    e.angle = d.angle;
+    e.speed = {d.speed.value * s, d.speed.range * s};
+    e.accelerationY = d.accelerationY * s;
+    e.scale = {d.scale * s, 0};
+    e.scaleSpeed = d.scaleSpeed * s;
+    e.alpha = {d.alpha, 0};
+    e.alphaSpeed = d.alphaSpeed;
+    e.rangeX = d.rangeX * s;
+    e.rangeY = d.rangeYScales ? d.rangeY * s : d.rangeY;
+    return e;
 }
 
-void RoadFrameModel::startPuff(const Ctx &c, ScenePoint at)
-{
-    const double s = c.sc();
-    ParticleConfig e;
-    e.texture = {int(RoadTextureKind::atlas), "particle-dust"};
-    e.toEmit = 8;
-    e.colour = hexRgb(0xE0DBE6);
-    e.lifetime = {0.7, 0};
-    e.angle = {M_PI, 0.4 * M_PI};
-    e.speed = {40 * s, 20 * s};
-    e.scale = {0.35 * s, 0};
-    e.scaleSpeed = 0.9 * s;
-    e.alpha = {0.35, 0};
-    e.alphaSpeed = -0.5;
-    e.rangeX = 4 * s;
-    e.rangeY = 6 * s;
-    startOneShot(e, at.x, at.y, 2.2);
-}
+} // namespace
+
+void RoadFrameModel::dustBurst(const Ctx &c, ScenePoint at) { startOneShot(dustConfig(kRefusal, c.sc()), at.x, at.y, 2.2); }
+
+void RoadFrameModel::startPuff(const Ctx &c, ScenePoint at) { startOneShot(dustConfig(kStart, c.sc()), at.x, at.y, 2.2); }
 
 void RoadFrameModel::confetti(const Ctx &c)
 {

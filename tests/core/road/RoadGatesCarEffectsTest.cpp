@@ -221,10 +221,12 @@ TEST(RoadEffects, BurstsAndStartsSeenLateDoNotPlay)
         double burstAgo; // < 0: none
         double driveAgo; // < 0: none
         int emitters;
+        RoadBurst::Kind kind = RoadBurst::Kind::sparkle;
     };
     const std::vector<Case> cases{
         {"sparkle seen after 0.5 s", 0.5, -1, 3},
         {"sparkle seen after 1.2 s", 1.2, -1, 0},
+        {"dust seen after 0.5 s", 0.5, -1, 1, RoadBurst::Kind::dust},
         {"drive seen at its start", -1, 0, 1},
         {"drive seen after 0.4 s", -1, 0.4, 0},
     };
@@ -232,7 +234,7 @@ TEST(RoadEffects, BurstsAndStartsSeenLateDoNotPlay)
         Rig rig;
         rig.model.state = road(1, c.driveAgo >= 0 ? RoadPhase::driving : RoadPhase::passed);
         if (c.burstAgo >= 0)
-            rig.model.state.bursts = {{RoadBurst::Kind::sparkle, rig.now - c.burstAgo}};
+            rig.model.state.bursts = {{c.kind, rig.now - c.burstAgo}};
         if (c.driveAgo >= 0) {
             rig.model.state.driveStart = rig.now - c.driveAgo;
             rig.model.state.driveFrom = 1;

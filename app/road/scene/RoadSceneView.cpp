@@ -7,6 +7,7 @@
 
 #include "app/foundation/time/AppTime.h"
 #include "app/road/scene/RoadArt.h"
+#include "app/road/scene/RoadScene.h"
 #include "app/road/scene/RoadSceneAccessible.h"
 
 namespace quendal {
@@ -15,7 +16,9 @@ namespace {
 
 RoadSceneView::SceneFactory &defaultFactory()
 {
-    static RoadSceneView::SceneFactory factory;
+    static RoadSceneView::SceneFactory factory = [](QSizeF size, RoadArt &art) -> std::unique_ptr<RoadSceneTarget> {
+        return std::make_unique<RoadScene>(size, art);
+    };
     return factory;
 }
 

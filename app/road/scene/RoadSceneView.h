@@ -52,7 +52,7 @@ public:
     // "Sound road scene, gate 1 of 10: Haus", in the interface language.
     static QString label(const RoadLevel &level, int index);
 
-    // The scene maker of views that are given none (the road scene, once it is built).
+    // The scene maker of views that are given none (the road scene unless replaced).
     static void setDefaultSceneFactory(SceneFactory factory);
 
     explicit RoadSceneView(QQuickItem *parent = nullptr);

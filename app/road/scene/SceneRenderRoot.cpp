@@ -1,11 +1,17 @@
 #include "app/road/scene/SceneRenderRoot.h"
 
+#include <atomic>
+
 #include <QQuickWindow>
 #include <QSGTexture>
 
 namespace quendal {
 
-SceneRenderRoot::SceneRenderRoot(QQuickWindow *window) : m_window(window) {}
+SceneRenderRoot::SceneRenderRoot(QQuickWindow *window) : m_window(window)
+{
+    static std::atomic<quint64> serials{0};
+    m_serial = ++serials;
+}
 
 SceneRenderRoot::~SceneRenderRoot() = default;
 

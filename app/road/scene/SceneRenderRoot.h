@@ -28,6 +28,8 @@ public:
     Bound bind(const SceneTexture &texture);
     // Forgets the uploads of images that are gone.
     void dropUnused();
+    // Distinct for every root made in the process: a scene's nodes belong to one root.
+    quint64 serial() const { return m_serial; }
 
 private:
     struct Upload {
@@ -35,6 +37,7 @@ private:
         std::unique_ptr<QSGTexture> texture;
     };
     QQuickWindow *m_window;
+    quint64 m_serial;
     std::map<qint64, Upload> m_uploads;
     std::unique_ptr<QSGTexture> m_white;
 };

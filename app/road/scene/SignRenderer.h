@@ -13,24 +13,14 @@
 #include <QString>
 
 #include "app/road/scene/SceneTexture.h"
-#include "core/vocabulary/Levels.h"
+#include "core/road/SignKey.h"
 
 namespace quendal {
 
 class SignRenderer {
 public:
-    enum class Badge { speaking, mic, hearing, thinking, open, closed, skipped, ear, question };
-
-    struct Key {
-        std::string main;        // the word, or its translation
-        std::optional<Article> article;
-        bool articleHidden = false;     // "?" in place of the article
-        bool mainIsTranslation = false; // plain text without article
-        std::optional<std::string> sub; // a second line on a hanging plate
-        bool rightToLeft = false;       // writing direction of translations
-        std::optional<Badge> badge;
-        bool operator==(const Key &) const = default;
-    };
+    using Badge = SignBadge;
+    using Key = SignKey;
 
     struct Sign {
         SceneTexture texture;

@@ -27,6 +27,8 @@ public:
     // sprite takes a plain white texture.
     void setTexture(QSGTexture *texture, const QRectF &normalizedSource = QRectF(0, 0, 1, 1));
     QSGTexture *texture() const { return m_material.texture(); }
+    // The part of the texture drawn; a negative width draws it mirrored.
+    const QRectF &source() const { return m_source; }
     // The quad: the anchor point (fractions of the size from the top-left corner) sits at
     // `position`; rotation in radians, clockwise on screen, about the anchor.
     void setQuad(QPointF position, QSizeF size, QPointF anchor = {0.5, 0.5}, double rotation = 0);

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/road/scene/GateGeometry.h"
+#include "app/road/scene/GateGeometryTable.h"
 #include "app/road/scene/RoadArt.h"
 #include "core/road/Zone.h"
 
@@ -77,7 +77,7 @@ TEST(RoadArt, HandsOutEachTextureOnceAndCachesMissingNames)
 
 TEST(GateGeometry, TheBuiltInTableMatchesTheGatePictures)
 {
-    const auto &table = GateGeometry::all();
+    const auto &table = gateGeometryTable();
     RoadArt &art = RoadArt::shared();
     for (const Zone &zone : Zone::table()) {
         const std::string name = "gate-" + std::string(rawValue(zone.kind));
@@ -99,13 +99,13 @@ TEST(GateGeometry, TheBuiltInTableMatchesTheGatePictures)
 
 TEST(GateGeometry, DecodesOnlyCompleteTables)
 {
-    const auto table = GateGeometry::decode(R"({"gate-lake": {"left": 0.2, "right": 0.8, "beam": 0.3}})");
+    const auto table = decodeGateGeometry(R"({"gate-lake": {"left": 0.2, "right": 0.8, "beam": 0.3}})");
     ASSERT_TRUE(table);
     EXPECT_EQ(table->at("gate-lake"), (GateGeometry{0.2, 0.8, 0.3}));
 
     for (const char *bad : {R"({"gate-lake": {"left": 0.2, "right": 0.8, "beam": 0.3}, "gate-city": {"left": 0.2, "right": 0.8}})",
                             R"({"gate-lake": {"left": "0.2", "right": 0.8, "beam": 0.3}})", R"([1, 2])", "{", ""})
-        EXPECT_FALSE(GateGeometry::decode(bad)) << bad;
+        EXPECT_FALSE(decodeGateGeometry(bad)) << bad;
     EXPECT_EQ(GateGeometry{}, (GateGeometry{0.227, 0.862, 0.34}));
 }
 

@@ -1,6 +1,4 @@
-#include "app/road/scene/GateGeometry.h"
-
-#include <array>
+#include "app/road/scene/GateGeometryTable.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,16 +7,16 @@
 
 namespace quendal {
 
-const std::map<std::string, GateGeometry> &GateGeometry::all()
+const std::map<std::string, GateGeometry> &gateGeometryTable()
 {
     static const std::map<std::string, GateGeometry> table = [] {
         const std::optional<QByteArray> data = readContentFile(LearnLanguage::current(), QStringLiteral("gates"));
-        return data ? decode(*data).value_or(std::map<std::string, GateGeometry>{}) : std::map<std::string, GateGeometry>{};
+        return data ? decodeGateGeometry(*data).value_or(std::map<std::string, GateGeometry>{}) : std::map<std::string, GateGeometry>{};
     }();
     return table;
 }
 
-std::optional<std::map<std::string, GateGeometry>> GateGeometry::decode(const QByteArray &data)
+std::optional<std::map<std::string, GateGeometry>> decodeGateGeometry(const QByteArray &data)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
@@ -36,13 +34,6 @@ std::optional<std::map<std::string, GateGeometry>> GateGeometry::decode(const QB
         table.emplace(it.key().toStdString(), GateGeometry{left.toDouble(), right.toDouble(), beam.toDouble()});
     }
     return table;
-}
-
-std::span<const GatePart> gatePartOrder(bool isFinish)
-{
-    static constexpr std::array<GatePart, 5> kOrder{GatePart::frame, GatePart::signGlow, GatePart::sign,
-                                                   GatePart::barrier, GatePart::post};
-    return isFinish ? std::span<const GatePart>(kOrder).first(1) : std::span<const GatePart>(kOrder);
 }
 
 } // namespace quendal

@@ -314,56 +314,73 @@ void RaceGame::beginStation()
     Log::info(Log::Area::race, QStringLiteral("task station %1 %2")
                                    .arg(station->number)
                                    .arg(text(rawValue(station->kind))));
-    switch (station->kind) {
+    playPrompt(*station, false);
+}
+
+void RaceGame::playPrompt(const RaceStation &station, bool again)
+{
+    switch (station.kind) {
     case RaceStationKind::speak:
-        m_s.audio->resetMic();
-        listen(*station);
+        if (again)
+            m_s.audio->stopListening();
+        else
+            m_s.audio->resetMic();
+        listen(station);
         break;
     case RaceStationKind::article:
     case RaceStationKind::meaning:
     case RaceStationKind::hear:
     case RaceStationKind::form:
-        if (station->word)
-            m_s.audio->playWord(QString::fromStdString(*station->word));
+        if (station.word)
+            m_s.audio->playWord(QString::fromStdString(*station.word));
         break;
     case RaceStationKind::gap:
+        if (again)
+            m_s.audio->speak(QString::fromStdString(station.resolution));
+        break;
     case RaceStationKind::translate:
         break;
     case RaceStationKind::trueFalse:
-    case RaceStationKind::compare: {
-        const Task task = addTask();
-        playSentence(*station, task, [] {});
+    case RaceStationKind::compare:
+        playSentence(station);
         break;
-    }
     }
 }
 
-void RaceGame::playSentence(const RaceStation &station, const Task &task, Step done)
+void RaceGame::playSentence(const RaceStation &station)
 {
-    const QString level = QString::fromStdString(station.level);
-    QPointer<RaceGame> self(this);
+    const QString prompt = QString::fromStdString(station.prompt);
+    playClip(optionalText(station.audio), QString::fromStdString(station.level), addTask(), [this, prompt](bool played) {
+        if (!played)
+            m_s.audio->speak(prompt);
+    });
+}
+
+void RaceGame::playClip(const std::optional<QString> &key, const QString &level, const Task &task,
+                        std::function<void(bool played)> done)
+{
     // The task waits for no timer here: the pending outcome keeps it.
-    const QFuture<SentencePlayOutcome> future = m_s.audio->playSentence(optionalText(station.audio), level);
-    auto onOutcome = [self, task, station, level, done](const SentencePlayOutcome &outcome) {
-        if (!self || task->isCancelled())
-            return;
-        switch (outcome.kind) {
-        case SentencePlayOutcome::Case::played:
-            done();
-            return;
-        case SentencePlayOutcome::Case::noClip:
-            if (!outcome.packLoaded)
-                self->reportMissingPack(level);
-            break;
-        case SentencePlayOutcome::Case::playFailed:
-            Log::warn(Log::Area::voice, QStringLiteral("sentence ") + level + QStringLiteral(" not playable (")
-                                            + outcome.reason + QStringLiteral(") → fallback"));
-            break;
-        }
-        self->m_s.audio->speak(QString::fromStdString(station.prompt));
-        done();
-    };
-    onFutureResult(future, this, std::move(onOutcome));
+    QPointer<RaceGame> self(this);
+    onFutureResult(m_s.audio->playSentence(key, level), this,
+                   [self, task, level, done = std::move(done)](const SentencePlayOutcome &outcome) {
+                       if (!self || task->isCancelled())
+                           return;
+                       switch (outcome.kind) {
+                       case SentencePlayOutcome::Case::played:
+                           done(true);
+                           return;
+                       case SentencePlayOutcome::Case::noClip:
+                           if (!outcome.packLoaded)
+                               self->reportMissingPack(level);
+                           break;
+                       case SentencePlayOutcome::Case::playFailed:
+                           Log::warn(Log::Area::voice, QStringLiteral("sentence ") + level
+                                                           + QStringLiteral(" not playable (") + outcome.reason
+                                                           + QStringLiteral(") → fallback"));
+                           break;
+                       }
+                       done(false);
+                   });
 }
 
 void RaceGame::listen(const RaceStation &station)
@@ -407,30 +424,7 @@ void RaceGame::replay()
     const auto station = currentStation();
     if (m_engine.phase() != RaceEngine::Phase::task() || !station)
         return;
-    switch (station->kind) {
-    case RaceStationKind::speak:
-        m_s.audio->stopListening();
-        listen(*station);
-        break;
-    case RaceStationKind::article:
-    case RaceStationKind::meaning:
-    case RaceStationKind::hear:
-    case RaceStationKind::form:
-        if (station->word)
-            m_s.audio->playWord(QString::fromStdString(*station->word));
-        break;
-    case RaceStationKind::gap:
-        m_s.audio->speak(QString::fromStdString(station->resolution));
-        break;
-    case RaceStationKind::translate:
-        break;
-    case RaceStationKind::trueFalse:
-    case RaceStationKind::compare: {
-        const Task task = addTask();
-        playSentence(*station, task, [] {});
-        break;
-    }
-    }
+    playPrompt(*station, true);
 }
 
 void RaceGame::skip()

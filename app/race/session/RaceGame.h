@@ -216,12 +216,17 @@ private:
 
     void countdownStep(const Task &task, int value);
     void startSignal(const Task &task);
-    void playSentence(const RaceStation &station, const Task &task, Step done);
+    // The station's prompt on arrival, or `again` from the listen button.
+    void playPrompt(const RaceStation &station, bool again);
+    void playSentence(const RaceStation &station);
+    // Plays a sentence clip; `done(false)` after reporting or logging why it did not play.
+    void playClip(const std::optional<QString> &key, const QString &level, const Task &task,
+                  std::function<void(bool played)> done);
     void reportMissingPack(const QString &level);
     void voiceResolution(const RaceStation &station, const Task &task, Step done);
     void fallbackResolution(const RaceStation &station, const Task &task, Step done);
     void waitForSpeaker(const Task &task, double deadline, Step done);
-    void afterResolution(const Task &task, bool correct, bool spokenRight);
+    void afterResolution(const Task &task, bool correct);
     void penaltyTick(const Task &task, int remaining);
     void stationPassed();
     void finish();

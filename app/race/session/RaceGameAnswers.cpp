@@ -1,13 +1,11 @@
 // The answers of a round: judging taps and spoken verdicts, the second try, the decided
 // station with its voiced resolution and five-second stop, the passed station and the finish.
-#include <QPointer>
 #include <QVariantList>
 
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LearnLanguage.h"
-#include "app/foundation/time/FutureReply.h"
 #include "app/race/session/RaceGame.h"
 #include "core/race/RaceEngineText.h"
 #include "core/race/RaceRequests.h"
@@ -64,17 +62,17 @@ void RaceGame::resolve(bool correct)
     const Task task = addTask();
     wait(task, Times::kBeforeResolution, [this, task, correct, station] {
         if (correct && station->kind == RaceStationKind::speak) {
-            wait(task, Times::kSpokenRightPause, [this, task, correct] { afterResolution(task, correct, true); });
+            wait(task, Times::kSpokenRightPause, [this, task, correct] { afterResolution(task, correct); });
             return;
         }
         voiceResolution(*station, task, [this, task, correct] {
             if (!task->isCancelled())
-                afterResolution(task, correct, false);
+                afterResolution(task, correct);
         });
     });
 }
 
-void RaceGame::afterResolution(const Task &task, bool correct, bool)
+void RaceGame::afterResolution(const Task &task, bool correct)
 {
     mutateEngine([this](RaceEngine &e) { e.proceed(raceClock()); });
     if (m_engine.phase() == RaceEngine::Phase::penalty()) {
@@ -114,28 +112,13 @@ void RaceGame::voiceResolution(const RaceStation &station, const Task &task, Ste
         fallbackResolution(station, task, std::move(done));
         return;
     }
-    // The task waits for no timer here: the pending outcome keeps it.
-    QPointer<RaceGame> self(this);
-    onFutureResult(m_s.audio->playSentence(QString::fromStdString(*station.resolutionAudio), level), this,
-                   [self, task, station, level, done](const SentencePlayOutcome &outcome) {
-                       if (!self || task->isCancelled())
-                           return;
-                       switch (outcome.kind) {
-                       case SentencePlayOutcome::Case::played:
-                           done();
-                           return;
-                       case SentencePlayOutcome::Case::playFailed:
-                           Log::warn(Log::Area::voice, QStringLiteral("sentence ") + level
-                                                           + QStringLiteral(" not playable (") + outcome.reason
-                                                           + QStringLiteral(") → fallback"));
-                           break;
-                       case SentencePlayOutcome::Case::noClip:
-                           if (!outcome.packLoaded)
-                               self->reportMissingPack(level);
-                           break;
-                       }
-                       self->fallbackResolution(station, task, done);
-                   });
+    playClip(QString::fromStdString(*station.resolutionAudio), level, task,
+             [this, station, task, done = std::move(done)](bool played) {
+                 if (played)
+                     done();
+                 else
+                     fallbackResolution(station, task, done);
+             });
 }
 
 void RaceGame::fallbackResolution(const RaceStation &station, const Task &task, Step done)

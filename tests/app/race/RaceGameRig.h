@@ -13,6 +13,7 @@
 
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/race/session/RaceGame.h"
+#include "support/RaceTestPlayers.h"
 #include "support/TempAppEnvironment.h"
 #include "support/VirtualSeconds.h"
 
@@ -136,17 +137,6 @@ inline RaceDefinition articleRace(int count)
     for (int i = 1; i <= count; ++i)
         stations.push_back(station(i, RaceStationKind::article));
     return raceOf(std::move(stations));
-}
-
-inline RacePlayer racePlayer(std::string id, std::int64_t lane, bool online = true)
-{
-    RacePlayer p;
-    p.id = std::move(id);
-    p.name = p.id;
-    p.color = "red";
-    p.lane = lane;
-    p.online = online;
-    return p;
 }
 
 struct RaceGameRig {

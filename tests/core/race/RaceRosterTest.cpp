@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/race/RaceRoster.h"
+#include "support/RaceTestPlayers.h"
 
 using namespace quendal;
+using quendal::test::racePlayer;
 
 namespace {
 
@@ -16,17 +18,6 @@ RaceDefinition definition(std::string level, RaceMode mode, int stations, std::o
     for (int i = 1; i <= stations; ++i)
         d.stations.push_back(RaceStation{.number = i});
     return d;
-}
-
-RacePlayer player(std::string id, std::int64_t lane, bool online = true)
-{
-    RacePlayer p;
-    p.id = std::move(id);
-    p.name = p.id;
-    p.color = "red";
-    p.lane = lane;
-    p.online = online;
-    return p;
 }
 
 std::vector<std::string> ids(const std::vector<RaceRacerMeta> &metas)
@@ -76,9 +67,9 @@ TEST(RaceRoster, PracticeHasMeTheOptionalGhostAndThreeRivalsInLanes)
 
 TEST(RaceRoster, OnlinePlayersAreRenumberedInLaneOrder)
 {
-    auto b = player("b", 0);
+    auto b = racePlayer("b", 0);
     b.country = "DE";
-    const auto metas = RaceRoster::online({player("a", 2), b, player("c", 5, false)}, "a");
+    const auto metas = RaceRoster::online({racePlayer("a", 2), b, racePlayer("c", 5, false)}, "a");
     EXPECT_EQ(ids(metas), (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_EQ(metas[0].lane, 0);
     EXPECT_EQ(metas[1].lane, 1);

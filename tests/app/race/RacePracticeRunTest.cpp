@@ -147,3 +147,43 @@ TEST(RacePracticeRun, PollRulesOfPractice)
         EXPECT_EQ(game.pollDecision(), false);
     }
 }
+
+TEST(RacePracticeRun, RivalsCrossStopAndHonkEvenWithReactionsHidden)
+{
+    bool sawCross = false;
+    bool sawHorn = false;
+    for (std::uint64_t seed = 1; seed <= 40 && !(sawCross && sawHorn); ++seed) {
+        RaceGameRig rig;
+        AppSettings::setValue(QStringLiteral("raceHideReactions"), true);
+        RaceGame &game = rig.make(articleRace(10), std::nullopt, seed);
+        std::vector<QString> toasts;
+        QObject::connect(&game, &RaceGame::toastChanged, [&] {
+            if (game.toast())
+                toasts.push_back(*game.toast());
+        });
+        game.start();
+        rig.advance(4.75 + 10 * 17 + 10 * 5 + 1);
+        int horns = 0;
+        for (auto e : rig.effects)
+            horns += e == RaceSoundEffect::horn;
+        int honkToasts = 0;
+        for (const auto &t : toasts)
+            honkToasts += t.endsWith(QStringLiteral(" honks"));
+        EXPECT_EQ(horns, honkToasts) << seed;
+        for (const char *bot : {"bot-Anna", "bot-Murat", "bot-Sara"}) {
+            const auto racer = game.engine().racer(bot);
+            ASSERT_TRUE(racer->finishTime) << bot;
+            const auto crossEffects = std::count(rig.scene->crosses.begin(), rig.scene->crosses.end(), bot);
+            EXPECT_EQ(racer->crosses, crossEffects) << bot;
+            EXPECT_GE(racer->mistakes, 2 * racer->crosses) << bot;
+            EXPECT_EQ(rig.scene->marks[bot], racer->mistakes) << bot;
+            // Ten stations of 7 to 17 s, and 5 s more for each cross.
+            EXPECT_GE(*racer->finishTime, 70 + 5 * racer->crosses - 0.1) << bot;
+            EXPECT_LE(*racer->finishTime, 170 + 5 * racer->crosses + 0.1) << bot;
+            sawCross = sawCross || racer->crosses > 0;
+        }
+        sawHorn = sawHorn || horns > 0;
+    }
+    EXPECT_TRUE(sawCross);
+    EXPECT_TRUE(sawHorn);
+}

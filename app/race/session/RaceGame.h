@@ -1,0 +1,289 @@
+#pragma once
+// One race round: the definition being driven, the racers (the learner, the practice ghost and
+// rivals, or a server room's players), the race engine, and the flow on the user-interface
+// thread — start overview and countdown, the race clock, the own car's drive and each
+// station's prompt and answers, the five-second stop, the finish with the ghost's times and the
+// celebration, the practice rivals' drive, the room's events, horns, reactions, overtakes and
+// the rematch poll.
+//
+// Every wait is a LessonTask sleeping on the injected scheduler and kept in `tasks`; stop()
+// cancels them all, and a cancelled task ends without touching the round. A practice round
+// draws its rivals from the injected seeded generator, so a seed replays it. An online round
+// takes the room's messages through handle() and sync() and hands its own through `send`.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/foundation/time/Clock.h"
+#include "app/foundation/time/Scheduler.h"
+#include "app/lessons/LessonTask.h"
+#include "app/race/session/RaceAudio.h"
+#include "app/race/session/RaceOnline.h"
+#include "app/race/session/RaceSceneTarget.h"
+#include "core/race/RaceDefinition.h"
+#include "core/race/RaceEngine.h"
+#include "core/race/RaceMessage.h"
+#include "core/race/RaceRoster.h"
+#include "core/race/RaceSounds.h"
+#include "core/vocabulary/SeededGenerator.h"
+
+namespace quendal {
+
+class ErrorCenter;
+
+class RaceGame : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The race screen makes one round at a time.")
+    Q_PROPERTY(int penaltyRemaining READ penaltyRemaining NOTIFY penaltyRemainingChanged)
+    Q_PROPERTY(int hornsLeft READ hornsLeft NOTIFY hornsLeftChanged)
+    Q_PROPERTY(bool hornBlocked READ hornBlocked NOTIFY hornBlockedChanged)
+    Q_PROPERTY(bool reactionBlocked READ reactionBlocked NOTIFY reactionBlockedChanged)
+    Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
+    Q_PROPERTY(QString toast READ toastText NOTIFY toastChanged)
+    Q_PROPERTY(bool showResult READ showResult NOTIFY showResultChanged)
+    Q_PROPERTY(int countdown READ countdownValue NOTIFY countdownChanged)
+    Q_PROPERTY(bool pollOpen READ pollOpen NOTIFY pollOpenChanged)
+    Q_PROPERTY(bool resultsFinal READ resultsFinal NOTIFY resultsFinalChanged)
+    Q_PROPERTY(bool celebrated READ celebrated NOTIFY celebratedChanged)
+
+public:
+    using Meta = RaceRacerMeta;
+    using Effect = RaceSoundEffect;
+
+    struct Standing {
+        Meta meta;
+        RaceEngine::Racer racer;
+    };
+
+    struct Services {
+        // Required.
+        std::shared_ptr<const Clock> clock;
+        std::shared_ptr<Scheduler> scheduler;
+        std::shared_ptr<RaceSceneTarget> scene;
+        std::shared_ptr<RaceAudio> audio;
+        // The practice rivals' and the poll's draws.
+        SeededGenerator random{0};
+        // Empty: the learning language's. Decides the ghost key.
+        std::optional<std::string> languageSuffix;
+        // Null: ErrorCenter::shared().
+        ErrorCenter *errors = nullptr;
+    };
+
+    // A practice round (no `online`) or a round in a server room. Throws std::invalid_argument
+    // when a required service is missing.
+    RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, Services services, QObject *parent = nullptr);
+    ~RaceGame() override;
+
+    static std::string ghostKey(const RaceDefinition &definition, std::string_view languageSuffix);
+    // The stored ghost times of the definition; empty when missing or not all numbers.
+    static std::vector<double> storedGhostTimes(const std::string &key);
+
+    // ---- Data
+    const RaceDefinition &definition() const { return m_definition; }
+    const QString &roundID() const { return m_roundID; }
+    const std::optional<RaceOnline> &online() const { return m_online; }
+    bool isPractice() const { return !m_online; }
+    const std::string &selfID() const { return m_selfID; }
+    const RaceEngine &engine() const { return m_engine; }
+    const std::vector<Meta> &metas() const { return m_metas; }
+    const std::vector<double> &ghostTimes() const { return m_ghostTimes; }
+    int penaltyRemaining() const { return m_penaltyRemaining; }
+    int hornsLeft() const { return m_hornsLeft; }
+    bool hornBlocked() const { return m_hornBlocked; }
+    bool reactionBlocked() const { return m_reactionBlocked; }
+    double elapsed() const { return m_elapsed; }
+    const std::optional<QString> &toast() const { return m_toast; }
+    const std::set<std::string> &offline() const { return m_offline; }
+    bool showResult() const { return m_showResult; }
+    const std::optional<int> &countdown() const { return m_countdown; }
+    bool pollOpen() const { return m_pollOpen; }
+    const std::map<std::string, std::optional<bool>> &pollVotes() const { return m_pollVotes; }
+    const std::optional<bool> &pollDecision() const { return m_pollDecision; }
+    const std::vector<std::string> &lastOrder() const { return m_lastOrder; }
+    bool resultsFinal() const { return m_resultsFinal; }
+    bool celebrated() const { return m_celebrated; }
+    Instant tapBlockedUntil() const { return m_tapBlockedUntil; }
+    Instant startedAt() const { return m_startedAt; }
+    // Running tasks of the round.
+    int runningTasks() const;
+
+    // The race screen's actions.
+    void setOnRematch(std::function<void()> action) { m_onRematch = std::move(action); }
+    void setOnNewRace(std::function<void(const RaceDefinition &, const std::vector<RacePlayer> &)> action)
+    {
+        m_onNewRace = std::move(action);
+    }
+
+    // ---- Views
+    std::vector<Standing> standings() const;
+    int othersPresent() const;
+    std::vector<QString> waitingNames() const;
+    QString name(const std::string &id) const;
+    // The station at the own progress; none past the last.
+    std::optional<RaceStation> currentStation() const;
+    // Seconds on the race clock.
+    double raceClock() const;
+
+    // ---- Flow
+    void start();
+    void stop();
+    void setActive(bool active);
+    void drive();
+    void beginStation();
+    void listen(const RaceStation &station);
+    void heard(const SpeakOutcome &outcome);
+    void replay();
+    void skip();
+    void startRivals();
+    void moveOther(const std::string &id);
+    void resume();
+    void setOffline(const std::string &id, bool offline);
+    void showToast(const QString &text);
+    void checkRaceEnd();
+
+    // ---- Answers and finish
+    void pick(int option);
+    void settle(RaceEngine::Answer answer);
+    void resolve(bool correct);
+    void celebrate(int place);
+
+    // ---- Room events, horn, reactions
+    void handle(const RaceMessage &message);
+    void sync(const std::vector<RacePlayer> &players);
+    void honk();
+    void react(const QString &emoji);
+    void checkOvertakes();
+
+    // ---- Rematch poll
+    void openPoll();
+    void closePoll(bool final);
+    void vote(bool yes);
+
+signals:
+    void engineChanged();
+    void penaltyRemainingChanged();
+    void hornsLeftChanged();
+    void hornBlockedChanged();
+    void reactionBlockedChanged();
+    void elapsedChanged();
+    void toastChanged();
+    void offlineChanged();
+    void showResultChanged();
+    void countdownChanged();
+    void pollOpenChanged();
+    void pollVotesChanged();
+    void pollDecisionChanged();
+    void lastOrderChanged();
+    void resultsFinalChanged();
+    void celebratedChanged();
+    void tapBlockedUntilChanged();
+    void startedAtChanged();
+    // A message for the room (online only): "mistake", "advance", "horn", "emoji", "vote".
+    void send(const quendal::RaceMessage &message);
+    // Touch feedback after an answer or at the finish (success or error); this platform has none.
+    void haptic(bool success);
+    // An effect was handed to the player.
+    void effectPlayed(quendal::RaceSoundEffect effect);
+
+private:
+    using Task = std::shared_ptr<LessonTask>;
+    using Step = std::function<void()>;
+
+    QString toastText() const { return m_toast.value_or(QString()); }
+    int countdownValue() const { return m_countdown.value_or(-1); }
+    Instant now() const { return m_s.clock->now(); }
+
+    // A new task kept in `tasks`.
+    Task addTask();
+    // `next` after `seconds` unless the round is gone or `task` cancelled by then.
+    void wait(const Task &task, double seconds, Step next);
+    // `next` after `seconds` in a task of its own.
+    void after(double seconds, Step next);
+    void play(Effect effect);
+    void mutateEngine(const std::function<void(RaceEngine &)> &change);
+    void sendMessage(const RaceMessage &message);
+    const Meta *meta(const std::string &id) const;
+    std::vector<std::string> standingsOrder() const;
+
+    void countdownStep(const Task &task, int value);
+    void startSignal(const Task &task);
+    // The station's prompt on arrival, or `again` from the listen button.
+    void playPrompt(const RaceStation &station, bool again);
+    void playSentence(const RaceStation &station);
+    // Plays a sentence clip; `done(false)` after reporting or logging why it did not play.
+    void playClip(const std::optional<QString> &key, const QString &level, const Task &task,
+                  std::function<void(bool played)> done);
+    void reportMissingPack(const QString &level);
+    void voiceResolution(const RaceStation &station, const Task &task, Step done);
+    void fallbackResolution(const RaceStation &station, const Task &task, Step done);
+    void waitForSpeaker(const Task &task, double deadline, Step done);
+    void afterResolution(const Task &task, bool correct);
+    void penaltyTick(const Task &task, int remaining);
+    void stationPassed();
+    void finish();
+    void endOfRace();
+    void driveRival(const Meta &rival);
+    void rivalStation(const Task &task, const Meta &rival, int index);
+    void rivalPass(const Task &task, const Meta &rival, int index);
+    void applyPlayer(const RacePlayer &player);
+    void applyResults(const RaceMessage &message);
+    void handleOther(const RaceMessage &message, const Meta &other);
+    bool hideReactions() const;
+
+    void setPenaltyRemaining(int value);
+    void setHornsLeft(int value);
+    void setHornBlocked(bool value);
+    void setReactionBlocked(bool value);
+    void setElapsed(double value);
+    void setToast(std::optional<QString> value);
+    void setShowResult(bool value);
+    void setCountdown(std::optional<int> value);
+    void setPollOpen(bool value);
+    void setPollDecision(std::optional<bool> value);
+    void setLastOrder(std::vector<std::string> value);
+    void setResultsFinal(bool value);
+    void setCelebrated(bool value);
+    void setTapBlockedUntil(Instant value);
+    void setStartedAt(Instant value);
+
+    Services m_s;
+    RaceDefinition m_definition;
+    QString m_roundID;
+    std::optional<RaceOnline> m_online;
+    std::string m_selfID;
+    std::vector<Meta> m_metas;
+    std::vector<double> m_ghostTimes;
+    RaceEngine m_engine;
+    int m_penaltyRemaining = 0;
+    int m_hornsLeft = 0;
+    bool m_hornBlocked = false;
+    bool m_reactionBlocked = false;
+    double m_elapsed = 0;
+    std::optional<QString> m_toast;
+    std::set<std::string> m_offline;
+    bool m_showResult = false;
+    std::optional<int> m_countdown;
+    bool m_pollOpen = false;
+    std::map<std::string, std::optional<bool>> m_pollVotes;
+    std::optional<bool> m_pollDecision;
+    std::function<void()> m_onRematch;
+    std::function<void(const RaceDefinition &, const std::vector<RacePlayer> &)> m_onNewRace;
+    std::vector<std::string> m_lastOrder;
+    bool m_resultsFinal = false;
+    bool m_celebrated = false;
+    std::optional<Instant> m_lastOvertakeToast;
+    Instant m_tapBlockedUntil;
+    Instant m_startedAt;
+    std::vector<std::weak_ptr<LessonTask>> m_tasks;
+};
+
+} // namespace quendal

@@ -313,13 +313,7 @@ void PracticeSession::storeTake()
         setSoundHint(QCoreApplication::translate("Practice", kNotSaved));
         return;
     }
-    std::vector<SavedRecording> recordings = m_s.store->recordings();
-    recordings.insert(recordings.begin(), recording);
-    m_s.store->setRecordings(std::move(recordings));
-    m_s.store->prune();
-    m_s.store->rebuildByText();
-    m_s.store->recomputeTotalBytes();
-    m_s.store->save();
+    m_s.store->addNewest(recording);
     m_saved = recording;
     emit takeChanged();
     m_s.audio->stopPlayer();

@@ -1,6 +1,7 @@
 #include "core/road/RoadSessionRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <variant>
 
 namespace quendal::RoadSessionRules {
@@ -76,5 +77,27 @@ bool wordsAreLearnerText(const RoadLevelKind &kind)
     return std::holds_alternative<RoadKind::Mine>(kind) || std::holds_alternative<RoadKind::Custom>(kind) ||
            std::holds_alternative<RoadKind::Review>(kind);
 }
+
+double smoothedMeter(double smoothed, double levelDBFS)
+{
+    const double x = (levelDBFS - kMeterFloorDBFS) / kMeterSpanDB;
+    const double level = std::isnan(x) ? 0.0 : std::clamp(x, 0.0, 1.0);
+    return kMeterNew * level + (1 - kMeterNew) * smoothed;
+}
+
+std::optional<double> meterToShow(double smoothed, double shown)
+{
+    const bool silent = smoothed < kMeterSilent;
+    if (std::abs(smoothed - shown) < kMeterStep && !(silent && shown != 0))
+        return std::nullopt;
+    const double value = silent ? 0.0 : smoothed;
+    if (value == shown)
+        return std::nullopt;
+    return value;
+}
+
+bool interruptionPauses(unsigned type) { return type == 1; }
+
+bool routeChangePauses(unsigned reason) { return reason == 1 || reason == 2; }
 
 } // namespace quendal::RoadSessionRules

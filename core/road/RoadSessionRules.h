@@ -32,6 +32,61 @@ inline constexpr Ambience kAnnounceAmbience{0.0f, 0.2};
 inline constexpr Ambience kArmAmbience{0.0f, 0.1};
 inline constexpr Ambience kSkipAmbience{0.8f, 0.35};
 inline constexpr Ambience kDecisionAmbience{0.5f, 0.35};
+inline constexpr Ambience kOpenAmbience{0.8f, 0.6};
+inline constexpr Ambience kBlockedAmbience{0.35f, 0.35};
+
+// ---- Listening
+// The meter maps −50 dBFS … −10 dBFS to 0 … 1 and follows 0.45 of each new level; it shows a
+// change of at least 0.04 and falls to exactly 0 below 0.02.
+inline constexpr double kMeterFloorDBFS = -50;
+inline constexpr double kMeterSpanDB = 40;
+inline constexpr double kMeterNew = 0.45;
+inline constexpr double kMeterStep = 0.04;
+inline constexpr double kMeterSilent = 0.02;
+// The detector hears chunks from this long after arming (the arming's own click comes before).
+inline constexpr double kUnfedLead = 0.2;
+// A detected utterance starts at most this long before the arming, and lasts at least this long.
+inline constexpr double kEarliestStart = -0.15;
+inline constexpr double kShortestSpan = 0.05;
+
+// The smoothed meter after a chunk of `levelDBFS`.
+double smoothedMeter(double smoothed, double levelDBFS);
+// The meter value to show after smoothing to `smoothed` while `shown` is shown; none when the
+// change is too small to show.
+std::optional<double> meterToShow(double smoothed, double shown);
+
+// ---- Watchdog
+inline constexpr double kWatchStep = 0.5;
+// More than this without a chunk is a stalled microphone.
+inline constexpr double kStallAfter = 1.5;
+// Restarts of the microphone before a stall pauses the road instead.
+inline constexpr int kStallRestarts = 1;
+// The platform's audio-session values that pause a running road: an interruption that began,
+// a device that came or went.
+bool interruptionPauses(unsigned type);
+bool routeChangePauses(unsigned reason);
+
+// ---- After a take
+inline constexpr double kNoteSeconds = 1.6;
+// The note that leads to the decision panel.
+inline constexpr int kNotesBeforeDecision = 2;
+inline constexpr double kBlockedPause = 1.4;
+// The failed try that lets the learner through.
+inline constexpr int kSoftPassTries = 3;
+inline constexpr double kSoftPassPause = 1.4;
+inline constexpr double kOpenPause = 0.95;
+// A gate passed from the sign alone: the reference after this, the drive after this.
+inline constexpr double kBeforeAnswerVoice = 0.5;
+inline constexpr double kAfterAnswerVoice = 0.4;
+// The syllable drill: its arming after the syllable, the pauses after a passed and a failed
+// attempt (back to the whole word, or the syllable again), and after nothing heard.
+inline constexpr double kDrillArmDelay = 0.2;
+inline constexpr double kDrillPassedPause = 1.2;
+inline constexpr double kDrillBackPause = 0.8;
+inline constexpr double kDrillAgainPause = 1.0;
+inline constexpr double kDropTakePause = 0.3;
+// Drill attempts at a gate before a failed one goes back to the whole word.
+inline constexpr int kDrillAttempts = 2;
 
 // What RoadSession::pause() does in a phase.
 enum class PauseAction {

@@ -23,6 +23,11 @@ inline constexpr std::string_view differentSound =
 // A word the pronunciation check does not know opens its gate unjudged.
 inline constexpr std::string_view listenOnly = "This word can't be checked yet. Listen to it and say it along.";
 
+// The notes of a take that could not be judged (a take of bad quality has its quality's message).
+inline constexpr std::string_view nothingHeard = "I did not hear anything. Say the word as soon as the sign lights up.";
+inline constexpr std::string_view checkNotReady = "The pronunciation check is not ready yet. Please try again in a moment.";
+inline constexpr std::string_view assessmentFailed = "The assessment could not run. Try again.";
+
 // `text` with its n-th "%@" replaced by the n-th argument; surplus placeholders stay.
 std::string filled(std::string_view text, const std::vector<std::string> &arguments);
 

@@ -15,6 +15,8 @@ public:
     // Shared by every language: listening without a press (hands-free), the speed of voices.
     static constexpr char kHandsFreeKey[] = "roadAutoListen";
     static constexpr char kPlaybackRateKey[] = "playbackRate";
+    // Every road's stored progress (JSON data), one map for all languages.
+    static constexpr char kRoadProgressKey[] = "roadProgress";
 
     explicit LearnerSettings(LearnLanguage language) : m_language(language) {}
     // The learning language in force now.

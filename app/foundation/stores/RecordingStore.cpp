@@ -124,6 +124,17 @@ void RecordingStore::setRecordings(std::vector<SavedRecording> recordings)
     emit recordingsChanged();
 }
 
+void RecordingStore::addNewest(const SavedRecording &recording)
+{
+    std::vector<SavedRecording> recordings = m_recordings;
+    recordings.insert(recordings.begin(), recording);
+    setRecordings(std::move(recordings));
+    prune();
+    rebuildByText();
+    recomputeTotalBytes();
+    save();
+}
+
 std::vector<SavedRecording> RecordingStore::recordingsFor(const std::string &text) const
 {
     const auto it = m_byText.find(textKey(text));

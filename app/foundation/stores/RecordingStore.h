@@ -62,6 +62,8 @@ public:
     // The recordings whose text has the key of `text`, newest first; empty when none.
     std::vector<SavedRecording> recordingsFor(const std::string &text) const;
 
+    // A new take whose file is written: listed at the front, then pruned, indexed, measured and saved.
+    void addNewest(const SavedRecording &recording);
     // Replaces the listed recording with the same id in place; does nothing when none is listed.
     void update(const SavedRecording &recording);
     // Removes the take's file (failures ignored) and every entry with its id.

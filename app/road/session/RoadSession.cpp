@@ -13,6 +13,8 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/lessons/WordVoice.h"
+#include "app/road/model/RoadTextLookup.h"
+#include "app/road/session/AudioRouteWatcher.h"
 #include "app/shell/SystemVoices.h"
 #include "app/speech/SpeechModels.h"
 #include "core/road/RoadSessionLines.h"
@@ -47,6 +49,10 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
         };
     }
     m_learnerWords = RoadSessionRules::wordsAreLearnerText(m_game->level().kind);
+    m_texts = applicationRoadTexts();
+    if (m_s.watchAudioRoutes)
+        connect(new AudioRouteWatcher(this), &AudioRouteWatcher::routeChanged, this,
+                [this](unsigned reason) { routeChangeReceived(reason); });
     // The recorder owns the audio session; the system voice leaves it alone.
     m_speaker->setManagesSession(false);
 }
@@ -55,6 +61,7 @@ RoadSession::~RoadSession()
 {
     if (m_flow)
         m_flow->cancel();
+    stopWatchdog();
     m_recorder->setOnChunk({});
     if (m_recorder->state().is(RecorderState::Case::recording))
         m_recorder->stop(true);
@@ -68,6 +75,7 @@ RoadSession::Services RoadSession::appServices()
     s.microphone = Microphones::make();
     s.soundOutput = std::make_shared<QtAudioOutput>();
     s.voices = SystemVoices::catalog();
+    s.watchAudioRoutes = true;
     return s;
 }
 
@@ -292,6 +300,8 @@ void RoadSession::stopAudio(bool deactivateSession)
         m_flow->cancel();
         m_flow.reset();
     }
+    stopWatchdog();
+    setDrillActive(false);
     m_recorder->setOnChunk({});
     if (m_recorder->state().is(RecorderState::Case::recording))
         m_recorder->stop(deactivateSession);

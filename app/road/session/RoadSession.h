@@ -3,8 +3,11 @@
 // and its sound player, and runs the road as a chain of steps on the user-interface thread —
 // the start (waiting for the pronunciation check, the microphone permission, the recorder), the
 // drive to each gate, the gate's announcement, reference voice and arming, hold-to-talk, hear
-// again, skip, pause and resume — with the per-word caches of rendered voices and reference
-// phones and the reference self-test of a take.
+// again, skip, pause and resume (RoadSession.cpp, RoadSessionGate.cpp); listening and the
+// assessment of a take (RoadSessionTake.cpp); notes, the decision, the soft pass and the
+// syllable drill (RoadSessionFollowUp.cpp); the microphone watchdog and the audio session's
+// events (RoadSessionWatchdog.cpp); the finish (RoadSessionFinish.cpp) — with the per-word
+// caches of rendered voices and reference phones and the reference self-test of a take.
 //
 // At most one flow runs: every step that starts one cancels the previous first. Every wait is a
 // job on the session's scheduler and belongs to its flow; a cancelled flow's waits end at once
@@ -33,6 +36,7 @@
 #include "app/speech/PronunciationAssessor.h"
 #include "core/audio/SpeechTrigger.h"
 #include "core/road/RoadSessionRules.h"
+#include "core/road/RoadTexts.h"
 
 namespace quendal {
 
@@ -68,6 +72,10 @@ public:
     using AssessPhones = std::function<std::vector<PhoneResult>(const Samples &samples, const std::vector<std::string> &phones)>;
     using MakeAssessPhones = std::function<AssessPhones(std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap,
                                                         std::shared_ptr<const Lexicon>)>;
+    // One model pass over a take for a text: its word results and frames; runs on the model worker.
+    using AssessText = std::function<PronunciationAssessor::Assessment(const Samples &samples, const std::string &text)>;
+    using MakeAssessText = std::function<AssessText(std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap,
+                                                    std::shared_ptr<const Lexicon>)>;
     // word, passed and not revealed, passed on the first try.
     using GateResult = std::function<void(const QString &word, bool correct, bool pronunciationOK)>;
     using IpaLookup = std::function<std::optional<QString>(const QString &word)>;
@@ -88,6 +96,9 @@ public:
         SerialQueue *worker = nullptr;
         // Empty: a PronunciationAssessor of the loaded parts.
         MakeAssessPhones makeAssess;
+        MakeAssessText makeAssessText;
+        // Pause on the system's audio devices coming and going.
+        bool watchAudioRoutes = false;
     };
 
     // The session of `level`, idle. Throws std::invalid_argument when a required service is missing.
@@ -127,6 +138,8 @@ public:
     const std::map<QString, Samples> &voiceCache() const { return m_voiceCache; }
     bool rendering(const QString &word) const { return m_renderTasks.contains(word); }
     const std::map<QString, std::vector<PhoneResult>> &spanCache() const { return m_spanCache; }
+    int stallRecoveries() const { return m_stallRecoveries; }
+    bool watching() const { return m_watchdog && !m_watchdog->isCancelled(); }
     // The assessable level waits for the pronunciation check: no package, or no model loaded.
     bool waitsForCheck() const;
     // Seconds of audio the recorder holds.
@@ -162,6 +175,13 @@ public:
     void stopListening();
     void reportGateResult();
 
+    // ---- The audio session's events (values as the platform's notifications carry them;
+    // none when the notification had none readable)
+    // An interruption of type 1 (began) pauses a running road; the end of one changes nothing.
+    void interruptionReceived(std::optional<unsigned> type);
+    // A device that came (reason 1) or went (reason 2) pauses a running road.
+    void routeChangeReceived(std::optional<unsigned> reason);
+
     // ---- Voices and reference phones
     using SamplesDone = std::function<void(std::optional<Samples>)>;
     using PhonesDone = std::function<void(std::optional<std::vector<PhoneResult>>)>;
@@ -189,11 +209,7 @@ signals:
     void holdingChanged();
     void noteCountChanged();
     void drillActiveChanged();
-    // A held take from `from` to `to` recorder seconds is ready to be assessed.
-    void takeReady(double from, double to);
-    // A microphone chunk while a gate listens: its level (dBFS) and recorder time.
-    void chunk(double levelDBFS, double time);
-    // The car has passed the last gate.
+    // The car has passed the last gate and the road's progress is stored.
     void roadFinished();
 
 private:
@@ -223,10 +239,50 @@ private:
     void waitForReference(const Task &task, bool systemVoice, double deadline, std::function<void(double)> done);
     void speakWord(const Task &task, const QString &word, std::function<void(double)> done);
     void arm(bool listen);
+    // Arming for a new take after a note or a stall: the recorder emptied (restarted when asked,
+    // started when stopped), its chunks taken again, armed unless `task` was cancelled meanwhile.
+    void rearm(const Task &task, bool restart, bool listen);
     void skip(const Task &task);
     void replay(const Task &task);
     void handleChunk(double levelDBFS, double time);
     void installChunkCallback();
+
+    // Listening and the take (RoadSessionTake.cpp)
+    struct TakeJob;
+    struct Take;
+    void finishTake(const Task &task, double from, double to);
+    void assessTake(const Task &task, double from, double to);
+    void judgeTake(const Task &task, const std::shared_ptr<const Take> &take, TakeJob job);
+    void judgeResults(const Task &task, const std::shared_ptr<const Take> &take, const std::vector<WordResult> &results);
+    // A take of good quality kept as a recording of the word, when there is a store to keep it.
+    void keepTake(const QString &word, double seconds, double from, double to);
+    bool checkReady() const;
+    // A text of the road's rules in the interface language.
+    QString text(std::string_view key) const;
+    // The model pass over given phones, of the loaded parts; the package must be ready.
+    AssessPhones phoneAssessor() const;
+
+    // After the take (RoadSessionFollowUp.cpp)
+    void nothingHeard(const Task &task);
+    void showNote(const Task &task, const QString &text);
+    void gateOpened(const Task &task);
+    void gateBlocked(const Task &task);
+    void softPass(const Task &task);
+    void startDrill(const Task &task, IndexRange range);
+    void playSyllable(const Task &task, IndexRange range, Step played);
+    void armDrill(const Task &task);
+    void finishDrillTake(const Task &task, double from, double to);
+    void judgeDrillTake(const Task &task, IndexRange range, const std::vector<std::string> &classes,
+                        std::optional<std::vector<PhoneResult>> result);
+    void dropTake(const Task &task);
+
+    // The watchdog (RoadSessionWatchdog.cpp)
+    void startWatchdog();
+    void stopWatchdog();
+    void watch(const Task &watchdog);
+    void microphoneStalled();
+    void recoverFromStall(const Task &task);
+
     void finishRoad();
     void startAmbience();
     void duck(RoadSessionRules::Ambience ambience);
@@ -245,6 +301,7 @@ private:
     std::unique_ptr<GameSounds> m_sounds;
     std::unique_ptr<SpeechRenderer> m_renderer;
     bool m_learnerWords = false;
+    RoadTexts::Lookup m_texts;
 
     double m_micLevel = 0;
     double m_smoothedLevel = 0;
@@ -267,6 +324,8 @@ private:
     bool m_drillActive = false;
     std::map<QString, std::vector<PhoneResult>> m_spanCache;
     Instant m_lastChunkAt;
+    Task m_watchdog;
+    int m_stallRecoveries = 0;
     bool m_holding = false;
     double m_holdFrom = 0;
 };

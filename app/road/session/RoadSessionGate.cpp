@@ -69,8 +69,6 @@ void RoadSession::driveOn(const Task &task, Step done)
     drive(task, std::move(done));
 }
 
-void RoadSession::finishRoad() { emit roadFinished(); }
-
 void RoadSession::continueAfterPause(const Task &task, std::optional<RoadPhase> from)
 {
     takeOverSessionFromLibrary();
@@ -103,6 +101,8 @@ void RoadSession::presentGate()
 
 void RoadSession::presentGate(const Task &task, Step done)
 {
+    // The whole word again: whatever drill take was armed is over.
+    setDrillActive(false);
     m_game->announce();
     duck(Rules::kAnnounceAmbience);
     ensureRecorder(false, [this, task, done = std::move(done)] {
@@ -141,12 +141,6 @@ void RoadSession::installChunkCallback()
         if (self)
             self->handleChunk(level, time);
     });
-}
-
-void RoadSession::handleChunk(double levelDBFS, double time)
-{
-    m_lastChunkAt = now();
-    emit chunk(levelDBFS, time);
 }
 
 void RoadSession::playReference(const Task &task, std::function<void(double)> done)
@@ -206,6 +200,7 @@ void RoadSession::arm(bool listen)
     } else {
         m_game->setPhase(RoadPhase::armed);
     }
+    startWatchdog();
 }
 
 // ---- Hold-to-talk
@@ -228,8 +223,8 @@ void RoadSession::holdEnded()
     if (m_game->phase() != RoadPhase::listening)
         return;
     if (Rules::holdIsTake(m_holdFrom, end)) {
-        newFlow();
-        emit takeReady(m_holdFrom, end);
+        const Task task = newFlow();
+        assessTake(task, m_holdFrom, end);
         return;
     }
     m_game->setPhase(RoadPhase::armed);

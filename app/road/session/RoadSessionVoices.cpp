@@ -115,13 +115,7 @@ void RoadSession::referencePhones(const QString &word, const Samples &samples, P
         done(std::nullopt);
         return;
     }
-    AssessPhones assess;
-    if (m_s.makeAssess) {
-        assess = m_s.makeAssess(speech->model(), *speech->classMap(), lexicon);
-    } else {
-        const PronunciationAssessor assessor(speech->model(), *speech->classMap(), lexicon);
-        assess = [assessor](const Samples &s, const std::vector<std::string> &phones) { return assessor.assess(s, phones); };
-    }
+    const AssessPhones assess = phoneAssessor();
     SerialQueue &worker = m_s.worker ? *m_s.worker : ModelWorker::queue();
     ModelWorker::run<std::vector<PhoneResult>>(
         worker, this, [assess, samples, phones = *entries.front().phones] { return assess(samples, phones); },
@@ -130,6 +124,15 @@ void RoadSession::referencePhones(const QString &word, const Samples &samples, P
                 m_spanCache[word] = *result.value;
             done(std::move(result.value));
         });
+}
+
+RoadSession::AssessPhones RoadSession::phoneAssessor() const
+{
+    SpeechModels *speech = m_models.speech;
+    if (m_s.makeAssess)
+        return m_s.makeAssess(speech->model(), *speech->classMap(), speech->lexicon());
+    const PronunciationAssessor assessor(speech->model(), *speech->classMap(), speech->lexicon());
+    return [assessor](const Samples &s, const std::vector<std::string> &phones) { return assessor.assess(s, phones); };
 }
 
 void RoadSession::prefetchSpans(const QString &word)

@@ -1,7 +1,9 @@
 #pragma once
 // A road session on fakes in virtual time: a scripted microphone, a silent sound output, a
 // system voice whose renders the test answers, a package whose model passes return scripted
-// phones, and a reference library with a recorded clip of "tante".
+// phones and word results, a reference library with a recorded clip of "tante", and the stores
+// a road writes.
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -14,7 +16,9 @@
 
 #include "app/audio/ReferenceLibrary.h"
 #include "app/audio/voice/VoiceCatalog.h"
+#include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/stores/WordListStore.h"
+#include "app/foundation/stores/WordProgressStore.h"
 #include "app/foundation/time/SerialQueue.h"
 #include "app/road/session/RoadSession.h"
 #include "tests/app/audio/ReferencePackFixture.h"
@@ -76,6 +80,31 @@ struct FakePhonePasses {
     }
 };
 
+// Model passes over a take for a text: each gives the next scripted word results (or throws when none is left).
+struct FakeTextPasses {
+    std::mutex mutex;
+    std::deque<std::vector<PronunciationAssessor::WordResult>> answers;
+    int runs = 0;
+    std::string lastText;
+
+    RoadSession::MakeAssessText factory()
+    {
+        return [this](std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap, std::shared_ptr<const Lexicon>) {
+            return [this](const std::vector<float> &, const std::string &text) {
+                const std::lock_guard lock(mutex);
+                ++runs;
+                lastText = text;
+                if (answers.empty())
+                    throw PhonemeModelError("no answer for " + text);
+                PronunciationAssessor::Assessment assessment;
+                assessment.words = answers.front();
+                answers.pop_front();
+                return assessment;
+            };
+        };
+    }
+};
+
 inline PronunciationAssessor::PhoneResult phoneResult(const std::string &cls, PhonemeScoring::Verdict verdict,
                                                       std::optional<std::string> competitor = std::nullopt)
 {
@@ -85,6 +114,41 @@ inline PronunciationAssessor::PhoneResult phoneResult(const std::string &cls, Ph
     p.gop = -1.0;
     p.competitor = std::move(competitor);
     return p;
+}
+
+// One word's results with the given verdicts, one phone per class.
+inline PronunciationAssessor::WordResult wordResult(const std::string &word, const std::vector<std::string> &classes,
+                                                    const std::vector<PhonemeScoring::Verdict> &verdicts)
+{
+    PronunciationAssessor::WordResult result;
+    result.word = word;
+    std::vector<PronunciationAssessor::PhoneResult> phones;
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        auto phone = phoneResult(classes[i], verdicts.at(i), std::string("x"));
+        phone.gop = verdicts[i] == PhonemeScoring::Verdict::flagged ? -6.0 : -0.5;
+        phone.start = 0.1 * double(i);
+        phone.end = 0.1 * double(i) + 0.08;
+        phones.push_back(phone);
+    }
+    result.phones = phones;
+    return result;
+}
+
+// A spoken word as the microphone hears it: a quiet room, 0.6 s of a loud tone, the room again.
+inline std::vector<float> spokenWord(double lead = 0.5, double tail = 1.5)
+{
+    std::vector<float> samples;
+    const auto room = [&](double seconds) {
+        for (int i = 0; i < int(seconds * 16000); ++i)
+            samples.push_back(i % 2 ? 0.001f : -0.001f);
+    };
+    room(lead);
+    if (tail <= 0)
+        return samples;
+    for (int i = 0; i < 9600; ++i)
+        samples.push_back(0.25f * float(std::sin(2 * 3.14159265 * 220 * i / 16000.0)));
+    room(tail);
+    return samples;
 }
 
 inline RoadLevel roadLevel(std::vector<std::string> words, RoadLevelKind kind = RoadKind::Topic{"t"},
@@ -102,7 +166,8 @@ inline RoadLevel roadLevel(std::vector<std::string> words, RoadLevelKind kind = 
 }
 
 struct RoadSessionRig {
-    explicit RoadSessionRig(RoadLevel level, bool withPackage = true)
+    // `scriptedModel`: model passes give the scripted answers; else the package's model runs.
+    explicit RoadSessionRig(RoadLevel level, bool withPackage = true, bool scriptedModel = true)
     {
         backend->setVoices({{"anna", "de-DE", "Anna", VoiceQuality::standard}});
         test::ReferencePack pack;
@@ -118,12 +183,16 @@ struct RoadSessionRig {
         services.voices = std::make_shared<VoiceCatalog>(backend);
         services.render = renders.render();
         services.worker = &worker;
-        services.makeAssess = passes.factory();
+        if (scriptedModel) {
+            services.makeAssess = passes.factory();
+            services.makeAssessText = texts.factory();
+        }
         session = std::make_unique<RoadSession>(std::move(level), std::move(services));
         if (withPackage)
-            session->attach({&speech, &library, nullptr}, nullptr, &wordList);
+            session->attach({&speech, &library, nullptr}, &recordings, &wordList);
         else
-            session->attach({}, nullptr, &wordList);
+            session->attach({}, &recordings, &wordList);
+        session->setWordProgress(&progress);
     }
     ~RoadSessionRig() { worker.stop(SerialQueue::Leftovers::run); }
 
@@ -136,11 +205,13 @@ struct RoadSessionRig {
         env.time().advance(std::chrono::milliseconds(std::llround(seconds * 1000.0)));
         settle();
     }
-    // Model passes done and their results handed back.
+    // Model passes done and their results handed back, also passes those results start.
     void finishWork()
     {
-        worker.drain();
-        settle();
+        for (int round = 0; round < 4; ++round) {
+            worker.drain();
+            settle();
+        }
     }
     // `seconds` of microphone audio in chunks of 0.1 s.
     void record(double seconds)
@@ -148,6 +219,16 @@ struct RoadSessionRig {
         mic->deliverChunks(int(std::lround(seconds * 10)), 1600);
         settle();
     }
+    // The microphone hears `samples` from now on (then nothing more), in chunks of 0.1 s.
+    void say(std::vector<float> samples)
+    {
+        const auto chunks = int((samples.size() + 1599) / 1600);
+        mic->setAudio(FakeAudioInput::floatFormat(16000, 1), std::move(samples));
+        mic->deliverChunks(chunks, 1600);
+        settle();
+    }
+    // The microphone hears a quiet room (−60 dBFS) from now on.
+    void hush() { mic->setAudio(FakeAudioInput::floatFormat(16000, 1), spokenWord(30.0, 0.0)); }
     // The session started and driven to its first gate, whose reference has ended.
     void driveToFirstGate()
     {
@@ -178,8 +259,11 @@ struct RoadSessionRig {
     ReferenceLibrary library{std::make_shared<FakeAudioOutput>(), env.time()};
     FakeSpeechModels speech;
     WordListStore wordList{env.stores()};
+    RecordingStore recordings{env.stores()};
+    WordProgressStore progress{env.stores()};
     FakeRenders renders;
     FakePhonePasses passes;
+    FakeTextPasses texts;
     SerialQueue worker{QStringLiteral("road-session-test")};
     std::unique_ptr<RoadSession> session;
 };

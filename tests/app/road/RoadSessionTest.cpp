@@ -118,10 +118,10 @@ TEST(RoadSessionTest, TheCarDrivesForTheDriveDurationThenTheReferencePlaysAndThe
     EXPECT_EQ(rig.phase(), RoadPhase::listening) << "hands-free: listening at once";
     EXPECT_TRUE(rig.session->sounds().isCached(GameSoundEffect::of(GameSoundEffect::Kind::turn)));
 
-    // Chunks reach the session only while the gate listens.
-    QSignalSpy chunks(rig.session.get(), &RoadSession::chunk);
+    // Chunks reach the session once the gate listens: the meter moves.
+    EXPECT_EQ(rig.session->micLevel(), 0);
     rig.record(0.3);
-    EXPECT_EQ(chunks.count(), 3);
+    EXPECT_GT(rig.session->micLevel(), 0);
     EXPECT_EQ(rig.roadLines().last(), kReferenceArmed);
 }
 
@@ -183,7 +183,7 @@ TEST(RoadSessionTest, HoldToTalkTakesTheSpanFromAFifthBeforeThePressAndDropsShor
     rig.session->setAutoListen(false);
     rig.driveToFirstGate();
     ASSERT_EQ(rig.phase(), RoadPhase::armed);
-    QSignalSpy takes(rig.session.get(), &RoadSession::takeReady);
+    const auto takes = [&] { return rig.roadLines().filter(QStringLiteral(" quality ")).size(); };
 
     rig.record(0.1);
     rig.session->holdBegan();
@@ -193,19 +193,21 @@ TEST(RoadSessionTest, HoldToTalkTakesTheSpanFromAFifthBeforeThePressAndDropsShor
     rig.record(0.2);
     rig.session->holdEnded(); // 0.3 s from holdFrom
     EXPECT_EQ(rig.phase(), RoadPhase::armed);
-    EXPECT_EQ(takes.count(), 0);
+    EXPECT_EQ(takes(), 0);
 
     rig.record(0.2); // recorder at 0.5 s
     rig.session->holdBegan();
     rig.record(0.1);
     rig.session->holdEnded(); // a press of 0.1 s: 0.3 s with the lead
-    EXPECT_EQ(takes.count(), 0);
+    EXPECT_EQ(takes(), 0);
     rig.session->holdBegan();
     rig.record(0.2);
     rig.session->holdEnded(); // a press of 0.2 s
-    ASSERT_EQ(takes.count(), 1);
-    EXPECT_NEAR(takes.at(0).at(0).toDouble(), 0.4, 1e-9);
-    EXPECT_NEAR(takes.at(0).at(1).toDouble(), 0.8, 1e-9);
+    // The span 0.4 … 0.8 s is judged: the steady hum of the fake microphone holds no speech.
+    ASSERT_EQ(takes(), 1);
+    EXPECT_TRUE(rig.roadLines().last().startsWith(QStringLiteral("road: 'tante' quality noSpeech (0.40 s, level -40 dBFS)")))
+        << rig.roadLines().last().toStdString();
+    EXPECT_EQ(rig.phase(), RoadPhase::note);
     EXPECT_FALSE(rig.session->holding());
 }
 
@@ -256,7 +258,7 @@ TEST(RoadSessionTest, ASkipWithNoHeartsLeftStillOpensTheGateSavesTheWordAndDrive
     EXPECT_EQ(rig.game().hearts(), 0);
     EXPECT_EQ(results.size(), 4u);
     EXPECT_EQ(std::get<1>(results.front()), false);
-    const QStringList skips = rig.roadLines().filter(QStringLiteral("skip"));
+    const QStringList skips = rig.roadLines().filter(QStringLiteral("road: skip "));
     EXPECT_EQ(skips, (QStringList{"road: skip 'tante' hearts left 2", "road: skip 'nass' hearts left 1",
                                   "road: skip 'tante' hearts left 0", "road: skip 'nass' hearts left 0"}));
     ASSERT_EQ(rig.wordList.words().size(), 2u) << "Nass was there already, case ignored";

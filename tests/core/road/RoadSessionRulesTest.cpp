@@ -117,6 +117,60 @@ TEST(RoadSessionRulesTest, LogLinesAreWrittenWhole)
     EXPECT_EQ(RoadSessionLines::recorderDidNotStart("denied"), "road: recorder did not start (denied)");
 }
 
+TEST(RoadSessionRulesTest, TheLinesOfATakeAndItsFollowUps)
+{
+    TakePhone scored = phone("a", Verdict::flagged);
+    scored.gop = -6.04;
+    TakePhone unscored = phone("t", Verdict::fine);
+    unscored.gop.reset();
+    EXPECT_EQ(RoadSessionLines::verdict("level-A1", 1, "'Hund'", 0.8, false, "a", {unscored, scored}, 0.349),
+              "road: level-A1 gate 2 'Hund' 0.80 s -> blocked a [t:fine a:flagged(-6.0)] in 0.35 s");
+    EXPECT_EQ(RoadSessionLines::verdict("mine", 0, "«Haus»", 1.234, true, "", {}, 0), "road: mine gate 1 «Haus» 1.23 s -> open [] in 0.00 s");
+    EXPECT_EQ(RoadSessionLines::quality("'Hund'", "tooQuiet", 0.3, -47.9), "road: 'Hund' quality tooQuiet (0.30 s, level -47 dBFS)");
+    EXPECT_EQ(RoadSessionLines::heard("review", 2, "'Hund'", 0.8), "road: review gate 3 'Hund' heard (0.80 s)");
+    EXPECT_EQ(RoadSessionLines::articleHeard("'der Hund'", "die"), "road: 'der Hund' article heard 'die'");
+    EXPECT_EQ(RoadSessionLines::nothingHeard("'Hund'", -61.7), "road: 'Hund' nothing heard (noise -61 dBFS)");
+    EXPECT_EQ(RoadSessionLines::softPass("'Hund'", 3), "road: soft pass 'Hund' after 3 tries");
+    EXPECT_EQ(RoadSessionLines::drill("'Hund'", {"h", "ʊ"}, false, std::nullopt), "road: drill 'Hund' syllable hʊ -> again []");
+    EXPECT_EQ(RoadSessionLines::drill("'Hund'", {"h", "ʊ"}, true, std::vector<TakePhone>{unscored, scored}),
+              "road: drill 'Hund' syllable hʊ -> ok [t:fine a:flagged]");
+    EXPECT_EQ(RoadSessionLines::microphoneStalled(RoadPhase::armed, "failed (no input)", 1),
+              "road: microphone stalled in armed (recorder failed (no input), recoveries 1)");
+    EXPECT_EQ(RoadSessionLines::routeChanged(2), "road: audio route changed (2)");
+    EXPECT_EQ(RoadSessionLines::finished("level-A1", 2, 1, 4), "road: level-A1 finished, stars 2, skips 1, best streak 4");
+}
+
+TEST(RoadSessionRulesTest, TheMeterShowsOnlyStepsOfAtLeastFourHundredthsAndFallsToZero)
+{
+    EXPECT_DOUBLE_EQ(smoothedMeter(0, -10), 0.45);
+    EXPECT_DOUBLE_EQ(smoothedMeter(0, 0), 0.45) << "clamped at the top";
+    EXPECT_DOUBLE_EQ(smoothedMeter(0.5, -50), 0.275) << "−50 dBFS and below is silence";
+    EXPECT_DOUBLE_EQ(smoothedMeter(0.5, -120), 0.275);
+    EXPECT_EQ(meterToShow(0.45, 0), 0.45);
+    EXPECT_EQ(meterToShow(0.48, 0.45), std::nullopt) << "flutter";
+    EXPECT_EQ(meterToShow(0.019, 0.03), 0.0) << "silent although the step is small";
+    EXPECT_EQ(meterToShow(0.01, 0.0), std::nullopt);
+    // A run of silent chunks reaches exactly 0.
+    double smoothed = 0.3, shown = 0.3;
+    for (int i = 0; i < 12; ++i) {
+        smoothed = smoothedMeter(smoothed, -80);
+        if (const auto next = meterToShow(smoothed, shown))
+            shown = *next;
+    }
+    EXPECT_EQ(shown, 0.0);
+}
+
+TEST(RoadSessionRulesTest, OnlyABeganInterruptionAndADeviceComingOrGoingPause)
+{
+    EXPECT_TRUE(interruptionPauses(1));
+    EXPECT_FALSE(interruptionPauses(0));
+    EXPECT_FALSE(interruptionPauses(7));
+    EXPECT_TRUE(routeChangePauses(1));
+    EXPECT_TRUE(routeChangePauses(2));
+    for (unsigned reason : {0u, 3u, 4u, 5u, 6u, 7u, 8u})
+        EXPECT_FALSE(routeChangePauses(reason)) << reason;
+}
+
 TEST(RoadSessionRulesTest, TheReferenceSoftensTheLearnersSoundsByTheTable)
 {
     struct Row {

@@ -1,0 +1,243 @@
+// What follows a take: nothing heard, notes and the decision after the second one, the opened
+// and the blocked gate, the soft pass after the third failed try, and the syllable drill with
+// its own takes. Every step after a wait does nothing once its flow was cancelled.
+#include <QPointer>
+
+#include "app/audio/ReferenceLibrary.h"
+#include "app/foundation/log/Log.h"
+#include "app/foundation/stores/WordListStore.h"
+#include "app/package/model/ModelWorker.h"
+#include "app/practice/DrillRules.h"
+#include "app/road/model/RoadPhones.h"
+#include "app/road/session/RoadSession.h"
+#include "app/speech/SpeechModels.h"
+#include "core/road/RoadSessionLines.h"
+
+namespace quendal {
+
+namespace Rules = RoadSessionRules;
+
+namespace {
+void logLine(const std::string &line) { Log::line(QString::fromStdString(line)); }
+GameSoundEffect effect(GameSoundEffect::Kind kind) { return GameSoundEffect::of(kind); }
+} // namespace
+
+void RoadSession::rearm(const Task &task, bool restart, bool listen)
+{
+    ensureRecorder(restart, [this, task, listen] {
+        if (task->isCancelled())
+            return;
+        installChunkCallback();
+        arm(listen);
+    });
+}
+
+// ---- Nothing heard and notes
+
+void RoadSession::nothingHeard(const Task &task)
+{
+    stopListening();
+    logLine(RoadSessionLines::nothingHeard(quoted(currentWord().toStdString()), m_trigger.noise));
+    showNote(task, text(RoadTexts::nothingHeard));
+}
+
+void RoadSession::showNote(const Task &task, const QString &note)
+{
+    setNoteCount(m_noteCount + 1);
+    m_game->setNote(note.toStdString());
+    if (m_game->phase() != RoadPhase::note)
+        m_game->setPhase(RoadPhase::note);
+    wait(task, Rules::kNoteSeconds, [this, task] {
+        if (m_noteCount < Rules::kNotesBeforeDecision) {
+            rearm(task, false, m_autoListen); // without the reference again
+            return;
+        }
+        m_game->decide();
+        duck(Rules::kDecisionAmbience);
+    });
+}
+
+// ---- Opened, blocked, soft pass
+
+void RoadSession::gateOpened(const Task &task)
+{
+    m_sounds->play(effect(GameSoundEffect::Kind::open));
+    duck(Rules::kOpenAmbience);
+    setNoteCount(0);
+    m_stallRecoveries = 0;
+    reportGateResult();
+    const auto &modes = m_game->level().modes;
+    const std::size_t index = std::size_t(std::max(0, m_game->index()));
+    const bool fromSign = !m_game->attempts().empty() && !m_game->attempts().back().revealed && index < modes.size() &&
+                          modes[index] != RoadGateMode::repeatAfter;
+    if (!fromSign) {
+        wait(task, Rules::kOpenPause, [this, task] { driveOn(task, {}); });
+        return;
+    }
+    // Produced from the sign alone: the learner hears the word once it is through.
+    wait(task, Rules::kBeforeAnswerVoice, [this, task] {
+        playReference(task, [this, task](double) {
+            wait(task, Rules::kAfterAnswerVoice, [this, task] { driveOn(task, {}); });
+        });
+    });
+}
+
+void RoadSession::gateBlocked(const Task &task)
+{
+    m_sounds->play(effect(GameSoundEffect::Kind::blocked));
+    duck(Rules::kBlockedAmbience);
+    wait(task, Rules::kBlockedPause, [this, task] {
+        if (m_game->tries() >= Rules::kSoftPassTries) {
+            softPass(task);
+            return;
+        }
+        if (m_game->currentMode() != RoadGateMode::repeatAfter)
+            m_game->setRevealed(true);
+        if (const auto range = m_game->syllableToDrill())
+            startDrill(task, *range);
+        else
+            presentGate(task, {});
+    });
+}
+
+void RoadSession::softPass(const Task &task)
+{
+    const QString word = currentWord();
+    m_game->softPass(now());
+    reportGateResult();
+    if (m_wordList)
+        m_wordList->add(word.toStdString(), std::string("review"));
+    m_sounds->play(effect(GameSoundEffect::Kind::heart));
+    logLine(RoadSessionLines::softPass(quoted(word.toStdString()), m_game->tries()));
+    wait(task, Rules::kSoftPassPause, [this, task] { driveOn(task, {}); });
+}
+
+// ---- The syllable drill
+
+void RoadSession::startDrill(const Task &task, IndexRange range)
+{
+    m_game->startDrill(range);
+    const Step afterSyllable = [this, task] {
+        if (task->isCancelled() || m_game->phase() != RoadPhase::drill)
+            return;
+        wait(task, Rules::kDrillArmDelay, [this, task] { armDrill(task); });
+    };
+    playSyllable(task, range, afterSyllable);
+}
+
+void RoadSession::playSyllable(const Task &task, IndexRange range, Step played)
+{
+    const QString word = currentWord();
+    QPointer<RoadSession> self(this);
+    // The whole word when the syllable cannot be cut or played.
+    const Step wholeWord = [self, task, played] {
+        if (self)
+            self->playReference(task, [played](double) { played(); });
+    };
+    // A drill start that was cancelled while the reference was prepared ends there, silent.
+    referenceSamples(word, [self, task, word, range, played, wholeWord](std::optional<Samples> samples) {
+        if (!self || task->isCancelled())
+            return;
+        if (!samples) {
+            wholeWord();
+            return;
+        }
+        self->referencePhones(word, *samples, [self, task, range, samples, played, wholeWord](
+                                                  std::optional<std::vector<PhoneResult>> spans) {
+            if (!self || task->isCancelled())
+                return;
+            ReferenceLibrary *lib = self->library();
+            if (!spans || spans->size() != self->m_game->lastPhones().size() || !self->m_models.speech || !lib) {
+                wholeWord();
+                return;
+            }
+            const auto cut = DrillRules::syllableCut(*spans, range, samples->size());
+            if (!cut || !lib->play(Samples(samples->begin() + std::ptrdiff_t(cut->first),
+                                           samples->begin() + std::ptrdiff_t(cut->end)),
+                                   self->m_playbackRate)) {
+                wholeWord();
+                return;
+            }
+            self->waitForReference(task, false, self->monotonicSeconds() + Rules::kReferenceCap,
+                                   [played](double) { played(); });
+        });
+    });
+}
+
+void RoadSession::armDrill(const Task &task)
+{
+    const Step armed = [this, task] {
+        if (task->isCancelled())
+            return;
+        installChunkCallback();
+        setDrillActive(true);
+        arm(true); // a drill take is always heard hands-free
+    };
+    if (m_recorder->state().is(RecorderState::Case::recording))
+        armed();
+    else
+        ensureRecorder(false, armed);
+}
+
+void RoadSession::finishDrillTake(const Task &task, double from, double to)
+{
+    to = std::max(to, from + Rules::kShortestSpan);
+    stopListening();
+    // The judgement of a drill take is no silent microphone.
+    stopWatchdog();
+    const std::optional<IndexRange> range = m_game->drillRange();
+    if (!range || !checkReady()) {
+        presentGate(task, {});
+        return;
+    }
+    const std::vector<PhoneResult> last = m_game->lastPhones();
+    std::vector<std::string> classes;
+    for (std::size_t i = range->lower; i < range->upper && i < last.size(); ++i)
+        classes.push_back(last[i].phoneClass);
+    std::function<std::vector<PhoneResult>()> job = [assess = phoneAssessor(), samples = m_recorder->samples(from, to),
+                                                     classes] { return assess(samples, classes); };
+    SerialQueue &worker = m_s.worker ? *m_s.worker : ModelWorker::queue();
+    ModelWorker::run<std::vector<PhoneResult>>(worker, this, std::move(job),
+                                               [this, task, range, classes](WorkResult<std::vector<PhoneResult>> result) {
+                                                   if (!task->isCancelled())
+                                                       judgeDrillTake(task, *range, classes, std::move(result.value));
+                                               });
+}
+
+void RoadSession::judgeDrillTake(const Task &task, IndexRange range, const std::vector<std::string> &classes,
+                                 std::optional<std::vector<PhoneResult>> result)
+{
+    bool passed = false;
+    if (result) {
+        const std::size_t phones = m_game->lastPhones().size();
+        const auto kept = m_spanCache.find(currentWord());
+        if (kept != m_spanCache.end() && kept->second.size() == phones && range.upper <= phones) {
+            const std::vector<PhoneResult> reference(kept->second.begin() + std::ptrdiff_t(range.lower),
+                                                     kept->second.begin() + std::ptrdiff_t(range.upper));
+            if (reference.size() == result->size())
+                result = DrillRules::adjustedByReference(*result, reference);
+        }
+        passed = m_game->recordDrillAttempt(*result);
+    }
+    std::optional<std::vector<TakePhone>> logged;
+    if (result)
+        logged = takePhones(*result);
+    logLine(RoadSessionLines::drill(quoted(currentWord().toStdString()), classes, passed, logged));
+    if (passed) {
+        m_sounds->play(effect(GameSoundEffect::Kind::open));
+        wait(task, Rules::kDrillPassedPause, [this, task] { presentGate(task, {}); });
+    } else if (m_game->drillTries() >= Rules::kDrillAttempts) {
+        wait(task, Rules::kDrillBackPause, [this, task] { presentGate(task, {}); });
+    } else {
+        m_sounds->play(effect(GameSoundEffect::Kind::blocked));
+        wait(task, Rules::kDrillAgainPause, [this, task, range] { startDrill(task, range); });
+    }
+}
+
+void RoadSession::dropTake(const Task &task)
+{
+    stopListening();
+    wait(task, Rules::kDropTakePause, [this, task] { presentGate(task, {}); });
+}
+
+} // namespace quendal

@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include "app/foundation/files/AppPaths.h"
+#include "app/foundation/time/SerialQueue.h"
 #include "app/package/FileDigest.h"
 #include "app/package/IdleTimeout.h"
 #include "app/package/PackageFolder.h"
@@ -142,7 +143,10 @@ ModelDownloader::~ModelDownloader()
             t->reply->abort();
         }
     }
-    writeTaskList();
+    // After every write still queued, and before the process goes on.
+    const DownloadTaskList list = m_list;
+    const std::vector<DownloadRecord> records = taskList();
+    listQueue().sync([&] { list.save(records); });
 }
 
 void ModelDownloader::setHandler(Handler handler) { m_handler = std::move(handler); }
@@ -649,7 +653,16 @@ void ModelDownloader::persist()
         startSoon(m_listWrite);
 }
 
+SerialQueue &ModelDownloader::listQueue() { return SerialQueue::shared(QStringLiteral("quendal.downloads")); }
+
 void ModelDownloader::writeTaskList() const
+{
+    // Encoding and syncing a long list takes a while, the more on a busy disk: off this thread,
+    // in order.
+    listQueue().enqueue([list = m_list, records = taskList()] { list.save(records); });
+}
+
+std::vector<DownloadRecord> ModelDownloader::taskList() const
 {
     // The running transfers in their order, those waiting their turn, then the resume data.
     std::vector<DownloadRecord> records;
@@ -659,7 +672,7 @@ void ModelDownloader::writeTaskList() const
         records.push_back(w.record);
     for (const auto &[path, record] : m_resume)
         records.push_back(record);
-    m_list.save(records);
+    return records;
 }
 
 ModelDownloader::Event::Reason ModelDownloader::classify(const ErrorForm &error)

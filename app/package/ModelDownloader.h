@@ -29,6 +29,8 @@
 
 namespace quendal {
 
+class SerialQueue;
+
 class ModelDownloader : public QObject {
     Q_OBJECT
 
@@ -124,7 +126,10 @@ private:
     void releaseIdleWaiters();
     void emitEvent(Event event);
     void persist();
+    // Queues a write of the task list on the downloads' own worker thread.
     void writeTaskList() const;
+    std::vector<DownloadRecord> taskList() const;
+    static SerialQueue &listQueue();
     Transfer *transfer(const QString &path) const;
     const Waiting *waiting(const QString &path) const;
 

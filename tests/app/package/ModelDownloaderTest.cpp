@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <optional>
 #include <chrono>
@@ -65,14 +66,14 @@ public:
     std::unique_ptr<Part> open(const QString &path, bool fresh) override { return DownloadStorage::real()->open(path, fresh); }
     void replace(const QString &path, const QByteArray &bytes) override
     {
-        ++writes;
         DownloadStorage::replace(path, bytes);
+        ++writes;
     }
     std::optional<qint64> availableBytes(const QString &folder) const override
     {
         return m_free ? m_free : DownloadStorage::availableBytes(folder);
     }
-    int writes = 0;
+    std::atomic<int> writes = 0; // counted on the downloads' worker thread
 
 private:
     std::optional<qint64> m_free;

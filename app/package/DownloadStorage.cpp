@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include "app/foundation/errors/ErrorMapping.h"
+#include "app/foundation/files/UserFile.h"
 
 namespace quendal {
 namespace {
@@ -48,6 +50,19 @@ public:
 };
 
 } // namespace
+
+void DownloadStorage::replace(const QString &path, const QByteArray &bytes) { UserFile::writeAtomically(bytes, path); }
+
+std::optional<qint64> DownloadStorage::availableBytes(const QString &folder) const
+{
+    QString existing = folder;
+    while (!existing.isEmpty() && !QFileInfo(existing).isDir())
+        existing = QFileInfo(existing).path();
+    const QStorageInfo storage(existing);
+    if (!storage.isValid() || !storage.isReady())
+        return std::nullopt;
+    return storage.bytesAvailable();
+}
 
 std::shared_ptr<DownloadStorage> DownloadStorage::real()
 {

@@ -7,7 +7,10 @@
 
 namespace quendal {
 
-DownloadTaskList::DownloadTaskList(QString folder) : m_file(folder + QLatin1Char('/') + QLatin1String(kFileName)) {}
+DownloadTaskList::DownloadTaskList(QString folder, std::shared_ptr<DownloadStorage> storage)
+    : m_file(folder + QLatin1Char('/') + QLatin1String(kFileName)), m_storage(std::move(storage))
+{
+}
 
 std::vector<DownloadRecord> DownloadTaskList::load() const
 {
@@ -27,7 +30,7 @@ std::vector<DownloadRecord> DownloadTaskList::load() const
 void DownloadTaskList::save(const std::vector<DownloadRecord> &records) const
 {
     try {
-        UserFile::writeAtomically(QByteArray::fromStdString(json::encode(records).dump()), m_file);
+        m_storage->replace(m_file, QByteArray::fromStdString(json::encode(records).dump()));
     } catch (...) {
         Log::line(QStringLiteral("package downloads: list not written: ") + UserFile::describe(std::current_exception()));
     }

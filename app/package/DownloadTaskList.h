@@ -1,12 +1,14 @@
 #pragma once
 // The downloader's persisted task list, so transfers survive the end of the process: one
 // record per package path, either a running transfer or the resume data of a failed one.
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <QString>
 
 #include "app/foundation/json/QStringJson.h"
+#include "app/package/DownloadStorage.h"
 #include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 
@@ -48,7 +50,7 @@ class DownloadTaskList {
 public:
     static constexpr char kFileName[] = "downloads.json";
 
-    explicit DownloadTaskList(QString folder);
+    explicit DownloadTaskList(QString folder, std::shared_ptr<DownloadStorage> storage = DownloadStorage::real());
     const QString &file() const { return m_file; }
 
     // The records on disk; none when the file is absent or does not decode.
@@ -58,6 +60,7 @@ public:
 
 private:
     QString m_file;
+    std::shared_ptr<DownloadStorage> m_storage;
 };
 
 } // namespace quendal

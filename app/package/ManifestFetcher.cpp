@@ -4,6 +4,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include "app/foundation/log/Log.h"
 #include "app/package/IdleTimeout.h"
 #include "app/package/PackageUrl.h"
 
@@ -45,7 +46,8 @@ ManifestFetcher::Result resultOf(QNetworkReply *reply, const Request &request)
     const QByteArray body = reply->readAll();
     try {
         return ManifestFetcher::Fetched{PackageManifest::decode(body), body};
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        Log::line(QStringLiteral("manifest: refused as damaged: ") + QString::fromUtf8(error.what()));
         return PackageProblem::damaged();
     }
 }

@@ -1,5 +1,6 @@
 #include "app/package/ModelDownloader.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <QCryptographicHash>
@@ -9,11 +10,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QStorageInfo>
 #include <QThreadPool>
-#include <QTimer>
 
 #include "app/foundation/files/AppPaths.h"
+#include "app/foundation/time/SerialQueue.h"
 #include "app/package/FileDigest.h"
 #include "app/package/IdleTimeout.h"
 #include "app/package/PackageFolder.h"
@@ -43,29 +43,10 @@ constexpr qint64 kReadBuffer = 1024 * 1024;
 
 bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
-// The task list: the running transfers in their order, then the resume data.
-template <class Transfers>
-std::vector<DownloadRecord> recordsOf(const QStringList &order, const Transfers &transfers,
-                                      const std::map<QString, DownloadRecord> &resume)
+void startSoon(QTimer &timer)
 {
-    std::vector<DownloadRecord> records;
-    for (const QString &path : order)
-        records.push_back(transfers.at(path)->record);
-    for (const auto &[path, record] : resume)
-        records.push_back(record);
-    return records;
-}
-
-// Free storage where the package goes (its folder, or the nearest one that exists); none when
-// unknown.
-std::optional<qint64> availableBytes(QString folder)
-{
-    while (!folder.isEmpty() && !QFileInfo(folder).isDir())
-        folder = QFileInfo(folder).path();
-    const QStorageInfo storage(folder);
-    if (!storage.isValid() || !storage.isReady())
-        return std::nullopt;
-    return storage.bytesAvailable();
+    if (!timer.isActive())
+        timer.start();
 }
 
 // "bytes <first>-<last>/<total>" → first; nothing when it does not read so.
@@ -116,24 +97,36 @@ ModelDownloader &ModelDownloader::shared()
 ModelDownloader::ModelDownloader(Options options, QObject *parent)
     : QObject(parent),
       m_options(std::move(options)),
-      m_list(m_options.stateFolder.isEmpty() ? AppPaths::modelsDir() : m_options.stateFolder)
+      m_list(m_options.stateFolder.isEmpty() ? AppPaths::modelsDir() : m_options.stateFolder,
+             m_options.storage ? m_options.storage : DownloadStorage::real())
 {
     m_options.scheduler = schedulerOrDefault(std::move(m_options.scheduler));
     if (!m_options.storage)
         m_options.storage = DownloadStorage::real();
     m_network.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
-    std::vector<DownloadRecord> running;
+    for (QTimer *timer : {&m_listWrite, &m_admission}) {
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+    }
+    connect(&m_listWrite, &QTimer::timeout, this, [this] {
+        m_listChanged = false;
+        writeTaskList();
+        m_listGap = m_options.scheduler->after(kListWriteGap, [this] {
+            if (m_listChanged)
+                startSoon(m_listWrite);
+        });
+    });
+    connect(&m_admission, &QTimer::timeout, this, [this] { admit(); });
     for (DownloadRecord &record : m_list.load()) {
         const std::optional<TaskDescription> task = TaskDescription::parse(record.description);
-        if (!task)
+        if (!task || transfer(task->path) || waiting(task->path))
             continue;
         if (record.active)
-            running.push_back(std::move(record));
+            m_waiting.push_back({task->path, std::move(record), true});
         else
             m_resume[task->path] = std::move(record);
     }
-    for (DownloadRecord &record : running)
-        begin(std::move(record), true);
+    admitSoon();
 }
 
 ModelDownloader::ModelDownloader() : ModelDownloader(Options{}) {}
@@ -150,14 +143,23 @@ ModelDownloader::~ModelDownloader()
             t->reply->abort();
         }
     }
-    m_list.save(recordsOf(m_order, m_transfers, m_resume));
+    // After every write still queued, and before the process goes on.
+    const DownloadTaskList list = m_list;
+    const std::vector<DownloadRecord> records = taskList();
+    listQueue().sync([&] { list.save(records); });
 }
 
 void ModelDownloader::setHandler(Handler handler) { m_handler = std::move(handler); }
 
 bool ModelDownloader::hasResumeData(const QString &path) const { return m_resume.contains(path); }
 
-QStringList ModelDownloader::activePaths() const { return m_order; }
+QStringList ModelDownloader::activePaths() const
+{
+    QStringList paths = m_order;
+    for (const Waiting &w : m_waiting)
+        paths.append(w.path);
+    return paths;
+}
 
 QString ModelDownloader::partialPath(const TaskDescription &task)
 {
@@ -171,10 +173,16 @@ ModelDownloader::Transfer *ModelDownloader::transfer(const QString &path) const
     return it == m_transfers.end() ? nullptr : it->second.get();
 }
 
+const ModelDownloader::Waiting *ModelDownloader::waiting(const QString &path) const
+{
+    const auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Waiting &w) { return w.path == path; });
+    return it == m_waiting.end() ? nullptr : &*it;
+}
+
 void ModelDownloader::start(const Request &request)
 {
     const std::optional<TaskDescription> task = TaskDescription::parse(request.description);
-    if (!task || transfer(task->path))
+    if (!task || transfer(task->path) || waiting(task->path))
         return;
     if (!PackageUrl::isAccepted(request.url)) {
         emitEvent(Event::failed(task->path, QStringLiteral("address not accepted"), false, Event::Reason::damaged()));
@@ -183,12 +191,6 @@ void ModelDownloader::start(const Request &request)
     if (request.expectedBytes < 0 || request.expectedBytes > PackageManifest::kMaxFileBytes
         || !PackageManifest::isSafePath(task->path)) {
         emitEvent(Event::failed(task->path, QStringLiteral("impossible file entry"), false, Event::Reason::damaged()));
-        return;
-    }
-    // What the file still needs must fit before a byte is fetched.
-    const qint64 needed = request.expectedBytes - QFileInfo(partialPath(*task)).size();
-    if (const std::optional<qint64> available = availableBytes(task->folder); available && *available < needed) {
-        emitEvent(Event::failed(task->path, QStringLiteral("not enough storage"), false, Event::Reason::noSpace()));
         return;
     }
     DownloadRecord record;
@@ -205,7 +207,47 @@ void ModelDownloader::start(const Request &request)
     record.description = request.description;
     record.url = request.url.toString();
     record.bytes = request.expectedBytes;
-    begin(std::move(record), resume);
+    record.active = true;
+    if (!resume) {
+        record.validator.clear();
+        record.received = 0;
+    }
+    m_waiting.push_back({task->path, std::move(record), resume});
+    persist();
+    admitSoon();
+}
+
+void ModelDownloader::admitSoon() { startSoon(m_admission); }
+
+qint64 ModelDownloader::stillToWrite() const
+{
+    qint64 bytes = 0;
+    for (const auto &[path, t] : m_transfers)
+        bytes += std::max<qint64>(t->record.bytes - t->written, 0);
+    return bytes;
+}
+
+void ModelDownloader::admit()
+{
+    while (m_transfers.size() < kRunning && !m_waiting.empty()) {
+        Waiting next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        const TaskDescription task = *TaskDescription::parse(next.record.description);
+        // What the file still needs must fit, besides what the running ones still need, before
+        // a byte is fetched. What arrived so far stays for a later attempt.
+        const qint64 needed = next.record.bytes - QFileInfo(partialPath(task)).size() + stillToWrite();
+        if (const std::optional<qint64> available = m_options.storage->availableBytes(task.folder);
+            available && *available < needed) {
+            if (next.resume && !next.record.validator.isEmpty()) {
+                next.record.active = false;
+                m_resume[task.path] = std::move(next.record);
+            }
+            persist();
+            emitEvent(Event::failed(task.path, QStringLiteral("not enough storage"), false, Event::Reason::noSpace()));
+            continue;
+        }
+        begin(std::move(next.record), next.resume);
+    }
 }
 
 void ModelDownloader::begin(DownloadRecord record, bool resume)
@@ -293,6 +335,8 @@ void ModelDownloader::onMetaData(Transfer &t)
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 200;
     if (status >= 300 && status <= 399 && reply.hasRawHeader("Location"))
         return; // a redirect: the next answer's headers follow
+    if (status < 200)
+        return; // no answer yet
     t.headersDone = true;
     if (status == 416 && t.offset > 0) {
         // The partial file is no prefix of what the host holds now.
@@ -384,6 +428,9 @@ void ModelDownloader::onFinished(Transfer &t)
     }
 
     std::optional<std::pair<Event::Reason, QString>> failure = t.failure;
+    // Redirects back to the same address end without an error and without any answer.
+    if (!failure && reply.error() == QNetworkReply::NoError && !t.headersDone)
+        failure = std::make_pair(Event::Reason::damaged(), QStringLiteral("redirected without an answer"));
     if (!failure && reply.error() != QNetworkReply::NoError) {
         const QNetworkReply::NetworkError error = reply.error();
         const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -414,6 +461,7 @@ void ModelDownloader::onFinished(Transfer &t)
             removeQuietly(partialPath(*TaskDescription::parse(record.description)));
         }
         persist();
+        admitSoon();
         emitEvent(Event::failed(path, message, canResume, reason));
         return;
     }
@@ -494,7 +542,9 @@ void ModelDownloader::forget(const QString &path)
     m_transfers.erase(path);
     m_order.removeAll(path);
     m_resume.erase(path);
+    std::erase_if(m_waiting, [&](const Waiting &w) { return w.path == path; });
     persist();
+    admitSoon();
 }
 
 void ModelDownloader::cancelAll()
@@ -511,9 +561,12 @@ void ModelDownloader::cancelAll()
     }
     for (const auto &[path, record] : m_resume)
         removeQuietly(partialPath(*TaskDescription::parse(record.description)));
+    for (const Waiting &w : m_waiting)
+        removeQuietly(partialPath(*TaskDescription::parse(w.record.description)));
     m_transfers.clear();
     m_order.clear();
     m_resume.clear();
+    m_waiting.clear();
     persist();
 }
 
@@ -548,6 +601,18 @@ void ModelDownloader::releaseIdleWaiters()
 
 void ModelDownloader::suspend(const QString &path)
 {
+    if (const Waiting *w = waiting(path)) {
+        // Not begun: resume data it was listed with is kept as such.
+        DownloadRecord record = w->record;
+        const bool resumable = w->resume && !record.validator.isEmpty() && record.received > 0;
+        forget(path);
+        if (resumable) {
+            record.active = false;
+            m_resume[path] = std::move(record);
+        }
+        persist();
+        return;
+    }
     Transfer *t = transfer(path);
     if (!t)
         return;
@@ -581,21 +646,33 @@ void ModelDownloader::emitEvent(Event event)
         Qt::QueuedConnection);
 }
 
-void ModelDownloader::persist() const
+void ModelDownloader::persist()
 {
-    // Each write replaces and syncs the whole list: every change until control returns to the
-    // event loop goes into one write, through a zero-interval timer that a new change restarts.
-    auto *self = const_cast<ModelDownloader *>(this);
-    auto *write = findChild<QTimer *>(QStringLiteral("taskListWrite"), Qt::FindDirectChildrenOnly);
-    if (!write) {
-        write = new QTimer(self);
-        write->setObjectName(QStringLiteral("taskListWrite"));
-        write->setSingleShot(true);
-        write->setInterval(0);
-        connect(write, &QTimer::timeout, self, [self] { self->m_list.save(recordsOf(self->m_order, self->m_transfers, self->m_resume)); });
-    }
-    if (!write->isActive())
-        write->start();
+    m_listChanged = true;
+    if (!m_listGap.isActive())
+        startSoon(m_listWrite);
+}
+
+SerialQueue &ModelDownloader::listQueue() { return SerialQueue::shared(QStringLiteral("quendal.downloads")); }
+
+void ModelDownloader::writeTaskList() const
+{
+    // Encoding and syncing a long list takes a while, the more on a busy disk: off this thread,
+    // in order.
+    listQueue().enqueue([list = m_list, records = taskList()] { list.save(records); });
+}
+
+std::vector<DownloadRecord> ModelDownloader::taskList() const
+{
+    // The running transfers in their order, those waiting their turn, then the resume data.
+    std::vector<DownloadRecord> records;
+    for (const QString &path : m_order)
+        records.push_back(m_transfers.at(path)->record);
+    for (const Waiting &w : m_waiting)
+        records.push_back(w.record);
+    for (const auto &[path, record] : m_resume)
+        records.push_back(record);
+    return records;
 }
 
 ModelDownloader::Event::Reason ModelDownloader::classify(const ErrorForm &error)

@@ -78,7 +78,9 @@ bool ModelStore::makeDownloadTask(const Manifest::File &file, bool allowCellular
 
 void ModelStore::startMissingTasks(const std::vector<Manifest::File> &files, bool allowCellular)
 {
-    const QStringList active = m_downloader->activePaths();
+    // The downloader lists what it cannot run yet, so starting many entries holds nothing up.
+    const QStringList activeList = m_downloader->activePaths();
+    const std::set<QString> active(activeList.begin(), activeList.end());
     for (const Manifest::File &file : files)
         if (!active.contains(file.path))
             startTask(file, allowCellular);

@@ -132,4 +132,17 @@ TEST_F(ManifestFetcherTest, AnOversizedBodyIsDamaged)
     EXPECT_EQ(problemOf(fetch(host.url("/m.json"))), PackageProblem::damaged());
 }
 
+TEST_F(ManifestFetcherTest, AManifestWithThousandsOfEntriesIsDamagedAndSaysWhy)
+{
+    // A package has tens of files; every entry becomes a transfer.
+    QByteArray doc = R"({"version":4,"files":[)";
+    for (int i = 0; i < 3000; ++i)
+        doc += QStringLiteral(R"(%1{"path":"f%2.bin","url":"https://h/f%2","sha256":"ab","bytes":2})").arg(i ? "," : "").arg(i).toUtf8();
+    doc += "]}";
+    host.serve("/m.json", PackageHost::Response::ok(doc));
+    EXPECT_EQ(problemOf(fetch(host.url("/m.json"))), PackageProblem::damaged());
+    EXPECT_TRUE(env.logLines().contains("manifest: refused as damaged: manifest.json: files: more than 1000 entries"))
+        << env.logLines().join('\n').toStdString();
+}
+
 } // namespace

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <optional>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "PackageTestSupport.h"
 #include "app/foundation/errors/ErrorMapping.h"
 #include "app/foundation/time/Scheduler.h"
+#include "app/foundation/time/VirtualTime.h"
 #include "app/package/FileDigest.h"
 #include "app/package/ModelDownloader.h"
 #include "app/package/PackageManifest.h"
@@ -53,6 +57,26 @@ private:
         std::shared_ptr<qint64> m_left;
     };
     std::shared_ptr<qint64> m_left;
+};
+
+// Real files on a disk that reports `free` bytes available, counting the task-list writes.
+class WatchedDisk final : public DownloadStorage {
+public:
+    explicit WatchedDisk(std::optional<qint64> free = std::nullopt) : m_free(free) {}
+    std::unique_ptr<Part> open(const QString &path, bool fresh) override { return DownloadStorage::real()->open(path, fresh); }
+    void replace(const QString &path, const QByteArray &bytes) override
+    {
+        DownloadStorage::replace(path, bytes);
+        ++writes;
+    }
+    std::optional<qint64> availableBytes(const QString &folder) const override
+    {
+        return m_free ? m_free : DownloadStorage::availableBytes(folder);
+    }
+    std::atomic<int> writes = 0; // counted on the downloads' worker thread
+
+private:
+    std::optional<qint64> m_free;
 };
 
 class ModelDownloaderTest : public ::testing::Test {
@@ -143,7 +167,7 @@ TEST_F(ModelDownloaderTest, DeliversAFileIntoANewSubfolderWithItsSidecarAndRunni
     EXPECT_EQ(read("en/deep/voices.bin.sha256"), digest.toLatin1());
     EXPECT_TRUE(downloader->activePaths().isEmpty());
     EXPECT_TRUE(partials().isEmpty());
-    EXPECT_EQ(read(DownloadTaskList::kFileName), "[]");
+    EXPECT_TRUE(quendal::testing::waitUntil([&] { return read(DownloadTaskList::kFileName) == "[]"; }));
 }
 
 TEST_F(ModelDownloaderTest, ReplacingAFileWritesItsNewSidecar)
@@ -221,7 +245,13 @@ TEST_F(ModelDownloaderTest, FailuresAfterARedirectAreNotReportedAsItsStatus)
     const auto request = [&](const QString &path) {
         return ModelDownloader::Request{TaskDescription{path, QString(64, 'a'), folder}.text(), host.url("/files/" + path), 3};
     };
-    std::optional<Event> end;
+    // A redirect to itself, without end: never a file.
+    host.serve("/files/loop.bin", PackageHost::Response::redirect(host.url("/files/loop.bin").toEncoded()));
+    downloader->start(request("loop.bin"));
+    std::optional<Event> end = outcome("loop.bin");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->reason, Reason::damaged()) << int(end->reason.which()) << " " << end->message.toStdString();
+    EXPECT_LE(host.requestsFor("/files/loop.bin").size(), 60);
     // A redirect to https on a host that speaks no TLS: the connection fails, not the server.
     const QByteArray https = QStringLiteral("https://127.0.0.1:%1/files/plain.bin").arg(host.port()).toUtf8();
     host.serve("/files/tls.bin", PackageHost::Response::redirect(https));
@@ -394,19 +424,83 @@ TEST(DownloadStorage, AFullDiskIsReportedWithTheSystemsText)
     }
 }
 
-TEST_F(ModelDownloaderTest, AFileLargerThanTheFreeStorageFailsBeforeAnyRequest)
+TEST_F(ModelDownloaderTest, AFileThatDoesNotFitInTheFreeStorageFailsBeforeAnyRequest)
+{
+    const auto disk = std::make_shared<WatchedDisk>(1000);
+    auto downloader = make(disk);
+    const auto expectNoSpace = [&](const QString &path) {
+        const std::optional<Event> end = outcome(path);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->kind, Event::Kind::failed);
+        EXPECT_EQ(end->reason, Event::Reason::noSpace());
+        EXPECT_EQ(end->message, "not enough storage");
+        EXPECT_TRUE(host.requestsFor("/files/" + path).isEmpty());
+    };
+    // A terabyte promised where a kilobyte is free.
+    downloader->start(serve("huge.bin", PackageHost::Response::ok("abc"), std::nullopt, PackageManifest::kMaxFileBytes));
+    expectNoSpace("huge.bin");
+    // Two files that fit one at a time but not together: the second one does not start.
+    downloader->start(serve("a.bin", PackageHost::Response::ok(QByteArray(600, 'a')).stalledAfter(1)));
+    downloader->start(serve("b.bin", PackageHost::Response::ok(QByteArray(600, 'b'))));
+    expectNoSpace("b.bin");
+    EXPECT_EQ(downloader->activePaths(), QStringList{"a.bin"});
+    downloader->cancelAll();
+}
+
+TEST_F(ModelDownloaderTest, ManyFilesRunAFewAtATimeAndEachLaterOneStartsWhenOneEnds)
 {
     auto downloader = make();
-    const qint64 available = QStorageInfo(folder).bytesAvailable();
-    ASSERT_LT(available, PackageManifest::kMaxFileBytes);
-    downloader->start(serve("huge.bin", PackageHost::Response::ok("abc"), std::nullopt, available + (qint64(1) << 30)));
-    const std::optional<Event> end = outcome("huge.bin");
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->kind, Event::Kind::failed);
-    EXPECT_EQ(end->reason, Event::Reason::noSpace());
-    EXPECT_EQ(end->message, "not enough storage");
-    EXPECT_TRUE(host.requests().isEmpty());
+    for (int i = 0; i < 20; ++i)
+        downloader->start(serve(QStringLiteral("s%1.bin").arg(i), PackageHost::Response::ok("abcd").stalledAfter(1)));
+    EXPECT_EQ(downloader->activePaths().size(), 20);
+    EXPECT_TRUE(host.requests().isEmpty()) << "requests made inside start()";
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return host.requests().size() == int(ModelDownloader::kRunning); }));
+    // Suspending a running one makes room for the next in line; a waiting one makes none.
+    downloader->suspend("s19.bin");
+    downloader->suspend("s0.bin");
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return host.requests().size() == int(ModelDownloader::kRunning) + 1; }));
+    EXPECT_EQ(host.requestsFor("/files/s6.bin").size(), 1);
+    EXPECT_EQ(downloader->activePaths().size(), 18);
+    EXPECT_FALSE(downloader->activePaths().contains("s19.bin"));
+    downloader->cancelAll();
+}
+
+TEST_F(ModelDownloaderTest, ManyFilesShareTaskListWritesAndTheWaitingOnesSurviveTheProcess)
+{
+    // Time stands still: every change after the first write waits for the gap between writes.
+    const auto time = std::make_shared<VirtualTime>();
+    scheduler = time;
+    const auto disk = std::make_shared<WatchedDisk>();
+    constexpr int kFiles = 300, kArriving = 100;
+    const auto name = [](int i) { return QStringLiteral("f%1.bin").arg(i); };
+    const auto finished = [&] {
+        return std::count_if(events.begin(), events.end(), [](const Event &e) { return e.kind == Event::Kind::finished; });
+    };
+    {
+        // The first hundred arrive; the host holds back the rest.
+        auto downloader = make(disk);
+        for (int i = 0; i < kFiles; ++i) {
+            auto body = PackageHost::Response::ok(QByteArray::number(i));
+            downloader->start(serve(name(i), i < kArriving ? std::move(body) : std::move(body).stalledAfter(0)));
+        }
+        EXPECT_EQ(downloader->activePaths().size(), kFiles);
+        ASSERT_TRUE(quendal::testing::waitUntil([&] { return finished() == kArriving; }, 60000));
+        EXPECT_EQ(disk->writes, 1);
+        time->advance(ModelDownloader::kListWriteGap);
+        ASSERT_TRUE(quendal::testing::waitUntil([&] { return disk->writes == 2; }));
+        const std::vector<DownloadRecord> listed = DownloadTaskList(folder).load();
+        EXPECT_EQ(listed.size(), std::size_t(kFiles - kArriving));
+        EXPECT_TRUE(std::all_of(listed.begin(), listed.end(), [](const DownloadRecord &r) { return r.active; }));
+    }
+    // The end of the process lists every file not yet installed; the next one fetches them.
+    for (int i = kArriving; i < kFiles; ++i)
+        serve(name(i), PackageHost::Response::ok(QByteArray::number(i)));
+    events.clear();
+    auto downloader = make(disk);
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return finished() == kFiles - kArriving; }, 60000));
     EXPECT_TRUE(downloader->activePaths().isEmpty());
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_EQ(read(name(i)), QByteArray::number(i)) << i;
 }
 
 TEST_F(ModelDownloaderTest, TransfersStartedTogetherAreListedInOneWrite)
@@ -439,7 +533,7 @@ TEST_F(ModelDownloaderTest, CancelAllEndsEverythingSilentlyAndDropsResumeData)
     quendal::testing::spin(400);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(partials().isEmpty());
-    EXPECT_EQ(read(DownloadTaskList::kFileName), "[]");
+    EXPECT_TRUE(quendal::testing::waitUntil([&] { return read(DownloadTaskList::kFileName) == "[]"; }));
 }
 
 TEST(ModelDownloaderClassify, ErrorsMapToReasons)

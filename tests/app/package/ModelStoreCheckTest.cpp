@@ -160,8 +160,8 @@ TEST_F(ModelStoreCheckTest, ADownloadThatSurvivedARestartIsJoined)
     EXPECT_TRUE(env.logLines().contains("package de: resuming, 3 files missing, 1 running"));
     EXPECT_TRUE(store->state().is(State::Case::downloading)) << store->state().text().toStdString();
     EXPECT_EQ(store->state().total(), kA1Bytes);
-    EXPECT_EQ(host.requestsFor("/files/PhonemeRecognizer.pt").size(), 1); // joined, not started twice
     ASSERT_TRUE(waitForState(*store, State::Case::ready));
+    EXPECT_EQ(host.requestsFor("/files/PhonemeRecognizer.pt").size(), 1); // joined, not started twice
     EXPECT_EQ(calls, (std::vector<std::string>{"compileModel"}));
 }
 

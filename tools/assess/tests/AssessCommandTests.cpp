@@ -108,6 +108,12 @@ TEST(AssessCommand, theModelIsPreparedOnceAndAgainOnlyWhenItsFileChanges)
     fs::last_write_time(model, fs::last_write_time(model) + std::chrono::seconds(5));
     assessTake(kTake, "Guten Morgen", package, folder(cache));
     EXPECT_EQ(entries().size(), 2u);
+
+    // A package the app installed holds its prepared model: that one is used, nothing prepared.
+    fs::copy_file(prepared, package / "PhonemeRecognizer.prepared.pt");
+    const QTemporaryDir emptyCache;
+    EXPECT_EQ(verdicts(assessTake(kTake, "Guten Morgen", package, folder(emptyCache))), first);
+    EXPECT_TRUE(fs::is_empty(folder(emptyCache)));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quendal
@@ -204,7 +205,7 @@ Rectangle {
             visible: root.pages.length === 0
             anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
             colors: root.colors
-            onIsPresentedChanged: if (isPresented) { isPresented = false; root.showSettings = true }
+            onClicked: root.showSettings = true
         }
         T.AbstractButton {
             objectName: "way.back"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quendal
@@ -137,7 +138,7 @@ Rectangle {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             colors: root.colors
-            onIsPresentedChanged: if (isPresented) { isPresented = false; progressModel.showVoiceSettings = true }
+            onClicked: progressModel.showVoiceSettings = true
         }
         T.AbstractButton {
             id: back

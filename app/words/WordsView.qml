@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -130,7 +131,7 @@ Rectangle {
                 trailing: [
                     SettingsToolbarButton {
                         colors: root.colors
-                        onIsPresentedChanged: if (isPresented) { root.showSettings = true; isPresented = false }
+                        onClicked: root.showSettings = true
                     }
                 ]
 

@@ -13,15 +13,15 @@ class CardPicture : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // A file or resource ("qrc:/resources/lang-de.jpg").
-    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged FINAL)
     // The radius of the two top corners.
-    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged FINAL)
     // The radius of the two bottom corners (square by default: the card's text follows).
-    Q_PROPERTY(qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY radiusChanged)
+    Q_PROPERTY(qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY radiusChanged FINAL)
     // 1 keeps the colours, 0 gives grey.
-    Q_PROPERTY(qreal saturation READ saturation WRITE setSaturation NOTIFY saturationChanged)
+    Q_PROPERTY(qreal saturation READ saturation WRITE setSaturation NOTIFY saturationChanged FINAL)
     // Whether the source was read.
-    Q_PROPERTY(bool loaded READ loaded NOTIFY sourceChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY sourceChanged FINAL)
 
 public:
     explicit CardPicture(QQuickItem *parent = nullptr);

@@ -8,7 +8,7 @@ namespace quendal {
 class ScreenReader : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)
+    Q_PROPERTY(bool active READ isActive NOTIFY activeChanged FINAL)
 
 public:
     using QObject::QObject;

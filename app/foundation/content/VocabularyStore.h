@@ -31,15 +31,15 @@ class VocabularyStore : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The app's services make the vocabulary store.")
     // Whether the vocabulary file has been loaded (it never is when missing or unreadable).
-    Q_PROPERTY(bool hasVocabulary READ hasVocabulary NOTIFY vocabularyChanged)
+    Q_PROPERTY(bool hasVocabulary READ hasVocabulary NOTIFY vocabularyChanged FINAL)
     // True from construction until the first load (vocabulary and translations) has finished.
-    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged FINAL)
     // The native (translation) language's code; empty for none. A write changes only the property.
-    Q_PROPERTY(QString languageCode READ languageCode WRITE setLanguageCode NOTIFY languageCodeChanged)
+    Q_PROPERTY(QString languageCode READ languageCode WRITE setLanguageCode NOTIFY languageCodeChanged FINAL)
     // Whether the learner has chosen a native language. A write changes only the property.
-    Q_PROPERTY(bool languageChosen READ languageChosen WRITE setLanguageChosen NOTIFY languageChosenChanged)
+    Q_PROPERTY(bool languageChosen READ languageChosen WRITE setLanguageChosen NOTIFY languageChosenChanged FINAL)
     // Native-language codes the learning language has a translation file for, in the built-in order.
-    Q_PROPERTY(QStringList translatedCodes READ translatedCodes NOTIFY translatedCodesChanged)
+    Q_PROPERTY(QStringList translatedCodes READ translatedCodes NOTIFY translatedCodesChanged FINAL)
 
 public:
     static constexpr int kSearchLimit = 40;

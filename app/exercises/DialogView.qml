@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -97,10 +98,11 @@ Rectangle {
                             model: root.exercise.lines
                             delegate: Rectangle {
                                 id: bubble
-                                readonly property bool learner: model.learner
-                                readonly property bool current: model.current
+                                required property var model
+                                readonly property bool learner: bubble.model.learner
+                                readonly property bool current: bubble.model.current
                                 readonly property bool spokenHere: learner && current && !root.exercise.silent
-                                objectName: "dialog.line." + model.position
+                                objectName: "dialog.line." + bubble.model.position
                                 x: learner ? 24 : 0
                                 width: column.width - 24
                                 height: content.height + 28
@@ -124,13 +126,13 @@ Rectangle {
                                             systemImage: "speaker.wave.2.fill"
                                             colors: root.colors
                                             Accessible.name: qsTr("Play")
-                                            onClicked: root.exercise.hear(model.position)
+                                            onClicked: root.exercise.hear(bubble.model.position)
                                         }
                                         Column {
                                             width: parent.width - 40
                                             spacing: 4
                                             Text {
-                                                text: model.name
+                                                text: bubble.model.name
                                                 font.pixelSize: TextStyle.caption
                                                 font.weight: Font.DemiBold
                                                 color: root.colors.inkTertiary
@@ -139,7 +141,7 @@ Rectangle {
                                                 width: parent.width
                                                 wrapMode: Text.WordWrap
                                                 horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
-                                                text: model.text
+                                                text: bubble.model.text
                                                 font.pixelSize: bubble.learner && bubble.current ? TextStyle.title3 : TextStyle.body
                                                 font.weight: bubble.learner && bubble.current ? Font.DemiBold : Font.Normal
                                                 color: root.colors.ink
@@ -148,7 +150,7 @@ Rectangle {
                                                 visible: text !== ""
                                                 width: parent.width
                                                 wrapMode: Text.WordWrap
-                                                text: model.hint
+                                                text: bubble.model.hint
                                                 font.pixelSize: TextStyle.footnote
                                                 color: root.colors.goldInk
                                             }
@@ -158,34 +160,34 @@ Rectangle {
                                             size: 32
                                             systemImage: "ear.fill"
                                             colors: root.colors
-                                            Accessible.name: qsTr("Hear the model")
-                                            onClicked: root.exercise.hear(model.position)
+                                            Accessible.name: qsTr("Hear the bubble.model")
+                                            onClicked: root.exercise.hear(bubble.model.position)
                                         }
                                     }
                                     Column {
-                                        objectName: model.hasOutcome ? "dialog.result" : ""
-                                        visible: model.hasOutcome
+                                        objectName: bubble.model.hasOutcome ? "dialog.result" : ""
+                                        visible: bubble.model.hasOutcome
                                         width: parent.width
                                         spacing: 4
                                         Loader {
                                             width: parent.width
-                                            active: model.hasOutcome && model.sounds !== null
+                                            active: bubble.model.hasOutcome && bubble.model.sounds !== null
                                             sourceComponent: SoundRowView {
-                                                row: model.sounds
+                                                row: bubble.model.sounds
                                                 colors: root.colors
                                             }
                                         }
                                         Text {
                                             width: parent.width
                                             wrapMode: Text.WordWrap
-                                            text: model.outcomeMessage
+                                            text: bubble.model.outcomeMessage
                                             font.pixelSize: TextStyle.footnote
                                             font.weight: Font.DemiBold
-                                            color: root.colors[model.outcomeTone]
+                                            color: root.colors[bubble.model.outcomeTone]
                                         }
                                     }
                                     CheckHint {
-                                        visible: bubble.spokenHere && !model.hasOutcome
+                                        visible: bubble.spokenHere && !bubble.model.hasOutcome
                                         width: parent.width
                                         check: root.exercise.mic.check
                                         colors: root.colors

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -163,14 +164,16 @@ Item {
                     Repeater {
                         model: root.exercise.offered
                         delegate: AnswerButtonStyle {
-                            objectName: "grammar.chunk." + model.piece
+                            id: chunk
+                            required property var model
+                            objectName: "grammar.chunk." + chunk.model.piece
                             // A piece longer than the line wraps inside its button.
                             width: Math.min(implicitWidth, offeredFlow.width)
-                            text: model.text
+                            text: chunk.model.text
                             font.pixelSize: TextStyle.title3
                             font.weight: Font.DemiBold
                             colors: root.colors
-                            onClicked: root.exercise.placeChunk(model.piece)
+                            onClicked: root.exercise.placeChunk(chunk.model.piece)
                         }
                     }
                 }
@@ -253,15 +256,17 @@ Item {
             Repeater {
                 model: root.exercise.options
                 delegate: AnswerButtonStyle {
-                    objectName: "grammar.answer." + model.option
+                    id: answer
+                    required property var model
+                    objectName: "grammar.answer." + answer.model.option
                     width: root.exercise.optionsInGrid ? (options.width - 10) / 2 : options.width
-                    text: model.text
+                    text: answer.model.text
                     font.pixelSize: TextStyle.title3
                     font.weight: Font.DemiBold
                     enabled: !root.exercise.answered
-                    answerState: model.state
+                    answerState: answer.model.state
                     colors: root.colors
-                    onClicked: root.exercise.pick(model.option)
+                    onClicked: root.exercise.pick(answer.model.option)
                 }
             }
         }

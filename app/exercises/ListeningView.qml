@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -119,10 +120,12 @@ Rectangle {
                                     Repeater {
                                         model: root.exercise.sentences
                                         delegate: Rectangle {
+                                            id: bar
+                                            required property var model
                                             width: (parent.width - 6 * (root.exercise.sentences.count - 1)) / Math.max(1, root.exercise.sentences.count)
                                             height: 8
                                             radius: 4
-                                            color: model.lit ? root.colors.accent : root.colors.secondaryFill
+                                            color: bar.model.lit ? root.colors.accent : root.colors.secondaryFill
                                         }
                                     }
                                 }
@@ -137,14 +140,16 @@ Rectangle {
                                 Repeater {
                                     model: root.exercise.reveal ? root.exercise.sentences : null
                                     delegate: Text {
-                                        objectName: "listening.sentence." + model.position
+                                        id: sentenceText
+                                        required property var model
+                                        objectName: "listening.sentence." + sentenceText.model.position
                                         width: parent.width
                                         wrapMode: Text.WordWrap
                                         horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
-                                        text: model.text
+                                        text: sentenceText.model.text
                                         font.pixelSize: TextStyle.body
                                         color: root.colors.ink
-                                        TapHandler { onTapped: root.exercise.playSentence(model.position) }
+                                        TapHandler { onTapped: root.exercise.playSentence(sentenceText.model.position) }
                                     }
                                 }
                             }

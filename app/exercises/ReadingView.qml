@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -91,11 +92,13 @@ Rectangle {
                                 Repeater {
                                     model: root.exercise.sentences
                                     delegate: Rectangle {
-                                        objectName: "reading.sentence." + model.number
+                                        id: sentenceRow
+                                        required property var model
+                                        objectName: "reading.sentence." + sentenceRow.model.number
                                         width: parent.width
                                         height: sentence.implicitHeight + 6
                                         radius: 8
-                                        color: model.lit ? root.colors.accentSoft : "transparent"
+                                        color: sentenceRow.model.lit ? root.colors.accentSoft : "transparent"
                                         Text {
                                             id: sentence
                                             x: 6
@@ -103,11 +106,11 @@ Rectangle {
                                             width: parent.width - 12
                                             wrapMode: Text.WordWrap
                                             horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
-                                            text: model.text
+                                            text: sentenceRow.model.text
                                             font.pixelSize: TextStyle.body
                                             color: root.colors.ink
                                         }
-                                        TapHandler { onTapped: root.exercise.playSentence(model.position) }
+                                        TapHandler { onTapped: root.exercise.playSentence(sentenceRow.model.position) }
                                     }
                                 }
                             }
@@ -130,11 +133,13 @@ Rectangle {
                                 Repeater {
                                     model: root.exercise.glossary
                                     delegate: Row {
+                                        id: gloss
+                                        required property var model
                                         width: parent.width
                                         spacing: 8
                                         Text {
                                             width: Math.max(90, implicitWidth)
-                                            text: model.word
+                                            text: gloss.model.word
                                             font.pixelSize: TextStyle.subheadline
                                             font.weight: Font.DemiBold
                                             color: root.colors.ink
@@ -142,7 +147,7 @@ Rectangle {
                                         Text {
                                             width: parent.width - Math.max(90, parent.children[0].implicitWidth) - 8
                                             wrapMode: Text.WordWrap
-                                            text: model.meaning
+                                            text: gloss.model.meaning
                                             font.pixelSize: TextStyle.subheadline
                                             color: root.colors.inkSecondary
                                         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -110,20 +111,22 @@ Rectangle {
         Repeater {
             model: ["der", "die", "das"]
             AnswerButtonStyle {
-                objectName: "article." + modelData
+                id: articleButton
+                required property var modelData
+                objectName: "article." + articleButton.modelData
                 width: (buttons.width - 20) / 3
-                text: modelData
+                text: articleButton.modelData
                 font.pixelSize: TextStyle.title2
                 font.weight: Font.Black
                 enabled: !root.isPicked
-                answerState: root.isPicked ? root.step.buttonState(modelData) : "idle"
+                answerState: root.isPicked ? root.step.buttonState(articleButton.modelData) : "idle"
                 colors: root.colors
-                onClicked: root.step.pickName(modelData)
+                onClicked: root.step.pickName(articleButton.modelData)
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 18; rightMargin: 18; bottomMargin: 6 }
                     height: 4
                     radius: 2
-                    color: root.colors.articleColor(modelData)
+                    color: root.colors.articleColor(articleButton.modelData)
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -71,18 +72,7 @@ Rectangle {
             }
         }
         section.property: "section"
-        section.delegate: Text {
-            required property string section
-            width: list.width - 32
-            topPadding: 16
-            bottomPadding: 6
-            leftPadding: 4
-            text: section
-            font.pixelSize: TextStyle.footnote
-            font.weight: Font.DemiBold
-            font.capitalization: Font.AllUppercase
-            color: root.colors.inkSecondary
-        }
+        section.delegate: SoundSectionHeading {}
         delegate: CardPressStyle {
             id: row
             required property string id

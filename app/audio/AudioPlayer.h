@@ -25,16 +25,16 @@ class AudioPlayer : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A screen makes its own audio player.")
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged FINAL)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
     // Seconds into the file, or undefined while no position is known.
-    Q_PROPERTY(QVariant currentTime READ currentTimeForViews NOTIFY currentTimeChanged FINAL)
-    Q_PROPERTY(double segmentStart READ segmentStart NOTIFY segmentStartChanged FINAL)
-    Q_PROPERTY(float rate READ rate WRITE setRate NOTIFY rateChanged FINAL)
-    Q_PROPERTY(double padding READ padding WRITE setPadding NOTIFY paddingChanged FINAL)
-    Q_PROPERTY(bool loop READ loop NOTIFY loopChanged FINAL)
+    Q_PROPERTY(QVariant currentTime READ currentTimeForViews NOTIFY currentTimeChanged)
+    Q_PROPERTY(double segmentStart READ segmentStart NOTIFY segmentStartChanged)
+    Q_PROPERTY(float rate READ rate WRITE setRate NOTIFY rateChanged)
+    Q_PROPERTY(double padding READ padding WRITE setPadding NOTIFY paddingChanged)
+    Q_PROPERTY(bool loop READ loop NOTIFY loopChanged)
     // [start, end] in seconds of the latest playback, or undefined.
-    Q_PROPERTY(QVariant currentRange READ currentRangeForViews NOTIFY currentRangeChanged FINAL)
-    Q_PROPERTY(double duration READ duration NOTIFY fileChanged FINAL)
+    Q_PROPERTY(QVariant currentRange READ currentRangeForViews NOTIFY currentRangeChanged)
+    Q_PROPERTY(double duration READ duration NOTIFY fileChanged)
 
 public:
     struct TimeRange {

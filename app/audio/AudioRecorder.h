@@ -27,10 +27,10 @@ class SampleConverter;
 
 class AudioRecorder : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString state READ stateText NOTIFY stateChanged FINAL)
-    Q_PROPERTY(double levelDBFS READ levelDBFS NOTIFY levelDBFSChanged FINAL)
-    Q_PROPERTY(double peakDBFS READ peakDBFS NOTIFY peakDBFSChanged FINAL)
-    Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged FINAL)
+    Q_PROPERTY(QString state READ stateText NOTIFY stateChanged)
+    Q_PROPERTY(double levelDBFS READ levelDBFS NOTIFY levelDBFSChanged)
+    Q_PROPERTY(double peakDBFS READ peakDBFS NOTIFY peakDBFSChanged)
+    Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
 
 public:
     static constexpr int kSampleRate = 16000;

@@ -36,16 +36,16 @@ class ReferenceLibrary : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The package store owns the reference library.")
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged FINAL)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
     // Seconds into the word, or undefined while no position is known.
-    Q_PROPERTY(QVariant currentTime READ currentTimeForViews NOTIFY currentTimeChanged FINAL)
-    Q_PROPERTY(double segmentStart READ segmentStart NOTIFY segmentStartChanged FINAL)
-    Q_PROPERTY(float rate READ rate WRITE setRate NOTIFY rateChanged FINAL)
-    Q_PROPERTY(bool managesSession READ managesSession WRITE setManagesSession NOTIFY managesSessionChanged FINAL)
+    Q_PROPERTY(QVariant currentTime READ currentTimeForViews NOTIFY currentTimeChanged)
+    Q_PROPERTY(double segmentStart READ segmentStart NOTIFY segmentStartChanged)
+    Q_PROPERTY(float rate READ rate WRITE setRate NOTIFY rateChanged)
+    Q_PROPERTY(bool managesSession READ managesSession WRITE setManagesSession NOTIFY managesSessionChanged)
     // Credits, one row per clip (voice) with the roles word, author, license and url, sorted for
     // the user's locale and keyed by word; they follow every load.
-    Q_PROPERTY(quendal::RecordListModel *clipCredits READ clipCreditModel CONSTANT FINAL)
-    Q_PROPERTY(quendal::RecordListModel *voiceCredits READ voiceCreditModel CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *clipCredits READ clipCreditModel CONSTANT)
+    Q_PROPERTY(quendal::RecordListModel *voiceCredits READ voiceCreditModel CONSTANT)
 
 public:
     // A stretch of a word's recording in seconds, start ≤ end.

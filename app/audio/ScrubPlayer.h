@@ -19,9 +19,9 @@ class ScrubPlayer : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The practice screen makes its scrub player.")
-    Q_PROPERTY(bool isScrubbing READ isScrubbing NOTIFY isScrubbingChanged FINAL)
+    Q_PROPERTY(bool isScrubbing READ isScrubbing NOTIFY isScrubbingChanged)
     // Seconds; refreshed 30 times a second while scrubbing, kept after a drag.
-    Q_PROPERTY(double position READ position NOTIFY positionChanged FINAL)
+    Q_PROPERTY(double position READ position NOTIFY positionChanged)
 
 public:
     static constexpr std::chrono::milliseconds kPauseDelay{150};

@@ -15,11 +15,11 @@ namespace quendal {
 class CorrectionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString base READ base WRITE setBase NOTIFY baseChanged FINAL)
-    Q_PROPERTY(QString right READ right WRITE setRight NOTIFY rightChanged FINAL)
+    Q_PROPERTY(QString base READ base WRITE setBase NOTIFY baseChanged)
+    Q_PROPERTY(QString right READ right WRITE setRight NOTIFY rightChanged)
     // Rows of each side: position, text (the word as written) and changed.
-    Q_PROPERTY(quendal::RecordListModel *wrongWords READ wrongWords CONSTANT FINAL)
-    Q_PROPERTY(quendal::RecordListModel *rightWords READ rightWords CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *wrongWords READ wrongWords CONSTANT)
+    Q_PROPERTY(quendal::RecordListModel *rightWords READ rightWords CONSTANT)
 
 public:
     explicit CorrectionModel(QObject *parent = nullptr);

@@ -19,7 +19,7 @@ class GrammarListModel : public QObject {
     QML_ELEMENT
     // Rows: id, level (its code, the section), title, term, symbol, tone (a palette colour name)
     // and counter ("2/3"; empty before the first round).
-    Q_PROPERTY(quendal::RecordListModel *topics READ topics CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *topics READ topics CONSTANT)
 
 public:
     static constexpr int kSolidRounds = 3;

@@ -17,17 +17,17 @@ class ListeningModel : public TextExercise {
     Q_OBJECT
     QML_ELEMENT
     // Input of open(): the listening text to load from the content store.
-    Q_PROPERTY(QString textId MEMBER m_textId NOTIFY textIdChanged FINAL)
-    Q_PROPERTY(QString scene READ scene NOTIFY textChanged FINAL)
-    Q_PROPERTY(QString speakerName READ speakerName NOTIFY textChanged FINAL)
-    Q_PROPERTY(int spokenCount READ spokenCount NOTIFY progressChanged FINAL)
+    Q_PROPERTY(QString textId MEMBER m_textId NOTIFY textIdChanged)
+    Q_PROPERTY(QString scene READ scene NOTIFY textChanged)
+    Q_PROPERTY(QString speakerName READ speakerName NOTIFY textChanged)
+    Q_PROPERTY(int spokenCount READ spokenCount NOTIFY progressChanged)
     // The learner has gone on to the questions.
-    Q_PROPERTY(bool listened READ listened NOTIFY progressChanged FINAL)
+    Q_PROPERTY(bool listened READ listened NOTIFY progressChanged)
     // The text is shown (at the finish).
-    Q_PROPERTY(bool reveal READ reveal NOTIFY progressChanged FINAL)
+    Q_PROPERTY(bool reveal READ reveal NOTIFY progressChanged)
     // "To the questions" goes on by itself: the whole text has been heard.
-    Q_PROPERTY(bool questionsArmed READ questionsArmed NOTIFY progressChanged FINAL)
-    Q_PROPERTY(double questionsSeconds READ questionsSeconds CONSTANT FINAL)
+    Q_PROPERTY(bool questionsArmed READ questionsArmed NOTIFY progressChanged)
+    Q_PROPERTY(double questionsSeconds READ questionsSeconds CONSTANT)
 
 public:
     static constexpr std::chrono::milliseconds kLead{300};

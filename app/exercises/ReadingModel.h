@@ -22,13 +22,13 @@ class ReadingModel : public TextExercise {
     Q_OBJECT
     QML_ELEMENT
     // Input of open(): the reading text to load from the content store.
-    Q_PROPERTY(QString textId MEMBER m_textId NOTIFY textIdChanged FINAL)
-    Q_PROPERTY(QString kind READ kind NOTIFY textChanged FINAL)
+    Q_PROPERTY(QString textId MEMBER m_textId NOTIFY textIdChanged)
+    Q_PROPERTY(QString kind READ kind NOTIFY textChanged)
     // Rows: word, meaning.
-    Q_PROPERTY(quendal::RecordListModel *glossary READ glossary CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *glossary READ glossary CONSTANT)
     // A sentence is being read: the header offers "Stop".
-    Q_PROPERTY(bool reading READ reading NOTIFY currentChanged FINAL)
-    Q_PROPERTY(bool showQuestions READ showQuestions NOTIFY stepChanged FINAL)
+    Q_PROPERTY(bool reading READ reading NOTIFY currentChanged)
+    Q_PROPERTY(bool showQuestions READ showQuestions NOTIFY stepChanged)
 
 public:
     static constexpr std::chrono::milliseconds kSentenceGap{300};

@@ -28,25 +28,25 @@ class PlacementViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // "waiting", "question", "result" or "unavailable".
-    Q_PROPERTY(QString state READ state NOTIFY changed FINAL)
-    Q_PROPERTY(int index READ index NOTIFY changed FINAL)
-    Q_PROPERTY(int count READ count NOTIFY changed FINAL)
+    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(int index READ index NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
     // index / max(count, 1).
-    Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
     // "Question 3 of 24".
-    Q_PROPERTY(QString counter READ counter NOTIFY changed FINAL)
+    Q_PROPERTY(QString counter READ counter NOTIFY changed)
     // The current item's level code.
-    Q_PROPERTY(QString level READ level NOTIFY changed FINAL)
+    Q_PROPERTY(QString level READ level NOTIFY changed)
     // The card's sentence, gaps drawn as two full-width low lines.
-    Q_PROPERTY(QString text READ text NOTIFY changed FINAL)
-    Q_PROPERTY(QString prompt READ prompt NOTIFY changed FINAL)
-    Q_PROPERTY(QStringList options READ options NOTIFY changed FINAL)
-    Q_PROPERTY(bool answered READ answered NOTIFY changed FINAL)
-    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY changed FINAL)
-    Q_PROPERTY(QString resultCode READ resultCode NOTIFY changed FINAL)
-    Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY changed FINAL)
-    Q_PROPERTY(QString resultDetail READ resultDetail NOTIFY changed FINAL)
-    Q_PROPERTY(QString scoreLine READ scoreLine NOTIFY changed FINAL)
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(QString prompt READ prompt NOTIFY changed)
+    Q_PROPERTY(QStringList options READ options NOTIFY changed)
+    Q_PROPERTY(bool answered READ answered NOTIFY changed)
+    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY changed)
+    Q_PROPERTY(QString resultCode READ resultCode NOTIFY changed)
+    Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY changed)
+    Q_PROPERTY(QString resultDetail READ resultDetail NOTIFY changed)
+    Q_PROPERTY(QString scoreLine READ scoreLine NOTIFY changed)
 
 public:
     static constexpr char kPlacementDoneKey[] = "placementDone";

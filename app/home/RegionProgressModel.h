@@ -14,12 +14,12 @@ class RegionProgressModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Region raw value → share learned (0…1); a missing region counts as 0.
-    Q_PROPERTY(QVariantMap share READ share WRITE setShare NOTIFY shareChanged FINAL)
-    Q_PROPERTY(int streak READ streak WRITE setStreak NOTIFY streakChanged FINAL)
+    Q_PROPERTY(QVariantMap share READ share WRITE setShare NOTIFY shareChanged)
+    Q_PROPERTY(int streak READ streak WRITE setStreak NOTIFY streakChanged)
     // Rows in region order: kind, name, night, value (the ring's arc, 0…1), active, figure
     // ("38%", "5 d"), accessibleLabel.
-    Q_PROPERTY(quendal::RecordListModel *rows READ rows CONSTANT FINAL)
-    Q_PROPERTY(qreal inactiveSaturation READ inactiveSaturation CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *rows READ rows CONSTANT)
+    Q_PROPERTY(qreal inactiveSaturation READ inactiveSaturation CONSTANT)
 
 public:
     // The saturation of a region the learner has not started.

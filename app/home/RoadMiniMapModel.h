@@ -19,25 +19,25 @@ class RoadMiniMapModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // A region kind's raw value; any other text is drawn as a region without a road.
-    Q_PROPERTY(QString region READ region WRITE setRegion NOTIFY inputChanged FINAL)
-    Q_PROPERTY(int gateCount READ gateCount WRITE setGateCount NOTIFY inputChanged FINAL)
+    Q_PROPERTY(QString region READ region WRITE setRegion NOTIFY inputChanged)
+    Q_PROPERTY(int gateCount READ gateCount WRITE setGateCount NOTIFY inputChanged)
     // One entry per finished gate in gate order, each a map with "passed" and "heartSpent".
-    Q_PROPERTY(QVariantList attempts READ attempts WRITE setAttempts NOTIFY inputChanged FINAL)
+    Q_PROPERTY(QVariantList attempts READ attempts WRITE setAttempts NOTIFY inputChanged)
     // The gate the car is heading for (0-based).
-    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY inputChanged FINAL)
-    Q_PROPERTY(bool finished READ finished WRITE setFinished NOTIFY inputChanged FINAL)
-    Q_PROPERTY(QSizeF size READ size WRITE setSize NOTIFY inputChanged FINAL)
+    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY inputChanged)
+    Q_PROPERTY(bool finished READ finished WRITE setFinished NOTIFY inputChanged)
+    Q_PROPERTY(QSizeF size READ size WRITE setSize NOTIFY inputChanged)
 
     // The road as view points; empty for a road of fewer than two points.
-    Q_PROPERTY(QVariantList road READ road NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(QVariantList road READ road NOTIFY layoutChanged)
     // Rows: index, cx, cy (the dot's centre), outcome ("passed", "trouble" for a heart spent or no accepted attempt,
     // "open" for a gate not reached).
-    Q_PROPERTY(quendal::RecordListModel *gates READ gates CONSTANT FINAL)
-    Q_PROPERTY(QPointF flag READ flag NOTIFY layoutChanged FINAL)
-    Q_PROPERTY(QPointF car READ car NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(quendal::RecordListModel *gates READ gates CONSTANT)
+    Q_PROPERTY(QPointF flag READ flag NOTIFY layoutChanged)
+    Q_PROPERTY(QPointF car READ car NOTIFY layoutChanged)
     // The car faces towards larger x there (its symbol faces the other way).
-    Q_PROPERTY(bool carMirrored READ carMirrored NOTIFY layoutChanged FINAL)
-    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool carMirrored READ carMirrored NOTIFY layoutChanged)
+    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY layoutChanged)
 
 public:
     explicit RoadMiniMapModel(QObject *parent = nullptr);

@@ -21,24 +21,24 @@ namespace quendal {
 class WelcomeViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY vocabularyChanged FINAL)
-    Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY readinessChanged FINAL)
+    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY vocabularyChanged)
+    Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY readinessChanged)
     // The package store, for the video button.
-    Q_PROPERTY(QObject *models READ models WRITE setModels NOTIFY modelsChanged FINAL)
+    Q_PROPERTY(QObject *models READ models WRITE setModels NOTIFY modelsChanged)
     // "Continue with Türkçe", "Continue", or empty while no native language is known.
-    Q_PROPERTY(QString continueTitle READ continueTitle NOTIFY nativeChanged FINAL)
+    Q_PROPERTY(QString continueTitle READ continueTitle NOTIFY nativeChanged)
     // The button's text: the title, or "Choose your native language".
-    Q_PROPERTY(QString continueText READ continueText NOTIFY nativeChanged FINAL)
-    Q_PROPERTY(bool canContinue READ canContinue NOTIFY nativeChanged FINAL)
+    Q_PROPERTY(QString continueText READ continueText NOTIFY nativeChanged)
+    Q_PROPERTY(bool canContinue READ canContinue NOTIFY nativeChanged)
     // Rows code, title, detail, identifier, current: the five level cards, A1 first.
-    Q_PROPERTY(quendal::RecordListModel *levels READ levels CONSTANT FINAL)
-    Q_PROPERTY(QString packageFooter READ packageFooter NOTIFY readinessChanged FINAL)
+    Q_PROPERTY(quendal::RecordListModel *levels READ levels CONSTANT)
+    Q_PROPERTY(QString packageFooter READ packageFooter NOTIFY readinessChanged)
     // The package status's case name ("missing" … "ready"); empty without a readiness.
-    Q_PROPERTY(QString packageStateName READ packageStateName NOTIFY packageChanged FINAL)
+    Q_PROPERTY(QString packageStateName READ packageStateName NOTIFY packageChanged)
     // The bottom bar of the package step: the package action above "Continue without the
     // language package", or one button titled doneTitle.
-    Q_PROPERTY(bool offersPackageAction READ offersPackageAction NOTIFY packageChanged FINAL)
-    Q_PROPERTY(QString doneTitle READ doneTitle NOTIFY packageChanged FINAL)
+    Q_PROPERTY(bool offersPackageAction READ offersPackageAction NOTIFY packageChanged)
+    Q_PROPERTY(QString doneTitle READ doneTitle NOTIFY packageChanged)
 
 public:
     // The package step's bottom bar for a status: the package action above "Continue without

@@ -18,20 +18,20 @@ class WorldMapPicture : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // A region kind's raw value ("lake").
-    Q_PROPERTY(QString region READ region WRITE setRegion NOTIFY regionChanged FINAL)
+    Q_PROPERTY(QString region READ region WRITE setRegion NOTIFY regionChanged)
     // The frame's width ÷ height the cut is made for; 0: this item's own.
-    Q_PROPERTY(qreal ratio READ ratio WRITE setRatio NOTIFY ratioChanged FINAL)
-    Q_PROPERTY(qreal saturation READ saturation WRITE setSaturation NOTIFY saturationChanged FINAL)
-    Q_PROPERTY(bool circular READ circular WRITE setCircular NOTIFY circularChanged FINAL)
+    Q_PROPERTY(qreal ratio READ ratio WRITE setRatio NOTIFY ratioChanged)
+    Q_PROPERTY(qreal saturation READ saturation WRITE setSaturation NOTIFY saturationChanged)
+    Q_PROPERTY(bool circular READ circular WRITE setCircular NOTIFY circularChanged)
     // Rounds the two top corners (a picture heading a rounded card).
-    Q_PROPERTY(qreal topRadius READ topRadius WRITE setTopRadius NOTIFY topRadiusChanged FINAL)
-    Q_PROPERTY(qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY bottomRadiusChanged FINAL)
+    Q_PROPERTY(qreal topRadius READ topRadius WRITE setTopRadius NOTIFY topRadiusChanged)
+    Q_PROPERTY(qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY bottomRadiusChanged)
     // A built-in picture by file name ("header-sounds.jpg") drawn instead of a map region.
-    Q_PROPERTY(QString resourceName READ resourceName WRITE setResourceName NOTIFY resourceNameChanged FINAL)
+    Q_PROPERTY(QString resourceName READ resourceName WRITE setResourceName NOTIFY resourceNameChanged)
     // Stretch the cut to the item exactly instead of filling in proportion.
-    Q_PROPERTY(bool stretch READ stretch WRITE setStretch NOTIFY stretchChanged FINAL)
-    Q_PROPERTY(QColor fallbackColor READ fallbackColor WRITE setFallbackColor NOTIFY fallbackColorChanged FINAL)
-    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY pictureChanged FINAL)
+    Q_PROPERTY(bool stretch READ stretch WRITE setStretch NOTIFY stretchChanged)
+    Q_PROPERTY(QColor fallbackColor READ fallbackColor WRITE setFallbackColor NOTIFY fallbackColorChanged)
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY pictureChanged)
 
 public:
     explicit WorldMapPicture(QQuickItem *parent = nullptr);

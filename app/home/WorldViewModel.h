@@ -22,21 +22,21 @@ namespace quendal {
 class WorldViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY vocabularyChanged FINAL)
-    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY learningChanged FINAL)
-    Q_PROPERTY(QString worldId READ worldId WRITE setWorldId NOTIFY worldIdChanged FINAL)
+    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY vocabularyChanged)
+    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY learningChanged)
+    Q_PROPERTY(QString worldId READ worldId WRITE setWorldId NOTIFY worldIdChanged)
     // Whether the vocabulary has a world with that id.
-    Q_PROPERTY(bool found READ found NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QString title READ title NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool found READ found NOTIFY contentChanged)
+    Q_PROPERTY(QString title READ title NOTIFY contentChanged)
     // The region whose picture heads the screen: the world id when it names a region, else empty.
-    Q_PROPERTY(QString region READ region NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QString summary READ summary NOTIFY progressChanged FINAL)
-    Q_PROPERTY(qreal progress READ progress NOTIFY progressChanged FINAL)
+    Q_PROPERTY(QString region READ region NOTIFY contentChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY progressChanged)
+    Q_PROPERTY(qreal progress READ progress NOTIFY progressChanged)
     // Rows: id, title, wordCount ("12 words"), tiles (a list model of the topic's lessons with
     // rows id, number, done, stars, level, preview, accessibleLabel).
-    Q_PROPERTY(quendal::RecordListModel *topics READ topics CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *topics READ topics CONSTANT)
     // The lesson asked for and not yet closed; empty when none.
-    Q_PROPERTY(QString openLessonId READ openLessonId NOTIFY openLessonIdChanged FINAL)
+    Q_PROPERTY(QString openLessonId READ openLessonId NOTIFY openLessonIdChanged)
 
 public:
     explicit WorldViewModel(QObject *parent = nullptr);

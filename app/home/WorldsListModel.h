@@ -15,10 +15,10 @@ namespace quendal {
 class WorldsListModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY vocabularyChanged FINAL)
-    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY learningChanged FINAL)
+    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY vocabularyChanged)
+    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY learningChanged)
     // Rows: id, title, subtitle ("3 topics · 5 of 40 words learned").
-    Q_PROPERTY(quendal::RecordListModel *rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *rows READ rows CONSTANT)
 
 public:
     explicit WorldsListModel(QObject *parent = nullptr);

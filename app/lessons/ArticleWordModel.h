@@ -17,16 +17,16 @@ namespace quendal {
 class ArticleWordModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quendal::VocabularyStore *vocabulary READ vocabulary WRITE setVocabulary NOTIFY vocabularyChanged FINAL)
-    Q_PROPERTY(QString word READ word WRITE setWord NOTIFY wordChanged FINAL)
-    Q_PROPERTY(bool hideArticle READ hideArticle WRITE setHideArticle NOTIFY hideArticleChanged FINAL)
+    Q_PROPERTY(quendal::VocabularyStore *vocabulary READ vocabulary WRITE setVocabulary NOTIFY vocabularyChanged)
+    Q_PROPERTY(QString word READ word WRITE setWord NOTIFY wordChanged)
+    Q_PROPERTY(bool hideArticle READ hideArticle WRITE setHideArticle NOTIFY hideArticleChanged)
     // "der", "die" or "das"; empty when the word has none. Names the colour even while hidden.
-    Q_PROPERTY(QString article READ article NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString article READ article NOTIFY contentChanged)
     // What stands before the word: the article, "?" while it is hidden, empty without an article.
-    Q_PROPERTY(QString articleText READ articleText NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QString displayWord READ displayWord NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString articleText READ articleText NOTIFY contentChanged)
+    Q_PROPERTY(QString displayWord READ displayWord NOTIFY contentChanged)
     // Empty when the vocabulary entry has none.
-    Q_PROPERTY(QString transliteration READ transliteration NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString transliteration READ transliteration NOTIFY contentChanged)
 
 public:
     static constexpr char kHidden[] = "?";

@@ -23,7 +23,7 @@ class LessonRoad : public QObject {
     QML_UNCREATABLE("The lesson flow makes its road.")
     // The QML screen the drive step shows, made with the property `road` set to this object;
     // empty: the flow shows its own waiting page.
-    Q_PROPERTY(QUrl screen READ screen CONSTANT FINAL)
+    Q_PROPERTY(QUrl screen READ screen CONSTANT)
 
 public:
     using Make = std::function<std::unique_ptr<LessonRoad>()>;

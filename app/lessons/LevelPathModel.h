@@ -22,16 +22,16 @@ namespace quendal {
 class LevelPathModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *content READ contentObject WRITE setContentObject NOTIFY storesChanged FINAL)
-    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY storesChanged FINAL)
+    Q_PROPERTY(QObject *content READ contentObject WRITE setContentObject NOTIFY storesChanged)
+    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY storesChanged)
     // The current level's code, "A1" … "C1".
-    Q_PROPERTY(QString level READ level NOTIFY pathChanged FINAL)
+    Q_PROPERTY(QString level READ level NOTIFY pathChanged)
     // Rows code, selected, available (the level has units), one per level.
-    Q_PROPERTY(quendal::RecordListModel *levels READ levels CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *levels READ levels CONSTANT)
     // Rows unitId, title, number (from 1), mark ("done", "current", "plain"), blocksLine.
-    Q_PROPERTY(quendal::RecordListModel *units READ units CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *units READ units CONSTANT)
     // "2 of 12 units done".
-    Q_PROPERTY(QString doneLine READ doneLine NOTIFY pathChanged FINAL)
+    Q_PROPERTY(QString doneLine READ doneLine NOTIFY pathChanged)
 
 public:
     explicit LevelPathModel(QObject *parent = nullptr);

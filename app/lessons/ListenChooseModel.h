@@ -19,11 +19,11 @@ class ListenChooseModel : public AskedWordsStep {
     QML_ELEMENT
     QML_UNCREATABLE("A lesson makes its listening step.")
     // The session only hosts the dock that carries Next; it never listens here.
-    Q_PROPERTY(QStringList options READ options NOTIFY pickedChanged FINAL)
-    Q_PROPERTY(bool picked READ picked NOTIFY pickedChanged FINAL)
+    Q_PROPERTY(QStringList options READ options NOTIFY pickedChanged)
+    Q_PROPERTY(bool picked READ picked NOTIFY pickedChanged)
     // Whether the pick is the current word's meaning.
-    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY pickedChanged FINAL)
-    Q_PROPERTY(double advanceSeconds READ advanceSeconds CONSTANT FINAL)
+    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY pickedChanged)
+    Q_PROPERTY(double advanceSeconds READ advanceSeconds CONSTANT)
 
 public:
     static constexpr std::chrono::milliseconds kAdvance{1400};

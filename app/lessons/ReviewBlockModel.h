@@ -28,15 +28,15 @@ class ReviewBlockModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Read when the listening ends: silent skips the speaking.
-    Q_PROPERTY(bool silent READ silent WRITE setSilent NOTIFY silentChanged FINAL)
+    Q_PROPERTY(bool silent READ silent WRITE setSilent NOTIFY silentChanged)
     // "loading", "nothingDue", "listening", "speaking" or "written".
-    Q_PROPERTY(QString phase READ phaseKey NOTIFY phaseChanged FINAL)
-    Q_PROPERTY(QObject *listenStep READ listenStepObject NOTIFY phaseChanged FINAL)
-    Q_PROPERTY(QObject *recallStep READ recallStepObject NOTIFY phaseChanged FINAL)
-    Q_PROPERTY(QString languageName READ languageName CONSTANT FINAL)
-    Q_PROPERTY(double nothingDueSeconds READ nothingDueSeconds CONSTANT FINAL)
+    Q_PROPERTY(QString phase READ phaseKey NOTIFY phaseChanged)
+    Q_PROPERTY(QObject *listenStep READ listenStepObject NOTIFY phaseChanged)
+    Q_PROPERTY(QObject *recallStep READ recallStepObject NOTIFY phaseChanged)
+    Q_PROPERTY(QString languageName READ languageName CONSTANT)
+    Q_PROPERTY(double nothingDueSeconds READ nothingDueSeconds CONSTANT)
     // Under "Nothing due for review right now.": why, and when words come back.
-    Q_PROPERTY(QString nothingDueReason READ nothingDueReason NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString nothingDueReason READ nothingDueReason NOTIFY phaseChanged)
 
 public:
     enum class Phase { loading, nothingDue, listening, speaking, written };

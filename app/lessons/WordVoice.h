@@ -24,7 +24,7 @@ class WordVoice : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A screen or lesson microphone makes its own word voice.")
-    Q_PROPERTY(quendal::ReferenceSpeaker *speaker READ speakerObject CONSTANT FINAL)
+    Q_PROPERTY(quendal::ReferenceSpeaker *speaker READ speakerObject CONSTANT)
 
 public:
     // playAndWait: the first look after starting, the poll while the word sounds, the cap on

@@ -27,9 +27,9 @@ class Readiness : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The service container makes the readiness.")
     // The package status's case name ("missing", "ready", …) and its full text.
-    Q_PROPERTY(QString packageStatusCase READ packageStatusCase NOTIFY packageStatusChanged FINAL)
-    Q_PROPERTY(QString packageStatusText READ packageStatusText NOTIFY packageStatusChanged FINAL)
-    Q_PROPERTY(int contentGeneration READ contentGeneration NOTIFY contentGenerationChanged FINAL)
+    Q_PROPERTY(QString packageStatusCase READ packageStatusCase NOTIFY packageStatusChanged)
+    Q_PROPERTY(QString packageStatusText READ packageStatusText NOTIFY packageStatusChanged)
+    Q_PROPERTY(int contentGeneration READ contentGeneration NOTIFY contentGenerationChanged)
 
 public:
     using PackageStatus = ReadinessPackageStatus;

@@ -26,24 +26,24 @@ struct PracticeDevices;
 class DrillViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool opened READ opened NOTIFY openedChanged FINAL)
-    Q_PROPERTY(QString word READ word NOTIFY openedChanged FINAL)
-    Q_PROPERTY(QString syllable READ syllable NOTIFY syllableChanged FINAL)
+    Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
+    Q_PROPERTY(QString word READ word NOTIFY openedChanged)
+    Q_PROPERTY(QString syllable READ syllable NOTIFY syllableChanged)
     // The advice for the flagged sound in focus; empty when there is none.
-    Q_PROPERTY(QString hint READ hint NOTIFY openedChanged FINAL)
-    Q_PROPERTY(QString state READ stateName NOTIFY stateChanged FINAL)
-    Q_PROPERTY(QString stateText READ stateText NOTIFY stateChanged FINAL)
-    Q_PROPERTY(QString stateSymbol READ stateSymbol NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString hint READ hint NOTIFY openedChanged)
+    Q_PROPERTY(QString state READ stateName NOTIFY stateChanged)
+    Q_PROPERTY(QString stateText READ stateText NOTIFY stateChanged)
+    Q_PROPERTY(QString stateSymbol READ stateSymbol NOTIFY stateChanged)
     // "secondary", "accent", "warning" or "success".
-    Q_PROPERTY(QString stateTone READ stateTone NOTIFY stateChanged FINAL)
-    Q_PROPERTY(bool listening READ listening NOTIFY stateChanged FINAL)
-    Q_PROPERTY(bool canTryAgain READ canTryAgain NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString stateTone READ stateTone NOTIFY stateChanged)
+    Q_PROPERTY(bool listening READ listening NOTIFY stateChanged)
+    Q_PROPERTY(bool canTryAgain READ canTryAgain NOTIFY stateChanged)
     // 0 … 1, smoothed: the ring around the microphone while listening.
-    Q_PROPERTY(double micLevel READ micLevel NOTIFY micLevelChanged FINAL)
-    Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged FINAL)
+    Q_PROPERTY(double micLevel READ micLevel NOTIFY micLevelChanged)
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
     // The whole word with the syllable highlighted, and the last take's sounds.
-    Q_PROPERTY(quendal::SoundRowModel *wordRow READ wordRow CONSTANT FINAL)
-    Q_PROPERTY(quendal::SoundRowModel *resultRow READ resultRow CONSTANT FINAL)
+    Q_PROPERTY(quendal::SoundRowModel *wordRow READ wordRow CONSTANT)
+    Q_PROPERTY(quendal::SoundRowModel *resultRow READ resultRow CONSTANT)
 
 public:
     // What a drill runs with; open(text, …) makes the app's, tests hand in fakes.

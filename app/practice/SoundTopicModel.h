@@ -24,21 +24,21 @@ class SoundTopicModel : public QObject {
     QML_ELEMENT
     // Inputs: the topic's id in the speaking profile of `language` (the current learning
     // language until set).
-    Q_PROPERTY(QString topicId READ topicId WRITE setTopicId NOTIFY topicChanged FINAL)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY topicChanged FINAL)
-    Q_PROPERTY(bool found READ found NOTIFY topicChanged FINAL)
-    Q_PROPERTY(QString title READ title NOTIFY topicChanged FINAL)
-    Q_PROPERTY(QString explanation READ explanation NOTIFY topicChanged FINAL)
+    Q_PROPERTY(QString topicId READ topicId WRITE setTopicId NOTIFY topicChanged)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY topicChanged)
+    Q_PROPERTY(bool found READ found NOTIFY topicChanged)
+    Q_PROPERTY(QString title READ title NOTIFY topicChanged)
+    Q_PROPERTY(QString explanation READ explanation NOTIFY topicChanged)
     // The how-to video of the sound; empty: none.
-    Q_PROPERTY(QString videoId READ videoId NOTIFY topicChanged FINAL)
-    Q_PROPERTY(bool assessable READ assessable NOTIFY topicChanged FINAL)
+    Q_PROPERTY(QString videoId READ videoId NOTIFY topicChanged)
+    Q_PROPERTY(bool assessable READ assessable NOTIFY topicChanged)
     // The distinct words of the pairs, in order: what "Practise all words" practises.
-    Q_PROPERTY(QStringList words READ words NOTIFY topicChanged FINAL)
+    Q_PROPERTY(QStringList words READ words NOTIFY topicChanged)
     // One row per pair: index, a, b, aSymbol, bSymbol ("person.wave.2.fill" for a recorded word,
     // "speaker.wave.2.fill" for the system voice), aLabel, bLabel, practiseLabel, startIndex.
-    Q_PROPERTY(quendal::RecordListModel *pairs READ pairs CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *pairs READ pairs CONSTANT)
     // The start index of the practice pushed now; -1: none.
-    Q_PROPERTY(int session READ session NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(int session READ session NOTIFY sessionChanged)
 
 public:
     // The how-to video of a topic id; none for a topic without one.

@@ -15,10 +15,10 @@ class SoundTopicsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // "de", "en" or "fa"; the current learning language until set.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged FINAL)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // Rows in list order: id, category ("vowels" …), section (its title), title, subtitle,
     // assessable, badgeSymbol and badgeLabel.
-    Q_PROPERTY(quendal::RecordListModel *rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *rows READ rows CONSTANT)
 
 public:
     explicit SoundTopicsModel(QObject *parent = nullptr);

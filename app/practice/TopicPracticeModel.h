@@ -14,15 +14,15 @@ class TopicPracticeModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Inputs: the words (not empty) and the index of the first one to show (inside them).
-    Q_PROPERTY(QStringList words READ words WRITE setWords NOTIFY placeChanged FINAL)
-    Q_PROPERTY(int startIndex READ startIndex WRITE setStartIndex NOTIFY placeChanged FINAL)
-    Q_PROPERTY(int index READ index NOTIFY placeChanged FINAL)
-    Q_PROPERTY(QString word READ word NOTIFY placeChanged FINAL)
+    Q_PROPERTY(QStringList words READ words WRITE setWords NOTIFY placeChanged)
+    Q_PROPERTY(int startIndex READ startIndex WRITE setStartIndex NOTIFY placeChanged)
+    Q_PROPERTY(int index READ index NOTIFY placeChanged)
+    Q_PROPERTY(QString word READ word NOTIFY placeChanged)
     // [index + 1, number of words].
-    Q_PROPERTY(QVariantList progress READ progress NOTIFY placeChanged FINAL)
-    Q_PROPERTY(bool hasNext READ hasNext NOTIFY placeChanged FINAL)
+    Q_PROPERTY(QVariantList progress READ progress NOTIFY placeChanged)
+    Q_PROPERTY(bool hasNext READ hasNext NOTIFY placeChanged)
     // The start index has been taken over: a word is shown.
-    Q_PROPERTY(bool started READ started NOTIFY placeChanged FINAL)
+    Q_PROPERTY(bool started READ started NOTIFY placeChanged)
 
 public:
     using QObject::QObject;

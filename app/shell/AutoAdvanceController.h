@@ -19,16 +19,16 @@ class AutoAdvanceController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(bool armed READ armed WRITE setArmed NOTIFY armedChanged FINAL)
-    Q_PROPERTY(quendal::ScreenReader *screenReader READ screenReader WRITE setScreenReader NOTIFY screenReaderChanged FINAL)
-    Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY durationChanged FINAL)
-    Q_PROPERTY(bool autoAdvance READ autoAdvance WRITE setAutoAdvance NOTIFY autoAdvanceChanged FINAL)
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged FINAL)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
-    Q_PROPERTY(double progress READ progress NOTIFY progressChanged FINAL)
-    Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged FINAL)
-    Q_PROPERTY(bool fired READ fired NOTIFY firedChanged FINAL)
-    Q_PROPERTY(bool paused READ paused NOTIFY pausedChanged FINAL)
+    Q_PROPERTY(bool armed READ armed WRITE setArmed NOTIFY armedChanged)
+    Q_PROPERTY(quendal::ScreenReader *screenReader READ screenReader WRITE setScreenReader NOTIFY screenReaderChanged)
+    Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY durationChanged)
+    Q_PROPERTY(bool autoAdvance READ autoAdvance WRITE setAutoAdvance NOTIFY autoAdvanceChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged)
+    Q_PROPERTY(bool fired READ fired NOTIFY firedChanged)
+    Q_PROPERTY(bool paused READ paused NOTIFY pausedChanged)
 
 public:
     // Presses shorter than this fire; longer ones only hold the countdown.

@@ -13,15 +13,15 @@ class CardPicture : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // A file or resource ("qrc:/resources/lang-de.jpg").
-    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged FINAL)
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     // The radius of the two top corners.
-    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged FINAL)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
     // The radius of the two bottom corners (square by default: the card's text follows).
-    Q_PROPERTY(qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY radiusChanged FINAL)
+    Q_PROPERTY(qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY radiusChanged)
     // 1 keeps the colours, 0 gives grey.
-    Q_PROPERTY(qreal saturation READ saturation WRITE setSaturation NOTIFY saturationChanged FINAL)
+    Q_PROPERTY(qreal saturation READ saturation WRITE setSaturation NOTIFY saturationChanged)
     // Whether the source was read.
-    Q_PROPERTY(bool loaded READ loaded NOTIFY sourceChanged FINAL)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY sourceChanged)
 
 public:
     explicit CardPicture(QQuickItem *parent = nullptr);

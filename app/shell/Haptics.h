@@ -13,8 +13,8 @@ class Haptics : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int lightImpacts READ lightImpacts NOTIFY lightImpactsChanged FINAL)
-    Q_PROPERTY(int selectionChanges READ selectionChanges NOTIFY selectionChangesChanged FINAL)
+    Q_PROPERTY(int lightImpacts READ lightImpacts NOTIFY lightImpactsChanged)
+    Q_PROPERTY(int selectionChanges READ selectionChanges NOTIFY selectionChangesChanged)
 
 public:
     static Haptics *instance();

@@ -20,21 +20,21 @@ class LanguageChoiceModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // "welcome" (the first page of the welcome) or "settings" (a sheet); anything else is settings.
-    Q_PROPERTY(QString mode READ modeText WRITE setModeText NOTIFY modeChanged FINAL)
-    Q_PROPERTY(bool welcome READ welcome NOTIFY modeChanged FINAL)
+    Q_PROPERTY(QString mode READ modeText WRITE setModeText NOTIFY modeChanged)
+    Q_PROPERTY(bool welcome READ welcome NOTIFY modeChanged)
     // "Learning language" in settings mode, empty on the welcome page.
-    Q_PROPERTY(QString title READ title NOTIFY modeChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY modeChanged)
     // The stored code; empty while the setting was never written.
-    Q_PROPERTY(QString chosen READ chosen NOTIFY chosenChanged FINAL)
-    Q_PROPERTY(bool canContinue READ canContinue NOTIFY chosenChanged FINAL)
+    Q_PROPERTY(QString chosen READ chosen NOTIFY chosenChanged)
+    Q_PROPERTY(bool canContinue READ canContinue NOTIFY chosenChanged)
     // "Choose a language" until a card is chosen, then "Continue".
-    Q_PROPERTY(QString continueText READ continueText NOTIFY chosenChanged FINAL)
+    Q_PROPERTY(QString continueText READ continueText NOTIFY chosenChanged)
     // One row per learning language: code, name (its own), detail (its name for the learner,
     // empty when that is the own name), offer (see offer()), picture, selected.
-    Q_PROPERTY(quendal::RecordListModel *ready READ ready CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *ready READ ready CONSTANT)
     // One row per language to come: code, name, detail (its name for the learner, else the
     // code), picture, wished, badge.
-    Q_PROPERTY(quendal::RecordListModel *comingSoon READ comingSoon CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *comingSoon READ comingSoon CONSTANT)
 
 public:
     enum class Mode { welcome, settings };

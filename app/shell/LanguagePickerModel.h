@@ -20,10 +20,10 @@ class LanguagePickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The container's VocabularyStore.
-    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY vocabularyChanged FINAL)
+    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY vocabularyChanged)
     // One row each: code (empty for no translation), identifier ("language.<code>", "language.none"),
     // title, subtitle, selected.
-    Q_PROPERTY(quendal::RecordListModel *rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *rows READ rows CONSTANT)
 
 public:
     // The learning language is the current one unless given.

@@ -13,7 +13,7 @@ namespace quendal {
 class PackageViewModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY changed FINAL)
+    Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY changed)
 
 public:
     explicit PackageViewModel(QObject *parent = nullptr) : QObject(parent) {}

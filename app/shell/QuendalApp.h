@@ -27,23 +27,23 @@ class QuendalApp : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString windowIdentity READ windowIdentity NOTIFY windowIdentityChanged FINAL)
-    Q_PROPERTY(QString learnLanguage READ learnLanguage WRITE setLearnLanguage NOTIFY learnLanguageSettingChanged FINAL)
-    Q_PROPERTY(bool didShowWelcome READ didShowWelcome WRITE setDidShowWelcome NOTIFY didShowWelcomeChanged FINAL)
+    Q_PROPERTY(QString windowIdentity READ windowIdentity NOTIFY windowIdentityChanged)
+    Q_PROPERTY(QString learnLanguage READ learnLanguage WRITE setLearnLanguage NOTIFY learnLanguageSettingChanged)
+    Q_PROPERTY(bool didShowWelcome READ didShowWelcome WRITE setDidShowWelcome NOTIFY didShowWelcomeChanged)
     // The view environment: the container's members the views take, in the container's order.
-    Q_PROPERTY(QObject *store READ recordingStore NOTIFY servicesChanged FINAL)
-    Q_PROPERTY(QObject *models READ modelStore NOTIFY servicesChanged FINAL)
-    Q_PROPERTY(QObject *wordList READ wordListStore NOTIFY servicesChanged FINAL)
-    Q_PROPERTY(QObject *customRoads READ customRoadStore NOTIFY servicesChanged FINAL)
-    Q_PROPERTY(QObject *catalog READ roadCatalog NOTIFY servicesChanged FINAL)
-    Q_PROPERTY(QObject *wordProgress READ wordProgressStore NOTIFY servicesChanged FINAL)
-    Q_PROPERTY(QObject *vocabulary READ vocabularyStore NOTIFY servicesChanged FINAL)
-    Q_PROPERTY(QObject *learning READ learningStore NOTIFY servicesChanged FINAL)
-    Q_PROPERTY(QObject *content READ contentStore NOTIFY servicesChanged FINAL)
-    Q_PROPERTY(QObject *sentences READ sentenceLibrary NOTIFY servicesChanged FINAL)
-    Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(QObject *store READ recordingStore NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *models READ modelStore NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *wordList READ wordListStore NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *customRoads READ customRoadStore NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *catalog READ roadCatalog NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *wordProgress READ wordProgressStore NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *vocabulary READ vocabularyStore NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *learning READ learningStore NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *content READ contentStore NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *sentences READ sentenceLibrary NOTIFY servicesChanged)
+    Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY servicesChanged)
     // The written syllables every screen shares (a SyllableSource).
-    Q_PROPERTY(QObject *syllables READ syllableSource NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(QObject *syllables READ syllableSource NOTIFY servicesChanged)
 
 public:
     static constexpr char kLearnLanguageKey[] = "learnLanguage";

@@ -21,16 +21,16 @@ namespace quendal {
 class RootViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY modelsChanged FINAL)
-    Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY readinessChanged FINAL)
+    Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY modelsChanged)
+    Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY readinessChanged)
     // The selected tab's case name ("way", "play", …).
-    Q_PROPERTY(QString area READ areaText WRITE setAreaText NOTIFY areaChanged FINAL)
+    Q_PROPERTY(QString area READ areaText WRITE setAreaText NOTIFY areaChanged)
     // Rows "area", "title", "symbol", "badge" (0: none), in tab order.
-    Q_PROPERTY(quendal::RecordListModel *tabs READ tabs CONSTANT FINAL)
-    Q_PROPERTY(int learnBadge READ learnBadge NOTIFY learnBadgeChanged FINAL)
-    Q_PROPERTY(bool showWelcome READ showWelcome NOTIFY showWelcomeChanged FINAL)
+    Q_PROPERTY(quendal::RecordListModel *tabs READ tabs CONSTANT)
+    Q_PROPERTY(int learnBadge READ learnBadge NOTIFY learnBadgeChanged)
+    Q_PROPERTY(bool showWelcome READ showWelcome NOTIFY showWelcomeChanged)
     // The learner's level of the package's learning language ("A1" when absent).
-    Q_PROPERTY(QString levelRaw READ levelRaw NOTIFY levelRawChanged FINAL)
+    Q_PROPERTY(QString levelRaw READ levelRaw NOTIFY levelRawChanged)
 
 public:
     // Chooses the start tab from the start keys.

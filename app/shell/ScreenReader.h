@@ -8,7 +8,7 @@ namespace quendal {
 class ScreenReader : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(bool active READ isActive NOTIFY activeChanged FINAL)
+    Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)
 
 public:
     using QObject::QObject;

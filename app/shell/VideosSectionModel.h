@@ -14,10 +14,10 @@ class VideosSectionModel : public PackageViewModel {
     QML_ELEMENT
     // Input: models (PackageViewModel).
     // A manifest is held and lists at least one video.
-    Q_PROPERTY(bool shown READ shown NOTIFY changed FINAL)
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // The downloaded videos' size in file style.
-    Q_PROPERTY(QString downloadedText READ downloadedText NOTIFY changed FINAL)
-    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY changed FINAL)
+    Q_PROPERTY(QString downloadedText READ downloadedText NOTIFY changed)
+    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY changed)
 
 public:
     explicit VideosSectionModel(QObject *parent = nullptr);

@@ -22,10 +22,10 @@ class VoiceCreditsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The package's reference library.
-    Q_PROPERTY(QObject *references READ referencesObject WRITE setReferencesObject NOTIFY referencesChanged FINAL)
-    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged FINAL)
+    Q_PROPERTY(QObject *references READ referencesObject WRITE setReferencesObject NOTIFY referencesChanged)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     // One row per shown recording: word, detail ("<author> · <licence>"), url.
-    Q_PROPERTY(quendal::RecordListModel *rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *rows READ rows CONSTANT)
 
 public:
     // Where a recording without a usable source address links to.

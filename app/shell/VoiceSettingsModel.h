@@ -36,40 +36,40 @@ class VoiceSettingsModel : public QObject {
     QML_ELEMENT
 
     // --- Inputs: the recording store, the vocabulary and (optional) the error centre.
-    Q_PROPERTY(QObject *recordings READ recordingsObject WRITE setRecordingsObject NOTIFY inputsChanged FINAL)
-    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY inputsChanged FINAL)
-    Q_PROPERTY(QObject *errors READ errorsObject WRITE setErrorsObject NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QObject *recordings READ recordingsObject WRITE setRecordingsObject NOTIFY inputsChanged)
+    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY inputsChanged)
+    Q_PROPERTY(QObject *errors READ errorsObject WRITE setErrorsObject NOTIFY inputsChanged)
 
     // --- Settings, each read from and written to its key
-    Q_PROPERTY(QString levelKey READ levelKey CONSTANT FINAL)
-    Q_PROPERTY(QStringList levels READ levels CONSTANT FINAL)
-    Q_PROPERTY(QString learnerLevel READ learnerLevel WRITE setLearnerLevel NOTIFY settingsChanged FINAL)
-    Q_PROPERTY(bool grammarTranslations READ grammarTranslations WRITE setGrammarTranslations NOTIFY settingsChanged FINAL)
-    Q_PROPERTY(bool autoMic READ autoMic WRITE setAutoMic NOTIFY settingsChanged FINAL)
-    Q_PROPERTY(bool autoAdvance READ autoAdvance WRITE setAutoAdvance NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString levelKey READ levelKey CONSTANT)
+    Q_PROPERTY(QStringList levels READ levels CONSTANT)
+    Q_PROPERTY(QString learnerLevel READ learnerLevel WRITE setLearnerLevel NOTIFY settingsChanged)
+    Q_PROPERTY(bool grammarTranslations READ grammarTranslations WRITE setGrammarTranslations NOTIFY settingsChanged)
+    Q_PROPERTY(bool autoMic READ autoMic WRITE setAutoMic NOTIFY settingsChanged)
+    Q_PROPERTY(bool autoAdvance READ autoAdvance WRITE setAutoAdvance NOTIFY settingsChanged)
     // Setting it to another value prunes the recordings at once.
-    Q_PROPERTY(int perWord READ perWord WRITE setPerWord NOTIFY settingsChanged FINAL)
-    Q_PROPERTY(int driverSprite READ driverSprite WRITE setDriverSprite NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(int perWord READ perWord WRITE setPerWord NOTIFY settingsChanged)
+    Q_PROPERTY(int driverSprite READ driverSprite WRITE setDriverSprite NOTIFY settingsChanged)
 
     // --- Outputs
     // The learning language's own name ("Deutsch", "English", "فارسی").
-    Q_PROPERTY(QString learnLanguageName READ learnLanguageName CONSTANT FINAL)
+    Q_PROPERTY(QString learnLanguageName READ learnLanguageName CONSTANT)
     // The native language's own name, or "No translation".
-    Q_PROPERTY(QString nativeLanguageText READ nativeLanguageText NOTIFY nativeLanguageChanged FINAL)
+    Q_PROPERTY(QString nativeLanguageText READ nativeLanguageText NOTIFY nativeLanguageChanged)
     // "<count> · <size>".
-    Q_PROPERTY(QString recordingsText READ recordingsText NOTIFY recordingsChanged FINAL)
-    Q_PROPERTY(bool hasRecordings READ hasRecordings NOTIFY recordingsChanged FINAL)
-    Q_PROPERTY(bool confirmDeleteAll READ confirmDeleteAll WRITE setConfirmDeleteAll NOTIFY confirmDeleteAllChanged FINAL)
+    Q_PROPERTY(QString recordingsText READ recordingsText NOTIFY recordingsChanged)
+    Q_PROPERTY(bool hasRecordings READ hasRecordings NOTIFY recordingsChanged)
+    Q_PROPERTY(bool confirmDeleteAll READ confirmDeleteAll WRITE setConfirmDeleteAll NOTIFY confirmDeleteAllChanged)
     // One row per installed voice of the learning language, in list order: identifier, name,
     // caption, chosen.
-    Q_PROPERTY(quendal::RecordListModel *voices READ voices CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *voices READ voices CONSTANT)
     // The voice that will speak: the stored choice when installed, else the system's; empty
     // until the list has been read, and when there is no voice.
-    Q_PROPERTY(QString currentVoiceID READ currentVoiceID NOTIFY currentVoiceIDChanged FINAL)
+    Q_PROPERTY(QString currentVoiceID READ currentVoiceID NOTIFY currentVoiceIDChanged)
     // Whether the platform has a page of this program's own settings to open (the desktop has none).
-    Q_PROPERTY(bool showsAppSettings READ showsAppSettings CONSTANT FINAL)
+    Q_PROPERTY(bool showsAppSettings READ showsAppSettings CONSTANT)
     // Where the last problem report was saved, or why it was not; empty before the first.
-    Q_PROPERTY(QString reportNote READ reportNote NOTIFY reportNoteChanged FINAL)
+    Q_PROPERTY(QString reportNote READ reportNote NOTIFY reportNoteChanged)
 
 public:
     static constexpr char kGrammarKey[] = "grammarTranslations";

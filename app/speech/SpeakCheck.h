@@ -37,8 +37,8 @@ class SerialQueue;
 
 class SpeakCheck : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString state READ stateText NOTIFY stateChanged FINAL)
-    Q_PROPERTY(double level READ level NOTIFY levelChanged FINAL)
+    Q_PROPERTY(QString state READ stateText NOTIFY stateChanged)
+    Q_PROPERTY(double level READ level NOTIFY levelChanged)
 
 public:
     using State = SpeakCheckState;

@@ -32,7 +32,7 @@ class Symbols : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT FINAL)
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
 public:
     static Symbols *instance();

@@ -17,10 +17,10 @@ class Theme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(quendal::ThemePalette *colors READ colors NOTIFY colorsChanged FINAL)
-    Q_PROPERTY(quendal::ThemePalette *lightColors READ lightColors CONSTANT FINAL)
-    Q_PROPERTY(quendal::ThemePalette *darkColors READ darkColors CONSTANT FINAL)
-    Q_PROPERTY(bool dark READ isDark NOTIFY colorsChanged FINAL)
+    Q_PROPERTY(quendal::ThemePalette *colors READ colors NOTIFY colorsChanged)
+    Q_PROPERTY(quendal::ThemePalette *lightColors READ lightColors CONSTANT)
+    Q_PROPERTY(quendal::ThemePalette *darkColors READ darkColors CONSTANT)
+    Q_PROPERTY(bool dark READ isDark NOTIFY colorsChanged)
 
 public:
     // Process-wide; created on first use on the UI thread, after the application object.

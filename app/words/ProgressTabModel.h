@@ -29,32 +29,32 @@ class ProgressTabModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The stores read; open() takes the app's for those not given.
-    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY storesChanged FINAL)
-    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY storesChanged FINAL)
-    Q_PROPERTY(QObject *wordProgress READ wordProgressObject WRITE setWordProgressObject NOTIFY storesChanged FINAL)
+    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY storesChanged)
+    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY storesChanged)
+    Q_PROPERTY(QObject *wordProgress READ wordProgressObject WRITE setWordProgressObject NOTIFY storesChanged)
 
     // The map and the tiles.
-    Q_PROPERTY(QVariantMap regionShares READ regionShares NOTIFY figuresChanged FINAL)
-    Q_PROPERTY(int streak READ streak NOTIFY figuresChanged FINAL)
-    Q_PROPERTY(int learnedCount READ learnedCount NOTIFY figuresChanged FINAL)
-    Q_PROPERTY(int masteredCount READ masteredCount NOTIFY figuresChanged FINAL)
-    Q_PROPERTY(int lessonCount READ lessonCount NOTIFY figuresChanged FINAL)
+    Q_PROPERTY(QVariantMap regionShares READ regionShares NOTIFY figuresChanged)
+    Q_PROPERTY(int streak READ streak NOTIFY figuresChanged)
+    Q_PROPERTY(int learnedCount READ learnedCount NOTIFY figuresChanged)
+    Q_PROPERTY(int masteredCount READ masteredCount NOTIFY figuresChanged)
+    Q_PROPERTY(int lessonCount READ lessonCount NOTIFY figuresChanged)
     // Rows: key (the id, "#2" added for its second world, …), id, title, lessonsText, value,
     // wordsText, accessibleLabel (see worldRow).
-    Q_PROPERTY(quendal::RecordListModel *worlds READ worlds CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *worlds READ worlds CONSTANT)
     // Rows: sound, label, countText ("3 words"), words (a list model with rows word, symbol,
     // accessibleLabel, in the entry's order).
-    Q_PROPERTY(quendal::RecordListModel *sounds READ sounds CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *sounds READ sounds CONSTANT)
 
     // The words of the practice screen pushed over the tab; empty when none is.
-    Q_PROPERTY(QStringList session READ session NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QStringList session READ session NOTIFY sessionChanged)
     // The settings sheet is up.
-    Q_PROPERTY(bool showVoiceSettings READ showVoiceSettings WRITE setShowVoiceSettings NOTIFY showVoiceSettingsChanged FINAL)
+    Q_PROPERTY(bool showVoiceSettings READ showVoiceSettings WRITE setShowVoiceSettings NOTIFY showVoiceSettingsChanged)
     // What the settings sheet takes besides the vocabulary; null outside the app.
-    Q_PROPERTY(QObject *recordings READ recordings NOTIFY storesChanged FINAL)
-    Q_PROPERTY(QObject *packageStore READ packageStore NOTIFY storesChanged FINAL)
-    Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY storesChanged FINAL)
-    Q_PROPERTY(bool canShowVoiceSettings READ canShowVoiceSettings NOTIFY storesChanged FINAL)
+    Q_PROPERTY(QObject *recordings READ recordings NOTIFY storesChanged)
+    Q_PROPERTY(QObject *packageStore READ packageStore NOTIFY storesChanged)
+    Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY storesChanged)
+    Q_PROPERTY(bool canShowVoiceSettings READ canShowVoiceSettings NOTIFY storesChanged)
 
 public:
     // Sounds listed at most.

@@ -16,11 +16,11 @@ namespace quendal {
 class RecordingsHistoryModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quendal::WordsStores *stores READ stores WRITE setStores NOTIFY storesChanged FINAL)
+    Q_PROPERTY(quendal::WordsStores *stores READ stores WRITE setStores NOTIFY storesChanged)
     // Rows: id (the group key), title, wordText (the newest take's text, which its word history opens),
     // caption ("3 × · Dec 12, 2026, 8:04 PM"), count.
-    Q_PROPERTY(quendal::RecordListModel *groups READ groups CONSTANT FINAL)
-    Q_PROPERTY(bool empty READ empty NOTIFY groupsChanged FINAL)
+    Q_PROPERTY(quendal::RecordListModel *groups READ groups CONSTANT)
+    Q_PROPERTY(bool empty READ empty NOTIFY groupsChanged)
 
 public:
     explicit RecordingsHistoryModel(QObject *parent = nullptr);

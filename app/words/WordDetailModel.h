@@ -21,31 +21,31 @@ class WordVoice;
 class WordDetailModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quendal::WordsStores *stores READ stores WRITE setStores NOTIFY storesChanged FINAL)
+    Q_PROPERTY(quendal::WordsStores *stores READ stores WRITE setStores NOTIFY storesChanged)
     // The word as the list carries it; every lookup takes it unchanged.
-    Q_PROPERTY(QString word READ word WRITE setWord NOTIFY wordChanged FINAL)
+    Q_PROPERTY(QString word READ word WRITE setWord NOTIFY wordChanged)
 
-    Q_PROPERTY(QString displayWord READ displayWord NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString displayWord READ displayWord NOTIFY contentChanged)
     // "die Tische"; empty without a plural.
-    Q_PROPERTY(QString plural READ plural NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString plural READ plural NOTIFY contentChanged)
     // The translation, else the gloss; empty without either.
-    Q_PROPERTY(QString meaning READ meaning NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QString example READ example NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QString exampleTranslation READ exampleTranslation NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString meaning READ meaning NOTIFY contentChanged)
+    Q_PROPERTY(QString example READ example NOTIFY contentChanged)
+    Q_PROPERTY(QString exampleTranslation READ exampleTranslation NOTIFY contentChanged)
 
-    Q_PROPERTY(bool inReview READ inReview NOTIFY contentChanged FINAL)
-    Q_PROPERTY(int box READ box NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool inReview READ inReview NOTIFY contentChanged)
+    Q_PROPERTY(int box READ box NOTIFY contentChanged)
     // "today" when due, else the due date ("Dec 13, 2026").
-    Q_PROPERTY(QString nextReview READ nextReview NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString nextReview READ nextReview NOTIFY contentChanged)
     // "7 / 2".
-    Q_PROPERTY(QString knownCounts READ knownCounts NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString knownCounts READ knownCounts NOTIFY contentChanged)
 
-    Q_PROPERTY(bool hasRecordings READ hasRecordings NOTIFY contentChanged FINAL)
-    Q_PROPERTY(bool isOwn READ isOwn NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool hasRecordings READ hasRecordings NOTIFY contentChanged)
+    Q_PROPERTY(bool isOwn READ isOwn NOTIFY contentChanged)
     // The own word's text as stored; empty when the word is not an own word.
-    Q_PROPERTY(QString ownText READ ownText NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString ownText READ ownText NOTIFY contentChanged)
     // Where the own word's translation came from; empty: no note.
-    Q_PROPERTY(QString sourceNote READ sourceNote NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString sourceNote READ sourceNote NOTIFY contentChanged)
 
 public:
     explicit WordDetailModel(QObject *parent = nullptr);

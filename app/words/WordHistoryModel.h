@@ -24,30 +24,30 @@ class AudioPlayer;
 class WordHistoryModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quendal::WordsStores *stores READ stores WRITE setStores NOTIFY storesChanged FINAL)
+    Q_PROPERTY(quendal::WordsStores *stores READ stores WRITE setStores NOTIFY storesChanged)
     // The text whose takes are shown; empty: free speech.
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     // The text, or "Free speech".
-    Q_PROPERTY(QString title READ title NOTIFY textChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY textChanged)
     // Rows: id, dateText, verdictText, durationText ("1.4 s"); newest first.
-    Q_PROPERTY(quendal::RecordListModel *recordings READ recordings CONSTANT FINAL)
-    Q_PROPERTY(int count READ count NOTIFY recordingsChanged FINAL)
+    Q_PROPERTY(quendal::RecordListModel *recordings READ recordings CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY recordingsChanged)
     // "Practise this word" and the save button: only for a text.
-    Q_PROPERTY(bool showsWordActions READ showsWordActions NOTIFY textChanged FINAL)
-    Q_PROPERTY(bool saved READ saved NOTIFY savedChanged FINAL)
-    Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY savedChanged FINAL)
-    Q_PROPERTY(QString saveSymbol READ saveSymbol NOTIFY savedChanged FINAL)
-    Q_PROPERTY(bool showsCompare READ showsCompare NOTIFY recordingsChanged FINAL)
-    Q_PROPERTY(bool comparing READ comparing NOTIFY comparingChanged FINAL)
-    Q_PROPERTY(QString compareTitle READ compareTitle NOTIFY comparingChanged FINAL)
+    Q_PROPERTY(bool showsWordActions READ showsWordActions NOTIFY textChanged)
+    Q_PROPERTY(bool saved READ saved NOTIFY savedChanged)
+    Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY savedChanged)
+    Q_PROPERTY(QString saveSymbol READ saveSymbol NOTIFY savedChanged)
+    Q_PROPERTY(bool showsCompare READ showsCompare NOTIFY recordingsChanged)
+    Q_PROPERTY(bool comparing READ comparing NOTIFY comparingChanged)
+    Q_PROPERTY(QString compareTitle READ compareTitle NOTIFY comparingChanged)
     // The note under the actions; empty with fewer than two takes.
-    Q_PROPERTY(QString footer READ footer NOTIFY recordingsChanged FINAL)
+    Q_PROPERTY(QString footer READ footer NOTIFY recordingsChanged)
     // The take last started (empty: none) and whether the player still plays.
-    Q_PROPERTY(QString playingId READ playingId NOTIFY playingChanged FINAL)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playingChanged FINAL)
+    Q_PROPERTY(QString playingId READ playingId NOTIFY playingChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playingChanged)
     // Removing the own word waits for the learner's answer to removalQuestion.
-    Q_PROPERTY(bool confirmingRemoval READ confirmingRemoval NOTIFY confirmingRemovalChanged FINAL)
-    Q_PROPERTY(QString removalQuestion READ removalQuestion NOTIFY confirmingRemovalChanged FINAL)
+    Q_PROPERTY(bool confirmingRemoval READ confirmingRemoval NOTIFY confirmingRemovalChanged)
+    Q_PROPERTY(QString removalQuestion READ removalQuestion NOTIFY confirmingRemovalChanged)
 
 public:
     static constexpr Scheduler::Duration kAfterOldest{400};

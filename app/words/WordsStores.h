@@ -23,13 +23,13 @@ class WordListStore;
 class WordsStores : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY storesChanged FINAL)
-    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY storesChanged FINAL)
-    Q_PROPERTY(QObject *wordList READ wordListObject WRITE setWordListObject NOTIFY storesChanged FINAL)
-    Q_PROPERTY(QObject *recordings READ recordingsObject WRITE setRecordingsObject NOTIFY storesChanged FINAL)
+    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY storesChanged)
+    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY storesChanged)
+    Q_PROPERTY(QObject *wordList READ wordListObject WRITE setWordListObject NOTIFY storesChanged)
+    Q_PROPERTY(QObject *recordings READ recordingsObject WRITE setRecordingsObject NOTIFY storesChanged)
     // The language-package store: the reference library of recorded words.
-    Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY storesChanged FINAL)
-    Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY storesChanged FINAL)
+    Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY storesChanged)
+    Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY storesChanged)
 
 public:
     explicit WordsStores(QObject *parent = nullptr);

@@ -32,9 +32,9 @@ class SentenceLibrary : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The service container owns the sentence library.")
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged FINAL)
-    Q_PROPERTY(int fallbacks READ fallbacks NOTIFY fallbacksChanged FINAL)
-    Q_PROPERTY(QString statusLine READ statusLine NOTIFY statusLineChanged FINAL)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    Q_PROPERTY(int fallbacks READ fallbacks NOTIFY fallbacksChanged)
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY statusLineChanged)
 
 public:
     using Clip = SentenceClip;

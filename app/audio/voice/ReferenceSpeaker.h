@@ -19,8 +19,8 @@ class ReferenceSpeaker final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A screen makes its own speaker.")
-    Q_PROPERTY(bool isSpeaking READ isSpeaking NOTIFY isSpeakingChanged FINAL)
-    Q_PROPERTY(bool managesSession READ managesSession WRITE setManagesSession NOTIFY managesSessionChanged FINAL)
+    Q_PROPERTY(bool isSpeaking READ isSpeaking NOTIFY isSpeakingChanged)
+    Q_PROPERTY(bool managesSession READ managesSession WRITE setManagesSession NOTIFY managesSessionChanged)
 public:
     // Throws std::invalid_argument for a null catalog.
     explicit ReferenceSpeaker(std::shared_ptr<VoiceCatalog> catalog, QObject *parent = nullptr);

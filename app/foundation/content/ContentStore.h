@@ -30,9 +30,9 @@ class ContentStore : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The app's services make the content store.")
     // The grammar index for the views: rows with id, level, title, term, order and cards.
-    Q_PROPERTY(quendal::RecordListModel *grammarIndex READ grammarIndexModel CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *grammarIndex READ grammarIndexModel CONSTANT)
     // Level codes ("A1" …) that have grammar topics, in level order.
-    Q_PROPERTY(QStringList grammarLevels READ grammarLevelCodes CONSTANT FINAL)
+    Q_PROPERTY(QStringList grammarLevels READ grammarLevelCodes CONSTANT)
 
 public:
     // Text key ("rule.title", "c3.why", …) → translation.

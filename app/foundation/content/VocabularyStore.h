@@ -31,15 +31,15 @@ class VocabularyStore : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The app's services make the vocabulary store.")
     // Whether the vocabulary file has been loaded (it never is when missing or unreadable).
-    Q_PROPERTY(bool hasVocabulary READ hasVocabulary NOTIFY vocabularyChanged FINAL)
+    Q_PROPERTY(bool hasVocabulary READ hasVocabulary NOTIFY vocabularyChanged)
     // True from construction until the first load (vocabulary and translations) has finished.
-    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
     // The native (translation) language's code; empty for none. A write changes only the property.
-    Q_PROPERTY(QString languageCode READ languageCode WRITE setLanguageCode NOTIFY languageCodeChanged FINAL)
+    Q_PROPERTY(QString languageCode READ languageCode WRITE setLanguageCode NOTIFY languageCodeChanged)
     // Whether the learner has chosen a native language. A write changes only the property.
-    Q_PROPERTY(bool languageChosen READ languageChosen WRITE setLanguageChosen NOTIFY languageChosenChanged FINAL)
+    Q_PROPERTY(bool languageChosen READ languageChosen WRITE setLanguageChosen NOTIFY languageChosenChanged)
     // Native-language codes the learning language has a translation file for, in the built-in order.
-    Q_PROPERTY(QStringList translatedCodes READ translatedCodes NOTIFY translatedCodesChanged FINAL)
+    Q_PROPERTY(QStringList translatedCodes READ translatedCodes NOTIFY translatedCodesChanged)
 
 public:
     static constexpr int kSearchLimit = 40;

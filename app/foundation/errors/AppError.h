@@ -127,13 +127,13 @@ private:
 struct AppError {
     Q_GADGET
     QML_VALUE_TYPE(appError)
-    Q_PROPERTY(QString area READ areaText CONSTANT FINAL)
-    Q_PROPERTY(QString kind READ kindText CONSTANT FINAL)
-    Q_PROPERTY(QString title READ title CONSTANT FINAL)
-    Q_PROPERTY(QString hint READ hint CONSTANT FINAL)
-    Q_PROPERTY(QString debug READ debugText CONSTANT FINAL)
-    Q_PROPERTY(bool quiet MEMBER quiet CONSTANT FINAL)
-    Q_PROPERTY(QString id READ idText CONSTANT FINAL)
+    Q_PROPERTY(QString area READ areaText CONSTANT)
+    Q_PROPERTY(QString kind READ kindText CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString hint READ hint CONSTANT)
+    Q_PROPERTY(QString debug READ debugText CONSTANT)
+    Q_PROPERTY(bool quiet MEMBER quiet CONSTANT)
+    Q_PROPERTY(QString id READ idText CONSTANT)
 
 public:
     using Kind = AppErrorKind;

@@ -21,15 +21,15 @@ class ErrorBannerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Without a centre the banner shows nothing.
-    Q_PROPERTY(QObject *center READ centerObject WRITE setCenterObject NOTIFY centerChanged FINAL)
+    Q_PROPERTY(QObject *center READ centerObject WRITE setCenterObject NOTIFY centerChanged)
     // Area raw values in priority order; unknown ones are left out.
-    Q_PROPERTY(QStringList areas READ areaTexts WRITE setAreaTexts NOTIFY areasChanged FINAL)
-    Q_PROPERTY(bool shown READ isShown NOTIFY errorChanged FINAL)
+    Q_PROPERTY(QStringList areas READ areaTexts WRITE setAreaTexts NOTIFY areasChanged)
+    Q_PROPERTY(bool shown READ isShown NOTIFY errorChanged)
     // The AppError shown, or nothing.
-    Q_PROPERTY(QVariant error READ errorVariant NOTIFY errorChanged FINAL)
+    Q_PROPERTY(QVariant error READ errorVariant NOTIFY errorChanged)
     // Its area's raw value and its id: a new error of the same area is a change too.
-    Q_PROPERTY(QString area READ areaText NOTIFY errorChanged FINAL)
-    Q_PROPERTY(QString errorId READ errorId NOTIFY errorChanged FINAL)
+    Q_PROPERTY(QString area READ areaText NOTIFY errorChanged)
+    Q_PROPERTY(QString errorId READ errorId NOTIFY errorChanged)
 
 public:
     explicit ErrorBannerModel(QObject *parent = nullptr);

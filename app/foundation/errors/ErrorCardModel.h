@@ -54,33 +54,33 @@ class ErrorCardModel : public QObject {
     // --- Inputs. QML gives the screen's own retry and action handler as flags and receives the
     // calls as signals; C++ gives functions.
     // An AppError; anything else shows no card.
-    Q_PROPERTY(QVariant error READ errorVariant WRITE setErrorVariant NOTIFY changed FINAL)
+    Q_PROPERTY(QVariant error READ errorVariant WRITE setErrorVariant NOTIFY changed)
     // The smaller inline variant; also hides the report button.
-    Q_PROPERTY(bool compact READ isCompact WRITE setCompact NOTIFY changed FINAL)
+    Q_PROPERTY(bool compact READ isCompact WRITE setCompact NOTIFY changed)
     // Actions after the kind's own, as log texts ("skip", "loadLevel:B1").
-    Q_PROPERTY(QStringList extra READ extraTexts WRITE setExtraTexts NOTIFY changed FINAL)
+    Q_PROPERTY(QStringList extra READ extraTexts WRITE setExtraTexts NOTIFY changed)
     // The screen has its own retry (retryRequested), used instead of the centre's.
-    Q_PROPERTY(bool ownRetry READ ownRetryFlag WRITE setOwnRetryFlag NOTIFY changed FINAL)
+    Q_PROPERTY(bool ownRetry READ ownRetryFlag WRITE setOwnRetryFlag NOTIFY changed)
     // The screen performs actions itself (actionRequested).
-    Q_PROPERTY(bool handlesActions READ handlesActionsFlag WRITE setHandlesActionsFlag NOTIFY changed FINAL)
+    Q_PROPERTY(bool handlesActions READ handlesActionsFlag WRITE setHandlesActionsFlag NOTIFY changed)
     // The card shows a close button (dismissRequested).
-    Q_PROPERTY(bool dismissible READ dismissibleFlag WRITE setDismissibleFlag NOTIFY changed FINAL)
+    Q_PROPERTY(bool dismissible READ dismissibleFlag WRITE setDismissibleFlag NOTIFY changed)
     // The error centre to use; the shared one when not set.
-    Q_PROPERTY(QObject *center READ centerObject WRITE setCenterObject NOTIFY changed FINAL)
+    Q_PROPERTY(QObject *center READ centerObject WRITE setCenterObject NOTIFY changed)
 
     // --- Outputs.
-    Q_PROPERTY(bool hasError READ hasError NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
     // The card's accessibility identifier, "error.<area>".
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed FINAL)
-    Q_PROPERTY(QString systemImage READ systemImage NOTIFY changed FINAL)
-    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
+    Q_PROPERTY(QString systemImage READ systemImage NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
     // Empty for a quiet error.
-    Q_PROPERTY(QString hint READ hint NOTIFY changed FINAL)
-    Q_PROPERTY(bool showsClose READ showsClose NOTIFY changed FINAL)
+    Q_PROPERTY(QString hint READ hint NOTIFY changed)
+    Q_PROPERTY(bool showsClose READ showsClose NOTIFY changed)
     // One row per button, in order (ErrorCardButton::toVariant), keyed by identifier.
-    Q_PROPERTY(quendal::RecordListModel *buttons READ buttonModel CONSTANT FINAL)
-    Q_PROPERTY(QString closeLabel READ closeLabel CONSTANT FINAL)
-    Q_PROPERTY(QString closeIdentifier READ closeIdentifier CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *buttons READ buttonModel CONSTANT)
+    Q_PROPERTY(QString closeLabel READ closeLabel CONSTANT)
+    Q_PROPERTY(QString closeIdentifier READ closeIdentifier CONSTANT)
 
 public:
     explicit ErrorCardModel(QObject *parent = nullptr);

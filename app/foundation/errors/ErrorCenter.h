@@ -24,9 +24,9 @@ namespace quendal {
 class ErrorCenter : public QObject {
     Q_OBJECT
     // Area raw value → AppError, the open errors.
-    Q_PROPERTY(QVariantMap openErrors READ openErrors NOTIFY openChanged FINAL)
+    Q_PROPERTY(QVariantMap openErrors READ openErrors NOTIFY openChanged)
     // The areas with an open error, in area order.
-    Q_PROPERTY(QStringList openAreas READ openAreas NOTIFY openChanged FINAL)
+    Q_PROPERTY(QStringList openAreas READ openAreas NOTIFY openChanged)
 
 public:
     static constexpr int kHistoryLimit = 30;

@@ -22,7 +22,7 @@ class CustomRoadStore : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The app's services make the custom road store.")
     // One row per road (the fields of CustomRoad::toVariant), newest first, keyed by id.
-    Q_PROPERTY(quendal::RecordListModel *roads READ roadModel CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *roads READ roadModel CONSTANT)
 
 public:
     static constexpr int kMaxWords = 30;

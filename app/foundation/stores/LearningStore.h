@@ -39,9 +39,9 @@ class LearningStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The service container makes the learning store.")
-    Q_PROPERTY(int learnedCount READ learnedCount NOTIFY wordsChanged FINAL)
-    Q_PROPERTY(int masteredCount READ masteredCount NOTIFY wordsChanged FINAL)
-    Q_PROPERTY(int streak READ streak NOTIFY daysChanged FINAL)
+    Q_PROPERTY(int learnedCount READ learnedCount NOTIFY wordsChanged)
+    Q_PROPERTY(int masteredCount READ masteredCount NOTIFY wordsChanged)
+    Q_PROPERTY(int streak READ streak NOTIFY daysChanged)
 
 public:
     // A completed lesson: its best stars and its latest completion.

@@ -34,10 +34,10 @@ class RecordingStore : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The app's services make the recording store.")
     // One row per recording (the fields of SavedRecording::toVariant), newest first, keyed by id.
-    Q_PROPERTY(quendal::RecordListModel *recordings READ recordingModel CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *recordings READ recordingModel CONSTANT)
     // Disk space of the listed takes' files.
-    Q_PROPERTY(qint64 totalBytes READ totalBytes NOTIFY totalBytesChanged FINAL)
-    Q_PROPERTY(QString folder READ folder CONSTANT FINAL)
+    Q_PROPERTY(qint64 totalBytes READ totalBytes NOTIFY totalBytesChanged)
+    Q_PROPERTY(QString folder READ folder CONSTANT)
 
 public:
     static constexpr int kDefaultPerText = 3;

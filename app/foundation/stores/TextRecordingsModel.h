@@ -15,8 +15,8 @@ namespace quendal {
 class TextRecordingsModel : public RecordListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quendal::RecordingStore *store READ store WRITE setStore NOTIFY storeChanged FINAL)
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+    Q_PROPERTY(quendal::RecordingStore *store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
 
 public:
     explicit TextRecordingsModel(QObject *parent = nullptr);

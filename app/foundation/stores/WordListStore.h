@@ -30,8 +30,8 @@ class WordListStore : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The app's services make the word list store.")
     // One row per word (the fields of SavedWord::toVariant), newest first, keyed by id.
-    Q_PROPERTY(quendal::RecordListModel *words READ wordModel CONSTANT FINAL)
-    Q_PROPERTY(int count READ count NOTIFY wordsChanged FINAL)
+    Q_PROPERTY(quendal::RecordListModel *words READ wordModel CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY wordsChanged)
 
 public:
     // The learner's current words, newest first.

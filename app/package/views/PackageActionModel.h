@@ -19,17 +19,17 @@ class PackageActionModel : public ReadinessViewModel {
 
     // --- Inputs: readiness (ReadinessViewModel), and whether a missing package on cellular is
     // offered as two buttons at once (the full-screen notice) instead of one.
-    Q_PROPERTY(bool inPlaceCellularChoice READ inPlaceCellularChoice WRITE setInPlaceCellularChoice NOTIFY changed FINAL)
+    Q_PROPERTY(bool inPlaceCellularChoice READ inPlaceCellularChoice WRITE setInPlaceCellularChoice NOTIFY changed)
 
     // --- Outputs
     // "none", "single" or "cellularChoice"; none without a readiness.
-    Q_PROPERTY(QString kind READ kindName NOTIFY changed FINAL)
-    Q_PROPERTY(QString label READ label NOTIFY changed FINAL)
-    Q_PROPERTY(QString wifiLabel READ wifiLabel CONSTANT FINAL)
+    Q_PROPERTY(QString kind READ kindName NOTIFY changed)
+    Q_PROPERTY(QString label READ label NOTIFY changed)
+    Q_PROPERTY(QString wifiLabel READ wifiLabel CONSTANT)
     // The consent question, shown while it has a size to confirm.
-    Q_PROPERTY(bool consentShown READ consentShown NOTIFY consentChanged FINAL)
-    Q_PROPERTY(QString consentTitle READ consentTitle CONSTANT FINAL)
-    Q_PROPERTY(QString consentMessage READ consentMessage NOTIFY consentChanged FINAL)
+    Q_PROPERTY(bool consentShown READ consentShown NOTIFY consentChanged)
+    Q_PROPERTY(QString consentTitle READ consentTitle CONSTANT)
+    Q_PROPERTY(QString consentMessage READ consentMessage NOTIFY consentChanged)
 
 public:
     explicit PackageActionModel(QObject *parent = nullptr);

@@ -15,25 +15,25 @@ class PackageStatusModel : public ReadinessViewModel {
     QML_ELEMENT
 
     // --- Inputs: readiness (ReadinessViewModel), and the style: "row", "banner", "gate" or "inline".
-    Q_PROPERTY(QString style READ style WRITE setStyle NOTIFY changed FINAL)
+    Q_PROPERTY(QString style READ style WRITE setStyle NOTIFY changed)
 
     // --- Outputs
-    Q_PROPERTY(bool drawn READ drawn NOTIFY changed FINAL)
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed FINAL)
-    Q_PROPERTY(QString symbol READ symbol NOTIFY changed FINAL)
-    Q_PROPERTY(QString symbolColor READ symbolColor NOTIFY changed FINAL)
-    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
-    Q_PROPERTY(QString text READ text NOTIFY changed FINAL)
-    Q_PROPERTY(QString textColor READ textColor NOTIFY changed FINAL)
-    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed FINAL)
-    Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
-    Q_PROPERTY(QString note READ note NOTIFY changed FINAL)
-    Q_PROPERTY(QString noteColor READ noteColor NOTIFY changed FINAL)
-    Q_PROPERTY(QString explanation READ explanation NOTIFY changed FINAL)
-    Q_PROPERTY(bool showsSpinner READ showsSpinner NOTIFY changed FINAL)
+    Q_PROPERTY(bool drawn READ drawn NOTIFY changed)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
+    Q_PROPERTY(QString symbolColor READ symbolColor NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(QString textColor READ textColor NOTIFY changed)
+    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(QString note READ note NOTIFY changed)
+    Q_PROPERTY(QString noteColor READ noteColor NOTIFY changed)
+    Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
+    Q_PROPERTY(bool showsSpinner READ showsSpinner NOTIFY changed)
     // The package action button at the end (row) or below (banner, inline).
-    Q_PROPERTY(bool showsAction READ showsAction NOTIFY changed FINAL)
-    Q_PROPERTY(bool showsCheckNow READ showsCheckNow NOTIFY changed FINAL)
+    Q_PROPERTY(bool showsAction READ showsAction NOTIFY changed)
+    Q_PROPERTY(bool showsCheckNow READ showsCheckNow NOTIFY changed)
 
 public:
     explicit PackageStatusModel(QObject *parent = nullptr);

@@ -16,7 +16,7 @@ namespace quendal {
 class ReadinessViewModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY changed FINAL)
+    Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY changed)
 
 public:
     explicit ReadinessViewModel(QObject *parent = nullptr) : QObject(parent) {}

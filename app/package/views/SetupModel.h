@@ -17,13 +17,13 @@ class SetupModel : public ReadinessViewModel {
     QML_ELEMENT
 
     // --- Inputs: readiness (ReadinessViewModel), and
-    Q_PROPERTY(bool intro READ intro WRITE setIntro NOTIFY changed FINAL)
+    Q_PROPERTY(bool intro READ intro WRITE setIntro NOTIFY changed)
     // Leave out the speech-recognition part and its automatic download.
-    Q_PROPERTY(bool packageOnly READ packageOnly WRITE setPackageOnly NOTIFY changed FINAL)
+    Q_PROPERTY(bool packageOnly READ packageOnly WRITE setPackageOnly NOTIFY changed)
 
     // --- Outputs
-    Q_PROPERTY(QString introText READ introText CONSTANT FINAL)
-    Q_PROPERTY(bool showsSpeech READ showsSpeech NOTIFY changed FINAL)
+    Q_PROPERTY(QString introText READ introText CONSTANT)
+    Q_PROPERTY(bool showsSpeech READ showsSpeech NOTIFY changed)
 
 public:
     using Done = std::function<void()>;

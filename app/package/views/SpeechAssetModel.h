@@ -16,15 +16,15 @@ class SpeechAssetModel : public ReadinessViewModel {
 
     // --- Input: readiness (ReadinessViewModel). Outputs:
     // The transcriber is not ready (the part shows); false without a readiness.
-    Q_PROPERTY(bool needed READ needed NOTIFY changed FINAL)
-    Q_PROPERTY(QString symbol READ symbol NOTIFY changed FINAL)
-    Q_PROPERTY(QString symbolColor READ symbolColor NOTIFY changed FINAL)
-    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
-    Q_PROPERTY(QString line READ line NOTIFY changed FINAL)
-    Q_PROPERTY(QString lineColor READ lineColor NOTIFY changed FINAL)
-    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed FINAL)
-    Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
-    Q_PROPERTY(QString action READ action NOTIFY changed FINAL)
+    Q_PROPERTY(bool needed READ needed NOTIFY changed)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
+    Q_PROPERTY(QString symbolColor READ symbolColor NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString line READ line NOTIFY changed)
+    Q_PROPERTY(QString lineColor READ lineColor NOTIFY changed)
+    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(QString action READ action NOTIFY changed)
 
 public:
     explicit SpeechAssetModel(QObject *parent = nullptr);

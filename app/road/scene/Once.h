@@ -11,7 +11,7 @@ namespace quendal {
 
 class OnceBox : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int generation READ generation WRITE setGeneration NOTIFY generationChanged FINAL)
+    Q_PROPERTY(int generation READ generation WRITE setGeneration NOTIFY generationChanged)
 public:
     using QObject::QObject;
     int generation() const { return m_generation; }

@@ -25,14 +25,14 @@ class RoadArt;
 class RoadSceneView : public SpriteSceneItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quendal::RoadGame *game READ game WRITE setGame NOTIFY gameChanged FINAL)
-    Q_PROPERTY(double micLevel READ micLevel WRITE setMicLevel NOTIFY micLevelChanged FINAL)
-    Q_PROPERTY(double topInset READ topInset WRITE setTopInset NOTIFY topInsetChanged FINAL)
-    Q_PROPERTY(double bottomInset READ bottomInset WRITE setBottomInset NOTIFY bottomInsetChanged FINAL)
-    Q_PROPERTY(bool previewOnly READ previewOnly WRITE setPreviewOnly NOTIFY previewOnlyChanged FINAL)
+    Q_PROPERTY(quendal::RoadGame *game READ game WRITE setGame NOTIFY gameChanged)
+    Q_PROPERTY(double micLevel READ micLevel WRITE setMicLevel NOTIFY micLevelChanged)
+    Q_PROPERTY(double topInset READ topInset WRITE setTopInset NOTIFY topInsetChanged)
+    Q_PROPERTY(double bottomInset READ bottomInset WRITE setBottomInset NOTIFY bottomInsetChanged)
+    Q_PROPERTY(bool previewOnly READ previewOnly WRITE setPreviewOnly NOTIFY previewOnlyChanged)
     // The setting "roadTranslation": "always", "afterAnswer" or "never".
-    Q_PROPERTY(QString translationDisplay READ translationDisplayText WRITE setTranslationDisplay NOTIFY translationDisplayChanged FINAL)
-    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY accessibleLabelChanged FINAL)
+    Q_PROPERTY(QString translationDisplay READ translationDisplayText WRITE setTranslationDisplay NOTIFY translationDisplayChanged)
+    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY accessibleLabelChanged)
 
 public:
     using SceneFactory = std::function<std::unique_ptr<RoadSceneTarget>(QSizeF size, RoadArt &art)>;

@@ -48,15 +48,15 @@ class RoadSession : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The road's play screen makes its session.")
-    Q_PROPERTY(quendal::RoadGame *game READ gameObject CONSTANT FINAL)
-    Q_PROPERTY(double micLevel READ micLevel NOTIFY micLevelChanged FINAL)
-    Q_PROPERTY(bool micDenied READ micDenied NOTIFY micDeniedChanged FINAL)
-    Q_PROPERTY(bool autoListen READ autoListen NOTIFY autoListenChanged FINAL)
-    Q_PROPERTY(float playbackRate READ playbackRate WRITE setPlaybackRate NOTIFY playbackRateChanged FINAL)
-    Q_PROPERTY(bool started READ started NOTIFY startedChanged FINAL)
-    Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged FINAL)
-    Q_PROPERTY(int noteCount READ noteCount WRITE setNoteCount NOTIFY noteCountChanged FINAL)
-    Q_PROPERTY(bool drillActive READ drillActive NOTIFY drillActiveChanged FINAL)
+    Q_PROPERTY(quendal::RoadGame *game READ gameObject CONSTANT)
+    Q_PROPERTY(double micLevel READ micLevel NOTIFY micLevelChanged)
+    Q_PROPERTY(bool micDenied READ micDenied NOTIFY micDeniedChanged)
+    Q_PROPERTY(bool autoListen READ autoListen NOTIFY autoListenChanged)
+    Q_PROPERTY(float playbackRate READ playbackRate WRITE setPlaybackRate NOTIFY playbackRateChanged)
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
+    Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged)
+    Q_PROPERTY(int noteCount READ noteCount WRITE setNoteCount NOTIFY noteCountChanged)
+    Q_PROPERTY(bool drillActive READ drillActive NOTIFY drillActiveChanged)
 
 public:
     using PhoneResult = PronunciationAssessor::PhoneResult;

@@ -12,13 +12,13 @@ class LevelMeterModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The recorder's level (RMS) and peak in dBFS.
-    Q_PROPERTY(double levelDBFS READ levelDBFS WRITE setLevelDBFS NOTIFY levelChanged FINAL)
-    Q_PROPERTY(double peakDBFS READ peakDBFS WRITE setPeakDBFS NOTIFY peakChanged FINAL)
+    Q_PROPERTY(double levelDBFS READ levelDBFS WRITE setLevelDBFS NOTIFY levelChanged)
+    Q_PROPERTY(double peakDBFS READ peakDBFS WRITE setPeakDBFS NOTIFY peakChanged)
     // 0 … 1 of the track's width.
-    Q_PROPERTY(double fill READ fill NOTIFY levelChanged FINAL)
+    Q_PROPERTY(double fill READ fill NOTIFY levelChanged)
     // The platform colour of the bar: "red", "yellow" or "green".
-    Q_PROPERTY(QString tone READ tone NOTIFY toneChanged FINAL)
-    Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY levelChanged FINAL)
+    Q_PROPERTY(QString tone READ tone NOTIFY toneChanged)
+    Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY levelChanged)
 
 public:
     explicit LevelMeterModel(QObject *parent = nullptr);

@@ -21,19 +21,19 @@ class MicDockModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The running speaking check (a SpeakCheck); without one the dock reads as idle.
-    Q_PROPERTY(QObject *check READ checkObject WRITE setCheckObject NOTIFY checkChanged FINAL)
+    Q_PROPERTY(QObject *check READ checkObject WRITE setCheckObject NOTIFY checkChanged)
     // The package store (a ModelStore), or nothing; only the failure rule reads it.
-    Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY modelsChanged FINAL)
+    Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY modelsChanged)
     // The caller's hint while the check rests; empty for none.
-    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged FINAL)
-    Q_PROPERTY(bool autoListen READ autoListen NOTIFY autoListenChanged FINAL)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
+    Q_PROPERTY(bool autoListen READ autoListen NOTIFY autoListenChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
     // The palette colour of the status line: "warning", "accent", "danger" or "inkSecondary".
-    Q_PROPERTY(QString statusTone READ statusTone NOTIFY statusChanged FINAL)
-    Q_PROPERTY(bool assessing READ assessing NOTIFY statusChanged FINAL)
-    Q_PROPERTY(QString chipSymbol READ chipSymbol NOTIFY autoListenChanged FINAL)
-    Q_PROPERTY(QString chipTitle READ chipTitle NOTIFY autoListenChanged FINAL)
-    Q_PROPERTY(QString chipAccessibleName READ chipAccessibleName NOTIFY autoListenChanged FINAL)
+    Q_PROPERTY(QString statusTone READ statusTone NOTIFY statusChanged)
+    Q_PROPERTY(bool assessing READ assessing NOTIFY statusChanged)
+    Q_PROPERTY(QString chipSymbol READ chipSymbol NOTIFY autoListenChanged)
+    Q_PROPERTY(QString chipTitle READ chipTitle NOTIFY autoListenChanged)
+    Q_PROPERTY(QString chipAccessibleName READ chipAccessibleName NOTIFY autoListenChanged)
 
 public:
     explicit MicDockModel(QObject *parent = nullptr);

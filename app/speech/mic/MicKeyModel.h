@@ -18,24 +18,24 @@ class MicKeyModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The running speaking check (a SpeakCheck); without one the key reads as idle at level 0.
-    Q_PROPERTY(QObject *check READ checkObject WRITE setCheckObject NOTIFY checkChanged FINAL)
+    Q_PROPERTY(QObject *check READ checkObject WRITE setCheckObject NOTIFY checkChanged)
     // True: a tap asks to listen; false: the key is held while speaking.
-    Q_PROPERTY(bool autoListen READ autoListen WRITE setAutoListen NOTIFY autoListenChanged FINAL)
-    Q_PROPERTY(bool listening READ listening NOTIFY stateChanged FINAL)
-    Q_PROPERTY(bool assessing READ assessing NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool autoListen READ autoListen WRITE setAutoListen NOTIFY autoListenChanged)
+    Q_PROPERTY(bool listening READ listening NOTIFY stateChanged)
+    Q_PROPERTY(bool assessing READ assessing NOTIFY stateChanged)
     // 70 points at level 0 up to the key's 92 at level 1.
-    Q_PROPERTY(double ringDiameter READ ringDiameter NOTIFY levelChanged FINAL)
+    Q_PROPERTY(double ringDiameter READ ringDiameter NOTIFY levelChanged)
     // 0.45 while listening, 0 otherwise.
-    Q_PROPERTY(double ringOpacity READ ringOpacity NOTIFY stateChanged FINAL)
+    Q_PROPERTY(double ringOpacity READ ringOpacity NOTIFY stateChanged)
     // Palette colours of the disc and its shadow.
-    Q_PROPERTY(QString discTone READ discTone NOTIFY stateChanged FINAL)
-    Q_PROPERTY(QString shadowTone READ shadowTone NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString discTone READ discTone NOTIFY stateChanged)
+    Q_PROPERTY(QString shadowTone READ shadowTone NOTIFY stateChanged)
     // The white symbol, empty while the spinner turns instead.
-    Q_PROPERTY(QString symbol READ symbol NOTIFY stateChanged FINAL)
-    Q_PROPERTY(bool tapEnabled READ tapEnabled NOTIFY appearanceChanged FINAL)
-    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY stateChanged)
+    Q_PROPERTY(bool tapEnabled READ tapEnabled NOTIFY appearanceChanged)
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY appearanceChanged)
     // The one action a screen reader offers in hold mode; empty in automatic mode (a tap).
-    Q_PROPERTY(QString actionName READ actionName NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(QString actionName READ actionName NOTIFY appearanceChanged)
 
 public:
     static constexpr double kSize = 92;

@@ -21,14 +21,14 @@ class PlaybackBarModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The screen's player of the learner's take (an AudioPlayer); without one nothing plays.
-    Q_PROPERTY(QObject *player READ playerObject WRITE setPlayerObject NOTIFY playerChanged FINAL)
+    Q_PROPERTY(QObject *player READ playerObject WRITE setPlayerObject NOTIFY playerChanged)
     // The part of the file to play: [start, end] in seconds, or undefined for the whole file.
-    Q_PROPERTY(QVariant range READ rangeVariant WRITE setRangeVariant NOTIFY rangeChanged FINAL)
-    Q_PROPERTY(bool looping READ looping NOTIFY loopingChanged FINAL)
-    Q_PROPERTY(bool showsStop READ showsStop NOTIFY labelChanged FINAL)
-    Q_PROPERTY(QString playTitle READ playTitle NOTIFY labelChanged FINAL)
-    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY labelChanged FINAL)
-    Q_PROPERTY(QString repeatName READ repeatName NOTIFY loopingChanged FINAL)
+    Q_PROPERTY(QVariant range READ rangeVariant WRITE setRangeVariant NOTIFY rangeChanged)
+    Q_PROPERTY(bool looping READ looping NOTIFY loopingChanged)
+    Q_PROPERTY(bool showsStop READ showsStop NOTIFY labelChanged)
+    Q_PROPERTY(QString playTitle READ playTitle NOTIFY labelChanged)
+    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY labelChanged)
+    Q_PROPERTY(QString repeatName READ repeatName NOTIFY loopingChanged)
 
 public:
     using TimeRange = AudioPlayer::TimeRange;

@@ -22,14 +22,14 @@ QString holdControlAction(bool recording);
 class PressGesture : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double minimumDuration READ minimumDuration WRITE setMinimumDuration NOTIFY minimumDurationChanged FINAL)
-    Q_PROPERTY(double maximumDistance READ maximumDistance WRITE setMaximumDistance NOTIFY maximumDistanceChanged FINAL)
-    Q_PROPERTY(bool pressing READ pressing NOTIFY pressingChanged FINAL)
-    Q_PROPERTY(bool longPress READ longPress NOTIFY longPressChanged FINAL)
+    Q_PROPERTY(double minimumDuration READ minimumDuration WRITE setMinimumDuration NOTIFY minimumDurationChanged)
+    Q_PROPERTY(double maximumDistance READ maximumDistance WRITE setMaximumDistance NOTIFY maximumDistanceChanged)
+    Q_PROPERTY(bool pressing READ pressing NOTIFY pressingChanged)
+    Q_PROPERTY(bool longPress READ longPress NOTIFY longPressChanged)
     // Whether the caller records now; chooses the screen reader's texts and action.
-    Q_PROPERTY(bool recording READ recording WRITE setRecording NOTIFY recordingChanged FINAL)
-    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY recordingChanged FINAL)
-    Q_PROPERTY(QString actionName READ actionName NOTIFY recordingChanged FINAL)
+    Q_PROPERTY(bool recording READ recording WRITE setRecording NOTIFY recordingChanged)
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY recordingChanged)
+    Q_PROPERTY(QString actionName READ actionName NOTIFY recordingChanged)
 
 public:
     explicit PressGesture(QObject *parent = nullptr);

@@ -26,16 +26,16 @@ class QualityBannerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The verdict's case name ("ok", "tooQuiet", …); unknown names are ignored.
-    Q_PROPERTY(QString quality READ qualityText WRITE setQualityText NOTIFY qualityChanged FINAL)
+    Q_PROPERTY(QString quality READ qualityText WRITE setQualityText NOTIFY qualityChanged)
     // The take's measurement by field name, or an empty map for none.
-    Q_PROPERTY(QVariantMap measurement READ measurementVariant WRITE setMeasurementVariant NOTIFY measurementChanged FINAL)
-    Q_PROPERTY(bool ok READ ok NOTIFY qualityChanged FINAL)
-    Q_PROPERTY(QString message READ message NOTIFY qualityChanged FINAL)
-    Q_PROPERTY(QString symbol READ symbol NOTIFY qualityChanged FINAL)
+    Q_PROPERTY(QVariantMap measurement READ measurementVariant WRITE setMeasurementVariant NOTIFY measurementChanged)
+    Q_PROPERTY(bool ok READ ok NOTIFY qualityChanged)
+    Q_PROPERTY(QString message READ message NOTIFY qualityChanged)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY qualityChanged)
     // The palette colour of the symbol: "success" or "warning".
-    Q_PROPERTY(QString tone READ tone NOTIFY qualityChanged FINAL)
+    Q_PROPERTY(QString tone READ tone NOTIFY qualityChanged)
     // One row per soft warning, role "message".
-    Q_PROPERTY(QObject *warnings READ warningsObject CONSTANT FINAL)
+    Q_PROPERTY(QObject *warnings READ warningsObject CONSTANT)
 
 public:
     explicit QualityBannerModel(QObject *parent = nullptr);

@@ -14,9 +14,9 @@ namespace quendal {
 class SpeedPickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QStringList labels READ labels CONSTANT FINAL)
+    Q_PROPERTY(QStringList labels READ labels CONSTANT)
     // The option of the stored speed, -1 for none.
-    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged FINAL)
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
 
 public:
     static constexpr std::array<double, 3> kRates{1.0, 0.75, 0.5};

@@ -16,12 +16,12 @@ class WaveformCanvas : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // The take, 16 kHz mono, nominally −1 … 1.
-    Q_PROPERTY(QList<float> samples READ samples WRITE setSamples NOTIFY samplesChanged FINAL)
+    Q_PROPERTY(QList<float> samples READ samples WRITE setSamples NOTIFY samplesChanged)
     // [start, end] in seconds, or undefined for no mark.
-    Q_PROPERTY(QVariant highlight READ highlight WRITE setHighlight NOTIFY highlightChanged FINAL)
+    Q_PROPERTY(QVariant highlight READ highlight WRITE setHighlight NOTIFY highlightChanged)
     // The take's length in seconds (sample count ÷ 16,000); places the mark and maps taps.
-    Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY durationChanged FINAL)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged FINAL)
+    Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY durationChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 
 public:
     explicit WaveformCanvas(QQuickItem *parent = nullptr);

@@ -17,9 +17,9 @@ namespace quendal {
 class VoiceRibbonCanvas : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quendal::VoiceRibbonModel *model READ model WRITE setModel NOTIFY modelChanged FINAL)
+    Q_PROPERTY(quendal::VoiceRibbonModel *model READ model WRITE setModel NOTIFY modelChanged)
     // The appearance the colours are resolved for.
-    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged FINAL)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
 
 public:
     explicit VoiceRibbonCanvas(QQuickItem *parent = nullptr);

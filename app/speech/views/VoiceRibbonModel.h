@@ -21,11 +21,11 @@ class VoiceRibbonModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Integers, or null for none.
-    Q_PROPERTY(QVariant selectedMarker READ selectedMarkerValue NOTIFY changed FINAL)
-    Q_PROPERTY(QVariant playheadFrame READ playheadValue NOTIFY changed FINAL)
-    Q_PROPERTY(QVariant scrubFrame READ scrubValue NOTIFY changed FINAL)
-    Q_PROPERTY(bool isLive READ isLive NOTIFY changed FINAL)
-    Q_PROPERTY(int frameSlots READ frameSlots NOTIFY changed FINAL)
+    Q_PROPERTY(QVariant selectedMarker READ selectedMarkerValue NOTIFY changed)
+    Q_PROPERTY(QVariant playheadFrame READ playheadValue NOTIFY changed)
+    Q_PROPERTY(QVariant scrubFrame READ scrubValue NOTIFY changed)
+    Q_PROPERTY(bool isLive READ isLive NOTIFY changed)
+    Q_PROPERTY(int frameSlots READ frameSlots NOTIFY changed)
 
 public:
     explicit VoiceRibbonModel(QObject *parent = nullptr);

@@ -8,7 +8,7 @@ import Quendal
 Item {
     id: root
 
-    required property QtObject exercise
+    required property GrammarRoundModel exercise
     property ThemePalette colors: Theme.colors
 
     function pieceFill() {

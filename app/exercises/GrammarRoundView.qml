@@ -10,7 +10,7 @@ import Quendal
 Rectangle {
     id: root
 
-    required property QtObject exercise
+    required property GrammarRoundModel exercise
     property Readiness readiness: null
     property ThemePalette colors: Theme.colors
 

@@ -11,7 +11,7 @@ import Quendal
 Rectangle {
     id: root
 
-    required property QtObject exercise
+    required property ListeningModel exercise
     property Readiness readiness: null
     property ThemePalette colors: Theme.colors
 

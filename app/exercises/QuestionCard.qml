@@ -8,7 +8,7 @@ import Quendal
 CardModifier {
     id: root
 
-    required property QtObject exercise
+    required property TextExercise exercise
     property string prefix
     property bool readable: false
 

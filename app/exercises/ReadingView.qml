@@ -12,7 +12,7 @@ import Quendal
 Rectangle {
     id: root
 
-    required property QtObject exercise
+    required property ReadingModel exercise
     property Readiness readiness: null
     property ThemePalette colors: Theme.colors
 

@@ -6,7 +6,7 @@ import Quendal
 CardModifier {
     id: root
 
-    required property QtObject exercise
+    required property TextExercise exercise
     property string hint
 
     Column {

@@ -239,12 +239,14 @@ Rectangle {
             width: 64
         }
         Text {
+            // Any item may be a page; its title, when it has one, is read by name.
+            readonly property var page: root.topPage
             objectName: "way.title"
             visible: root.pages.length > 0
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 2 * trailing.width - 40)
             elide: Text.ElideRight
-            text: root.topPage && root.topPage.title !== undefined ? root.topPage.title : ""
+            text: page && page.title !== undefined ? page.title : ""
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
             color: root.colors.ink

@@ -103,9 +103,11 @@ Rectangle {
             onClicked: root.pop()
         }
         Text {
+            // Any item may be a page; its title, when it has one, is read by name.
+            readonly property var page: root.topPage
             objectName: "welcome.title"
             anchors.centerIn: parent
-            text: root.topPage ? root.topPage.title : ""
+            text: page ? page.title : ""
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
             color: root.colors.ink

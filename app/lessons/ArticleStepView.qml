@@ -7,7 +7,7 @@ import Quendal
 Rectangle {
     id: root
 
-    required property QtObject step
+    required property ArticleStepModel step
     property ThemePalette colors: Theme.colors
     readonly property bool isPicked: root.step.picked !== ""
 

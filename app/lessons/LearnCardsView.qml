@@ -8,7 +8,7 @@ import Quendal
 Rectangle {
     id: root
 
-    required property QtObject step
+    required property LearnCardsModel step
     property ThemePalette colors: Theme.colors
 
     implicitWidth: 390

@@ -7,7 +7,7 @@ import Quendal
 Rectangle {
     id: root
 
-    required property QtObject step
+    required property ListenChooseModel step
     property ThemePalette colors: Theme.colors
 
     implicitWidth: 390

@@ -8,7 +8,7 @@ import Quendal
 Rectangle {
     id: root
 
-    required property QtObject step
+    required property RecallStepModel step
     property string languageName: ""
     property ThemePalette colors: Theme.colors
 

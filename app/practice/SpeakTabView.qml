@@ -19,7 +19,7 @@ Rectangle {
     readonly property NavigationStack stack: navigation
     readonly property PracticeView practice: practiceView
     // The drill sheet while it shows, else null.
-    readonly property Item drill: drillSheet.item ? drillSheet.item.drill : null
+    readonly property Item drill: drillSheet.sheet ? drillSheet.sheet.drill : null
     property bool showSettings: false
     // The syllable range of the drill sheet; empty: no sheet.
     property var drillRange: null
@@ -108,6 +108,8 @@ Rectangle {
     // or the Escape key.
     Loader {
         id: drillSheet
+        // The sheet below once made: its drill is read by name.
+        readonly property var sheet: item
         objectName: "speak.drillSheet"
         anchors.fill: parent
         active: root.drillRange !== null

@@ -173,7 +173,7 @@ Rectangle {
         // A page made for the Words stack (it has `stack`) leaves its title to the bar; the
         // practice screen shows its own.
         Text {
-            readonly property Item page: root.pages.length > 0 ? root.pages[root.pages.length - 1] : null
+            readonly property var page: root.pages.length > 0 ? root.pages[root.pages.length - 1] : null
             objectName: "progress.pageTitle"
             visible: page !== null && "stack" in page
             anchors.centerIn: parent
@@ -399,6 +399,7 @@ Rectangle {
                             width: parent ? parent.width : 0
 
                             T.AbstractButton {
+                                id: groupToggle
                                 objectName: "progress.sound.toggle"
                                 width: parent.width
                                 implicitHeight: 44
@@ -407,7 +408,7 @@ Rectangle {
                                 onClicked: group.expanded = !group.expanded
 
                                 background: PressTint {
-                                    pressed: parent.pressed
+                                    pressed: groupToggle.pressed
                                     pressedOpacity: 0.06
                                     color: root.colors.ink
                                 }

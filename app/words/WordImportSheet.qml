@@ -140,8 +140,8 @@ Rectangle {
                             anchors.rightMargin: 16
                             anchors.verticalCenter: parent.verticalCenter
                             title: "Number of words"
-                            labels: root.form.countOptions.map((n) => String(n))
-                            currentIndex: root.form.countOptions.indexOf(root.form.count)
+                            labels: Array.from(root.form.countOptions, (n) => String(n))
+                            currentIndex: Array.from(root.form.countOptions).indexOf(root.form.count)
                             colors: root.colors
                             onChosen: (index) => root.form.count = root.form.countOptions[index]
                         }
@@ -166,7 +166,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             title: "Language level"
                             labels: root.form.levelOptions
-                            currentIndex: root.form.levelOptions.indexOf(root.form.level)
+                            currentIndex: Array.from(root.form.levelOptions).indexOf(root.form.level)
                             colors: root.colors
                             onChosen: (index) => root.form.level = root.form.levelOptions[index]
                         }

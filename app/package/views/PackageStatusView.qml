@@ -23,7 +23,7 @@ Item {
 
     visible: statusModel.drawn
     implicitWidth: 320
-    implicitHeight: statusModel.drawn && body.item ? body.item.implicitHeight : 0
+    implicitHeight: statusModel.drawn && body.item ? (body.item as Item).implicitHeight : 0
 
     PackageStatusModel {
         id: statusModel

@@ -108,10 +108,12 @@ Rectangle {
             onClicked: root.pop()
         }
         Text {
+            // Any item may be a page; its title, when it has one, is read by name.
+            readonly property var page: root.topPage
             objectName: root.name + ".title"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 180)
-            text: root.topPage ? (root.topPage.title || "") : root.title
+            text: page ? (page.title || "") : root.title
             elide: Text.ElideRight
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold

@@ -207,29 +207,11 @@ Rectangle {
             colors: root.colors
             onClicked: root.showSettings = true
         }
-        T.AbstractButton {
+        BackButton {
             objectName: "way.back"
             visible: root.pages.length > 0
-            anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
-            implicitWidth: backRow.implicitWidth
-            implicitHeight: 44
-            Accessible.name: root.title
-            contentItem: Row {
-                id: backRow
-                spacing: 2
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "chevron.left"
-                    size: TextStyle.body
-                    color: root.colors.accent
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.title
-                    font.pixelSize: TextStyle.body
-                    color: root.colors.accent
-                }
-            }
+            label: root.title
+            colors: root.colors
             onClicked: root.pop()
         }
         // The top page's trailing item (its silent-mode switch).

@@ -140,34 +140,13 @@ Rectangle {
             colors: root.colors
             onClicked: progressModel.showVoiceSettings = true
         }
-        T.AbstractButton {
+        BackButton {
             id: back
             objectName: "progress.back"
             visible: root.pages.length > 0
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: backRow.implicitWidth
-            implicitHeight: 44
             // The title of the page it goes back to.
-            readonly property string label: root.pages.length > 1 ? (root.pages[root.pages.length - 2].title || "Back") : root.title
-            Accessible.name: label
-            contentItem: Row {
-                id: backRow
-                spacing: 2
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "chevron.left"
-                    size: TextStyle.body
-                    color: root.colors.accent
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: back.label
-                    font.pixelSize: TextStyle.body
-                    color: root.colors.accent
-                }
-            }
+            label: root.pages.length > 1 ? (root.pages[root.pages.length - 2].title || "Back") : root.title
+            colors: root.colors
             onClicked: root.pop()
         }
         // A page made for the Words stack (it has `stack`) leaves its title to the bar; the

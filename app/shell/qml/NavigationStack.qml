@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Templates as T
 import Quendal
 
 // A tab's navigation: a bar with the top page's `title` (the stack's own title on the root), the
@@ -80,31 +79,10 @@ Rectangle {
         width: root.width
         height: visible ? 44 : 0
 
-        T.AbstractButton {
+        BackButton {
             objectName: root.name + ".back"
             visible: root.depth > 0
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: backRow.implicitWidth
-            implicitHeight: 44
-            Accessible.name: "Back"
-            contentItem: Row {
-                id: backRow
-                spacing: 2
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "chevron.left"
-                    size: TextStyle.body
-                    color: root.colors.accent
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Back"
-                    font.pixelSize: TextStyle.body
-                    color: root.colors.accent
-                }
-            }
+            colors: root.colors
             onClicked: root.pop()
         }
         Text {

@@ -124,31 +124,11 @@ Rectangle {
             }
             onClicked: root.done()
         }
-        T.AbstractButton {
+        BackButton {
             objectName: "settings.back"
             visible: root.pages.length > 0
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: backRow.implicitWidth
-            implicitHeight: 44
-            Accessible.name: root.title
-            contentItem: Row {
-                id: backRow
-                spacing: 2
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "chevron.left"
-                    size: TextStyle.body
-                    color: root.colors.accent
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.title
-                    font.pixelSize: TextStyle.body
-                    color: root.colors.accent
-                }
-            }
+            label: root.title
+            colors: root.colors
             onClicked: root.pop()
         }
     }

@@ -52,7 +52,7 @@ Rectangle {
         const page = component.createObject(stack, {})
         if (!page)
             return
-        page.anchors.fill = stack
+        (page as Item).anchors.fill = stack
         if (root.topPage)
             root.topPage.visible = false // only the top page is drawn
         root.pages = root.pages.concat([page])

@@ -152,23 +152,11 @@ ExerciseScreen {
                     colors: root.colors
                     onTriggered: root.exercise.toQuestions()
                 },
-                AutoAdvanceButton {
-                    objectName: root.exercise.listened && !root.exercise.complete ? "listening.next" : ""
-                    visible: root.exercise.listened && !root.exercise.complete && root.exercise.picked
-                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-                    title: qsTr("Next")
-                    armed: root.exercise.answerDone
-                    duration: root.exercise.nextSeconds
+                TextExerciseNext {
+                    exercise: root.exercise
+                    prefix: "listening"
+                    asking: root.exercise.listened
                     colors: root.colors
-                    onTriggered: root.exercise.next()
-                },
-                PrimaryButtonStyle {
-                    objectName: root.exercise.complete ? "listening.next" : ""
-                    visible: root.exercise.complete
-                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-                    text: qsTr("Next")
-                    colors: root.colors
-                    onClicked: root.exercise.close()
                 }
             ]
         }

@@ -148,23 +148,11 @@ ExerciseScreen {
                     colors: root.colors
                     onClicked: root.exercise.toQuestions()
                 },
-                AutoAdvanceButton {
-                    objectName: root.exercise.showQuestions && !root.exercise.complete ? "reading.next" : ""
-                    visible: root.exercise.showQuestions && !root.exercise.complete && root.exercise.picked
-                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-                    title: qsTr("Next")
-                    armed: root.exercise.answerDone
-                    duration: root.exercise.nextSeconds
+                TextExerciseNext {
+                    exercise: root.exercise
+                    prefix: "reading"
+                    asking: root.exercise.showQuestions
                     colors: root.colors
-                    onTriggered: root.exercise.next()
-                },
-                PrimaryButtonStyle {
-                    objectName: root.exercise.complete ? "reading.next" : ""
-                    visible: root.exercise.complete
-                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-                    text: qsTr("Next")
-                    colors: root.colors
-                    onClicked: root.exercise.close()
                 }
             ]
         }

@@ -29,37 +29,26 @@ Rectangle {
             font.weight: Font.DemiBold
             color: root.colors.ink
         }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("%1 of %2").arg(root.step.index + 1).arg(root.step.count)
-            font.pixelSize: TextStyle.footnote
-            font.weight: Font.DemiBold
-            color: root.colors.inkTertiary
-        }
-        CardModifier {
-            width: parent.width
-            padding: 20
+        StepCounter {
+            index: root.step.index
+            count: root.step.count
             colors: root.colors
-            Column {
-                width: parent.width
-                spacing: 8
-                ArticleWord {
-                    maximumWidth: parent.width
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    vocabulary: root.step.vocabulary
-                    word: root.step.word
-                    hideArticle: !root.isPicked
-                    font: Qt.font({ pixelSize: 40 })
-                    colors: root.colors
-                }
-                Text {
-                    visible: text !== ""
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: root.step.meaning
-                    font.pixelSize: TextStyle.title3
-                    font.weight: Font.DemiBold
-                    color: root.colors.goldInk
-                }
+        }
+        StepCard {
+            colors: root.colors
+            StepWord {
+                vocabulary: root.step.vocabulary
+                word: root.step.word
+                hideArticle: !root.isPicked
+                colors: root.colors
+            }
+            Text {
+                visible: text !== ""
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.step.meaning
+                font.pixelSize: TextStyle.title3
+                font.weight: Font.DemiBold
+                color: root.colors.goldInk
             }
         }
         Text {

@@ -29,7 +29,6 @@ Rectangle {
 
             StepCounter {
                 objectName: "learn.counter"
-
                 index: root.step.index
 
                 count: root.step.count

@@ -276,32 +276,10 @@ Rectangle {
         objectName: "way.languages"
         anchors.fill: parent
         active: root.showLanguages
-        sourceComponent: Rectangle {
-            color: root.colors.background
-            MouseArea { anchors.fill: parent }
-            LanguageChoiceView {
-                anchors.fill: parent
-                mode: "settings"
-                colors: root.colors
-                onDismiss: root.showLanguages = false
-            }
-            T.AbstractButton {
-                objectName: "way.languages.close"
-                anchors.right: parent.right
-                anchors.rightMargin: 16
-                implicitWidth: closeText.implicitWidth
-                implicitHeight: 44
-                Accessible.name: closeText.text
-                contentItem: Text {
-                    id: closeText
-                    text: "Done"
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: TextStyle.body
-                    font.weight: Font.DemiBold
-                    color: root.colors.accent
-                }
-                onClicked: root.showLanguages = false
-            }
+        sourceComponent: LanguageChoiceSheet {
+            closeName: "way.languages.close"
+            colors: root.colors
+            onClosed: root.showLanguages = false
         }
     }
 }

@@ -45,7 +45,7 @@ Rectangle {
         WordHistoryView {}
     }
 
-    WordSections {
+    SectionScroll {
         objectName: "wordDetail.scroll"
         anchors.fill: parent
 

@@ -40,7 +40,7 @@ Rectangle {
         PracticeView {}
     }
 
-    WordSections {
+    SectionScroll {
         objectName: "history.scroll"
         anchors.fill: parent
 

@@ -15,7 +15,7 @@ import Quendal
 Rectangle {
     id: root
 
-    property QtObject check: null
+    property SpeakCheck check: null
     property QtObject models: null
     property string note
     property bool showsMic: true

@@ -49,12 +49,13 @@ Rectangle {
         onConfirmed: root.form.save()
     }
 
-    SectionScroll {
+    CentredScroll {
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         topInset: 20
+        bottomInset: 20
         spacing: 24
 
         Column {

@@ -45,9 +45,12 @@ Rectangle {
         WordHistoryView {}
     }
 
-    SectionScroll {
+    CentredScroll {
         objectName: "wordDetail.scroll"
         anchors.fill: parent
+        topInset: 12
+        bottomInset: 20
+        spacing: 20
 
         // The word.
         Rectangle {

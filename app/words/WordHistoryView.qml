@@ -40,9 +40,12 @@ Rectangle {
         PracticeView {}
     }
 
-    SectionScroll {
+    CentredScroll {
         objectName: "history.scroll"
         anchors.fill: parent
+        topInset: 12
+        bottomInset: 20
+        spacing: 20
 
         ListSection {
             objectName: "history.actions"

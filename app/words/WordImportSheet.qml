@@ -68,13 +68,14 @@ Rectangle {
         onConfirmed: root.form.save()
     }
 
-    SectionScroll {
+    CentredScroll {
         objectName: "import.page"
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         topInset: 20
+        bottomInset: 20
         spacing: 24
 
         // 1: the request.

@@ -29,109 +29,108 @@ ExerciseScreen {
                 visible: root.exercise.phase === "rule"
                 anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom; topMargin: 8 }
 
-                Flickable {
+                ColumnScroll {
                     anchors { left: parent.left; right: parent.right; top: parent.top; bottom: start.top; bottomMargin: 12 }
-                    contentHeight: ruleColumn.height + 24
-                    clip: true
-                    Column {
-                        id: ruleColumn
-                        x: 20
-                        y: 12
-                        width: Math.min(640, parent.width - 40)
-                        spacing: 16
-                        Text {
+                    boundsBehavior: Flickable.DragAndOvershootBounds
+                    centred: false
+                    sideInset: 20
+                    maxWidth: 640
+                    topInset: 12
+                    bottomInset: 12
+                    spacing: 16
+
+                    Text {
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: root.exercise.ruleTitle
+                        font.pixelSize: TextStyle.title
+                        font.weight: Font.Bold
+                        color: root.colors.ink
+                    }
+                    Text {
+                        visible: text !== ""
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        horizontalAlignment: root.translationAlignment()
+                        text: root.exercise.ruleTitleTranslation
+                        font.pixelSize: TextStyle.title3
+                        color: root.colors.goldInk
+                    }
+                    CardModifier {
+                        width: parent.width
+                        colors: root.colors
+                        Column {
                             width: parent.width
-                            wrapMode: Text.WordWrap
-                            text: root.exercise.ruleTitle
-                            font.pixelSize: TextStyle.title
-                            font.weight: Font.Bold
-                            color: root.colors.ink
-                        }
-                        Text {
-                            visible: text !== ""
-                            width: parent.width
-                            wrapMode: Text.WordWrap
-                            horizontalAlignment: root.translationAlignment()
-                            text: root.exercise.ruleTitleTranslation
-                            font.pixelSize: TextStyle.title3
-                            color: root.colors.goldInk
-                        }
-                        CardModifier {
-                            width: parent.width
-                            colors: root.colors
-                            Column {
-                                width: parent.width
-                                spacing: 8
-                                Repeater {
-                                    model: root.exercise.ruleLines
-                                    delegate: Column {
-                                        required property string text
-                                        required property string translation
+                            spacing: 8
+                            Repeater {
+                                model: root.exercise.ruleLines
+                                delegate: Column {
+                                    required property string text
+                                    required property string translation
+                                    width: parent.width
+                                    spacing: 2
+                                    Text {
                                         width: parent.width
-                                        spacing: 2
-                                        Text {
-                                            width: parent.width
-                                            wrapMode: Text.WordWrap
-                                            text: parent.text
-                                            font.pixelSize: TextStyle.body
-                                            color: root.colors.inkSecondary
-                                        }
-                                        Text {
-                                            visible: text !== ""
-                                            width: parent.width
-                                            wrapMode: Text.WordWrap
-                                            horizontalAlignment: root.translationAlignment()
-                                            text: parent.translation
-                                            font.pixelSize: TextStyle.footnote
-                                            color: root.colors.goldInk
-                                        }
+                                        wrapMode: Text.WordWrap
+                                        text: parent.text
+                                        font.pixelSize: TextStyle.body
+                                        color: root.colors.inkSecondary
+                                    }
+                                    Text {
+                                        visible: text !== ""
+                                        width: parent.width
+                                        wrapMode: Text.WordWrap
+                                        horizontalAlignment: root.translationAlignment()
+                                        text: parent.translation
+                                        font.pixelSize: TextStyle.footnote
+                                        color: root.colors.goldInk
                                     }
                                 }
                             }
                         }
-                        CardModifier {
+                    }
+                    CardModifier {
+                        width: parent.width
+                        colors: root.colors
+                        Column {
                             width: parent.width
-                            colors: root.colors
-                            Column {
-                                width: parent.width
-                                spacing: 10
-                                Repeater {
-                                    model: root.exercise.examples
-                                    delegate: Column {
-                                        id: example
-                                        required property int position
-                                        required property string text
-                                        required property string span
-                                        required property string translation
-                                        objectName: "grammar.example." + position
+                            spacing: 10
+                            Repeater {
+                                model: root.exercise.examples
+                                delegate: Column {
+                                    id: example
+                                    required property int position
+                                    required property string text
+                                    required property string span
+                                    required property string translation
+                                    objectName: "grammar.example." + position
+                                    width: parent.width
+                                    spacing: 4
+                                    Accessible.role: Accessible.Button
+                                    Accessible.name: text
+                                    Row {
                                         width: parent.width
-                                        spacing: 4
-                                        Accessible.role: Accessible.Button
-                                        Accessible.name: text
-                                        Row {
-                                            width: parent.width
-                                            spacing: 10
-                                            SymbolImage { y: 3; name: "speaker.wave.2.fill"; size: TextStyle.title3; color: root.colors.accent }
-                                            Text {
-                                                width: parent.width - 40
-                                                wrapMode: Text.WordWrap
-                                                textFormat: Text.StyledText
-                                                text: root.exercise.highlightedHtml(example.text, example.span, root.colors.accent)
-                                                font.pixelSize: TextStyle.title3
-                                                color: root.colors.ink
-                                            }
-                                        }
+                                        spacing: 10
+                                        SymbolImage { y: 3; name: "speaker.wave.2.fill"; size: TextStyle.title3; color: root.colors.accent }
                                         Text {
-                                            visible: text !== ""
-                                            width: parent.width
+                                            width: parent.width - 40
                                             wrapMode: Text.WordWrap
-                                            horizontalAlignment: root.translationAlignment()
-                                            text: parent.translation
-                                            font.pixelSize: TextStyle.footnote
-                                            color: root.colors.goldInk
+                                            textFormat: Text.StyledText
+                                            text: root.exercise.highlightedHtml(example.text, example.span, root.colors.accent)
+                                            font.pixelSize: TextStyle.title3
+                                            color: root.colors.ink
                                         }
-                                        TapHandler { onTapped: root.exercise.playExample(parent.position) }
                                     }
+                                    Text {
+                                        visible: text !== ""
+                                        width: parent.width
+                                        wrapMode: Text.WordWrap
+                                        horizontalAlignment: root.translationAlignment()
+                                        text: parent.translation
+                                        font.pixelSize: TextStyle.footnote
+                                        color: root.colors.goldInk
+                                    }
+                                    TapHandler { onTapped: root.exercise.playExample(parent.position) }
                                 }
                             }
                         }

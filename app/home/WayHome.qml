@@ -4,7 +4,7 @@ import Quendal
 
 // The Learn home's page: the package banner, the path card (today, counts, due review, next unit,
 // path link) and the grammar card, in one scrolling column at most 640 wide.
-CentredScroll {
+ColumnScroll {
     id: root
 
     required property WayViewModel model

@@ -4,7 +4,7 @@ import Quendal
 
 // The lesson's done screen: the road's stars (at least one), "Lesson done", where the words go
 // now, every word with its meaning, and "Done".
-CentredScroll {
+ColumnScroll {
     id: root
     objectName: "lesson.doneScreen"
 

@@ -49,7 +49,7 @@ Rectangle {
         onConfirmed: root.form.save()
     }
 
-    CentredScroll {
+    ColumnScroll {
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -45,7 +45,7 @@ Rectangle {
         WordHistoryView {}
     }
 
-    CentredScroll {
+    ColumnScroll {
         objectName: "wordDetail.scroll"
         anchors.fill: parent
         topInset: 12

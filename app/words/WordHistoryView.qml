@@ -40,7 +40,7 @@ Rectangle {
         PracticeView {}
     }
 
-    CentredScroll {
+    ColumnScroll {
         objectName: "history.scroll"
         anchors.fill: parent
         topInset: 12

@@ -68,7 +68,7 @@ Rectangle {
         onConfirmed: root.form.save()
     }
 
-    CentredScroll {
+    ColumnScroll {
         objectName: "import.page"
         anchors.top: bar.bottom
         anchors.left: parent.left

@@ -1,10 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 
-// A scrolling column of its children, centred: at most `maxWidth` wide and at least `sideInset`
-// from each side, `topInset` from the top and `bottomInset` from the end.
+// A scrolling column of its children: at most `maxWidth` wide and at least `sideInset` from each
+// side, centred unless `centred` is false (then `sideInset` from the leading side), `topInset`
+// from the top and `bottomInset` from the end.
 //
-//   CentredScroll { sideInset: 20; maxWidth: 640; spacing: 28; Text { width: parent.width … } }
+//   ColumnScroll { sideInset: 20; maxWidth: 640; spacing: 28; Text { width: parent.width … } }
 Flickable {
     id: scroll
 
@@ -14,6 +15,7 @@ Flickable {
     property real sideInset: 16
     property real maxWidth: Infinity
     property real spacing: 16
+    property bool centred: true
     readonly property real columnWidth: column.width
 
     contentHeight: column.implicitHeight + topInset + bottomInset
@@ -24,7 +26,7 @@ Flickable {
         id: column
         y: scroll.topInset
         width: Math.min(scroll.width - 2 * scroll.sideInset, scroll.maxWidth)
-        x: (scroll.width - width) / 2
+        x: scroll.centred ? (scroll.width - width) / 2 : scroll.sideInset
         spacing: scroll.spacing
     }
 }

@@ -134,23 +134,11 @@ Rectangle {
     }
 
     // The settings sheet over the tab, closed by its Done.
-    Loader {
+    VoiceSettingsSheet {
         objectName: "speak.settings"
-        anchors.fill: parent
-        active: root.showSettings
-        sourceComponent: Rectangle {
-            color: root.colors.background
-            VoiceSettingsView {
-                anchors.fill: parent
-                models: root.stores.models
-                recordings: root.stores.recordings
-                vocabulary: root.stores.vocabulary
-                readiness: root.stores.readiness
-                colors: root.colors
-                onDone: root.showSettings = false
-            }
-            // Taps stay on the sheet.
-            MouseArea { anchors.fill: parent; z: -1 }
-        }
+        shown: root.showSettings
+        stores: root.stores
+        colors: root.colors
+        onClosed: root.showSettings = false
     }
 }

@@ -2,9 +2,12 @@
 # Lints every QML file of the app with Qt's qmllint against the built QML module ("import
 # Quendal" resolves to <build>/qml) and prints the findings counted by kind, then the total.
 # Every kind is reported, the binding compiler's too. By default it exits 0 whatever it finds;
-# with --check (CI) it lists the findings of the kinds that must not occur (unqualified access,
-# missing properties, unresolved types) and exits 1 when there is any. It exits 2 when it
-# cannot run.
+# with --check (CI) it lists the findings of the kinds that must not occur (missing properties,
+# unresolved types, and unqualified access in files bound to their components) and exits 1 when
+# there is any. It exits 2 when it cannot run.
+# Qt 6.4 cannot make a bound component from a Loader or a list's header, footer or section
+# delegate: files that declare such components stay unbound, and their outer ids read from inside
+# a component count as unqualified. Those findings are counted, not failed.
 #   tools/qmllint.sh [--check] [BUILD_DIR]      (default: build; the quendal_app target must be built)
 set -euo pipefail
 
@@ -39,6 +42,11 @@ import collections, json, re, sys
 report, root, listed, check = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4] == "1"
 # The kinds CI allows none of: each means a name QML looks up at run time, unchecked.
 forbidden = {"unqualified", "missing property", "unresolved type"}
+
+
+def bound(path):
+    with open(path, encoding="utf-8") as f:
+        return any(line.startswith("pragma ComponentBehavior: Bound") for line in f)
 # Qt 6.4 names no category in its findings: they are told apart by their text.
 kinds = [
     ("unqualified", r"^Unqualified access"),
@@ -64,7 +72,7 @@ for entry in data.get("files", []):
         kind = next((name for name, pattern in kinds if re.search(pattern, message)), "other")
         counts[kind] += 1
         files_with.add(entry.get("filename", ""))
-        if kind in forbidden:
+        if kind in forbidden and (kind != "unqualified" or bound(entry.get("filename", ""))):
             where = entry.get("filename", "").removeprefix(root + "/")
             failures.append(f"{where}:{w.get('line', '?')}: {kind}: {message.splitlines()[0]}")
 if check:

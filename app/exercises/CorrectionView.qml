@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -29,17 +30,17 @@ Column {
         delegate: Row {
             id: sideRow
             required property var modelData
-            readonly property color tone: modelData.wrong ? root.colors.danger : root.colors.success
+            readonly property color tone: sideRow.modelData.wrong ? root.colors.danger : root.colors.success
 
-            objectName: modelData.id
-            visible: !modelData.wrong || root.showBase
+            objectName: sideRow.modelData.id
+            visible: !sideRow.modelData.wrong || root.showBase
             width: root.width
             spacing: 8
             Accessible.role: Accessible.StaticText
 
             SymbolImage {
                 y: 3
-                name: modelData.symbol
+                name: sideRow.modelData.symbol
                 size: root.fontSize
                 color: parent.tone
             }

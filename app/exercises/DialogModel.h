@@ -29,29 +29,29 @@ class DialogModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Input of open(): the dialog to load from the content store.
-    Q_PROPERTY(QString dialogId MEMBER m_dialogId NOTIFY dialogIdChanged)
+    Q_PROPERTY(QString dialogId MEMBER m_dialogId NOTIFY dialogIdChanged FINAL)
     // The learner does not speak: every line is played.
-    Q_PROPERTY(bool silent READ silent WRITE setSilent NOTIFY silentChanged)
-    Q_PROPERTY(QString title READ title NOTIFY dialogChanged)
-    Q_PROPERTY(QString scene READ scene NOTIFY dialogChanged)
-    Q_PROPERTY(QString partnerName READ partnerName NOTIFY dialogChanged)
-    Q_PROPERTY(QString learnerName READ learnerName NOTIFY dialogChanged)
-    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY dialogChanged)
+    Q_PROPERTY(bool silent READ silent WRITE setSilent NOTIFY silentChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY dialogChanged FINAL)
+    Q_PROPERTY(QString scene READ scene NOTIFY dialogChanged FINAL)
+    Q_PROPERTY(QString partnerName READ partnerName NOTIFY dialogChanged FINAL)
+    Q_PROPERTY(QString learnerName READ learnerName NOTIFY dialogChanged FINAL)
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY dialogChanged FINAL)
     // The lines shown so far. Rows: position, learner, name, text, hint (shown only while the
     // current learner line has no outcome), current, hasOutcome, outcomeMessage, outcomeTone
     // (a palette colour name) and sounds (the outcome's SoundRowModel).
-    Q_PROPERTY(quendal::RecordListModel *lines READ lines CONSTANT)
-    Q_PROPERTY(int index READ index NOTIFY lineChanged)
+    Q_PROPERTY(quendal::RecordListModel *lines READ lines CONSTANT FINAL)
+    Q_PROPERTY(int index READ index NOTIFY lineChanged FINAL)
     // Past the last line: the done card and the final "Next".
-    Q_PROPERTY(bool done READ done NOTIFY lineChanged)
+    Q_PROPERTY(bool done READ done NOTIFY lineChanged FINAL)
     // The current line is the learner's, spoken: the microphone dock carries "Next".
-    Q_PROPERTY(bool dockShown READ dockShown NOTIFY lineChanged)
-    Q_PROPERTY(QString dockWord READ dockWord NOTIFY lineChanged)
-    Q_PROPERTY(bool armed READ armed NOTIFY armedChanged)
-    Q_PROPERTY(double advanceSeconds READ advanceSeconds NOTIFY lineChanged)
-    Q_PROPERTY(quendal::LessonMic *mic READ micObject NOTIFY dialogChanged)
+    Q_PROPERTY(bool dockShown READ dockShown NOTIFY lineChanged FINAL)
+    Q_PROPERTY(QString dockWord READ dockWord NOTIFY lineChanged FINAL)
+    Q_PROPERTY(bool armed READ armed NOTIFY armedChanged FINAL)
+    Q_PROPERTY(double advanceSeconds READ advanceSeconds NOTIFY lineChanged FINAL)
+    Q_PROPERTY(quendal::LessonMic *mic READ micObject NOTIFY dialogChanged FINAL)
     // The package store (a ModelStore) for the dock's status; may be null.
-    Q_PROPERTY(QObject *modelStore READ modelStoreObject NOTIFY dialogChanged)
+    Q_PROPERTY(QObject *modelStore READ modelStoreObject NOTIFY dialogChanged FINAL)
 
 public:
     static constexpr std::chrono::milliseconds kLineLead{300};

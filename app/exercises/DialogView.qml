@@ -8,265 +8,228 @@ import Quendal
 // shown and stops everything when it goes.
 //
 //   DialogView { exercise: dialog; readiness: QuendalApp.readiness }   // dialog.finished → next block
-Rectangle {
+ExerciseScreen {
     id: root
 
-    required property QtObject exercise
-    property Readiness readiness: null
-    property ThemePalette colors: Theme.colors
-
-    implicitWidth: 390
-    implicitHeight: 844
-    color: colors.background
+    required property DialogModel exercise
 
     Component.onCompleted: exercise.appear()
     Component.onDestruction: if (exercise) exercise.disappear()
 
-    RequirementGate {
-        anchors.fill: parent
-        readiness: root.readiness
-        area: "dialog"
-        colors: root.colors
-        content: Component {
-            Item {
-                Text {
-                    id: navTitle
-                    x: 20
-                    y: 10
-                    width: parent.width - 40
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.exercise.title
-                    font.pixelSize: TextStyle.headline
-                    font.weight: Font.DemiBold
-                    color: root.colors.ink
-                    elide: Text.ElideRight
-                }
+    area: "dialog"
+    title: root.exercise.title
+    page: Component {
+        ExerciseScroll {
+            id: scroll
+            spacing: 12
+            // Follows the conversation: the newest bubble's bottom edge in view.
+            followsEnd: true
+            barHeight: root.exercise.dockShown ? dock.height : 72
 
-                Flickable {
-                    id: scroller
-                    anchors { left: parent.left; right: parent.right; top: navTitle.bottom; bottom: stepBar.top; topMargin: 8 }
-                    contentHeight: column.height + 24
-                    clip: true
-                    // Follows the conversation: the newest bubble's bottom edge in view.
-                    onContentHeightChanged: contentY = Math.max(0, contentHeight - height)
+            Column {
+                objectName: "dialog.header"
+                width: parent.width
+                spacing: 4
+                Text {
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: root.exercise.scene
+                    font.pixelSize: TextStyle.subheadline
+                    color: root.colors.inkSecondary
+                }
+                Row {
+                    spacing: 12
+                    Row {
+                        spacing: 4
+                        SymbolImage { name: "speaker.wave.2.fill"; size: TextStyle.footnote; color: root.colors.inkSecondary }
+                        Text {
+                            text: root.exercise.partnerName
+                            font.pixelSize: TextStyle.footnote
+                            font.weight: Font.DemiBold
+                            color: root.colors.inkSecondary
+                        }
+                    }
+                    Row {
+                        spacing: 4
+                        SymbolImage { name: "person.fill"; size: TextStyle.footnote; color: root.colors.accent }
+                        Text {
+                            text: root.exercise.learnerName + " = " + qsTr("you")
+                            font.pixelSize: TextStyle.footnote
+                            font.weight: Font.DemiBold
+                            color: root.colors.accent
+                        }
+                    }
+                }
+            }
+
+            Repeater {
+                model: root.exercise.lines
+                delegate: Rectangle {
+                    id: bubble
+                    required property var model
+                    readonly property bool learner: bubble.model.learner
+                    readonly property bool current: bubble.model.current
+                    readonly property bool spokenHere: learner && current && !root.exercise.silent
+                    objectName: "dialog.line." + bubble.model.position
+                    x: learner ? 24 : 0
+                    width: scroll.columnWidth - 24
+                    height: content.height + 28
+                    radius: 20
+                    color: !learner ? root.colors.card : current ? root.colors.accentSoft : root.colors.secondaryFill
+                    border.width: learner && current ? 2 : 0.5
+                    border.color: learner && current ? root.colors.accent : root.colors.border
 
                     Column {
-                        id: column
-                        x: 20
-                        y: 12
-                        width: Math.min(640, parent.width - 40)
-                        spacing: 12
-
+                        id: content
+                        x: 14
+                        y: 14
+                        width: parent.width - 28
+                        spacing: 8
+                        Row {
+                            width: parent.width
+                            spacing: 8
+                            IconButtonStyle {
+                                visible: !bubble.learner
+                                size: 32
+                                systemImage: "speaker.wave.2.fill"
+                                colors: root.colors
+                                Accessible.name: qsTr("Play")
+                                onClicked: root.exercise.hear(bubble.model.position)
+                            }
+                            Column {
+                                width: parent.width - 40
+                                spacing: 4
+                                Text {
+                                    text: bubble.model.name
+                                    font.pixelSize: TextStyle.caption
+                                    font.weight: Font.DemiBold
+                                    color: root.colors.inkTertiary
+                                }
+                                Text {
+                                    width: parent.width
+                                    wrapMode: Text.WordWrap
+                                    horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
+                                    text: bubble.model.text
+                                    font.pixelSize: bubble.learner && bubble.current ? TextStyle.title3 : TextStyle.body
+                                    font.weight: bubble.learner && bubble.current ? Font.DemiBold : Font.Normal
+                                    color: root.colors.ink
+                                }
+                                Text {
+                                    visible: text !== ""
+                                    width: parent.width
+                                    wrapMode: Text.WordWrap
+                                    text: bubble.model.hint
+                                    font.pixelSize: TextStyle.footnote
+                                    color: root.colors.goldInk
+                                }
+                            }
+                            IconButtonStyle {
+                                visible: bubble.learner
+                                size: 32
+                                systemImage: "ear.fill"
+                                colors: root.colors
+                                Accessible.name: qsTr("Hear the bubble.model")
+                                onClicked: root.exercise.hear(bubble.model.position)
+                            }
+                        }
                         Column {
-                            objectName: "dialog.header"
+                            objectName: bubble.model.hasOutcome ? "dialog.result" : ""
+                            visible: bubble.model.hasOutcome
                             width: parent.width
                             spacing: 4
+                            Loader {
+                                width: parent.width
+                                active: bubble.model.hasOutcome && bubble.model.sounds !== null
+                                sourceComponent: SoundRowView {
+                                    row: bubble.model.sounds
+                                    colors: root.colors
+                                }
+                            }
                             Text {
                                 width: parent.width
                                 wrapMode: Text.WordWrap
-                                text: root.exercise.scene
-                                font.pixelSize: TextStyle.subheadline
-                                color: root.colors.inkSecondary
-                            }
-                            Row {
-                                spacing: 12
-                                Row {
-                                    spacing: 4
-                                    SymbolImage { name: "speaker.wave.2.fill"; size: TextStyle.footnote; color: root.colors.inkSecondary }
-                                    Text {
-                                        text: root.exercise.partnerName
-                                        font.pixelSize: TextStyle.footnote
-                                        font.weight: Font.DemiBold
-                                        color: root.colors.inkSecondary
-                                    }
-                                }
-                                Row {
-                                    spacing: 4
-                                    SymbolImage { name: "person.fill"; size: TextStyle.footnote; color: root.colors.accent }
-                                    Text {
-                                        text: root.exercise.learnerName + " = " + qsTr("you")
-                                        font.pixelSize: TextStyle.footnote
-                                        font.weight: Font.DemiBold
-                                        color: root.colors.accent
-                                    }
-                                }
+                                text: bubble.model.outcomeMessage
+                                font.pixelSize: TextStyle.footnote
+                                font.weight: Font.DemiBold
+                                color: root.colors[bubble.model.outcomeTone]
                             }
                         }
-
-                        Repeater {
-                            model: root.exercise.lines
-                            delegate: Rectangle {
-                                id: bubble
-                                readonly property bool learner: model.learner
-                                readonly property bool current: model.current
-                                readonly property bool spokenHere: learner && current && !root.exercise.silent
-                                objectName: "dialog.line." + model.position
-                                x: learner ? 24 : 0
-                                width: column.width - 24
-                                height: content.height + 28
-                                radius: 20
-                                color: !learner ? root.colors.card : current ? root.colors.accentSoft : root.colors.secondaryFill
-                                border.width: learner && current ? 2 : 0.5
-                                border.color: learner && current ? root.colors.accent : root.colors.border
-
-                                Column {
-                                    id: content
-                                    x: 14
-                                    y: 14
-                                    width: parent.width - 28
-                                    spacing: 8
-                                    Row {
-                                        width: parent.width
-                                        spacing: 8
-                                        IconButtonStyle {
-                                            visible: !bubble.learner
-                                            size: 32
-                                            systemImage: "speaker.wave.2.fill"
-                                            colors: root.colors
-                                            Accessible.name: qsTr("Play")
-                                            onClicked: root.exercise.hear(model.position)
-                                        }
-                                        Column {
-                                            width: parent.width - 40
-                                            spacing: 4
-                                            Text {
-                                                text: model.name
-                                                font.pixelSize: TextStyle.caption
-                                                font.weight: Font.DemiBold
-                                                color: root.colors.inkTertiary
-                                            }
-                                            Text {
-                                                width: parent.width
-                                                wrapMode: Text.WordWrap
-                                                horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
-                                                text: model.text
-                                                font.pixelSize: bubble.learner && bubble.current ? TextStyle.title3 : TextStyle.body
-                                                font.weight: bubble.learner && bubble.current ? Font.DemiBold : Font.Normal
-                                                color: root.colors.ink
-                                            }
-                                            Text {
-                                                visible: text !== ""
-                                                width: parent.width
-                                                wrapMode: Text.WordWrap
-                                                text: model.hint
-                                                font.pixelSize: TextStyle.footnote
-                                                color: root.colors.goldInk
-                                            }
-                                        }
-                                        IconButtonStyle {
-                                            visible: bubble.learner
-                                            size: 32
-                                            systemImage: "ear.fill"
-                                            colors: root.colors
-                                            Accessible.name: qsTr("Hear the model")
-                                            onClicked: root.exercise.hear(model.position)
-                                        }
-                                    }
-                                    Column {
-                                        objectName: model.hasOutcome ? "dialog.result" : ""
-                                        visible: model.hasOutcome
-                                        width: parent.width
-                                        spacing: 4
-                                        Loader {
-                                            width: parent.width
-                                            active: model.hasOutcome && model.sounds !== null
-                                            sourceComponent: SoundRowView {
-                                                row: model.sounds
-                                                colors: root.colors
-                                            }
-                                        }
-                                        Text {
-                                            width: parent.width
-                                            wrapMode: Text.WordWrap
-                                            text: model.outcomeMessage
-                                            font.pixelSize: TextStyle.footnote
-                                            font.weight: Font.DemiBold
-                                            color: root.colors[model.outcomeTone]
-                                        }
-                                    }
-                                    CheckHint {
-                                        visible: bubble.spokenHere && !model.hasOutcome
-                                        width: parent.width
-                                        check: root.exercise.mic.check
-                                        colors: root.colors
-                                    }
-                                }
-                            }
-                        }
-
-                        CardModifier {
-                            objectName: "dialog.done"
-                            visible: root.exercise.done
+                        CheckHint {
+                            visible: bubble.spokenHere && !bubble.model.hasOutcome
                             width: parent.width
+                            check: root.exercise.mic.check
                             colors: root.colors
-                            Column {
-                                width: parent.width
-                                spacing: 10
-                                SymbolImage {
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    name: "checkmark.seal.fill"
-                                    size: 40
-                                    color: root.colors.gold
-                                }
-                                Text {
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    text: qsTr("Dialog done")
-                                    font.pixelSize: TextStyle.title3
-                                    font.weight: Font.Bold
-                                    color: root.colors.ink
-                                }
-                            }
                         }
                     }
                 }
+            }
 
-                Item {
-                    id: stepBar
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                    height: root.exercise.dockShown ? dock.height : 72
-
-                    MicDock {
-                        id: dock
-                        visible: root.exercise.dockShown
-                        width: parent.width
-                        check: root.exercise.mic ? root.exercise.mic.check : null
-                        models: root.exercise.modelStore
-                        note: root.exercise.mic ? root.exercise.mic.note : ""
-                        colors: root.colors
-                        onListen: root.exercise.micTap()
-                        onPress: root.exercise.micPress()
-                        onRelease: root.exercise.micRelease()
-                        onModeChange: root.exercise.micModeChanged()
-                        AutoAdvanceButton {
-                            objectName: root.exercise.dockShown ? "dialog.next" : ""
-                            width: parent.width
-                            title: qsTr("Next")
-                            armed: root.exercise.armed
-                            duration: root.exercise.advanceSeconds
-                            colors: root.colors
-                            onTriggered: root.exercise.advance()
-                        }
+            CardModifier {
+                objectName: "dialog.done"
+                visible: root.exercise.done
+                width: parent.width
+                colors: root.colors
+                Column {
+                    width: parent.width
+                    spacing: 10
+                    SymbolImage {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: "checkmark.seal.fill"
+                        size: 40
+                        color: root.colors.gold
                     }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTr("Dialog done")
+                        font.pixelSize: TextStyle.title3
+                        font.weight: Font.Bold
+                        color: root.colors.ink
+                    }
+                }
+            }
+
+            bar: [
+                MicDock {
+                    id: dock
+                    visible: root.exercise.dockShown
+                    width: parent.width
+                    check: root.exercise.mic ? root.exercise.mic.check : null
+                    models: root.exercise.modelStore
+                    note: root.exercise.mic ? root.exercise.mic.note : ""
+                    colors: root.colors
+                    onListen: root.exercise.micTap()
+                    onPress: root.exercise.micPress()
+                    onRelease: root.exercise.micRelease()
+                    onModeChange: root.exercise.micModeChanged()
                     AutoAdvanceButton {
-                        objectName: !root.exercise.dockShown && !root.exercise.done ? "dialog.next" : ""
-                        visible: !root.exercise.dockShown && !root.exercise.done
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
+                        objectName: root.exercise.dockShown ? "dialog.next" : ""
+                        width: parent.width
                         title: qsTr("Next")
                         armed: root.exercise.armed
                         duration: root.exercise.advanceSeconds
                         colors: root.colors
                         onTriggered: root.exercise.advance()
                     }
-                    PrimaryButtonStyle {
-                        objectName: root.exercise.done ? "dialog.next" : ""
-                        visible: root.exercise.done
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-                        text: qsTr("Next")
-                        colors: root.colors
-                        onClicked: root.exercise.close()
-                    }
+                },
+                AutoAdvanceButton {
+                    objectName: !root.exercise.dockShown && !root.exercise.done ? "dialog.next" : ""
+                    visible: !root.exercise.dockShown && !root.exercise.done
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
+                    title: qsTr("Next")
+                    armed: root.exercise.armed
+                    duration: root.exercise.advanceSeconds
+                    colors: root.colors
+                    onTriggered: root.exercise.advance()
+                },
+                PrimaryButtonStyle {
+                    objectName: root.exercise.done ? "dialog.next" : ""
+                    visible: root.exercise.done
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
+                    text: qsTr("Next")
+                    colors: root.colors
+                    onClicked: root.exercise.close()
                 }
-            }
+            ]
         }
     }
 }

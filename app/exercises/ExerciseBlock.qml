@@ -12,8 +12,9 @@ Item {
     property string contentId
     property bool silent: false
     property ThemePalette colors: Theme.colors
-    // The model (open(), finished()) and the view bound to it.
-    property QtObject exercise
+    // The model (open(), finished()) and the view bound to it. The exercises' models share no
+    // base type: any of them.
+    property var exercise
     property Component view
     property bool ended: false
 

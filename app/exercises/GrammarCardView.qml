@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -7,7 +8,7 @@ import Quendal
 Item {
     id: root
 
-    required property QtObject exercise
+    required property GrammarRoundModel exercise
     property ThemePalette colors: Theme.colors
 
     function pieceFill() {
@@ -52,189 +53,188 @@ Item {
         }
     }
 
-    Flickable {
+    ColumnScroll {
         anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: options.top; topMargin: 6 }
-        contentHeight: body.height + 20
-        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        centred: false
+        sideInset: 20
+        maxWidth: 640
+        topInset: 10
+        bottomInset: 10
+        spacing: 18
 
+        CardModifier {
+            objectName: "grammar.sentence"
+            width: parent.width
+            colors: root.colors
+            Accessible.role: Accessible.Button
+            Accessible.name: root.exercise.sentence
+            Row {
+                width: parent.width
+                spacing: 10
+                LayoutMirroring.enabled: root.exercise.sentenceRightToLeft
+                SymbolImage { y: 4; name: "speaker.wave.2.fill"; size: TextStyle.title2; color: root.colors.accent }
+                Text {
+                    width: parent.width - 40
+                    wrapMode: Text.WordWrap
+                    textFormat: Text.StyledText
+                    horizontalAlignment: root.exercise.sentenceRightToLeft ? Text.AlignRight : Text.AlignLeft
+                    text: root.exercise.highlightedHtml(root.exercise.sentence, root.exercise.sentenceSpan, root.colors.accent)
+                    font.pixelSize: TextStyle.title2
+                    font.weight: Font.DemiBold
+                    color: root.colors.ink
+                }
+            }
+            TapHandler { onTapped: root.exercise.replaySentence() }
+        }
+        Text {
+            visible: text !== ""
+            width: parent.width
+            wrapMode: Text.WordWrap
+            horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
+            text: root.exercise.sentenceTranslation
+            font.pixelSize: TextStyle.subheadline
+            color: root.colors.goldInk
+        }
+        Text {
+            objectName: "grammar.prompt"
+            width: parent.width
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            text: root.exercise.prompt
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.DemiBold
+            color: root.colors.inkSecondary
+        }
+
+        // Ordering: the placed pieces, then the pieces still offered.
         Column {
-            id: body
-            x: 20
-            y: 10
-            width: Math.min(640, parent.width - 40)
-            spacing: 18
-
+            visible: root.exercise.kind === "order"
+            width: parent.width
+            spacing: 14
             CardModifier {
-                objectName: "grammar.sentence"
+                objectName: "grammar.placed"
                 width: parent.width
                 colors: root.colors
-                Accessible.role: Accessible.Button
-                Accessible.name: root.exercise.sentence
-                Row {
-                    width: parent.width
-                    spacing: 10
-                    LayoutMirroring.enabled: root.exercise.sentenceRightToLeft
-                    SymbolImage { y: 4; name: "speaker.wave.2.fill"; size: TextStyle.title2; color: root.colors.accent }
-                    Text {
-                        width: parent.width - 40
-                        wrapMode: Text.WordWrap
-                        textFormat: Text.StyledText
-                        horizontalAlignment: root.exercise.sentenceRightToLeft ? Text.AlignRight : Text.AlignLeft
-                        text: root.exercise.highlightedHtml(root.exercise.sentence, root.exercise.sentenceSpan, root.colors.accent)
-                        font.pixelSize: TextStyle.title2
-                        font.weight: Font.DemiBold
-                        color: root.colors.ink
-                    }
-                }
-                TapHandler { onTapped: root.exercise.replaySentence() }
-            }
-            Text {
-                visible: text !== ""
-                width: parent.width
-                wrapMode: Text.WordWrap
-                horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-                text: root.exercise.sentenceTranslation
-                font.pixelSize: TextStyle.subheadline
-                color: root.colors.goldInk
-            }
-            Text {
-                objectName: "grammar.prompt"
-                width: parent.width
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
-                text: root.exercise.prompt
-                font.pixelSize: TextStyle.headline
-                font.weight: Font.DemiBold
-                color: root.colors.inkSecondary
-            }
-
-            // Ordering: the placed pieces, then the pieces still offered.
-            Column {
-                visible: root.exercise.kind === "order"
-                width: parent.width
-                spacing: 14
-                CardModifier {
-                    objectName: "grammar.placed"
-                    width: parent.width
-                    colors: root.colors
-                    Flow {
-                        id: placedFlow
-                        objectName: "grammar.placedPieces"
-                        width: parent.width
-                        height: Math.max(48 - 32, childrenRect.height)
-                        spacing: 8
-                        Text {
-                            visible: root.exercise.placed.count === 0
-                            text: "…"
-                            font.pixelSize: TextStyle.title3
-                            color: root.colors.inkTertiary
-                        }
-                        Repeater {
-                            model: root.exercise.placed
-                            delegate: Rectangle {
-                                required property int slot
-                                required property string text
-                                objectName: "grammar.placedPiece." + slot
-                                width: Math.min(chip.implicitWidth + 24, placedFlow.width)
-                                height: chip.height + 16
-                                radius: 12
-                                color: root.pieceFill()
-                                Text {
-                                    id: chip
-                                    anchors.centerIn: parent
-                                    width: Math.min(implicitWidth, placedFlow.width - 24)
-                                    wrapMode: Text.WordWrap
-                                    horizontalAlignment: Text.AlignHCenter
-                                    text: parent.text
-                                    font.pixelSize: TextStyle.title3
-                                    font.weight: Font.DemiBold
-                                    color: root.colors.ink
-                                }
-                                TapHandler { onTapped: root.exercise.removePlaced(parent.slot) }
-                            }
-                        }
-                    }
-                }
                 Flow {
-                    id: offeredFlow
-                    objectName: "grammar.offered"
+                    id: placedFlow
+                    objectName: "grammar.placedPieces"
                     width: parent.width
+                    height: Math.max(48 - 32, childrenRect.height)
                     spacing: 8
+                    Text {
+                        visible: root.exercise.placed.count === 0
+                        text: "…"
+                        font.pixelSize: TextStyle.title3
+                        color: root.colors.inkTertiary
+                    }
                     Repeater {
-                        model: root.exercise.offered
-                        delegate: AnswerButtonStyle {
-                            objectName: "grammar.chunk." + model.piece
-                            // A piece longer than the line wraps inside its button.
-                            width: Math.min(implicitWidth, offeredFlow.width)
-                            text: model.text
-                            font.pixelSize: TextStyle.title3
-                            font.weight: Font.DemiBold
-                            colors: root.colors
-                            onClicked: root.exercise.placeChunk(model.piece)
+                        model: root.exercise.placed
+                        delegate: Rectangle {
+                            required property int slot
+                            required property string text
+                            objectName: "grammar.placedPiece." + slot
+                            width: Math.min(chip.implicitWidth + 24, placedFlow.width)
+                            height: chip.height + 16
+                            radius: 12
+                            color: root.pieceFill()
+                            Text {
+                                id: chip
+                                anchors.centerIn: parent
+                                width: Math.min(implicitWidth, placedFlow.width - 24)
+                                wrapMode: Text.WordWrap
+                                horizontalAlignment: Text.AlignHCenter
+                                text: parent.text
+                                font.pixelSize: TextStyle.title3
+                                font.weight: Font.DemiBold
+                                color: root.colors.ink
+                            }
+                            TapHandler { onTapped: root.exercise.removePlaced(parent.slot) }
                         }
                     }
                 }
             }
-
-            AnswerVerdict {
-                visible: root.exercise.answered
+            Flow {
+                id: offeredFlow
+                objectName: "grammar.offered"
                 width: parent.width
-                correct: root.exercise.correct
-                colors: root.colors
-            }
-            CardModifier {
-                objectName: "grammar.resolution"
-                visible: root.exercise.answered
-                width: parent.width
-                colors: root.colors
-                Column {
-                    width: parent.width
-                    spacing: 6
-                    CorrectionView {
-                        visible: root.exercise.solutionAsCorrection
-                        width: parent.width
-                        base: root.exercise.correctionBase
-                        rightText: root.exercise.solution
-                        showBase: root.exercise.correctionShowsBase
-                        fontSize: TextStyle.title3
-                        colors: root.colors
-                    }
-                    Text {
-                        visible: !root.exercise.solutionAsCorrection
-                        width: parent.width
-                        wrapMode: Text.WordWrap
-                        text: root.exercise.solution
+                spacing: 8
+                Repeater {
+                    model: root.exercise.offered
+                    delegate: AnswerButtonStyle {
+                        id: chunk
+                        required property var model
+                        objectName: "grammar.chunk." + chunk.model.piece
+                        // A piece longer than the line wraps inside its button.
+                        width: Math.min(implicitWidth, offeredFlow.width)
+                        text: chunk.model.text
                         font.pixelSize: TextStyle.title3
                         font.weight: Font.DemiBold
-                        color: root.colors.ink
+                        colors: root.colors
+                        onClicked: root.exercise.placeChunk(chunk.model.piece)
                     }
-                    Text {
-                        visible: text !== ""
-                        width: parent.width
-                        wrapMode: Text.WordWrap
-                        horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-                        text: root.exercise.solutionTranslation
-                        font.pixelSize: TextStyle.footnote
-                        color: root.colors.goldInk
-                    }
-                    Text {
-                        objectName: "grammar.why"
-                        visible: text !== ""
-                        width: parent.width
-                        wrapMode: Text.WordWrap
-                        text: root.exercise.why
-                        font.pixelSize: TextStyle.subheadline
-                        color: root.colors.inkSecondary
-                    }
-                    Text {
-                        visible: text !== ""
-                        width: parent.width
-                        wrapMode: Text.WordWrap
-                        horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-                        text: root.exercise.whyTranslation
-                        font.pixelSize: TextStyle.footnote
-                        color: root.colors.goldInk
-                    }
+                }
+            }
+        }
+
+        AnswerVerdict {
+            visible: root.exercise.answered
+            width: parent.width
+            correct: root.exercise.correct
+            colors: root.colors
+        }
+        CardModifier {
+            objectName: "grammar.resolution"
+            visible: root.exercise.answered
+            width: parent.width
+            colors: root.colors
+            Column {
+                width: parent.width
+                spacing: 6
+                CorrectionView {
+                    visible: root.exercise.solutionAsCorrection
+                    width: parent.width
+                    base: root.exercise.correctionBase
+                    rightText: root.exercise.solution
+                    showBase: root.exercise.correctionShowsBase
+                    fontSize: TextStyle.title3
+                    colors: root.colors
+                }
+                Text {
+                    visible: !root.exercise.solutionAsCorrection
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: root.exercise.solution
+                    font.pixelSize: TextStyle.title3
+                    font.weight: Font.DemiBold
+                    color: root.colors.ink
+                }
+                Text {
+                    visible: text !== ""
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
+                    text: root.exercise.solutionTranslation
+                    font.pixelSize: TextStyle.footnote
+                    color: root.colors.goldInk
+                }
+                Text {
+                    objectName: "grammar.why"
+                    visible: text !== ""
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: root.exercise.why
+                    font.pixelSize: TextStyle.subheadline
+                    color: root.colors.inkSecondary
+                }
+                Text {
+                    visible: text !== ""
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
+                    text: root.exercise.whyTranslation
+                    font.pixelSize: TextStyle.footnote
+                    color: root.colors.goldInk
                 }
             }
         }
@@ -253,15 +253,17 @@ Item {
             Repeater {
                 model: root.exercise.options
                 delegate: AnswerButtonStyle {
-                    objectName: "grammar.answer." + model.option
+                    id: answer
+                    required property var model
+                    objectName: "grammar.answer." + answer.model.option
                     width: root.exercise.optionsInGrid ? (options.width - 10) / 2 : options.width
-                    text: model.text
+                    text: answer.model.text
                     font.pixelSize: TextStyle.title3
                     font.weight: Font.DemiBold
                     enabled: !root.exercise.answered
-                    answerState: model.state
+                    answerState: answer.model.state
                     colors: root.colors
-                    onClicked: root.exercise.pick(model.option)
+                    onClicked: root.exercise.pick(answer.model.option)
                 }
             }
         }

@@ -38,19 +38,11 @@ Rectangle {
         clip: true
         model: root.list.topics
         section.property: "level"
-        section.delegate: Text {
-            required property string section
-            x: 20
-            topPadding: 16
-            bottomPadding: 6
-            text: section
-            font.pixelSize: TextStyle.footnote
-            font.weight: Font.DemiBold
-            color: root.colors.inkSecondary
-        }
+        section.delegate: GrammarLevelHeading {}
         delegate: Rectangle {
             id: row
-            readonly property string topicId: model.id
+            required property var model
+            readonly property string topicId: row.model.id
             objectName: "grammar.topic." + topicId
             x: 16
             width: ListView.view.width - 32
@@ -58,16 +50,16 @@ Rectangle {
             radius: 12
             color: root.colors.card
             Accessible.role: Accessible.Button
-            Accessible.name: model.title
+            Accessible.name: row.model.title
 
             Row {
                 anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 14; rightMargin: 14 }
                 spacing: 12
                 SymbolImage {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: model.symbol
+                    name: row.model.symbol
                     size: TextStyle.title3
-                    color: root.colors[model.tone]
+                    color: root.colors[row.model.tone]
                 }
                 Column {
                     id: texts
@@ -76,7 +68,7 @@ Rectangle {
                     Text {
                         width: parent.width
                         elide: Text.ElideRight
-                        text: model.title
+                        text: row.model.title
                         font.pixelSize: TextStyle.body
                         font.weight: Font.DemiBold
                         color: root.colors.ink
@@ -84,7 +76,7 @@ Rectangle {
                     Text {
                         width: parent.width
                         elide: Text.ElideRight
-                        text: model.term
+                        text: row.model.term
                         font.pixelSize: TextStyle.footnote
                         color: root.colors.inkSecondary
                     }
@@ -92,7 +84,7 @@ Rectangle {
                 Text {
                     id: countText
                     anchors.verticalCenter: parent.verticalCenter
-                    text: model.counter
+                    text: row.model.counter
                     font.pixelSize: TextStyle.footnote
                     font.weight: Font.DemiBold
                     color: root.colors.inkTertiary

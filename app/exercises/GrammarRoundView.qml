@@ -6,16 +6,10 @@ import Quendal
 // Binds to a GrammarRoundModel; starts it when shown and stops its sound when it goes.
 //
 //   GrammarRoundView { exercise: round; readiness: QuendalApp.readiness }   // round.finished → next block
-Rectangle {
+ExerciseScreen {
     id: root
 
-    required property QtObject exercise
-    property Readiness readiness: null
-    property ThemePalette colors: Theme.colors
-
-    implicitWidth: 390
-    implicitHeight: 844
-    color: colors.background
+    required property GrammarRoundModel exercise
 
     Component.onCompleted: exercise.start()
     Component.onDestruction: if (exercise) exercise.disappear()
@@ -24,198 +18,181 @@ Rectangle {
         return root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
     }
 
-    RequirementGate {
-        anchors.fill: parent
-        readiness: root.readiness
-        area: "grammar"
-        colors: root.colors
-        content: Component {
+    area: "grammar"
+    title: root.exercise.title
+    page: Component {
+        Item {
+            // --- Rule card
             Item {
-                Text {
-                    id: navTitle
-                    x: 20
-                    y: 10
-                    width: parent.width - 40
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.exercise.title
-                    font.pixelSize: TextStyle.headline
-                    font.weight: Font.DemiBold
-                    color: root.colors.ink
-                    elide: Text.ElideRight
-                }
+                objectName: "grammar.rule"
+                visible: root.exercise.phase === "rule"
+                anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom; topMargin: 8 }
 
-                // --- Rule card
-                Item {
-                    objectName: "grammar.rule"
-                    visible: root.exercise.phase === "rule"
-                    anchors { left: parent.left; right: parent.right; top: navTitle.bottom; bottom: parent.bottom; topMargin: 8 }
+                ColumnScroll {
+                    anchors { left: parent.left; right: parent.right; top: parent.top; bottom: start.top; bottomMargin: 12 }
+                    boundsBehavior: Flickable.DragAndOvershootBounds
+                    centred: false
+                    sideInset: 20
+                    maxWidth: 640
+                    topInset: 12
+                    bottomInset: 12
+                    spacing: 16
 
-                    Flickable {
-                        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: start.top; bottomMargin: 12 }
-                        contentHeight: ruleColumn.height + 24
-                        clip: true
+                    Text {
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: root.exercise.ruleTitle
+                        font.pixelSize: TextStyle.title
+                        font.weight: Font.Bold
+                        color: root.colors.ink
+                    }
+                    Text {
+                        visible: text !== ""
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        horizontalAlignment: root.translationAlignment()
+                        text: root.exercise.ruleTitleTranslation
+                        font.pixelSize: TextStyle.title3
+                        color: root.colors.goldInk
+                    }
+                    CardModifier {
+                        width: parent.width
+                        colors: root.colors
                         Column {
-                            id: ruleColumn
-                            x: 20
-                            y: 12
-                            width: Math.min(640, parent.width - 40)
-                            spacing: 16
-                            Text {
-                                width: parent.width
-                                wrapMode: Text.WordWrap
-                                text: root.exercise.ruleTitle
-                                font.pixelSize: TextStyle.title
-                                font.weight: Font.Bold
-                                color: root.colors.ink
-                            }
-                            Text {
-                                visible: text !== ""
-                                width: parent.width
-                                wrapMode: Text.WordWrap
-                                horizontalAlignment: root.translationAlignment()
-                                text: root.exercise.ruleTitleTranslation
-                                font.pixelSize: TextStyle.title3
-                                color: root.colors.goldInk
-                            }
-                            CardModifier {
-                                width: parent.width
-                                colors: root.colors
-                                Column {
+                            width: parent.width
+                            spacing: 8
+                            Repeater {
+                                model: root.exercise.ruleLines
+                                delegate: Column {
+                                    required property string text
+                                    required property string translation
                                     width: parent.width
-                                    spacing: 8
-                                    Repeater {
-                                        model: root.exercise.ruleLines
-                                        delegate: Column {
-                                            required property string text
-                                            required property string translation
-                                            width: parent.width
-                                            spacing: 2
-                                            Text {
-                                                width: parent.width
-                                                wrapMode: Text.WordWrap
-                                                text: parent.text
-                                                font.pixelSize: TextStyle.body
-                                                color: root.colors.inkSecondary
-                                            }
-                                            Text {
-                                                visible: text !== ""
-                                                width: parent.width
-                                                wrapMode: Text.WordWrap
-                                                horizontalAlignment: root.translationAlignment()
-                                                text: parent.translation
-                                                font.pixelSize: TextStyle.footnote
-                                                color: root.colors.goldInk
-                                            }
-                                        }
+                                    spacing: 2
+                                    Text {
+                                        width: parent.width
+                                        wrapMode: Text.WordWrap
+                                        text: parent.text
+                                        font.pixelSize: TextStyle.body
+                                        color: root.colors.inkSecondary
                                     }
-                                }
-                            }
-                            CardModifier {
-                                width: parent.width
-                                colors: root.colors
-                                Column {
-                                    width: parent.width
-                                    spacing: 10
-                                    Repeater {
-                                        model: root.exercise.examples
-                                        delegate: Column {
-                                            required property int position
-                                            required property string text
-                                            required property string span
-                                            required property string translation
-                                            objectName: "grammar.example." + position
-                                            width: parent.width
-                                            spacing: 4
-                                            Accessible.role: Accessible.Button
-                                            Accessible.name: text
-                                            Row {
-                                                width: parent.width
-                                                spacing: 10
-                                                SymbolImage { y: 3; name: "speaker.wave.2.fill"; size: TextStyle.title3; color: root.colors.accent }
-                                                Text {
-                                                    width: parent.width - 40
-                                                    wrapMode: Text.WordWrap
-                                                    textFormat: Text.StyledText
-                                                    text: root.exercise.highlightedHtml(parent.parent.text, parent.parent.span, root.colors.accent)
-                                                    font.pixelSize: TextStyle.title3
-                                                    color: root.colors.ink
-                                                }
-                                            }
-                                            Text {
-                                                visible: text !== ""
-                                                width: parent.width
-                                                wrapMode: Text.WordWrap
-                                                horizontalAlignment: root.translationAlignment()
-                                                text: parent.translation
-                                                font.pixelSize: TextStyle.footnote
-                                                color: root.colors.goldInk
-                                            }
-                                            TapHandler { onTapped: root.exercise.playExample(parent.position) }
-                                        }
+                                    Text {
+                                        visible: text !== ""
+                                        width: parent.width
+                                        wrapMode: Text.WordWrap
+                                        horizontalAlignment: root.translationAlignment()
+                                        text: parent.translation
+                                        font.pixelSize: TextStyle.footnote
+                                        color: root.colors.goldInk
                                     }
                                 }
                             }
                         }
                     }
-                    PrimaryButtonStyle {
-                        id: start
-                        objectName: "grammar.start"
-                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 20; rightMargin: 20; bottomMargin: 12 }
-                        text: qsTr("Start")
+                    CardModifier {
+                        width: parent.width
                         colors: root.colors
-                        onClicked: root.exercise.startCards()
+                        Column {
+                            width: parent.width
+                            spacing: 10
+                            Repeater {
+                                model: root.exercise.examples
+                                delegate: Column {
+                                    id: example
+                                    required property int position
+                                    required property string text
+                                    required property string span
+                                    required property string translation
+                                    objectName: "grammar.example." + position
+                                    width: parent.width
+                                    spacing: 4
+                                    Accessible.role: Accessible.Button
+                                    Accessible.name: text
+                                    Row {
+                                        width: parent.width
+                                        spacing: 10
+                                        SymbolImage { y: 3; name: "speaker.wave.2.fill"; size: TextStyle.title3; color: root.colors.accent }
+                                        Text {
+                                            width: parent.width - 40
+                                            wrapMode: Text.WordWrap
+                                            textFormat: Text.StyledText
+                                            text: root.exercise.highlightedHtml(example.text, example.span, root.colors.accent)
+                                            font.pixelSize: TextStyle.title3
+                                            color: root.colors.ink
+                                        }
+                                    }
+                                    Text {
+                                        visible: text !== ""
+                                        width: parent.width
+                                        wrapMode: Text.WordWrap
+                                        horizontalAlignment: root.translationAlignment()
+                                        text: parent.translation
+                                        font.pixelSize: TextStyle.footnote
+                                        color: root.colors.goldInk
+                                    }
+                                    TapHandler { onTapped: root.exercise.playExample(parent.position) }
+                                }
+                            }
+                        }
                     }
                 }
-
-                // --- Cards
-                GrammarCardView {
-                    visible: root.exercise.phase === "card"
-                    anchors { left: parent.left; right: parent.right; top: navTitle.bottom; bottom: parent.bottom; topMargin: 8 }
-                    exercise: root.exercise
+                PrimaryButtonStyle {
+                    id: start
+                    objectName: "grammar.start"
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 20; rightMargin: 20; bottomMargin: 12 }
+                    text: qsTr("Start")
                     colors: root.colors
+                    onClicked: root.exercise.startCards()
                 }
+            }
 
-                // --- Summary
-                Item {
-                    objectName: "grammar.summary"
-                    visible: root.exercise.phase === "summary"
-                    anchors { left: parent.left; right: parent.right; top: navTitle.bottom; bottom: parent.bottom }
-                    Column {
-                        anchors.centerIn: parent
-                        width: parent.width - 40
-                        spacing: 20
-                        SymbolImage {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            name: root.exercise.allRight ? "checkmark.seal.fill" : "checkmark.circle"
-                            size: 56
-                            color: root.exercise.allRight ? root.colors.gold : root.colors.success
-                        }
-                        Text {
-                            objectName: "grammar.headline"
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.WordWrap
-                            text: root.exercise.summaryHeadline
-                            font.pixelSize: TextStyle.title2
-                            font.weight: Font.Bold
-                            color: root.colors.ink
-                        }
-                        Text {
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.WordWrap
-                            text: root.exercise.summaryDetail
-                            font.pixelSize: TextStyle.subheadline
-                            color: root.colors.inkSecondary
-                        }
+            // --- Cards
+            GrammarCardView {
+                visible: root.exercise.phase === "card"
+                anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom; topMargin: 8 }
+                exercise: root.exercise
+                colors: root.colors
+            }
+
+            // --- Summary
+            Item {
+                objectName: "grammar.summary"
+                visible: root.exercise.phase === "summary"
+                anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom }
+                Column {
+                    anchors.centerIn: parent
+                    width: parent.width - 40
+                    spacing: 20
+                    SymbolImage {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: root.exercise.allRight ? "checkmark.seal.fill" : "checkmark.circle"
+                        size: 56
+                        color: root.exercise.allRight ? root.colors.gold : root.colors.success
                     }
-                    PrimaryButtonStyle {
-                        objectName: "grammar.done"
-                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
-                        text: qsTr("Done")
-                        colors: root.colors
-                        onClicked: root.exercise.close()
+                    Text {
+                        objectName: "grammar.headline"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: root.exercise.summaryHeadline
+                        font.pixelSize: TextStyle.title2
+                        font.weight: Font.Bold
+                        color: root.colors.ink
                     }
+                    Text {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: root.exercise.summaryDetail
+                        font.pixelSize: TextStyle.subheadline
+                        color: root.colors.inkSecondary
+                    }
+                }
+                PrimaryButtonStyle {
+                    objectName: "grammar.done"
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
+                    text: qsTr("Done")
+                    colors: root.colors
+                    onClicked: root.exercise.close()
                 }
             }
         }

@@ -13,21 +13,21 @@
 
 namespace quendal {
 
-class ListeningModel : public TextExercise {
+class ListeningModel : public quendal::TextExercise {
     Q_OBJECT
     QML_ELEMENT
     // Input of open(): the listening text to load from the content store.
-    Q_PROPERTY(QString textId MEMBER m_textId NOTIFY textIdChanged)
-    Q_PROPERTY(QString scene READ scene NOTIFY textChanged)
-    Q_PROPERTY(QString speakerName READ speakerName NOTIFY textChanged)
-    Q_PROPERTY(int spokenCount READ spokenCount NOTIFY progressChanged)
+    Q_PROPERTY(QString textId MEMBER m_textId NOTIFY textIdChanged FINAL)
+    Q_PROPERTY(QString scene READ scene NOTIFY textChanged FINAL)
+    Q_PROPERTY(QString speakerName READ speakerName NOTIFY textChanged FINAL)
+    Q_PROPERTY(int spokenCount READ spokenCount NOTIFY progressChanged FINAL)
     // The learner has gone on to the questions.
-    Q_PROPERTY(bool listened READ listened NOTIFY progressChanged)
+    Q_PROPERTY(bool listened READ listened NOTIFY progressChanged FINAL)
     // The text is shown (at the finish).
-    Q_PROPERTY(bool reveal READ reveal NOTIFY progressChanged)
+    Q_PROPERTY(bool reveal READ reveal NOTIFY progressChanged FINAL)
     // "To the questions" goes on by itself: the whole text has been heard.
-    Q_PROPERTY(bool questionsArmed READ questionsArmed NOTIFY progressChanged)
-    Q_PROPERTY(double questionsSeconds READ questionsSeconds CONSTANT)
+    Q_PROPERTY(bool questionsArmed READ questionsArmed NOTIFY progressChanged FINAL)
+    Q_PROPERTY(double questionsSeconds READ questionsSeconds CONSTANT FINAL)
 
 public:
     static constexpr std::chrono::milliseconds kLead{300};

@@ -7,204 +7,157 @@ import Quendal
 // ListeningModel; reads the text when shown and stops when it goes.
 //
 //   ListeningView { exercise: listening; readiness: QuendalApp.readiness }   // listening.finished → next block
-Rectangle {
+ExerciseScreen {
     id: root
 
-    required property QtObject exercise
-    property Readiness readiness: null
-    property ThemePalette colors: Theme.colors
-
-    implicitWidth: 390
-    implicitHeight: 844
-    color: colors.background
+    required property ListeningModel exercise
 
     Component.onCompleted: exercise.playAll()
     Component.onDestruction: if (exercise) exercise.stopAll()
 
-    RequirementGate {
-        anchors.fill: parent
-        readiness: root.readiness
-        area: "listening"
-        colors: root.colors
-        content: Component {
-            Item {
+    area: "listening"
+    title: root.exercise.title
+    page: Component {
+        ExerciseScroll {
+
+            Column {
+                objectName: "listening.header"
+                width: parent.width
+                spacing: 4
                 Text {
-                    id: navTitle
-                    x: 20
-                    y: 10
-                    width: parent.width - 40
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.exercise.title
-                    font.pixelSize: TextStyle.headline
-                    font.weight: Font.DemiBold
-                    color: root.colors.ink
-                    elide: Text.ElideRight
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: root.exercise.scene
+                    font.pixelSize: TextStyle.subheadline
+                    color: root.colors.inkSecondary
                 }
-
-                Flickable {
-                    anchors { left: parent.left; right: parent.right; top: navTitle.bottom; bottom: stepBar.top; topMargin: 8 }
-                    contentHeight: column.height + 24
-                    clip: true
-
-                    Column {
-                        id: column
-                        x: 20
-                        y: 12
-                        width: Math.min(640, parent.width - 40)
-                        spacing: 16
-
-                        Column {
-                            objectName: "listening.header"
-                            width: parent.width
-                            spacing: 4
-                            Text {
-                                width: parent.width
-                                wrapMode: Text.WordWrap
-                                text: root.exercise.scene
-                                font.pixelSize: TextStyle.subheadline
-                                color: root.colors.inkSecondary
-                            }
-                            Row {
-                                spacing: 4
-                                SymbolImage { name: "speaker.wave.2.fill"; size: TextStyle.footnote; color: root.colors.inkSecondary }
-                                Text {
-                                    text: root.exercise.speakerName
-                                    font.pixelSize: TextStyle.footnote
-                                    font.weight: Font.DemiBold
-                                    color: root.colors.inkSecondary
-                                }
-                            }
-                        }
-
-                        CardModifier {
-                            objectName: "listening.text"
-                            visible: !root.exercise.listened || root.exercise.reveal
-                            width: parent.width
-                            colors: root.colors
-                            Column {
-                                width: parent.width
-                                spacing: 10
-                                Item {
-                                    width: parent.width
-                                    height: replay.height
-                                    Text {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: root.exercise.listened ? qsTr("Text") : qsTr("Listen")
-                                        font.pixelSize: TextStyle.footnote
-                                        font.weight: Font.DemiBold
-                                        color: root.colors.inkTertiary
-                                    }
-                                    Row {
-                                        id: replay
-                                        objectName: "listening.replay"
-                                        anchors.right: parent.right
-                                        spacing: 4
-                                        Accessible.role: Accessible.Button
-                                        Accessible.name: qsTr("Play again")
-                                        SymbolImage { name: "arrow.counterclockwise"; size: TextStyle.footnote; color: root.colors.accent }
-                                        Text {
-                                            text: qsTr("Play again")
-                                            font.pixelSize: TextStyle.footnote
-                                            font.weight: Font.DemiBold
-                                            color: root.colors.accent
-                                        }
-                                        TapHandler { onTapped: root.exercise.playAll() }
-                                    }
-                                }
-                                Row {
-                                    objectName: "listening.bars"
-                                    visible: !root.exercise.reveal
-                                    width: parent.width
-                                    spacing: 6
-                                    Repeater {
-                                        model: root.exercise.sentences
-                                        delegate: Rectangle {
-                                            width: (parent.width - 6 * (root.exercise.sentences.count - 1)) / Math.max(1, root.exercise.sentences.count)
-                                            height: 8
-                                            radius: 4
-                                            color: model.lit ? root.colors.accent : root.colors.secondaryFill
-                                        }
-                                    }
-                                }
-                                Text {
-                                    visible: !root.exercise.reveal
-                                    width: parent.width
-                                    wrapMode: Text.WordWrap
-                                    text: qsTr("Listen first. The text appears after the questions.")
-                                    font.pixelSize: TextStyle.footnote
-                                    color: root.colors.inkSecondary
-                                }
-                                Repeater {
-                                    model: root.exercise.reveal ? root.exercise.sentences : null
-                                    delegate: Text {
-                                        objectName: "listening.sentence." + model.position
-                                        width: parent.width
-                                        wrapMode: Text.WordWrap
-                                        horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
-                                        text: model.text
-                                        font.pixelSize: TextStyle.body
-                                        color: root.colors.ink
-                                        TapHandler { onTapped: root.exercise.playSentence(model.position) }
-                                    }
-                                }
-                            }
-                        }
-
-                        QuestionCard {
-                            visible: root.exercise.listened && !root.exercise.complete
-                            width: parent.width
-                            exercise: root.exercise
-                            prefix: "listening"
-                            readable: true
-                            colors: root.colors
-                            onQuestionTapped: root.exercise.playQuestion()
-                        }
-
-                        ResultCard {
-                            objectName: "listening.done"
-                            visible: root.exercise.complete
-                            width: parent.width
-                            exercise: root.exercise
-                            hint: qsTr("Tap a sentence to hear it again.")
-                            colors: root.colors
-                        }
-                    }
-                }
-
-                Item {
-                    id: stepBar
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                    height: 72
-                    AutoAdvanceButton {
-                        objectName: !root.exercise.listened ? "listening.next" : ""
-                        visible: !root.exercise.listened
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-                        title: qsTr("To the questions")
-                        armed: root.exercise.questionsArmed
-                        duration: root.exercise.questionsSeconds
-                        colors: root.colors
-                        onTriggered: root.exercise.toQuestions()
-                    }
-                    AutoAdvanceButton {
-                        objectName: root.exercise.listened && !root.exercise.complete ? "listening.next" : ""
-                        visible: root.exercise.listened && !root.exercise.complete && root.exercise.picked
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-                        title: qsTr("Next")
-                        armed: root.exercise.answerDone
-                        duration: root.exercise.nextSeconds
-                        colors: root.colors
-                        onTriggered: root.exercise.next()
-                    }
-                    PrimaryButtonStyle {
-                        objectName: root.exercise.complete ? "listening.next" : ""
-                        visible: root.exercise.complete
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-                        text: qsTr("Next")
-                        colors: root.colors
-                        onClicked: root.exercise.close()
+                Row {
+                    spacing: 4
+                    SymbolImage { name: "speaker.wave.2.fill"; size: TextStyle.footnote; color: root.colors.inkSecondary }
+                    Text {
+                        text: root.exercise.speakerName
+                        font.pixelSize: TextStyle.footnote
+                        font.weight: Font.DemiBold
+                        color: root.colors.inkSecondary
                     }
                 }
             }
+
+            CardModifier {
+                objectName: "listening.text"
+                visible: !root.exercise.listened || root.exercise.reveal
+                width: parent.width
+                colors: root.colors
+                Column {
+                    width: parent.width
+                    spacing: 10
+                    Item {
+                        width: parent.width
+                        height: replay.height
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.exercise.listened ? qsTr("Text") : qsTr("Listen")
+                            font.pixelSize: TextStyle.footnote
+                            font.weight: Font.DemiBold
+                            color: root.colors.inkTertiary
+                        }
+                        Row {
+                            id: replay
+                            objectName: "listening.replay"
+                            anchors.right: parent.right
+                            spacing: 4
+                            Accessible.role: Accessible.Button
+                            Accessible.name: qsTr("Play again")
+                            SymbolImage { name: "arrow.counterclockwise"; size: TextStyle.footnote; color: root.colors.accent }
+                            Text {
+                                text: qsTr("Play again")
+                                font.pixelSize: TextStyle.footnote
+                                font.weight: Font.DemiBold
+                                color: root.colors.accent
+                            }
+                            TapHandler { onTapped: root.exercise.playAll() }
+                        }
+                    }
+                    Row {
+                        objectName: "listening.bars"
+                        visible: !root.exercise.reveal
+                        width: parent.width
+                        spacing: 6
+                        Repeater {
+                            model: root.exercise.sentences
+                            delegate: Rectangle {
+                                id: bar
+                                required property var model
+                                width: (parent.width - 6 * (root.exercise.sentences.count - 1)) / Math.max(1, root.exercise.sentences.count)
+                                height: 8
+                                radius: 4
+                                color: bar.model.lit ? root.colors.accent : root.colors.secondaryFill
+                            }
+                        }
+                    }
+                    Text {
+                        visible: !root.exercise.reveal
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: qsTr("Listen first. The text appears after the questions.")
+                        font.pixelSize: TextStyle.footnote
+                        color: root.colors.inkSecondary
+                    }
+                    Repeater {
+                        model: root.exercise.reveal ? root.exercise.sentences : null
+                        delegate: Text {
+                            id: sentenceText
+                            required property var model
+                            objectName: "listening.sentence." + sentenceText.model.position
+                            width: parent.width
+                            wrapMode: Text.WordWrap
+                            horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
+                            text: sentenceText.model.text
+                            font.pixelSize: TextStyle.body
+                            color: root.colors.ink
+                            TapHandler { onTapped: root.exercise.playSentence(sentenceText.model.position) }
+                        }
+                    }
+                }
+            }
+
+            QuestionCard {
+                visible: root.exercise.listened && !root.exercise.complete
+                width: parent.width
+                exercise: root.exercise
+                prefix: "listening"
+                readable: true
+                colors: root.colors
+                onQuestionTapped: root.exercise.playQuestion()
+            }
+
+            ResultCard {
+                objectName: "listening.done"
+                visible: root.exercise.complete
+                width: parent.width
+                exercise: root.exercise
+                hint: qsTr("Tap a sentence to hear it again.")
+                colors: root.colors
+            }
+
+            bar: [
+                AutoAdvanceButton {
+                    objectName: !root.exercise.listened ? "listening.next" : ""
+                    visible: !root.exercise.listened
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
+                    title: qsTr("To the questions")
+                    armed: root.exercise.questionsArmed
+                    duration: root.exercise.questionsSeconds
+                    colors: root.colors
+                    onTriggered: root.exercise.toQuestions()
+                },
+                TextExerciseNext {
+                    exercise: root.exercise
+                    prefix: "listening"
+                    asking: root.exercise.listened
+                    colors: root.colors
+                }
+            ]
         }
     }
 }

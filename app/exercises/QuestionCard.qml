@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -7,7 +8,7 @@ import Quendal
 CardModifier {
     id: root
 
-    required property QtObject exercise
+    required property TextExercise exercise
     property string prefix
     property bool readable: false
 
@@ -62,15 +63,17 @@ CardModifier {
             Repeater {
                 model: root.exercise.options
                 delegate: AnswerButtonStyle {
-                    objectName: root.prefix + ".answer." + model.option
+                    id: answer
+                    required property var model
+                    objectName: root.prefix + ".answer." + answer.model.option
                     width: parent.width
-                    text: model.text
+                    text: answer.model.text
                     font.pixelSize: TextStyle.body
                     font.weight: Font.DemiBold
                     enabled: !root.exercise.picked
-                    answerState: model.state
+                    answerState: answer.model.state
                     colors: root.colors
-                    onClicked: root.exercise.pick(model.option)
+                    onClicked: root.exercise.pick(answer.model.option)
                 }
             }
         }

@@ -18,17 +18,17 @@
 
 namespace quendal {
 
-class ReadingModel : public TextExercise {
+class ReadingModel : public quendal::TextExercise {
     Q_OBJECT
     QML_ELEMENT
     // Input of open(): the reading text to load from the content store.
-    Q_PROPERTY(QString textId MEMBER m_textId NOTIFY textIdChanged)
-    Q_PROPERTY(QString kind READ kind NOTIFY textChanged)
+    Q_PROPERTY(QString textId MEMBER m_textId NOTIFY textIdChanged FINAL)
+    Q_PROPERTY(QString kind READ kind NOTIFY textChanged FINAL)
     // Rows: word, meaning.
-    Q_PROPERTY(quendal::RecordListModel *glossary READ glossary CONSTANT)
+    Q_PROPERTY(quendal::RecordListModel *glossary READ glossary CONSTANT FINAL)
     // A sentence is being read: the header offers "Stop".
-    Q_PROPERTY(bool reading READ reading NOTIFY currentChanged)
-    Q_PROPERTY(bool showQuestions READ showQuestions NOTIFY stepChanged)
+    Q_PROPERTY(bool reading READ reading NOTIFY currentChanged FINAL)
+    Q_PROPERTY(bool showQuestions READ showQuestions NOTIFY stepChanged FINAL)
 
 public:
     static constexpr std::chrono::milliseconds kSentenceGap{300};

@@ -8,199 +8,152 @@ import Quendal
 // goes.
 //
 //   ReadingView { exercise: reading; readiness: QuendalApp.readiness }   // reading.finished → next block
-Rectangle {
+ExerciseScreen {
     id: root
 
-    required property QtObject exercise
-    property Readiness readiness: null
-    property ThemePalette colors: Theme.colors
-
-    implicitWidth: 390
-    implicitHeight: 844
-    color: colors.background
+    required property ReadingModel exercise
 
     Component.onDestruction: if (exercise) exercise.stopAll()
 
-    RequirementGate {
-        anchors.fill: parent
-        readiness: root.readiness
-        area: "reading"
-        colors: root.colors
-        content: Component {
+    area: "reading"
+    title: root.exercise.title
+    page: Component {
+        ExerciseScroll {
+
             Item {
-                Text {
-                    id: navTitle
-                    x: 20
-                    y: 10
-                    width: parent.width - 40
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.exercise.title
-                    font.pixelSize: TextStyle.headline
-                    font.weight: Font.DemiBold
-                    color: root.colors.ink
-                    elide: Text.ElideRight
-                }
-
-                Flickable {
-                    anchors { left: parent.left; right: parent.right; top: navTitle.bottom; bottom: stepBar.top; topMargin: 8 }
-                    contentHeight: column.height + 24
-                    clip: true
-
-                    Column {
-                        id: column
-                        x: 20
-                        y: 12
-                        width: Math.min(640, parent.width - 40)
-                        spacing: 16
-
-                        Item {
-                            objectName: "reading.header"
-                            width: parent.width
-                            height: readAll.implicitHeight
-                            Row {
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 4
-                                SymbolImage { name: "doc.text"; size: TextStyle.footnote; color: root.colors.inkSecondary }
-                                Text {
-                                    text: root.exercise.kind
-                                    font.pixelSize: TextStyle.footnote
-                                    font.weight: Font.DemiBold
-                                    color: root.colors.inkSecondary
-                                }
-                            }
-                            SecondaryButtonStyle {
-                                id: readAll
-                                objectName: "reading.readAll"
-                                anchors.right: parent.right
-                                compact: true
-                                text: root.exercise.reading ? qsTr("Stop") : qsTr("Read along")
-                                systemImage: root.exercise.reading ? "stop.fill" : "play.fill"
-                                font.pixelSize: TextStyle.footnote
-                                colors: root.colors
-                                onClicked: root.exercise.toggleReadAlong()
-                            }
-                        }
-
-                        CardModifier {
-                            objectName: "reading.text"
-                            width: parent.width
-                            colors: root.colors
-                            Column {
-                                width: parent.width
-                                spacing: 10
-                                Repeater {
-                                    model: root.exercise.sentences
-                                    delegate: Rectangle {
-                                        objectName: "reading.sentence." + model.number
-                                        width: parent.width
-                                        height: sentence.implicitHeight + 6
-                                        radius: 8
-                                        color: model.lit ? root.colors.accentSoft : "transparent"
-                                        Text {
-                                            id: sentence
-                                            x: 6
-                                            y: 3
-                                            width: parent.width - 12
-                                            wrapMode: Text.WordWrap
-                                            horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
-                                            text: model.text
-                                            font.pixelSize: TextStyle.body
-                                            color: root.colors.ink
-                                        }
-                                        TapHandler { onTapped: root.exercise.playSentence(model.position) }
-                                    }
-                                }
-                            }
-                        }
-
-                        CardModifier {
-                            objectName: "reading.glossary"
-                            visible: !root.exercise.showQuestions && root.exercise.glossary.count > 0
-                            width: parent.width
-                            colors: root.colors
-                            Column {
-                                width: parent.width
-                                spacing: 8
-                                Text {
-                                    text: qsTr("Words to know")
-                                    font.pixelSize: TextStyle.footnote
-                                    font.weight: Font.DemiBold
-                                    color: root.colors.inkTertiary
-                                }
-                                Repeater {
-                                    model: root.exercise.glossary
-                                    delegate: Row {
-                                        width: parent.width
-                                        spacing: 8
-                                        Text {
-                                            width: Math.max(90, implicitWidth)
-                                            text: model.word
-                                            font.pixelSize: TextStyle.subheadline
-                                            font.weight: Font.DemiBold
-                                            color: root.colors.ink
-                                        }
-                                        Text {
-                                            width: parent.width - Math.max(90, parent.children[0].implicitWidth) - 8
-                                            wrapMode: Text.WordWrap
-                                            text: model.meaning
-                                            font.pixelSize: TextStyle.subheadline
-                                            color: root.colors.inkSecondary
-                                        }
-                                    }
-                                }
-                            }
-                        }
-
-                        QuestionCard {
-                            visible: root.exercise.showQuestions && !root.exercise.complete
-                            width: parent.width
-                            exercise: root.exercise
-                            prefix: "reading"
-                            colors: root.colors
-                        }
-
-                        ResultCard {
-                            objectName: "reading.done"
-                            visible: root.exercise.complete
-                            width: parent.width
-                            exercise: root.exercise
-                            colors: root.colors
-                        }
+                objectName: "reading.header"
+                width: parent.width
+                height: readAll.implicitHeight
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 4
+                    SymbolImage { name: "doc.text"; size: TextStyle.footnote; color: root.colors.inkSecondary }
+                    Text {
+                        text: root.exercise.kind
+                        font.pixelSize: TextStyle.footnote
+                        font.weight: Font.DemiBold
+                        color: root.colors.inkSecondary
                     }
                 }
+                SecondaryButtonStyle {
+                    id: readAll
+                    objectName: "reading.readAll"
+                    anchors.right: parent.right
+                    compact: true
+                    text: root.exercise.reading ? qsTr("Stop") : qsTr("Read along")
+                    systemImage: root.exercise.reading ? "stop.fill" : "play.fill"
+                    font.pixelSize: TextStyle.footnote
+                    colors: root.colors
+                    onClicked: root.exercise.toggleReadAlong()
+                }
+            }
 
-                Item {
-                    id: stepBar
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                    height: 72
-                    PrimaryButtonStyle {
-                        objectName: !root.exercise.showQuestions ? "reading.next" : ""
-                        visible: !root.exercise.showQuestions
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-                        text: qsTr("To the questions")
-                        colors: root.colors
-                        onClicked: root.exercise.toQuestions()
-                    }
-                    AutoAdvanceButton {
-                        objectName: root.exercise.showQuestions && !root.exercise.complete ? "reading.next" : ""
-                        visible: root.exercise.showQuestions && !root.exercise.complete && root.exercise.picked
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-                        title: qsTr("Next")
-                        armed: root.exercise.answerDone
-                        duration: root.exercise.nextSeconds
-                        colors: root.colors
-                        onTriggered: root.exercise.next()
-                    }
-                    PrimaryButtonStyle {
-                        objectName: root.exercise.complete ? "reading.next" : ""
-                        visible: root.exercise.complete
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-                        text: qsTr("Next")
-                        colors: root.colors
-                        onClicked: root.exercise.close()
+            CardModifier {
+                objectName: "reading.text"
+                width: parent.width
+                colors: root.colors
+                Column {
+                    width: parent.width
+                    spacing: 10
+                    Repeater {
+                        model: root.exercise.sentences
+                        delegate: Rectangle {
+                            id: sentenceRow
+                            required property var model
+                            objectName: "reading.sentence." + sentenceRow.model.number
+                            width: parent.width
+                            height: sentence.implicitHeight + 6
+                            radius: 8
+                            color: sentenceRow.model.lit ? root.colors.accentSoft : "transparent"
+                            Text {
+                                id: sentence
+                                x: 6
+                                y: 3
+                                width: parent.width - 12
+                                wrapMode: Text.WordWrap
+                                horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
+                                text: sentenceRow.model.text
+                                font.pixelSize: TextStyle.body
+                                color: root.colors.ink
+                            }
+                            TapHandler { onTapped: root.exercise.playSentence(sentenceRow.model.position) }
+                        }
                     }
                 }
             }
+
+            CardModifier {
+                objectName: "reading.glossary"
+                visible: !root.exercise.showQuestions && root.exercise.glossary.count > 0
+                width: parent.width
+                colors: root.colors
+                Column {
+                    width: parent.width
+                    spacing: 8
+                    Text {
+                        text: qsTr("Words to know")
+                        font.pixelSize: TextStyle.footnote
+                        font.weight: Font.DemiBold
+                        color: root.colors.inkTertiary
+                    }
+                    Repeater {
+                        model: root.exercise.glossary
+                        delegate: Row {
+                            id: gloss
+                            required property var model
+                            width: parent.width
+                            spacing: 8
+                            Text {
+                                width: Math.max(90, implicitWidth)
+                                text: gloss.model.word
+                                font.pixelSize: TextStyle.subheadline
+                                font.weight: Font.DemiBold
+                                color: root.colors.ink
+                            }
+                            Text {
+                                width: parent.width - Math.max(90, parent.children[0].implicitWidth) - 8
+                                wrapMode: Text.WordWrap
+                                text: gloss.model.meaning
+                                font.pixelSize: TextStyle.subheadline
+                                color: root.colors.inkSecondary
+                            }
+                        }
+                    }
+                }
+            }
+
+            QuestionCard {
+                visible: root.exercise.showQuestions && !root.exercise.complete
+                width: parent.width
+                exercise: root.exercise
+                prefix: "reading"
+                colors: root.colors
+            }
+
+            ResultCard {
+                objectName: "reading.done"
+                visible: root.exercise.complete
+                width: parent.width
+                exercise: root.exercise
+                colors: root.colors
+            }
+
+            bar: [
+                PrimaryButtonStyle {
+                    objectName: !root.exercise.showQuestions ? "reading.next" : ""
+                    visible: !root.exercise.showQuestions
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
+                    text: qsTr("To the questions")
+                    colors: root.colors
+                    onClicked: root.exercise.toQuestions()
+                },
+                TextExerciseNext {
+                    exercise: root.exercise
+                    prefix: "reading"
+                    asking: root.exercise.showQuestions
+                    colors: root.colors
+                }
+            ]
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -5,7 +6,7 @@ import Quendal
 CardModifier {
     id: root
 
-    required property QtObject exercise
+    required property TextExercise exercise
     property string hint
 
     Column {

@@ -21,28 +21,29 @@ namespace quendal {
 
 class TextExercise : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
-    Q_PROPERTY(QString title READ title NOTIFY textChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("The reading and listening exercises are text exercises.")
+    Q_PROPERTY(QString title READ title NOTIFY textChanged FINAL)
     // Rows: position, number (the sentence's index), text and lit (highlighted while read, or heard already).
-    Q_PROPERTY(quendal::RecordListModel *sentences READ sentences CONSTANT)
-    Q_PROPERTY(int questionCount READ questionCount NOTIFY textChanged)
-    Q_PROPERTY(int question READ question NOTIFY questionChanged)
-    Q_PROPERTY(QString questionCaption READ questionCaption NOTIFY questionChanged)
-    Q_PROPERTY(QString questionText READ questionText NOTIFY questionChanged)
+    Q_PROPERTY(quendal::RecordListModel *sentences READ sentences CONSTANT FINAL)
+    Q_PROPERTY(int questionCount READ questionCount NOTIFY textChanged FINAL)
+    Q_PROPERTY(int question READ question NOTIFY questionChanged FINAL)
+    Q_PROPERTY(QString questionCaption READ questionCaption NOTIFY questionChanged FINAL)
+    Q_PROPERTY(QString questionText READ questionText NOTIFY questionChanged FINAL)
     // Rows: option, text, state ("idle", "right", "wrong", "dimmed").
-    Q_PROPERTY(quendal::RecordListModel *options READ options CONSTANT)
-    Q_PROPERTY(bool picked READ picked NOTIFY answerChanged)
-    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY answerChanged)
+    Q_PROPERTY(quendal::RecordListModel *options READ options CONSTANT FINAL)
+    Q_PROPERTY(bool picked READ picked NOTIFY answerChanged FINAL)
+    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY answerChanged FINAL)
     // The right option has been read: "Next" is armed.
-    Q_PROPERTY(bool answerDone READ answerDone NOTIFY answerChanged)
-    Q_PROPERTY(double nextSeconds READ nextSeconds NOTIFY answerChanged)
+    Q_PROPERTY(bool answerDone READ answerDone NOTIFY answerChanged FINAL)
+    Q_PROPERTY(double nextSeconds READ nextSeconds NOTIFY answerChanged FINAL)
     // Every question is answered: the result card shows.
-    Q_PROPERTY(bool complete READ complete NOTIFY questionChanged)
-    Q_PROPERTY(int right READ right NOTIFY answerChanged)
-    Q_PROPERTY(QString resultLine READ resultLine NOTIFY questionChanged)
-    Q_PROPERTY(bool allRight READ allRight NOTIFY questionChanged)
+    Q_PROPERTY(bool complete READ complete NOTIFY questionChanged FINAL)
+    Q_PROPERTY(int right READ right NOTIFY answerChanged FINAL)
+    Q_PROPERTY(QString resultLine READ resultLine NOTIFY questionChanged FINAL)
+    Q_PROPERTY(bool allRight READ allRight NOTIFY questionChanged FINAL)
     // The learning language is written right to left (Persian).
-    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY textChanged)
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY textChanged FINAL)
 
 public:
     static constexpr std::chrono::milliseconds kAnswerLead{300};

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -15,7 +16,7 @@ Item {
 
     implicitHeight: lines.implicitHeight
     Accessible.role: Accessible.StaticText
-    Accessible.name: [overline, title, detail].filter(t => t !== "").join(", ")
+    Accessible.name: Array.from([overline, title, detail]).filter(t => t !== "").join(", ")
 
     SymbolImage {
         width: 28

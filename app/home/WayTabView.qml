@@ -204,31 +204,13 @@ Rectangle {
             visible: root.pages.length === 0
             anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
             colors: root.colors
-            onIsPresentedChanged: if (isPresented) { isPresented = false; root.showSettings = true }
+            onClicked: root.showSettings = true
         }
-        T.AbstractButton {
+        BackButton {
             objectName: "way.back"
             visible: root.pages.length > 0
-            anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
-            implicitWidth: backRow.implicitWidth
-            implicitHeight: 44
-            Accessible.name: root.title
-            contentItem: Row {
-                id: backRow
-                spacing: 2
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "chevron.left"
-                    size: TextStyle.body
-                    color: root.colors.accent
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.title
-                    font.pixelSize: TextStyle.body
-                    color: root.colors.accent
-                }
-            }
+            label: root.title
+            colors: root.colors
             onClicked: root.pop()
         }
         // The top page's trailing item (its silent-mode switch).
@@ -238,12 +220,14 @@ Rectangle {
             width: 64
         }
         Text {
+            // Any item may be a page; its title, when it has one, is read by name.
+            readonly property var page: root.topPage
             objectName: "way.title"
             visible: root.pages.length > 0
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 2 * trailing.width - 40)
             elide: Text.ElideRight
-            text: root.topPage && root.topPage.title !== undefined ? root.topPage.title : ""
+            text: page && page.title !== undefined ? page.title : ""
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
             color: root.colors.ink
@@ -291,32 +275,10 @@ Rectangle {
         objectName: "way.languages"
         anchors.fill: parent
         active: root.showLanguages
-        sourceComponent: Rectangle {
-            color: root.colors.background
-            MouseArea { anchors.fill: parent }
-            LanguageChoiceView {
-                anchors.fill: parent
-                mode: "settings"
-                colors: root.colors
-                onDismiss: root.showLanguages = false
-            }
-            T.AbstractButton {
-                objectName: "way.languages.close"
-                anchors.right: parent.right
-                anchors.rightMargin: 16
-                implicitWidth: closeText.implicitWidth
-                implicitHeight: 44
-                Accessible.name: closeText.text
-                contentItem: Text {
-                    id: closeText
-                    text: "Done"
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: TextStyle.body
-                    font.weight: Font.DemiBold
-                    color: root.colors.accent
-                }
-                onClicked: root.showLanguages = false
-            }
+        sourceComponent: LanguageChoiceSheet {
+            closeName: "way.languages.close"
+            colors: root.colors
+            onClosed: root.showLanguages = false
         }
     }
 }

@@ -27,33 +27,33 @@ class WayViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The container's stores, for the screens the tab opens itself.
-    Q_PROPERTY(QObject *vocabulary READ vocabularyObject NOTIFY servicesChanged)
-    Q_PROPERTY(QObject *learning READ learningObject NOTIFY servicesChanged)
-    Q_PROPERTY(QObject *content READ contentObject NOTIFY servicesChanged)
-    Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY servicesChanged)
-    Q_PROPERTY(QObject *models READ models NOTIFY servicesChanged)
-    Q_PROPERTY(QObject *recordings READ recordings NOTIFY servicesChanged)
+    Q_PROPERTY(QObject *vocabulary READ vocabularyObject NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(QObject *learning READ learningObject NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(QObject *content READ contentObject NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(QObject *models READ models NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(QObject *recordings READ recordings NOTIFY servicesChanged FINAL)
 
-    Q_PROPERTY(QString levelCode READ levelCode NOTIFY changed)
-    Q_PROPERTY(int streak READ streak NOTIFY changed)
+    Q_PROPERTY(QString levelCode READ levelCode NOTIFY changed FINAL)
+    Q_PROPERTY(int streak READ streak NOTIFY changed FINAL)
     // "1 day", "%1 days" with the streak.
-    Q_PROPERTY(QString streakText READ streakText NOTIFY changed)
-    Q_PROPERTY(int learnedCount READ learnedCount NOTIFY changed)
-    Q_PROPERTY(int masteredCount READ masteredCount NOTIFY changed)
-    Q_PROPERTY(int dueCount READ dueCount NOTIFY changed)
-    Q_PROPERTY(QString dueTitle READ dueTitle NOTIFY changed)
+    Q_PROPERTY(QString streakText READ streakText NOTIFY changed FINAL)
+    Q_PROPERTY(int learnedCount READ learnedCount NOTIFY changed FINAL)
+    Q_PROPERTY(int masteredCount READ masteredCount NOTIFY changed FINAL)
+    Q_PROPERTY(int dueCount READ dueCount NOTIFY changed FINAL)
+    Q_PROPERTY(QString dueTitle READ dueTitle NOTIFY changed FINAL)
     // "next" (a unit to start), "allDone" or "none" (the level has no units).
-    Q_PROPERTY(QString unitForm READ unitForm NOTIFY changed)
-    Q_PROPERTY(QString nextUnitId READ nextUnitId NOTIFY changed)
-    Q_PROPERTY(QString nextUnitTitle READ nextUnitTitle NOTIFY changed)
-    Q_PROPERTY(QString nextUnitLine READ nextUnitLine NOTIFY changed)
+    Q_PROPERTY(QString unitForm READ unitForm NOTIFY changed FINAL)
+    Q_PROPERTY(QString nextUnitId READ nextUnitId NOTIFY changed FINAL)
+    Q_PROPERTY(QString nextUnitTitle READ nextUnitTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString nextUnitLine READ nextUnitLine NOTIFY changed FINAL)
     // "All units of level B1 done", or the line for a level without units.
-    Q_PROPERTY(QString unitNote READ unitNote NOTIFY changed)
+    Q_PROPERTY(QString unitNote READ unitNote NOTIFY changed FINAL)
     // "Start unit" is the main action while nothing is due.
-    Q_PROPERTY(bool startUnitPrimary READ startUnitPrimary NOTIFY changed)
-    Q_PROPERTY(QString pathLinkText READ pathLinkText NOTIFY changed)
-    Q_PROPERTY(QString grammarCountText READ grammarCountText NOTIFY changed)
-    Q_PROPERTY(QString languageName READ languageName NOTIFY changed)
+    Q_PROPERTY(bool startUnitPrimary READ startUnitPrimary NOTIFY changed FINAL)
+    Q_PROPERTY(QString pathLinkText READ pathLinkText NOTIFY changed FINAL)
+    Q_PROPERTY(QString grammarCountText READ grammarCountText NOTIFY changed FINAL)
+    Q_PROPERTY(QString languageName READ languageName NOTIFY changed FINAL)
 
 public:
     static constexpr char kLearnLanguageKey[] = "learnLanguage";

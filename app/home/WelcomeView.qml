@@ -51,7 +51,7 @@ Rectangle {
         const page = component.createObject(stack, {})
         if (!page)
             return
-        page.anchors.fill = stack
+        (page as Item).anchors.fill = stack
         if (root.topPage)
             root.topPage.visible = false // only the top page is drawn
         root.pages = root.pages.concat([page])
@@ -102,9 +102,11 @@ Rectangle {
             onClicked: root.pop()
         }
         Text {
+            // Any item may be a page; its title, when it has one, is read by name.
+            readonly property var page: root.topPage
             objectName: "welcome.title"
             anchors.centerIn: parent
-            text: root.topPage ? root.topPage.title : ""
+            text: page ? page.title : ""
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
             color: root.colors.ink

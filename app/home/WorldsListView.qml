@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -53,27 +54,14 @@ Rectangle {
                 radius: 12
                 color: root.colors.card
                 antialiasing: true
-                Column {
+                CardTexts {
                     id: texts
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 32
-                    spacing: 3
-                    Text {
-                        width: parent.width
-                        text: row.title
-                        elide: Text.ElideRight
-                        font.pixelSize: TextStyle.body
-                        font.weight: Font.DemiBold
-                        color: root.colors.ink
-                    }
-                    Text {
-                        width: parent.width
-                        text: row.subtitle
-                        wrapMode: Text.Wrap
-                        font.pixelSize: TextStyle.footnote
-                        color: root.colors.inkSecondary
-                    }
+                    title: row.title
+                    subtitle: row.subtitle
+                    colors: root.colors
                 }
             }
         }

@@ -17,21 +17,21 @@
 
 namespace quendal {
 
-class ArticleStepModel : public AskedWordsStep {
+class ArticleStepModel : public quendal::AskedWordsStep {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A lesson makes its article step.")
-    Q_PROPERTY(QString spelling READ spelling NOTIFY wordChanged)
-    Q_PROPERTY(QString meaning READ meaning NOTIFY wordChanged)
+    Q_PROPERTY(QString spelling READ spelling NOTIFY wordChanged FINAL)
+    Q_PROPERTY(QString meaning READ meaning NOTIFY wordChanged FINAL)
     // "der", "die" or "das"; the picked one empty while nothing is picked.
-    Q_PROPERTY(QString correctArticle READ correctArticle NOTIFY wordChanged)
-    Q_PROPERTY(QString picked READ pickedName NOTIFY stateChanged)
-    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY stateChanged)
-    Q_PROPERTY(bool heardUnsure READ heardUnsure NOTIFY stateChanged)
-    Q_PROPERTY(bool spokenDone READ spokenDone NOTIFY stateChanged)
+    Q_PROPERTY(QString correctArticle READ correctArticle NOTIFY wordChanged FINAL)
+    Q_PROPERTY(QString picked READ pickedName NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool heardUnsure READ heardUnsure NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool spokenDone READ spokenDone NOTIFY stateChanged FINAL)
     // "It is “das Haus”." after a wrong choice; empty otherwise.
-    Q_PROPERTY(QString correctionLine READ correctionLine NOTIFY stateChanged)
-    Q_PROPERTY(double advanceSeconds READ advanceSeconds NOTIFY stateChanged)
+    Q_PROPERTY(QString correctionLine READ correctionLine NOTIFY stateChanged FINAL)
+    Q_PROPERTY(double advanceSeconds READ advanceSeconds NOTIFY stateChanged FINAL)
 
 public:
     static constexpr std::chrono::milliseconds kListenDelay{600};

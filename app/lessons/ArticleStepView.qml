@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -6,7 +7,7 @@ import Quendal
 Rectangle {
     id: root
 
-    required property QtObject step
+    required property ArticleStepModel step
     property ThemePalette colors: Theme.colors
     readonly property bool isPicked: root.step.picked !== ""
 
@@ -28,37 +29,26 @@ Rectangle {
             font.weight: Font.DemiBold
             color: root.colors.ink
         }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("%1 of %2").arg(root.step.index + 1).arg(root.step.count)
-            font.pixelSize: TextStyle.footnote
-            font.weight: Font.DemiBold
-            color: root.colors.inkTertiary
-        }
-        CardModifier {
-            width: parent.width
-            padding: 20
+        StepCounter {
+            index: root.step.index
+            count: root.step.count
             colors: root.colors
-            Column {
-                width: parent.width
-                spacing: 8
-                ArticleWord {
-                    maximumWidth: parent.width
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    vocabulary: root.step.vocabulary
-                    word: root.step.word
-                    hideArticle: !root.isPicked
-                    font: Qt.font({ pixelSize: 40 })
-                    colors: root.colors
-                }
-                Text {
-                    visible: text !== ""
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: root.step.meaning
-                    font.pixelSize: TextStyle.title3
-                    font.weight: Font.DemiBold
-                    color: root.colors.goldInk
-                }
+        }
+        StepCard {
+            colors: root.colors
+            StepWord {
+                vocabulary: root.step.vocabulary
+                word: root.step.word
+                hideArticle: !root.isPicked
+                colors: root.colors
+            }
+            Text {
+                visible: text !== ""
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.step.meaning
+                font.pixelSize: TextStyle.title3
+                font.weight: Font.DemiBold
+                color: root.colors.goldInk
             }
         }
         Text {
@@ -110,20 +100,22 @@ Rectangle {
         Repeater {
             model: ["der", "die", "das"]
             AnswerButtonStyle {
-                objectName: "article." + modelData
+                id: articleButton
+                required property var modelData
+                objectName: "article." + articleButton.modelData
                 width: (buttons.width - 20) / 3
-                text: modelData
+                text: articleButton.modelData
                 font.pixelSize: TextStyle.title2
                 font.weight: Font.Black
                 enabled: !root.isPicked
-                answerState: root.isPicked ? root.step.buttonState(modelData) : "idle"
+                answerState: root.isPicked ? root.step.buttonState(articleButton.modelData) : "idle"
                 colors: root.colors
-                onClicked: root.step.pickName(modelData)
+                onClicked: root.step.pickName(articleButton.modelData)
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 18; rightMargin: 18; bottomMargin: 6 }
                     height: 4
                     radius: 2
-                    color: root.colors.articleColor(modelData)
+                    color: root.colors.articleColor(articleButton.modelData)
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -8,7 +9,7 @@ import Quendal
 Item {
     id: root
 
-    required property QtObject check
+    required property SpeakCheck check
     property var retry: null
     property ThemePalette colors: Theme.colors
     readonly property CheckHintModel model: hint

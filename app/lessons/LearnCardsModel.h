@@ -25,32 +25,32 @@ class LearnCardsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A lesson makes its learn cards.")
-    Q_PROPERTY(quendal::LessonMic *mic READ micObject CONSTANT)
+    Q_PROPERTY(quendal::LessonMic *mic READ micObject CONSTANT FINAL)
     // The microphone dock under the card; it shows the microphone unless the lesson is silent.
-    Q_PROPERTY(quendal::LessonMicDockModel *dock READ dock CONSTANT)
-    Q_PROPERTY(quendal::VocabularyStore *vocabulary READ vocabulary CONSTANT)
-    Q_PROPERTY(bool silent READ silent CONSTANT)
-    Q_PROPERTY(int index READ index NOTIFY cardChanged)
-    Q_PROPERTY(int count READ count CONSTANT)
+    Q_PROPERTY(quendal::LessonMicDockModel *dock READ dock CONSTANT FINAL)
+    Q_PROPERTY(quendal::VocabularyStore *vocabulary READ vocabulary CONSTANT FINAL)
+    Q_PROPERTY(bool silent READ silent CONSTANT FINAL)
+    Q_PROPERTY(int index READ index NOTIFY cardChanged FINAL)
+    Q_PROPERTY(int count READ count CONSTANT FINAL)
     // The word as stored in the lesson, and the spelling that is spoken and checked.
-    Q_PROPERTY(QString word READ word NOTIFY cardChanged)
-    Q_PROPERTY(QString checkWord READ checkWord NOTIFY cardChanged)
+    Q_PROPERTY(QString word READ word NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString checkWord READ checkWord NOTIFY cardChanged FINAL)
     // Empty when there is no line.
-    Q_PROPERTY(QString pluralLine READ pluralLine NOTIFY cardChanged)
-    Q_PROPERTY(QString meaning READ meaning NOTIFY cardChanged)
-    Q_PROPERTY(QString example READ example NOTIFY cardChanged)
-    Q_PROPERTY(QString exampleTransliteration READ exampleTransliteration NOTIFY cardChanged)
-    Q_PROPERTY(QString exampleTranslation READ exampleTranslation NOTIFY cardChanged)
-    Q_PROPERTY(bool exampleRightToLeft READ exampleRightToLeft CONSTANT)
+    Q_PROPERTY(QString pluralLine READ pluralLine NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString meaning READ meaning NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString example READ example NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString exampleTransliteration READ exampleTransliteration NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString exampleTranslation READ exampleTranslation NOTIFY cardChanged FINAL)
+    Q_PROPERTY(bool exampleRightToLeft READ exampleRightToLeft CONSTANT FINAL)
     // The result row: shown for an assessed outcome (one with phones).
-    Q_PROPERTY(bool resultShown READ resultShown NOTIFY resultChanged)
-    Q_PROPERTY(bool resultFlagged READ resultFlagged NOTIFY resultChanged)
-    Q_PROPERTY(QString resultLabel READ resultLabel NOTIFY resultChanged)
+    Q_PROPERTY(bool resultShown READ resultShown NOTIFY resultChanged FINAL)
+    Q_PROPERTY(bool resultFlagged READ resultFlagged NOTIFY resultChanged FINAL)
+    Q_PROPERTY(QString resultLabel READ resultLabel NOTIFY resultChanged FINAL)
     // The result's sounds, the flagged ones with what was heard instead.
-    Q_PROPERTY(quendal::SoundRowModel *sounds READ sounds CONSTANT)
-    Q_PROPERTY(bool advancing READ advancing NOTIFY advancingChanged)
-    Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY cardChanged)
-    Q_PROPERTY(double advanceSeconds READ advanceSeconds CONSTANT)
+    Q_PROPERTY(quendal::SoundRowModel *sounds READ sounds CONSTANT FINAL)
+    Q_PROPERTY(bool advancing READ advancing NOTIFY advancingChanged FINAL)
+    Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY cardChanged FINAL)
+    Q_PROPERTY(double advanceSeconds READ advanceSeconds CONSTANT FINAL)
 
 public:
     static constexpr std::chrono::milliseconds kAdvance{1500};

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -7,7 +8,7 @@ import Quendal
 Rectangle {
     id: root
 
-    required property QtObject step
+    required property LearnCardsModel step
     property ThemePalette colors: Theme.colors
 
     implicitWidth: 390
@@ -26,58 +27,52 @@ Rectangle {
             width: parent.width - 32
             spacing: 14
 
-            Text {
+            StepCounter {
                 objectName: "learn.counter"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("%1 of %2").arg(root.step.index + 1).arg(root.step.count)
-                font.pixelSize: TextStyle.footnote
-                font.weight: Font.DemiBold
-                color: root.colors.inkTertiary
+                index: root.step.index
+
+                count: root.step.count
+
+                colors: root.colors
+
             }
 
-            CardModifier {
-                width: parent.width
-                padding: 20
+            StepCard {
+
                 colors: root.colors
-                Column {
-                    width: parent.width
-                    spacing: 8
-                    ArticleWord {
-                        maximumWidth: parent.width
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        vocabulary: root.step.vocabulary
-                        word: root.step.word
-                        font: Qt.font({ pixelSize: 40 })
-                        colors: root.colors
-                    }
-                    Text {
-                        objectName: "learn.plural"
-                        visible: text !== ""
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: root.step.pluralLine
-                        font.pixelSize: TextStyle.title3
-                        font.weight: Font.Medium
-                        color: root.colors.inkSecondary
-                    }
-                    Text {
-                        visible: text !== ""
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.WordWrap
-                        text: root.step.meaning
-                        font.pixelSize: TextStyle.title2
-                        font.weight: Font.DemiBold
-                        color: root.colors.goldInk
-                    }
-                    SecondaryButtonStyle {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: Math.min(220, parent.width)
-                        text: qsTr("Listen")
-                        systemImage: "speaker.wave.2.fill"
-                        colors: root.colors
-                        onClicked: root.step.playAndListen()
-                    }
+                StepWord {
+                    vocabulary: root.step.vocabulary
+                    word: root.step.word
+                    colors: root.colors
                 }
+                Text {
+                    objectName: "learn.plural"
+                    visible: text !== ""
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: root.step.pluralLine
+                    font.pixelSize: TextStyle.title3
+                    font.weight: Font.Medium
+                    color: root.colors.inkSecondary
+                }
+                Text {
+                    visible: text !== ""
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: root.step.meaning
+                    font.pixelSize: TextStyle.title2
+                    font.weight: Font.DemiBold
+                    color: root.colors.goldInk
+                }
+                SecondaryButtonStyle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(220, parent.width)
+                    text: qsTr("Listen")
+                    systemImage: "speaker.wave.2.fill"
+                    colors: root.colors
+                    onClicked: root.step.playAndListen()
+                }
+
             }
 
             CardModifier {

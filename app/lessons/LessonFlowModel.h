@@ -33,36 +33,36 @@ class LessonFlowModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Inputs read by open(): the vocabulary lesson to run.
-    Q_PROPERTY(QString lessonId MEMBER m_lessonId NOTIFY lessonIdChanged)
+    Q_PROPERTY(QString lessonId MEMBER m_lessonId NOTIFY lessonIdChanged FINAL)
     // Whether the lesson ends with the road; the unit runner's lessons do not.
-    Q_PROPERTY(bool includesDrive READ includesDrive WRITE setIncludesDrive NOTIFY shapeChanged)
+    Q_PROPERTY(bool includesDrive READ includesDrive WRITE setIncludesDrive NOTIFY shapeChanged FINAL)
     // No speaking: the recall step is left out. May change while the lesson runs; the running
     // step keeps its own, the steps after it and the header follow.
-    Q_PROPERTY(bool silent READ silent WRITE setSilent NOTIFY shapeChanged)
+    Q_PROPERTY(bool silent READ silent WRITE setSilent NOTIFY shapeChanged FINAL)
 
     // Whether open() found the lesson; nothing runs without one.
-    Q_PROPERTY(bool found READ found NOTIFY lessonChanged)
-    Q_PROPERTY(QString title READ title NOTIFY lessonChanged)
-    Q_PROPERTY(QObject *vocabulary READ vocabularyObject NOTIFY lessonChanged)
+    Q_PROPERTY(bool found READ found NOTIFY lessonChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY lessonChanged FINAL)
+    Q_PROPERTY(QObject *vocabulary READ vocabularyObject NOTIFY lessonChanged FINAL)
     // The recall step's "Say it in …".
-    Q_PROPERTY(QString languageName READ languageName CONSTANT)
+    Q_PROPERTY(QString languageName READ languageName CONSTANT FINAL)
     // "learn", "listen", "article", "recall", "drive" or "done"; empty before open().
-    Q_PROPERTY(QString step READ stepKey NOTIFY stepChanged)
+    Q_PROPERTY(QString step READ stepKey NOTIFY stepChanged FINAL)
     // The running step's model (LearnCardsModel, ListenChooseModel, ArticleStepModel or
     // RecallStepModel); null on drive and done.
-    Q_PROPERTY(QObject *stepModel READ stepModel NOTIFY stepChanged)
+    Q_PROPERTY(QObject *stepModel READ stepModel NOTIFY stepChanged FINAL)
     // The road while the drive step runs.
-    Q_PROPERTY(quendal::LessonRoad *road READ road NOTIFY stepChanged)
+    Q_PROPERTY(quendal::LessonRoad *road READ road NOTIFY stepChanged FINAL)
     // Header: rows key and mark ("done", "current", "later"), one per listed step.
-    Q_PROPERTY(quendal::RecordListModel *segments READ segments CONSTANT)
+    Q_PROPERTY(quendal::RecordListModel *segments READ segments CONSTANT FINAL)
     // "Step 2 of 5 · Listen"; empty on done.
-    Q_PROPERTY(QString stepLine READ stepLine NOTIFY stepChanged)
-    Q_PROPERTY(bool done READ done NOTIFY stepChanged)
-    Q_PROPERTY(int stars READ stars NOTIFY stepChanged)
+    Q_PROPERTY(QString stepLine READ stepLine NOTIFY stepChanged FINAL)
+    Q_PROPERTY(bool done READ done NOTIFY stepChanged FINAL)
+    Q_PROPERTY(int stars READ stars NOTIFY stepChanged FINAL)
     // The done screen's filled stars: at least one.
-    Q_PROPERTY(int filledStars READ filledStars NOTIFY stepChanged)
+    Q_PROPERTY(int filledStars READ filledStars NOTIFY stepChanged FINAL)
     // The done screen's rows: word, meaning (translation, else gloss, else empty).
-    Q_PROPERTY(quendal::RecordListModel *wordLines READ wordLines CONSTANT)
+    Q_PROPERTY(quendal::RecordListModel *wordLines READ wordLines CONSTANT FINAL)
 
 public:
     explicit LessonFlowModel(QObject *parent = nullptr);

@@ -105,7 +105,7 @@ Rectangle {
                     anchors.fill: parent
                     active: root.flow.step === "drive" && root.flow.road !== null
                     onActiveChanged: {
-                        if (active && root.flow.road.screen.toString() !== "")
+                        if (active && String(root.flow.road.screen) !== "")
                             setSource(root.flow.road.screen, { road: root.flow.road })
                         else if (active)
                             sourceComponent = roadWaiting

@@ -14,16 +14,16 @@
 
 namespace quendal {
 
-class ListenChooseModel : public AskedWordsStep {
+class ListenChooseModel : public quendal::AskedWordsStep {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A lesson makes its listening step.")
     // The session only hosts the dock that carries Next; it never listens here.
-    Q_PROPERTY(QStringList options READ options NOTIFY pickedChanged)
-    Q_PROPERTY(bool picked READ picked NOTIFY pickedChanged)
+    Q_PROPERTY(QStringList options READ options NOTIFY pickedChanged FINAL)
+    Q_PROPERTY(bool picked READ picked NOTIFY pickedChanged FINAL)
     // Whether the pick is the current word's meaning.
-    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY pickedChanged)
-    Q_PROPERTY(double advanceSeconds READ advanceSeconds CONSTANT)
+    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY pickedChanged FINAL)
+    Q_PROPERTY(double advanceSeconds READ advanceSeconds CONSTANT FINAL)
 
 public:
     static constexpr std::chrono::milliseconds kAdvance{1400};

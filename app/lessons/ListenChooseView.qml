@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -6,7 +7,7 @@ import Quendal
 Rectangle {
     id: root
 
-    required property QtObject step
+    required property ListenChooseModel step
     property ThemePalette colors: Theme.colors
 
     implicitWidth: 390
@@ -71,15 +72,18 @@ Rectangle {
         Repeater {
             model: root.step.options
             AnswerButtonStyle {
-                objectName: "listen.option" + index
+                id: option
+                required property int index
+                required property var modelData
+                objectName: "listen.option" + option.index
                 width: parent.width
-                text: modelData
+                text: option.modelData
                 font.pixelSize: TextStyle.title3
                 font.weight: Font.DemiBold
                 enabled: !root.step.picked
-                answerState: root.step.picked ? root.step.optionState(modelData) : "idle"
+                answerState: root.step.picked ? root.step.optionState(option.modelData) : "idle"
                 colors: root.colors
-                onClicked: root.step.pick(modelData)
+                onClicked: root.step.pick(option.modelData)
             }
         }
         AutoAdvanceButton {

@@ -20,24 +20,24 @@
 namespace quendal {
 
 
-class RecallStepModel : public AskedWordsStep {
+class RecallStepModel : public quendal::AskedWordsStep {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A lesson makes its recall step.")
-    Q_PROPERTY(QString spelling READ spelling NOTIFY wordChanged)
+    Q_PROPERTY(QString spelling READ spelling NOTIFY wordChanged FINAL)
     // The meaning, or "?" when there is none.
-    Q_PROPERTY(QString prompt READ prompt NOTIFY wordChanged)
-    Q_PROPERTY(QString article READ articleText NOTIFY wordChanged)
-    Q_PROPERTY(bool judged READ judged NOTIFY stateChanged)
+    Q_PROPERTY(QString prompt READ prompt NOTIFY wordChanged FINAL)
+    Q_PROPERTY(QString article READ articleText NOTIFY wordChanged FINAL)
+    Q_PROPERTY(bool judged READ judged NOTIFY stateChanged FINAL)
     // RecallVerdict::caseName(); empty before a verdict.
-    Q_PROPERTY(QString verdict READ verdictName NOTIFY stateChanged)
-    Q_PROPERTY(QString verdictLine READ verdictLine NOTIFY stateChanged)
+    Q_PROPERTY(QString verdict READ verdictName NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString verdictLine READ verdictLine NOTIFY stateChanged FINAL)
     // Whether the take has sounds for the sound row.
-    Q_PROPERTY(bool hasPhones READ hasPhones NOTIFY stateChanged)
+    Q_PROPERTY(bool hasPhones READ hasPhones NOTIFY stateChanged FINAL)
     // The take's sounds, the flagged ones with what was heard instead.
-    Q_PROPERTY(quendal::SoundRowModel *sounds READ sounds CONSTANT)
-    Q_PROPERTY(bool armed READ armed NOTIFY stateChanged)
-    Q_PROPERTY(double advanceSeconds READ advanceSeconds NOTIFY stateChanged)
+    Q_PROPERTY(quendal::SoundRowModel *sounds READ sounds CONSTANT FINAL)
+    Q_PROPERTY(bool armed READ armed NOTIFY stateChanged FINAL)
+    Q_PROPERTY(double advanceSeconds READ advanceSeconds NOTIFY stateChanged FINAL)
 
 public:
     static constexpr std::chrono::milliseconds kListenDelay{700};

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -7,7 +8,7 @@ import Quendal
 Rectangle {
     id: root
 
-    required property QtObject step
+    required property RecallStepModel step
     property string languageName: ""
     property ThemePalette colors: Theme.colors
 
@@ -30,47 +31,40 @@ Rectangle {
             font.weight: Font.DemiBold
             color: root.colors.ink
         }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("%1 of %2").arg(root.step.index + 1).arg(root.step.count)
-            font.pixelSize: TextStyle.footnote
-            font.weight: Font.DemiBold
-            color: root.colors.inkTertiary
-        }
-        CardModifier {
-            width: parent.width
-            padding: 20
+        StepCounter {
+            index: root.step.index
+            count: root.step.count
             colors: root.colors
-            Column {
+        }
+        StepCard {
+            colors: root.colors
+            spacing: 10
+            Text {
+                objectName: "recall.prompt"
                 width: parent.width
-                spacing: 10
-                Text {
-                    objectName: "recall.prompt"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    // A long meaning wraps (a shrinking fit left the card as tall as the unshrunk lines).
-                    wrapMode: Text.Wrap
-                    text: root.step.prompt
-                    font.pixelSize: 34
-                    font.weight: Font.Black
-                    color: root.colors.goldInk
-                }
-                Text {
-                    visible: !root.step.judged && root.step.article !== ""
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: qsTr("with article")
-                    font.pixelSize: TextStyle.footnote
-                    color: root.colors.inkTertiary
-                }
-                ArticleWord {
-                    maximumWidth: parent.width
-                    visible: root.step.judged
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    vocabulary: root.step.vocabulary
-                    word: root.step.word
-                    font: Qt.font({ pixelSize: TextStyle.title })
-                    colors: root.colors
-                }
+                horizontalAlignment: Text.AlignHCenter
+                // A long meaning wraps (a shrinking fit left the card as tall as the unshrunk lines).
+                wrapMode: Text.Wrap
+                text: root.step.prompt
+                font.pixelSize: 34
+                font.weight: Font.Black
+                color: root.colors.goldInk
+            }
+            Text {
+                visible: !root.step.judged && root.step.article !== ""
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("with article")
+                font.pixelSize: TextStyle.footnote
+                color: root.colors.inkTertiary
+            }
+            ArticleWord {
+                maximumWidth: parent.width
+                visible: root.step.judged
+                anchors.horizontalCenter: parent.horizontalCenter
+                vocabulary: root.step.vocabulary
+                word: root.step.word
+                font: Qt.font({ pixelSize: TextStyle.title })
+                colors: root.colors
             }
         }
         CheckHint {

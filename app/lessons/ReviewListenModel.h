@@ -11,7 +11,7 @@
 
 namespace quendal {
 
-class ReviewListenModel final : public ListenChooseModel {
+class ReviewListenModel final : public quendal::ListenChooseModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A review block makes its listening step.")

@@ -28,27 +28,27 @@ class UnitRunnerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Inputs read by open(): the unit's id and the learner's level code when it was opened.
-    Q_PROPERTY(QString unitId MEMBER m_unitId NOTIFY inputsChanged)
-    Q_PROPERTY(QString level MEMBER m_levelCode NOTIFY inputsChanged)
+    Q_PROPERTY(QString unitId MEMBER m_unitId NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString level MEMBER m_levelCode NOTIFY inputsChanged FINAL)
 
-    Q_PROPERTY(bool found READ found NOTIFY unitChanged)
-    Q_PROPERTY(QString title READ title NOTIFY unitChanged)
-    Q_PROPERTY(int blockCount READ blockCount NOTIFY unitChanged)
-    Q_PROPERTY(int index READ index NOTIFY blockChanged)
-    Q_PROPERTY(bool finished READ isFinished NOTIFY blockChanged)
+    Q_PROPERTY(bool found READ found NOTIFY unitChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY unitChanged FINAL)
+    Q_PROPERTY(int blockCount READ blockCount NOTIFY unitChanged FINAL)
+    Q_PROPERTY(int index READ index NOTIFY blockChanged FINAL)
+    Q_PROPERTY(bool finished READ isFinished NOTIFY blockChanged FINAL)
     // Header: rows key and mark ("done", "current", "later"), one per block.
-    Q_PROPERTY(quendal::RecordListModel *segments READ segments CONSTANT)
+    Q_PROPERTY(quendal::RecordListModel *segments READ segments CONSTANT FINAL)
     // "Block 2 of 5 · Words".
-    Q_PROPERTY(QString blockLine READ blockLine NOTIFY blockChanged)
+    Q_PROPERTY(QString blockLine READ blockLine NOTIFY blockChanged FINAL)
     // What the running block shows: "lesson", "review", "screen", "message"; "" when none.
-    Q_PROPERTY(QString show READ show NOTIFY blockChanged)
+    Q_PROPERTY(QString show READ show NOTIFY blockChanged FINAL)
     // Grows with every block started: a new value is a new block screen with fresh state.
-    Q_PROPERTY(int blockSerial READ blockSerial NOTIFY blockChanged)
-    Q_PROPERTY(QString lessonId READ lessonId NOTIFY blockChanged)
-    Q_PROPERTY(QUrl screenUrl READ screenUrl NOTIFY blockChanged)
-    Q_PROPERTY(QString contentId READ contentId NOTIFY blockChanged)
-    Q_PROPERTY(QString message READ message NOTIFY blockChanged)
-    Q_PROPERTY(double messageSeconds READ messageSeconds CONSTANT)
+    Q_PROPERTY(int blockSerial READ blockSerial NOTIFY blockChanged FINAL)
+    Q_PROPERTY(QString lessonId READ lessonId NOTIFY blockChanged FINAL)
+    Q_PROPERTY(QUrl screenUrl READ screenUrl NOTIFY blockChanged FINAL)
+    Q_PROPERTY(QString contentId READ contentId NOTIFY blockChanged FINAL)
+    Q_PROPERTY(QString message READ message NOTIFY blockChanged FINAL)
+    Q_PROPERTY(double messageSeconds READ messageSeconds CONSTANT FINAL)
 
 public:
     enum class Show { none, lesson, review, screen, message };

@@ -7,25 +7,16 @@ import Quendal
 // survives the gate closing and opening. `closed` when "Done" is tapped (the runner is popped).
 //
 //   UnitRunnerView { unitId: "a1-u1"; level: "A1"; readiness: app.readiness; onClosed: stack.pop() }
-Rectangle {
+SoundScreenFrame {
     id: root
     objectName: "unitRunner"
 
     property string unitId
     property string level: "A1"
-    property Readiness readiness: null
-    property ThemePalette colors: Theme.colors
     // The run's model; made and opened here unless the screen is given one.
     property UnitRunnerModel runner: ownRunner
-    readonly property string title: runner.title
-    // The navigation bar's trailing item; the screen shows it in its own bar when no host takes it.
-    readonly property alias silentToggle: toggle
 
     signal closed()
-
-    color: colors.background
-    implicitWidth: 390
-    implicitHeight: 844
 
     UnitRunnerModel {
         id: ownRunner
@@ -38,173 +29,144 @@ Rectangle {
     }
     Component.onCompleted: if (root.runner === ownRunner) ownRunner.open()
 
-    SilentMode { id: silentMode }
+    title: root.runner.title
+    area: "unit"
+    content: Component {
+        Item {
+            LessonFlowHeader {
+                id: header
+                objectName: "unit.header"
+                visible: !root.runner.finished && root.runner.show !== ""
+                width: parent.width
+                segments: root.runner.segments
+                line: root.runner.blockLine
+                hasSkip: false
+                colors: root.colors
+            }
 
-    // Gone when a host has taken the switch into its own bar (which then shows the title too).
-    Item {
-        id: bar
-        width: parent.width
-        height: toggle.parent === bar ? 52 : 0
-        visible: height > 0
-        Text {
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 120)
-            elide: Text.ElideRight
-            text: root.runner.title
-            font.pixelSize: TextStyle.headline
-            font.weight: Font.DemiBold
-            color: root.colors.ink
-        }
-        SilentModeButton {
-            id: toggle
-            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-            silentMode: silentMode
-            colors: root.colors
-        }
-    }
-
-    RequirementGate {
-        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
-        readiness: root.readiness
-        area: "unit"
-        colors: root.colors
-        content: Component {
-            Item {
-                LessonFlowHeader {
-                    id: header
-                    objectName: "unit.header"
-                    visible: !root.runner.finished && root.runner.show !== ""
-                    width: parent.width
-                    segments: root.runner.segments
-                    line: root.runner.blockLine
-                    hasSkip: false
+            // The running block's screen, made anew for every block.
+            Loader {
+                id: block
+                property int serial: -1
+                anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+                visible: !root.runner.finished
+                function load() {
+                    if (serial === root.runner.blockSerial)
+                        return
+                    serial = root.runner.blockSerial
+                    sourceComponent = undefined
+                    const show = root.runner.show
+                    if (show === "screen")
+                        setSource(root.runner.screenUrl, { contentId: root.runner.contentId, silent: root.silentMode.on })
+                    else
+                        sourceComponent = ({ lesson: lessonBlock, review: reviewBlock, message: messageBlock })[show] || null
+                }
+                Component.onCompleted: load()
+                Connections {
+                    target: root.runner
+                    function onBlockChanged() { block.load() }
+                }
+                // An exercise screen follows the switch and reports its end. Only an exercise
+                // screen is told: a message block's item has no such property.
+                Connections {
+                    target: root.silentMode
+                    function onChanged() {
+                        if (root.runner.show === "screen" && block.item !== null && "silent" in block.item)
+                            block.item.silent = root.silentMode.on
+                    }
+                }
+                Connections {
+                    target: root.runner.show === "screen" ? block.item : null
+                    ignoreUnknownSignals: true
+                    function onFinished() { root.runner.blockFinished() }
+                }
+            }
+            Component {
+                id: lessonBlock
+                LessonFlowView {
+                    lessonId: root.runner.lessonId
+                    includesDrive: false
+                    silent: root.silentMode.on
+                    unitRunner: root.runner
+                    readiness: root.readiness
                     colors: root.colors
+                    onFinished: root.runner.blockFinished()
                 }
-
-                // The running block's screen, made anew for every block.
-                Loader {
-                    id: block
-                    property int serial: -1
-                    anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
-                    visible: !root.runner.finished
-                    function load() {
-                        if (serial === root.runner.blockSerial)
-                            return
-                        serial = root.runner.blockSerial
-                        sourceComponent = undefined
-                        const show = root.runner.show
-                        if (show === "screen")
-                            setSource(root.runner.screenUrl, { contentId: root.runner.contentId, silent: silentMode.on })
-                        else
-                            sourceComponent = ({ lesson: lessonBlock, review: reviewBlock, message: messageBlock })[show] || null
-                    }
-                    Component.onCompleted: load()
-                    Connections {
-                        target: root.runner
-                        function onBlockChanged() { block.load() }
-                    }
-                    // An exercise screen follows the switch and reports its end. Only an exercise
-                    // screen is told: a message block's item has no such property.
-                    Connections {
-                        target: silentMode
-                        function onChanged() {
-                            if (root.runner.show === "screen" && block.item !== null && "silent" in block.item)
-                                block.item.silent = silentMode.on
+            }
+            Component {
+                id: reviewBlock
+                ReviewBlockView {
+                    silent: root.silentMode.on
+                    unitRunner: root.runner
+                    colors: root.colors
+                    onFinished: root.runner.blockFinished()
+                }
+            }
+            Component {
+                id: messageBlock
+                Item {
+                    Column {
+                        objectName: "unit.message"
+                        anchors.centerIn: parent
+                        width: parent.width - 40
+                        spacing: 16
+                        Text {
+                            objectName: "unit.messageText"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
+                            text: root.runner.message
+                            font.pixelSize: TextStyle.headline
+                            font.weight: Font.DemiBold
+                            color: root.colors.inkSecondary
                         }
-                    }
-                    Connections {
-                        target: root.runner.show === "screen" ? block.item : null
-                        ignoreUnknownSignals: true
-                        function onFinished() { root.runner.blockFinished() }
-                    }
-                }
-                Component {
-                    id: lessonBlock
-                    LessonFlowView {
-                        lessonId: root.runner.lessonId
-                        includesDrive: false
-                        silent: silentMode.on
-                        unitRunner: root.runner
-                        readiness: root.readiness
-                        colors: root.colors
-                        onFinished: root.runner.blockFinished()
-                    }
-                }
-                Component {
-                    id: reviewBlock
-                    ReviewBlockView {
-                        silent: silentMode.on
-                        unitRunner: root.runner
-                        colors: root.colors
-                        onFinished: root.runner.blockFinished()
-                    }
-                }
-                Component {
-                    id: messageBlock
-                    Item {
-                        Column {
-                            objectName: "unit.message"
-                            anchors.centerIn: parent
-                            width: parent.width - 40
-                            spacing: 16
-                            Text {
-                                objectName: "unit.messageText"
-                                width: parent.width
-                                horizontalAlignment: Text.AlignHCenter
-                                wrapMode: Text.WordWrap
-                                text: root.runner.message
-                                font.pixelSize: TextStyle.headline
-                                font.weight: Font.DemiBold
-                                color: root.colors.inkSecondary
-                            }
-                            AutoAdvanceButton {
-                                objectName: "unit.next"
-                                width: parent.width
-                                title: qsTr("Next")
-                                armed: true
-                                duration: root.runner.messageSeconds
-                                colors: root.colors
-                                onTriggered: root.runner.advance()
-                            }
+                        AutoAdvanceButton {
+                            objectName: "unit.next"
+                            width: parent.width
+                            title: qsTr("Next")
+                            armed: true
+                            duration: root.runner.messageSeconds
+                            colors: root.colors
+                            onTriggered: root.runner.advance()
                         }
                     }
                 }
+            }
 
-                // The unit's done screen.
-                Column {
-                    objectName: "unit.doneScreen"
-                    visible: root.runner.finished
-                    anchors.centerIn: parent
-                    width: parent.width - 40
-                    spacing: 18
-                    SymbolImage {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        name: "checkmark.seal.fill"
-                        size: 56
-                        color: root.colors.gold
-                    }
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTr("Unit done")
-                        font.pixelSize: TextStyle.title
-                        font.weight: Font.Black
-                        color: root.colors.ink
-                    }
-                    Text {
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.WordWrap
-                        text: root.runner.title
-                        font.pixelSize: TextStyle.title3
-                        color: root.colors.inkSecondary
-                    }
-                    PrimaryButtonStyle {
-                        objectName: "unit.done"
-                        width: parent.width
-                        text: qsTr("Done")
-                        colors: root.colors
-                        onClicked: root.runner.close()
-                    }
+            // The unit's done screen.
+            Column {
+                objectName: "unit.doneScreen"
+                visible: root.runner.finished
+                anchors.centerIn: parent
+                width: parent.width - 40
+                spacing: 18
+                SymbolImage {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "checkmark.seal.fill"
+                    size: 56
+                    color: root.colors.gold
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Unit done")
+                    font.pixelSize: TextStyle.title
+                    font.weight: Font.Black
+                    color: root.colors.ink
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: root.runner.title
+                    font.pixelSize: TextStyle.title3
+                    color: root.colors.inkSecondary
+                }
+                PrimaryButtonStyle {
+                    objectName: "unit.done"
+                    width: parent.width
+                    text: qsTr("Done")
+                    colors: root.colors
+                    onClicked: root.runner.close()
                 }
             }
         }

@@ -26,8 +26,8 @@ class PracticeBand : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The practice screen makes its band.")
-    Q_PROPERTY(quendal::VoiceRibbonModel *view READ view CONSTANT)
-    Q_PROPERTY(bool showsScrubHint READ showsScrubHint NOTIFY scrubHintChanged)
+    Q_PROPERTY(quendal::VoiceRibbonModel *view READ view CONSTANT FINAL)
+    Q_PROPERTY(bool showsScrubHint READ showsScrubHint NOTIFY scrubHintChanged FINAL)
 
 public:
     struct Services {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quendal
@@ -49,7 +50,7 @@ Item {
                     id: settings
                     anchors.right: parent.right
                     anchors.verticalCenter: heading.verticalCenter
-                    onIsPresentedChanged: if (isPresented) { isPresented = false; page.openSettings() }
+                    onClicked: page.openSettings()
                 }
             }
 
@@ -127,15 +128,16 @@ Item {
                     Repeater {
                         model: page.model.examples
                         T.Button {
+                            id: example
                             required property string modelData
                             objectName: "practice.example"
-                            text: modelData
-                            contentItem: Chip { title: modelData; colors: page.colors }
+                            text: example.modelData
+                            contentItem: Chip { title: example.modelData; colors: page.colors }
                             background: null
                             implicitWidth: implicitContentWidth
                             implicitHeight: implicitContentHeight
                             padding: 0
-                            onClicked: page.model.pickExample(modelData)
+                            onClicked: page.model.pickExample(example.modelData)
                         }
                     }
                 }
@@ -174,7 +176,7 @@ Item {
                 title: "Free Speech"
                 detail: "Speak a sentence, tap any word."
                 colors: page.colors
-                onClicked: page.model.openFree = true
+                onClicked: page.model.freeSpeechRequested()
             }
             PracticeCard {
                 objectName: "speak.spelling"
@@ -184,7 +186,7 @@ Item {
                 title: "Spelling"
                 detail: "Spell a name out loud."
                 colors: page.colors
-                onClicked: page.model.openSpell = true
+                onClicked: page.model.spellingRequested()
             }
         }
     }

@@ -34,22 +34,22 @@ class PracticeResultStage : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The practice screen makes its result stage.")
     // What the section shows: "" (nothing), "quality", "package", "assessing", "error" or "panel".
-    Q_PROPERTY(QString content READ content NOTIFY changed)
-    Q_PROPERTY(QString quality READ quality NOTIFY changed)
-    Q_PROPERTY(QVariantMap measurement READ measurement NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    Q_PROPERTY(bool showsSoundRow READ showsSoundRow NOTIFY changed)
-    Q_PROPERTY(QString trendText READ trendText NOTIFY changed)
-    Q_PROPERTY(QString trendSymbol READ trendSymbol NOTIFY changed)
+    Q_PROPERTY(QString content READ content NOTIFY changed FINAL)
+    Q_PROPERTY(QString quality READ quality NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantMap measurement READ measurement NOTIFY changed FINAL)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
+    Q_PROPERTY(bool showsSoundRow READ showsSoundRow NOTIFY changed FINAL)
+    Q_PROPERTY(QString trendText READ trendText NOTIFY changed FINAL)
+    Q_PROPERTY(QString trendSymbol READ trendSymbol NOTIFY changed FINAL)
     // Empty: no drill button.
-    Q_PROPERTY(QString drillTitle READ drillTitle NOTIFY changed)
-    Q_PROPERTY(QString soundHint READ soundHint NOTIFY changed)
+    Q_PROPERTY(QString drillTitle READ drillTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString soundHint READ soundHint NOTIFY changed FINAL)
     // The take was stored: the playback bar shows.
-    Q_PROPERTY(bool showsPlayback READ showsPlayback NOTIFY changed)
+    Q_PROPERTY(bool showsPlayback READ showsPlayback NOTIFY changed FINAL)
     // [start, end] in seconds for the playback bar, or undefined for the whole take.
-    Q_PROPERTY(QVariant range READ rangeValue NOTIFY changed)
-    Q_PROPERTY(quendal::SoundRowModel *soundRow READ soundRow CONSTANT)
-    Q_PROPERTY(quendal::AssessmentResultModel *words READ words CONSTANT)
+    Q_PROPERTY(QVariant range READ rangeValue NOTIFY changed FINAL)
+    Q_PROPERTY(quendal::SoundRowModel *soundRow READ soundRow CONSTANT FINAL)
+    Q_PROPERTY(quendal::AssessmentResultModel *words READ words CONSTANT FINAL)
 
 public:
     struct Services {

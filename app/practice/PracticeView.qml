@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -44,8 +45,8 @@ Rectangle {
         progressIndex: root.progress ? root.progress[0] : 0
         progressCount: root.progress ? root.progress[1] : 0
         hasNext: root.hasNext
-        onOpenFreeChanged: if (openFree) { root.openFreeSpeech(); openFree = false }
-        onOpenSpellChanged: if (openSpell) { root.openSpelling(); openSpell = false }
+        onFreeSpeechRequested: root.openFreeSpeech()
+        onSpellingRequested: root.openSpelling()
         onDrillRequested: (text, phones, lower, upper) => root.openDrill(text, phones, lower, upper)
     }
     Component.onCompleted: practice.open()

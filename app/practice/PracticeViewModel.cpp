@@ -116,6 +116,10 @@ void PracticeViewModel::open(Setup setup)
     if (m_setup.wordList)
         m_wordsConnection = connect(m_setup.wordList, &WordListStore::wordsChanged, this, &PracticeViewModel::savedChanged);
     emit entryChanged();
+    if (m_entry.openFree)
+        emit freeSpeechRequested();
+    if (m_entry.openSpell)
+        emit spellingRequested();
     emit textChanged();
     emit titleChanged();
     emit stageChanged();
@@ -205,22 +209,6 @@ QString PracticeViewModel::title() const
 QString PracticeViewModel::autoTopicId() const
 {
     return m_entry.autoTopic ? QString::fromStdString(m_entry.autoTopic->id) : QString();
-}
-
-void PracticeViewModel::setOpenFree(bool on)
-{
-    if (m_entry.openFree == on)
-        return;
-    m_entry.openFree = on;
-    emit entryChanged();
-}
-
-void PracticeViewModel::setOpenSpell(bool on)
-{
-    if (m_entry.openSpell == on)
-        return;
-    m_entry.openSpell = on;
-    emit entryChanged();
 }
 
 // ---- The choose page

@@ -37,61 +37,59 @@ class PracticeViewModel : public QObject {
     QML_ELEMENT
 
     // Inputs, read by open(): a given word (empty: the Speak tab) and its place in a series.
-    Q_PROPERTY(QString passedText MEMBER m_passedText NOTIFY inputsChanged)
-    Q_PROPERTY(int progressIndex MEMBER m_progressIndex NOTIFY inputsChanged)
-    Q_PROPERTY(int progressCount MEMBER m_progressCount NOTIFY inputsChanged)
-    Q_PROPERTY(bool hasNext MEMBER m_hasNext NOTIFY inputsChanged)
+    Q_PROPERTY(QString passedText MEMBER m_passedText NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(int progressIndex MEMBER m_progressIndex NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(int progressCount MEMBER m_progressCount NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(bool hasNext MEMBER m_hasNext NOTIFY inputsChanged FINAL)
 
-    Q_PROPERTY(QString stage READ stageText NOTIFY stageChanged)
-    Q_PROPERTY(bool choosing READ choosing NOTIFY stageChanged)
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(QString trimmedText READ trimmedText NOTIFY textChanged)
-    Q_PROPERTY(bool canContinue READ canContinue NOTIFY textChanged)
-    Q_PROPERTY(bool embedded READ embedded NOTIFY entryChanged)
-    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
-    Q_PROPERTY(QString autoTopicId READ autoTopicId NOTIFY entryChanged)
-    Q_PROPERTY(bool openFree READ openFree WRITE setOpenFree NOTIFY entryChanged)
-    Q_PROPERTY(bool openSpell READ openSpell WRITE setOpenSpell NOTIFY entryChanged)
+    Q_PROPERTY(QString stage READ stageText NOTIFY stageChanged FINAL)
+    Q_PROPERTY(bool choosing READ choosing NOTIFY stageChanged FINAL)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+    Q_PROPERTY(QString trimmedText READ trimmedText NOTIFY textChanged FINAL)
+    Q_PROPERTY(bool canContinue READ canContinue NOTIFY textChanged FINAL)
+    Q_PROPERTY(bool embedded READ embedded NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged FINAL)
+    Q_PROPERTY(QString autoTopicId READ autoTopicId NOTIFY entryChanged FINAL)
 
     // The choose page.
-    Q_PROPERTY(QStringList examples READ examples NOTIFY entryChanged)
-    Q_PROPERTY(QString soundsDetail READ soundsDetail NOTIFY entryChanged)
-    Q_PROPERTY(bool recognitionMissing READ recognitionMissing WRITE setRecognitionMissing NOTIFY recognitionChanged)
-    Q_PROPERTY(QString noRecognitionNote READ noRecognitionNote NOTIFY recognitionChanged)
-    Q_PROPERTY(bool showsSpelling READ showsSpelling NOTIFY entryChanged)
+    Q_PROPERTY(QStringList examples READ examples NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString soundsDetail READ soundsDetail NOTIFY entryChanged FINAL)
+    Q_PROPERTY(bool recognitionMissing READ recognitionMissing WRITE setRecognitionMissing NOTIFY recognitionChanged FINAL)
+    Q_PROPERTY(QString noRecognitionNote READ noRecognitionNote NOTIFY recognitionChanged FINAL)
+    Q_PROPERTY(bool showsSpelling READ showsSpelling NOTIFY entryChanged FINAL)
 
     // The header.
-    Q_PROPERTY(bool largeTitle READ largeTitle NOTIFY textChanged)
-    Q_PROPERTY(bool saved READ saved NOTIFY savedChanged)
+    Q_PROPERTY(bool largeTitle READ largeTitle NOTIFY textChanged FINAL)
+    Q_PROPERTY(bool saved READ saved NOTIFY savedChanged FINAL)
     // Removing the own word waits for the learner's answer to removalQuestion.
-    Q_PROPERTY(bool confirmingRemoval READ confirmingRemoval NOTIFY confirmingRemovalChanged)
-    Q_PROPERTY(QString removalQuestion READ removalQuestion NOTIFY confirmingRemovalChanged)
+    Q_PROPERTY(bool confirmingRemoval READ confirmingRemoval NOTIFY confirmingRemovalChanged FINAL)
+    Q_PROPERTY(QString removalQuestion READ removalQuestion NOTIFY confirmingRemovalChanged FINAL)
     // The package's recording instead of the voice button, labelled by referenceLabel: "Real
     // speaker" for a person's recording, "Synthetic voice" for a speech engine's render.
-    Q_PROPERTY(bool hasRecordedReference READ hasRecordedReference NOTIFY textChanged)
-    Q_PROPERTY(QString referenceLabel READ referenceLabel NOTIFY textChanged)
-    Q_PROPERTY(QString voiceName READ voiceName NOTIFY entryChanged)
+    Q_PROPERTY(bool hasRecordedReference READ hasRecordedReference NOTIFY textChanged FINAL)
+    Q_PROPERTY(QString referenceLabel READ referenceLabel NOTIFY textChanged FINAL)
+    Q_PROPERTY(QString voiceName READ voiceName NOTIFY entryChanged FINAL)
 
     // The prompts and the bottom bar.
-    Q_PROPERTY(bool hasTemplate READ hasTemplate NOTIFY promptsChanged)
-    Q_PROPERTY(QString outlinePrompt READ outlinePrompt NOTIFY promptsChanged)
-    Q_PROPERTY(QString micPrompt READ micPrompt NOTIFY promptsChanged)
-    Q_PROPERTY(QString soundHint READ soundHint NOTIFY promptsChanged)
-    Q_PROPERTY(bool tooShort READ tooShort NOTIFY promptsChanged)
-    Q_PROPERTY(bool assessing READ assessing NOTIFY promptsChanged)
-    Q_PROPERTY(bool recording READ recording NOTIFY stageChanged)
-    Q_PROPERTY(bool canRecord READ canRecord NOTIFY promptsChanged)
-    Q_PROPERTY(bool autoListen READ autoListen WRITE setAutoListen NOTIFY autoListenChanged)
-    Q_PROPERTY(bool showsNextWord READ showsNextWord NOTIFY promptsChanged)
-    Q_PROPERTY(bool nextArmed READ nextArmed NOTIFY promptsChanged)
+    Q_PROPERTY(bool hasTemplate READ hasTemplate NOTIFY promptsChanged FINAL)
+    Q_PROPERTY(QString outlinePrompt READ outlinePrompt NOTIFY promptsChanged FINAL)
+    Q_PROPERTY(QString micPrompt READ micPrompt NOTIFY promptsChanged FINAL)
+    Q_PROPERTY(QString soundHint READ soundHint NOTIFY promptsChanged FINAL)
+    Q_PROPERTY(bool tooShort READ tooShort NOTIFY promptsChanged FINAL)
+    Q_PROPERTY(bool assessing READ assessing NOTIFY promptsChanged FINAL)
+    Q_PROPERTY(bool recording READ recording NOTIFY stageChanged FINAL)
+    Q_PROPERTY(bool canRecord READ canRecord NOTIFY promptsChanged FINAL)
+    Q_PROPERTY(bool autoListen READ autoListen WRITE setAutoListen NOTIFY autoListenChanged FINAL)
+    Q_PROPERTY(bool showsNextWord READ showsNextWord NOTIFY promptsChanged FINAL)
+    Q_PROPERTY(bool nextArmed READ nextArmed NOTIFY promptsChanged FINAL)
 
     // The result stage and the voice band.
-    Q_PROPERTY(quendal::PracticeResultStage *result READ result NOTIFY entryChanged)
-    Q_PROPERTY(quendal::PracticeBand *band READ band NOTIFY entryChanged)
+    Q_PROPERTY(quendal::PracticeResultStage *result READ result NOTIFY entryChanged FINAL)
+    Q_PROPERTY(quendal::PracticeBand *band READ band NOTIFY entryChanged FINAL)
     // The take's player (an AudioPlayer) for the playback bar; none in tests.
-    Q_PROPERTY(QObject *player READ player NOTIFY entryChanged)
+    Q_PROPERTY(QObject *player READ player NOTIFY entryChanged FINAL)
     // For the package notice; none in tests.
-    Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY entryChanged)
+    Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY entryChanged FINAL)
 
 public:
     // What a view model opens with besides its inputs; tests build it, open() makes the real one.
@@ -139,10 +137,6 @@ public:
     bool embedded() const { return m_entry.embedded; }
     QString title() const;
     QString autoTopicId() const;
-    bool openFree() const { return m_entry.openFree; }
-    void setOpenFree(bool on);
-    bool openSpell() const { return m_entry.openSpell; }
-    void setOpenSpell(bool on);
     QStringList examples() const;
     QString soundsDetail() const;
     bool recognitionMissing() const { return m_recognitionMissing; }
@@ -208,6 +202,9 @@ signals:
     // The drill button: the syllable drill for the trimmed text, the take's sounds and the
     // syllable's range [lower, upper).
     void drillRequested(const QString &text, const quendal::PhoneResults &phones, int lower, int upper);
+    // The Free Speech or Spelling screen is to open: its card was tapped or the launch asked for it.
+    void freeSpeechRequested();
+    void spellingRequested();
 
 private:
     void connectSession();

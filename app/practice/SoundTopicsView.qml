@@ -71,18 +71,7 @@ Rectangle {
             }
         }
         section.property: "section"
-        section.delegate: Text {
-            required property string section
-            width: list.width - 32
-            topPadding: 16
-            bottomPadding: 6
-            leftPadding: 4
-            text: section
-            font.pixelSize: TextStyle.footnote
-            font.weight: Font.DemiBold
-            font.capitalization: Font.AllUppercase
-            color: root.colors.inkSecondary
-        }
+        section.delegate: SoundSectionHeading {}
         delegate: CardPressStyle {
             id: row
             required property string id
@@ -101,27 +90,15 @@ Rectangle {
             contentItem: Rectangle {
                 implicitHeight: texts.implicitHeight + 24
                 color: root.colors.card
-                Column {
+                CardTexts {
                     id: texts
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 32 - badge.width - 8
-                    spacing: 3
-                    Text {
-                        width: parent.width
-                        text: row.title
-                        elide: Text.ElideRight
-                        font.pixelSize: TextStyle.body
-                        font.weight: Font.DemiBold
-                        color: root.colors.ink
-                    }
-                    Text {
-                        width: parent.width
-                        text: row.subtitle
-                        wrapMode: Text.Wrap
-                        font.pixelSize: TextStyle.subheadline
-                        color: root.colors.inkSecondary
-                    }
+                    title: row.title
+                    subtitle: row.subtitle
+                    subtitleSize: TextStyle.subheadline
+                    colors: root.colors
                 }
                 Badge {
                     id: badge

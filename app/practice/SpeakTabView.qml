@@ -18,7 +18,7 @@ Rectangle {
     readonly property NavigationStack stack: navigation
     readonly property PracticeView practice: practiceView
     // The drill sheet while it shows, else null.
-    readonly property Item drill: drillSheet.item ? drillSheet.item.drill : null
+    readonly property Item drill: drillSheet.sheet ? drillSheet.sheet.drill : null
     property bool showSettings: false
     // The syllable range of the drill sheet; empty: no sheet.
     property var drillRange: null
@@ -107,6 +107,8 @@ Rectangle {
     // or the Escape key.
     Loader {
         id: drillSheet
+        // The sheet below once made: its drill is read by name.
+        readonly property var sheet: item
         objectName: "speak.drillSheet"
         anchors.fill: parent
         active: root.drillRange !== null
@@ -131,23 +133,11 @@ Rectangle {
     }
 
     // The settings sheet over the tab, closed by its Done.
-    Loader {
+    VoiceSettingsSheet {
         objectName: "speak.settings"
-        anchors.fill: parent
-        active: root.showSettings
-        sourceComponent: Rectangle {
-            color: root.colors.background
-            VoiceSettingsView {
-                anchors.fill: parent
-                models: root.stores.models
-                recordings: root.stores.recordings
-                vocabulary: root.stores.vocabulary
-                readiness: root.stores.readiness
-                colors: root.colors
-                onDone: root.showSettings = false
-            }
-            // Taps stay on the sheet.
-            MouseArea { anchors.fill: parent; z: -1 }
-        }
+        shown: root.showSettings
+        stores: root.stores
+        colors: root.colors
+        onClosed: root.showSettings = false
     }
 }

@@ -17,31 +17,31 @@
 
 namespace quendal {
 
-class AboutModel : public PackageViewModel {
+class AboutModel : public quendal::PackageViewModel {
     Q_OBJECT
     QML_ELEMENT
 
     // --- Inputs: models (PackageViewModel), and
     // the recording store (a RecordingStore) and the package's reference library.
-    Q_PROPERTY(QObject *recordings READ recordingsObject WRITE setRecordingsObject NOTIFY inputsChanged)
-    Q_PROPERTY(QObject *references READ referencesObject WRITE setReferencesObject NOTIFY inputsChanged)
+    Q_PROPERTY(QObject *recordings READ recordingsObject WRITE setRecordingsObject NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QObject *references READ referencesObject WRITE setReferencesObject NOTIFY inputsChanged FINAL)
 
     // --- Outputs
-    Q_PROPERTY(QString recordingsText READ recordingsText NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 installedBytes READ installedBytes NOTIFY figuresChanged)
-    Q_PROPERTY(QString modelText READ modelText NOTIFY figuresChanged)
+    Q_PROPERTY(QString recordingsText READ recordingsText NOTIFY figuresChanged FINAL)
+    Q_PROPERTY(qint64 installedBytes READ installedBytes NOTIFY figuresChanged FINAL)
+    Q_PROPERTY(QString modelText READ modelText NOTIFY figuresChanged FINAL)
     // Off while nothing is installed and while a deletion runs.
-    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY figuresChanged)
-    Q_PROPERTY(bool confirmDelete READ confirmDelete WRITE setConfirmDelete NOTIFY confirmDeleteChanged)
-    Q_PROPERTY(QStringList modelRows READ modelRows CONSTANT)
+    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY figuresChanged FINAL)
+    Q_PROPERTY(bool confirmDelete READ confirmDelete WRITE setConfirmDelete NOTIFY confirmDeleteChanged FINAL)
+    Q_PROPERTY(QStringList modelRows READ modelRows CONSTANT FINAL)
     // One row per reference clip (word, detail), by word; the section shows while there is one.
-    Q_PROPERTY(quendal::RecordListModel *clips READ clips CONSTANT)
-    Q_PROPERTY(bool showsSpeakers READ showsSpeakers NOTIFY clipsChanged)
+    Q_PROPERTY(quendal::RecordListModel *clips READ clips CONSTANT FINAL)
+    Q_PROPERTY(bool showsSpeakers READ showsSpeakers NOTIFY clipsChanged FINAL)
     // Who spoke the clips: people recorded on Wikimedia Commons, or a speech engine's renders.
-    Q_PROPERTY(QString speakersFooter READ speakersFooter NOTIFY clipsChanged)
-    Q_PROPERTY(int commonsVoices READ commonsVoices NOTIFY figuresChanged)
-    Q_PROPERTY(QString wordRecordingsText READ wordRecordingsText NOTIFY figuresChanged)
-    Q_PROPERTY(QString wordsText READ wordsText CONSTANT)
+    Q_PROPERTY(QString speakersFooter READ speakersFooter NOTIFY clipsChanged FINAL)
+    Q_PROPERTY(int commonsVoices READ commonsVoices NOTIFY figuresChanged FINAL)
+    Q_PROPERTY(QString wordRecordingsText READ wordRecordingsText NOTIFY figuresChanged FINAL)
+    Q_PROPERTY(QString wordsText READ wordsText CONSTANT FINAL)
 
 public:
     explicit AboutModel(QObject *parent = nullptr);

@@ -16,26 +16,26 @@
 
 namespace quendal {
 
-class VideoButtonModel : public PackageViewModel {
+class VideoButtonModel : public quendal::PackageViewModel {
     Q_OBJECT
     QML_ELEMENT
 
     // --- Inputs: models (PackageViewModel)
     // The video identifier of the manifest entries ("willkommen").
-    Q_PROPERTY(QString videoId READ videoId WRITE setVideoId NOTIFY changed)
+    Q_PROPERTY(QString videoId READ videoId WRITE setVideoId NOTIFY changed FINAL)
     // The learner's native-language code.
-    Q_PROPERTY(QString nativeLanguage READ nativeLanguage WRITE setNativeLanguage NOTIFY changed)
+    Q_PROPERTY(QString nativeLanguage READ nativeLanguage WRITE setNativeLanguage NOTIFY changed FINAL)
 
     // --- Outputs
     // The manifest offers the video in the narration language or in German.
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(bool installed READ installed NOTIFY changed)
-    Q_PROPERTY(bool downloading READ downloading NOTIFY changed)
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
-    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
-    Q_PROPERTY(QUrl videoUrl READ videoUrl NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY changed FINAL)
+    Q_PROPERTY(bool installed READ installed NOTIFY changed FINAL)
+    Q_PROPERTY(bool downloading READ downloading NOTIFY changed FINAL)
+    Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed FINAL)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed FINAL)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY changed FINAL)
+    Q_PROPERTY(QUrl videoUrl READ videoUrl NOTIFY changed FINAL)
 
 public:
     enum class Status { notDownloaded, downloading, installed };

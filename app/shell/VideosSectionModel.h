@@ -9,15 +9,15 @@
 
 namespace quendal {
 
-class VideosSectionModel : public PackageViewModel {
+class VideosSectionModel : public quendal::PackageViewModel {
     Q_OBJECT
     QML_ELEMENT
     // Input: models (PackageViewModel).
     // A manifest is held and lists at least one video.
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY changed FINAL)
     // The downloaded videos' size in file style.
-    Q_PROPERTY(QString downloadedText READ downloadedText NOTIFY changed)
-    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY changed)
+    Q_PROPERTY(QString downloadedText READ downloadedText NOTIFY changed FINAL)
+    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY changed FINAL)
 
 public:
     explicit VideosSectionModel(QObject *parent = nullptr);

@@ -19,6 +19,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "app/audio/AudioRecorder.h"
 #include "app/foundation/time/Clock.h"
@@ -37,6 +38,8 @@ class SerialQueue;
 
 class SpeakCheck : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The screens' models make their speaking checks.")
     Q_PROPERTY(QString state READ stateText NOTIFY stateChanged)
     Q_PROPERTY(double level READ level NOTIFY levelChanged)
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -47,7 +48,7 @@ Item {
             readOnly: root.readOnly
             selectByMouse: true
             font.pixelSize: root.pointSize
-            font.family: root.monospaced ? "monospace" : Qt.application.font.family
+            font.family: root.monospaced ? "monospace" : appFont.font.family
             color: root.readOnly ? root.colors.inkSecondary : root.colors.ink
             selectionColor: root.colors.accentSoft
             selectedTextColor: root.colors.ink
@@ -62,6 +63,10 @@ Item {
             FontMetrics {
                 id: fontMetrics
                 font: editor.font
+            }
+            // The application's font, left as it is: its family when the field is not monospaced.
+            FontMetrics {
+                id: appFont
             }
         }
         Text {

@@ -37,35 +37,35 @@ class OwnWordModel : public QObject {
     QML_ELEMENT
 
     // Input, read by open(): the text of the own word to edit; empty for a new word.
-    Q_PROPERTY(QString existingText MEMBER m_existingText NOTIFY existingTextChanged)
+    Q_PROPERTY(QString existingText MEMBER m_existingText NOTIFY existingTextChanged FINAL)
 
-    Q_PROPERTY(bool editing READ editing NOTIFY openedChanged)
-    Q_PROPERTY(QString title READ title NOTIFY openedChanged)
-    Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY openedChanged)
-    Q_PROPERTY(bool canSave READ canSave NOTIFY textChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY openedChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY openedChanged FINAL)
+    Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY openedChanged FINAL)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY textChanged FINAL)
 
     // The form. `articleIndex`: 0 none, 1 der, 2 die, 3 das.
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(int articleIndex READ articleIndex WRITE setArticleIndex NOTIFY formChanged)
-    Q_PROPERTY(QStringList articleOptions READ articleOptions CONSTANT)
-    Q_PROPERTY(QString plural READ plural WRITE setPlural NOTIFY formChanged)
-    Q_PROPERTY(QString translation READ translation WRITE setTranslation NOTIFY formChanged)
-    Q_PROPERTY(QString example READ example WRITE setExample NOTIFY formChanged)
-    Q_PROPERTY(QString exampleTranslation READ exampleTranslation WRITE setExampleTranslation NOTIFY formChanged)
-    Q_PROPERTY(bool addToReview READ addToReview WRITE setAddToReview NOTIFY addToReviewChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+    Q_PROPERTY(int articleIndex READ articleIndex WRITE setArticleIndex NOTIFY formChanged FINAL)
+    Q_PROPERTY(QStringList articleOptions READ articleOptions CONSTANT FINAL)
+    Q_PROPERTY(QString plural READ plural WRITE setPlural NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString translation READ translation WRITE setTranslation NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString example READ example WRITE setExample NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString exampleTranslation READ exampleTranslation WRITE setExampleTranslation NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool addToReview READ addToReview WRITE setAddToReview NOTIFY addToReviewChanged FINAL)
 
     // The footer of the word: a known word's note (green, with a seal) or the unknown word's hint.
-    Q_PROPERTY(bool knownWord READ knownWord NOTIFY noteChanged)
-    Q_PROPERTY(QString dictionaryNote READ dictionaryNote NOTIFY noteChanged)
+    Q_PROPERTY(bool knownWord READ knownWord NOTIFY noteChanged FINAL)
+    Q_PROPERTY(QString dictionaryNote READ dictionaryNote NOTIFY noteChanged FINAL)
 
-    Q_PROPERTY(QString textPlaceholder READ textPlaceholder NOTIFY languageChanged)
-    Q_PROPERTY(QString translationPlaceholder READ translationPlaceholder NOTIFY languageChanged)
-    Q_PROPERTY(bool translationRightToLeft READ translationRightToLeft NOTIFY languageChanged)
-    Q_PROPERTY(QString examplePlaceholder READ examplePlaceholder NOTIFY languageChanged)
+    Q_PROPERTY(QString textPlaceholder READ textPlaceholder NOTIFY languageChanged FINAL)
+    Q_PROPERTY(QString translationPlaceholder READ translationPlaceholder NOTIFY languageChanged FINAL)
+    Q_PROPERTY(bool translationRightToLeft READ translationRightToLeft NOTIFY languageChanged FINAL)
+    Q_PROPERTY(QString examplePlaceholder READ examplePlaceholder NOTIFY languageChanged FINAL)
 
     // The suggestion button (only where the translation service supports the pair) and its failure.
-    Q_PROPERTY(bool canSuggest READ canSuggest NOTIFY suggestChanged)
-    Q_PROPERTY(bool translateFailed READ translateFailed NOTIFY suggestChanged)
+    Q_PROPERTY(bool canSuggest READ canSuggest NOTIFY suggestChanged FINAL)
+    Q_PROPERTY(bool translateFailed READ translateFailed NOTIFY suggestChanged FINAL)
 
 public:
     struct Setup {

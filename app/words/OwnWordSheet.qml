@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -48,188 +49,179 @@ Rectangle {
         onConfirmed: root.form.save()
     }
 
-    Flickable {
-        id: flick
+    ColumnScroll {
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        contentHeight: page.implicitHeight + 40
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        topInset: 20
+        bottomInset: 20
+        spacing: 24
 
         Column {
-            id: page
-            x: 16
-            y: 20
-            width: flick.width - 32
-            spacing: 24
+            width: parent.width
+            spacing: 6
 
-            Column {
+            ListSection {
                 width: parent.width
-                spacing: 6
+                colors: root.colors
 
-                ListSection {
-                    width: parent.width
+                OwnWordField {
+                    objectName: "addword.text"
+                    text: root.form.text
+                    placeholder: root.form.textPlaceholder
+                    pointSize: TextStyle.title3
+                    readOnly: root.form.editing
                     colors: root.colors
-
-                    OwnWordField {
-                        objectName: "addword.text"
-                        text: root.form.text
-                        placeholder: root.form.textPlaceholder
-                        pointSize: TextStyle.title3
-                        readOnly: root.form.editing
-                        colors: root.colors
-                        onEdited: (text) => root.form.text = text
+                    onEdited: (text) => root.form.text = text
+                }
+                Item {
+                    width: parent.width
+                    height: 52
+                    Text {
+                        id: articleTitle
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Article"
+                        font.pixelSize: TextStyle.body
+                        color: root.colors.ink
                     }
-                    Item {
-                        width: parent.width
-                        height: 52
-                        Text {
-                            id: articleTitle
-                            x: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Article"
-                            font.pixelSize: TextStyle.body
-                            color: root.colors.ink
-                        }
-                        SegmentedPicker {
-                            objectName: "addword.article"
-                            anchors.left: articleTitle.right
-                            anchors.leftMargin: 16
-                            anchors.right: parent.right
-                            anchors.rightMargin: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            title: "Article"
-                            labels: root.form.articleOptions
-                            currentIndex: root.form.articleIndex
-                            colors: root.colors
-                            onChosen: (index) => root.form.articleIndex = index
-                        }
-                        Rectangle {
-                            anchors.left: parent.left
-                            anchors.leftMargin: 16
-                            anchors.right: parent.right
-                            anchors.bottom: parent.bottom
-                            height: 0.5
-                            color: root.colors.border
-                        }
-                    }
-                    OwnWordField {
-                        objectName: "addword.plural"
-                        text: root.form.plural
-                        placeholder: "Plural (optional)"
-                        separator: false
+                    SegmentedPicker {
+                        objectName: "addword.article"
+                        anchors.left: articleTitle.right
+                        anchors.leftMargin: 16
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        title: "Article"
+                        labels: root.form.articleOptions
+                        currentIndex: root.form.articleIndex
                         colors: root.colors
-                        onEdited: (text) => root.form.plural = text
+                        onChosen: (index) => root.form.articleIndex = index
+                    }
+                    Rectangle {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: 0.5
+                        color: root.colors.border
                     }
                 }
-                // The dictionary note: a known word in green with a seal, else the hint.
-                Row {
-                    objectName: "addword.note"
-                    x: 16
-                    width: parent.width - 32
-                    spacing: 6
-                    visible: root.form.dictionaryNote !== ""
-
-                    SymbolImage {
-                        visible: root.form.knownWord
-                        name: "checkmark.seal.fill"
-                        size: TextStyle.footnote
-                        color: root.colors.success
-                    }
-                    Text {
-                        objectName: "addword.note.text"
-                        width: parent.width - (root.form.knownWord ? 26 : 0)
-                        text: root.form.dictionaryNote
-                        textFormat: Text.PlainText
-                        font.pixelSize: TextStyle.footnote
-                        color: root.form.knownWord ? root.colors.success : root.colors.inkSecondary
-                        wrapMode: Text.WordWrap
-                    }
+                OwnWordField {
+                    objectName: "addword.plural"
+                    text: root.form.plural
+                    placeholder: "Plural (optional)"
+                    separator: false
+                    colors: root.colors
+                    onEdited: (text) => root.form.plural = text
                 }
             }
-
-            Column {
-                width: parent.width
+            // The dictionary note: a known word in green with a seal, else the hint.
+            Row {
+                objectName: "addword.note"
+                x: 16
+                width: parent.width - 32
                 spacing: 6
+                visible: root.form.dictionaryNote !== ""
 
-                ListSection {
-                    width: parent.width
-                    header: "Translation"
-                    colors: root.colors
-
-                    OwnWordField {
-                        objectName: "addword.translation"
-                        text: root.form.translation
-                        placeholder: root.form.translationPlaceholder
-                        rightToLeft: root.form.translationRightToLeft
-                        separator: root.form.canSuggest
-                        colors: root.colors
-                        onEdited: (text) => root.form.translation = text
-                    }
-                    ListRow {
-                        objectName: "addword.suggest"
-                        visible: root.form.canSuggest
-                        symbol: "translate"
-                        title: "Suggest a translation"
-                        tappable: true
-                        separator: false
-                        colors: root.colors
-                        onClicked: root.form.suggest()
-                    }
+                SymbolImage {
+                    visible: root.form.knownWord
+                    name: "checkmark.seal.fill"
+                    size: TextStyle.footnote
+                    color: root.colors.success
                 }
                 Text {
-                    objectName: "addword.translateFailed"
-                    x: 16
-                    width: parent.width - 32
-                    visible: root.form.translateFailed
-                    text: "The translation service could not translate this word."
-                    font.pixelSize: TextStyle.caption
-                    color: root.colors.warning
+                    objectName: "addword.note.text"
+                    width: parent.width - (root.form.knownWord ? 26 : 0)
+                    text: root.form.dictionaryNote
+                    textFormat: Text.PlainText
+                    font.pixelSize: TextStyle.footnote
+                    color: root.form.knownWord ? root.colors.success : root.colors.inkSecondary
                     wrapMode: Text.WordWrap
                 }
             }
+        }
+
+        Column {
+            width: parent.width
+            spacing: 6
 
             ListSection {
                 width: parent.width
-                header: "Example (optional)"
+                header: "Translation"
                 colors: root.colors
 
                 OwnWordField {
-                    objectName: "addword.example"
-                    text: root.form.example
-                    placeholder: root.form.examplePlaceholder
-                    maxLines: 3
+                    objectName: "addword.translation"
+                    text: root.form.translation
+                    placeholder: root.form.translationPlaceholder
+                    rightToLeft: root.form.translationRightToLeft
+                    separator: root.form.canSuggest
                     colors: root.colors
-                    onEdited: (text) => root.form.example = text
+                    onEdited: (text) => root.form.translation = text
                 }
-                OwnWordField {
-                    objectName: "addword.exampleTranslation"
-                    text: root.form.exampleTranslation
-                    placeholder: "Translation of the sentence"
-                    maxLines: 3
+                ListRow {
+                    objectName: "addword.suggest"
+                    visible: root.form.canSuggest
+                    symbol: "translate"
+                    title: "Suggest a translation"
+                    tappable: true
                     separator: false
                     colors: root.colors
-                    onEdited: (text) => root.form.exampleTranslation = text
+                    onClicked: root.form.suggest()
                 }
             }
+            Text {
+                objectName: "addword.translateFailed"
+                x: 16
+                width: parent.width - 32
+                visible: root.form.translateFailed
+                text: "The translation service could not translate this word."
+                font.pixelSize: TextStyle.caption
+                color: root.colors.warning
+                wrapMode: Text.WordWrap
+            }
+        }
 
-            ListSection {
-                objectName: "addword.reviewSection"
-                width: parent.width
-                visible: !root.form.editing
-                footer: "Off: the word waits under Words → Mine until you learn it in a lesson."
+        ListSection {
+            width: parent.width
+            header: "Example (optional)"
+            colors: root.colors
+
+            OwnWordField {
+                objectName: "addword.example"
+                text: root.form.example
+                placeholder: root.form.examplePlaceholder
+                maxLines: 3
                 colors: root.colors
+                onEdited: (text) => root.form.example = text
+            }
+            OwnWordField {
+                objectName: "addword.exampleTranslation"
+                text: root.form.exampleTranslation
+                placeholder: "Translation of the sentence"
+                maxLines: 3
+                separator: false
+                colors: root.colors
+                onEdited: (text) => root.form.exampleTranslation = text
+            }
+        }
 
-                SettingsToggleRow {
-                    objectName: "addword.review"
-                    title: "Add to my review"
-                    checked: root.form.addToReview
-                    separator: false
-                    colors: root.colors
-                    onToggled: (on) => root.form.addToReview = on
-                }
+        ListSection {
+            objectName: "addword.reviewSection"
+            width: parent.width
+            visible: !root.form.editing
+            footer: "Off: the word waits under Words → Mine until you learn it in a lesson."
+            colors: root.colors
+
+            SettingsToggleRow {
+                objectName: "addword.review"
+                title: "Add to my review"
+                checked: root.form.addToReview
+                separator: false
+                colors: root.colors
+                onToggled: (on) => root.form.addToReview = on
             }
         }
     }

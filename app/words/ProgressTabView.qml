@@ -137,42 +137,21 @@ Rectangle {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             colors: root.colors
-            onIsPresentedChanged: if (isPresented) { isPresented = false; progressModel.showVoiceSettings = true }
+            onClicked: progressModel.showVoiceSettings = true
         }
-        T.AbstractButton {
+        BackButton {
             id: back
             objectName: "progress.back"
             visible: root.pages.length > 0
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: backRow.implicitWidth
-            implicitHeight: 44
             // The title of the page it goes back to.
-            readonly property string label: root.pages.length > 1 ? (root.pages[root.pages.length - 2].title || "Back") : root.title
-            Accessible.name: label
-            contentItem: Row {
-                id: backRow
-                spacing: 2
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "chevron.left"
-                    size: TextStyle.body
-                    color: root.colors.accent
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: back.label
-                    font.pixelSize: TextStyle.body
-                    color: root.colors.accent
-                }
-            }
+            label: root.pages.length > 1 ? (root.pages[root.pages.length - 2].title || "Back") : root.title
+            colors: root.colors
             onClicked: root.pop()
         }
         // A page made for the Words stack (it has `stack`) leaves its title to the bar; the
         // practice screen shows its own.
         Text {
-            readonly property Item page: root.pages.length > 0 ? root.pages[root.pages.length - 1] : null
+            readonly property var page: root.pages.length > 0 ? root.pages[root.pages.length - 1] : null
             objectName: "progress.pageTitle"
             visible: page !== null && "stack" in page
             anchors.centerIn: parent
@@ -398,6 +377,7 @@ Rectangle {
                             width: parent ? parent.width : 0
 
                             T.AbstractButton {
+                                id: groupToggle
                                 objectName: "progress.sound.toggle"
                                 width: parent.width
                                 implicitHeight: 44
@@ -406,7 +386,7 @@ Rectangle {
                                 onClicked: group.expanded = !group.expanded
 
                                 background: PressTint {
-                                    pressed: parent.pressed
+                                    pressed: groupToggle.pressed
                                     pressedOpacity: 0.06
                                     color: root.colors.ink
                                 }

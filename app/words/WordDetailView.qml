@@ -44,272 +44,263 @@ Rectangle {
         WordHistoryView {}
     }
 
-    Flickable {
-        id: flick
+    ColumnScroll {
         objectName: "wordDetail.scroll"
         anchors.fill: parent
-        contentHeight: sections.implicitHeight + 32
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        topInset: 12
+        bottomInset: 20
+        spacing: 20
 
-        Column {
-            id: sections
-            x: 16
-            y: 12
-            width: flick.width - 32
-            spacing: 20
+        // The word.
+        Rectangle {
+            width: parent.width
+            height: wordColumn.implicitHeight + 32
+            radius: 12
+            color: root.colors.card
+            antialiasing: true
 
-            // The word.
-            Rectangle {
+            Column {
+                id: wordColumn
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 8
+
+                Item {
+                    width: parent.width
+                    height: articleWord.implicitHeight * articleWord.scale
+                    ArticleWord {
+                        maximumWidth: parent.width
+                        id: articleWord
+                        objectName: "wordDetail.word"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        vocabulary: root.stores.vocabulary
+                        word: root.word
+                        font: Qt.font({ pixelSize: 34 })
+                        colors: root.colors
+                        // One line, scaled down to half its size at most.
+                        scale: Math.max(0.5, Math.min(1, parent.width / Math.max(1, implicitWidth)))
+                        transformOrigin: Item.Top
+                    }
+                }
+                Text {
+                    objectName: "wordDetail.plural"
+                    width: parent.width
+                    visible: detail.plural !== ""
+                    horizontalAlignment: Text.AlignHCenter
+                    text: detail.plural
+                    font.pixelSize: TextStyle.headline
+                    font.weight: Font.DemiBold
+                    color: root.colors.inkSecondary
+                }
+                Text {
+                    objectName: "wordDetail.meaning"
+                    width: parent.width
+                    visible: detail.meaning !== ""
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: detail.meaning
+                    font.pixelSize: TextStyle.title3
+                    font.weight: Font.DemiBold
+                    color: root.colors.goldInk
+                }
+                SecondaryButtonStyle {
+                    objectName: "wordDetail.listen"
+                    width: parent.width
+                    text: "Listen"
+                    systemImage: "speaker.wave.2.fill"
+                    colors: root.colors
+                    onClicked: detail.listen()
+                }
+            }
+        }
+
+        ListSection {
+            objectName: "wordDetail.example"
+            width: parent.width
+            visible: detail.example !== ""
+            header: "Example"
+            colors: root.colors
+            Item {
                 width: parent.width
-                height: wordColumn.implicitHeight + 32
-                radius: 12
-                color: root.colors.card
-                antialiasing: true
-
+                implicitHeight: exampleColumn.implicitHeight + 24
+                Accessible.role: Accessible.Button
+                Accessible.name: detail.example
+                Accessible.onPressAction: detail.listenExample()
+                PressTint {
+                    anchors.fill: parent
+                    pressed: exampleArea.pressed
+                    pressedOpacity: 0.06
+                    color: root.colors.ink
+                }
                 Column {
-                    id: wordColumn
+                    id: exampleColumn
                     x: 16
-                    y: 16
+                    y: 12
                     width: parent.width - 32
-                    spacing: 8
-
-                    Item {
-                        width: parent.width
-                        height: articleWord.implicitHeight * articleWord.scale
-                        ArticleWord {
-                            maximumWidth: parent.width
-                            id: articleWord
-                            objectName: "wordDetail.word"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            vocabulary: root.stores.vocabulary
-                            word: root.word
-                            font: Qt.font({ pixelSize: 34 })
-                            colors: root.colors
-                            // One line, scaled down to half its size at most.
-                            scale: Math.max(0.5, Math.min(1, parent.width / Math.max(1, implicitWidth)))
-                            transformOrigin: Item.Top
-                        }
-                    }
+                    spacing: 4
                     Text {
-                        objectName: "wordDetail.plural"
                         width: parent.width
-                        visible: detail.plural !== ""
-                        horizontalAlignment: Text.AlignHCenter
-                        text: detail.plural
-                        font.pixelSize: TextStyle.headline
-                        font.weight: Font.DemiBold
-                        color: root.colors.inkSecondary
-                    }
-                    Text {
-                        objectName: "wordDetail.meaning"
-                        width: parent.width
-                        visible: detail.meaning !== ""
-                        horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
-                        text: detail.meaning
-                        font.pixelSize: TextStyle.title3
-                        font.weight: Font.DemiBold
-                        color: root.colors.goldInk
-                    }
-                    SecondaryButtonStyle {
-                        objectName: "wordDetail.listen"
-                        width: parent.width
-                        text: "Listen"
-                        systemImage: "speaker.wave.2.fill"
-                        colors: root.colors
-                        onClicked: detail.listen()
-                    }
-                }
-            }
-
-            ListSection {
-                objectName: "wordDetail.example"
-                width: parent.width
-                visible: detail.example !== ""
-                header: "Example"
-                colors: root.colors
-                Item {
-                    width: parent.width
-                    implicitHeight: exampleColumn.implicitHeight + 24
-                    Accessible.role: Accessible.Button
-                    Accessible.name: detail.example
-                    Accessible.onPressAction: detail.listenExample()
-                    PressTint {
-                        anchors.fill: parent
-                        pressed: exampleArea.pressed
-                        pressedOpacity: 0.06
+                        text: detail.example
+                        font.pixelSize: TextStyle.body
+                        font.weight: Font.Medium
                         color: root.colors.ink
                     }
-                    Column {
-                        id: exampleColumn
-                        x: 16
-                        y: 12
-                        width: parent.width - 32
-                        spacing: 4
-                        Text {
-                            width: parent.width
-                            wrapMode: Text.WordWrap
-                            text: detail.example
-                            font.pixelSize: TextStyle.body
-                            font.weight: Font.Medium
-                            color: root.colors.ink
-                        }
-                        Text {
-                            width: parent.width
-                            visible: detail.exampleTranslation !== ""
-                            wrapMode: Text.WordWrap
-                            text: detail.exampleTranslation
-                            font.pixelSize: TextStyle.subheadline
-                            color: root.colors.inkSecondary
-                        }
-                    }
-                    MouseArea {
-                        id: exampleArea
-                        anchors.fill: parent
-                        onClicked: detail.listenExample()
-                    }
-                }
-            }
-
-            ListSection {
-                objectName: "wordDetail.review"
-                width: parent.width
-                header: "Review"
-                colors: root.colors
-                Item {
-                    visible: !detail.inReview
-                    width: parent.width
-                    height: 44
                     Text {
-                        objectName: "wordDetail.notInReview"
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Not in your review yet."
-                        font.pixelSize: TextStyle.body
+                        width: parent.width
+                        visible: detail.exampleTranslation !== ""
+                        wrapMode: Text.WordWrap
+                        text: detail.exampleTranslation
+                        font.pixelSize: TextStyle.subheadline
                         color: root.colors.inkSecondary
                     }
-                    Rectangle {
-                        anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
-                        height: 0.5
-                        color: root.colors.border
-                    }
                 }
-                ListRow {
-                    objectName: "wordDetail.addToReview"
-                    visible: !detail.inReview
-                    symbol: "plus.circle"
-                    title: "Add to review"
-                    tappable: true
-                    separator: false
-                    colors: root.colors
-                    onClicked: detail.addToReview()
-                }
-                Item {
-                    objectName: "wordDetail.box"
-                    visible: detail.inReview
-                    width: parent.width
-                    height: 44
-                    Text {
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Review box"
-                        font.pixelSize: TextStyle.body
-                        color: root.colors.ink
-                    }
-                    BoxDots {
-                        anchors.right: parent.right
-                        anchors.rightMargin: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        box: detail.box
-                        colors: root.colors
-                    }
-                    Rectangle {
-                        anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
-                        height: 0.5
-                        color: root.colors.border
-                    }
-                }
-                ListRow {
-                    objectName: "wordDetail.nextReview"
-                    visible: detail.inReview
-                    title: "Next review"
-                    value: detail.nextReview
-                    colors: root.colors
-                }
-                ListRow {
-                    objectName: "wordDetail.counts"
-                    visible: detail.inReview
-                    title: "Known / not known"
-                    value: detail.knownCounts
-                    colors: root.colors
-                }
-                ListRow {
-                    objectName: "wordDetail.removeFromReview"
-                    visible: detail.inReview
-                    symbol: "minus.circle"
-                    title: "Remove from review"
-                    tappable: true
-                    destructive: true
-                    separator: false
-                    colors: root.colors
-                    onClicked: detail.removeFromReview()
+                MouseArea {
+                    id: exampleArea
+                    anchors.fill: parent
+                    onClicked: detail.listenExample()
                 }
             }
+        }
 
-            ListSection {
+        ListSection {
+            objectName: "wordDetail.review"
+            width: parent.width
+            header: "Review"
+            colors: root.colors
+            Item {
+                visible: !detail.inReview
                 width: parent.width
-                colors: root.colors
-                ListRow {
-                    objectName: "wordDetail.practise"
-                    symbol: "mic.fill"
-                    title: "Practise pronunciation"
-                    tappable: true
-                    separator: detail.hasRecordings
-                    colors: root.colors
-                    onClicked: if (root.stack) root.stack.push(practicePage, { text: detail.displayWord })
+                height: 44
+                Text {
+                    objectName: "wordDetail.notInReview"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Not in your review yet."
+                    font.pixelSize: TextStyle.body
+                    color: root.colors.inkSecondary
                 }
-                ListRow {
-                    objectName: "wordDetail.recordings"
-                    visible: detail.hasRecordings
-                    symbol: "waveform"
-                    title: "My recordings"
-                    tappable: true
-                    chevron: true
-                    separator: false
-                    colors: root.colors
-                    onClicked: if (root.stack) root.stack.push(historyPage, {
-                        stores: root.stores, text: detail.displayWord
-                    })
+                Rectangle {
+                    anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
+                    height: 0.5
+                    color: root.colors.border
                 }
             }
-
-            ListSection {
-                objectName: "wordDetail.own"
-                width: parent.width
-                visible: detail.isOwn
-                footer: detail.sourceNote
+            ListRow {
+                objectName: "wordDetail.addToReview"
+                visible: !detail.inReview
+                symbol: "plus.circle"
+                title: "Add to review"
+                tappable: true
+                separator: false
                 colors: root.colors
-                ListRow {
-                    objectName: "wordDetail.edit"
-                    symbol: "pencil"
-                    title: "Edit"
-                    tappable: true
-                    colors: root.colors
-                    onClicked: root.editRequested(detail.ownText)
+                onClicked: detail.addToReview()
+            }
+            Item {
+                objectName: "wordDetail.box"
+                visible: detail.inReview
+                width: parent.width
+                height: 44
+                Text {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Review box"
+                    font.pixelSize: TextStyle.body
+                    color: root.colors.ink
                 }
-                ListRow {
-                    objectName: "wordDetail.delete"
-                    symbol: "trash"
-                    title: "Delete my word"
-                    tappable: true
-                    destructive: true
-                    separator: false
+                BoxDots {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    box: detail.box
                     colors: root.colors
-                    onClicked: detail.deleteOwnWord()
                 }
+                Rectangle {
+                    anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
+                    height: 0.5
+                    color: root.colors.border
+                }
+            }
+            ListRow {
+                objectName: "wordDetail.nextReview"
+                visible: detail.inReview
+                title: "Next review"
+                value: detail.nextReview
+                colors: root.colors
+            }
+            ListRow {
+                objectName: "wordDetail.counts"
+                visible: detail.inReview
+                title: "Known / not known"
+                value: detail.knownCounts
+                colors: root.colors
+            }
+            ListRow {
+                objectName: "wordDetail.removeFromReview"
+                visible: detail.inReview
+                symbol: "minus.circle"
+                title: "Remove from review"
+                tappable: true
+                destructive: true
+                separator: false
+                colors: root.colors
+                onClicked: detail.removeFromReview()
+            }
+        }
+
+        ListSection {
+            width: parent.width
+            colors: root.colors
+            ListRow {
+                objectName: "wordDetail.practise"
+                symbol: "mic.fill"
+                title: "Practise pronunciation"
+                tappable: true
+                separator: detail.hasRecordings
+                colors: root.colors
+                onClicked: if (root.stack) root.stack.push(practicePage, { text: detail.displayWord })
+            }
+            ListRow {
+                objectName: "wordDetail.recordings"
+                visible: detail.hasRecordings
+                symbol: "waveform"
+                title: "My recordings"
+                tappable: true
+                chevron: true
+                separator: false
+                colors: root.colors
+                onClicked: if (root.stack) root.stack.push(historyPage, {
+                    stores: root.stores, text: detail.displayWord
+                })
+            }
+        }
+
+        ListSection {
+            objectName: "wordDetail.own"
+            width: parent.width
+            visible: detail.isOwn
+            footer: detail.sourceNote
+            colors: root.colors
+            ListRow {
+                objectName: "wordDetail.edit"
+                symbol: "pencil"
+                title: "Edit"
+                tappable: true
+                colors: root.colors
+                onClicked: root.editRequested(detail.ownText)
+            }
+            ListRow {
+                objectName: "wordDetail.delete"
+                symbol: "trash"
+                title: "Delete my word"
+                tappable: true
+                destructive: true
+                separator: false
+                colors: root.colors
+                onClicked: detail.deleteOwnWord()
             }
         }
     }

@@ -39,155 +39,146 @@ Rectangle {
         PracticeView {}
     }
 
-    Flickable {
-        id: flick
+    ColumnScroll {
         objectName: "history.scroll"
         anchors.fill: parent
-        contentHeight: sections.implicitHeight + 32
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        topInset: 12
+        bottomInset: 20
+        spacing: 20
 
-        Column {
-            id: sections
-            x: 16
-            y: 12
-            width: flick.width - 32
-            spacing: 20
-
-            ListSection {
-                objectName: "history.actions"
-                width: parent.width
-                visible: history.showsWordActions || history.showsCompare
-                footer: history.footer
+        ListSection {
+            objectName: "history.actions"
+            width: parent.width
+            visible: history.showsWordActions || history.showsCompare
+            footer: history.footer
+            colors: root.colors
+            ListRow {
+                objectName: "history.practise"
+                visible: history.showsWordActions
+                symbol: "mic.fill"
+                title: "Practise this word"
+                tappable: true
                 colors: root.colors
-                ListRow {
-                    objectName: "history.practise"
-                    visible: history.showsWordActions
-                    symbol: "mic.fill"
-                    title: "Practise this word"
-                    tappable: true
-                    colors: root.colors
-                    onClicked: {
-                        root.practiseRequested(history.title)
-                        if (root.stack)
-                            root.stack.push(practicePage, { text: history.title })
-                    }
-                }
-                ListRow {
-                    objectName: "history.save"
-                    visible: history.showsWordActions
-                    symbol: history.saveSymbol
-                    title: history.saveTitle
-                    tappable: true
-                    separator: history.showsCompare
-                    colors: root.colors
-                    onClicked: history.toggleSaved()
-                }
-                ListRow {
-                    objectName: "history.compare"
-                    visible: history.showsCompare
-                    enabled: !history.comparing
-                    symbol: "arrow.left.arrow.right"
-                    title: history.compareTitle
-                    tappable: true
-                    separator: false
-                    colors: root.colors
-                    onClicked: history.compareThenAndNow()
+                onClicked: {
+                    root.practiseRequested(history.title)
+                    if (root.stack)
+                        root.stack.push(practicePage, { text: history.title })
                 }
             }
-
-            ListSection {
-                objectName: "history.recordings"
-                width: parent.width
-                visible: history.count > 0
-                header: "Recordings"
+            ListRow {
+                objectName: "history.save"
+                visible: history.showsWordActions
+                symbol: history.saveSymbol
+                title: history.saveTitle
+                tappable: true
+                separator: history.showsCompare
                 colors: root.colors
-                Repeater {
-                    model: history.recordings
-                    SwipeDeleteRow {
-                        id: take
-                        required property int index
-                        required property string id
-                        required property string dateText
-                        required property string verdictText
-                        required property string durationText
-                        readonly property bool sounding: history.playingId === id && history.isPlaying
-                        objectName: "history.row." + id
-                        width: parent ? parent.width : 0
-                        colors: root.colors
-                        separator: index < history.count - 1
-                        Accessible.name: dateText + ", " + verdictText + ", " + durationText
-                        onDeleteRequested: history.deleteRecording(take.id)
+                onClicked: history.toggleSaved()
+            }
+            ListRow {
+                objectName: "history.compare"
+                visible: history.showsCompare
+                enabled: !history.comparing
+                symbol: "arrow.left.arrow.right"
+                title: history.compareTitle
+                tappable: true
+                separator: false
+                colors: root.colors
+                onClicked: history.compareThenAndNow()
+            }
+        }
 
-                        contentItem: Item {
-                            implicitHeight: Math.max(playButton.implicitHeight, takeTexts.implicitHeight)
-                            T.AbstractButton {
-                                id: playButton
-                                objectName: "history.play." + take.id
-                                anchors.left: parent.left
-                                anchors.verticalCenter: parent.verticalCenter
-                                implicitWidth: 36
-                                implicitHeight: 36
-                                Accessible.name: take.sounding ? "Stop" : "Play audio"
-                                contentItem: SymbolImage {
-                                    name: take.sounding ? "stop.circle.fill" : "play.circle.fill"
-                                    size: TextStyle.title
-                                    color: root.colors.accent
-                                }
-                                onClicked: history.togglePlayback(take.id)
+        ListSection {
+            objectName: "history.recordings"
+            width: parent.width
+            visible: history.count > 0
+            header: "Recordings"
+            colors: root.colors
+            Repeater {
+                model: history.recordings
+                SwipeDeleteRow {
+                    id: take
+                    required property int index
+                    required property string id
+                    required property string dateText
+                    required property string verdictText
+                    required property string durationText
+                    readonly property bool sounding: history.playingId === id && history.isPlaying
+                    objectName: "history.row." + id
+                    width: parent ? parent.width : 0
+                    colors: root.colors
+                    separator: index < history.count - 1
+                    Accessible.name: dateText + ", " + verdictText + ", " + durationText
+                    onDeleteRequested: history.deleteRecording(take.id)
+
+                    contentItem: Item {
+                        implicitHeight: Math.max(playButton.implicitHeight, takeTexts.implicitHeight)
+                        T.AbstractButton {
+                            id: playButton
+                            objectName: "history.play." + take.id
+                            anchors.left: parent.left
+                            anchors.verticalCenter: parent.verticalCenter
+                            implicitWidth: 36
+                            implicitHeight: 36
+                            Accessible.name: take.sounding ? "Stop" : "Play audio"
+                            contentItem: SymbolImage {
+                                name: take.sounding ? "stop.circle.fill" : "play.circle.fill"
+                                size: TextStyle.title
+                                color: root.colors.accent
                             }
-                            Column {
-                                id: takeTexts
-                                anchors.left: playButton.right
-                                anchors.leftMargin: 12
-                                anchors.right: duration.left
-                                anchors.rightMargin: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 2
-                                Text {
-                                    width: parent.width
-                                    text: take.dateText
-                                    elide: Text.ElideRight
-                                    font.pixelSize: TextStyle.body
-                                    color: root.colors.ink
-                                }
-                                Text {
-                                    width: parent.width
-                                    text: take.verdictText
-                                    elide: Text.ElideRight
-                                    font.pixelSize: TextStyle.caption
-                                    color: root.colors.inkSecondary
-                                }
+                            onClicked: history.togglePlayback(take.id)
+                        }
+                        Column {
+                            id: takeTexts
+                            anchors.left: playButton.right
+                            anchors.leftMargin: 12
+                            anchors.right: duration.left
+                            anchors.rightMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+                            Text {
+                                width: parent.width
+                                text: take.dateText
+                                elide: Text.ElideRight
+                                font.pixelSize: TextStyle.body
+                                color: root.colors.ink
                             }
                             Text {
-                                id: duration
-                                anchors.right: parent.right
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: take.durationText
+                                width: parent.width
+                                text: take.verdictText
+                                elide: Text.ElideRight
                                 font.pixelSize: TextStyle.caption
                                 color: root.colors.inkSecondary
                             }
                         }
+                        Text {
+                            id: duration
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: take.durationText
+                            font.pixelSize: TextStyle.caption
+                            color: root.colors.inkSecondary
+                        }
                     }
                 }
             }
+        }
 
-            ListSection {
-                objectName: "history.none"
+        ListSection {
+            objectName: "history.none"
+            width: parent.width
+            visible: history.count === 0
+            colors: root.colors
+            Item {
                 width: parent.width
-                visible: history.count === 0
-                colors: root.colors
-                Item {
-                    width: parent.width
-                    height: 44
-                    Text {
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Not practised yet"
-                        font.pixelSize: TextStyle.body
-                        color: root.colors.inkSecondary
-                    }
+                height: 44
+                Text {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Not practised yet"
+                    font.pixelSize: TextStyle.body
+                    color: root.colors.inkSecondary
                 }
             }
         }

@@ -37,37 +37,37 @@ class WordImportModel : public QObject {
     QML_ELEMENT
 
     // Step 1: "topic" (a number of words on a topic) or "own" (the learner's own words).
-    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY requestChanged)
-    Q_PROPERTY(QString request READ request WRITE setRequest NOTIFY requestChanged)
-    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY requestChanged)
-    Q_PROPERTY(QString level READ level WRITE setLevel NOTIFY requestChanged)
-    Q_PROPERTY(int count READ count WRITE setCount NOTIFY requestChanged)
-    Q_PROPERTY(QStringList levelOptions READ levelOptions CONSTANT)
-    Q_PROPERTY(QVariantList countOptions READ countOptions CONSTANT)
-    Q_PROPERTY(QString requestPlaceholder READ requestPlaceholder NOTIFY requestChanged)
-    Q_PROPERTY(QString languageFooter READ languageFooter NOTIFY languageChanged)
-    Q_PROPERTY(bool hasRequest READ hasRequest NOTIFY requestChanged)
-    Q_PROPERTY(QString prompt READ prompt NOTIFY promptChanged)
+    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY requestChanged FINAL)
+    Q_PROPERTY(QString request READ request WRITE setRequest NOTIFY requestChanged FINAL)
+    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY requestChanged FINAL)
+    Q_PROPERTY(QString level READ level WRITE setLevel NOTIFY requestChanged FINAL)
+    Q_PROPERTY(int count READ count WRITE setCount NOTIFY requestChanged FINAL)
+    Q_PROPERTY(QStringList levelOptions READ levelOptions CONSTANT FINAL)
+    Q_PROPERTY(QVariantList countOptions READ countOptions CONSTANT FINAL)
+    Q_PROPERTY(QString requestPlaceholder READ requestPlaceholder NOTIFY requestChanged FINAL)
+    Q_PROPERTY(QString languageFooter READ languageFooter NOTIFY languageChanged FINAL)
+    Q_PROPERTY(bool hasRequest READ hasRequest NOTIFY requestChanged FINAL)
+    Q_PROPERTY(QString prompt READ prompt NOTIFY promptChanged FINAL)
 
     // Step 2: the chats (rows: raw, name, symbol, highlighted) and the copy button.
-    Q_PROPERTY(quendal::RecordListModel *chats READ chats CONSTANT)
-    Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
-    Q_PROPERTY(QString copyLabel READ copyLabel NOTIFY copiedChanged)
-    Q_PROPERTY(QString copySymbol READ copySymbol NOTIFY copiedChanged)
+    Q_PROPERTY(quendal::RecordListModel *chats READ chats CONSTANT FINAL)
+    Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged FINAL)
+    Q_PROPERTY(QString copyLabel READ copyLabel NOTIFY copiedChanged FINAL)
+    Q_PROPERTY(QString copySymbol READ copySymbol NOTIFY copiedChanged FINAL)
 
     // Step 3 and the review. Rows of `items`: key (the word lower-cased), word, article, plural,
     // translation, example, kept, notes (a list of texts).
-    Q_PROPERTY(QString pasted READ pasted WRITE setPasted NOTIFY pastedChanged)
-    Q_PROPERTY(quendal::RecordListModel *items READ items CONSTANT)
-    Q_PROPERTY(int keptCount READ keptCount NOTIFY itemsChanged)
-    Q_PROPERTY(int totalCount READ totalCount NOTIFY itemsChanged)
-    Q_PROPERTY(QString reviewHeader READ reviewHeader NOTIFY itemsChanged)
-    Q_PROPERTY(bool overLimit READ overLimit NOTIFY itemsChanged)
-    Q_PROPERTY(bool noWordsFound READ noWordsFound NOTIFY itemsChanged)
-    Q_PROPERTY(bool canSave READ canSave NOTIFY itemsChanged)
-    Q_PROPERTY(QString limitWarning READ limitWarning CONSTANT)
-    Q_PROPERTY(bool makeRoad READ makeRoad WRITE setMakeRoad NOTIFY roadChanged)
-    Q_PROPERTY(QString roadName READ roadName WRITE setRoadName NOTIFY roadChanged)
+    Q_PROPERTY(QString pasted READ pasted WRITE setPasted NOTIFY pastedChanged FINAL)
+    Q_PROPERTY(quendal::RecordListModel *items READ items CONSTANT FINAL)
+    Q_PROPERTY(int keptCount READ keptCount NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(QString reviewHeader READ reviewHeader NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(bool overLimit READ overLimit NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(bool noWordsFound READ noWordsFound NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(QString limitWarning READ limitWarning CONSTANT FINAL)
+    Q_PROPERTY(bool makeRoad READ makeRoad WRITE setMakeRoad NOTIFY roadChanged FINAL)
+    Q_PROPERTY(QString roadName READ roadName WRITE setRoadName NOTIFY roadChanged FINAL)
 
 public:
     static constexpr int kMaxWords = 200;

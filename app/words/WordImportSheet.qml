@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -67,326 +68,317 @@ Rectangle {
         onConfirmed: root.form.save()
     }
 
-    Flickable {
-        id: flick
+    ColumnScroll {
         objectName: "import.page"
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        contentHeight: page.implicitHeight + 40
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        topInset: 20
+        bottomInset: 20
+        spacing: 24
 
+        // 1: the request.
         Column {
-            id: page
-            x: 16
-            y: 20
-            width: flick.width - 32
-            spacing: 24
+            width: parent.width
+            spacing: 8
 
-            // 1: the request.
-            Column {
+            WordImportStepHeader { x: 4; number: 1; title: "What do you want to learn?"; colors: root.colors }
+            ListSection {
                 width: parent.width
-                spacing: 8
+                footer: root.form.languageFooter
+                colors: root.colors
 
-                WordImportStepHeader { x: 4; number: 1; title: "What do you want to learn?"; colors: root.colors }
-                ListSection {
+                Item {
                     width: parent.width
-                    footer: root.form.languageFooter
-                    colors: root.colors
-
-                    Item {
-                        width: parent.width
-                        height: 48
-                        SegmentedPicker {
-                            objectName: "import.source"
-                            x: 16
-                            width: parent.width - 32
-                            anchors.verticalCenter: parent.verticalCenter
-                            title: "What do you want to learn?"
-                            labels: ["A topic", "My own words"]
-                            currentIndex: root.form.source === "own" ? 1 : 0
-                            colors: root.colors
-                            onChosen: (index) => root.form.source = index === 1 ? "own" : "topic"
-                        }
-                    }
-                    OwnWordField {
-                        objectName: "import.request"
-                        text: root.form.request
-                        placeholder: root.form.requestPlaceholder
-                        maxLines: 4
+                    height: 48
+                    SegmentedPicker {
+                        objectName: "import.source"
+                        x: 16
+                        width: parent.width - 32
+                        anchors.verticalCenter: parent.verticalCenter
+                        title: "What do you want to learn?"
+                        labels: ["A topic", "My own words"]
+                        currentIndex: root.form.source === "own" ? 1 : 0
                         colors: root.colors
-                        onEdited: (text) => root.form.request = text
-                    }
-                    Item {
-                        width: parent.width
-                        height: visible ? 48 : 0
-                        visible: root.form.source === "topic"
-                        Text {
-                            id: countTitle
-                            x: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Number of words"
-                            font.pixelSize: TextStyle.body
-                            color: root.colors.ink
-                        }
-                        SegmentedPicker {
-                            objectName: "import.count"
-                            anchors.left: countTitle.right
-                            anchors.leftMargin: 16
-                            anchors.right: parent.right
-                            anchors.rightMargin: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            title: "Number of words"
-                            labels: root.form.countOptions.map((n) => String(n))
-                            currentIndex: root.form.countOptions.indexOf(root.form.count)
-                            colors: root.colors
-                            onChosen: (index) => root.form.count = root.form.countOptions[index]
-                        }
-                    }
-                    Item {
-                        width: parent.width
-                        height: 48
-                        Text {
-                            id: levelTitle
-                            x: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Language level"
-                            font.pixelSize: TextStyle.body
-                            color: root.colors.ink
-                        }
-                        SegmentedPicker {
-                            objectName: "import.level"
-                            anchors.left: levelTitle.right
-                            anchors.leftMargin: 16
-                            anchors.right: parent.right
-                            anchors.rightMargin: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            title: "Language level"
-                            labels: root.form.levelOptions
-                            currentIndex: root.form.levelOptions.indexOf(root.form.level)
-                            colors: root.colors
-                            onChosen: (index) => root.form.level = root.form.levelOptions[index]
-                        }
-                    }
-                    OwnWordField {
-                        objectName: "import.notes"
-                        text: root.form.notes
-                        placeholder: "Notes (optional), e.g. only nouns"
-                        maxLines: 3
-                        separator: false
-                        colors: root.colors
-                        onEdited: (text) => root.form.notes = text
+                        onChosen: (index) => root.form.source = index === 1 ? "own" : "topic"
                     }
                 }
-            }
-
-            // 2: the hand-off.
-            Column {
-                width: parent.width
-                spacing: 8
-
-                WordImportStepHeader { x: 4; number: 2; title: "Send it to an AI chat"; colors: root.colors }
-                ListSection {
-                    width: parent.width
-                    footer: "Opens the chat's website in your browser. The text is copied as well: if it is not in the chat yet (Gemini), tap the input field and paste. Send it, then copy the whole answer."
+                OwnWordField {
+                    objectName: "import.request"
+                    text: root.form.request
+                    placeholder: root.form.requestPlaceholder
+                    maxLines: 4
                     colors: root.colors
+                    onEdited: (text) => root.form.request = text
+                }
+                Item {
+                    width: parent.width
+                    height: visible ? 48 : 0
+                    visible: root.form.source === "topic"
+                    Text {
+                        id: countTitle
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Number of words"
+                        font.pixelSize: TextStyle.body
+                        color: root.colors.ink
+                    }
+                    SegmentedPicker {
+                        objectName: "import.count"
+                        anchors.left: countTitle.right
+                        anchors.leftMargin: 16
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        title: "Number of words"
+                        labels: Array.from(root.form.countOptions, (n) => String(n))
+                        currentIndex: Array.from(root.form.countOptions).indexOf(root.form.count)
+                        colors: root.colors
+                        onChosen: (index) => root.form.count = root.form.countOptions[index]
+                    }
+                }
+                Item {
+                    width: parent.width
+                    height: 48
+                    Text {
+                        id: levelTitle
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Language level"
+                        font.pixelSize: TextStyle.body
+                        color: root.colors.ink
+                    }
+                    SegmentedPicker {
+                        objectName: "import.level"
+                        anchors.left: levelTitle.right
+                        anchors.leftMargin: 16
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        title: "Language level"
+                        labels: root.form.levelOptions
+                        currentIndex: Array.from(root.form.levelOptions).indexOf(root.form.level)
+                        colors: root.colors
+                        onChosen: (index) => root.form.level = root.form.levelOptions[index]
+                    }
+                }
+                OwnWordField {
+                    objectName: "import.notes"
+                    text: root.form.notes
+                    placeholder: "Notes (optional), e.g. only nouns"
+                    maxLines: 3
+                    separator: false
+                    colors: root.colors
+                    onEdited: (text) => root.form.notes = text
+                }
+            }
+        }
 
-                    Column {
-                        width: parent.width
-                        topPadding: 12
-                        bottomPadding: 12
-                        spacing: 10
+        // 2: the hand-off.
+        Column {
+            width: parent.width
+            spacing: 8
 
-                        Row {
-                            x: 16
-                            width: parent.width - 32
-                            spacing: 8
-                            Repeater {
-                                model: root.form.chats
-                                ChatHandOffButton {
-                                    required raw
-                                    required name
-                                    required symbol
-                                    required highlighted
-                                    width: (parent.width - 16) / 3
-                                    enabled: root.form.hasRequest
-                                    colors: root.colors
-                                    onClicked: {
-                                        root.forceActiveFocus()
-                                        root.form.openChat(raw)
-                                    }
+            WordImportStepHeader { x: 4; number: 2; title: "Send it to an AI chat"; colors: root.colors }
+            ListSection {
+                width: parent.width
+                footer: "Opens the chat's website in your browser. The text is copied as well: if it is not in the chat yet (Gemini), tap the input field and paste. Send it, then copy the whole answer."
+                colors: root.colors
+
+                Column {
+                    width: parent.width
+                    topPadding: 12
+                    bottomPadding: 12
+                    spacing: 10
+
+                    Row {
+                        x: 16
+                        width: parent.width - 32
+                        spacing: 8
+                        Repeater {
+                            model: root.form.chats
+                            ChatHandOffButton {
+                                required raw
+                                required name
+                                required symbol
+                                required highlighted
+                                width: (parent.width - 16) / 3
+                                enabled: root.form.hasRequest
+                                colors: root.colors
+                                onClicked: {
+                                    root.forceActiveFocus()
+                                    root.form.openChat(raw)
                                 }
                             }
                         }
-                        SecondaryButtonStyle {
-                            objectName: "import.copy"
-                            x: 16
-                            width: parent.width - 32
-                            text: root.form.copyLabel
-                            systemImage: root.form.copySymbol
-                            enabled: root.form.hasRequest
-                            colors: root.colors
-                            onClicked: {
-                                root.forceActiveFocus()
-                                root.form.copyPrompt()
-                            }
-                        }
                     }
-                    ListRow {
-                        objectName: "import.showPrompt"
-                        visible: root.form.hasRequest
-                        title: "Show the text"
-                        tappable: true
-                        chevron: true
-                        separator: root.showsPrompt
-                        colors: root.colors
-                        onClicked: root.showsPrompt = !root.showsPrompt
-                    }
-                    TextEdit {
-                        objectName: "import.prompt"
+                    SecondaryButtonStyle {
+                        objectName: "import.copy"
                         x: 16
                         width: parent.width - 32
-                        height: visible ? implicitHeight + 12 : 0
-                        visible: root.form.hasRequest && root.showsPrompt
-                        text: root.form.prompt
-                        textFormat: TextEdit.PlainText
-                        readOnly: true
-                        selectByMouse: true
-                        wrapMode: TextEdit.Wrap
-                        font.pixelSize: TextStyle.caption
-                        font.family: "monospace"
-                        color: root.colors.ink
-                        selectionColor: root.colors.accentSoft
-                    }
-                }
-            }
-
-            // 3: the answer.
-            Column {
-                width: parent.width
-                spacing: 8
-
-                WordImportStepHeader { x: 4; number: 3; title: "Paste the answer here"; colors: root.colors }
-                ListSection {
-                    width: parent.width
-                    colors: root.colors
-
-                    Item {
-                        width: parent.width
-                        height: 68
-                        PressStyle {
-                            id: pasteButton
-                            objectName: "import.paste"
-                            x: 16
-                            width: parent.width - 32
-                            height: 44
-                            anchors.verticalCenter: parent.verticalCenter
-                            onClicked: root.form.paste()
-                            contentItem: ButtonLabel {
-                                text: "Paste"
-                                systemImage: "doc.on.doc"
-                                color: root.colors.accent
-                                font.pixelSize: TextStyle.body
-                                font.weight: Font.DemiBold
-                            }
-                            background: Rectangle {
-                                radius: height / 2
-                                color: "transparent"
-                                border.width: 1.5
-                                border.color: root.colors.accent
-                                antialiasing: true
-                            }
+                        text: root.form.copyLabel
+                        systemImage: root.form.copySymbol
+                        enabled: root.form.hasRequest
+                        colors: root.colors
+                        onClicked: {
+                            root.forceActiveFocus()
+                            root.form.copyPrompt()
                         }
                     }
-                    OwnWordField {
-                        objectName: "import.text"
-                        text: root.form.pasted
-                        placeholder: ""
-                        maxLines: 12
-                        minimumHeight: 90
-                        pointSize: TextStyle.callout
-                        monospaced: true
-                        separator: false
-                        colors: root.colors
-                        onEdited: (text) => root.form.pasted = text
-                    }
                 }
-            }
-
-            // The review of the parsed words.
-            ListSection {
-                objectName: "import.review"
-                width: parent.width
-                visible: root.form.totalCount > 0
-                header: root.form.reviewHeader
-                footer: "Tap a word to leave it out. Orange notes: check these before saving."
-                colors: root.colors
-
-                Repeater {
-                    model: root.form.items
-                    WordImportRow {
-                        required property string key
-                        required word
-                        required article
-                        required plural
-                        required translation
-                        required example
-                        required kept
-                        required notes
-                        required property int index
-                        objectName: "import.item." + key
-                        separator: index < root.form.totalCount - 1
-                        colors: root.colors
-                        onToggled: root.form.toggle(key)
-                    }
-                }
-            }
-            ListSection {
-                objectName: "import.road"
-                width: parent.width
-                visible: root.form.totalCount > 0
-                colors: root.colors
-
-                SettingsToggleRow {
-                    objectName: "import.makeRoad"
-                    title: "Also make a road from these words"
-                    checked: root.form.makeRoad
-                    separator: root.form.makeRoad
+                ListRow {
+                    objectName: "import.showPrompt"
+                    visible: root.form.hasRequest
+                    title: "Show the text"
+                    tappable: true
+                    chevron: true
+                    separator: root.showsPrompt
                     colors: root.colors
-                    onToggled: (on) => root.form.makeRoad = on
+                    onClicked: root.showsPrompt = !root.showsPrompt
+                }
+                TextEdit {
+                    objectName: "import.prompt"
+                    x: 16
+                    width: parent.width - 32
+                    height: visible ? implicitHeight + 12 : 0
+                    visible: root.form.hasRequest && root.showsPrompt
+                    text: root.form.prompt
+                    textFormat: TextEdit.PlainText
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    font.pixelSize: TextStyle.caption
+                    font.family: "monospace"
+                    color: root.colors.ink
+                    selectionColor: root.colors.accentSoft
+                }
+            }
+        }
+
+        // 3: the answer.
+        Column {
+            width: parent.width
+            spacing: 8
+
+            WordImportStepHeader { x: 4; number: 3; title: "Paste the answer here"; colors: root.colors }
+            ListSection {
+                width: parent.width
+                colors: root.colors
+
+                Item {
+                    width: parent.width
+                    height: 68
+                    PressStyle {
+                        id: pasteButton
+                        objectName: "import.paste"
+                        x: 16
+                        width: parent.width - 32
+                        height: 44
+                        anchors.verticalCenter: parent.verticalCenter
+                        onClicked: root.form.paste()
+                        contentItem: ButtonLabel {
+                            text: "Paste"
+                            systemImage: "doc.on.doc"
+                            color: root.colors.accent
+                            font.pixelSize: TextStyle.body
+                            font.weight: Font.DemiBold
+                        }
+                        background: Rectangle {
+                            radius: height / 2
+                            color: "transparent"
+                            border.width: 1.5
+                            border.color: root.colors.accent
+                            antialiasing: true
+                        }
+                    }
                 }
                 OwnWordField {
-                    objectName: "import.roadName"
-                    visible: root.form.makeRoad
-                    height: visible ? implicitHeight : 0
-                    text: root.form.roadName
-                    placeholder: "Name of the road"
+                    objectName: "import.text"
+                    text: root.form.pasted
+                    placeholder: ""
+                    maxLines: 12
+                    minimumHeight: 90
+                    pointSize: TextStyle.callout
+                    monospaced: true
                     separator: false
                     colors: root.colors
-                    onEdited: (text) => root.form.roadName = text
+                    onEdited: (text) => root.form.pasted = text
                 }
             }
-            ListSection {
-                objectName: "import.limit"
-                width: parent.width
-                visible: root.form.totalCount > 0 && root.form.overLimit
-                colors: root.colors
-                WarningRow {
-                    symbol: "exclamationmark.triangle.fill"
-                    text: root.form.limitWarning
+        }
+
+        // The review of the parsed words.
+        ListSection {
+            objectName: "import.review"
+            width: parent.width
+            visible: root.form.totalCount > 0
+            header: root.form.reviewHeader
+            footer: "Tap a word to leave it out. Orange notes: check these before saving."
+            colors: root.colors
+
+            Repeater {
+                model: root.form.items
+                WordImportRow {
+                    required property string key
+                    required word
+                    required article
+                    required plural
+                    required translation
+                    required example
+                    required kept
+                    required notes
+                    required property int index
+                    objectName: "import.item." + key
+                    separator: index < root.form.totalCount - 1
+                    colors: root.colors
+                    onToggled: root.form.toggle(key)
                 }
             }
-            ListSection {
-                objectName: "import.noWords"
-                width: parent.width
-                visible: root.form.noWordsFound
+        }
+        ListSection {
+            objectName: "import.road"
+            width: parent.width
+            visible: root.form.totalCount > 0
+            colors: root.colors
+
+            SettingsToggleRow {
+                objectName: "import.makeRoad"
+                title: "Also make a road from these words"
+                checked: root.form.makeRoad
+                separator: root.form.makeRoad
                 colors: root.colors
-                WarningRow {
-                    symbol: "questionmark.circle"
-                    text: "No words found. Paste lines like „der | Tisch | Tische | …“."
-                }
+                onToggled: (on) => root.form.makeRoad = on
+            }
+            OwnWordField {
+                objectName: "import.roadName"
+                visible: root.form.makeRoad
+                height: visible ? implicitHeight : 0
+                text: root.form.roadName
+                placeholder: "Name of the road"
+                separator: false
+                colors: root.colors
+                onEdited: (text) => root.form.roadName = text
+            }
+        }
+        ListSection {
+            objectName: "import.limit"
+            width: parent.width
+            visible: root.form.totalCount > 0 && root.form.overLimit
+            colors: root.colors
+            WarningRow {
+                symbol: "exclamationmark.triangle.fill"
+                text: root.form.limitWarning
+            }
+        }
+        ListSection {
+            objectName: "import.noWords"
+            width: parent.width
+            visible: root.form.noWordsFound
+            colors: root.colors
+            WarningRow {
+                symbol: "questionmark.circle"
+                text: "No words found. Paste lines like „der | Tisch | Tische | …“."
             }
         }
     }

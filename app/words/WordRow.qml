@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -98,14 +99,9 @@ Item {
             }
         }
     }
-    Rectangle {
+    RowSeparator {
         visible: root.separator
-        anchors.left: parent.left
-        anchors.leftMargin: 16
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: 0.5
-        color: root.colors.border
+        colors: root.colors
     }
     MouseArea {
         id: area

@@ -130,7 +130,7 @@ Rectangle {
                 trailing: [
                     SettingsToolbarButton {
                         colors: root.colors
-                        onIsPresentedChanged: if (isPresented) { root.showSettings = true; isPresented = false }
+                        onClicked: root.showSettings = true
                     }
                 ]
 
@@ -154,24 +154,12 @@ Rectangle {
     }
 
     // The settings sheet over the tab, closed by its Done.
-    Loader {
+    VoiceSettingsSheet {
         objectName: "words.settings"
-        anchors.fill: parent
-        active: root.showSettings
-        sourceComponent: Rectangle {
-            color: root.colors.background
-            VoiceSettingsView {
-                anchors.fill: parent
-                models: root.stores.models
-                recordings: root.stores.recordings
-                vocabulary: root.stores.vocabulary
-                readiness: root.stores.readiness
-                colors: root.colors
-                onDone: root.showSettings = false
-            }
-            // Taps stay on the sheet.
-            MouseArea { anchors.fill: parent; z: -1 }
-        }
+        shown: root.showSettings
+        stores: root.stores
+        colors: root.colors
+        onClosed: root.showSettings = false
     }
 
     // The own-word or import sheet over the tab until it closes.

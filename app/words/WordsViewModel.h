@@ -20,38 +20,38 @@ namespace quendal {
 class WordsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quendal::WordsStores *stores READ stores WRITE setStores NOTIFY storesChanged)
+    Q_PROPERTY(quendal::WordsStores *stores READ stores WRITE setStores NOTIFY storesChanged FINAL)
 
     // "all", "due", "learning", "mastered" or "mine"; another text is refused.
-    Q_PROPERTY(QString filter READ filterText WRITE setFilterText NOTIFY filterChanged)
-    Q_PROPERTY(int filterIndex READ filterIndex NOTIFY filterChanged)
-    Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT)
-    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
+    Q_PROPERTY(QString filter READ filterText WRITE setFilterText NOTIFY filterChanged FINAL)
+    Q_PROPERTY(int filterIndex READ filterIndex NOTIFY filterChanged FINAL)
+    Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT FINAL)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged FINAL)
     // "Search German or translation".
-    Q_PROPERTY(QString searchPrompt READ searchPrompt CONSTANT)
+    Q_PROPERTY(QString searchPrompt READ searchPrompt CONSTANT FINAL)
 
-    Q_PROPERTY(int dueCount READ dueCount NOTIFY listChanged)
-    Q_PROPERTY(int learningCount READ learningCount NOTIFY listChanged)
-    Q_PROPERTY(int masteredCount READ masteredCount NOTIFY listChanged)
-    Q_PROPERTY(int ownCount READ ownCount NOTIFY listChanged)
+    Q_PROPERTY(int dueCount READ dueCount NOTIFY listChanged FINAL)
+    Q_PROPERTY(int learningCount READ learningCount NOTIFY listChanged FINAL)
+    Q_PROPERTY(int masteredCount READ masteredCount NOTIFY listChanged FINAL)
+    Q_PROPERTY(int ownCount READ ownCount NOTIFY listChanged FINAL)
 
     // Rows: word, meaning (empty: none), reviewed, box, due. The listed words are lower-cased; the
     // dictionary's keep the vocabulary's spelling.
-    Q_PROPERTY(quendal::RecordListModel *words READ words CONSTANT)
-    Q_PROPERTY(quendal::RecordListModel *dictionary READ dictionary CONSTANT)
+    Q_PROPERTY(quendal::RecordListModel *words READ words CONSTANT FINAL)
+    Q_PROPERTY(quendal::RecordListModel *dictionary READ dictionary CONSTANT FINAL)
     // "12 words".
-    Q_PROPERTY(QString wordsHeader READ wordsHeader NOTIFY listChanged)
+    Q_PROPERTY(QString wordsHeader READ wordsHeader NOTIFY listChanged FINAL)
 
-    Q_PROPERTY(bool showsOwnLesson READ showsOwnLesson NOTIFY listChanged)
+    Q_PROPERTY(bool showsOwnLesson READ showsOwnLesson NOTIFY listChanged FINAL)
     // "Learn 3 new own words" (at most 10).
-    Q_PROPERTY(QString ownLessonTitle READ ownLessonTitle NOTIFY listChanged)
-    Q_PROPERTY(bool showsOwnPractice READ showsOwnPractice NOTIFY listChanged)
+    Q_PROPERTY(QString ownLessonTitle READ ownLessonTitle NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool showsOwnPractice READ showsOwnPractice NOTIFY listChanged FINAL)
 
     // "" while something is listed, else "mine", "due" or "other".
-    Q_PROPERTY(QString emptyState READ emptyState NOTIFY listChanged)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY listChanged)
-    Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY listChanged)
-    Q_PROPERTY(QString emptyDetail READ emptyDetail NOTIFY listChanged)
+    Q_PROPERTY(QString emptyState READ emptyState NOTIFY listChanged FINAL)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY listChanged FINAL)
+    Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY listChanged FINAL)
+    Q_PROPERTY(QString emptyDetail READ emptyDetail NOTIFY listChanged FINAL)
 
 public:
     static constexpr char kLaunchSheetKey[] = "QuendalSheet";

@@ -12,11 +12,11 @@
 
 namespace quendal {
 
-class TextRecordingsModel : public RecordListModel {
+class TextRecordingsModel : public quendal::RecordListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quendal::RecordingStore *store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(quendal::RecordingStore *store READ store WRITE setStore NOTIFY storeChanged FINAL)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
 
 public:
     explicit TextRecordingsModel(QObject *parent = nullptr);

@@ -13,23 +13,23 @@
 
 namespace quendal {
 
-class PackageActionModel : public ReadinessViewModel {
+class PackageActionModel : public quendal::ReadinessViewModel {
     Q_OBJECT
     QML_ELEMENT
 
     // --- Inputs: readiness (ReadinessViewModel), and whether a missing package on cellular is
     // offered as two buttons at once (the full-screen notice) instead of one.
-    Q_PROPERTY(bool inPlaceCellularChoice READ inPlaceCellularChoice WRITE setInPlaceCellularChoice NOTIFY changed)
+    Q_PROPERTY(bool inPlaceCellularChoice READ inPlaceCellularChoice WRITE setInPlaceCellularChoice NOTIFY changed FINAL)
 
     // --- Outputs
     // "none", "single" or "cellularChoice"; none without a readiness.
-    Q_PROPERTY(QString kind READ kindName NOTIFY changed)
-    Q_PROPERTY(QString label READ label NOTIFY changed)
-    Q_PROPERTY(QString wifiLabel READ wifiLabel CONSTANT)
+    Q_PROPERTY(QString kind READ kindName NOTIFY changed FINAL)
+    Q_PROPERTY(QString label READ label NOTIFY changed FINAL)
+    Q_PROPERTY(QString wifiLabel READ wifiLabel CONSTANT FINAL)
     // The consent question, shown while it has a size to confirm.
-    Q_PROPERTY(bool consentShown READ consentShown NOTIFY consentChanged)
-    Q_PROPERTY(QString consentTitle READ consentTitle CONSTANT)
-    Q_PROPERTY(QString consentMessage READ consentMessage NOTIFY consentChanged)
+    Q_PROPERTY(bool consentShown READ consentShown NOTIFY consentChanged FINAL)
+    Q_PROPERTY(QString consentTitle READ consentTitle CONSTANT FINAL)
+    Q_PROPERTY(QString consentMessage READ consentMessage NOTIFY consentChanged FINAL)
 
 public:
     explicit PackageActionModel(QObject *parent = nullptr);

@@ -10,30 +10,30 @@
 
 namespace quendal {
 
-class PackageStatusModel : public ReadinessViewModel {
+class PackageStatusModel : public quendal::ReadinessViewModel {
     Q_OBJECT
     QML_ELEMENT
 
     // --- Inputs: readiness (ReadinessViewModel), and the style: "row", "banner", "gate" or "inline".
-    Q_PROPERTY(QString style READ style WRITE setStyle NOTIFY changed)
+    Q_PROPERTY(QString style READ style WRITE setStyle NOTIFY changed FINAL)
 
     // --- Outputs
-    Q_PROPERTY(bool drawn READ drawn NOTIFY changed)
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
-    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
-    Q_PROPERTY(QString symbolColor READ symbolColor NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString text READ text NOTIFY changed)
-    Q_PROPERTY(QString textColor READ textColor NOTIFY changed)
-    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
-    Q_PROPERTY(QString note READ note NOTIFY changed)
-    Q_PROPERTY(QString noteColor READ noteColor NOTIFY changed)
-    Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
-    Q_PROPERTY(bool showsSpinner READ showsSpinner NOTIFY changed)
+    Q_PROPERTY(bool drawn READ drawn NOTIFY changed FINAL)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY changed FINAL)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed FINAL)
+    Q_PROPERTY(QString symbolColor READ symbolColor NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+    Q_PROPERTY(QString text READ text NOTIFY changed FINAL)
+    Q_PROPERTY(QString textColor READ textColor NOTIFY changed FINAL)
+    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed FINAL)
+    Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
+    Q_PROPERTY(QString note READ note NOTIFY changed FINAL)
+    Q_PROPERTY(QString noteColor READ noteColor NOTIFY changed FINAL)
+    Q_PROPERTY(QString explanation READ explanation NOTIFY changed FINAL)
+    Q_PROPERTY(bool showsSpinner READ showsSpinner NOTIFY changed FINAL)
     // The package action button at the end (row) or below (banner, inline).
-    Q_PROPERTY(bool showsAction READ showsAction NOTIFY changed)
-    Q_PROPERTY(bool showsCheckNow READ showsCheckNow NOTIFY changed)
+    Q_PROPERTY(bool showsAction READ showsAction NOTIFY changed FINAL)
+    Q_PROPERTY(bool showsCheckNow READ showsCheckNow NOTIFY changed FINAL)
 
 public:
     explicit PackageStatusModel(QObject *parent = nullptr);

@@ -13,6 +13,40 @@ import Quendal
 Item {
     id: root
 
+    // The status's text with the download's progress under it, as both styles show them.
+    component StatusDetail: Column {
+        id: detail
+
+        required property PackageStatusModel status
+        property color textColor
+        property ThemePalette colors: Theme.colors
+
+        spacing: 4
+
+        Text {
+            objectName: "package.text"
+            width: parent.width
+            text: detail.status.text
+            font.pixelSize: TextStyle.caption
+            color: detail.textColor
+            wrapMode: Text.Wrap
+        }
+        Item {
+            width: parent.width
+            height: 8
+            visible: detail.status.showsProgress
+            ProgressBar {
+                objectName: "package.progress"
+                y: 2
+                width: parent.width
+                height: 6
+                value: detail.status.progress
+                tint: detail.colors.accent
+                colors: detail.colors
+            }
+        }
+    }
+
     property Readiness readiness: null
     property string style: "row"
     property ThemePalette colors: Theme.colors
@@ -22,7 +56,7 @@ Item {
 
     visible: statusModel.drawn
     implicitWidth: 320
-    implicitHeight: statusModel.drawn && body.item ? body.item.implicitHeight : 0
+    implicitHeight: statusModel.drawn && body.item ? (body.item as Item).implicitHeight : 0
 
     PackageStatusModel {
         id: statusModel
@@ -69,27 +103,11 @@ Item {
                     color: root.colors.ink
                     wrapMode: Text.Wrap
                 }
-                Text {
-                    objectName: "package.text"
+                StatusDetail {
                     width: parent.width
-                    text: statusModel.text
-                    font.pixelSize: TextStyle.caption
-                    color: root.paint(statusModel.textColor)
-                    wrapMode: Text.Wrap
-                }
-                Item {
-                    width: parent.width
-                    height: 8
-                    visible: statusModel.showsProgress
-                    ProgressBar {
-                        objectName: "package.progress"
-                        y: 2
-                        width: parent.width
-                        height: 6
-                        value: statusModel.progress
-                        tint: root.colors.accent
-                        colors: root.colors
-                    }
+                    status: statusModel
+                    textColor: root.paint(statusModel.textColor)
+                    colors: root.colors
                 }
                 Text {
                     objectName: "package.note"
@@ -299,27 +317,11 @@ Item {
                     color: root.colors.ink
                     wrapMode: Text.Wrap
                 }
-                Text {
-                    objectName: "package.text"
+                StatusDetail {
                     width: parent.width
-                    text: statusModel.text
-                    font.pixelSize: TextStyle.caption
-                    color: root.colors.inkSecondary
-                    wrapMode: Text.Wrap
-                }
-                Item {
-                    width: parent.width
-                    height: 8
-                    visible: statusModel.showsProgress
-                    ProgressBar {
-                        objectName: "package.progress"
-                        y: 2
-                        width: parent.width
-                        height: 6
-                        value: statusModel.progress
-                        tint: root.colors.accent
-                        colors: root.colors
-                    }
+                    status: statusModel
+                    textColor: root.colors.inkSecondary
+                    colors: root.colors
                 }
             }
             PackageActionButton {

@@ -13,24 +13,24 @@
 
 namespace quendal {
 
-class RequirementGateModel : public ReadinessViewModel {
+class RequirementGateModel : public quendal::ReadinessViewModel {
     Q_OBJECT
     QML_ELEMENT
 
     // --- Inputs: readiness (ReadinessViewModel), and the area's raw text ("lesson", "freeSpeech", …).
-    Q_PROPERTY(QString area READ area WRITE setArea NOTIFY changed)
+    Q_PROPERTY(QString area READ area WRITE setArea NOTIFY changed FINAL)
 
     // --- Outputs
     // The gated screen shows: no readiness, or nothing the area needs is missing.
-    Q_PROPERTY(bool opens READ opens NOTIFY changed)
+    Q_PROPERTY(bool opens READ opens NOTIFY changed FINAL)
     // The notice draws something: a readiness is there and the area is known.
-    Q_PROPERTY(bool drawn READ drawn NOTIFY changed)
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
-    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
-    Q_PROPERTY(QString symbolColor READ symbolColor NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(bool forSpeech READ forSpeech NOTIFY changed)
-    Q_PROPERTY(QString hint READ hint NOTIFY changed)
+    Q_PROPERTY(bool drawn READ drawn NOTIFY changed FINAL)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY changed FINAL)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed FINAL)
+    Q_PROPERTY(QString symbolColor READ symbolColor NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+    Q_PROPERTY(bool forSpeech READ forSpeech NOTIFY changed FINAL)
+    Q_PROPERTY(QString hint READ hint NOTIFY changed FINAL)
 
 public:
     explicit RequirementGateModel(QObject *parent = nullptr);

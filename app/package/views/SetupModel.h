@@ -12,18 +12,18 @@
 
 namespace quendal {
 
-class SetupModel : public ReadinessViewModel {
+class SetupModel : public quendal::ReadinessViewModel {
     Q_OBJECT
     QML_ELEMENT
 
     // --- Inputs: readiness (ReadinessViewModel), and
-    Q_PROPERTY(bool intro READ intro WRITE setIntro NOTIFY changed)
+    Q_PROPERTY(bool intro READ intro WRITE setIntro NOTIFY changed FINAL)
     // Leave out the speech-recognition part and its automatic download.
-    Q_PROPERTY(bool packageOnly READ packageOnly WRITE setPackageOnly NOTIFY changed)
+    Q_PROPERTY(bool packageOnly READ packageOnly WRITE setPackageOnly NOTIFY changed FINAL)
 
     // --- Outputs
-    Q_PROPERTY(QString introText READ introText CONSTANT)
-    Q_PROPERTY(bool showsSpeech READ showsSpeech NOTIFY changed)
+    Q_PROPERTY(QString introText READ introText CONSTANT FINAL)
+    Q_PROPERTY(bool showsSpeech READ showsSpeech NOTIFY changed FINAL)
 
 public:
     using Done = std::function<void()>;

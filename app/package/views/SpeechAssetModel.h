@@ -10,21 +10,21 @@
 
 namespace quendal {
 
-class SpeechAssetModel : public ReadinessViewModel {
+class SpeechAssetModel : public quendal::ReadinessViewModel {
     Q_OBJECT
     QML_ELEMENT
 
     // --- Input: readiness (ReadinessViewModel). Outputs:
     // The transcriber is not ready (the part shows); false without a readiness.
-    Q_PROPERTY(bool needed READ needed NOTIFY changed)
-    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
-    Q_PROPERTY(QString symbolColor READ symbolColor NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString line READ line NOTIFY changed)
-    Q_PROPERTY(QString lineColor READ lineColor NOTIFY changed)
-    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
-    Q_PROPERTY(QString action READ action NOTIFY changed)
+    Q_PROPERTY(bool needed READ needed NOTIFY changed FINAL)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed FINAL)
+    Q_PROPERTY(QString symbolColor READ symbolColor NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+    Q_PROPERTY(QString line READ line NOTIFY changed FINAL)
+    Q_PROPERTY(QString lineColor READ lineColor NOTIFY changed FINAL)
+    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed FINAL)
+    Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
+    Q_PROPERTY(QString action READ action NOTIFY changed FINAL)
 
 public:
     explicit SpeechAssetModel(QObject *parent = nullptr);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quendal
@@ -17,7 +18,7 @@ T.Button {
     readonly property color stateColor: isRight ? colors.success : isWrong ? colors.danger : colors.border
 
     onAnswerStateChanged: {
-        if (["idle", "right", "wrong", "dimmed"].indexOf(answerState) < 0)
+        if (!/^(idle|right|wrong|dimmed)$/.test(answerState))
             console.warn("AnswerButtonStyle: unknown answer state", answerState)
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The pressed-state overlay: the same shape filled with `color` at `pressedOpacity` while pressed.

@@ -1,13 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quendal
 
-// The gear that opens the settings sheet: a tap sets `isPresented`; the owning screen presents the sheet
-// from it and sets it back when the sheet closes.
+// The gear that opens the settings sheet: the owning screen presents the sheet on `clicked`.
 T.AbstractButton {
     id: control
 
-    property bool isPresented: false
     property ThemePalette colors: Theme.colors
 
     objectName: "settings.open"
@@ -15,8 +14,6 @@ T.AbstractButton {
     implicitWidth: 44
     implicitHeight: 44
     Accessible.name: qsTr("Settings")
-
-    onClicked: isPresented = true
 
     contentItem: SymbolImage {
         name: "gearshape"

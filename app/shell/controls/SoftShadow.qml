@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A soft drop shadow behind a rounded shape, built from stacked translucent outlines so it draws the

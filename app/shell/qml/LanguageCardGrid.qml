@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The chooser's card grid: as many columns of at least 320 points as fit, 14 points apart, each

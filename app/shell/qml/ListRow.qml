@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -89,14 +90,9 @@ Item {
             color: root.colors.inkTertiary
         }
     }
-    Rectangle {
+    RowSeparator {
         visible: root.separator
-        anchors.left: parent.left
-        anchors.leftMargin: 16
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: 0.5
-        color: root.colors.border
+        colors: root.colors
     }
     MouseArea {
         id: area

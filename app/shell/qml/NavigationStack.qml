@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Templates as T
 import Quendal
 
 // A tab's navigation: a bar with the top page's `title` (the stack's own title on the root), the
@@ -79,38 +79,19 @@ Rectangle {
         width: root.width
         height: visible ? 44 : 0
 
-        T.AbstractButton {
+        BackButton {
             objectName: root.name + ".back"
             visible: root.depth > 0
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: backRow.implicitWidth
-            implicitHeight: 44
-            Accessible.name: "Back"
-            contentItem: Row {
-                id: backRow
-                spacing: 2
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "chevron.left"
-                    size: TextStyle.body
-                    color: root.colors.accent
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Back"
-                    font.pixelSize: TextStyle.body
-                    color: root.colors.accent
-                }
-            }
+            colors: root.colors
             onClicked: root.pop()
         }
         Text {
+            // Any item may be a page; its title, when it has one, is read by name.
+            readonly property var page: root.topPage
             objectName: root.name + ".title"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 180)
-            text: root.topPage ? (root.topPage.title || "") : root.title
+            text: page ? (page.title || "") : root.title
             elide: Text.ElideRight
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold

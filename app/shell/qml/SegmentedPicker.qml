@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quendal
@@ -11,6 +12,8 @@ Rectangle {
     property int currentIndex: -1
     // What a screen reader calls the whole control.
     property string title
+    // The segments are named <segmentName>.<index> (none when empty).
+    property string segmentName: objectName
     property ThemePalette colors: Theme.colors
 
     signal chosen(int index)
@@ -34,7 +37,7 @@ Rectangle {
                 required property int index
                 required property string modelData
                 readonly property bool selected: root.currentIndex === index
-                objectName: root.objectName !== "" ? root.objectName + "." + index : ""
+                objectName: root.segmentName !== "" ? root.segmentName + "." + index : ""
                 width: (root.width - 4) / Math.max(1, root.labels.length)
                 height: root.height - 4
                 text: modelData

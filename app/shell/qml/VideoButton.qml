@@ -11,7 +11,7 @@ CardPressStyle {
     id: root
 
     required property QtObject models
-    required property QtObject vocabulary
+    required property VocabularyStore vocabulary
     property string videoId: "willkommen"
     property string title
     property bool playing: false

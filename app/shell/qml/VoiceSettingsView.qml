@@ -123,31 +123,11 @@ Rectangle {
             }
             onClicked: root.done()
         }
-        T.AbstractButton {
+        BackButton {
             objectName: "settings.back"
             visible: root.pages.length > 0
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: backRow.implicitWidth
-            implicitHeight: 44
-            Accessible.name: root.title
-            contentItem: Row {
-                id: backRow
-                spacing: 2
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "chevron.left"
-                    size: TextStyle.body
-                    color: root.colors.accent
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.title
-                    font.pixelSize: TextStyle.body
-                    color: root.colors.accent
-                }
-            }
+            label: root.title
+            colors: root.colors
             onClicked: root.pop()
         }
     }
@@ -538,36 +518,12 @@ Rectangle {
         anchors.fill: parent
         active: root.showLanguages
         focus: active
-        sourceComponent: Rectangle {
-            color: root.colors.background
+        sourceComponent: LanguageChoiceSheet {
+            closeName: "settings.languages.close"
+            colors: root.colors
             focus: true
             Keys.onEscapePressed: root.showLanguages = false
-            // Taps stay on the sheet.
-            MouseArea { anchors.fill: parent }
-            LanguageChoiceView {
-                anchors.fill: parent
-                mode: "settings"
-                colors: root.colors
-                onDismiss: root.showLanguages = false
-            }
-            T.AbstractButton {
-                objectName: "settings.languages.close"
-                anchors.right: parent.right
-                anchors.rightMargin: 16
-                y: 0
-                implicitWidth: closeText.implicitWidth
-                implicitHeight: 44
-                Accessible.name: closeText.text
-                contentItem: Text {
-                    id: closeText
-                    text: "Done"
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: TextStyle.body
-                    font.weight: Font.DemiBold
-                    color: root.colors.accent
-                }
-                onClicked: root.showLanguages = false
-            }
+            onClosed: root.showLanguages = false
         }
     }
 }

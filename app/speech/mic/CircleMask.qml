@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A round hit area for `target`: only points inside the largest circle centred in it count.

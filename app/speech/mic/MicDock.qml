@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -14,7 +15,7 @@ import Quendal
 Rectangle {
     id: root
 
-    property QtObject check: null
+    property SpeakCheck check: null
     property QtObject models: null
     property string note
     property bool showsMic: true

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -10,7 +11,7 @@ import Quendal
 Item {
     id: root
 
-    property QtObject check: null
+    property SpeakCheck check: null
     property bool autoListen: true
     property ThemePalette colors: Theme.colors
     readonly property MicKeyModel model: key

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A small white activity indicator: eight spokes turning while `running`.
@@ -14,6 +15,7 @@ Item {
     Repeater {
         model: 8
         Rectangle {
+            id: tick
             required property int index
             x: root.width / 2 - width / 2
             y: 0
@@ -21,9 +23,9 @@ Item {
             height: 7
             radius: 1.5
             color: root.color
-            opacity: 0.25 + 0.75 * index / 7
+            opacity: 0.25 + 0.75 * tick.index / 7
             antialiasing: true
-            transform: Rotation { origin.x: 1.5; origin.y: root.height / 2; angle: index * 45 }
+            transform: Rotation { origin.x: 1.5; origin.y: root.height / 2; angle: tick.index * 45 }
         }
     }
     RotationAnimator on rotation {

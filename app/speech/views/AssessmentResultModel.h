@@ -20,17 +20,17 @@ class AssessmentResultModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The overall verdict ("fine", "uncertain", "flagged") and its headline.
-    Q_PROPERTY(QString verdict READ verdict NOTIFY contentChanged)
-    Q_PROPERTY(QString symbol READ symbol NOTIFY contentChanged)
-    Q_PROPERTY(QString title READ title NOTIFY contentChanged)
-    Q_PROPERTY(QString detail READ detail NOTIFY contentChanged)
-    Q_PROPERTY(bool showsChips READ showsChips NOTIFY contentChanged)
-    Q_PROPERTY(bool showsCaption READ showsCaption NOTIFY contentChanged)
-    Q_PROPERTY(QString caption READ caption CONSTANT)
+    Q_PROPERTY(QString verdict READ verdict NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString detail READ detail NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showsChips READ showsChips NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showsCaption READ showsCaption NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString caption READ caption CONSTANT FINAL)
     // One row per word: key (the word's id), word, verdict, symbol, value (accessibility value), selected.
-    Q_PROPERTY(quendal::RecordListModel *chips READ chips CONSTANT)
+    Q_PROPERTY(quendal::RecordListModel *chips READ chips CONSTANT FINAL)
     // One row per hint: key (the hint's id), word (empty: none), text, flagged.
-    Q_PROPERTY(quendal::RecordListModel *hints READ hints CONSTANT)
+    Q_PROPERTY(quendal::RecordListModel *hints READ hints CONSTANT FINAL)
 
 public:
     explicit AssessmentResultModel(QObject *parent = nullptr);

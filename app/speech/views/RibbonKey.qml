@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -33,6 +34,7 @@ Item {
         Repeater {
             model: root.entries
             delegate: Row {
+                id: entry
                 required property var modelData
 
                 spacing: 4
@@ -43,11 +45,11 @@ Item {
                     height: 9
                     radius: 4.5
                     antialiasing: true
-                    color: SpeechPalette.tone(modelData.tone, root.colors.dark)
+                    color: SpeechPalette.tone(entry.modelData.tone, root.colors.dark)
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.label
+                    text: entry.modelData.label
                     font.pixelSize: keyRow.textSize
                     color: root.colors.inkSecondary
                     maximumLineCount: 1

@@ -23,19 +23,19 @@ class SoundRowModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The written word; empty: none (cells show letters per sound).
-    Q_PROPERTY(QString word READ word WRITE setWord NOTIFY wordChanged)
-    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
-    Q_PROPERTY(bool large READ large WRITE setLarge NOTIFY largeChanged)
+    Q_PROPERTY(QString word READ word WRITE setWord NOTIFY wordChanged FINAL)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged FINAL)
+    Q_PROPERTY(bool large READ large WRITE setLarge NOTIFY largeChanged FINAL)
     // One row per cell: lower, upper (its phone range), text, hasText, verdict ("fine",
     // "uncertain", "flagged" or "none"), highlighted, standsOut (it holds a flagged sound),
     // heard (the heard line; empty when none
     // is shown) and letters (letter cells: {index, letters, state: "plain", "flagged" or
     // "notCheckable"} per sound).
-    Q_PROPERTY(quendal::RecordListModel *cells READ cells CONSTANT)
-    Q_PROPERTY(bool showsNote READ showsNote NOTIFY contentChanged)
-    Q_PROPERTY(QString note READ note CONSTANT)
-    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY contentChanged)
-    Q_PROPERTY(bool tappable READ tappable NOTIFY tappableChanged)
+    Q_PROPERTY(quendal::RecordListModel *cells READ cells CONSTANT FINAL)
+    Q_PROPERTY(bool showsNote READ showsNote NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString note READ note CONSTANT FINAL)
+    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool tappable READ tappable NOTIFY tappableChanged FINAL)
 
 public:
     explicit SoundRowModel(QObject *parent = nullptr);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -96,20 +97,21 @@ Item {
                                     Repeater {
                                         model: cell.hasText ? [] : cell.letters
                                         delegate: Text {
+                                            id: letter
                                             required property var modelData
 
-                                            text: modelData.letters
+                                            text: letter.modelData.letters
                                             font.pixelSize: root.fontSize
                                             font.weight: root.fontWeight
-                                            font.underline: modelData.state === "flagged"
-                                            color: modelData.state === "flagged" ? root.colors.warning
-                                                 : modelData.state === "notCheckable" ? root.colors.inkSecondary
+                                            font.underline: letter.modelData.state === "flagged"
+                                            color: letter.modelData.state === "flagged" ? root.colors.warning
+                                                 : letter.modelData.state === "notCheckable" ? root.colors.inkSecondary
                                                  : root.colors.ink
 
                                             MouseArea {
                                                 anchors.fill: parent
                                                 enabled: root.row.tappable
-                                                onClicked: root.row.tap(modelData.index)
+                                                onClicked: root.row.tap(letter.modelData.index)
                                             }
                                         }
                                     }

@@ -2,6 +2,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -237,12 +238,11 @@ TEST_F(ControlGallery, PressFeedbackPlaysOncePerPressAtTouchDown)
     EXPECT_EQ(haptics->lightImpacts(), before + 2);
 }
 
-TEST_F(ControlGallery, SettingsButtonPresentsTheSheetFlag)
+TEST_F(ControlGallery, SettingsButtonAsksForTheSheetOnATap)
 {
-    QQuickItem *gear = item("gallery.settings");
-    EXPECT_FALSE(gear->property("isPresented").toBool());
+    QSignalSpy clicked(item("gallery.settings"), SIGNAL(clicked()));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre("gallery.settings"));
-    EXPECT_TRUE(gear->property("isPresented").toBool());
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 } // namespace

@@ -1,10 +1,8 @@
 #include "app/exercises/ExerciseServices.h"
 
-#include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/package/ModelStore.h"
 #include "app/shell/AppServices.h"
-#include "app/shell/PackageMachinery.h"
 #include "app/shell/QuendalApp.h"
 #include "app/shell/SystemVoices.h"
 
@@ -28,11 +26,10 @@ ExerciseServices ExerciseServices::fromApp()
     services.content = container->content().get();
     services.learning = container->learning().get();
     services.vocabulary = container->vocabulary().get();
-    if (ModelStore *store = container->models().get()) {
-        services.modelStore = store;
-        services.models.speech = speechModelsOf(*store);
-        services.models.references = store->findChild<ReferenceLibrary *>();
-    }
+    const SpeechPackage &package = container->package();
+    services.modelStore = package.store.get();
+    services.models.speech = package.speech;
+    services.models.references = package.references;
     return services;
 }
 

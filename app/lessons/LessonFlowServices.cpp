@@ -1,13 +1,11 @@
 #include "app/lessons/LessonFlowServices.h"
 
-#include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/foundation/time/Clock.h"
 #include "app/package/ModelStore.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/AppServices.h"
-#include "app/shell/PackageMachinery.h"
 #include "app/shell/QuendalApp.h"
 #include "app/shell/SystemVoices.h"
 
@@ -53,13 +51,12 @@ LessonFlowServices LessonFlowServices::fromApp()
     made.cards.sentences = services.sentences().get();
     LessonStepServices &steps = made.steps();
     steps.vocabulary = services.vocabulary().get();
-    made.package = services.models().get();
-    if (ModelStore *models = services.models().get()) {
-        if (SpeechModels *speech = speechModelsOf(*models))
-            steps.models.speech = speech;
-        steps.models.references = models->findChild<ReferenceLibrary *>();
-        steps.models.store = models;
-    }
+    const SpeechPackage &package = services.package();
+    made.package = package.store.get();
+    if (package.speech)
+        steps.models.speech = package.speech;
+    steps.models.references = package.references;
+    steps.models.store = package.store.get();
     steps.syllables = &services.syllables();
     // The catalog goes with its container; a screen that outlives it plays without IPA.
     std::weak_ptr<RoadCatalog> catalog = services.catalog();

@@ -10,8 +10,9 @@
 #include "app/practice/PracticeDevices.h"
 #include "app/practice/PracticeViewModel.h"
 #include "app/road/model/RoadCatalog.h"
-#include "app/shell/PackageMachinery.h"
+#include "app/shell/AppServices.h"
 #include "app/shell/QuendalApp.h"
+#include "app/shell/SystemAudioDevices.h"
 #include "app/speech/views/ViewText.h"
 #include "core/lexicon/PronunciationHints.h"
 
@@ -29,7 +30,9 @@ void DrillViewModel::open(const QString &text, PhoneResults phones, IndexRange s
 {
     const QuendalApp *app = QuendalApp::instance();
     const AppServices *services = app ? app->services().get() : nullptr;
-    Setup setup = appSetup(services ? services->models().get() : nullptr);
+    // Without a container (previews) there is no package, and the drill runs on the system's devices.
+    Setup setup = services ? appSetup(services->package(), services->devices())
+                           : appSetup(SpeechPackage{}, SystemAudioDevices::shared());
     if (services) {
         setup.session.ipa = [catalog = services->catalog()](const QString &word) -> std::optional<QString> {
             const auto bank = catalog ? catalog->wordBank() : nullptr;
@@ -41,17 +44,17 @@ void DrillViewModel::open(const QString &text, PhoneResults phones, IndexRange s
     open(std::move(setup), text, std::move(phones), syllable);
 }
 
-DrillViewModel::Setup DrillViewModel::appSetup(ModelStore *models)
+DrillViewModel::Setup DrillViewModel::appSetup(const SpeechPackage &package, AudioDevices &devices)
 {
     Setup setup;
-    m_devices = std::make_unique<PracticeDevices>(models);
+    m_devices = std::make_unique<PracticeDevices>(devices, package.references);
     const PracticeSession::Services times = m_devices->services(nullptr, nullptr);
     setup.session.clock = times.clock;
     setup.session.scheduler = times.scheduler;
     setup.session.recorder = m_devices->recorder.get();
     setup.session.speaker = m_devices->speaker.get();
-    setup.session.library = models ? models->findChild<ReferenceLibrary *>() : nullptr;
-    setup.session.models = models ? speechModelsOf(*models) : nullptr;
+    setup.session.library = package.references;
+    setup.session.models = package.speech;
     setup.session.assess = DrillSession::onWorker(ModelWorker::queue());
     m_renderer = std::make_unique<SpeechRenderer>(m_devices->voices, AppTime::scheduler());
     setup.session.render = [this, renderer = m_renderer.get()](const QString &word, const std::optional<QString> &ipa,

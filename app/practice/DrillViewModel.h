@@ -22,6 +22,8 @@ namespace quendal {
 class ModelStore;
 class SpeechRenderer;
 struct PracticeDevices;
+struct SpeechPackage;
+class AudioDevices;
 
 class DrillViewModel : public QObject {
     Q_OBJECT
@@ -59,9 +61,9 @@ public:
     // the syllable is empty or reaches past `phones`.
     void open(const QString &text, PhoneResults phones, IndexRange syllable);
     void open(Setup setup, const QString &text, PhoneResults phones, IndexRange syllable);
-    // The app's drill over the package store `models` (none: no package, and the check cannot
-    // run): the devices this view model owns, the store's reference library and speech models.
-    Setup appSetup(ModelStore *models);
+    // The app's drill over `package` (without speech models the check cannot run): devices made
+    // from `devices` that this view model owns, the package's reference library and speech models.
+    Setup appSetup(const SpeechPackage &package, AudioDevices &devices);
     // From QML: the practice screen's current text and result (a PracticeViewModel), all its
     // words' phones in order. Nothing when it holds no result or the range does not fit it.
     Q_INVOKABLE void openTake(QObject *practice, int lower, int upper);

@@ -1,18 +1,15 @@
 #include "app/practice/PracticeDevices.h"
 
+#include "app/audio/AudioDevices.h"
 #include "app/audio/AudioPlayer.h"
 #include "app/audio/AudioRecorder.h"
-#include "app/audio/Microphones.h"
-#include "app/audio/QtAudioOutput.h"
 #include "app/audio/ReferenceLibrary.h"
 #include "app/audio/ScrubPlayer.h"
-#include "app/shell/SystemVoices.h"
 #include "app/audio/voice/ReferenceSpeaker.h"
 #include "app/audio/voice/SpeechRenderer.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/foundation/time/FutureReply.h"
-#include "app/package/ModelStore.h"
 
 namespace quendal {
 
@@ -21,16 +18,15 @@ namespace {
 template <typename T> std::shared_ptr<T> unowned(T &object) { return std::shared_ptr<T>(&object, [](T *) {}); }
 } // namespace
 
-PracticeDevices::PracticeDevices(ModelStore *models)
-    : recorder(std::make_unique<AudioRecorder>(Microphones::make(), unowned(AppTime::clock()))),
-      player(std::make_unique<AudioPlayer>(std::make_shared<QtAudioOutput>(), AppTime::scheduler())),
-      scrubber(std::make_unique<ScrubPlayer>(std::make_shared<QtAudioOutput>(), AppTime::scheduler())),
+PracticeDevices::PracticeDevices(AudioDevices &devices, ReferenceLibrary *library)
+    : recorder(std::make_unique<AudioRecorder>(devices.input(), unowned(AppTime::clock()))),
+      player(std::make_unique<AudioPlayer>(devices.output(), AppTime::scheduler())),
+      scrubber(std::make_unique<ScrubPlayer>(devices.output(), AppTime::scheduler())),
       // The voice chosen in the settings, like every other screen's.
-      voices(SystemVoices::catalog()),
+      voices(devices.voices()),
       speaker(std::make_unique<ReferenceSpeaker>(voices)),
       renderer(std::make_unique<SpeechRenderer>(voices, AppTime::scheduler()))
 {
-    ReferenceLibrary *library = models ? models->findChild<ReferenceLibrary *>() : nullptr;
     outputs = std::make_unique<PracticeOutputs>(player.get(), scrubber.get(), speaker.get(), library);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The engines and players one practice screen owns for its life: the recorder on the real
+// The engines and players one practice screen owns for its life: the recorder on the device's
 // microphone, the take's player, the scrubber, the system voice, and the outputs over them and
-// the model store's reference library, and the system voice's renderer for the band's outline.
+// the package's reference library, and the system voice's renderer for the band's outline.
 #include <memory>
 
 #include "app/practice/PracticeOutputs.h"
@@ -10,16 +10,17 @@
 
 namespace quendal {
 
+class AudioDevices;
 class AudioPlayer;
-class ModelStore;
+class ReferenceLibrary;
 class ReferenceSpeaker;
 class ScrubPlayer;
 class SpeechRenderer;
 class VoiceCatalog;
 
 struct PracticeDevices {
-    // `models` may be null: then there is no recorded reference.
-    explicit PracticeDevices(ModelStore *models);
+    // `library` may be null: then there is no recorded reference.
+    PracticeDevices(AudioDevices &devices, ReferenceLibrary *library);
     ~PracticeDevices();
 
     PracticeSession::Services services(RecordingStore *store, ErrorCenter *errors);

@@ -15,7 +15,6 @@
 #include "app/speech/SpeechSettings.h"
 #include "app/practice/PracticeTexts.h"
 #include "app/shell/AppServices.h"
-#include "app/shell/PackageMachinery.h"
 #include "app/shell/QuendalApp.h"
 #include "core/sounds/SpeakProfile.h"
 
@@ -47,16 +46,16 @@ void PracticeViewModel::open()
     setup.languageName = language.displayName();
     if (QuendalApp *app = QuendalApp::instance(); app && app->services()) {
         const auto &services = app->services();
-        m_devices = std::make_unique<PracticeDevices>(services->models().get());
+        m_devices = std::make_unique<PracticeDevices>(services->devices(), services->package().references);
         setup.session = m_devices->services(services->store().get(), &ErrorCenter::shared());
         setup.wordList = services->wordList().get();
         setup.outputs = m_devices->outputs.get();
         setup.voiceName = m_devices->voices->displayName();
-        setup.models = speechModelsOf(*services->models());
+        setup.models = services->package().speech;
         setup.progress = services->wordProgress().get();
         setup.playback = m_devices->outputs.get();
         setup.syllables = &services->syllables();
-        setup.references = services->models()->findChild<ReferenceLibrary *>();
+        setup.references = services->package().references;
         setup.player = m_devices->player.get();
         setup.render = [devices = m_devices.get(), this](const QString &text) { return devices->render(text, this); };
         connect(services->models().get(), &ModelStore::stateChanged, this, &PracticeViewModel::packageChanged);

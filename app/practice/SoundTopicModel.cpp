@@ -6,6 +6,7 @@
 #include "app/practice/PracticeDevices.h"
 #include "app/practice/PracticeOutputs.h"
 #include "app/shell/QuendalApp.h"
+#include "app/speech/SpeechPackage.h"
 #include "app/speech/SpeechSettings.h"
 #include "app/speech/views/ViewText.h"
 #include "core/sounds/SoundTopics.h"
@@ -58,7 +59,8 @@ PracticeOutputs *SoundTopicModel::outputs()
     // (previews) nothing plays.
     const QuendalApp *app = QuendalApp::instance();
     if (app && app->services()) {
-        m_devices = std::make_unique<PracticeDevices>(app->services()->models().get());
+        const AppServices &services = *app->services();
+        m_devices = std::make_unique<PracticeDevices>(services.devices(), services.package().references);
         m_outputs = m_devices->outputs.get();
     } else {
         m_silent = std::make_unique<PracticeOutputs>(nullptr, nullptr, nullptr, nullptr);

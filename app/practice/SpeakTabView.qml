@@ -7,13 +7,13 @@ import Quendal
 // is a sheet over the practice screen, the gear opens the settings sheet. The road, free speech
 // and spelling have no screens yet: their cards push them as coming.
 //
-//   SpeakTabView {}   // the root view's Speak tab; the stores are the running app's
+//   SpeakTabView { stores: words.stores }   // the root view's Speak tab over the container's stores
 Rectangle {
     id: root
     objectName: "tab.speak"
 
-    // The stores its sound topics and the settings sheet read; the running app's by default.
-    property WordsStores stores: WordsStores {}
+    // The stores its sound topics and the settings sheet read.
+    required property WordsStores stores
     property ThemePalette colors: Theme.colors
     readonly property NavigationStack stack: navigation
     readonly property PracticeView practice: practiceView
@@ -77,7 +77,6 @@ Rectangle {
         function onEntryChanged() { root.openLaunchTopic() }
     }
     Component.onCompleted: {
-        root.stores.takeAppStores()
         root.openLaunchTopic()
     }
 

@@ -12,6 +12,7 @@
 #include "app/package/Readiness.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/ContainerErrorView.h"
+#include "app/words/WordsEnvironment.h"
 #include "app/package/Transcriber.h"
 
 namespace quendal {
@@ -43,17 +44,17 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
 {
     m_serial = ++g_generation;
     if (previous) {
-        m_models = previous->m_models;
+        m_package = previous->m_package;
         m_speech = previous->m_speech;
     } else {
-        m_models = makers.modelStore();
-        m_speech = makers.transcriber(*m_models);
+        m_package = makers.modelStore();
+        m_speech = makers.transcriber(m_package);
     }
     NetworkMonitor &network = makers.network();
     m_language = LearnLanguage::current();
     // The readiness points the store's onInstalled and the monitor's onChange at itself,
     // replacing what the previous container had set.
-    m_readiness = std::make_shared<Readiness>(*m_models, network, *m_speech, m_language);
+    m_readiness = std::make_shared<Readiness>(*m_package.store, network, *m_speech, m_language);
 
     std::weak_ptr<WordListStore> words = m_wordList;
     m_vocabulary->setCustomWords([words] {
@@ -64,9 +65,13 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
         return out;
     });
 
-    m_sentences->pointAt(LearnLanguage::current().directory(m_models->folder().root()));
+    m_sentences->pointAt(m_language.directory(m_package.store->folder().root()));
     m_errorView = std::make_shared<ContainerErrorView>(*this);
     m_syllables = &makers.syllables();
+    m_devices = &makers.devices();
+    m_words = std::make_unique<WordsEnvironment>(WordsEnvironment::Services{
+        *m_vocabulary, *m_learning, *m_wordList, *m_store, *m_wordProgress, *m_customRoads, *m_package.store,
+        m_package.references, *m_readiness, *m_devices, learner(), makers.launch()});
 }
 
 AppServices::~AppServices() = default;

@@ -9,11 +9,13 @@
 #include <QtGlobal>
 
 #include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/settings/LearnerSettings.h"
 #include "app/shell/AppServicesMakers.h"
 
 namespace quendal {
 
 class AppServicesView;
+class WordsEnvironment;
 class Readiness;
 class SyllableSource;
 
@@ -35,7 +37,9 @@ public:
     LearnLanguage language() const { return m_language; }
 
     const std::shared_ptr<RecordingStore> &store() const { return m_store; }
-    const std::shared_ptr<ModelStore> &models() const { return m_models; }
+    const std::shared_ptr<ModelStore> &models() const { return m_package.store; }
+    // The package store with the speech models loaded from it and its reference library.
+    const SpeechPackage &package() const { return m_package; }
     const std::shared_ptr<WordListStore> &wordList() const { return m_wordList; }
     const std::shared_ptr<CustomRoadStore> &customRoads() const { return m_customRoads; }
     const std::shared_ptr<RoadCatalog> &catalog() const { return m_catalog; }
@@ -46,8 +50,15 @@ public:
     const std::shared_ptr<SentenceLibrary> &sentences() const { return m_sentences; }
     const std::shared_ptr<Transcriber> &speech() const { return m_speech; }
     const std::shared_ptr<Readiness> &readiness() const { return m_readiness; }
+    // The learner's settings for the container's language.
+    LearnerSettings learner() const { return LearnerSettings(m_language); }
+    // Microphones, speakers, voices and the translator: the process's, the same in every container.
+    AudioDevices &devices() const { return *m_devices; }
     // Written syllables for every screen: the process's one source, the same in every container.
     SyllableSource &syllables() const { return *m_syllables; }
+
+    // What the Words, Progress and Speak tabs are handed.
+    WordsEnvironment &words() const { return *m_words; }
 
     // What the error centre reads of this container: the same object for its whole life, so
     // attaching it again changes nothing.
@@ -68,12 +79,15 @@ private:
     std::shared_ptr<LearningStore> m_learning;
     std::shared_ptr<ContentStore> m_content;
     std::shared_ptr<SentenceLibrary> m_sentences;
-    std::shared_ptr<ModelStore> m_models;
+    SpeechPackage m_package;
     std::shared_ptr<Transcriber> m_speech;
     // Declared after the store and the transcriber it reads: it goes first.
     std::shared_ptr<Readiness> m_readiness;
     std::shared_ptr<AppServicesView> m_errorView;
+    // Declared after every member it refers to: it goes first.
+    std::unique_ptr<WordsEnvironment> m_words;
     SyllableSource *m_syllables = nullptr;
+    AudioDevices *m_devices = nullptr;
 };
 
 } // namespace quendal

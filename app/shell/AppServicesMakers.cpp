@@ -1,8 +1,8 @@
 #include "app/shell/AppServicesMakers.h"
 
-#include "app/audio/QtAudioOutput.h"
 #include "app/audio/sentences/SentenceLibrary.h"
 #include "app/foundation/content/ContentStore.h"
+#include "app/foundation/settings/LaunchHooks.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/stores/CustomRoadStore.h"
@@ -16,6 +16,7 @@
 #include "app/package/PackageFolder.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/PackageMachinery.h"
+#include "app/shell/SystemAudioDevices.h"
 #include "app/speech/HyphenationDictionary.h"
 
 namespace quendal {
@@ -45,12 +46,18 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
     makers.learningStore = withAppContext<LearningStore>();
     makers.contentStore = withLanguage<ContentStore>();
     makers.sentenceLibrary = [] {
-        return std::make_shared<SentenceLibrary>(std::make_shared<QtAudioOutput>(), AppTime::scheduler());
+        return std::make_shared<SentenceLibrary>(SystemAudioDevices::shared().output(), AppTime::scheduler());
     };
     makers.modelStore = [runtime] {
         return makeModelStore(LearnLanguage::current(), PackageFolder::standard(), runtime, NetworkMonitor::shared());
     };
-    makers.transcriber = [](ModelStore &store) { return makeTranscriber(store); };
+    makers.transcriber = [](const SpeechPackage &package) { return makeTranscriber(package); };
+    makers.devices = []() -> AudioDevices & { return SystemAudioDevices::shared(); };
+    // The application object puts its own in place; a container made without one keeps its own.
+    makers.launch = []() -> LaunchHooks & {
+        static LaunchHooks hooks;
+        return hooks;
+    };
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };
     makers.syllables = []() -> SyllableSource & { return HyphenationDictionary::shared().syllables(); };
     return makers;

@@ -5,9 +5,13 @@
 #include <functional>
 #include <memory>
 
+#include "app/speech/SpeechPackage.h"
+
 namespace quendal {
 
+class AudioDevices;
 class ContentStore;
+class LaunchHooks;
 class CustomRoadStore;
 class LearningStore;
 class ModelStore;
@@ -24,8 +28,8 @@ class WordProgressStore;
 
 struct AppServicesMakers {
     template <class T> using Maker = std::function<std::shared_ptr<T>()>;
-    // Makes the transcriber over the package store just made, which outlives it.
-    using TranscriberMaker = std::function<std::shared_ptr<Transcriber>(ModelStore &)>;
+    // Makes the transcriber over the package just made, which outlives it.
+    using TranscriberMaker = std::function<std::shared_ptr<Transcriber>(const SpeechPackage &)>;
 
     Maker<RecordingStore> recordingStore;
     Maker<WordListStore> wordListStore;
@@ -36,10 +40,15 @@ struct AppServicesMakers {
     Maker<LearningStore> learningStore;
     Maker<ContentStore> contentStore;
     Maker<SentenceLibrary> sentenceLibrary;
-    Maker<ModelStore> modelStore;
+    // The package store with what is loaded from it.
+    std::function<SpeechPackage()> modelStore;
     TranscriberMaker transcriber;
     // The process-wide network monitor.
     std::function<NetworkMonitor &()> network;
+    // Which launch keys have opened their screen in this run: the application's.
+    std::function<LaunchHooks &()> launch;
+    // The process-wide devices.
+    std::function<AudioDevices &()> devices;
     // The process-wide written syllables (the hyphenation patterns load once per process).
     std::function<SyllableSource &()> syllables;
 

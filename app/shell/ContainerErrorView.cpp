@@ -1,17 +1,19 @@
 #include "app/shell/ContainerErrorView.h"
 
+#include <QPointer>
+
 #include "app/audio/ReferenceLibrary.h"
 #include "app/package/ModelStore.h"
 #include "app/package/Readiness.h"
-#include "app/shell/AppServices.h"
 #include "app/audio/sentences/SentenceLibrary.h"
+#include "app/shell/AppServices.h"
 
 namespace quendal {
 namespace {
 
 class PackageStoreView final : public ModelStoreView, public PackageLevelsView {
 public:
-    explicit PackageStoreView(std::weak_ptr<ModelStore> store) : m_store(std::move(store)) {}
+    explicit PackageStoreView(const SpeechPackage &package) : m_store(package.store), m_library(package.references) {}
 
     QString stateCaseText() const override
     {
@@ -42,9 +44,8 @@ public:
     }
     int referenceVoiceCount() const override
     {
-        const auto store = m_store.lock();
-        const ReferenceLibrary *library = store ? store->findChild<ReferenceLibrary *>() : nullptr;
-        return library ? int(library->voices().size()) : 0;
+        // The library is the store's: it goes with it.
+        return m_library ? int(m_library->voices().size()) : 0;
     }
     void startDownload(bool allowCellular, std::optional<bool> recompile) override
     {
@@ -59,6 +60,7 @@ public:
 
 private:
     std::weak_ptr<ModelStore> m_store;
+    QPointer<ReferenceLibrary> m_library;
 };
 
 class SentenceStatus final : public SentenceLibraryView {
@@ -92,7 +94,7 @@ private:
 } // namespace
 
 ContainerErrorView::ContainerErrorView(const AppServices &services)
-    : m_models(std::make_shared<PackageStoreView>(services.models())),
+    : m_models(std::make_shared<PackageStoreView>(services.package())),
       m_sentences(std::make_shared<SentenceStatus>(services.sentences())),
       m_readiness(std::make_shared<ReadinessRequests>(services.readiness())),
       m_language(services.language())

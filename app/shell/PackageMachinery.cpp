@@ -42,25 +42,6 @@ struct Machinery {
     std::unique_ptr<PackageSpeechModels> speech;
 };
 
-// The store's child that keeps its machinery for as long as the store, for the transcriber
-// made after it.
-class MachineryLink final : public QObject {
-public:
-    MachineryLink(std::shared_ptr<Machinery> machinery, QObject *store)
-        : QObject(store), machinery(std::move(machinery))
-    {
-    }
-    std::shared_ptr<Machinery> machinery;
-};
-
-Machinery *machineryOf(const ModelStore &store)
-{
-    for (QObject *child : store.children())
-        if (auto *link = dynamic_cast<MachineryLink *>(child))
-            return link->machinery.get();
-    return nullptr;
-}
-
 // The learning language's vocabulary entries; none when its file is missing or unreadable.
 std::vector<VocabEntry> vocabularyEntries(LearnLanguage language)
 {
@@ -87,16 +68,16 @@ template <class Step> Step keeping(std::shared_ptr<Machinery> machinery, Step st
 
 } // namespace
 
-std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, const PackageFolder &folder,
-                                           std::shared_ptr<PhonemeModelRuntime> runtime, NetworkMonitor &network,
-                                           ModelDownloader *downloader)
+SpeechPackage makeModelStore(LearnLanguage language, const PackageFolder &folder,
+                             std::shared_ptr<PhonemeModelRuntime> runtime, NetworkMonitor &network,
+                             ModelDownloader *downloader)
 {
     ModelStore::Services services;
     services.folder = folder.root();
     services.network = &network;
     services.downloader = downloader;
     if (!runtime)
-        return std::make_shared<ModelStore>(language, services);
+        return {std::make_shared<ModelStore>(language, services)};
 
     auto machinery = std::make_shared<Machinery>();
     machinery->scheduler = schedulerOrDefault(nullptr);
@@ -113,25 +94,17 @@ std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, const Package
         new ReferenceLibrary(std::make_shared<QtAudioOutput>(), *machinery->scheduler, store.get());
     ModelStoreLoading::bind(*store, *machinery->loader);
     machinery->speech = std::make_unique<PackageSpeechModels>(*store, *machinery->loader);
-    new MachineryLink(machinery, store.get());
-    return store;
+    return {store, machinery->speech.get(), machinery->references.library};
 }
 
-std::shared_ptr<Transcriber> makeTranscriber(ModelStore &store)
+std::shared_ptr<Transcriber> makeTranscriber(const SpeechPackage &package)
 {
-    Machinery *machinery = machineryOf(store);
-    if (!machinery)
+    if (!package.store || !package.speech)
         return std::make_shared<UnsupportedTranscriber>();
-    const LearnLanguage language = store.language();
-    auto recognizer =
-        PackageRecognizer::over(store, *machinery->speech, [language] { return vocabularyEntries(language); });
+    const LearnLanguage language = package.store->language();
+    auto recognizer = PackageRecognizer::over(*package.store, *package.speech,
+                                              [language] { return vocabularyEntries(language); });
     return std::make_shared<PackageTranscriber>(std::move(recognizer), ModelWorker::queue(), language);
-}
-
-SpeechModels *speechModelsOf(const ModelStore &store)
-{
-    Machinery *machinery = machineryOf(store);
-    return machinery ? machinery->speech.get() : nullptr;
 }
 
 } // namespace quendal

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/foundation/settings/LearnLanguage.h"
+#include "app/speech/SpeechPackage.h"
 
 namespace quendal {
 
@@ -14,25 +15,21 @@ class ModelStore;
 class NetworkMonitor;
 class PackageFolder;
 class PhonemeModelRuntime;
-class SpeechModels;
 class Transcriber;
 
 // A store for `language` whose package lives in `folder`, over `network` and the process-wide
 // downloader (unless one is given). Without a runtime the store has no model steps: a present
-// package then fails to prepare, and says so in the log.
-std::shared_ptr<ModelStore> makeModelStore(LearnLanguage language, const PackageFolder &folder,
-                                           std::shared_ptr<PhonemeModelRuntime> runtime, NetworkMonitor &network,
-                                           ModelDownloader *downloader = nullptr);
+// package then fails to prepare, and says so in the log. With a runtime the package also has the
+// speech models the loader fills and the reference library, both living as long as the store.
+SpeechPackage makeModelStore(LearnLanguage language, const PackageFolder &folder,
+                             std::shared_ptr<PhonemeModelRuntime> runtime, NetworkMonitor &network,
+                             ModelDownloader *downloader = nullptr);
 
-// The transcriber of a store that makeModelStore made: it recognises words with the store's
-// loaded model, class map and lexicon on the model worker, and the package is its assets. Loads
-// nothing: the vocabulary that ranks the words is read when the first transcription needs it.
-// The store must outlive it. A store made without a runtime has nothing to recognise with: its
-// transcriber finds recognition unsupported.
-std::shared_ptr<Transcriber> makeTranscriber(ModelStore &store);
-
-// The loaded package of a store that makeModelStore made, as the speech checks read it; lives as
-// long as the store. None for a store made otherwise.
-SpeechModels *speechModelsOf(const ModelStore &store);
+// The transcriber of a package: it recognises words with the package's loaded model, class map
+// and lexicon on the model worker, and the package is its assets. Loads nothing: the vocabulary
+// that ranks the words is read when the first transcription needs it. The store must outlive it.
+// A package without speech models has nothing to recognise with: its transcriber finds
+// recognition unsupported.
+std::shared_ptr<Transcriber> makeTranscriber(const SpeechPackage &package);
 
 } // namespace quendal

@@ -30,6 +30,7 @@ QuendalApp::QuendalApp(AppServicesMakers makers, ErrorCenter &errors, QObject *p
     : QObject(parent), m_makers(std::move(makers)), m_errors(errors)
 {
     g_instance = this;
+    m_makers.launch = [this]() -> LaunchHooks & { return m_launch; };
     replaceServices(std::make_shared<AppServices>(nullptr, m_makers));
     m_learnLanguage = AppSettings::value(QLatin1String(kLearnLanguageKey), QStringLiteral("de")).toString();
     m_didShowWelcome = AppSettings::value(QLatin1String(kDidShowWelcomeKey), false).toBool();
@@ -128,5 +129,6 @@ QObject *QuendalApp::contentStore() const { return m_services->content().get(); 
 QObject *QuendalApp::sentenceLibrary() const { return m_services->sentences().get(); }
 Readiness *QuendalApp::readiness() const { return m_services->readiness().get(); }
 QObject *QuendalApp::syllableSource() const { return &m_services->syllables(); }
+WordsEnvironment *QuendalApp::wordsEnvironment() const { return &m_services->words(); }
 
 } // namespace quendal

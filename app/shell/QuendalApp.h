@@ -13,8 +13,10 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/settings/LaunchHooks.h"
 #include "app/package/Readiness.h"
 #include "app/shell/AppServices.h"
+#include "app/words/WordsEnvironment.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -44,6 +46,8 @@ class QuendalApp : public QObject {
     Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY servicesChanged)
     // The written syllables every screen shares (a SyllableSource).
     Q_PROPERTY(QObject *syllables READ syllableSource NOTIFY servicesChanged)
+    // The tabs' environments, made by the container.
+    Q_PROPERTY(quendal::WordsEnvironment *words READ wordsEnvironment NOTIFY servicesChanged)
 
 public:
     static constexpr char kLearnLanguageKey[] = "learnLanguage";
@@ -84,6 +88,7 @@ public:
     QObject *sentenceLibrary() const;
     Readiness *readiness() const;
     QObject *syllableSource() const;
+    WordsEnvironment *wordsEnvironment() const;
 
 signals:
     void windowIdentityChanged();
@@ -100,6 +105,8 @@ private:
     void attach();
     void updateIdentity();
 
+    // Launch keys open their screen once per run, whichever container is current.
+    LaunchHooks m_launch;
     AppServicesMakers m_makers;
     ErrorCenter &m_errors;
     std::shared_ptr<AppServices> m_services;

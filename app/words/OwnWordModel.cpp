@@ -7,8 +7,8 @@
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/time/AppTime.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/QuendalApp.h"
+#include "app/audio/AudioDevices.h"
+#include "app/words/WordsEnvironment.h"
 #include "core/text/UnicodeText.h"
 #include "core/vocabulary/NativeLanguage.h"
 
@@ -18,15 +18,16 @@ OwnWordModel::OwnWordModel(QObject *parent) : QObject(parent) {}
 
 OwnWordModel::~OwnWordModel() = default;
 
-void OwnWordModel::open()
+void OwnWordModel::open(WordsEnvironment *env)
 {
     Setup setup;
     setup.language = LearnLanguage::current();
-    if (QuendalApp *app = QuendalApp::instance(); app && app->services()) {
-        const auto &services = app->services();
-        setup.vocabulary = services->vocabulary().get();
-        setup.wordList = services->wordList().get();
-        setup.learning = services->learning().get();
+    if (env) {
+        setup.language = env->learner().language();
+        setup.vocabulary = env->stores()->vocabulary();
+        setup.wordList = env->stores()->wordList();
+        setup.learning = env->stores()->learning();
+        setup.translator = env->devices().translator();
     }
     open(std::move(setup));
 }
@@ -37,8 +38,6 @@ void OwnWordModel::open(Setup setup)
         disconnect(connection);
     m_connections.clear();
     m_setup = std::move(setup);
-    if (!m_setup.translator)
-        m_setup.translator = Translator::system();
     if (!m_setup.clock)
         m_setup.clock = &AppTime::clock();
     m_form = {};
@@ -255,6 +254,10 @@ QString OwnWordModel::nativeCode() const
 void OwnWordModel::checkService()
 {
     const int generation = ++m_serviceGeneration;
+    if (!m_setup.translator) {
+        setServiceAvailable(false);
+        return;
+    }
     QPointer<OwnWordModel> self(this);
     m_setup.translator->availability(m_setup.language.rawValue(), nativeCode(), [self, generation](Translator::Availability status) {
         if (self && self->m_serviceGeneration == generation)

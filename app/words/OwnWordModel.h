@@ -5,7 +5,7 @@
 // language pair. Saving keeps only what the dictionary does not already say.
 //
 //   OwnWordModel { id: model; existingText: "Spaten" }   // empty: a new word
-//   Component.onCompleted: model.open()
+//   Component.onCompleted: model.open(env)
 //
 // The text of a word being edited cannot change (its review state is keyed by it). Adding a word
 // that already is an own word updates that word: it keeps its id, date, source and the details
@@ -23,6 +23,7 @@
 #include "app/foundation/stores/SavedWord.h"
 #include "app/words/OwnWordForm.h"
 #include "app/words/OwnWordTranslator.h"
+#include "app/words/WordsEnvironment.h"
 
 namespace quendal {
 
@@ -72,7 +73,7 @@ public:
         VocabularyStore *vocabulary = nullptr;
         WordListStore *wordList = nullptr;
         LearningStore *learning = nullptr;
-        std::shared_ptr<Translator> translator; // default: the system's
+        std::shared_ptr<Translator> translator; // none: no suggestions
         const Clock *clock = nullptr;           // default: the app's; dates a new word
         LearnLanguage language = LearnLanguage::de;
     };
@@ -80,8 +81,8 @@ public:
     explicit OwnWordModel(QObject *parent = nullptr);
     ~OwnWordModel() override;
 
-    // From QML: the app's stores and the current learning language.
-    Q_INVOKABLE void open();
+    // From QML: the stores and the learning language of the tab's environment.
+    Q_INVOKABLE void open(quendal::WordsEnvironment *env);
     // Starts the sheet afresh for existingText with these services.
     void open(Setup setup);
 

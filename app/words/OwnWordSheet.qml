@@ -5,14 +5,16 @@ import Quendal
 // The sheet for one word of the learner's own: "New word" (empty) or "Edit" for an own word.
 // The word's text is fixed while editing. The host closes the sheet on closed().
 //
-//   OwnWordSheet { existingText: ""; onClosed: (saved) => stack.pop() }        // the Words tab's Add
-//   OwnWordSheet { existingText: word; onClosed: (saved) => stack.pop() }      // the word detail's Edit
+//   OwnWordSheet { env: env; existingText: ""; onClosed: (saved) => stack.pop() }    // the Words tab's Add
+//   OwnWordSheet { env: env; existingText: word; onClosed: (saved) => stack.pop() }  // the word detail's Edit
 Rectangle {
     id: root
     objectName: "addword"
 
     // The own word to edit; empty for a new word.
     property string existingText
+    // The tab's environment the sheet's own model opens over.
+    property WordsEnvironment env: null
     // An opened model to show instead of the sheet's own (previews and tests).
     property OwnWordModel model: null
     readonly property OwnWordModel form: model ? model : ownModel
@@ -29,7 +31,7 @@ Rectangle {
         id: ownModel
         existingText: root.existingText
     }
-    Component.onCompleted: if (!root.model) ownModel.open()
+    Component.onCompleted: if (!root.model) ownModel.open(root.env)
 
     Connections {
         target: root.form

@@ -1,7 +1,7 @@
 #pragma once
-// Suggesting a translation of one word into the learner's native language. The system's
-// translator answers from the installed bilingual dictionaries (DictionaryTranslator); tests put a
-// fake in its place.
+// Suggesting a translation of one word into the learner's native language. The application's
+// devices hand out the system's, which answers from the installed bilingual dictionaries
+// (DictionaryTranslator); tests put a fake in its place.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,9 +23,6 @@ public:
     // Each reply comes exactly once on the UI thread, possibly before the call returns.
     virtual void availability(const QString &from, const QString &to, AvailabilityReply reply) = 0;
     virtual void translate(const QString &text, const QString &from, const QString &to, TranslationReply reply) = 0;
-
-    // This platform's translator, shared by the whole process; made on the UI thread.
-    static std::shared_ptr<Translator> system();
 };
 
 } // namespace quendal

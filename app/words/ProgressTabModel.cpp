@@ -2,8 +2,8 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LearnLanguage.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/QuendalApp.h"
+#include "app/foundation/stores/RecordingStore.h"
+#include "app/package/ModelStore.h"
 #include "app/speech/views/ViewText.h"
 #include "app/words/ProgressFigures.h"
 #include "core/scoring/PhoneClasses.h"
@@ -13,9 +13,6 @@ namespace quendal {
 namespace {
 
 const QList<QByteArray> kWordRoles{"word", "symbol", "accessibleLabel"};
-
-// The launch hook opens the sheet once per process, however often the tab appears.
-bool g_sheetHookUsed = false;
 
 QString soundLabel(const std::string &sound)
 {
@@ -80,27 +77,30 @@ void ProgressTabModel::setSettingsServices(QObject *recordings, QObject *package
     emit storesChanged();
 }
 
-void ProgressTabModel::open()
+void ProgressTabModel::open(WordsEnvironment *env)
 {
-    QuendalApp *app = QuendalApp::instance();
-    if (!app || !app->services())
+    if (!env)
         return;
-    const auto &services = app->services();
+    m_launch = &env->launch();
+    WordsStores &stores = *env->stores();
     if (!m_vocabulary)
-        setVocabulary(services->vocabulary().get());
+        setVocabulary(stores.vocabulary());
     if (!m_learning)
-        setLearning(services->learning().get());
+        setLearning(stores.learning());
     if (!m_wordProgress)
-        setWordProgress(services->wordProgress().get());
+        setWordProgress(env->wordProgress());
     if (!canShowVoiceSettings())
-        setSettingsServices(app->recordingStore(), app->modelStore(), app->readiness());
+        setSettingsServices(stores.recordings(), stores.models(), stores.readiness());
 }
 
 void ProgressTabModel::appear()
 {
     refresh();
-    if (AppSettings::string(QString::fromLatin1(kSheetHookKey)) == QStringLiteral("settings") && !g_sheetHookUsed) {
-        g_sheetHookUsed = true;
+    // The launch hook opens the sheet once per run, however often the tab appears.
+    LaunchHooks &launch = m_launch ? *m_launch : m_ownLaunch;
+    if (AppSettings::string(QString::fromLatin1(kSheetHookKey)) == QStringLiteral("settings") &&
+        !launch.progressSheetApplied) {
+        launch.progressSheetApplied = true;
         setShowVoiceSettings(true);
     }
 }
@@ -133,8 +133,6 @@ RecordListModel *ProgressTabModel::soundWords(const QString &sound) const
     const auto it = m_soundWords.find(sound);
     return it == m_soundWords.end() ? nullptr : it->second.get();
 }
-
-void ProgressTabModel::resetSheetHookForTesting() { g_sheetHookUsed = false; }
 
 template <class Store> bool ProgressTabModel::replace(QPointer<Store> &slot, Store *store)
 {

@@ -7,7 +7,7 @@
 // ProgressTabView.qml lays it out. UI thread only.
 //
 //   ProgressTabModel { id: model; vocabulary: …; learning: …; wordProgress: … }
-//   Component.onCompleted: { model.open(); model.appear() }
+//   Component.onCompleted: { model.open(env); model.appear() }
 #include <map>
 #include <memory>
 
@@ -22,13 +22,15 @@
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/stores/WordProgressStore.h"
 #include "app/package/Readiness.h"
+#include "app/foundation/settings/LaunchHooks.h"
+#include "app/words/WordsEnvironment.h"
 
 namespace quendal {
 
 class ProgressTabModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The stores read; open() takes the app's for those not given.
+    // The stores read; open() takes the environment's for those not given.
     Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY storesChanged)
     Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY storesChanged)
     Q_PROPERTY(QObject *wordProgress READ wordProgressObject WRITE setWordProgressObject NOTIFY storesChanged)
@@ -70,8 +72,8 @@ public:
     // The settings sheet's services (the app's, or a test's).
     void setSettingsServices(QObject *recordings, QObject *packageStore, Readiness *readiness);
 
-    // Takes the app's stores and the sheet's services for those not set.
-    Q_INVOKABLE void open();
+    // Takes the environment's stores and the sheet's services for those not set; nothing without one.
+    Q_INVOKABLE void open(quendal::WordsEnvironment *env);
     // The list comes on screen: every figure is read again, and the launch hook may open the sheet.
     Q_INVOKABLE void appear();
     // A word of the sound list was tapped: practise that one word.
@@ -96,8 +98,9 @@ public:
     Readiness *readiness() const { return m_readiness; }
     bool canShowVoiceSettings() const { return m_recordings && m_packageStore && m_readiness; }
 
-    // Lets the launch hook open the sheet again (each test is a fresh launch).
-    static void resetSheetHookForTesting();
+    // The launch keys of the run (open() takes the environment's; tests give their own); null:
+    // the model's own.
+    void setLaunchHooks(LaunchHooks *hooks) { m_launch = hooks; }
 
 signals:
     void storesChanged();
@@ -130,6 +133,8 @@ private:
     QPointer<QObject> m_recordings;
     QPointer<QObject> m_packageStore;
     QPointer<Readiness> m_readiness;
+    LaunchHooks *m_launch = nullptr;
+    LaunchHooks m_ownLaunch;
 
     QVariantMap m_regionShares;
     int m_streak = 0;

@@ -9,13 +9,15 @@ import Quendal
 // `recordingsPage` (the recordings history, whose texts push their word history and practice
 // here too); both are announced by a signal as well.
 //
-//   ProgressTabView {}                                // the root view: the app's stores
-//   ProgressTabView { vocabulary: …; learning: …; wordProgress: … }
+//   ProgressTabView { env: environments.words }       // the root view: the container's stores
+//   ProgressTabView { env: null; vocabulary: …; learning: …; wordProgress: … }
 Rectangle {
     id: root
     objectName: "tab.progress"
 
-    // The stores read; left unset, the app's are taken.
+    // The container's stores; null in previews, which give the stores below.
+    required property WordsEnvironment env
+    // The stores read; left unset, the environment's are taken.
     property QtObject vocabulary: null
     property QtObject learning: null
     property QtObject wordProgress: null
@@ -48,7 +50,7 @@ Rectangle {
         onSessionChanged: if (session.length > 0) root.push(root.practicePage, { text: session[0] })
     }
     Component.onCompleted: {
-        progressModel.open()
+        progressModel.open(root.env)
         progressModel.appear()
     }
     // Back on screen after another tab: the figures are read again (the day may have turned).
@@ -97,9 +99,10 @@ Rectangle {
             colors: root.colors
         }
     }
-    // The recordings pages read the tab's stores; the rest are the app's.
+    // The recordings pages read the environment's stores, or in previews the tab's.
+    readonly property WordsStores pageStores: env ? env.stores : givenStores
     WordsStores {
-        id: pageStores
+        id: givenStores
         vocabulary: progressModel.vocabulary
         learning: progressModel.learning
         recordings: progressModel.recordings
@@ -108,7 +111,7 @@ Rectangle {
         id: defaultRecordingsPage
         RecordingsHistoryView {
             objectName: "progress.recordingsHistory"
-            stores: pageStores
+            stores: root.pageStores
             colors: root.colors
             onWordHistoryRequested: text => root.push(wordHistoryPage, { text: text })
         }
@@ -117,7 +120,7 @@ Rectangle {
         id: wordHistoryPage
         WordHistoryView {
             objectName: "progress.wordHistory"
-            stores: pageStores
+            stores: root.pageStores
             colors: root.colors
             onPractiseRequested: text => root.push(root.practicePage, { text: text })
         }

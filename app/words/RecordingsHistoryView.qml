@@ -6,11 +6,11 @@ import Quendal
 // the stack the view lies on (wordHistoryRequested says which, for a host without one); swiping
 // a row away deletes all of its recordings. Without any: "No recordings yet".
 //
-//   stack.push(recordingsPage, {})   // in a NavigationStack; the stores are the running app's
+//   stack.push(recordingsPage, { stores: stores })   // in a NavigationStack
 Rectangle {
     id: root
 
-    property WordsStores stores: WordsStores {}
+    required property WordsStores stores
     property NavigationStack stack: null
     property ThemePalette colors: Theme.colors
     readonly property RecordingsHistoryModel model: history
@@ -26,7 +26,6 @@ Rectangle {
         id: history
         stores: root.stores
     }
-    Component.onCompleted: root.stores.takeAppStores()
 
     Component {
         id: historyPage

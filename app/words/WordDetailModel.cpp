@@ -9,7 +9,7 @@
 #include "app/foundation/time/AppTime.h"
 #include "app/lessons/WordVoice.h"
 #include "app/package/ModelStore.h"
-#include "app/shell/SystemVoices.h"
+#include "app/audio/AudioDevices.h"
 #include "app/words/RecordingHistory.h"
 #include "app/words/WordsDates.h"
 #include "core/text/UnicodeText.h"
@@ -184,17 +184,16 @@ void WordDetailModel::deleteOwnWord()
 
 // ---- Listening
 
-ReferenceLibrary *WordDetailModel::library() const
-{
-    ModelStore *models = m_stores ? m_stores->models() : nullptr;
-    return models ? models->findChild<ReferenceLibrary *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
+ReferenceLibrary *WordDetailModel::library() const { return m_stores ? m_stores->references() : nullptr; }
 
 void WordDetailModel::play(const QString &text)
 {
     if (!m_voice) {
+        if (!m_voices && m_stores && m_stores->devices())
+            m_voices = m_stores->devices()->voices();
+        // Nothing to speak with (previews and tests that give no devices).
         if (!m_voices)
-            m_voices = SystemVoices::catalog();
+            return;
         m_voice = std::make_unique<WordVoice>(
             WordVoice::Services{m_voices, unowned<const Clock>(AppTime::clock()), unowned(AppTime::scheduler())});
     }

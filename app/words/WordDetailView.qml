@@ -11,7 +11,7 @@ import Quendal
 Rectangle {
     id: root
 
-    property WordsStores stores: WordsStores {}
+    required property WordsStores stores
     required property string word
     property NavigationStack stack: null
     property ThemePalette colors: Theme.colors
@@ -31,7 +31,6 @@ Rectangle {
         word: root.word
         onClosed: if (root.stack) root.stack.popTo(root)
     }
-    Component.onCompleted: root.stores.takeAppStores()
     Component.onDestruction: detail.disappear()
     onVisibleChanged: if (!visible) detail.disappear()
 

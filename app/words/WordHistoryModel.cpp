@@ -7,7 +7,7 @@
 
 #include "app/audio/AudioFile.h"
 #include "app/audio/AudioPlayer.h"
-#include "app/audio/QtAudioOutput.h"
+#include "app/audio/AudioDevices.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/stores/OwnWordRemoval.h"
 #include "app/foundation/stores/RecordingStore.h"
@@ -146,8 +146,8 @@ void WordHistoryModel::setConfirmingRemoval(bool confirming)
 AudioPlayer &WordHistoryModel::ensurePlayer()
 {
     if (!m_player) {
-        if (!m_output)
-            m_output = std::make_shared<QtAudioOutput>();
+        if (!m_output && m_stores && m_stores->devices())
+            m_output = m_stores->devices()->output();
         m_player = std::make_unique<AudioPlayer>(m_output, AppTime::scheduler());
         connect(m_player.get(), &AudioPlayer::isPlayingChanged, this, &WordHistoryModel::playingChanged);
     }
@@ -166,6 +166,9 @@ void WordHistoryModel::setPlayingId(const QString &id)
 
 void WordHistoryModel::play(const SavedRecording &recording)
 {
+    // Nothing to play on (previews and tests that give no devices).
+    if (!m_output && !(m_stores && m_stores->devices()))
+        return;
     AudioPlayer &player = ensurePlayer();
     player.stop();
     const RecordingStore *store = m_stores ? m_stores->recordings() : nullptr;

@@ -8,11 +8,11 @@ import Quendal
 // "Then and now", and the takes with play/stop, date, verdict and length; swiping a take away
 // deletes it. The player stops when the view goes out of sight.
 //
-//   stack.push(historyPage, { text: "Tisch" })   // in a NavigationStack; the stores are the app's
+//   stack.push(historyPage, { stores: stores, text: "Tisch" })   // in a NavigationStack
 Rectangle {
     id: root
 
-    property WordsStores stores: WordsStores {}
+    required property WordsStores stores
     required property string text
     property NavigationStack stack: null
     property ThemePalette colors: Theme.colors
@@ -30,7 +30,6 @@ Rectangle {
         stores: root.stores
         text: root.text
     }
-    Component.onCompleted: root.stores.takeAppStores()
     Component.onDestruction: history.disappear()
     onVisibleChanged: if (!visible) history.disappear()
 

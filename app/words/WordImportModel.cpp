@@ -12,8 +12,7 @@
 #include "app/foundation/stores/FreshId.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/time/AppTime.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/QuendalApp.h"
+#include "app/words/WordsEnvironment.h"
 #include "app/words/ChatHandOff.h"
 #include "app/words/OwnWordForm.h"
 #include "app/words/WordImportPrompt.h"
@@ -59,14 +58,13 @@ WordImportModel::WordImportModel(QObject *parent)
 
 WordImportModel::~WordImportModel() = default;
 
-void WordImportModel::open()
+void WordImportModel::open(WordsEnvironment *env)
 {
     Setup setup;
-    if (QuendalApp *app = QuendalApp::instance(); app && app->services()) {
-        const auto &services = app->services();
-        setup.vocabulary = services->vocabulary().get();
-        setup.wordList = services->wordList().get();
-        setup.customRoads = services->customRoads().get();
+    if (env) {
+        setup.vocabulary = env->stores()->vocabulary();
+        setup.wordList = env->stores()->wordList();
+        setup.customRoads = &env->customRoads();
     }
     open(std::move(setup));
 }

@@ -5,7 +5,7 @@
 // words, optionally with a sound road of them.
 //
 //   WordImportModel { id: model }
-//   Component.onCompleted: model.open()
+//   Component.onCompleted: model.open(env)
 //
 // The three choices that outlive the sheet are settings: "importLevel" (until chosen, the
 // learner's level), "importCount", "importChat" (the last chat opened).
@@ -21,6 +21,7 @@
 
 #include "app/foundation/lists/RecordListModel.h"
 #include "core/wordimport/WordImport.h"
+#include "app/words/WordsEnvironment.h"
 
 namespace quendal {
 
@@ -86,8 +87,8 @@ public:
     explicit WordImportModel(QObject *parent = nullptr);
     ~WordImportModel() override;
 
-    // From QML: the app's stores.
-    Q_INVOKABLE void open();
+    // From QML: the stores of the tab's environment.
+    Q_INVOKABLE void open(quendal::WordsEnvironment *env);
     void open(Setup setup);
 
     QString source() const { return m_ownWords ? QStringLiteral("own") : QStringLiteral("topic"); }

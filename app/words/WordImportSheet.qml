@@ -6,11 +6,13 @@ import Quendal
 // the words (a tap leaves one out) and add them as own words, optionally with a sound road.
 // Pasted text is shown as plain text only. The host closes the sheet on closed().
 //
-//   WordImportSheet { onClosed: (saved) => stack.pop() }      // the Words tab's "Create with AI"
+//   WordImportSheet { env: env; onClosed: (saved) => stack.pop() }      // the Words tab's "Create with AI"
 Rectangle {
     id: root
     objectName: "import"
 
+    // The tab's environment the sheet's own model opens over.
+    property WordsEnvironment env: null
     // An opened model to show instead of the sheet's own (previews and tests).
     property WordImportModel model: null
     readonly property WordImportModel form: model ? model : ownModel
@@ -48,7 +50,7 @@ Rectangle {
     }
 
     WordImportModel { id: ownModel }
-    Component.onCompleted: if (!root.model) ownModel.open()
+    Component.onCompleted: if (!root.model) ownModel.open(root.env)
 
     Connections {
         target: root.form

@@ -1,12 +1,12 @@
 #include "app/words/WordsStores.h"
 
+#include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/package/ModelStore.h"
 #include "app/package/Readiness.h"
-#include "app/shell/QuendalApp.h"
 
 namespace quendal {
 
@@ -17,6 +17,7 @@ LearningStore *WordsStores::learning() const { return m_learning; }
 WordListStore *WordsStores::wordList() const { return m_wordList; }
 RecordingStore *WordsStores::recordings() const { return m_recordings; }
 ModelStore *WordsStores::models() const { return m_models; }
+ReferenceLibrary *WordsStores::references() const { return m_references; }
 
 template <typename T> void WordsStores::replace(QPointer<T> &member, T *store)
 {
@@ -37,26 +38,7 @@ void WordsStores::setWordList(WordListStore *store) { replace(m_wordList, store)
 void WordsStores::setRecordings(RecordingStore *store) { replace(m_recordings, store); }
 void WordsStores::setModels(ModelStore *store) { replace(m_models, store); }
 void WordsStores::setReadiness(Readiness *readiness) { replace(m_readiness, readiness); }
-
-void WordsStores::takeAppStores()
-{
-    const QuendalApp *app = QuendalApp::instance();
-    if (!app || !app->services())
-        return;
-    const AppServices &services = *app->services();
-    if (!m_vocabulary)
-        setVocabulary(services.vocabulary().get());
-    if (!m_learning)
-        setLearning(services.learning().get());
-    if (!m_wordList)
-        setWordList(services.wordList().get());
-    if (!m_recordings)
-        setRecordings(services.store().get());
-    if (!m_models)
-        setModels(services.models().get());
-    if (!m_readiness)
-        setReadiness(services.readiness().get());
-}
+void WordsStores::setReferences(ReferenceLibrary *references) { replace(m_references, references); }
 
 QObject *WordsStores::vocabularyObject() const { return m_vocabulary; }
 void WordsStores::setVocabularyObject(QObject *o) { setVocabulary(qobject_cast<VocabularyStore *>(o)); }

@@ -1,11 +1,7 @@
 #pragma once
 // The stores the Words screens read and change, in one object a screen hands on to the pages it
-// pushes. A screen made without them (the root view makes the tab with no arguments) takes the
-// running app's with takeAppStores(); tests set their own. Every change is announced by one
-// signal. UI thread only.
-//
-//   property WordsStores stores: WordsStores {}
-//   Component.onCompleted: stores.takeAppStores()
+// pushes. The app's is its Words environment's, filled by the service container; tests set their
+// own. Every change is announced by one signal. UI thread only.
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -14,7 +10,9 @@
 
 namespace quendal {
 
+class AudioDevices;
 class LearningStore;
+class ReferenceLibrary;
 class ModelStore;
 class RecordingStore;
 class VocabularyStore;
@@ -41,6 +39,10 @@ public:
     RecordingStore *recordings() const;
     ModelStore *models() const;
     Readiness *readiness() const { return m_readiness; }
+    // The devices the pages play and speak with, and the package's recorded words; the
+    // environment's. None: nothing plays (previews and tests that give none).
+    AudioDevices *devices() const { return m_devices; }
+    ReferenceLibrary *references() const;
 
     void setVocabulary(VocabularyStore *store);
     void setLearning(LearningStore *store);
@@ -48,9 +50,8 @@ public:
     void setRecordings(RecordingStore *store);
     void setModels(ModelStore *store);
     void setReadiness(Readiness *readiness);
-
-    // Fills every store not set yet from the running app's service container; nothing without one.
-    Q_INVOKABLE void takeAppStores();
+    void setDevices(AudioDevices *devices) { m_devices = devices; }
+    void setReferences(ReferenceLibrary *references);
 
 signals:
     void storesChanged();
@@ -74,6 +75,8 @@ private:
     QPointer<RecordingStore> m_recordings;
     QPointer<ModelStore> m_models;
     QPointer<Readiness> m_readiness;
+    AudioDevices *m_devices = nullptr;
+    QPointer<ReferenceLibrary> m_references;
 };
 
 } // namespace quendal

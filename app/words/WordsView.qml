@@ -17,12 +17,15 @@ import Quendal
 //                                 until their screen is built)
 //   lessonRequested(lessonId)     a lesson tapped in a world of "Topics & lessons"
 //
-// The root view makes it with no arguments: the stores are the running app's.
+// The root view hands it the service container's environment:
+//
+//   WordsView { env: environments.words }
 Rectangle {
     id: root
     objectName: "tab.words"
 
-    property WordsStores stores: WordsStores {}
+    required property WordsEnvironment env
+    readonly property WordsStores stores: env.stores
     property ThemePalette colors: Theme.colors
     readonly property WordsViewModel model: words
     // The navigation stack while the gate is open; null otherwise.
@@ -69,10 +72,10 @@ Rectangle {
     WordsViewModel {
         id: words
         stores: root.stores
+        env: root.env
         onAddWordRequested: root.addWordRequested()
         onCreateWithAiRequested: root.createWithAiRequested()
     }
-    Component.onCompleted: root.stores.takeAppStores()
 
     Component {
         id: detailPage
@@ -172,6 +175,7 @@ Rectangle {
     Component {
         id: wordSheet
         OwnWordSheet {
+            env: root.env
             existingText: root.sheetWord
             colors: root.colors
             onClosed: root.sheet = ""
@@ -182,6 +186,7 @@ Rectangle {
     Component {
         id: importSheet
         WordImportSheet {
+            env: root.env
             colors: root.colors
             onClosed: saved => {
                 if (saved)

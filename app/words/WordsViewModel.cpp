@@ -12,9 +12,6 @@
 namespace quendal {
 namespace {
 
-// Looked at once per process, on the tab's first appearance; set before the key is read.
-bool g_didApplyLaunchSheet = false;
-
 const QList<QByteArray> kRowRoles{"word", "meaning", "reviewed", "box", "due"};
 
 const LearningStore::Words &noStates()
@@ -37,6 +34,15 @@ WordsViewModel::WordsViewModel(QObject *parent)
 }
 
 WordsViewModel::~WordsViewModel() = default;
+
+void WordsViewModel::setEnvironment(WordsEnvironment *environment)
+{
+    if (m_environment == environment)
+        return;
+    m_environment = environment;
+    m_launch = environment ? &environment->launch() : nullptr;
+    emit storesChanged();
+}
 
 void WordsViewModel::setStores(WordsStores *stores)
 {
@@ -230,18 +236,16 @@ QStringList WordsViewModel::ownPracticeWords() const
 void WordsViewModel::appear()
 {
     refresh();
-    if (g_didApplyLaunchSheet)
+    // Looked at once per run, on the tab's first appearance; marked before the key is read.
+    LaunchHooks &launch = m_launch ? *m_launch : m_ownLaunch;
+    if (launch.wordsSheetApplied)
         return;
-    g_didApplyLaunchSheet = true;
+    launch.wordsSheetApplied = true;
     const std::optional<QString> sheet = AppSettings::string(QLatin1String(kLaunchSheetKey));
     if (sheet == QLatin1String("import"))
         emit createWithAiRequested();
     else if (sheet == QLatin1String("add"))
         emit addWordRequested();
 }
-
-bool WordsViewModel::didApplyLaunchSheet() { return g_didApplyLaunchSheet; }
-
-void WordsViewModel::resetLaunchSheetForTesting() { g_didApplyLaunchSheet = false; }
 
 } // namespace quendal

@@ -5,12 +5,15 @@
 // the stores whenever one of them changes; the tab itself stores nothing. WordsView.qml lays it
 // out. UI thread only.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/foundation/settings/LaunchHooks.h"
+#include "app/words/WordsEnvironment.h"
 #include "app/words/WordsFilter.h"
 #include "app/words/WordsListing.h"
 #include "app/words/WordsStoresFollower.h"
@@ -21,6 +24,9 @@ class WordsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(quendal::WordsStores *stores READ stores WRITE setStores NOTIFY storesChanged FINAL)
+    // The tab's environment, for the launch keys of this run; without one the model remembers them
+    // itself.
+    Q_PROPERTY(quendal::WordsEnvironment *env READ environment WRITE setEnvironment NOTIFY storesChanged FINAL)
 
     // "all", "due", "learning", "mastered" or "mine"; another text is refused.
     Q_PROPERTY(QString filter READ filterText WRITE setFilterText NOTIFY filterChanged FINAL)
@@ -99,13 +105,14 @@ public:
     Q_INVOKABLE void importSaved();
     // Derives everything again (the list comes back on screen: due dates may have passed).
     Q_INVOKABLE void refresh();
-    // The list comes on screen: the first time in the process, the setting "QuendalSheet" asks for
+    // The list comes on screen: the first time in the run, the setting "QuendalSheet" asks for
     // the add sheet ("add") or the import sheet ("import").
     Q_INVOKABLE void appear();
 
-    // Whether the launch setting was looked at in this process; tests put it back.
-    static bool didApplyLaunchSheet();
-    static void resetLaunchSheetForTesting();
+    WordsEnvironment *environment() const { return m_environment; }
+    void setEnvironment(WordsEnvironment *environment);
+    // The launch keys of the run (tests give their own); null: the model's own.
+    void setLaunchHooks(LaunchHooks *hooks) { m_launch = hooks; }
 
 signals:
     void storesChanged();
@@ -120,6 +127,9 @@ private:
     QVariantMap row(const QString &word, Instant now) const;
 
     WordsStoresFollower m_stores{this, [this] { follow(); }};
+    QPointer<WordsEnvironment> m_environment;
+    LaunchHooks *m_launch = nullptr;
+    LaunchHooks m_ownLaunch;
     WordsFilter m_filter = WordsFilter::all;
     QString m_search;
     WordsListing::Stats m_stats;

@@ -98,8 +98,7 @@ void Journey::TearDown()
 
 const Lexicon &Journey::lexicon() const
 {
-    SpeechModels *models = app->services() && app->services()->models() ? speechModelsOf(*app->services()->models())
-                                                                          : nullptr;
+    SpeechModels *models = app->services() ? app->services()->package().speech : nullptr;
     const auto lexicon = models ? models->lexicon() : nullptr;
     if (!lexicon)
         throw std::runtime_error("the package's lexicon is not loaded");

@@ -21,6 +21,7 @@ Window {
             height: root.height
             models: QuendalApp.models
             readiness: QuendalApp.readiness
+            words: QuendalApp.words
             onContentArrived: QuendalApp.rebuildServices()
             onPackageCheckEnded: QuendalApp.packageCheckEnded()
         }

@@ -5,13 +5,15 @@ import Quendal
 // The five tabs over the service container's stores, the first-run welcome on top of them, and
 // the package kept moving (see RootViewModel). A tab's content is made the first time it is chosen.
 //
-//   RootView { models: app.models; readiness: app.readiness; onContentArrived: app.rebuildServices() }
+//   RootView { models: app.models; readiness: app.readiness; words: app.words; onContentArrived: app.rebuildServices() }
 Rectangle {
     id: view
     objectName: "rootView"
 
     required property QtObject models
     required property Readiness readiness
+    // The Words, Progress and Speak tabs' environment.
+    required property WordsEnvironment words
     property ThemePalette colors: Theme.colors
     readonly property RootViewModel model: root
 
@@ -35,9 +37,9 @@ Rectangle {
 
     Component { id: wayContent; WayTabView {} }
     Component { id: playContent; PlayTabView {} }
-    Component { id: practiceContent; SpeakTabView {} }
-    Component { id: wordsContent; WordsView {} }
-    Component { id: progressContent; ProgressTabView {} }
+    Component { id: practiceContent; SpeakTabView { stores: view.words.stores } }
+    Component { id: wordsContent; WordsView { env: view.words } }
+    Component { id: progressContent; ProgressTabView { env: view.words } }
     readonly property var contents: ({
         way: wayContent, play: playContent, practice: practiceContent, words: wordsContent, progress: progressContent
     })

@@ -9,6 +9,7 @@
 #include "app/package/PackageFolder.h"
 #include "app/practice/DrillViewModel.h"
 #include "app/shell/PackageMachinery.h"
+#include "app/shell/SystemAudioDevices.h"
 #include "support/FakePhonemeModel.h"
 #include "tests/support/TempAppEnvironment.h"
 
@@ -24,19 +25,19 @@ TEST(DrillModels, TheAppDrillChecksWithThePackageStoresSpeechModels)
     const PackageFolder folder(env.path(QStringLiteral("Models")));
     const auto withRuntime = makeModelStore(LearnLanguage::de, folder, std::make_shared<FakeModelRuntime>(), network);
     const auto withoutRuntime = makeModelStore(LearnLanguage::de, folder, nullptr, network);
-    ASSERT_NE(speechModelsOf(*withRuntime), nullptr);
+    ASSERT_NE(withRuntime.speech, nullptr);
 
     DrillViewModel drill;
-    const DrillViewModel::Setup setup = drill.appSetup(withRuntime.get());
-    EXPECT_EQ(setup.session.models, speechModelsOf(*withRuntime));
-    EXPECT_EQ(setup.session.library, withRuntime->findChild<ReferenceLibrary *>());
+    const DrillViewModel::Setup setup = drill.appSetup(withRuntime, SystemAudioDevices::shared());
+    EXPECT_EQ(setup.session.models, withRuntime.speech);
+    EXPECT_EQ(setup.session.library, withRuntime.store->findChild<ReferenceLibrary *>());
     EXPECT_NE(setup.session.library, nullptr);
     EXPECT_TRUE(setup.session.assess);
     EXPECT_NE(setup.session.recorder, nullptr);
     EXPECT_NE(setup.session.speaker, nullptr);
 
-    EXPECT_EQ(drill.appSetup(withoutRuntime.get()).session.models, nullptr);
-    EXPECT_EQ(drill.appSetup(nullptr).session.models, nullptr);
+    EXPECT_EQ(drill.appSetup(withoutRuntime, SystemAudioDevices::shared()).session.models, nullptr);
+    EXPECT_EQ(drill.appSetup(SpeechPackage{}, SystemAudioDevices::shared()).session.models, nullptr);
 }
 
 } // namespace

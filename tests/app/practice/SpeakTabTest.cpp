@@ -15,6 +15,7 @@
 #include "app/practice/PracticeViewModel.h"
 #include "app/practice/SoundTopicModel.h"
 #include "app/speech/SpeechSettings.h"
+#include "app/words/WordsStores.h"
 #include "support/OffscreenView.h"
 #include "tests/app/practice/DrillRig.h"
 #include "tests/app/practice/FakePracticeAudio.h"
@@ -32,6 +33,13 @@ QQuickItem *topPage(QQuickItem *tab)
     return stack ? stack->property("topPage").value<QQuickItem *>() : nullptr;
 }
 
+// The tab over empty stores; kept to the end of the process (a QObject outlives no application).
+QVariantMap noStores()
+{
+    static auto *stores = new WordsStores;
+    return {{"stores", QVariant::fromValue<QObject *>(stores)}};
+}
+
 int depth(QQuickItem *tab) { return tab->property("stack").value<QQuickItem *>()->property("depth").toInt(); }
 
 void click(QQuickItem *item)
@@ -46,7 +54,7 @@ TEST(SpeakTab, TheSoundsCardPushesTopicsATopicAndItsPracticeAndBackEndsTheSessio
 {
     TempAppEnvironment env;
     OffscreenView screen{QStringLiteral("speak")};
-    QQuickItem *tab = screen.show("SpeakTabView");
+    QQuickItem *tab = screen.show("SpeakTabView", noStores());
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(depth(tab), 0);
     EXPECT_FALSE(screen.item("speak.stack.bar")->isVisible()) << "the practice screen has its own heading";
@@ -92,7 +100,7 @@ TEST(SpeakTab, CardsWithoutTheirScreenYetShowThemAsComing)
 {
     TempAppEnvironment env;
     OffscreenView screen{QStringLiteral("speak")};
-    QQuickItem *tab = screen.show("SpeakTabView");
+    QQuickItem *tab = screen.show("SpeakTabView", noStores());
     ASSERT_NE(tab, nullptr);
     for (const auto &[card, title] : {std::pair{"speak.road", "Sound road"}, std::pair{"speak.free", "Free Speech"},
                                       std::pair{"speak.spelling", "Spelling"}}) {
@@ -111,7 +119,7 @@ TEST(SpeakTab, TheTopicLaunchHookOpensItsTopic)
     TempAppEnvironment env;
     AppSettings::setValue(QStringLiteral("QuendalTopic"), QStringLiteral("u-ue"));
     OffscreenView screen{QStringLiteral("speak")};
-    QQuickItem *tab = screen.show("SpeakTabView");
+    QQuickItem *tab = screen.show("SpeakTabView", noStores());
     AppSettings::remove(QStringLiteral("QuendalTopic"));
     ASSERT_NE(tab, nullptr);
     ASSERT_EQ(depth(tab), 1);
@@ -130,7 +138,7 @@ TEST(SpeakTab, TheDrillButtonPresentsTheDrillOverThePracticeScreen)
     words[0].phones = tanteTake();
 
     OffscreenView screen{QStringLiteral("speak")};
-    QQuickItem *tab = screen.show("SpeakTabView");
+    QQuickItem *tab = screen.show("SpeakTabView", noStores());
     ASSERT_NE(tab, nullptr);
     auto *practice = modelOf<PracticeViewModel>(tab->property("practice").value<QQuickItem *>());
     ASSERT_NE(practice, nullptr);
@@ -170,7 +178,7 @@ TEST(SpeakTab, TheGearOpensTheSettingsSheet)
 {
     TempAppEnvironment env;
     OffscreenView screen{QStringLiteral("speak")};
-    QQuickItem *tab = screen.show("SpeakTabView");
+    QQuickItem *tab = screen.show("SpeakTabView", noStores());
     ASSERT_NE(tab, nullptr);
     EXPECT_FALSE(screen.item("speak.settings")->property("active").toBool());
     QMetaObject::invokeMethod(tab->property("practice").value<QQuickItem *>(), "openVoiceSettings");

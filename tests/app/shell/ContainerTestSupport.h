@@ -40,7 +40,7 @@ public:
             services.scheduler = scheduler;
             services.downloader = downloader.get();
             services.network = &network;
-            return std::make_shared<ModelStore>(LearnLanguage::current(), services);
+            return SpeechPackage{std::make_shared<ModelStore>(LearnLanguage::current(), services)};
         };
         makers.network = [this]() -> NetworkMonitor & { return network; };
         record(makers.recordingStore, "RecordingStore");
@@ -67,7 +67,7 @@ public:
     std::vector<std::string> order;
 
 private:
-    template <class T, class... Args> void record(std::function<std::shared_ptr<T>(Args...)> &maker, std::string name)
+    template <class T, class... Args> void record(std::function<T(Args...)> &maker, std::string name)
     {
         maker = [this, real = maker, name](Args... args) {
             order.push_back(name);

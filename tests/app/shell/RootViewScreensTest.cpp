@@ -13,6 +13,7 @@
 #include "support/FakeTranscriber.h"
 #include "support/OffscreenView.h"
 #include "tests/app/package/ModelStoreTestSupport.h"
+#include "tests/app/words/WordsEnvironmentRig.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -26,6 +27,7 @@ protected:
         ModelStoreFixture::SetUp();
         store = makeStore();
         readiness = std::make_unique<Readiness>(*store, network, speech, LearnLanguage::de);
+        words = std::make_unique<WordsEnvironmentRig>(env);
     }
 
     // Shows the root view and waits until its package check has ended (the host serves no
@@ -33,7 +35,8 @@ protected:
     QQuickItem *showRoot()
     {
         QQuickItem *view = screen.show("RootView", {{"models", QVariant::fromValue<QObject *>(store.get())},
-                                                     {"readiness", QVariant::fromValue(readiness.get())}});
+                                                     {"readiness", QVariant::fromValue(readiness.get())},
+                                                     {"words", QVariant::fromValue(words->environment.get())}});
         if (view) {
             EXPECT_TRUE(waitUntil([&] { return !store->state().is(ModelStore::State::Case::checking); }));
         }
@@ -56,6 +59,7 @@ protected:
     FakeTranscriber speech;
     std::unique_ptr<ModelStore> store;
     std::unique_ptr<Readiness> readiness;
+    std::unique_ptr<WordsEnvironmentRig> words;
     OffscreenView screen{"shell"};
 };
 

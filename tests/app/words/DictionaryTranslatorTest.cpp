@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "DictionaryFixture.h"
+#include "app/shell/SystemAudioDevices.h"
 #include "app/words/DictionaryTranslator.h"
 #include "core/dictionary/DictzipLayout.h"
 #include "core/vocabulary/Vocabulary.h"
@@ -195,7 +196,8 @@ TEST(DictionaryTranslator, InstalledGermanEnglishDictionary)
     EXPECT_EQ(rig.translate(translator, "haus", "en"), "house");
     EXPECT_TRUE(rig.dictionaryLogLines().isEmpty());
 
-    // The platform's translator is this one.
-    EXPECT_EQ(rig.availability(*Translator::system(), "de", "en"), Translator::Availability::installed);
-    EXPECT_EQ(rig.translate(*Translator::system(), "Tisch", "en"), "table");
+    // The application's devices hand out this one.
+    const auto system = SystemAudioDevices::shared().translator();
+    EXPECT_EQ(rig.availability(*system, "de", "en"), Translator::Availability::installed);
+    EXPECT_EQ(rig.translate(*system, "Tisch", "en"), "table");
 }

@@ -10,6 +10,7 @@
 #include "support/BuiltInContent.h"
 #include "support/NextFrame.h"
 #include "support/OffscreenView.h"
+#include "tests/app/words/WordsEnvironmentRig.h"
 #include "tests/app/words/WordsTestSupport.h"
 
 using namespace quendal;
@@ -28,8 +29,11 @@ TEST(LongestContentScreens, TheLongestWordsListAndOpenWhole)
     ASSERT_TRUE(rig.loaded);
     for (const QString &word : words)
         rig.review(word.toLower().toStdString(), 2, -1);
+    // Made before the screen: it outlives the view.
+    WordsEnvironmentRig environment(rig.env, *rig.vocabulary, *rig.learning, *rig.wordList, *rig.recordings);
     OffscreenView screen{"words"};
-    ASSERT_NE(screen.show("WordsView", {{"stores", QVariant::fromValue<QObject *>(&rig.stores)}}), nullptr);
+    ASSERT_NE(screen.show("WordsView", {{"env", QVariant::fromValue<QObject *>(environment.environment.get())}}),
+              nullptr);
     ASSERT_TRUE(waitForFrame(screen.window));
     screen.grabBoth("words-longest-ru");
 

@@ -16,6 +16,7 @@ namespace {
 std::unique_ptr<ProgressTabModel> modelOver(ProgressStores &stores)
 {
     auto model = std::make_unique<ProgressTabModel>();
+    model->setLaunchHooks(&stores.launch);
     model->setVocabulary(stores.vocabulary.get());
     model->setLearning(stores.learning.get());
     model->setWordProgress(stores.wordProgress.get());
@@ -244,7 +245,7 @@ TEST(ProgressTabModel, TheSheetHookOpensTheSettingsOncePerProcess)
         bool opens;
     };
     for (const Case c : {Case{nullptr, false}, Case{"other", false}, Case{"Settings", false}, Case{"settings", true}}) {
-        ProgressTabModel::resetSheetHookForTesting();
+        stores.launch = {};
         if (c.hook)
             AppSettings::setValue(QString::fromLatin1(ProgressTabModel::kSheetHookKey), QString::fromLatin1(c.hook));
         else
@@ -256,7 +257,7 @@ TEST(ProgressTabModel, TheSheetHookOpensTheSettingsOncePerProcess)
     // The sheet was shown: closing it and coming back, or a new tab, does not bring it again.
     auto first = modelOver(stores);
     EXPECT_FALSE(first->showVoiceSettings()) << "the last case above used the hook";
-    ProgressTabModel::resetSheetHookForTesting();
+    stores.launch = {};
     auto tab = modelOver(stores);
     ASSERT_TRUE(tab->showVoiceSettings());
     QSignalSpy shown(tab.get(), &ProgressTabModel::showVoiceSettingsChanged);

@@ -25,7 +25,9 @@ namespace {
 
 QVariantMap storesOf(ProgressStores &stores, ErrorCenter &errors)
 {
-    return {{"vocabulary", QVariant::fromValue<QObject *>(stores.vocabulary.get())},
+    // No environment: the tab reads the stores given.
+    return {{"env", QVariant::fromValue<QObject *>(nullptr)},
+            {"vocabulary", QVariant::fromValue<QObject *>(stores.vocabulary.get())},
             {"learning", QVariant::fromValue<QObject *>(stores.learning.get())},
             {"wordProgress", QVariant::fromValue<QObject *>(stores.wordProgress.get())},
             {"errors", QVariant::fromValue<QObject *>(&errors)}};
@@ -180,7 +182,6 @@ protected:
         recordings = std::make_unique<RecordingStore>(env.stores());
         learning = std::make_unique<LearningStore>(env.stores());
         wordProgress = std::make_unique<WordProgressStore>(env.stores());
-        ProgressTabModel::resetSheetHookForTesting();
     }
 
     FakeTranscriber speech;
@@ -197,7 +198,8 @@ protected:
 TEST_F(ProgressSheet, TheLaunchHookAndTheGearOpenTheSettingsSheet)
 {
     AppSettings::setValue(QString::fromLatin1(ProgressTabModel::kSheetHookKey), QStringLiteral("settings"));
-    QQuickItem *view = screen.show("ProgressTabView", {{"learning", QVariant::fromValue<QObject *>(learning.get())},
+    QQuickItem *view = screen.show("ProgressTabView", {{"env", QVariant::fromValue<QObject *>(nullptr)},
+                                                       {"learning", QVariant::fromValue<QObject *>(learning.get())},
                                                        {"wordProgress", QVariant::fromValue<QObject *>(wordProgress.get())}});
     ASSERT_NE(view, nullptr);
     auto *model = view->property("model").value<ProgressTabModel *>();

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/settings/LaunchHooks.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/stores/WordProgressStore.h"
 #include "app/words/ProgressTabModel.h"
@@ -62,7 +63,6 @@ public:
         }
         learning = std::make_unique<LearningStore>(env.stores());
         wordProgress = std::make_unique<WordProgressStore>(env.stores());
-        ProgressTabModel::resetSheetHookForTesting();
     }
     ~ProgressStores() { QLocale::setDefault(QLocale::c()); }
 
@@ -91,6 +91,8 @@ public:
     std::unique_ptr<VocabularyStore> vocabulary;
     std::unique_ptr<LearningStore> learning;
     std::unique_ptr<WordProgressStore> wordProgress;
+    // The launch keys of one run.
+    LaunchHooks launch;
     bool loaded = false;
 };
 

@@ -17,6 +17,7 @@
 #include "app/words/WordsViewModel.h"
 #include "support/LayoutChecks.h"
 #include "support/OffscreenView.h"
+#include "tests/app/words/WordsEnvironmentRig.h"
 #include "tests/app/words/WordsTestSupport.h"
 
 using namespace quendal;
@@ -35,14 +36,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(rig.loaded);
-        WordsViewModel::resetLaunchSheetForTesting();
     }
-    void TearDown() override { WordsViewModel::resetLaunchSheetForTesting(); }
 
     QVariantMap withStores(QVariantMap properties = {})
     {
         properties.insert("stores", QVariant::fromValue<QObject *>(&rig.stores));
         return properties;
+    }
+    // A tab over the rig's stores.
+    QVariantMap withEnvironment()
+    {
+        return {{"env", QVariant::fromValue<QObject *>(environment.environment.get())}};
     }
 
     // A list lays out its new rows at the next frame: wait for the item to be made.
@@ -75,6 +79,7 @@ protected:
     }
 
     WordsRig rig;
+    WordsEnvironmentRig environment{rig.env, *rig.vocabulary, *rig.learning, *rig.wordList, *rig.recordings};
     OffscreenView screen{"words"};
 };
 
@@ -83,7 +88,7 @@ TEST_F(WordsScreens, TheTabOpensAtItsSearchFieldWithEveryTextWholeOnTheNarrowest
     rig.review("tisch", 2, -1);
     rig.own({"Zug", "Rathaus"});
     screen.resize(QSize(360, 760));
-    QQuickItem *view = screen.show("WordsView", withStores());
+    QQuickItem *view = screen.show("WordsView", withEnvironment());
     ASSERT_NE(view, nullptr);
     QQuickItem *search = itemNamed("words.search");
     QQuickItem *list = itemNamed("words.list");
@@ -103,7 +108,7 @@ TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
     rig.own({"Zug", "Rathaus"});
     rig.takes("Tisch", {1.0, 0.6});
 
-    QQuickItem *view = screen.show("WordsView", withStores());
+    QQuickItem *view = screen.show("WordsView", withEnvironment());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->objectName(), "tab.words");
     EXPECT_EQ(screen.item("words.tile.due")->property("value").toInt(), 1);
@@ -194,7 +199,7 @@ TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
 TEST_F(WordsScreens, AnOwnWordsPageEditsAndDeletesIt)
 {
     rig.own({"Katze"});
-    QQuickItem *view = screen.show("WordsView", withStores());
+    QQuickItem *view = screen.show("WordsView", withEnvironment());
     ASSERT_NE(view, nullptr);
     ASSERT_NE(screen.item("words.row.katze"), nullptr);
     EXPECT_TRUE(screen.item("wordRow.new")->isVisible()) << "not in review: \"new\"";
@@ -284,7 +289,7 @@ TEST_F(WordsScreens, RemovingAnOwnWordWithDetailsAsksFirst)
 TEST_F(WordsScreens, AddEditAndImportOpenTheirSheetsOverTheTab)
 {
     rig.own({"Katze"});
-    QQuickItem *view = screen.show("WordsView", withStores());
+    QQuickItem *view = screen.show("WordsView", withEnvironment());
     ASSERT_NE(view, nullptr);
     auto *model = view->property("model").value<WordsViewModel *>();
     ASSERT_NE(model, nullptr);
@@ -327,7 +332,7 @@ TEST_F(WordsScreens, AddEditAndImportOpenTheirSheetsOverTheTab)
 TEST_F(WordsScreens, LessonsAndPracticeArePushedOntoTheTabsStack)
 {
     rig.own({"Zug", "Rathaus"});
-    QQuickItem *view = screen.show("WordsView", withStores());
+    QQuickItem *view = screen.show("WordsView", withEnvironment());
     ASSERT_NE(view, nullptr);
 
     // The own words' lesson is handed the lesson itself and leaves when it finishes. (With no
@@ -373,7 +378,8 @@ TEST_F(WordsScreens, LessonsAndPracticeArePushedOntoTheTabsStack)
 TEST_F(WordsScreens, ProgressPushesAllRecordingsAndAWordsHistoryAndPractice)
 {
     rig.takes("Tisch", {1.0, 0.6});
-    QQuickItem *view = screen.show("ProgressTabView", {{"vocabulary", QVariant::fromValue<QObject *>(rig.vocabulary.get())},
+    QQuickItem *view = screen.show("ProgressTabView", {{"env", QVariant::fromValue<QObject *>(nullptr)},
+                                                       {"vocabulary", QVariant::fromValue<QObject *>(rig.vocabulary.get())},
                                                        {"learning", QVariant::fromValue<QObject *>(rig.learning.get())}});
     ASSERT_NE(view, nullptr);
     view->property("model").value<ProgressTabModel *>()->setSettingsServices(rig.recordings.get(), nullptr, nullptr);

@@ -156,9 +156,11 @@ TEST_F(WordsViewModelTest, LaunchSheetOpensOnceAndImportShowsTheOwnWords)
         int adds, imports;
     };
     for (const Case c : {Case{"add", 1, 0}, Case{"import", 0, 1}, Case{"other", 0, 0}}) {
-        WordsViewModel::resetLaunchSheetForTesting();
+        LaunchHooks launch;
         AppSettings::setValue(WordsViewModel::kLaunchSheetKey, c.setting);
         WordsViewModel first, rebuilt;
+        first.setLaunchHooks(&launch);
+        rebuilt.setLaunchHooks(&launch);
         QSignalSpy adds(&first, &WordsViewModel::addWordRequested), imports(&first, &WordsViewModel::createWithAiRequested);
         QSignalSpy laterAdds(&rebuilt, &WordsViewModel::addWordRequested);
         first.appear();
@@ -167,9 +169,8 @@ TEST_F(WordsViewModelTest, LaunchSheetOpensOnceAndImportShowsTheOwnWords)
         EXPECT_EQ(adds.count(), c.adds) << c.setting;
         EXPECT_EQ(imports.count(), c.imports) << c.setting;
         EXPECT_EQ(laterAdds.count(), 0) << "a rebuilt tab never looks again";
-        EXPECT_TRUE(WordsViewModel::didApplyLaunchSheet());
+        EXPECT_TRUE(launch.wordsSheetApplied);
     }
-    WordsViewModel::resetLaunchSheetForTesting();
 
     QSignalSpy filterChanged(&model, &WordsViewModel::filterChanged);
     model.importSaved();

@@ -35,14 +35,9 @@ protected:
 
     std::unique_ptr<RaceGame> makeRound(RaceOnline online)
     {
-        RaceGame::Services s;
-        s.clock = env.sharedTime();
-        s.scheduler = env.sharedTime();
-        s.scene = scene;
-        s.audio = std::make_shared<test::FakeRaceAudio>();
-        s.languageSuffix = "";
-        s.errors = &errors;
-        return std::make_unique<RaceGame>(*client.definition(), std::move(online), std::move(s));
+        return std::make_unique<RaceGame>(
+            *client.definition(), std::move(online),
+            test::raceServices(env.sharedTime(), scene, std::make_shared<test::FakeRaceAudio>(), errors));
     }
 
     // Runs virtual time until the own car stands at a station (at most 30 s).

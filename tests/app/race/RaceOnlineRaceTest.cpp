@@ -43,14 +43,9 @@ protected:
     {
         const auto online = RaceOnlineLink::of(*learner.client);
         ASSERT_TRUE(online);
-        RaceGame::Services s;
-        s.clock = time;
-        s.scheduler = time;
-        s.scene = learner.scene;
-        s.audio = std::make_shared<test::FakeRaceAudio>();
-        s.languageSuffix = "";
-        s.errors = &errors;
-        learner.round = std::make_unique<RaceGame>(*learner.client->definition(), *online, std::move(s));
+        learner.round = std::make_unique<RaceGame>(
+            *learner.client->definition(), *online,
+            test::raceServices(time, learner.scene, std::make_shared<test::FakeRaceAudio>(), errors));
         RaceOnlineLink::attach(*learner.round, *learner.client);
         learner.round->start();
     }

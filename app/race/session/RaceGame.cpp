@@ -53,7 +53,7 @@ Scheduler::Duration duration(double seconds)
 } // namespace
 
 RaceGame::RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, Services services, QObject *parent)
-    : QObject(parent),
+    : RaceGameLink(parent),
       m_s(std::move(services)),
       m_definition(std::move(definition)),
       m_roundID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),

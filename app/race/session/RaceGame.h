@@ -8,8 +8,9 @@
 //
 // Every wait is a LessonTask sleeping on the injected scheduler and kept in `tasks`; stop()
 // cancels them all, and a cancelled task ends without touching the round. A practice round
-// draws its rivals from the injected seeded generator, so a seed replays it. An online round
-// takes the room's messages through handle() and sync() and hands its own through `send`.
+// draws its rivals from the injected seeded generator, so a seed replays it. An online round is
+// the race client's game: it takes the room's messages through handle() and sync() and hands
+// its own through `send` (joined to the client by RaceOnlineLink).
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/lessons/LessonTask.h"
+#include "app/race/client/RaceGameLink.h"
 #include "app/race/session/RaceAudio.h"
 #include "app/race/session/RaceOnline.h"
 #include "app/race/session/RaceSceneTarget.h"
@@ -39,7 +41,7 @@ namespace quendal {
 
 class ErrorCenter;
 
-class RaceGame : public QObject {
+class RaceGame : public RaceGameLink {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The race screen makes one round at a time.")
@@ -157,8 +159,8 @@ public:
     void celebrate(int place);
 
     // ---- Room events, horn, reactions
-    void handle(const RaceMessage &message);
-    void sync(const std::vector<RacePlayer> &players);
+    void handle(const RaceMessage &message) override;
+    void sync(const std::vector<RacePlayer> &players) override;
     void honk();
     void react(const QString &emoji);
     void checkOvertakes();

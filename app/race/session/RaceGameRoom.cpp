@@ -1,5 +1,7 @@
 // The room's events during a round (others' progress, mistakes, presence, horns, reactions,
 // votes, the host's end and the final results), the own horn and reactions, and overtakes.
+#include <algorithm>
+
 #include "app/foundation/log/Log.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/race/session/RaceGame.h"
@@ -50,9 +52,12 @@ void RaceGame::handle(const RaceMessage &message)
         return;
     if (*message.id == m_selfID) {
         if (message.mistakes && message.crosses) {
-            mutateEngine([&](RaceEngine &e) {
-                e.setCounts(m_selfID, static_cast<int>(*message.mistakes), static_cast<int>(*message.crosses));
-            });
+            // Counts only grow in a round: a late echo of an earlier own message must not take
+            // back the mistakes made since (the next own message would report them lost).
+            const RaceEngine::Racer &me = m_engine.me();
+            const int mistakes = std::max(me.mistakes, static_cast<int>(*message.mistakes));
+            const int crosses = std::max(me.crosses, static_cast<int>(*message.crosses));
+            mutateEngine([&](RaceEngine &e) { e.setCounts(m_selfID, mistakes, crosses); });
         }
         if (message.t == "advance" && message.finished.value_or(false) && message.time)
             mutateEngine([&](RaceEngine &e) { e.remoteFinish(m_selfID, *message.time); });

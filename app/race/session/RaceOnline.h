@@ -2,8 +2,7 @@
 // The link of a race round to a server room, as the lobby or matchmaking hands it to the race
 // screen: who the learner is in the room, the players when the screen opened, the server's race
 // start and whether the learner returns to a race already running. The race client stays
-// outside: it feeds the round through RaceGame::handle and RaceGame::sync and sends what the
-// round's `send` signal carries.
+// outside: RaceOnlineLink makes this link from it and attaches the round to it.
 #include <functional>
 #include <optional>
 #include <string>

@@ -3,6 +3,8 @@
 #include "QuendalPaths.h"
 #ifdef QUENDAL_RACE_SERVER
 
+#include <algorithm>
+
 #include <QFuture>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -89,7 +91,12 @@ TEST_F(RaceClientServer, RoomsRacesResultsAndPoints)
     EXPECT_EQ(hostEntry().progress, 1);
     EXPECT_EQ(hostEntry().crosses, 1);
 
+    // The server times finishes by its own clock: the guest's finish reaches it first.
     guest->send(RaceRequests::advance(5, true, 0, 0));
+    ASSERT_TRUE(waitFor([&] {
+        const std::vector<RacePlayer> &seen = host->players();
+        return std::any_of(seen.begin(), seen.end(), [&](const RacePlayer &p) { return p.id != hostID && p.finished; });
+    }));
     host->send(RaceRequests::advance(5, true, 1, 1));
     ASSERT_TRUE(waitFor([&] { return host->award() && guest->award(); }));
     EXPECT_EQ(guest->roomState(), "finished");

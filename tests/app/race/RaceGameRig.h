@@ -139,6 +139,21 @@ inline RaceDefinition articleRace(int count)
     return raceOf(std::move(stations));
 }
 
+// A round's services on the given time, fakes and error centre.
+inline RaceGame::Services raceServices(std::shared_ptr<VirtualTime> time, std::shared_ptr<RaceSceneTarget> scene,
+                                       std::shared_ptr<RaceAudio> audio, ErrorCenter &errors, std::uint64_t seed = 1)
+{
+    RaceGame::Services s;
+    s.clock = time;
+    s.scheduler = std::move(time);
+    s.scene = std::move(scene);
+    s.audio = std::move(audio);
+    s.random = SeededGenerator(seed);
+    s.languageSuffix = "";
+    s.errors = &errors;
+    return s;
+}
+
 struct RaceGameRig {
     testing::TempAppEnvironment env;
     VirtualSeconds time;
@@ -150,18 +165,7 @@ struct RaceGameRig {
     std::vector<bool> haptics;
     std::unique_ptr<RaceGame> game;
 
-    RaceGame::Services services(std::uint64_t seed = 1)
-    {
-        RaceGame::Services s;
-        s.clock = time.time;
-        s.scheduler = time.time;
-        s.scene = scene;
-        s.audio = audio;
-        s.random = SeededGenerator(seed);
-        s.languageSuffix = "";
-        s.errors = &errors;
-        return s;
-    }
+    RaceGame::Services services(std::uint64_t seed = 1) { return raceServices(time.time, scene, audio, errors, seed); }
 
     RaceGame &make(RaceDefinition definition, std::optional<RaceOnline> online = std::nullopt, std::uint64_t seed = 1)
     {

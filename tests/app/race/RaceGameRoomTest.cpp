@@ -64,6 +64,30 @@ TEST(RaceGameRoom, OthersProgressMistakesAndFinishReachTheEngineAndTheCars)
     EXPECT_EQ(game.engine(), before);
 }
 
+TEST(RaceGameRoom, EchoesOfTheOwnMessagesNeverTakeBackMistakes)
+{
+    RaceGameRig rig;
+    RaceGame &game = started(rig, room({racePlayer("a", 0), racePlayer("b", 1)}));
+    ASSERT_TRUE(rig.untilTask());
+    game.pick(0); // wrong
+    ASSERT_EQ(game.engine().me().mistakes, 1);
+
+    // The echo of an "advance" sent before that mistake arrives late.
+    RaceMessage stale = message("advance", "a");
+    stale.progress = 0;
+    stale.mistakes = 0;
+    stale.crosses = 0;
+    game.handle(stale);
+    EXPECT_EQ(game.engine().me().mistakes, 1);
+
+    RaceMessage ahead = message("mistake", "a");
+    ahead.mistakes = 3;
+    ahead.crosses = 1;
+    game.handle(ahead);
+    EXPECT_EQ(game.engine().me().mistakes, 3);
+    EXPECT_EQ(game.engine().me().crosses, 1);
+}
+
 TEST(RaceGameRoom, PresenceHornsAndReactionsOfOthers)
 {
     RaceGameRig rig;

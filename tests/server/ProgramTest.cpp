@@ -2,14 +2,13 @@
 // command line, health and WebSocket on one port, and TLS with a certificate and key.
 #include <QJsonDocument>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSslSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "QuendalPaths.h"
 #include "server/TestClient.h"
+#include "support/RaceServerProcess.h"
 
 namespace quendal::server::testing {
 namespace {
@@ -17,34 +16,9 @@ namespace {
 class ProgramTest : public ::testing::Test {
 protected:
     // Starts the program with the arguments; returns the port it reports, 0 when it did not start.
-    quint16 start(QStringList arguments)
-    {
-        arguments << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:0") << QStringLiteral("--db")
-                  << dir.filePath(QStringLiteral("points.sqlite"));
-        program.start(QStringLiteral(QUENDAL_RACE_SERVER), arguments);
-        if (!program.waitForStarted(10'000))
-            return 0;
-        static const QRegularExpression line(QStringLiteral("listening on wss?://127\\.0\\.0\\.1:(\\d+)/rennen/ws"));
-        QByteArray out;
-        QRegularExpressionMatch match;
-        (void)QTest::qWaitFor([&] {
-            out += program.readAllStandardOutput();
-            match = line.match(QString::fromUtf8(out));
-            return match.hasMatch() || program.state() == QProcess::NotRunning;
-        }, 10'000);
-        return match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
-    }
+    quint16 start(const QStringList &arguments) { return server.start(arguments) ? server.port() : 0; }
 
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill(); // by its pid
-            program.waitForFinished(5000);
-        }
-    }
-
-    QTemporaryDir dir;
-    QProcess program;
+    quendal::testing::RaceServerProcess server;
 };
 
 TEST_F(ProgramTest, ServesHealthAndRacesOnOnePort)

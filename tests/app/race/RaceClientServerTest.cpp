@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/settings/AppSettings.h"
-#include "app/race/RaceServerProcess.h"
+#include "support/RaceServerProcess.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/RecordingRaceGame.h"
 #include "app/race/client/RaceIdentity.h"

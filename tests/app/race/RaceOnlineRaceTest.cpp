@@ -11,7 +11,7 @@
 
 #include "RaceGameRig.h"
 #include "app/foundation/settings/AppSettings.h"
-#include "app/race/RaceServerProcess.h"
+#include "support/RaceServerProcess.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceIdentity.h"
 #include "app/race/session/RaceOnlineLink.h"

@@ -12,7 +12,7 @@ namespace quendal::testing {
 
 class RaceServerProcess {
 public:
-    // Starts the program; false when it did not report its port.
+    // Starts the program with the arguments; false when it did not report its port (plain or TLS).
     bool start(QStringList arguments = {})
     {
         arguments << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:0") << QStringLiteral("--db")
@@ -20,7 +20,7 @@ public:
         m_program.start(QStringLiteral(QUENDAL_RACE_SERVER), arguments);
         if (!m_program.waitForStarted(10'000))
             return false;
-        static const QRegularExpression line(QStringLiteral("listening on ws://127\\.0\\.0\\.1:(\\d+)/rennen/ws"));
+        static const QRegularExpression line(QStringLiteral("listening on wss?://127\\.0\\.0\\.1:(\\d+)/rennen/ws"));
         QByteArray out;
         QRegularExpressionMatch match;
         (void)QTest::qWaitFor([&] {
@@ -40,6 +40,7 @@ public:
         }
     }
 
+    quint16 port() const { return m_port; }
     // The race server setting that reaches it.
     QString setting() const { return QStringLiteral("ws://127.0.0.1:%1/rennen/ws").arg(m_port); }
 

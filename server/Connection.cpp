@@ -1,10 +1,9 @@
 #include "server/Connection.h"
 
-#include "server/RaceHub.h"
 
 namespace quendal::server {
 
-Connection::Connection(QWebSocket *socket, QTcpSocket *raw, RaceHub &hub, const Clock &clock, Scheduler &scheduler,
+Connection::Connection(QWebSocket *socket, QTcpSocket *raw, PeerSink &hub, const Clock &clock, Scheduler &scheduler,
                        const ServerTiming &timing, const ServerLimits &limits, QObject *parent)
     : QObject(parent)
     , m_socket(socket)

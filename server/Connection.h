@@ -2,7 +2,7 @@
 // One client's WebSocket: frames over the size limit close it with 1009 (the socket does that),
 // messages over the rate limit are dropped and a flood closes it with 1008, and a connection that
 // sends nothing at all (not even a ping) for the idle time is closed with 1001. Every readable
-// message goes to the hub; unreadable frames are dropped.
+// message goes to the hub (or the cluster in front of it); unreadable frames are dropped.
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
@@ -15,13 +15,11 @@
 
 namespace quendal::server {
 
-class RaceHub;
-
 class Connection final : public QObject, public Peer {
     Q_OBJECT
 public:
     // Takes the socket; raw is the TCP socket under it, watched for any incoming bytes.
-    Connection(QWebSocket *socket, QTcpSocket *raw, RaceHub &hub, const Clock &clock, Scheduler &scheduler,
+    Connection(QWebSocket *socket, QTcpSocket *raw, PeerSink &hub, const Clock &clock, Scheduler &scheduler,
                const ServerTiming &timing, const ServerLimits &limits, QObject *parent = nullptr);
     ~Connection() override;
 
@@ -38,7 +36,7 @@ private:
 
     QWebSocket *m_socket;
     QPointer<QTcpSocket> m_raw;
-    RaceHub &m_hub;
+    PeerSink &m_hub;
     const Clock &m_clock;
     Scheduler &m_scheduler;
     std::chrono::milliseconds m_idle;

@@ -52,6 +52,12 @@ std::optional<Greeting> Greeting::from(const WireMessage &message)
     return g;
 }
 
+QJsonObject Greeting::toSearch() const
+{
+    return {{"t", "search"}, {"token", token}, {"lang", lang},       {"level", level},
+            {"mode", mode},  {"build", build}, {"country", country}, {"name", name}};
+}
+
 QString Greeting::statsKey() const
 {
     return server::statsKey(lang, level);

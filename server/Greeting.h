@@ -3,6 +3,7 @@
 // it: every value reduced to what the server accepts, with the defaults a client would expect.
 #include <optional>
 
+#include <QJsonObject>
 #include <QString>
 
 #include "server/WireMessage.h"
@@ -22,6 +23,8 @@ struct Greeting {
 
     // The greeting of a message, or nothing when it lacks a usable token.
     static std::optional<Greeting> from(const WireMessage &message);
+    // The greeting as a "search" message, which from() reads back the same.
+    QJsonObject toSearch() const;
     // Points are kept per language and level: the level alone for German, "EN-A1" otherwise.
     QString statsKey() const;
 };

@@ -2,7 +2,7 @@
 
 namespace quendal::server {
 
-qint64 MemoryPointsStore::add(const QString &token, const QString &key, qint64 delta)
+qint64 MemoryPointsStore::add(const QString &token, const QString &key, qint64 delta, const QString &)
 {
     return m_totals[token][key] += delta;
 }

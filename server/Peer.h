@@ -1,6 +1,7 @@
 #pragma once
 // A connected client as rooms and the matchmaking queue see it: something to send messages to.
-// The connection implements it; tests use a recording fake.
+// The connection implements it (and, with several instances, a racer of another one); tests use a
+// recording fake.
 #include "server/WireMessage.h"
 
 namespace quendal::server {
@@ -9,6 +10,15 @@ class Peer {
 public:
     virtual ~Peer() = default;
     virtual void send(const WireMessage &message) = 0;
+};
+
+// Where connections report: the hub itself, or, with several instances, the cluster in front of it.
+class PeerSink {
+public:
+    virtual ~PeerSink() = default;
+    virtual void connected(Peer &peer) = 0;
+    virtual void received(Peer &peer, const WireMessage &message) = 0;
+    virtual void disconnected(Peer &peer) = 0;
 };
 
 } // namespace quendal::server

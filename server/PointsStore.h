@@ -1,8 +1,10 @@
 #pragma once
 // Race points by learner token and stats key. The embedded store keeps them in an SQLite file;
-// the memory store is for tests and benchmarks.
+// the memory store is for tests and benchmarks; several instances share theirs in Redis.
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <QString>
@@ -18,10 +20,29 @@ public:
 class PointsStore {
 public:
     using Totals = std::map<QString, qint64>; // stats key → total
+    // What an award left in the store: the new total, and the points the award holds (a shared
+    // store keeps the first of an award asked for again).
+    struct Added {
+        qint64 total = 0;
+        qint64 delta = 0;
+    };
+    // An answer: the value, or nothing when the store failed (the store logs why).
+    template <typename T>
+    using Done = std::function<void(const std::optional<T> &value)>;
 
     virtual ~PointsStore() = default;
-    // Adds delta to the token's total under key and returns the new total.
-    virtual qint64 add(const QString &token, const QString &key, qint64 delta) = 0;
+
+    // The forms the hub and its rooms use: done runs with the answer, at once for the stores of
+    // this machine, later on the event loop for a shared store.
+    virtual void requestAdd(const QString &token, const QString &key, qint64 delta, const QString &award,
+                            Done<Added> done);
+    virtual void requestTotals(const QString &token, Done<Totals> done);
+    virtual void requestReset(const QString &token, Done<bool> done);
+
+    // The same, waiting; they throw PointsStoreError.
+    // Adds delta to the token's total under key and returns the new total. award names the
+    // race the points are for: a shared store adds each award once, whoever asks again.
+    virtual qint64 add(const QString &token, const QString &key, qint64 delta, const QString &award = {}) = 0;
     virtual Totals totals(const QString &token) const = 0;
     // Forgets every total of the token.
     virtual void reset(const QString &token) = 0;
@@ -29,7 +50,7 @@ public:
 
 class MemoryPointsStore final : public PointsStore {
 public:
-    qint64 add(const QString &token, const QString &key, qint64 delta) override;
+    qint64 add(const QString &token, const QString &key, qint64 delta, const QString &award = {}) override;
     Totals totals(const QString &token) const override;
     void reset(const QString &token) override;
 
@@ -39,5 +60,10 @@ private:
 
 // Opens (and creates) the SQLite file at path; throws PointsStoreError when it cannot.
 std::unique_ptr<PointsStore> openSqlitePointsStore(const QString &path);
+
+class RedisLink;
+// The points of several instances in Redis: a total per stats key in a hash per token, and beside
+// it the ledger of awards, each added once (the award and its points are one script).
+std::unique_ptr<PointsStore> openRedisPointsStore(RedisLink &redis);
 
 } // namespace quendal::server

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include "server/PointsRule.h"
 #include "server/ServerLog.h"
 
 namespace quendal::server {
@@ -25,9 +26,14 @@ RaceHub::RaceHub(const Clock &clock, Scheduler &scheduler, PointsStore &points, 
                  ServerLimits limits, RandomSource random)
     : m_context{clock, points, timing, limits, {}}
     , m_random(std::move(random))
-    , m_queue(m_context, [this](std::vector<MatchQueue::Entry> members) { formRoom(std::move(members)); })
+    , m_memoryQueue(m_context, [this](std::vector<MatchEntry> members) { return formRoom(std::move(members)); })
     , m_ticker(scheduler.every(timing.tick, [this] { tick(); }))
 {
+    m_context.roomChanged = [this](const QString &code) {
+        m_touched.insert(code);
+        if (m_depth == 0)
+            saveTouched();
+    };
 }
 
 RaceHub::~RaceHub() = default;
@@ -35,6 +41,12 @@ RaceHub::~RaceHub() = default;
 void RaceHub::connected(Peer &peer)
 {
     m_peers.emplace(&peer, Place{});
+}
+
+QString RaceHub::leagueIn(const PointsStore::Totals &totals, const QString &statsKey)
+{
+    const auto it = totals.find(statsKey);
+    return PointsRule::league(it == totals.end() ? 0 : it->second);
 }
 
 void RaceHub::received(Peer &peer, const WireMessage &message)
@@ -47,13 +59,18 @@ void RaceHub::dispatch(Peer &peer, const WireMessage &message)
     auto it = m_peers.find(&peer);
     if (it == m_peers.end())
         return;
+    if (const auto greeting = m_greeting.find(&peer); greeting != m_greeting.end()) {
+        greeting->second.held.push_back(message); // in order, once the greeting is through
+        return;
+    }
+    m_touched.insert(it->second.room);
     const QString &t = message.type();
     if (t == QLatin1String("search") || t == QLatin1String("create") || t == QLatin1String("join")
         || t == QLatin1String("reset")) {
         greet(peer, message);
     } else if (t == QLatin1String("cancel")) {
         if (it->second.queued)
-            m_queue.remove(peer);
+            m_queue->remove(peer);
         it->second.queued = false;
         peer.send(WireMessage::make(QStringLiteral("cancelled")));
     } else if (t == QLatin1String("leave")) {
@@ -66,6 +83,8 @@ void RaceHub::dispatch(Peer &peer, const WireMessage &message)
             room->second->handle(peer, message);
     }
     // Anything else (an unknown type from a newer app) is ignored.
+    if (const auto after = m_peers.find(&peer); after != m_peers.end())
+        m_touched.insert(after->second.room);
 }
 
 void RaceHub::disconnected(Peer &peer)
@@ -75,9 +94,11 @@ void RaceHub::disconnected(Peer &peer)
         return;
     const Place place = it->second;
     m_peers.erase(it);
+    m_greeting.erase(&peer);
     guarded([&] {
+        m_touched.insert(place.room);
         if (place.queued)
-            m_queue.remove(peer);
+            m_queue->remove(peer);
         if (const auto room = m_rooms.find(place.room); room != m_rooms.end())
             room->second->disconnect(peer);
     });
@@ -86,9 +107,11 @@ void RaceHub::disconnected(Peer &peer)
 void RaceHub::tick()
 {
     guarded([&] {
-        m_queue.tick();
-        for (auto &[code, room] : m_rooms)
+        m_queue->tick();
+        for (auto &[code, room] : m_rooms) {
             room->tick();
+            m_touched.insert(code);
+        }
     });
 }
 
@@ -96,12 +119,36 @@ void RaceHub::guarded(const std::function<void()> &work)
 {
     // The points store is the one part that fails at run time (a full disk, a locked file): the
     // message or tick it hit is lost, the server and its rooms go on.
+    ++m_depth;
     try {
         work();
     } catch (const PointsStoreError &e) {
         qCCritical(raceServerLog, "%s", e.what());
     }
+    // Work that ran inside other work (an answer that came at once) leaves this to the outer one.
+    if (--m_depth > 0)
+        return;
+    saveTouched();
     dropClosedRooms();
+}
+
+void RaceHub::saveTouched()
+{
+    for (const QString &code : m_touched)
+        if (const auto it = m_rooms.find(code); it != m_rooms.end() && !it->second->isClosed())
+            m_registry->save(*it->second);
+    m_touched.clear();
+}
+
+Room *RaceHub::restore(const QString &code)
+{
+    const auto snapshot = m_registry->load(code);
+    if (!snapshot)
+        return nullptr;
+    auto &slot = m_rooms[code];
+    slot = Room::restore(*snapshot, m_context);
+    qCInfo(raceServerLog, "room %s taken over", qPrintable(code));
+    return slot.get();
 }
 
 const Room *RaceHub::room(const QString &code) const
@@ -122,47 +169,83 @@ void RaceHub::greet(Peer &peer, const WireMessage &message)
         peer.send(WireMessage::error(QStringLiteral("bad_token")));
         return;
     }
-    const QString &t = message.type();
+    // Every greeting answers with the learner's points: they come first, and what the learner
+    // sends meanwhile waits.
+    const quint64 serial = m_nextGreeting++;
+    m_greeting[&peer] = PendingGreeting{serial, {}};
+    const auto proceed = [this, alive = std::weak_ptr<bool>(m_alive), &peer, serial, message,
+                          greeting = *greeting](const std::optional<PointsStore::Totals> &totals) {
+        const auto pending = alive.lock() ? m_greeting.find(&peer) : m_greeting.end();
+        if (!alive.lock() || pending == m_greeting.end() || pending->second.serial != serial)
+            return; // the hub or the connection went meanwhile
+        std::deque<WireMessage> held = std::move(pending->second.held);
+        m_greeting.erase(pending);
+        guarded([&] {
+            if (!totals) {
+                peer.send(WireMessage::error(QStringLiteral("unavailable")));
+                return;
+            }
+            greetWith(peer, message.type(), greeting, *totals);
+        });
+        // In order; behind another greeting waiting for its points they wait again.
+        for (const WireMessage &next : held)
+            received(peer, next);
+    };
+    if (message.type() == QLatin1String("reset")) {
+        m_context.points.requestReset(greeting->token, [proceed](const std::optional<bool> &done) {
+            proceed(done ? std::optional(PointsStore::Totals{}) : std::nullopt);
+        });
+    } else {
+        m_context.points.requestTotals(greeting->token, proceed);
+    }
+}
+
+void RaceHub::greetWith(Peer &peer, const QString &t, const Greeting &greeting, const PointsStore::Totals &totals)
+{
     if (t == QLatin1String("reset")) {
-        m_context.points.reset(greeting->token);
-        sendStats(peer, greeting->token);
+        sendStats(peer, totals);
         return;
     }
     if (t == QLatin1String("join")) {
-        const auto found = m_rooms.find(greeting->code);
+        auto found = m_rooms.find(greeting.code);
+        if (found == m_rooms.end() && restore(greeting.code))
+            found = m_rooms.find(greeting.code);
         if (found == m_rooms.end() || found->second->isClosed()) {
             peer.send(WireMessage::error(QStringLiteral("not_found")));
             return;
         }
         Room &room = *found->second;
+        m_touched.insert(room.code());
         // Greeting the same room again (after a reconnection) keeps the seat.
         const Place &place = m_peers[&peer];
-        if (place.room != room.code() || place.token != greeting->token) {
-            const auto seated = m_tokenRooms.find(greeting->token);
+        if (place.room != room.code() || place.token != greeting.token) {
+            const auto seated = m_tokenRooms.find(greeting.token);
             const bool sameRoom = seated != m_tokenRooms.end() && seated->second == room.code();
             if (!sameRoom)
-                leaveEverywhere(peer, greeting->token);
+                leaveEverywhere(peer, greeting.token);
         }
-        const Room::Entered entered = room.enter(peer, *greeting);
+        const Room::Entered entered = room.enter(peer, greeting, leagueIn(totals, room.statsKey()));
         if (!entered.error.isEmpty()) {
             peer.send(WireMessage::error(entered.error));
             return;
         }
         forget(entered.replaced);
-        m_peers[&peer] = Place{greeting->token, room.code(), false};
-        m_tokenRooms[greeting->token] = room.code();
-        sendStats(peer, greeting->token);
+        m_peers[&peer] = Place{greeting.token, room.code(), false};
+        m_tokenRooms[greeting.token] = room.code();
+        sendStats(peer, totals);
         return;
     }
-    leaveEverywhere(peer, greeting->token);
+    leaveEverywhere(peer, greeting.token);
+    const QString league = leagueIn(totals, greeting.statsKey());
     if (t == QLatin1String("search")) {
-        m_peers[&peer] = Place{greeting->token, QString(), true};
-        sendStats(peer, greeting->token);
-        forget(m_queue.add(peer, *greeting)); // may form a room at once
+        m_peers[&peer] = Place{greeting.token, QString(), true};
+        sendStats(peer, totals);
+        forget(m_queue->add(peer, greeting, league)); // may form a room at once
     } else {
-        Room &room = newRoom(false, *greeting);
-        seat(peer, room, *greeting);
-        sendStats(peer, greeting->token);
+        Room &room = newRoom(false, greeting);
+        m_touched.insert(room.code());
+        seat(peer, room, greeting, league);
+        sendStats(peer, totals);
     }
 }
 
@@ -170,7 +253,7 @@ void RaceHub::leaveEverywhere(Peer &peer, const QString &token)
 {
     Place &place = m_peers[&peer];
     if (place.queued)
-        m_queue.remove(peer);
+        m_queue->remove(peer);
     place.queued = false;
     if (const auto room = m_rooms.find(place.room); room != m_rooms.end())
         room->second->leave(place.token);
@@ -184,14 +267,23 @@ void RaceHub::leaveEverywhere(Peer &peer, const QString &token)
     }
 }
 
-void RaceHub::formRoom(std::vector<MatchQueue::Entry> members)
+QString RaceHub::formRoom(std::vector<MatchEntry> members)
 {
     if (members.empty())
-        return;
+        return {};
     Room &room = newRoom(true, members.front().greeting);
-    for (const MatchQueue::Entry &member : members)
-        seat(*member.peer, room, member.greeting);
+    m_touched.insert(room.code());
+    for (const MatchEntry &member : members)
+        seat(*member.peer, room, member.greeting, member.league);
     room.askBuilder();
+    return room.code();
+}
+
+QString RaceHub::formMatched(std::vector<MatchEntry> members)
+{
+    QString code;
+    guarded([&] { code = formRoom(std::move(members)); });
+    return code;
 }
 
 Room &RaceHub::newRoom(bool isPublic, const Greeting &opener)
@@ -203,20 +295,29 @@ Room &RaceHub::newRoom(bool isPublic, const Greeting &opener)
     return *slot;
 }
 
+QString RaceHub::drawCode()
+{
+    QString code;
+    for (int i = 0; i < kCodeLength; ++i)
+        code.append(QLatin1Char(kCodeLetters[m_random() % (sizeof(kCodeLetters) - 1)]));
+    return code;
+}
+
 QString RaceHub::newCode()
 {
+    while (const auto code = m_registry->reservedCode())
+        if (!m_rooms.contains(*code))
+            return *code;
     for (;;) {
-        QString code;
-        for (int i = 0; i < kCodeLength; ++i)
-            code.append(QLatin1Char(kCodeLetters[m_random() % (sizeof(kCodeLetters) - 1)]));
-        if (!m_rooms.contains(code))
+        const QString code = drawCode();
+        if (!m_rooms.contains(code) && m_registry->reserve(code))
             return code;
     }
 }
 
-void RaceHub::seat(Peer &peer, Room &room, const Greeting &greeting)
+void RaceHub::seat(Peer &peer, Room &room, const Greeting &greeting, const QString &league)
 {
-    const Room::Entered entered = room.enter(peer, greeting);
+    const Room::Entered entered = room.enter(peer, greeting, league);
     forget(entered.replaced);
     m_peers[&peer] = Place{greeting.token, room.code(), false};
     m_tokenRooms[greeting.token] = room.code();
@@ -229,10 +330,10 @@ void RaceHub::forget(Peer *peer)
         it->second = Place{};
 }
 
-void RaceHub::sendStats(Peer &peer, const QString &token)
+void RaceHub::sendStats(Peer &peer, const PointsStore::Totals &totals)
 {
     QJsonObject points;
-    for (const auto &[key, total] : m_context.points.totals(token))
+    for (const auto &[key, total] : totals)
         points.insert(key, total);
     peer.send(WireMessage::make(QStringLiteral("stats")).set("points", points));
 }
@@ -250,6 +351,7 @@ void RaceHub::dropClosedRooms()
             if (place.room == code)
                 place.room.clear();
         std::erase_if(m_tokenRooms, [&](const auto &entry) { return entry.second == code; });
+        m_registry->release(code);
         it = m_rooms.erase(it);
     }
 }

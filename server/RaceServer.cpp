@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QUuid>
 
 #include "server/Connection.h"
 
@@ -16,17 +19,41 @@ RaceServer::RaceServer(const ServerOptions &options, PointsStore &points, const 
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_hub(clock, scheduler, points, options.timing, limits, std::move(random))
-    , m_listener([this] { return m_hub.online(); })
+    , m_listener([this] { return online(); })
 {
     connect(&m_listener, &Listener::webSocket, this, [this](QWebSocket *socket, QTcpSocket *raw) {
-        new Connection(socket, raw, m_hub, m_clock, m_scheduler, m_options.timing, m_limits, this);
+        PeerSink &sink = m_cluster ? static_cast<PeerSink &>(*m_cluster) : m_hub;
+        new Connection(socket, raw, sink, m_clock, m_scheduler, m_options.timing, m_limits, this);
     });
+}
+
+void RaceServer::joinCluster(RedisLink &redis)
+{
+    const QString self = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    // A room nobody touches for as long as an abandoned one lasts is forgotten in Redis too.
+    m_batch = std::make_unique<RedisBatch>(redis);
+    m_registry = std::make_unique<RedisRoomRegistry>(redis, *m_batch, self,
+                                                     2 * (m_options.timing.abandoned + m_options.timing.offlineGrace));
+    m_hub.setRegistry(*m_registry);
+    m_cluster = std::make_unique<Cluster>(redis, *m_batch, *m_registry, self, m_hub, m_scheduler, m_options.timing);
+    // Messages other instances send before the subscription stands would be lost.
+    QDeadlineTimer deadline(5000);
+    while (!m_cluster->isListening() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    if (!m_cluster->isListening())
+        throw RedisError("redis: the subscription of this instance does not answer");
+}
+
+int RaceServer::online()
+{
+    return m_cluster ? m_cluster->online() : m_hub.online();
 }
 
 RaceServer::~RaceServer()
 {
     // Connections tell the hub they are gone before it goes.
     qDeleteAll(findChildren<Connection *>(Qt::FindDirectChildrenOnly));
+    m_cluster.reset();
 }
 
 void RaceServer::start()

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSslConfiguration>
 
+#include "server/Cluster.h"
 #include "server/Listener.h"
 #include "server/RaceHub.h"
 #include "server/ServerOptions.h"
@@ -22,6 +23,12 @@ public:
 
     // Binds the port; throws ListenError, or TlsError for an unreadable certificate or key.
     void start();
+    // Runs as one of several instances sharing rooms through redis (before start()); throws
+    // RedisError when it cannot.
+    void joinCluster(RedisLink &redis);
+    // Connections of every instance (this one alone without a cluster).
+    int online();
+    Cluster *cluster() { return m_cluster.get(); }
     quint16 port() const { return m_listener.port(); }
     RaceHub &hub() { return m_hub; }
 
@@ -31,6 +38,9 @@ private:
     const Clock &m_clock;
     Scheduler &m_scheduler;
     RaceHub m_hub;
+    std::unique_ptr<RedisBatch> m_batch;
+    std::unique_ptr<RedisRoomRegistry> m_registry;
+    std::unique_ptr<Cluster> m_cluster;
     Listener m_listener;
 };
 

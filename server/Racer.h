@@ -26,6 +26,8 @@ struct Racer {
     std::optional<int> place;
 
     QJsonObject toJson() const;
+    // The racer of toJson() (a room taken over by another instance).
+    static Racer fromJson(const QJsonObject &json);
     // Back to the state before any race.
     void resetRace();
 };

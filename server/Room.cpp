@@ -27,7 +27,12 @@ Room::Room(QString code, bool isPublic, const Greeting &opener, const RoomContex
 {
 }
 
-Room::Entered Room::enter(Peer &peer, const Greeting &greeting)
+QString Room::statsKey() const
+{
+    return server::statsKey(m_lang, m_level);
+}
+
+Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &league)
 {
     if (m_closed)
         return {QStringLiteral("not_found"), nullptr};
@@ -60,9 +65,7 @@ Room::Entered Room::enter(Peer &peer, const Greeting &greeting)
     r.lane = newLane();
     r.build = greeting.build;
     r.country = greeting.country;
-    const auto totals = m_context.points.totals(greeting.token);
-    const auto it = totals.find(statsKey(m_lang, m_level));
-    r.league = PointsRule::league(it == totals.end() ? 0 : it->second);
+    r.league = league;
     if (m_hostId.isEmpty())
         m_hostId = r.id;
     m_seats.push_back(seat);
@@ -392,53 +395,95 @@ void Room::finishRace()
         return x.number < y.number;
     });
 
-    RaceOutcome outcome;
-    outcome.code = m_code;
-    outcome.statsKey = statsKey(m_lang, m_level);
-    outcome.field = m_field;
-    QJsonArray results;
+    auto outcome = std::make_shared<RaceOutcome>();
+    auto connected = std::make_shared<std::vector<const Peer *>>(); // who hears of their points
+    outcome->code = m_code;
+    outcome->statsKey = statsKey();
+    outcome->field = m_field;
     for (std::size_t i = 0; i < order.size(); ++i) {
         Seat &seat = *order[i];
         seat.racer.place = int(i) + 1;
-        RaceOutcome::Entry entry{seat.token, *seat.racer.place, seat.racer.finished,
-                                 PointsRule::delta(*seat.racer.place, m_field, seat.racer.finished), 0, true};
-        try {
-            if (entry.delta > 0) {
-                entry.total = m_context.points.add(seat.token, outcome.statsKey, entry.delta);
+        outcome->entries.push_back({seat.token, *seat.racer.place, seat.racer.finished,
+                                    PointsRule::delta(*seat.racer.place, m_field, seat.racer.finished), 0, true});
+        connected->push_back(seat.peer);
+    }
+    if (outcome->entries.empty()) {
+        publishResults(*outcome, {});
+        return;
+    }
+    // The results go out once the store answered for everyone (at once, for a store of this
+    // machine). A room closed meanwhile tells nobody; the points are stored all the same.
+    auto waiting = std::make_shared<std::size_t>(outcome->entries.size());
+    for (std::size_t i = 0; i < outcome->entries.size(); ++i) {
+        const auto answered = [this, alive = std::weak_ptr<bool>(m_alive), outcome, connected, waiting,
+                               i](const std::optional<PointsStore::Added> &added) {
+            if (!alive.lock())
+                return;
+            RaceOutcome::Entry &entry = outcome->entries[i];
+            if (added) {
+                entry.total = added->total;
+                entry.delta = added->delta; // the ledger's, should the race have been awarded before
             } else {
-                const auto totals = m_context.points.totals(seat.token);
-                const auto it = totals.find(outcome.statsKey);
-                entry.total = it == totals.end() ? 0 : it->second;
+                // The race still ends for everyone; this racer hears of no points it does not have.
+                qCCritical(raceServerLog, "room %s: the points of a racer were not stored", qPrintable(m_code));
+                entry.delta = 0;
+                entry.stored = false;
             }
-            seat.racer.league = PointsRule::league(entry.total);
-        } catch (const PointsStoreError &e) {
-            // The race still ends for everyone; this racer hears of no points it does not have.
-            qCCritical(raceServerLog, "room %s: %s", qPrintable(m_code), e.what());
-            entry.delta = 0;
-            entry.stored = false;
+            if (--*waiting == 0)
+                publishResults(*outcome, *connected);
+        };
+        const RaceOutcome::Entry &entry = outcome->entries[i];
+        if (entry.delta > 0) {
+            m_context.points.requestAdd(entry.token, outcome->statsKey, entry.delta,
+                                        QStringLiteral("%1:%2").arg(m_code).arg(m_startedAtMs), answered);
+        } else {
+            m_context.points.requestTotals(entry.token, [answered, key = outcome->statsKey, delta = entry.delta](
+                                                            const std::optional<PointsStore::Totals> &totals) {
+                if (!totals) {
+                    answered(std::nullopt);
+                    return;
+                }
+                const auto it = totals->find(key);
+                answered(PointsStore::Added{it == totals->end() ? 0 : it->second, delta});
+            });
         }
-        outcome.entries.push_back(entry);
-        results.append(seat.racer.toJson());
+    }
+}
+
+void Room::publishResults(const RaceOutcome &outcome, const std::vector<const Peer *> &connected)
+{
+    QJsonArray results;
+    std::vector<std::pair<const Seat *, const RaceOutcome::Entry *>> told;
+    for (std::size_t i = 0; i < outcome.entries.size(); ++i) {
+        const RaceOutcome::Entry &entry = outcome.entries[i];
+        Seat *seat = findToken(entry.token);
+        if (!seat)
+            continue;
+        if (entry.stored)
+            seat->racer.league = PointsRule::league(entry.total);
+        results.append(seat->racer.toJson());
+        // A racer who came back while the store answered greeted a finished room: as after the
+        // results, it hears of no points.
+        if (seat->peer && seat->peer == connected[i])
+            told.emplace_back(seat, &entry);
     }
     broadcast(WireMessage::make(QStringLiteral("results")).set("players", results));
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const Seat &seat = *order[i];
-        if (!seat.peer)
+    for (const auto &[seat, e] : told) {
+        if (!e->stored)
             continue;
-        const RaceOutcome::Entry &e = outcome.entries[i];
-        if (!e.stored)
-            continue;
-        seat.peer->send(WireMessage::make(QStringLiteral("points"))
-                            .set("delta", e.delta)
-                            .set("total", e.total)
-                            .set("league", seat.racer.league)
-                            .set("place", e.place)
-                            .set("level", outcome.statsKey));
+        seat->peer->send(WireMessage::make(QStringLiteral("points"))
+                             .set("delta", e->delta)
+                             .set("total", e->total)
+                             .set("league", seat->racer.league)
+                             .set("place", e->place)
+                             .set("level", outcome.statsKey));
     }
     for (Seat &seat : m_seats)
         seat.inRace = false;
     std::erase_if(m_seats, [](const Seat &s) { return s.gone; });
-    qCInfo(raceServerLog, "room %s: results of %d racers", qPrintable(m_code), m_field);
+    qCInfo(raceServerLog, "room %s: results of %d racers", qPrintable(m_code), outcome.field);
+    if (m_context.roomChanged)
+        m_context.roomChanged(m_code);
     if (m_context.onOutcome)
         m_context.onOutcome(outcome);
 }
@@ -527,6 +572,69 @@ QString Room::stateName() const
         return QStringLiteral("finished");
     }
     return QStringLiteral("lobby");
+}
+
+} // namespace quendal::server
+
+namespace quendal::server {
+
+QJsonObject Room::snapshot() const
+{
+    QJsonArray seats;
+    for (const Seat &seat : m_seats)
+        seats.append(QJsonObject{{"racer", seat.racer.toJson()},
+                                 {"token", seat.token},
+                                 {"gone", seat.gone},
+                                 {"inRace", seat.inRace}});
+    QJsonObject o{{"code", m_code},   {"public", m_public},         {"lang", m_lang},
+                  {"level", m_level}, {"mode", m_mode},             {"count", m_count},
+                  {"host", m_hostId}, {"state", stateName()},       {"next", m_nextNumber},
+                  {"seats", seats},   {"startedAt", m_startedAtMs}, {"field", m_field},
+                  {"builder", m_builderId}};
+    if (m_definition)
+        o.insert("definition", *m_definition);
+    return o;
+}
+
+std::unique_ptr<Room> Room::restore(const QJsonObject &o, const RoomContext &context)
+{
+    Greeting opener;
+    opener.lang = o.value("lang").toString();
+    opener.level = o.value("level").toString();
+    opener.mode = o.value("mode").toString();
+    opener.count = o.value("count").toInt();
+    auto room = std::make_unique<Room>(o.value("code").toString(), o.value("public").toBool(), opener, context);
+    const QString state = o.value("state").toString();
+    room->m_state = state == QLatin1String("running")    ? State::Running
+                    : state == QLatin1String("finished") ? State::Finished
+                                                         : State::Lobby;
+    room->m_hostId = o.value("host").toString();
+    room->m_nextNumber = o.value("next").toInt(1);
+    room->m_startedAtMs = qint64(o.value("startedAt").toDouble());
+    room->m_field = o.value("field").toInt();
+    if (o.contains("definition"))
+        room->m_definition = o.value("definition").toObject();
+    // Monotonic times do not cross processes: the race's age comes from the wall clock, and
+    // every racer is offline from now on.
+    const qint64 now = context.monoMs();
+    room->m_startedMono = now - std::max<qint64>(0, context.wallMs() - room->m_startedAtMs);
+    for (const QJsonValue &v : o.value("seats").toArray()) {
+        const QJsonObject s = v.toObject();
+        Seat seat;
+        seat.racer = Racer::fromJson(s.value("racer").toObject());
+        seat.racer.online = false;
+        seat.token = s.value("token").toString();
+        seat.gone = s.value("gone").toBool();
+        seat.inRace = s.value("inRace").toBool();
+        seat.offlineSince = now;
+        room->m_seats.push_back(seat);
+    }
+    // A public room still waiting for its race asks a builder again once one is back.
+    if (room->m_state == State::Lobby && !o.value("builder").toString().isEmpty()) {
+        room->m_builderId = o.value("builder").toString();
+        room->m_buildDeadline = now;
+    }
+    return room;
 }
 
 } // namespace quendal::server

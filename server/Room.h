@@ -3,6 +3,7 @@
 // runs in it. It relays the racers' messages, keeps a seat for a racer who lost the connection
 // (the same token greeting again takes it back), hands the host role on, asks a client of a
 // public room to build the race, and at the end of a race sends the results and the points.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,9 +38,11 @@ public:
     int seatCount() const { return int(m_seats.size()); }
     bool hasToken(const QString &token) const { return findToken(token) != nullptr; }
 
-    // Seats a new racer ("create", "join", matchmaking) or gives a known token its seat back;
-    // sends the room to it and tells the others.
-    Entered enter(Peer &peer, const Greeting &greeting);
+    // Seats a new racer ("create", "join", matchmaking) with its league in this room's stats key,
+    // or gives a known token its seat back; sends the room to it and tells the others.
+    Entered enter(Peer &peer, const Greeting &greeting, const QString &league);
+    // The key the room's points are kept under.
+    QString statsKey() const;
     // A public room asks one of its racers to build the race.
     void askBuilder();
     // A message of the racer on this connection ("newRace", "advance", "mistake", "vote",
@@ -53,6 +56,11 @@ public:
     void tick();
 
     const Racer *racer(const QString &id) const;
+
+    // The room as another instance takes it over: seats, host, state and race, without
+    // connections (every racer comes back by greeting the room again).
+    QJsonObject snapshot() const;
+    static std::unique_ptr<Room> restore(const QJsonObject &snapshot, const RoomContext &context);
 
 private:
     struct Seat {
@@ -77,6 +85,9 @@ private:
     void relay(Seat &seat, const WireMessage &m);
     void checkEnd();
     void finishRace();
+    // The race's results once the store answered for every racer; the points go to the
+    // connections they had at the finish.
+    void publishResults(const RaceOutcome &outcome, const std::vector<const Peer *> &connected);
     // Drops the seat and tells the others.
     void removeSeat(const QString &id);
     void handOverHost();
@@ -107,6 +118,7 @@ private:
     qint64 m_buildDeadline = 0;
     std::vector<QString> m_askedBuilders;
     qint64 m_emptySince = -1;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // answers after the room are dropped
 };
 
 } // namespace quendal::server

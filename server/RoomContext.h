@@ -37,6 +37,8 @@ struct RoomContext {
     ServerTiming timing;
     ServerLimits limits;
     std::function<void(const RaceOutcome &)> onOutcome;
+    // A room changed outside the messages and ticks that reach it (the store answered later).
+    std::function<void(const QString &code)> roomChanged;
 
     // Milliseconds of the wall clock, as "startedAt" and "now" carry them.
     qint64 wallMs() const;

@@ -1,5 +1,9 @@
 #include "server/ServerOptions.h"
 
+#include <optional>
+#include <tuple>
+#include <utility>
+
 #include <QCommandLineParser>
 
 namespace quendal::server {
@@ -14,6 +18,8 @@ QCommandLineParser &describe(QCommandLineParser &parser)
         {QStringLiteral("cert"), QStringLiteral("PEM certificate (chain) for wss://."), QStringLiteral("file")},
         {QStringLiteral("key"), QStringLiteral("PEM private key for wss://."), QStringLiteral("file")},
         {QStringLiteral("db"), QStringLiteral("SQLite file of the race points."), QStringLiteral("file")},
+        {QStringLiteral("redis"), QStringLiteral("Share rooms, matchmaking and points with other instances in the Redis at host:port."),
+         QStringLiteral("host:port")},
         {QStringLiteral("idle"), QStringLiteral("Seconds before a silent connection is closed."), QStringLiteral("seconds")},
         {QStringLiteral("countdown"), QStringLiteral("Seconds matchmaking counts down."), QStringLiteral("seconds")},
     });
@@ -32,6 +38,23 @@ int seconds(const QCommandLineParser &parser, const QString &name, int fallback)
     return value;
 }
 
+// host:port (an IPv6 host in brackets); nothing when it does not read.
+std::optional<std::pair<QHostAddress, quint16>> hostAndPort(const QString &text)
+{
+    const int colon = text.lastIndexOf(QLatin1Char(':'));
+    bool ok = colon > 0;
+    const uint port = ok ? text.mid(colon + 1).toUInt(&ok) : 0;
+    QString host = text.left(colon);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    if (host == QLatin1String("localhost"))
+        host = QStringLiteral("127.0.0.1");
+    const QHostAddress address(host);
+    if (!ok || port > 65535 || address.isNull())
+        return std::nullopt;
+    return std::pair{address, quint16(port)};
+}
+
 } // namespace
 
 ServerOptions ServerOptions::parse(const QStringList &arguments)
@@ -48,17 +71,18 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
     ServerOptions options;
     if (parser.isSet(QStringLiteral("listen"))) {
         const QString listen = parser.value(QStringLiteral("listen"));
-        const int colon = listen.lastIndexOf(QLatin1Char(':'));
-        bool ok = colon > 0;
-        const uint port = ok ? listen.mid(colon + 1).toUInt(&ok) : 0;
-        QString host = listen.left(colon);
-        if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
-            host = host.mid(1, host.size() - 2);
-        const QHostAddress address(host);
-        if (!ok || port > 65535 || address.isNull())
+        const auto where = hostAndPort(listen);
+        if (!where)
             throw OptionsError(QStringLiteral("--listen needs host:port, got \"%1\"").arg(listen).toStdString());
-        options.address = address;
-        options.port = quint16(port);
+        std::tie(options.address, options.port) = *where;
+    }
+    if (parser.isSet(QStringLiteral("redis"))) {
+        const QString redis = parser.value(QStringLiteral("redis"));
+        const auto where = hostAndPort(redis);
+        if (!where || where->second == 0)
+            throw OptionsError(QStringLiteral("--redis needs host:port, got \"%1\"").arg(redis).toStdString());
+        options.redisHost = where->first.toString();
+        options.redisPort = where->second;
     }
     options.certPath = parser.value(QStringLiteral("cert"));
     options.keyPath = parser.value(QStringLiteral("key"));

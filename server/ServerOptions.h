@@ -21,6 +21,9 @@ struct ServerOptions {
     QString certPath; // TLS when both are given
     QString keyPath;
     QString database = QStringLiteral("race-points.sqlite");
+    // Several instances share rooms, matchmaking and points in the Redis here; port 0: none.
+    QString redisHost;
+    quint16 redisPort = 0;
     ServerTiming timing;
 
     // Reads the arguments (the program name first); throws OptionsError with a message for the

@@ -33,7 +33,8 @@ public:
         QSqlDatabase::removeDatabase(m_connection);
     }
 
-    qint64 add(const QString &token, const QString &key, qint64 delta) override
+    // One process finishes each race once: the award needs no ledger here.
+    qint64 add(const QString &token, const QString &key, qint64 delta, const QString &) override
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (!db.transaction())

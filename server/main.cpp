@@ -18,11 +18,18 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("quendal-race-server"));
     try {
         const ServerOptions options = ServerOptions::parse(QCoreApplication::arguments());
-        const std::unique_ptr<PointsStore> points = openSqlitePointsStore(options.database);
+        // One instance keeps its points in SQLite; several share theirs (and their rooms) in Redis.
+        std::unique_ptr<RedisLink> redis;
+        if (options.redisPort != 0)
+            redis = std::make_unique<RedisLink>(options.redisHost, options.redisPort);
+        const std::unique_ptr<PointsStore> points
+            = redis ? openRedisPointsStore(*redis) : openSqlitePointsStore(options.database);
         TimerScheduler scheduler;
         std::random_device seed;
         std::mt19937 random(seed());
         RaceServer server(options, *points, Clock::system(), scheduler, [&random] { return quint32(random()); });
+        if (redis)
+            server.joinCluster(*redis);
         server.start();
         const QString scheme = options.certPath.isEmpty() ? QStringLiteral("ws") : QStringLiteral("wss");
         // Tests and scripts read the port from this line (--listen host:0 picks a free one).

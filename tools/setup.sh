@@ -22,6 +22,8 @@ packages=(
   qml6-module-qtqml qml6-module-qtwebsockets qt6-qpa-plugins libqt6svg6
   # the race server's points (Qt SQL's SQLite driver)
   libqt6sql6-sqlite
+  # the race server's shared state when it runs as several instances (and the tests' own Redis)
+  redis-server libhiredis-dev
   # audio
   libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libsoundtouch-dev libespeak-ng-dev espeak-ng espeak-ng-data
@@ -36,10 +38,12 @@ packages=(
   # phoneme model
   libtorch-dev libopenblas0-pthread python3-torch python3-torchaudio python3
   # the drawing scripts of the chooser pictures, the world map and the road art (tools/pictures,
-  # tools/worldmap, tools/roadart)
+  # tools/worldmap, tools/roadart, tools/raceart)
   python3-pil
   # fonts: Latin, IPA, Persian, icons; the rounded face of the road's gate signs
   fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont fonts-comfortaa
+  # the race's reactions and its rivals' emoji
+  fonts-noto-color-emoji
   # a display server for the tests that draw through a real graphics API (the scenes' shaders)
   xvfb xauth
 )

@@ -22,52 +22,60 @@ Column {
         id: correction
     }
 
-    Repeater {
-        model: [
-            { "id": "correction.wrong", "words": correction.wrongWords, "symbol": "xmark.circle.fill", "wrong": true },
-            { "id": "correction.right", "words": correction.rightWords, "symbol": "checkmark.circle.fill", "wrong": false }
-        ]
-        delegate: Row {
-            id: sideRow
-            required property var modelData
-            readonly property color tone: sideRow.modelData.wrong ? root.colors.danger : root.colors.success
+    // One sentence as a row of words behind its symbol: the wrong one struck through where it
+    // differs, the right one highlighted.
+    component Side: Row {
+        id: side
+        required property bool wrong
+        required property var words
+        readonly property color tone: side.wrong ? root.colors.danger : root.colors.success
 
-            objectName: sideRow.modelData.id
-            visible: !sideRow.modelData.wrong || root.showBase
-            width: root.width
-            spacing: 8
-            Accessible.role: Accessible.StaticText
+        width: root.width
+        spacing: 8
+        Accessible.role: Accessible.StaticText
 
-            SymbolImage {
-                y: 3
-                name: sideRow.modelData.symbol
-                size: root.fontSize
-                color: parent.tone
-            }
-            Flow {
-                width: parent.width - root.fontSize * 1.2 - 8
-                spacing: root.fontSize * 0.28
-                Repeater {
-                    model: sideRow.modelData.words
-                    delegate: Rectangle {
-                        required property string text
-                        required property bool changed
-                        width: label.implicitWidth + (changed ? 4 : 0)
-                        height: label.implicitHeight
-                        radius: 4
-                        color: changed ? Qt.rgba(sideRow.tone.r, sideRow.tone.g, sideRow.tone.b, 0.14) : "transparent"
-                        Text {
-                            id: label
-                            anchors.centerIn: parent
-                            text: parent.text
-                            font.pixelSize: root.fontSize
-                            font.weight: parent.changed ? Font.Bold : sideRow.modelData.wrong ? Font.Normal : Font.DemiBold
-                            font.strikeout: parent.changed && sideRow.modelData.wrong
-                            color: parent.changed ? sideRow.tone : root.colors.ink
-                        }
+        SymbolImage {
+            y: 3
+            name: side.wrong ? "xmark.circle.fill" : "checkmark.circle.fill"
+            size: root.fontSize
+            color: side.tone
+        }
+        Flow {
+            width: side.width - root.fontSize * 1.2 - 8
+            spacing: root.fontSize * 0.28
+            Repeater {
+                model: side.words
+                delegate: Rectangle {
+                    id: piece
+                    required property string text
+                    required property bool changed
+                    width: label.implicitWidth + (piece.changed ? 4 : 0)
+                    height: label.implicitHeight
+                    radius: 4
+                    color: piece.changed ? Qt.rgba(side.tone.r, side.tone.g, side.tone.b, 0.14) : "transparent"
+                    Text {
+                        id: label
+                        anchors.centerIn: parent
+                        text: piece.text
+                        font.pixelSize: root.fontSize
+                        font.weight: piece.changed ? Font.Bold : side.wrong ? Font.Normal : Font.DemiBold
+                        font.strikeout: piece.changed && side.wrong
+                        color: piece.changed ? side.tone : root.colors.ink
                     }
                 }
             }
         }
+    }
+
+    Side {
+        objectName: "correction.wrong"
+        visible: root.showBase
+        wrong: true
+        words: correction.wrongWords
+    }
+    Side {
+        objectName: "correction.right"
+        wrong: false
+        words: correction.rightWords
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -5,6 +6,6 @@ import Quendal
 ExerciseBlock {
     id: root
     objectName: "block.dialog"
-    exercise: DialogModel { dialogId: root.contentId; silent: root.silent }
+    exercise: DialogModel { env: root.env; dialogId: root.contentId; silent: root.silent }
     view: Component { DialogView { exercise: root.exercise; colors: root.colors } }
 }

@@ -27,9 +27,9 @@ DialogModel::~DialogModel() { m_job.cancel(); }
 
 void DialogModel::open()
 {
-    ExerciseServices services = ExerciseServices::fromApp();
-    if (!services.content)
+    if (!m_env)
         return;
+    ExerciseServices services = ExerciseServices::from(*m_env);
     if (const Dialog *dialog = services.content->dialog(m_dialogId.toStdString()))
         open(std::move(services), *dialog);
 }

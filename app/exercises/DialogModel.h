@@ -19,6 +19,7 @@
 #include "app/exercises/ExerciseServices.h"
 #include "app/exercises/JobSlot.h"
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/lessons/LearnEnvironment.h"
 #include "core/content/Dialog.h"
 
 namespace quendal {
@@ -28,6 +29,8 @@ class SoundRowModel;
 class DialogModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The Learn tab's environment, which open() takes the services from; without one open() opens nothing.
+    Q_PROPERTY(quendal::LearnEnvironment *env MEMBER m_env NOTIFY envChanged FINAL)
     // Input of open(): the dialog to load from the content store.
     Q_PROPERTY(QString dialogId MEMBER m_dialogId NOTIFY dialogIdChanged FINAL)
     // The learner does not speak: every line is played.
@@ -70,7 +73,7 @@ public:
     explicit DialogModel(QObject *parent = nullptr);
     ~DialogModel() override;
 
-    // From QML: the app's services and the dialog `dialogId`; nothing when it cannot be loaded.
+    // From QML: the environment's services and the dialog `dialogId`; nothing when it cannot be loaded.
     Q_INVOKABLE void open();
     void open(ExerciseServices services, Dialog dialog);
 
@@ -115,6 +118,7 @@ public:
     void handleOutcome(const SpeakOutcome &outcome, int line);
 
 signals:
+    void envChanged();
     void dialogIdChanged();
     void silentChanged();
     void dialogChanged();
@@ -156,6 +160,7 @@ private:
     ExerciseVoice *m_voice = nullptr;
     JobSlot m_job;
     RecordListModel m_rows;
+    LearnEnvironment *m_env = nullptr;
 };
 
 } // namespace quendal

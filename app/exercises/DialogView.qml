@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -7,17 +8,17 @@ import Quendal
 // otherwise, the final "Next" at the end. Binds to a DialogModel; starts the current line when
 // shown and stops everything when it goes.
 //
-//   DialogView { exercise: dialog; readiness: QuendalApp.readiness }   // dialog.finished → next block
+//   DialogView { exercise: dialog; readiness: env.readiness }   // dialog.finished → next block
 ExerciseScreen {
     id: root
 
     required property DialogModel exercise
 
+    area: "dialog"
+    title: root.exercise.title
     Component.onCompleted: exercise.appear()
     Component.onDestruction: if (exercise) exercise.disappear()
 
-    area: "dialog"
-    title: root.exercise.title
     page: Component {
         ExerciseScroll {
             id: scroll
@@ -66,18 +67,25 @@ ExerciseScreen {
                 model: root.exercise.lines
                 delegate: Rectangle {
                     id: bubble
-                    required property var model
-                    readonly property bool learner: bubble.model.learner
-                    readonly property bool current: bubble.model.current
-                    readonly property bool spokenHere: learner && current && !root.exercise.silent
-                    objectName: "dialog.line." + bubble.model.position
-                    x: learner ? 24 : 0
+                    required property int position
+                    required property bool learner
+                    required property string name
+                    required property string text
+                    required property string hint
+                    required property bool current
+                    required property bool hasOutcome
+                    required property string outcomeMessage
+                    required property string outcomeTone
+                    required property SoundRowModel sounds
+                    readonly property bool spokenHere: bubble.learner && bubble.current && !root.exercise.silent
+                    objectName: "dialog.line." + bubble.position
+                    x: bubble.learner ? 24 : 0
                     width: scroll.columnWidth - 24
                     height: content.height + 28
                     radius: 20
-                    color: !learner ? root.colors.card : current ? root.colors.accentSoft : root.colors.secondaryFill
-                    border.width: learner && current ? 2 : 0.5
-                    border.color: learner && current ? root.colors.accent : root.colors.border
+                    color: !bubble.learner ? root.colors.card : bubble.current ? root.colors.accentSoft : root.colors.secondaryFill
+                    border.width: bubble.learner && bubble.current ? 2 : 0.5
+                    border.color: bubble.learner && bubble.current ? root.colors.accent : root.colors.border
 
                     Column {
                         id: content
@@ -94,13 +102,13 @@ ExerciseScreen {
                                 systemImage: "speaker.wave.2.fill"
                                 colors: root.colors
                                 Accessible.name: qsTr("Play")
-                                onClicked: root.exercise.hear(bubble.model.position)
+                                onClicked: root.exercise.hear(bubble.position)
                             }
                             Column {
                                 width: parent.width - 40
                                 spacing: 4
                                 Text {
-                                    text: bubble.model.name
+                                    text: bubble.name
                                     font.pixelSize: TextStyle.caption
                                     font.weight: Font.DemiBold
                                     color: root.colors.inkTertiary
@@ -109,7 +117,7 @@ ExerciseScreen {
                                     width: parent.width
                                     wrapMode: Text.WordWrap
                                     horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
-                                    text: bubble.model.text
+                                    text: bubble.text
                                     font.pixelSize: bubble.learner && bubble.current ? TextStyle.title3 : TextStyle.body
                                     font.weight: bubble.learner && bubble.current ? Font.DemiBold : Font.Normal
                                     color: root.colors.ink
@@ -118,7 +126,7 @@ ExerciseScreen {
                                     visible: text !== ""
                                     width: parent.width
                                     wrapMode: Text.WordWrap
-                                    text: bubble.model.hint
+                                    text: bubble.hint
                                     font.pixelSize: TextStyle.footnote
                                     color: root.colors.goldInk
                                 }
@@ -128,34 +136,34 @@ ExerciseScreen {
                                 size: 32
                                 systemImage: "ear.fill"
                                 colors: root.colors
-                                Accessible.name: qsTr("Hear the bubble.model")
-                                onClicked: root.exercise.hear(bubble.model.position)
+                                Accessible.name: qsTr("Hear the model")
+                                onClicked: root.exercise.hear(bubble.position)
                             }
                         }
                         Column {
-                            objectName: bubble.model.hasOutcome ? "dialog.result" : ""
-                            visible: bubble.model.hasOutcome
+                            objectName: bubble.hasOutcome ? "dialog.result" : ""
+                            visible: bubble.hasOutcome
                             width: parent.width
                             spacing: 4
-                            Loader {
+                            BoundLoader {
                                 width: parent.width
-                                active: bubble.model.hasOutcome && bubble.model.sounds !== null
+                                active: bubble.hasOutcome && bubble.sounds !== null
                                 sourceComponent: SoundRowView {
-                                    row: bubble.model.sounds
+                                    row: bubble.sounds
                                     colors: root.colors
                                 }
                             }
                             Text {
                                 width: parent.width
                                 wrapMode: Text.WordWrap
-                                text: bubble.model.outcomeMessage
+                                text: bubble.outcomeMessage
                                 font.pixelSize: TextStyle.footnote
                                 font.weight: Font.DemiBold
-                                color: root.colors[bubble.model.outcomeTone]
+                                color: root.colors.named(bubble.outcomeTone)
                             }
                         }
                         CheckHint {
-                            visible: bubble.spokenHere && !bubble.model.hasOutcome
+                            visible: bubble.spokenHere && !bubble.hasOutcome
                             width: parent.width
                             check: root.exercise.mic.check
                             colors: root.colors

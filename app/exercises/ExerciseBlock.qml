@@ -1,7 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
-// An exercise as a block of a unit: the runner makes it with `contentId` and `silent`, it opens
+// An exercise as a block of a unit: the runner makes it with `env`, `contentId` and `silent`, it opens
 // its model and shows its view, and passes the model's end on as `finished`, once. The unit
 // runner's package gate stands over it, so the view is given no readiness of its own.
 //
@@ -9,6 +10,8 @@ import Quendal
 Item {
     id: root
 
+    // The Learn tab's environment the exercise runs in.
+    required property LearnEnvironment env
     property string contentId
     property bool silent: false
     property ThemePalette colors: Theme.colors
@@ -38,7 +41,7 @@ Item {
         screen.sourceComponent = root.view
     }
 
-    Loader {
+    BoundLoader {
         id: screen
         anchors.fill: parent
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -37,7 +38,7 @@ Rectangle {
                     color: screen.colors.ink
                     elide: Text.ElideRight
                 }
-                Loader {
+                BoundLoader {
                     anchors { left: parent.left; right: parent.right; top: navTitle.bottom; bottom: parent.bottom }
                     sourceComponent: screen.page
                 }

@@ -1,10 +1,9 @@
 #include "app/exercises/ExerciseServices.h"
 
+#include "app/audio/AudioDevices.h"
 #include "app/foundation/content/ContentStore.h"
+#include "app/lessons/LearnEnvironment.h"
 #include "app/package/ModelStore.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/QuendalApp.h"
-#include "app/shell/SystemVoices.h"
 
 namespace quendal {
 
@@ -13,23 +12,20 @@ bool ExerciseServices::learningRightToLeft() const
     return (content ? content->language() : LearnLanguage::current()) == LearnLanguage::fa;
 }
 
-ExerciseServices ExerciseServices::fromApp()
+ExerciseServices ExerciseServices::from(const LearnEnvironment &env)
 {
+    const LearnEnvironment::Services &environment = env.services();
     ExerciseServices services;
-    services.voice.voices = SystemVoices::catalog();
+    services.voice.voices = environment.devices.voices();
     services.mic.voice.voices = services.voice.voices;
-    QuendalApp *app = QuendalApp::instance();
-    if (!app || !app->services())
-        return services;
-    const auto &container = app->services();
-    services.voice.clips = SentenceClips::of(container->sentences().get());
-    services.content = container->content().get();
-    services.learning = container->learning().get();
-    services.vocabulary = container->vocabulary().get();
-    const SpeechPackage &package = container->package();
-    services.modelStore = package.store.get();
-    services.models.speech = package.speech;
-    services.models.references = package.references;
+    services.mic.check.devices = &environment.devices;
+    services.voice.clips = SentenceClips::of(&environment.sentences);
+    services.content = &environment.content;
+    services.learning = &environment.learning;
+    services.vocabulary = &environment.vocabulary;
+    services.modelStore = &environment.models;
+    services.models.speech = environment.speech;
+    services.models.references = environment.references;
     return services;
 }
 

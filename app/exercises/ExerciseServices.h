@@ -1,7 +1,7 @@
 #pragma once
 // What the exercise screens are made with: how they speak (clips and system voices, clock and
 // scheduler), the stores the grammar screens read and write, and the dialog's microphone
-// session and package. Tests fill it with fakes; fromApp() takes the running app's.
+// session and package. Tests fill it with fakes; from() takes the Learn tab's environment's.
 #include <memory>
 
 #include "app/exercises/ExerciseVoice.h"
@@ -11,6 +11,7 @@
 namespace quendal {
 
 class ContentStore;
+class LearnEnvironment;
 class LearningStore;
 class ModelStore;
 class VocabularyStore;
@@ -32,8 +33,8 @@ struct ExerciseServices {
     // else the setting.
     bool learningRightToLeft() const;
 
-    // The running app's container, or empty services (no stores) when there is none.
-    static ExerciseServices fromApp();
+    // The environment's stores, package and voices.
+    static ExerciseServices from(const LearnEnvironment &env);
 };
 
 } // namespace quendal

@@ -48,7 +48,7 @@ void ExerciseVoice::play(const std::shared_ptr<LessonTask> &task, const std::opt
         if (!task->isCancelled())
             next();
     };
-    const auto rate = static_cast<float>(SpeechSettings::instance()->playbackRate());
+    const float rate = this->rate();
     if (!m_services.clips.play) {
         speak(task, text, micLive, std::move(done));
         return;
@@ -72,12 +72,17 @@ void ExerciseVoice::play(const std::shared_ptr<LessonTask> &task, const std::opt
         onFutureResult(future, this, std::move(settle));
 }
 
+float ExerciseVoice::rate() const
+{
+    return m_services.rate.value_or(static_cast<float>(SpeechSettings::instance()->playbackRate()));
+}
+
 void ExerciseVoice::speak(const std::shared_ptr<LessonTask> &task, const QString &text, bool micLive,
                           std::function<void()> done)
 {
     if (m_speaker->managesSession() == micLive)
         m_speaker->setManagesSession(!micLive);
-    m_speaker->speak(text, std::nullopt, static_cast<float>(SpeechSettings::instance()->playbackRate()));
+    m_speaker->speak(text, std::nullopt, rate());
     QPointer<ExerciseVoice> self(this);
     LessonTask::sleep(task, *m_scheduler, kSettle, [self, task, done = std::move(done)]() mutable {
         if (!self)

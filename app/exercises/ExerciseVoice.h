@@ -38,6 +38,8 @@ public:
         // Empty: the process-wide ones.
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<Scheduler> scheduler;
+        // The rate of clips and the system voice; none: the learner's "playbackRate".
+        std::optional<float> rate;
     };
 
     // `level`: the content's level, whose code ("A1" …) names the sentence pack.
@@ -48,6 +50,8 @@ public:
     Scheduler &scheduler() const { return *m_scheduler; }
     // "A1" … "C1".
     static QString levelCode(CEFRLevel level);
+    // The sentence pack the next clips come from.
+    void setLevel(CEFRLevel level) { m_level = levelCode(level); }
 
     // Speaks `text` (its clip `audio` when the pack has it) and calls `next` once it has ended or
     // the cap has passed, unless `task` was cancelled meanwhile. `micLive`: a microphone records
@@ -62,6 +66,7 @@ public:
     void stop();
 
 private:
+    float rate() const;
     void speak(const std::shared_ptr<LessonTask> &task, const QString &text, bool micLive, std::function<void()> done);
     void poll(const std::shared_ptr<LessonTask> &task, std::chrono::nanoseconds deadline, std::function<void()> done);
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -5,6 +6,6 @@ import Quendal
 ExerciseBlock {
     id: root
     objectName: "block.grammar"
-    exercise: GrammarRoundModel { topicId: root.contentId }
+    exercise: GrammarRoundModel { env: root.env; topicId: root.contentId }
     view: Component { GrammarRoundView { exercise: root.exercise; colors: root.colors } }
 }

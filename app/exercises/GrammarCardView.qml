@@ -11,7 +11,7 @@ Item {
     required property GrammarRoundModel exercise
     property ThemePalette colors: Theme.colors
 
-    function pieceFill() {
+    function pieceFill(): color {
         if (!root.exercise.orderComplete)
             return root.colors.accentSoft
         const tone = root.exercise.correct ? root.colors.success : root.colors.warning
@@ -131,9 +131,10 @@ Item {
                     Repeater {
                         model: root.exercise.placed
                         delegate: Rectangle {
+                            id: placedPiece
                             required property int slot
                             required property string text
-                            objectName: "grammar.placedPiece." + slot
+                            objectName: "grammar.placedPiece." + placedPiece.slot
                             width: Math.min(chip.implicitWidth + 24, placedFlow.width)
                             height: chip.height + 16
                             radius: 12
@@ -144,12 +145,12 @@ Item {
                                 width: Math.min(implicitWidth, placedFlow.width - 24)
                                 wrapMode: Text.WordWrap
                                 horizontalAlignment: Text.AlignHCenter
-                                text: parent.text
+                                text: placedPiece.text
                                 font.pixelSize: TextStyle.title3
                                 font.weight: Font.DemiBold
                                 color: root.colors.ink
                             }
-                            TapHandler { onTapped: root.exercise.removePlaced(parent.slot) }
+                            TapHandler { onTapped: root.exercise.removePlaced(placedPiece.slot) }
                         }
                     }
                 }
@@ -164,14 +165,15 @@ Item {
                     delegate: AnswerButtonStyle {
                         id: chunk
                         required property var model
-                        objectName: "grammar.chunk." + chunk.model.piece
+                        required property int piece
+                        objectName: "grammar.chunk." + chunk.piece
                         // A piece longer than the line wraps inside its button.
                         width: Math.min(implicitWidth, offeredFlow.width)
                         text: chunk.model.text
                         font.pixelSize: TextStyle.title3
                         font.weight: Font.DemiBold
                         colors: root.colors
-                        onClicked: root.exercise.placeChunk(chunk.model.piece)
+                        onClicked: root.exercise.placeChunk(chunk.piece)
                     }
                 }
             }
@@ -255,7 +257,8 @@ Item {
                 delegate: AnswerButtonStyle {
                     id: answer
                     required property var model
-                    objectName: "grammar.answer." + answer.model.option
+                    required property int option
+                    objectName: "grammar.answer." + answer.option
                     width: root.exercise.optionsInGrid ? (options.width - 10) / 2 : options.width
                     text: answer.model.text
                     font.pixelSize: TextStyle.title3
@@ -263,7 +266,7 @@ Item {
                     enabled: !root.exercise.answered
                     answerState: answer.model.state
                     colors: root.colors
-                    onClicked: root.exercise.pick(answer.model.option)
+                    onClicked: root.exercise.pick(answer.option)
                 }
             }
         }

@@ -3,8 +3,6 @@
 #include "app/exercises/ExerciseVoice.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/stores/LearningStore.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/QuendalApp.h"
 
 namespace quendal {
 
@@ -15,9 +13,8 @@ GrammarListModel::GrammarListModel(QObject *parent)
 
 void GrammarListModel::open()
 {
-    QuendalApp *app = QuendalApp::instance();
-    if (app && app->services())
-        open(app->services()->content().get(), app->services()->learning().get());
+    if (m_env)
+        open(m_env->content(), m_env->learning());
 }
 
 void GrammarListModel::open(ContentStore *content, LearningStore *learning)

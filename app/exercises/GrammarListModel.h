@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/lessons/LearnEnvironment.h"
 
 namespace quendal {
 
@@ -17,24 +18,30 @@ class LearningStore;
 class GrammarListModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The Learn tab's environment, which open() takes the services from; without one open() opens nothing.
+    Q_PROPERTY(quendal::LearnEnvironment *env MEMBER m_env NOTIFY envChanged FINAL)
     // Rows: id, level (its code, the section), title, term, symbol, tone (a palette colour name)
     // and counter ("2/3"; empty before the first round).
-    Q_PROPERTY(quendal::RecordListModel *topics READ topics CONSTANT)
+    Q_PROPERTY(quendal::RecordListModel *topics READ topics CONSTANT FINAL)
 
 public:
     static constexpr int kSolidRounds = 3;
 
     explicit GrammarListModel(QObject *parent = nullptr);
 
-    // From QML: the app's stores.
+    // From QML: the environment's stores.
     Q_INVOKABLE void open();
     void open(ContentStore *content, LearningStore *learning);
 
     RecordListModel *topics() { return &m_topics; }
 
+signals:
+    void envChanged();
+
 private:
     void update();
 
+    LearnEnvironment *m_env = nullptr;
     QPointer<ContentStore> m_content;
     QPointer<LearningStore> m_learning;
     RecordListModel m_topics;

@@ -1,18 +1,20 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Quendal
 
 // The grammar topics by level, each with its progress symbol and clean-round counter. A tap
-// opens the topic's round: pushed on the StackView that holds the list, else announced through
-// topicChosen for the host to open.
+// asks for the topic's round through topicChosen: the host pushes it on its stack.
 //
-//   GrammarListView { }   // pushed by the Learn home
+//   GrammarListView { env: learn }   // pushed by the Learn home
 Rectangle {
     id: root
 
+    // The Learn tab's environment the list and its rounds run in.
+    required property LearnEnvironment env
     property ThemePalette colors: Theme.colors
-    // The app's topics unless a host hands in its own list.
+    // The environment's topics unless a host hands in its own list.
     property GrammarListModel list: GrammarListModel {
+        env: root.env
         Component.onCompleted: open()
     }
 
@@ -42,6 +44,11 @@ Rectangle {
         delegate: Rectangle {
             id: row
             required property var model
+            required property string title
+            required property string term
+            required property string symbol
+            required property string tone
+            required property string counter
             readonly property string topicId: row.model.id
             objectName: "grammar.topic." + topicId
             x: 16
@@ -50,16 +57,16 @@ Rectangle {
             radius: 12
             color: root.colors.card
             Accessible.role: Accessible.Button
-            Accessible.name: row.model.title
+            Accessible.name: row.title
 
             Row {
                 anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 14; rightMargin: 14 }
                 spacing: 12
                 SymbolImage {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: row.model.symbol
+                    name: row.symbol
                     size: TextStyle.title3
-                    color: root.colors[row.model.tone]
+                    color: root.colors.named(row.tone)
                 }
                 Column {
                     id: texts
@@ -68,7 +75,7 @@ Rectangle {
                     Text {
                         width: parent.width
                         elide: Text.ElideRight
-                        text: row.model.title
+                        text: row.title
                         font.pixelSize: TextStyle.body
                         font.weight: Font.DemiBold
                         color: root.colors.ink
@@ -76,7 +83,7 @@ Rectangle {
                     Text {
                         width: parent.width
                         elide: Text.ElideRight
-                        text: row.model.term
+                        text: row.term
                         font.pixelSize: TextStyle.footnote
                         color: root.colors.inkSecondary
                     }
@@ -84,26 +91,15 @@ Rectangle {
                 Text {
                     id: countText
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.model.counter
+                    text: row.counter
                     font.pixelSize: TextStyle.footnote
                     font.weight: Font.DemiBold
                     color: root.colors.inkTertiary
                 }
             }
             TapHandler {
-                onTapped: {
-                    const stack = root.StackView.view
-                    if (stack)
-                        stack.push(topicPage, { "topicId": row.topicId })
-                    else
-                        root.topicChosen(row.topicId)
-                }
+                onTapped: root.topicChosen(row.topicId)
             }
         }
-    }
-
-    Component {
-        id: topicPage
-        GrammarTopicPage { }
     }
 }

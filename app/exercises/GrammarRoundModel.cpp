@@ -10,9 +10,9 @@
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/time/AppTime.h"
-#include "app/shell/VoiceSettingsModel.h"
 #include "core/vocabulary/NativeLanguage.h"
 
 namespace quendal {
@@ -49,9 +49,9 @@ GrammarRoundModel::~GrammarRoundModel() { m_job.cancel(); }
 
 void GrammarRoundModel::open()
 {
-    Setup setup{ExerciseServices::fromApp(), {}, {}};
-    if (!setup.services.content)
+    if (!m_env)
         return;
+    Setup setup{ExerciseServices::from(*m_env), {}, {}};
     const GrammarTopic *topic = setup.services.content->topic(m_topicId.toStdString());
     if (topic)
         open(std::move(setup), *topic);
@@ -72,7 +72,7 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
 
     m_translations.clear();
     m_translationsRightToLeft = false;
-    const bool wanted = AppSettings::value(QString::fromLatin1(VoiceSettingsModel::kGrammarKey), true).toBool();
+    const bool wanted = LearnerSettings::grammarTranslations();
     ContentStore *content = m_setup.services.content;
     if (wanted && m_topic->level <= CEFRLevel::b1 && content && m_setup.services.vocabulary) {
         const std::string code = m_setup.services.vocabulary->languageCode().toStdString();

@@ -22,6 +22,7 @@
 #include "app/exercises/ExerciseServices.h"
 #include "app/exercises/JobSlot.h"
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/lessons/LearnEnvironment.h"
 #include "core/content/GrammarRound.h"
 #include "core/content/GrammarTopic.h"
 
@@ -30,6 +31,8 @@ namespace quendal {
 class GrammarRoundModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The Learn tab's environment, which open() takes the services from; without one open() opens nothing.
+    Q_PROPERTY(quendal::LearnEnvironment *env MEMBER m_env NOTIFY envChanged FINAL)
     // Input of open(): the topic to load from the content store.
     Q_PROPERTY(QString topicId MEMBER m_topicId NOTIFY topicIdChanged FINAL)
     Q_PROPERTY(bool loaded READ loaded NOTIFY phaseChanged FINAL)
@@ -105,7 +108,7 @@ public:
     explicit GrammarRoundModel(QObject *parent = nullptr);
     ~GrammarRoundModel() override;
 
-    // From QML: the app's services and the topic `topicId`; nothing when it cannot be loaded.
+    // From QML: the environment's services and the topic `topicId`; nothing when it cannot be loaded.
     Q_INVOKABLE void open();
     void open(Setup setup, GrammarTopic topic);
 
@@ -175,6 +178,7 @@ public:
     Q_INVOKABLE static QString highlightedHtml(const QString &text, const QString &span, const QString &accent);
 
 signals:
+    void envChanged();
     void topicIdChanged();
     void phaseChanged();
     void cardChanged();
@@ -218,6 +222,7 @@ private:
     RecordListModel m_options;
     RecordListModel m_placed;
     RecordListModel m_offered;
+    LearnEnvironment *m_env = nullptr;
 };
 
 } // namespace quendal

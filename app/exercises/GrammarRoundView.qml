@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -5,7 +6,7 @@ import Quendal
 // prompt, options or word pieces, verdict and solution, "Next") and the summary with "Done".
 // Binds to a GrammarRoundModel; starts it when shown and stops its sound when it goes.
 //
-//   GrammarRoundView { exercise: round; readiness: QuendalApp.readiness }   // round.finished → next block
+//   GrammarRoundView { exercise: round; readiness: env.readiness }   // round.finished → next block
 ExerciseScreen {
     id: root
 
@@ -14,9 +15,7 @@ ExerciseScreen {
     Component.onCompleted: exercise.start()
     Component.onDestruction: if (exercise) exercise.disappear()
 
-    function translationAlignment() {
-        return root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-    }
+    readonly property int translationAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
 
     area: "grammar"
     title: root.exercise.title
@@ -50,7 +49,7 @@ ExerciseScreen {
                         visible: text !== ""
                         width: parent.width
                         wrapMode: Text.WordWrap
-                        horizontalAlignment: root.translationAlignment()
+                        horizontalAlignment: root.translationAlignment
                         text: root.exercise.ruleTitleTranslation
                         font.pixelSize: TextStyle.title3
                         color: root.colors.goldInk
@@ -64,6 +63,7 @@ ExerciseScreen {
                             Repeater {
                                 model: root.exercise.ruleLines
                                 delegate: Column {
+                                    id: ruleLine
                                     required property string text
                                     required property string translation
                                     width: parent.width
@@ -71,7 +71,7 @@ ExerciseScreen {
                                     Text {
                                         width: parent.width
                                         wrapMode: Text.WordWrap
-                                        text: parent.text
+                                        text: ruleLine.text
                                         font.pixelSize: TextStyle.body
                                         color: root.colors.inkSecondary
                                     }
@@ -79,8 +79,8 @@ ExerciseScreen {
                                         visible: text !== ""
                                         width: parent.width
                                         wrapMode: Text.WordWrap
-                                        horizontalAlignment: root.translationAlignment()
-                                        text: parent.translation
+                                        horizontalAlignment: root.translationAlignment
+                                        text: ruleLine.translation
                                         font.pixelSize: TextStyle.footnote
                                         color: root.colors.goldInk
                                     }
@@ -124,12 +124,12 @@ ExerciseScreen {
                                         visible: text !== ""
                                         width: parent.width
                                         wrapMode: Text.WordWrap
-                                        horizontalAlignment: root.translationAlignment()
-                                        text: parent.translation
+                                        horizontalAlignment: root.translationAlignment
+                                        text: example.translation
                                         font.pixelSize: TextStyle.footnote
                                         color: root.colors.goldInk
                                     }
-                                    TapHandler { onTapped: root.exercise.playExample(parent.position) }
+                                    TapHandler { onTapped: root.exercise.playExample(example.position) }
                                 }
                             }
                         }

@@ -1,14 +1,16 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Quendal
 
 // A grammar round opened without a completion (from the topic list or the Learn home): the
-// round of `topicId`, closing itself with "Done".
+// round of `topicId`; its "Done" asks the host to close it (`closed`).
 //
-//   GrammarTopicPage { topicId: "artikel" }
+//   GrammarTopicPage { env: learn; topicId: "artikel" }
 Item {
     id: root
 
+    // The Learn tab's environment the round runs in.
+    required property LearnEnvironment env
     property string topicId
     property ThemePalette colors: Theme.colors
 
@@ -19,22 +21,18 @@ Item {
 
     GrammarRoundModel {
         id: round
+        env: root.env
         topicId: root.topicId
         Component.onCompleted: open()
-        onFinished: {
-            const stack = root.StackView.view
-            if (stack)
-                stack.pop()
-            root.closed()
-        }
+        onFinished: root.closed()
     }
 
-    Loader {
+    BoundLoader {
         anchors.fill: parent
         active: round.loaded
         sourceComponent: GrammarRoundView {
             exercise: round
-            readiness: QuendalApp.readiness
+            readiness: root.env.readiness
             colors: root.colors
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -5,6 +6,6 @@ import Quendal
 ExerciseBlock {
     id: root
     objectName: "block.listening"
-    exercise: ListeningModel { textId: root.contentId }
+    exercise: ListeningModel { env: root.env; textId: root.contentId }
     view: Component { ListeningView { exercise: root.exercise; colors: root.colors } }
 }

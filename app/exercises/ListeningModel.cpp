@@ -8,9 +8,9 @@ ListeningModel::ListeningModel(QObject *parent) : TextExercise(parent) {}
 
 void ListeningModel::open()
 {
-    const ExerciseServices services = ExerciseServices::fromApp();
-    if (!services.content)
+    if (!m_env)
         return;
+    const ExerciseServices services = ExerciseServices::from(*m_env);
     if (const ListeningText *text = services.content->listening(m_textId.toStdString()))
         open(services, *text);
 }

@@ -39,7 +39,7 @@ public:
 
     explicit ListeningModel(QObject *parent = nullptr);
 
-    // From QML: the app's services and the text `textId`; nothing when it cannot be loaded.
+    // From QML: the environment's services and the text `textId`; nothing when it cannot be loaded.
     Q_INVOKABLE void open();
     void open(const ExerciseServices &services, const ListeningText &text);
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -6,7 +7,7 @@ import Quendal
 // step bar ("To the questions", "Next" after a pick, the final "Next"). Binds to a
 // ListeningModel; reads the text when shown and stops when it goes.
 //
-//   ListeningView { exercise: listening; readiness: QuendalApp.readiness }   // listening.finished → next block
+//   ListeningView { exercise: listening; readiness: env.readiness }   // listening.finished → next block
 ExerciseScreen {
     id: root
 
@@ -87,11 +88,11 @@ ExerciseScreen {
                             model: root.exercise.sentences
                             delegate: Rectangle {
                                 id: bar
-                                required property var model
+                                required property bool lit
                                 width: (parent.width - 6 * (root.exercise.sentences.count - 1)) / Math.max(1, root.exercise.sentences.count)
                                 height: 8
                                 radius: 4
-                                color: bar.model.lit ? root.colors.accent : root.colors.secondaryFill
+                                color: bar.lit ? root.colors.accent : root.colors.secondaryFill
                             }
                         }
                     }
@@ -108,14 +109,15 @@ ExerciseScreen {
                         delegate: Text {
                             id: sentenceText
                             required property var model
-                            objectName: "listening.sentence." + sentenceText.model.position
+                            required property int position
+                            objectName: "listening.sentence." + sentenceText.position
                             width: parent.width
                             wrapMode: Text.WordWrap
                             horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
                             text: sentenceText.model.text
                             font.pixelSize: TextStyle.body
                             color: root.colors.ink
-                            TapHandler { onTapped: root.exercise.playSentence(sentenceText.model.position) }
+                            TapHandler { onTapped: root.exercise.playSentence(sentenceText.position) }
                         }
                     }
                 }

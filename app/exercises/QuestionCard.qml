@@ -65,7 +65,8 @@ CardModifier {
                 delegate: AnswerButtonStyle {
                     id: answer
                     required property var model
-                    objectName: root.prefix + ".answer." + answer.model.option
+                    required property int option
+                    objectName: root.prefix + ".answer." + answer.option
                     width: parent.width
                     text: answer.model.text
                     font.pixelSize: TextStyle.body
@@ -73,7 +74,7 @@ CardModifier {
                     enabled: !root.exercise.picked
                     answerState: answer.model.state
                     colors: root.colors
-                    onClicked: root.exercise.pick(answer.model.option)
+                    onClicked: root.exercise.pick(answer.option)
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -5,6 +6,6 @@ import Quendal
 ExerciseBlock {
     id: root
     objectName: "block.reading"
-    exercise: ReadingModel { textId: root.contentId }
+    exercise: ReadingModel { env: root.env; textId: root.contentId }
     view: Component { ReadingView { exercise: root.exercise; colors: root.colors } }
 }

@@ -10,9 +10,9 @@ ReadingModel::ReadingModel(QObject *parent) : TextExercise(parent), m_glossary({
 
 void ReadingModel::open()
 {
-    const ExerciseServices services = ExerciseServices::fromApp();
-    if (!services.content)
+    if (!m_env)
         return;
+    const ExerciseServices services = ExerciseServices::from(*m_env);
     if (const ReadingText *text = services.content->reading(m_textId.toStdString()))
         open(services, *text);
 }

@@ -37,7 +37,7 @@ public:
 
     explicit ReadingModel(QObject *parent = nullptr);
 
-    // From QML: the app's services and the text `textId`; nothing when it cannot be loaded.
+    // From QML: the environment's services and the text `textId`; nothing when it cannot be loaded.
     Q_INVOKABLE void open();
     void open(const ExerciseServices &services, const ReadingText &text);
 

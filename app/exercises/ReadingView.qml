@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -7,7 +8,7 @@ import Quendal
 // pick, the final "Next"). Binds to a ReadingModel; reads nothing until asked and stops when it
 // goes.
 //
-//   ReadingView { exercise: reading; readiness: QuendalApp.readiness }   // reading.finished → next block
+//   ReadingView { exercise: reading; readiness: env.readiness }   // reading.finished → next block
 ExerciseScreen {
     id: root
 
@@ -59,12 +60,15 @@ ExerciseScreen {
                         model: root.exercise.sentences
                         delegate: Rectangle {
                             id: sentenceRow
-                            required property var model
-                            objectName: "reading.sentence." + sentenceRow.model.number
+                            required property int position
+                            required property int number
+                            required property string text
+                            required property bool lit
+                            objectName: "reading.sentence." + sentenceRow.number
                             width: parent.width
                             height: sentence.implicitHeight + 6
                             radius: 8
-                            color: sentenceRow.model.lit ? root.colors.accentSoft : "transparent"
+                            color: sentenceRow.lit ? root.colors.accentSoft : "transparent"
                             Text {
                                 id: sentence
                                 x: 6
@@ -72,11 +76,11 @@ ExerciseScreen {
                                 width: parent.width - 12
                                 wrapMode: Text.WordWrap
                                 horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
-                                text: sentenceRow.model.text
+                                text: sentenceRow.text
                                 font.pixelSize: TextStyle.body
                                 color: root.colors.ink
                             }
-                            TapHandler { onTapped: root.exercise.playSentence(sentenceRow.model.position) }
+                            TapHandler { onTapped: root.exercise.playSentence(sentenceRow.position) }
                         }
                     }
                 }
@@ -100,20 +104,22 @@ ExerciseScreen {
                         model: root.exercise.glossary
                         delegate: Row {
                             id: gloss
-                            required property var model
+                            required property string word
+                            required property string meaning
                             width: parent.width
                             spacing: 8
                             Text {
+                                id: glossWord
                                 width: Math.max(90, implicitWidth)
-                                text: gloss.model.word
+                                text: gloss.word
                                 font.pixelSize: TextStyle.subheadline
                                 font.weight: Font.DemiBold
                                 color: root.colors.ink
                             }
                             Text {
-                                width: parent.width - Math.max(90, parent.children[0].implicitWidth) - 8
+                                width: gloss.width - glossWord.width - 8
                                 wrapMode: Text.WordWrap
-                                text: gloss.model.meaning
+                                text: gloss.meaning
                                 font.pixelSize: TextStyle.subheadline
                                 color: root.colors.inkSecondary
                             }

@@ -15,6 +15,7 @@
 #include "app/exercises/ExerciseServices.h"
 #include "app/exercises/JobSlot.h"
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/lessons/LearnEnvironment.h"
 #include "core/content/ListeningText.h"
 
 namespace quendal {
@@ -23,6 +24,8 @@ class TextExercise : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The reading and listening exercises are text exercises.")
+    // The Learn tab's environment, which open() takes the services from; without one open() opens nothing.
+    Q_PROPERTY(quendal::LearnEnvironment *env MEMBER m_env NOTIFY envChanged FINAL)
     Q_PROPERTY(QString title READ title NOTIFY textChanged FINAL)
     // Rows: position, number (the sentence's index), text and lit (highlighted while read, or heard already).
     Q_PROPERTY(quendal::RecordListModel *sentences READ sentences CONSTANT FINAL)
@@ -80,6 +83,7 @@ public:
     Q_INVOKABLE void close();
 
 signals:
+    void envChanged();
     void textChanged();
     void questionChanged();
     void answerChanged();
@@ -108,6 +112,7 @@ protected:
     // The last question has been answered.
     virtual void completed() {}
 
+    LearnEnvironment *m_env = nullptr;
     JobSlot m_job;
 
 private:

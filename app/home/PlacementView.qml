@@ -7,12 +7,16 @@ import Quendal
 // answered, then the level found with the score per level and Continue. Without a card to ask
 // it says so and leaves the level as it is.
 //
-//   PlacementView { onDismissRequested: stack.pop() }                 // Learn tab, settings
-//   PlacementView { reportsDone: true; onDone: level => push("setup") } // the welcome
+//   PlacementView { content: stores.content; sentences: stores.sentences; onDismissRequested: stack.pop() }
+//   PlacementView { content: …; sentences: …; reportsDone: true; onDone: level => push("setup") } // the welcome
 Rectangle {
     id: root
     objectName: "placement"
 
+    // The grammar cards the test asks and the clips of their sentences; without content no test
+    // is available.
+    property ContentStore content: null
+    property SentenceLibrary sentences: null
     // Continue reports the level through `done` instead of asking to be dismissed.
     property bool reportsDone: false
     property ThemePalette colors: Theme.colors
@@ -30,6 +34,8 @@ Rectangle {
 
     PlacementViewModel {
         id: test
+        content: root.content
+        sentences: root.sentences
         onCompleted: level => root.reportsDone ? root.done(level) : root.dismissRequested()
     }
     Component.onCompleted: test.appear()

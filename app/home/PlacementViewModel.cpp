@@ -7,8 +7,6 @@
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/time/AppTime.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/QuendalApp.h"
 
 namespace quendal {
 namespace {
@@ -111,12 +109,9 @@ void PlacementViewModel::appear()
     if (m_built)
         return appear(m_setup);
     Setup setup;
-    setup.language = LearnLanguage::current();
-    if (QuendalApp *app = QuendalApp::instance(); app && app->services()) {
-        setup.content = app->services()->content().get();
-        setup.sentences = app->services()->sentences().get();
-        setup.language = app->services()->language();
-    }
+    setup.content = m_content;
+    setup.sentences = m_sentences;
+    setup.language = m_content ? m_content->language() : LearnLanguage::current();
     appear(std::move(setup));
 }
 

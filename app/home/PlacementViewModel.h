@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/audio/sentences/SentenceLibrary.h"
+#include "app/foundation/content/ContentStore.h"
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/time/Scheduler.h"
@@ -21,12 +23,13 @@
 
 namespace quendal {
 
-class ContentStore;
-class SentenceLibrary;
-
 class PlacementViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // Inputs, read when the test is built: the grammar cards of the learning language and the
+    // clips of their sentences (the host's; without content no test is available).
+    Q_PROPERTY(quendal::ContentStore *content MEMBER m_content NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(quendal::SentenceLibrary *sentences MEMBER m_sentences NOTIFY inputsChanged FINAL)
     // "waiting", "question", "result" or "unavailable".
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(int index READ index NOTIFY changed)
@@ -82,7 +85,7 @@ public:
     QString scoreLine() const { return QString::fromStdString(m_quiz.scoreLine()); }
     const PlacementQuiz &quiz() const { return m_quiz; }
 
-    // The screen came on: builds the test over the application's services the first time.
+    // The screen came on: builds the test over content and sentences the first time.
     Q_INVOKABLE void appear();
     // The same with the given services.
     void appear(Setup setup);
@@ -98,6 +101,7 @@ public:
     Q_INVOKABLE void complete();
 
 signals:
+    void inputsChanged();
     void changed();
     // Continue was pressed with this level code.
     void completed(const QString &level);
@@ -109,6 +113,8 @@ private:
     void stopPlayback();
     LearnerSettings learner() const { return LearnerSettings(m_setup.language); }
 
+    QPointer<ContentStore> m_content;
+    QPointer<SentenceLibrary> m_sentences;
     Setup m_setup;
     bool m_built = false;
     PlacementQuiz m_quiz;

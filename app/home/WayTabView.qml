@@ -5,22 +5,28 @@ import Quendal
 // The Learn tab: a stack whose root is the home (level, streak, counts, due review, next unit,
 // path link, grammar) and over which the tab's screens are pushed with `push(item)` and leave
 // with `pop()`: the level test, the theme worlds, a lesson, a unit, the level path, the review,
-// the grammar topics and a grammar round. The requests stay signals too; a road, whose screen
-// is not built yet, shows it as coming. A screen with its own silent-mode switch hands it to the tab's bar. Settings and the
-// learning-language chooser open as sheets.
+// the grammar topics, a grammar round and a sound road. The requests stay signals too. A screen
+// with its own silent-mode switch hands it to the tab's bar. The bar's gear and language button
+// ask for the settings and the learning-language chooser, which the root view opens as sheets.
 //
-//   WayTabView {}
+//   WayTabView { env: view.learn; road: view.road; onVoiceSettingsRequested: …; onLanguageChoiceRequested: … }
 Rectangle {
     id: root
     objectName: "tab.way"
+
+    // The service container's Learn environment; the tab and every screen it opens work with it.
+    required property LearnEnvironment env
+    // The road's play screen's environment, for the roads the tab opens.
+    required property RoadEnvironment road
+    // While the road runs, the root view hides its tab bar.
+    readonly property bool hidesTabBar: navigation.topHidesTabBar
 
     property ThemePalette colors: Theme.colors
     readonly property WayViewModel model: way
     readonly property string title: "Learn"
     // Screens pushed over the home, the last on top.
-    property var pages: []
-    property bool showSettings: false
-    property bool showLanguages: false
+    readonly property var pages: navigation.pages
+    readonly property Item topPage: navigation.topPage
 
     // Screens of the lesson area the home asks for.
     signal lessonRequested(string lessonId)
@@ -30,6 +36,9 @@ Rectangle {
     signal grammarRequested()
     signal grammarTopicRequested(string topicId)
     signal roadRequested(string roadId)
+    // The settings sheet and the learning-language chooser, which the root view opens.
+    signal voiceSettingsRequested()
+    signal languageChoiceRequested()
 
     color: colors.background
     implicitWidth: 390
@@ -37,6 +46,7 @@ Rectangle {
 
     WayViewModel {
         id: way
+        env: root.env
         onReviewRequested: root.reviewRequested()
         onUnitRequested: (unitId, level) => root.unitRequested(unitId, level)
         onPathRequested: level => root.pathRequested(level)
@@ -44,56 +54,44 @@ Rectangle {
         onGrammarTopicRequested: topicId => root.grammarTopicRequested(topicId)
         onLessonRequested: lessonId => root.lessonRequested(lessonId)
         onRoadRequested: roadId => root.roadRequested(roadId)
-        onPlacementRequested: root.push(placementPage.createObject(stack, {}))
-        onWorldRequested: worldId => root.push(worldPage.createObject(stack, { worldId: worldId }))
+        onPlacementRequested: root.push(placementPage, {})
+        onWorldRequested: worldId => root.push(worldPage, { worldId: worldId })
     }
     Component.onCompleted: {
         way.open()
         way.applyLaunchHooks()
     }
-    onLessonRequested: lessonId => root.push(lessonPage.createObject(stack, { lessonId: lessonId }))
-    onUnitRequested: (unitId, level) => root.push(unitPage.createObject(stack, { unitId: unitId, level: level }))
-    onPathRequested: root.push(pathPage.createObject(stack, {}))
-    onReviewRequested: root.push(reviewPage.createObject(stack, {}))
-    onGrammarRequested: root.push(grammarPage.createObject(stack, {}))
-    onGrammarTopicRequested: topicId => root.push(grammarTopicPage.createObject(stack, { topicId: topicId }))
-    onRoadRequested: root.push(roadPage.createObject(stack, {}))
-    onVisibleChanged: if (visible && pages.length === 0) way.applyLaunchHooks()
+    onLessonRequested: lessonId => root.push(lessonPage, { lessonId: lessonId })
+    onUnitRequested: (unitId, level) => root.push(unitPage, { unitId: unitId, level: level })
+    onPathRequested: root.push(pathPage, {})
+    onReviewRequested: root.push(reviewPage, {})
+    onGrammarRequested: root.push(grammarPage, {})
+    onGrammarTopicRequested: topicId => root.push(grammarTopicPage, { topicId: topicId })
+    onRoadRequested: roadId => root.push(roadPage, { roadId: roadId })
+    onVisibleChanged: if (visible && navigation.depth === 0) way.applyLaunchHooks()
 
     // Puts a screen over the home; it fills the tab below the bar until pop().
-    function push(page) {
-        if (!page)
-            return
-        page.parent = stack
-        page.anchors.fill = stack
-        if (root.topPage)
-            root.topPage.visible = false // only the top page is drawn
-        root.pages = root.pages.concat([page])
+    function push(component, properties) {
+        const page = navigation.push(component, properties)
         // The page's switch joins the bar while the page is on top; the page drops its own bar.
-        if (page.silentToggle) {
-            page.silentToggle.parent = trailing
-            page.silentToggle.visible = Qt.binding(() => root.topPage === page)
+        if (page && page.silentToggle) {
+            page.silentToggle.parent = navigation.pageTrailing
+            page.silentToggle.visible = Qt.binding(() => navigation.topPage === page)
         }
+        return page
     }
     function pop() {
-        if (root.pages.length === 0)
-            return
-        const page = root.pages[root.pages.length - 1]
-        root.pages = root.pages.slice(0, -1)
-        if (page.silentToggle)
-            page.silentToggle.parent = page // leaves the bar with its page
-        page.parent = null
-        page.destroy()
-        if (root.topPage)
-            root.topPage.visible = true
-        if (root.pages.length === 0)
-            way.applyLaunchHooks()
+        const frame = navigation.topPage as SoundScreenFrame
+        if (frame)
+            frame.silentToggle.parent = frame // leaves the bar with its page
+        navigation.pop()
     }
-    readonly property Item topPage: pages.length > 0 ? pages[pages.length - 1] : null
 
     Component {
         id: placementPage
         PlacementView {
+            content: root.env.content
+            sentences: root.env.sentences
             colors: root.colors
             onDismissRequested: root.pop()
         }
@@ -102,6 +100,7 @@ Rectangle {
     Component {
         id: lessonPage
         LessonFlowView {
+            env: root.env
             silent: silentMode.on
             readiness: way.readiness
             colors: root.colors
@@ -111,6 +110,7 @@ Rectangle {
     Component {
         id: unitPage
         UnitRunnerView {
+            env: root.env
             readiness: way.readiness
             colors: root.colors
             onClosed: root.pop()
@@ -128,6 +128,7 @@ Rectangle {
     Component {
         id: reviewPage
         ReviewStandaloneView {
+            env: root.env
             readiness: way.readiness
             colors: root.colors
             onClosed: root.pop()
@@ -137,6 +138,7 @@ Rectangle {
         id: grammarPage
         GrammarListView {
             objectName: "grammar.topics"
+            env: root.env
             colors: root.colors
             onTopicChosen: topicId => root.grammarTopicRequested(topicId)
         }
@@ -145,17 +147,17 @@ Rectangle {
         id: grammarTopicPage
         GrammarTopicPage {
             objectName: "grammar.topicPage"
+            env: root.env
             colors: root.colors
             onClosed: root.pop()
         }
     }
     Component {
         id: roadPage
-        UnbuiltScreenView {
-            objectName: "way.road"
-            title: "Sound road"
-            systemImage: "car.side.fill"
+        RoadPage {
+            env: root.road
             colors: root.colors
+            onDismissRequested: root.pop()
         }
     }
     Component {
@@ -169,116 +171,58 @@ Rectangle {
     }
 
     // The navigation bar: language and settings over the home, the way back over a pushed screen.
-    Item {
-        id: bar
-        width: root.width
-        height: 44
-
-        T.AbstractButton {
-            objectName: "learn.language"
-            visible: root.pages.length === 0
-            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-            implicitWidth: languageRow.implicitWidth
-            implicitHeight: 44
-            Accessible.name: "Learning language"
-            contentItem: Row {
-                id: languageRow
-                spacing: 6
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "globe"
-                    size: TextStyle.subheadline
-                    color: root.colors.accent
+    NavigationStack {
+        id: navigation
+        anchors.fill: parent
+        name: "way"
+        title: root.title
+        titleOnRoot: false
+        backLabel: root.title
+        colors: root.colors
+        leading: [
+            T.AbstractButton {
+                objectName: "learn.language"
+                implicitWidth: languageRow.implicitWidth
+                implicitHeight: 44
+                Accessible.name: "Learning language"
+                contentItem: Row {
+                    id: languageRow
+                    spacing: 6
+                    SymbolImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "globe"
+                        size: TextStyle.subheadline
+                        color: root.colors.accent
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: way.languageName
+                        font.pixelSize: TextStyle.subheadline
+                        font.weight: Font.DemiBold
+                        color: root.colors.accent
+                    }
                 }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: way.languageName
-                    font.pixelSize: TextStyle.subheadline
-                    font.weight: Font.DemiBold
-                    color: root.colors.accent
-                }
+                onClicked: root.languageChoiceRequested()
             }
-            onClicked: root.showLanguages = true
-        }
-        SettingsToolbarButton {
-            visible: root.pages.length === 0
-            anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
-            colors: root.colors
-            onClicked: root.showSettings = true
-        }
-        BackButton {
-            objectName: "way.back"
-            visible: root.pages.length > 0
-            label: root.title
-            colors: root.colors
-            onClicked: root.pop()
-        }
-        // The top page's trailing item (its silent-mode switch).
-        Item {
-            id: trailing
-            anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
-            width: 64
-        }
-        Text {
-            // Any item may be a page; its title, when it has one, is read by name.
-            readonly property var page: root.topPage
-            objectName: "way.title"
-            visible: root.pages.length > 0
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 2 * trailing.width - 40)
-            elide: Text.ElideRight
-            text: page && page.title !== undefined ? page.title : ""
-            font.pixelSize: TextStyle.headline
-            font.weight: Font.DemiBold
-            color: root.colors.ink
-        }
-    }
+        ]
+        trailing: [
+            SettingsToolbarButton {
+                colors: root.colors
+                onClicked: root.voiceSettingsRequested()
+            }
+        ]
+        onRootShown: way.applyLaunchHooks()
 
-    ErrorBanner {
-        anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        visible: root.pages.length === 0
-        center: ErrorCenter
-        areas: ["package", "content", "storage"]
-
-        WayHome {
+        ErrorBanner {
             anchors.fill: parent
-            model: way
-            colors: root.colors
-        }
-    }
+            center: ErrorCenter
+            areas: ["package", "content", "storage"]
 
-    Item {
-        id: stack
-        objectName: "way.stack"
-        anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        visible: root.pages.length > 0
-    }
-
-    // The settings sheet.
-    Loader {
-        objectName: "way.settings"
-        anchors.fill: parent
-        active: root.showSettings
-        sourceComponent: VoiceSettingsView {
-            models: way.models
-            recordings: way.recordings
-            vocabulary: way.vocabulary
-            readiness: way.readiness
-            colors: root.colors
-            onDone: root.showSettings = false
-            MouseArea { anchors.fill: parent; z: -1 }
-        }
-    }
-
-    // The learning-language chooser; a choice closes it (and the new container rebuilds the tab).
-    Loader {
-        objectName: "way.languages"
-        anchors.fill: parent
-        active: root.showLanguages
-        sourceComponent: LanguageChoiceSheet {
-            closeName: "way.languages.close"
-            colors: root.colors
-            onClosed: root.showLanguages = false
+            WayHome {
+                anchors.fill: parent
+                model: way
+                colors: root.colors
+            }
         }
     }
 }

@@ -5,14 +5,9 @@
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/package/ModelStore.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/QuendalApp.h"
 
 namespace quendal {
 namespace {
-
-// Set once a launch key has opened its screen; never reset while the process runs.
-bool g_launchHooksApplied = false;
 
 QString hook(const char *key) { return AppSettings::value(QLatin1String(key)).toString(); }
 
@@ -21,25 +16,25 @@ QString hook(const char *key) { return AppSettings::value(QLatin1String(key)).to
 WayViewModel::WayViewModel(QObject *parent) : QObject(parent)
 {
     connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
-        if (key.isEmpty() || key == learner().levelKey() || key == QLatin1String(kLearnLanguageKey))
+        if (key.isEmpty() || key == learner().levelKey() || key == QLatin1String(LearnLanguage::kSettingKey))
             emit changed();
     });
 }
 
 void WayViewModel::open()
 {
+    if (!m_env)
+        return;
     Setup setup;
-    setup.language = LearnLanguage::current();
-    if (QuendalApp *app = QuendalApp::instance(); app && app->services()) {
-        const auto &services = app->services();
-        setup.vocabulary = services->vocabulary().get();
-        setup.learning = services->learning().get();
-        setup.content = services->content().get();
-        setup.readiness = services->readiness().get();
-        setup.models = services->models().get();
-        setup.recordings = services->store().get();
-        setup.language = services->language();
-    }
+    setup.vocabulary = m_env->vocabulary();
+    setup.learning = m_env->learning();
+    setup.content = m_env->content();
+    setup.readiness = m_env->readiness();
+    setup.models = m_env->models();
+    setup.recordings = m_env->recordings();
+    setup.language = m_env->learner().language();
+    setup.clock = m_env->services().clock.get();
+    setup.launch = &m_env->launch();
     open(setup);
 }
 
@@ -164,7 +159,7 @@ QString WayViewModel::grammarCountText() const
 
 QString WayViewModel::languageName() const
 {
-    const QString raw = AppSettings::value(QLatin1String(kLearnLanguageKey), QStringLiteral("de")).toString();
+    const QString raw = AppSettings::value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
     if (raw == QLatin1String("en"))
         return QStringLiteral("English");
     if (raw == QLatin1String("fa"))
@@ -193,13 +188,14 @@ const LearningUnit *WayViewModel::findUnit(const std::string &id) const
 bool WayViewModel::applyLaunchHooks()
 {
     const VocabularyStore *vocabulary = m_setup.vocabulary;
-    if (!vocabulary || !vocabulary->hasVocabulary() || g_launchHooksApplied)
+    LaunchHooks &launch = m_setup.launch ? *m_setup.launch : m_ownLaunch;
+    if (!vocabulary || !vocabulary->hasVocabulary() || launch.learnHooksApplied)
         return false;
     const QString sheet = hook("QuendalSheet");
     // The flag goes up before the screen is asked for, so a screen that opens at once and comes
     // back cannot fire it again.
-    auto fire = [](auto &&emitIt) {
-        g_launchHooksApplied = true;
+    auto fire = [&launch](auto &&emitIt) {
+        launch.learnHooksApplied = true;
         emitIt();
         return true;
     };
@@ -224,7 +220,5 @@ bool WayViewModel::applyLaunchHooks()
         return fire([this, world] { emit worldRequested(world); });
     return false;
 }
-
-void WayViewModel::resetLaunchHooks() { g_launchHooksApplied = false; }
 
 } // namespace quendal

@@ -4,18 +4,20 @@
 // unit of the level (or that all are done, or that the level has none yet), the path link, the
 // grammar card and the learning language's name. Buttons only ask for screens through signals;
 // the tab pushes the screens. The launch keys of the settings store open one screen once per
-// process. Everything is read again when the stores change. WayTabView.qml lays it out. UI
+// run. Everything is read again when the stores change. WayTabView.qml lays it out. UI
 // thread only.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/foundation/settings/LearnerSettings.h"
-#include "app/home/DayCount.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/settings/LaunchHooks.h"
+#include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/stores/LearningStore.h"
+#include "app/home/DayCount.h"
+#include "app/lessons/LearnEnvironment.h"
 #include "app/package/Readiness.h"
 #include "core/vocabulary/Levels.h"
 
@@ -26,7 +28,9 @@ class Clock;
 class WayViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The container's stores, for the screens the tab opens itself.
+    // The Learn tab's environment, which open() reads.
+    Q_PROPERTY(quendal::LearnEnvironment *env MEMBER m_env NOTIFY envChanged FINAL)
+    // The environment's stores, for the screens the tab opens itself.
     Q_PROPERTY(QObject *vocabulary READ vocabularyObject NOTIFY servicesChanged FINAL)
     Q_PROPERTY(QObject *learning READ learningObject NOTIFY servicesChanged FINAL)
     Q_PROPERTY(QObject *content READ contentObject NOTIFY servicesChanged FINAL)
@@ -56,7 +60,6 @@ class WayViewModel : public QObject {
     Q_PROPERTY(QString languageName READ languageName NOTIFY changed FINAL)
 
 public:
-    static constexpr char kLearnLanguageKey[] = "learnLanguage";
 
     // What the home reads; tests hand in their own.
     struct Setup {
@@ -69,11 +72,13 @@ public:
         LearnLanguage language = LearnLanguage::de;
         // The process clock when null.
         const Clock *clock = nullptr;
+        // The launch keys of the run; null: the model's own.
+        LaunchHooks *launch = nullptr;
     };
 
     explicit WayViewModel(QObject *parent = nullptr);
 
-    // Over the application's current container.
+    // Over the environment `env`; nothing without one.
     Q_INVOKABLE void open();
     void open(Setup setup);
 
@@ -112,12 +117,11 @@ public:
     Q_INVOKABLE void openGrammar() { emit grammarRequested(); }
 
     // The screen came on, or the vocabulary has loaded: the first launch key that matches opens
-    // its screen, once per process. True when one fired.
+    // its screen, once per run. True when one fired.
     Q_INVOKABLE bool applyLaunchHooks();
-    // Arms the launch keys again (each test is a new process).
-    static void resetLaunchHooks();
 
 signals:
+    void envChanged();
     void servicesChanged();
     void changed();
     void reviewRequested();
@@ -138,7 +142,9 @@ private:
     // The unit of that id at the first level, A1 up, that has it.
     const LearningUnit *findUnit(const std::string &id) const;
 
+    LearnEnvironment *m_env = nullptr;
     Setup m_setup;
+    LaunchHooks m_ownLaunch;
     QList<QMetaObject::Connection> m_connections;
 };
 

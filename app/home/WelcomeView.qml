@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quendal
 
 // The first-run welcome: the learning language, the native language, the level (a card, or the
@@ -7,20 +6,17 @@ import Quendal
 // welcome through its bottom bar. Pages are pushed on one stack with a way back; the welcome
 // itself cannot be closed any other way.
 //
-//   WelcomeView { onClosed: root.dismissWelcome() }     // follows the application's services
+//   WelcomeView { env: view.words; onClosed: root.dismissWelcome() }   // the current container's services
 Rectangle {
     id: root
     objectName: "welcome"
 
-    // Given by tests; otherwise the application's current container.
-    property QtObject vocabulary: null
-    property Readiness readiness: null
-    property QtObject models: null
+    // The current container's services: a new learning language replaces them while the welcome
+    // stays up. Null only in previews.
+    required property WordsEnvironment env
     property ThemePalette colors: Theme.colors
     readonly property WelcomeViewModel model: welcome
-    // The page keys shown over the learning-language page, the last on top.
-    property var path: []
-    property var pages: []
+    readonly property NavigationStack stack: navigation
 
     // The welcome has ended.
     signal closed()
@@ -31,93 +27,38 @@ Rectangle {
 
     WelcomeViewModel {
         id: welcome
+        vocabulary: root.env ? root.env.stores.vocabulary : null
+        readiness: root.env ? root.env.stores.readiness : null
+        models: root.env ? root.env.stores.models : null
         onPushRequested: key => root.push(key)
         onFinished: root.closed()
     }
-    Component.onCompleted: {
-        if (root.vocabulary || root.readiness) {
-            welcome.vocabulary = Qt.binding(() => root.vocabulary)
-            welcome.readiness = Qt.binding(() => root.readiness)
-            welcome.models = Qt.binding(() => root.models)
-        } else {
-            welcome.followApplication()
-        }
-    }
 
     function push(key) {
-        const component = key === "language" ? languagePage
+        navigation.push(key === "language" ? languagePage
                         : key === "level" ? levelPage
-                        : key === "placement" ? placementPage : setupPage
-        const page = component.createObject(stack, {})
-        if (!page)
-            return
-        (page as Item).anchors.fill = stack
-        if (root.topPage)
-            root.topPage.visible = false // only the top page is drawn
-        root.pages = root.pages.concat([page])
-        root.path = root.path.concat([key])
+                        : key === "placement" ? placementPage : setupPage, {})
     }
     function pop() {
-        if (root.pages.length === 0)
-            return
-        const page = root.pages[root.pages.length - 1]
-        root.pages = root.pages.slice(0, -1)
-        root.path = root.path.slice(0, -1)
-        page.parent = null
-        page.destroy()
-        if (root.topPage)
-            root.topPage.visible = true
+        navigation.pop()
     }
-    readonly property Item topPage: pages.length > 0 ? pages[pages.length - 1] : null
 
-    // The learning-language page (the root).
-    LanguageChoiceView {
+    // The learning-language page at the root, without a bar; the pushed pages show the way back
+    // and their title.
+    NavigationStack {
+        id: navigation
         anchors.fill: parent
-        visible: root.pages.length === 0
-        mode: "welcome"
+        name: "welcome"
+        rootBar: false
+        backLabel: ""
         colors: root.colors
-        onContinueRequested: root.push("language")
-    }
 
-    // The navigation bar of the pushed pages: the way back and the page's title.
-    Item {
-        id: bar
-        visible: root.pages.length > 0
-        width: root.width
-        height: 44
-
-        T.AbstractButton {
-            objectName: "welcome.back"
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: 44
-            implicitHeight: 44
-            Accessible.name: "Back"
-            contentItem: SymbolImage {
-                name: "chevron.left"
-                size: TextStyle.body
-                color: root.colors.accent
-            }
-            onClicked: root.pop()
+        LanguageChoiceView {
+            anchors.fill: parent
+            mode: "welcome"
+            colors: root.colors
+            onContinueRequested: root.push("language")
         }
-        Text {
-            // Any item may be a page; its title, when it has one, is read by name.
-            readonly property var page: root.topPage
-            objectName: "welcome.title"
-            anchors.centerIn: parent
-            text: page ? page.title : ""
-            font.pixelSize: TextStyle.headline
-            font.weight: Font.DemiBold
-            color: root.colors.ink
-            Accessible.role: Accessible.Heading
-        }
-    }
-    Item {
-        id: stack
-        objectName: "welcome.stack"
-        anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        visible: root.pages.length > 0
     }
 
     Component {
@@ -199,6 +140,8 @@ Rectangle {
     Component {
         id: placementPage
         PlacementView {
+            content: root.env ? root.env.stores.content : null
+            sentences: root.env ? root.env.stores.sentences : null
             reportsDone: true
             colors: root.colors
             onDone: root.push("setup")

@@ -5,8 +5,6 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/settings/SettingsChanges.h"
 #include "app/package/ModelStore.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/QuendalApp.h"
 #include "core/vocabulary/NativeLanguage.h"
 
 namespace quendal {
@@ -148,16 +146,6 @@ bool WelcomeViewModel::hasStoredLevel() const { return learner().storedLevel().h
 
 QString WelcomeViewModel::storedLevel() const { return learner().level(); }
 
-void WelcomeViewModel::followApplication()
-{
-    if (m_appConnection || m_vocabulary || m_readiness)
-        return;
-    if (QuendalApp *app = QuendalApp::instance()) {
-        m_appConnection = connect(app, &QuendalApp::servicesChanged, this, &WelcomeViewModel::takeApplicationServices);
-        takeApplicationServices();
-    }
-}
-
 void WelcomeViewModel::confirmNativeLanguage()
 {
     if (!canContinue())
@@ -179,15 +167,6 @@ void WelcomeViewModel::finish(bool withoutPackage)
     const QString reason = withoutPackage ? QStringLiteral("without package") : packageStateName();
     Log::line(QStringLiteral("welcome: done (package ") + reason + QLatin1Char(')'));
     emit finished();
-}
-
-void WelcomeViewModel::takeApplicationServices()
-{
-    QuendalApp *app = QuendalApp::instance();
-    const auto services = app ? app->services() : nullptr;
-    setVocabulary(services ? services->vocabulary().get() : nullptr);
-    setReadiness(services ? services->readiness().get() : nullptr);
-    setModels(services ? services->models().get() : nullptr);
 }
 
 void WelcomeViewModel::updateLevels()

@@ -3,8 +3,8 @@
 // committing the language the vocabulary suggested), the level cards with the stored level
 // marked only once a level was stored at all, the package step's footer and its bottom bar by
 // package status, and the two log lines ("welcome: level B1", "welcome: done (package ready)").
-// Without inputs it follows the application's current service container, which a new learning
-// language replaces while the welcome stays up. WelcomeView.qml lays it out. UI thread only.
+// Its inputs are the current service container's, which a new learning language replaces while
+// the welcome stays up. WelcomeView.qml lays it out. UI thread only.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -72,9 +72,6 @@ public:
     bool hasStoredLevel() const;
     QString storedLevel() const;
 
-    // Takes the application's current container, now and whenever it is replaced, unless
-    // inputs were given.
-    Q_INVOKABLE void followApplication();
     // Continue on the native-language page: commits a suggested language, then asks for "level".
     Q_INVOKABLE void confirmNativeLanguage();
     // A level card: stores the level, logs it, asks for "setup".
@@ -96,7 +93,6 @@ signals:
 private:
     QObject *vocabularyObject() const { return m_vocabulary; }
     void setVocabularyObject(QObject *o) { setVocabulary(qobject_cast<VocabularyStore *>(o)); }
-    void takeApplicationServices();
     void updateLevels();
     LearnerSettings learner() const;
 
@@ -105,7 +101,6 @@ private:
     QPointer<QObject> m_models;
     QList<QMetaObject::Connection> m_vocabularyConnections;
     QList<QMetaObject::Connection> m_readinessConnections;
-    QMetaObject::Connection m_appConnection;
     RecordListModel m_levels;
 };
 

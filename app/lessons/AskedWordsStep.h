@@ -18,16 +18,16 @@ namespace quendal {
 class AskedWordsStep : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(quendal::LessonMic *mic READ micObject CONSTANT)
+    Q_PROPERTY(quendal::LessonMic *mic READ micObject CONSTANT FINAL)
     // The microphone dock under the step; its key listens for micTarget().
-    Q_PROPERTY(quendal::LessonMicDockModel *dock READ dock CONSTANT)
-    Q_PROPERTY(quendal::VocabularyStore *vocabulary READ vocabulary CONSTANT)
-    Q_PROPERTY(int index READ index NOTIFY wordChanged)
-    Q_PROPERTY(int count READ count NOTIFY wordChanged)
+    Q_PROPERTY(quendal::LessonMicDockModel *dock READ dock CONSTANT FINAL)
+    Q_PROPERTY(quendal::VocabularyStore *vocabulary READ vocabulary CONSTANT FINAL)
+    Q_PROPERTY(int index READ index NOTIFY wordChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY wordChanged FINAL)
     // Past the last word: the step shows nothing more.
-    Q_PROPERTY(bool finished READ finished NOTIFY wordChanged)
+    Q_PROPERTY(bool finished READ finished NOTIFY wordChanged FINAL)
     // The word as the lesson lists it; empty before the order is drawn and past the end.
-    Q_PROPERTY(QString word READ word NOTIFY wordChanged)
+    Q_PROPERTY(QString word READ word NOTIFY wordChanged FINAL)
 
 public:
     ~AskedWordsStep() override;

@@ -16,13 +16,13 @@ class CheckHintModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The speaking check whose state the hint shows.
-    Q_PROPERTY(QObject *check READ check WRITE setCheckObject NOTIFY checkChanged)
+    Q_PROPERTY(QObject *check READ check WRITE setCheckObject NOTIFY checkChanged FINAL)
     // "holdHint", "preparing", "error" or "none".
-    Q_PROPERTY(QString kind READ kind NOTIFY hintChanged)
+    Q_PROPERTY(QString kind READ kind NOTIFY hintChanged FINAL)
     // The line of the hold hint and the loading state; empty otherwise.
-    Q_PROPERTY(QString text READ text NOTIFY hintChanged)
+    Q_PROPERTY(QString text READ text NOTIFY hintChanged FINAL)
     // The AppError of a failure state, for the error card; invalid otherwise.
-    Q_PROPERTY(QVariant error READ error NOTIFY hintChanged)
+    Q_PROPERTY(QVariant error READ error NOTIFY hintChanged FINAL)
 
 public:
     static QString holdHintText() { return QStringLiteral("Hold the microphone while you speak, then let go."); }

@@ -58,6 +58,7 @@ ColumnScroll {
                 model: root.flow.wordLines
                 // A word with its article and, at the trailing side, its meaning.
                 Item {
+                    id: wordLine
                     required property string word
                     required property string meaning
                     objectName: "lesson.wordLine"
@@ -67,7 +68,7 @@ ColumnScroll {
                         id: label
                         anchors.verticalCenter: parent.verticalCenter
                         vocabulary: root.flow.vocabulary
-                        word: parent.word
+                        word: wordLine.word
                         font: Qt.font({ pixelSize: TextStyle.headline })
                         colors: root.colors
                     }
@@ -76,7 +77,7 @@ ColumnScroll {
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                         width: Math.min(implicitWidth, parent.width - label.width - 6)
                         horizontalAlignment: Text.AlignRight
-                        text: parent.meaning
+                        text: wordLine.meaning
                         font.pixelSize: TextStyle.subheadline
                         fontSizeMode: Text.HorizontalFit
                         minimumPixelSize: Math.floor(TextStyle.subheadline * 0.7)

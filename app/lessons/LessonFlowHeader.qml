@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -60,7 +61,7 @@ Item {
                 color: root.colors.inkSecondary
             }
         }
-        Loader {
+        BoundLoader {
             id: skipButton
             active: root.hasSkip
             visible: root.showsSkip

@@ -24,7 +24,12 @@ LessonFlowModel::LessonFlowModel(QObject *parent)
 
 LessonFlowModel::~LessonFlowModel() { dropStep(); }
 
-void LessonFlowModel::open() { openById(LessonFlowServices::fromApp()); }
+void LessonFlowModel::open()
+{
+    if (!m_env)
+        return openNone();
+    openById(LessonFlowServices::from(*m_env));
+}
 
 void LessonFlowModel::openForUnit(QObject *runner)
 {
@@ -34,10 +39,9 @@ void LessonFlowModel::openForUnit(QObject *runner)
 
 void LessonFlowModel::openLesson(const QVariantMap &lesson)
 {
-    LessonFlowServices services = LessonFlowServices::fromApp();
-    // The steps look every word up in the vocabulary.
-    if (!services.steps().vocabulary)
+    if (!m_env)
         return openNone();
+    LessonFlowServices services = LessonFlowServices::from(*m_env);
     Lesson given;
     given.id = lesson.value(QStringLiteral("id")).toString().toStdString();
     given.topic = lesson.value(QStringLiteral("topic")).toString().toStdString();

@@ -24,6 +24,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/lessons/LearnEnvironment.h"
 #include "app/lessons/LessonFlowServices.h"
 #include "app/lessons/LessonFlowStep.h"
 
@@ -32,6 +33,8 @@ namespace quendal {
 class LessonFlowModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The Learn tab's environment, which open() takes the services from; without one open() opens nothing.
+    Q_PROPERTY(quendal::LearnEnvironment *env MEMBER m_env NOTIFY envChanged FINAL)
     // Inputs read by open(): the vocabulary lesson to run.
     Q_PROPERTY(QString lessonId MEMBER m_lessonId NOTIFY lessonIdChanged FINAL)
     // Whether the lesson ends with the road; the unit runner's lessons do not.
@@ -68,7 +71,7 @@ public:
     explicit LessonFlowModel(QObject *parent = nullptr);
     ~LessonFlowModel() override;
 
-    // From QML: the lesson `lessonId` of the application's vocabulary.
+    // From QML: the lesson `lessonId` of the environment's vocabulary.
     Q_INVOKABLE void open();
     // As open(), with the services of the unit runner (a UnitRunnerModel) that runs the lesson.
     Q_INVOKABLE void openForUnit(QObject *runner);
@@ -110,6 +113,7 @@ public:
     Q_INVOKABLE void disappear();
 
 signals:
+    void envChanged();
     void lessonIdChanged();
     void shapeChanged();
     void lessonChanged();
@@ -135,6 +139,7 @@ private:
     void refreshHeader();
     void refreshWordLines();
 
+    LearnEnvironment *m_env = nullptr;
     QString m_lessonId;
     LessonFlowServices m_services;
     std::optional<Lesson> m_lesson;

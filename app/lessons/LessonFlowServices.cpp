@@ -1,13 +1,11 @@
 #include "app/lessons/LessonFlowServices.h"
 
+#include "app/audio/AudioDevices.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/foundation/time/Clock.h"
+#include "app/lessons/LearnEnvironment.h"
 #include "app/package/ModelStore.h"
-#include "app/road/model/RoadCatalog.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/QuendalApp.h"
-#include "app/shell/SystemVoices.h"
 
 namespace quendal {
 namespace {
@@ -32,42 +30,27 @@ SpeechModels &noSpeechModels()
 
 const Clock &LessonFlowServices::time() const { return clock ? *clock : AppTime::clock(); }
 
-LessonFlowServices LessonFlowServices::fromApp()
+LessonFlowServices LessonFlowServices::from(const LearnEnvironment &env)
 {
+    const LearnEnvironment::Services &services = env.services();
     LessonFlowServices made;
-    made.makeRoad = appLessonRoad();
-    made.screens = UnitRunnerBlocks::appScreens();
+    made.makeRoad = services.makeRoad;
+    made.screens = services.screens;
+    made.clock = services.clock;
     made.cards.errors = &ErrorCenter::shared();
-    made.steps().models.speech = &noSpeechModels();
-    // The system voices are the process's, there with or without a container: every word without
-    // a recording is spoken with them.
-    made.steps().mic.voice.voices = SystemVoices::catalog();
-    QuendalApp *app = QuendalApp::instance();
-    if (!app || !app->services())
-        return made;
-    const AppServices &services = *app->services();
-    made.learning = services.learning().get();
-    made.content = services.content().get();
-    made.cards.sentences = services.sentences().get();
+    made.learning = &services.learning;
+    made.content = &services.content;
+    made.package = &services.models;
+    made.cards.sentences = &services.sentences;
     LessonStepServices &steps = made.steps();
-    steps.vocabulary = services.vocabulary().get();
-    const SpeechPackage &package = services.package();
-    made.package = package.store.get();
-    if (package.speech)
-        steps.models.speech = package.speech;
-    steps.models.references = package.references;
-    steps.models.store = package.store.get();
-    steps.syllables = &services.syllables();
-    // The catalog goes with its container; a screen that outlives it plays without IPA.
-    std::weak_ptr<RoadCatalog> catalog = services.catalog();
-    steps.ipa = [catalog](const QString &word) -> std::optional<QString> {
-        const auto held = catalog.lock();
-        const auto bank = held ? held->wordBank() : nullptr;
-        if (!bank)
-            return std::nullopt;
-        const auto ipa = bank->ipa(word.toStdString());
-        return ipa ? std::optional(QString::fromStdString(*ipa)) : std::nullopt;
-    };
+    steps.mic.voice.voices = services.devices.voices();
+    steps.mic.check.devices = &services.devices;
+    steps.vocabulary = &services.vocabulary;
+    steps.models.speech = services.speech ? services.speech : &noSpeechModels();
+    steps.models.references = services.references;
+    steps.models.store = &services.models;
+    steps.syllables = &services.syllables;
+    steps.ipa = services.ipa;
     return made;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the lesson screens (lesson flow, review block, unit runner) are made with: the lesson
 // steps' services, the learner's stores, the clock that dates what they record, the lesson's
-// road and the exercise blocks' screens. Tests fill it with fakes; fromApp() gives the
-// application's current service container.
+// road and the exercise blocks' screens. Tests fill it with fakes; from() gives the Learn tab's
+// environment's.
 #include <memory>
 
 #include "app/lessons/LearnCardsModel.h"
@@ -13,6 +13,7 @@ namespace quendal {
 
 class Clock;
 class ContentStore;
+class LearnEnvironment;
 class LearningStore;
 class ModelStore;
 
@@ -31,8 +32,8 @@ struct LessonFlowServices {
     LessonRoad::Make makeRoad;
     UnitBlockScreens screens;
 
-    // The current container's stores and package; empty stores when there is none.
-    static LessonFlowServices fromApp();
+    // The environment's stores, package, road and screens.
+    static LessonFlowServices from(const LearnEnvironment &env);
 
     LessonStepServices &steps() { return cards.step; }
     const LessonStepServices &steps() const { return cards.step; }

@@ -5,12 +5,14 @@ import Quendal
 // and the done screen with the stars, the words and "Done". Behind the lesson area's package gate.
 // The done screen's button is `finished`: the unit runner moves on, the Learn tab pops the lesson.
 //
-//   LessonFlowView { lessonId: "greetings-1"; includesDrive: true; readiness: app.readiness; onFinished: stack.pop() }
+//   LessonFlowView { env: learn; lessonId: "greetings-1"; includesDrive: true; readiness: app.readiness; onFinished: stack.pop() }
 //   LessonFlowView { lesson: { id: "own-1", topic: "own", number: 1, words: ["Zug"] }; … }   // own words
 Rectangle {
     id: root
     objectName: "lessonFlow"
 
+    // The Learn tab's environment the lesson runs in.
+    required property LearnEnvironment env
     property string lessonId
     // The lesson itself, {id, topic, number, words}, for one the vocabulary does not hold; wins
     // over lessonId.
@@ -19,7 +21,7 @@ Rectangle {
     property bool silent: false
     property Readiness readiness: null
     property ThemePalette colors: Theme.colors
-    // The unit runner (a UnitRunnerModel) that runs the lesson as a block; null: the app's stores.
+    // The unit runner (a UnitRunnerModel) that runs the lesson as a block; null: the environment's stores.
     property QtObject unitRunner: null
     // The lesson's model; made and opened here unless the screen is given one.
     property LessonFlowModel flow: ownFlow
@@ -33,6 +35,7 @@ Rectangle {
 
     LessonFlowModel {
         id: ownFlow
+        env: root.env
         lessonId: root.lessonId
         includesDrive: root.includesDrive
         silent: root.silent

@@ -33,11 +33,11 @@ class LessonMic : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("A screen makes its own lesson microphone.")
     // The line the microphone dock shows in place of its prompt; empty: none.
-    Q_PROPERTY(QString note READ note NOTIFY noteChanged)
+    Q_PROPERTY(QString note READ note NOTIFY noteChanged FINAL)
     // Attempts at the current word, counted by the steps and by missedArticle().
-    Q_PROPERTY(int tries READ tries WRITE setTries NOTIFY triesChanged)
-    Q_PROPERTY(quendal::SpeakCheck *check READ checkObject CONSTANT)
-    Q_PROPERTY(quendal::WordVoice *voice READ voiceObject CONSTANT)
+    Q_PROPERTY(int tries READ tries WRITE setTries NOTIFY triesChanged FINAL)
+    Q_PROPERTY(quendal::SpeakCheck *check READ checkObject CONSTANT FINAL)
+    Q_PROPERTY(quendal::WordVoice *voice READ voiceObject CONSTANT FINAL)
 
 public:
     using OnResult = std::function<void(const SpeakOutcome &)>;

@@ -21,12 +21,12 @@ class LessonMicDockModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A lesson step makes its microphone dock.")
-    Q_PROPERTY(quendal::LessonMic *mic READ mic NOTIFY micChanged)
-    Q_PROPERTY(bool showsMic READ showsMic NOTIFY showsMicChanged)
+    Q_PROPERTY(quendal::LessonMic *mic READ mic NOTIFY micChanged FINAL)
+    Q_PROPERTY(bool showsMic READ showsMic NOTIFY showsMicChanged FINAL)
     // Whether the package's model is ready; a change to true may resume listening.
-    Q_PROPERTY(bool modelsReady READ modelsReady NOTIFY modelsReadyChanged)
+    Q_PROPERTY(bool modelsReady READ modelsReady NOTIFY modelsReadyChanged FINAL)
     // The package store (a ModelStore) for the dock's status line; may be null.
-    Q_PROPERTY(QObject *modelStore READ modelStoreObject NOTIFY modelsChanged)
+    Q_PROPERTY(QObject *modelStore READ modelStoreObject NOTIFY modelsChanged FINAL)
 
 public:
     // What the key listens for: the step's current word and the article expected before it.

@@ -2,7 +2,8 @@
 // The sound road a full lesson ends with: one road made of the lesson's words, driven on the
 // road's own screen, which reports the stars of the run once through `finished`. The lesson
 // flow makes one per drive step through LessonRoad::Make and shows `screen()` while it drives.
-// Until the road game is built, the stub below stands in: it reports its stars on the next turn.
+// Without a service container (and in tests) the stub below stands in: it reports its stars on
+// the next turn.
 #include <functional>
 #include <memory>
 
@@ -42,7 +43,7 @@ protected:
 };
 
 // Stands in for the road game: reports `stars` on the scheduler's next turn after drive().
-class StubLessonRoad final : public LessonRoad {
+class StubLessonRoad final : public quendal::LessonRoad {
     Q_OBJECT
 
 public:
@@ -56,7 +57,7 @@ private:
     ScheduledJob m_report;
 };
 
-// The application's road for lessons: the stub until the road game lands.
+// The stub road, for flows made without the application's container.
 LessonRoad::Make appLessonRoad();
 
 } // namespace quendal

@@ -5,7 +5,7 @@
 // not done. Everything is derived again whenever the level, the units or the finished units
 // change. A row asks for its unit through unitRequested; the Learn tab pushes the runner.
 //
-//   LevelPathModel { content: QuendalApp.content; learning: QuendalApp.learning }
+//   LevelPathModel { content: env.content; learning: env.learning }
 //
 // UI thread only.
 #include <QObject>

@@ -66,6 +66,7 @@ Rectangle {
                     Repeater {
                         model: path.levels
                         T.AbstractButton {
+                            id: levelButton
                             required property string code
                             required property bool selected
                             required property bool available
@@ -78,8 +79,8 @@ Rectangle {
                             onClicked: path.chooseLevel(code)
                             Chip {
                                 id: chip
-                                title: parent.code
-                                selected: parent.selected
+                                title: levelButton.code
+                                selected: levelButton.selected
                                 colors: root.colors
                             }
                         }

@@ -75,6 +75,7 @@ Rectangle {
             colors: root.colors
         }
         Row {
+            id: verdictRow
             objectName: "recall.verdict"
             visible: root.step.judged
             anchors.horizontalCenter: parent.horizontalCenter
@@ -87,7 +88,7 @@ Rectangle {
                     : root.step.verdict === "rightFlagged" ? "checkmark.circle"
                     : root.step.verdict === "otherWord" ? "lightbulb.fill" : "exclamationmark.circle.fill"
                 size: TextStyle.headline
-                color: parent.tint
+                color: verdictRow.tint
             }
             Text {
                 width: Math.min(implicitWidth, root.width - 70)
@@ -95,7 +96,7 @@ Rectangle {
                 text: root.step.verdictLine
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.DemiBold
-                color: parent.tint
+                color: verdictRow.tint
             }
         }
         SoundRowView {

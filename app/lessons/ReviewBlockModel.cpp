@@ -36,7 +36,11 @@ ReviewBlockModel::ReviewBlockModel(QObject *parent) : QObject(parent) {}
 
 ReviewBlockModel::~ReviewBlockModel() { disappear(); }
 
-void ReviewBlockModel::open() { open(LessonFlowServices::fromApp()); }
+void ReviewBlockModel::open()
+{
+    if (m_env)
+        open(LessonFlowServices::from(*m_env));
+}
 
 void ReviewBlockModel::openForUnit(QObject *runner)
 {
@@ -99,10 +103,6 @@ QString ReviewBlockModel::phaseKey() const
 }
 
 QString ReviewBlockModel::languageName() const { return LearnLanguage::current().displayName(); }
-
-QObject *ReviewBlockModel::listenStepObject() const { return m_listen; }
-
-QObject *ReviewBlockModel::recallStepObject() const { return m_recall; }
 
 void ReviewBlockModel::finish()
 {

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/lessons/LearnEnvironment.h"
 #include "app/lessons/LessonFlowServices.h"
 #include "app/lessons/RecallStepModel.h"
 #include "app/lessons/ReviewListenModel.h"
@@ -27,16 +28,18 @@ namespace quendal {
 class ReviewBlockModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The Learn tab's environment, which open() takes the services from; without one open() opens nothing.
+    Q_PROPERTY(quendal::LearnEnvironment *env MEMBER m_env NOTIFY envChanged FINAL)
     // Read when the listening ends: silent skips the speaking.
-    Q_PROPERTY(bool silent READ silent WRITE setSilent NOTIFY silentChanged)
+    Q_PROPERTY(bool silent READ silent WRITE setSilent NOTIFY silentChanged FINAL)
     // "loading", "nothingDue", "listening", "speaking" or "written".
-    Q_PROPERTY(QString phase READ phaseKey NOTIFY phaseChanged)
-    Q_PROPERTY(QObject *listenStep READ listenStepObject NOTIFY phaseChanged)
-    Q_PROPERTY(QObject *recallStep READ recallStepObject NOTIFY phaseChanged)
-    Q_PROPERTY(QString languageName READ languageName CONSTANT)
-    Q_PROPERTY(double nothingDueSeconds READ nothingDueSeconds CONSTANT)
+    Q_PROPERTY(QString phase READ phaseKey NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(quendal::ReviewListenModel *listenStep READ listenStep NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(quendal::RecallStepModel *recallStep READ recallStep NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString languageName READ languageName CONSTANT FINAL)
+    Q_PROPERTY(double nothingDueSeconds READ nothingDueSeconds CONSTANT FINAL)
     // Under "Nothing due for review right now.": why, and when words come back.
-    Q_PROPERTY(QString nothingDueReason READ nothingDueReason NOTIFY phaseChanged)
+    Q_PROPERTY(QString nothingDueReason READ nothingDueReason NOTIFY phaseChanged FINAL)
 
 public:
     enum class Phase { loading, nothingDue, listening, speaking, written };
@@ -47,7 +50,7 @@ public:
     explicit ReviewBlockModel(QObject *parent = nullptr);
     ~ReviewBlockModel() override;
 
-    // From QML: the application's stores.
+    // From QML: the environment's stores.
     Q_INVOKABLE void open();
     // As open(), with the services of the unit runner (a UnitRunnerModel) that runs the block.
     Q_INVOKABLE void openForUnit(QObject *runner);
@@ -72,14 +75,13 @@ public:
     Q_INVOKABLE void disappear();
 
 signals:
+    void envChanged();
     void silentChanged();
     void phaseChanged();
     // The block is over: the schedule is written, or nothing was due.
     void finished();
 
 private:
-    QObject *listenStepObject() const;
-    QObject *recallStepObject() const;
     // `action` on this block, while it lives.
     std::function<void()> whileHere(void (ReviewBlockModel::*action)());
     void setPhase(Phase phase);
@@ -95,6 +97,7 @@ private:
     std::map<QString, bool> m_results;
     QPointer<ReviewListenModel> m_listen;
     QPointer<RecallStepModel> m_recall;
+    LearnEnvironment *m_env = nullptr;
 };
 
 } // namespace quendal

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -5,15 +6,17 @@ import Quendal
 // with nothing due, a short panel whose Next ends the block by itself after 1.2 s. `finished`
 // once the schedule is written or the panel is left.
 //
-//   ReviewBlockView { silent: silentMode.on; onFinished: runner.blockFinished() }
+//   ReviewBlockView { env: learn; silent: silentMode.on; onFinished: runner.blockFinished() }
 Rectangle {
     id: root
     objectName: "reviewBlock"
 
+    // The Learn tab's environment the block runs in.
+    required property LearnEnvironment env
     property bool silent: false
     property ThemePalette colors: Theme.colors
-    // The unit runner (a UnitRunnerModel) that runs the block; null: the app's stores.
-    property QtObject unitRunner: null
+    // The unit runner (a UnitRunnerModel) that runs the block; null: the environment's stores.
+    property UnitRunnerModel unitRunner: null
     // The block's model; made and opened here unless the screen is given one.
     property ReviewBlockModel block: ownBlock
 
@@ -25,6 +28,7 @@ Rectangle {
 
     ReviewBlockModel {
         id: ownBlock
+        env: root.env
         silent: root.silent
     }
     Connections {
@@ -83,12 +87,12 @@ Rectangle {
         }
     }
 
-    Loader {
+    BoundLoader {
         anchors.fill: parent
         active: root.block.phase === "listening" && root.block.listenStep !== null
         sourceComponent: ListenChooseView { step: root.block.listenStep; colors: root.colors }
     }
-    Loader {
+    BoundLoader {
         anchors.fill: parent
         active: root.block.phase === "speaking" && root.block.recallStep !== null
         sourceComponent: RecallStepView {

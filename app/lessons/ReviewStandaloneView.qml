@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -5,10 +6,12 @@ import Quendal
 // package gate, titled "Review", with the silent-mode switch for the top bar. `closed` once the
 // block is over (the screen is to be popped).
 //
-//   ReviewStandaloneView { readiness: app.readiness; onClosed: stack.pop() }
+//   ReviewStandaloneView { env: learn; readiness: app.readiness; onClosed: stack.pop() }
 SoundScreenFrame {
     id: root
     objectName: "reviewStandalone"
+
+    required property LearnEnvironment env
 
     signal closed()
 
@@ -16,6 +19,7 @@ SoundScreenFrame {
     area: "review"
     content: Component {
         ReviewBlockView {
+            env: root.env
             silent: root.silentMode.on
             colors: root.colors
             onFinished: root.closed()

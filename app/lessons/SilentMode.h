@@ -11,11 +11,11 @@ namespace quendal {
 class SilentMode : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool on READ on WRITE setOn NOTIFY changed)
+    Q_PROPERTY(bool on READ on WRITE setOn NOTIFY changed FINAL)
     // "mic.slash.fill" while on, "mic.fill" while off.
-    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed FINAL)
     // "Silent mode on" / "Silent mode off".
-    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY changed)
+    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY changed FINAL)
 
 public:
     static constexpr char kKey[] = "silentMode";

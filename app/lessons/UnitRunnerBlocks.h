@@ -10,9 +10,9 @@
 namespace quendal {
 
 // Block kind ("grammar", "dialog", "listening", "reading") → the QML file of its screen. The
-// runner makes the screen with the properties `contentId` (the block's topic: the grammar topic,
-// dialog, listening or reading text id) and `silent` (the learner's silent mode, kept current),
-// and moves on when the screen emits `finished()`, which it must do once. A kind without an
+// runner makes the screen with the properties `env` (the Learn tab's environment), `contentId`
+// (the block's topic: the grammar topic, dialog, listening or reading text id) and `silent` (the
+// learner's silent mode, kept current), and moves on when the screen emits `finished()`, which it must do once. A kind without an
 // entry has no screen: the runner passes its blocks over with a message.
 using UnitBlockScreens = std::map<QString, QUrl>;
 

@@ -60,7 +60,12 @@ UnitRunnerModel::~UnitRunnerModel() = default;
 
 void UnitRunnerModel::open()
 {
-    LessonFlowServices services = LessonFlowServices::fromApp();
+    if (!m_env) {
+        m_unit.reset();
+        emit unitChanged();
+        return;
+    }
+    LessonFlowServices services = LessonFlowServices::from(*m_env);
     const CEFRLevel level = levelFromRaw(m_levelCode.toStdString()).value_or(CEFRLevel::a1);
     const std::string id = m_unitId.toStdString();
     std::optional<LearningUnit> unit;

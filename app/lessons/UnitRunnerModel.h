@@ -19,6 +19,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/lessons/LearnEnvironment.h"
 #include "app/lessons/LessonFlowServices.h"
 #include "core/content/LevelUnits.h"
 
@@ -27,6 +28,8 @@ namespace quendal {
 class UnitRunnerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The Learn tab's environment, which open() takes the services from; without one open() opens nothing.
+    Q_PROPERTY(quendal::LearnEnvironment *env MEMBER m_env NOTIFY envChanged FINAL)
     // Inputs read by open(): the unit's id and the learner's level code when it was opened.
     Q_PROPERTY(QString unitId MEMBER m_unitId NOTIFY inputsChanged FINAL)
     Q_PROPERTY(QString level MEMBER m_levelCode NOTIFY inputsChanged FINAL)
@@ -61,7 +64,7 @@ public:
     explicit UnitRunnerModel(QObject *parent = nullptr);
     ~UnitRunnerModel() override;
 
-    // From QML: the unit `unitId` of the application's content (the level's file first).
+    // From QML: the unit `unitId` of the environment's content (the level's file first).
     Q_INVOKABLE void open();
     // Runs `unit` from its start block (the start hook's).
     void open(LessonFlowServices services, LearningUnit unit, CEFRLevel level);
@@ -94,6 +97,7 @@ public:
     Q_INVOKABLE void close();
 
 signals:
+    void envChanged();
     void inputsChanged();
     void unitChanged();
     void blockChanged();
@@ -106,6 +110,7 @@ private:
     void showMessage(const QString &message);
     void refreshHeader();
 
+    LearnEnvironment *m_env = nullptr;
     QString m_unitId;
     QString m_levelCode;
     LessonFlowServices m_services;

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -6,11 +7,13 @@ import Quendal
 // itself after 1.2 s), and "Unit done" at the end. Behind the unit area's package gate; the run
 // survives the gate closing and opening. `closed` when "Done" is tapped (the runner is popped).
 //
-//   UnitRunnerView { unitId: "a1-u1"; level: "A1"; readiness: app.readiness; onClosed: stack.pop() }
+//   UnitRunnerView { env: learn; unitId: "a1-u1"; level: "A1"; readiness: app.readiness; onClosed: stack.pop() }
 SoundScreenFrame {
     id: root
     objectName: "unitRunner"
 
+    // The Learn tab's environment the unit and its blocks run in.
+    required property LearnEnvironment env
     property string unitId
     property string level: "A1"
     // The run's model; made and opened here unless the screen is given one.
@@ -20,6 +23,7 @@ SoundScreenFrame {
 
     UnitRunnerModel {
         id: ownRunner
+        env: root.env
         unitId: root.unitId
         level: root.level
     }
@@ -45,7 +49,7 @@ SoundScreenFrame {
             }
 
             // The running block's screen, made anew for every block.
-            Loader {
+            BoundLoader {
                 id: block
                 property int serial: -1
                 anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
@@ -54,10 +58,10 @@ SoundScreenFrame {
                     if (serial === root.runner.blockSerial)
                         return
                     serial = root.runner.blockSerial
-                    sourceComponent = undefined
+                    sourceComponent = null
                     const show = root.runner.show
                     if (show === "screen")
-                        setSource(root.runner.screenUrl, { contentId: root.runner.contentId, silent: root.silentMode.on })
+                        setSource(root.runner.screenUrl, { env: root.env, contentId: root.runner.contentId, silent: root.silentMode.on })
                     else
                         sourceComponent = ({ lesson: lessonBlock, review: reviewBlock, message: messageBlock })[show] || null
                 }
@@ -84,6 +88,7 @@ SoundScreenFrame {
             Component {
                 id: lessonBlock
                 LessonFlowView {
+                    env: root.env
                     lessonId: root.runner.lessonId
                     includesDrive: false
                     silent: root.silentMode.on
@@ -96,6 +101,7 @@ SoundScreenFrame {
             Component {
                 id: reviewBlock
                 ReviewBlockView {
+                    env: root.env
                     silent: root.silentMode.on
                     unitRunner: root.runner
                     colors: root.colors

@@ -64,6 +64,8 @@ void ManifestFetcher::fetch(const QUrl &url, Done done)
 {
     // The manifest's own address follows the rule of its entries'.
     if (!PackageUrl::isAccepted(url)) {
+        Log::line(QStringLiteral("manifest: refused as damaged: address not accepted: ")
+                  + url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
         QMetaObject::invokeMethod(
             this, [done = std::move(done)] { done(PackageProblem::damaged()); }, Qt::QueuedConnection);
         return;

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QUrl>
 
+#include <set>
+
+#include "app/foundation/settings/LearnLanguage.h"
 #include "app/package/DownloadTaskList.h"
 #include "app/package/PackageFolder.h"
 #include "app/package/PackageUrl.h"
@@ -39,9 +42,28 @@ bool isReservedPath(const QString &relative)
         return true;
     if (path.contains(QLatin1Char('/')))
         return false;
+    for (const LearnLanguage language : LearnLanguage::allCases)
+        if (language != LearnLanguage::de && path == language.rawValue().toLower())
+            return true; // the language folders the app makes
     return is(PackageFolder::kManifestFile) || is(PackageFolder::kInstalledFile) || is(DownloadTaskList::kFileName)
         || is(PreparedModelMark::kFileName) || path.startsWith(QString::fromLatin1(PackageFolder::kPreparedModel).toLower())
         || (path.startsWith(QLatin1String("installed-")) && path.endsWith(QLatin1String(".json")));
+}
+
+// Two entries of one path (letter case ignored), or an entry inside another's file, can never
+// both be installed: the package would stay incomplete and download again at every check.
+void checkDistinctPaths(const std::vector<PackageManifest::File> &files)
+{
+    std::set<QString> paths;
+    for (const PackageManifest::File &file : files)
+        if (!paths.insert(QDir::cleanPath(file.path).toLower()).second)
+            throw json::DecodeError("files", "two entries for " + file.path.toStdString(), "manifest.json");
+    const QChar slash(QLatin1Char('/'));
+    for (const QString &path : paths)
+        for (qsizetype end = path.indexOf(slash); end > 0; end = path.indexOf(slash, end + 1))
+            if (paths.contains(path.left(end)))
+                throw json::DecodeError("files", "an entry inside the file " + path.left(end).toStdString(),
+                                        "manifest.json");
 }
 
 // The most entries taken seriously: the package has tens, and every entry is a transfer.
@@ -83,6 +105,7 @@ PackageManifest PackageManifest::decode(const QByteArray &document)
         std::string_view(document.constData(), std::size_t(document.size())), "manifest.json");
     if (manifest.files.size() > kMaxFiles)
         throw json::DecodeError("files", "more than " + std::to_string(kMaxFiles) + " entries", "manifest.json");
+    checkDistinctPaths(manifest.files);
     return manifest;
 }
 

@@ -10,7 +10,7 @@
 #include "app/foundation/time/Clock.h"
 #include "app/lessons/WordVoice.h"
 #include "app/package/model/ModelWorker.h"
-#include "app/practice/DrillRules.h"
+#include "app/speech/DrillRules.h"
 #include "app/speech/SpeakCapture.h"
 #include "app/speech/SpeechModels.h"
 #include "app/speech/SpeechSettings.h"

@@ -6,13 +6,11 @@
 #include "app/foundation/time/FutureReply.h"
 #include "app/package/ModelStore.h"
 #include "app/package/model/ModelWorker.h"
-#include "app/practice/DrillRules.h"
 #include "app/practice/PracticeDevices.h"
 #include "app/practice/PracticeViewModel.h"
 #include "app/road/model/RoadCatalog.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/QuendalApp.h"
-#include "app/shell/SystemAudioDevices.h"
+#include "app/speech/DrillRules.h"
+#include "app/speech/SpeechPackage.h"
 #include "app/speech/views/ViewText.h"
 #include "core/lexicon/PronunciationHints.h"
 
@@ -28,19 +26,16 @@ DrillViewModel::~DrillViewModel()
 
 void DrillViewModel::open(const QString &text, PhoneResults phones, IndexRange syllable)
 {
-    const QuendalApp *app = QuendalApp::instance();
-    const AppServices *services = app ? app->services().get() : nullptr;
-    // Without a container (previews) there is no package, and the drill runs on the system's devices.
-    Setup setup = services ? appSetup(services->package(), services->devices())
-                           : appSetup(SpeechPackage{}, SystemAudioDevices::shared());
-    if (services) {
-        setup.session.ipa = [catalog = services->catalog()](const QString &word) -> std::optional<QString> {
-            const auto bank = catalog ? catalog->wordBank() : nullptr;
-            const auto ipa = bank ? bank->ipa(word.toStdString()) : std::nullopt;
-            return ipa ? std::optional(QString::fromStdString(*ipa)) : std::nullopt;
-        };
-        setup.syllables = &services->syllables();
-    }
+    WordsEnvironment *env = m_env;
+    if (!env)
+        return;
+    Setup setup = appSetup(SpeechPackage{nullptr, env->speech(), env->references()}, env->devices());
+    setup.session.ipa = [catalog = QPointer<RoadCatalog>(&env->catalog())](const QString &word) -> std::optional<QString> {
+        const auto bank = catalog ? catalog->wordBank() : nullptr;
+        const auto ipa = bank ? bank->ipa(word.toStdString()) : std::nullopt;
+        return ipa ? std::optional(QString::fromStdString(*ipa)) : std::nullopt;
+    };
+    setup.syllables = &env->syllables();
     open(std::move(setup), text, std::move(phones), syllable);
 }
 

@@ -6,7 +6,7 @@
 // The result stage opens it for the syllable the learner chose, with the practised text, all
 // phones of its result (every word, in order) and the syllable's phone indices:
 //   C++:  drill->open(text, phones, IndexRange{2, 5});
-//   QML:  SyllableDrillView { practice: practiceModel; lower: 2; upper: 5; onDone: … }
+//   QML:  SyllableDrillView { env: tab.env; practice: practiceModel; lower: 2; upper: 5; onDone: … }
 #include <memory>
 
 #include <QObject>
@@ -16,6 +16,7 @@
 
 #include "app/practice/DrillSession.h"
 #include "app/speech/views/SoundRowModel.h"
+#include "app/words/WordsEnvironment.h"
 
 namespace quendal {
 
@@ -28,6 +29,8 @@ class AudioDevices;
 class DrillViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The services a drill opened from QML runs with; none: it opens nothing.
+    Q_PROPERTY(quendal::WordsEnvironment *env MEMBER m_env NOTIFY envChanged FINAL)
     Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
     Q_PROPERTY(QString word READ word NOTIFY openedChanged)
     Q_PROPERTY(QString syllable READ syllable NOTIFY syllableChanged)
@@ -57,8 +60,8 @@ public:
     explicit DrillViewModel(QObject *parent = nullptr);
     ~DrillViewModel() override;
 
-    // Opens the drill of `syllable` of the practised text and starts the first try; nothing when
-    // the syllable is empty or reaches past `phones`.
+    // Opens the drill of `syllable` of the practised text over env's services and starts the
+    // first try; nothing without env, or when the syllable is empty or reaches past `phones`.
     void open(const QString &text, PhoneResults phones, IndexRange syllable);
     void open(Setup setup, const QString &text, PhoneResults phones, IndexRange syllable);
     // The app's drill over `package` (without speech models the check cannot run): devices made
@@ -90,6 +93,7 @@ public:
     Q_INVOKABLE void disappear();
 
 signals:
+    void envChanged();
     void openedChanged();
     void syllableChanged();
     void stateChanged();
@@ -101,6 +105,7 @@ signals:
 private:
     void updateSyllable();
 
+    QPointer<WordsEnvironment> m_env;
     std::unique_ptr<PracticeDevices> m_devices;
     std::unique_ptr<SpeechRenderer> m_renderer;
     std::unique_ptr<DrillSession> m_session;

@@ -6,12 +6,14 @@ import Quendal
 // another screen embeds it for a word, the practice content with the word header, the prompts
 // and the bottom bar with the record button.
 //
-//   PracticeView {}                                   // the Speak tab
-//   PracticeView { text: "Haus"; progress: [2, 10]; hasNext: true; onNext: … }
+//   PracticeView { env: tab.env }                                   // the Speak tab
+//   PracticeView { env: page.env; text: "Haus"; progress: [2, 10]; hasNext: true; onNext: … }
 Rectangle {
     id: root
     objectName: "tab.practice"
 
+    // The services it records, plays and checks with; null: nothing records or plays (previews).
+    required property WordsEnvironment env
     // The word to practise; empty: the screen chooses.
     property string text
     // The place in a series of words, when shown inside one: [n, m].
@@ -41,6 +43,7 @@ Rectangle {
 
     PracticeViewModel {
         id: practice
+        env: root.env
         passedText: root.text
         progressIndex: root.progress ? root.progress[0] : 0
         progressCount: root.progress ? root.progress[1] : 0

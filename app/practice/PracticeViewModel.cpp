@@ -14,8 +14,6 @@
 #include "app/package/Readiness.h"
 #include "app/speech/SpeechSettings.h"
 #include "app/practice/PracticeTexts.h"
-#include "app/shell/AppServices.h"
-#include "app/shell/QuendalApp.h"
 #include "core/sounds/SpeakProfile.h"
 
 namespace quendal {
@@ -41,35 +39,30 @@ void PracticeViewModel::open()
 {
     Setup setup;
     setup.hooks = PracticeLaunchHooks::read();
-    const LearnLanguage language = LearnLanguage::current();
+    const LearnLanguage language = m_env ? m_env->learner().language() : LearnLanguage::current();
     setup.language = language.rawValue().toStdString();
     setup.languageName = language.displayName();
-    if (QuendalApp *app = QuendalApp::instance(); app && app->services()) {
-        const auto &services = app->services();
-        m_devices = std::make_unique<PracticeDevices>(services->devices(), services->package().references);
-        setup.session = m_devices->services(services->store().get(), &ErrorCenter::shared());
-        setup.wordList = services->wordList().get();
+    if (WordsEnvironment *env = m_env) {
+        m_devices = std::make_unique<PracticeDevices>(env->devices(), env->references());
+        setup.session = m_devices->services(&env->recordings(), &ErrorCenter::shared());
+        setup.wordList = &env->wordList();
         setup.outputs = m_devices->outputs.get();
         setup.voiceName = m_devices->voices->displayName();
-        setup.models = services->package().speech;
-        setup.progress = services->wordProgress().get();
+        setup.models = env->speech();
+        setup.progress = env->wordProgress();
         setup.playback = m_devices->outputs.get();
-        setup.syllables = &services->syllables();
-        setup.references = services->package().references;
+        setup.syllables = &env->syllables();
+        setup.references = env->references();
         setup.player = m_devices->player.get();
         setup.render = [devices = m_devices.get(), this](const QString &text) { return devices->render(text, this); };
-        connect(services->models().get(), &ModelStore::stateChanged, this, &PracticeViewModel::packageChanged);
+        connect(&env->models(), &ModelStore::stateChanged, this, &PracticeViewModel::packageChanged);
         m_devices->player->setRate(float(SpeechSettings::instance()->playbackRate()));
         m_devices->recorder->prepareSession();
-        setup.readiness = services->readiness().get();
-        if (const auto &readiness = services->readiness()) {
-            Transcriber *speech = &readiness->speech();
-            auto follow = [this, speech] {
-                setRecognitionMissing(speech->state().is(TranscriberState::Case::unsupported));
-            };
-            connect(speech, &Transcriber::stateChanged, this, follow);
-            follow();
-        }
+        setup.readiness = &env->readiness();
+        Transcriber *speech = &env->readiness().speech();
+        auto follow = [this, speech] { setRecognitionMissing(speech->state().is(TranscriberState::Case::unsupported)); };
+        connect(speech, &Transcriber::stateChanged, this, follow);
+        follow();
     }
     open(std::move(setup));
     if (m_devices) {

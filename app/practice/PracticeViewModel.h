@@ -3,7 +3,7 @@
 // (examples and cards of the learning language's speaking profile), the word header, the
 // prompts, the bottom bar, and the record button's actions over the take (PracticeSession).
 //
-//   PracticeViewModel { id: model; passedText: view.text; progressIndex: 2; progressCount: 10 }
+//   PracticeViewModel { id: model; env: view.env; passedText: view.text; progressIndex: 2; progressCount: 10 }
 //   Component.onCompleted: model.open()
 //
 // The assessment (PracticePipeline) runs the session's ok takes; the result stage (result) and
@@ -12,6 +12,7 @@
 #include <optional>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -23,6 +24,7 @@
 #include "app/practice/PracticeResultStage.h"
 #include "app/practice/PracticeSession.h"
 #include "app/speech/RibbonEngine.h"
+#include "app/words/WordsEnvironment.h"
 
 namespace quendal {
 
@@ -36,7 +38,9 @@ class PracticeViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    // Inputs, read by open(): a given word (empty: the Speak tab) and its place in a series.
+    // Inputs, read by open(): the services (none: previews and tests, where nothing records or
+    // plays), a given word (empty: the Speak tab) and its place in a series.
+    Q_PROPERTY(quendal::WordsEnvironment *env MEMBER m_env NOTIFY inputsChanged FINAL)
     Q_PROPERTY(QString passedText MEMBER m_passedText NOTIFY inputsChanged FINAL)
     Q_PROPERTY(int progressIndex MEMBER m_progressIndex NOTIFY inputsChanged FINAL)
     Q_PROPERTY(int progressCount MEMBER m_progressCount NOTIFY inputsChanged FINAL)
@@ -119,7 +123,7 @@ public:
     explicit PracticeViewModel(QObject *parent = nullptr);
     ~PracticeViewModel() override;
 
-    // From QML: the launch hooks and the app's services.
+    // From QML: the launch hooks and the services of env.
     Q_INVOKABLE void open();
     void open(Setup setup);
 
@@ -212,6 +216,7 @@ private:
     void loadTemplate();
     void setConfirmingRemoval(bool confirming);
 
+    QPointer<WordsEnvironment> m_env;
     QString m_passedText;
     int m_progressIndex = 0, m_progressCount = 0;
     bool m_hasNext = false;

@@ -5,7 +5,6 @@
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/practice/PracticeDevices.h"
 #include "app/practice/PracticeOutputs.h"
-#include "app/shell/QuendalApp.h"
 #include "app/speech/SpeechPackage.h"
 #include "app/speech/SpeechSettings.h"
 #include "app/speech/views/ViewText.h"
@@ -55,18 +54,32 @@ PracticeOutputs *SoundTopicModel::outputs()
 {
     if (m_outputs)
         return m_outputs;
-    // The screen's own system voice over the package's reference library; outside the app
-    // (previews) nothing plays.
-    const QuendalApp *app = QuendalApp::instance();
-    if (app && app->services()) {
-        const AppServices &services = *app->services();
-        m_devices = std::make_unique<PracticeDevices>(services.devices(), services.package().references);
+    // The screen's own system voice over the package's reference library; without an
+    // environment (previews) nothing plays.
+    if (m_env) {
+        m_devices = std::make_unique<PracticeDevices>(m_env->devices(), m_env->references());
         m_outputs = m_devices->outputs.get();
     } else {
         m_silent = std::make_unique<PracticeOutputs>(nullptr, nullptr, nullptr, nullptr);
         m_outputs = m_silent.get();
     }
     return m_outputs;
+}
+
+void SoundTopicModel::setEnv(WordsEnvironment *env)
+{
+    if (m_env == env)
+        return;
+    m_env = env;
+    // What played over the previous environment goes with it; outputs handed in stay.
+    const bool own = m_outputs && (m_outputs == m_silent.get() || (m_devices && m_outputs == m_devices->outputs.get()));
+    if (own) {
+        disappear();
+        m_outputs = nullptr;
+        m_devices.reset();
+        m_silent.reset();
+    }
+    refresh();
 }
 
 void SoundTopicModel::setTopicId(const QString &id)

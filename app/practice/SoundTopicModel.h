@@ -7,11 +7,13 @@
 #include <optional>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/words/WordsEnvironment.h"
 #include "core/sounds/SoundTopic.h"
 
 namespace quendal {
@@ -22,6 +24,8 @@ struct PracticeDevices;
 class SoundTopicModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // Where the words play: env's devices over its reference library; none: nothing plays.
+    Q_PROPERTY(quendal::WordsEnvironment *env READ env WRITE setEnv NOTIFY topicChanged FINAL)
     // Inputs: the topic's id in the speaking profile of `language` (the current learning
     // language until set).
     Q_PROPERTY(QString topicId READ topicId WRITE setTopicId NOTIFY topicChanged)
@@ -49,8 +53,10 @@ public:
     explicit SoundTopicModel(QObject *parent = nullptr);
     ~SoundTopicModel() override;
 
-    // What plays the words; the app's own until set (tests hand in outputs over fakes).
+    // What plays the words; env's until set (tests hand in outputs over fakes).
     void setOutputs(PracticeOutputs *outputs);
+    WordsEnvironment *env() const { return m_env; }
+    void setEnv(WordsEnvironment *env);
 
     const QString &topicId() const { return m_topicId; }
     void setTopicId(const QString &id);
@@ -86,6 +92,7 @@ private:
     void startSession(int index);
     PracticeOutputs *outputs();
 
+    QPointer<WordsEnvironment> m_env;
     QString m_topicId;
     QString m_language;
     std::optional<SoundTopic> m_topic;

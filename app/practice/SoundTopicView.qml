@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -8,15 +9,17 @@ import Quendal
 // TopicPracticeView { words: words; startIndex: startIndex }. Coming back, the host calls
 // model.endSession().
 //
-//   SoundTopicView { topicId: "u-ue"; models: app.models; vocabulary: app.vocabulary; onPracticeRequested: … }
+//   SoundTopicView { env: tab.env; topicId: "u-ue"; onPracticeRequested: … }
 Rectangle {
     id: root
     objectName: "soundTopic"
 
+    // What plays the words, and the stores of the how-to video; null: neither (previews).
+    required property WordsEnvironment env
     property string topicId
     // For the how-to video; without them it is not offered.
-    property QtObject models: null
-    property QtObject vocabulary: null
+    readonly property QtObject models: env ? env.stores.models : null
+    readonly property QtObject vocabulary: env ? env.stores.vocabulary : null
     property ThemePalette colors: Theme.colors
     readonly property SoundTopicModel model: topic
     readonly property string title: topic.title
@@ -29,6 +32,7 @@ Rectangle {
 
     SoundTopicModel {
         id: topic
+        env: root.env
         topicId: root.topicId
         onPracticeRequested: (words, startIndex) => root.practiceRequested(words, startIndex)
     }
@@ -96,7 +100,7 @@ Rectangle {
                     color: root.colors.ink
                 }
             }
-            Loader {
+            BoundLoader {
                 objectName: "soundTopic.video"
                 width: parent.width
                 active: topic.videoId !== "" && root.models !== null

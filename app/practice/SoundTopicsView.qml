@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -56,20 +57,7 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         model: topics.rows
 
-        header: Item {
-            width: list.width - 32
-            height: header.implicitHeight + 24
-            WorldHeader {
-                id: header
-                y: 16
-                width: parent.width
-                image: "header-sounds.jpg"
-                title: qsTr("Sounds")
-                subtitle: qsTr("Practise one sound at a time: listen to the pair, say it, compare.")
-                pictureHeight: 132
-                colors: root.colors
-            }
-        }
+        header: SoundTopicsHeader {}
         section.property: "section"
         section.delegate: SoundSectionHeading {}
         delegate: CardPressStyle {

@@ -4,26 +4,34 @@ import Quendal
 // The Speak tab: the practice screen at the root of a navigation stack. The sounds card pushes
 // the sound topics, a topic and the practice of its words (the topic's session ends when its
 // practice is left); the launch hook "QuendalTopic" opens its topic at once. A syllable's drill
-// is a sheet over the practice screen, the gear opens the settings sheet. The road, free speech
-// and spelling have no screens yet: their cards push them as coming.
+// is a sheet over the practice screen; the gear asks for the settings sheet, which the root view
+// opens. Free speech and spelling have their screens; the road card pushes the road list on its
+// levels.
 //
-//   SpeakTabView { stores: words.stores }   // the root view's Speak tab over the container's stores
+//   SpeakTabView { env: view.words; road: view.road }   // the root view's Speak tab over the container's environment
 Rectangle {
     id: root
     objectName: "tab.speak"
 
-    // The stores its sound topics and the settings sheet read.
-    required property WordsStores stores
+    // The container's services: its practice, drill and sound topics work with them, its settings
+    // sheet reads their stores. Null only in previews, where nothing records or plays.
+    required property WordsEnvironment env
+    // The road's play screen's environment, for the road list the road card opens.
+    required property RoadEnvironment road
+    // While the road runs, the root view hides its tab bar.
+    readonly property bool hidesTabBar: navigation.topHidesTabBar
     property ThemePalette colors: Theme.colors
     readonly property NavigationStack stack: navigation
     readonly property PracticeView practice: practiceView
     // The drill sheet while it shows, else null.
     readonly property Item drill: drillSheet.sheet ? drillSheet.sheet.drill : null
-    property bool showSettings: false
     // The syllable range of the drill sheet; empty: no sheet.
     property var drillRange: null
     // The launch hook's topic once pushed: it opens once.
     property string launchedTopic
+
+    // The settings sheet, which the root view opens.
+    signal voiceSettingsRequested()
 
     function openSounds() { return navigation.push(soundsPage, {}) }
     function openTopic(topicId) { return navigation.push(topicPage, { topicId: topicId }) }
@@ -54,8 +62,7 @@ Rectangle {
     Component {
         id: topicPage
         SoundTopicView {
-            models: root.stores.models
-            vocabulary: root.stores.vocabulary
+            env: root.env
             onPracticeRequested: (words, startIndex) => navigation.push(topicPracticePage, {
                 words: words, startIndex: startIndex
             })
@@ -65,11 +72,25 @@ Rectangle {
     }
     Component {
         id: topicPracticePage
-        TopicPracticeView {}
+        TopicPracticeView { env: root.env }
     }
     Component {
         id: comingPage
         UnbuiltScreenView {}
+    }
+    Component {
+        id: roadListPage
+        RoadLevelsView {
+            env: root.road
+        }
+    }
+    Component {
+        id: freeSpeechPage
+        FreeSpeechView {}
+    }
+    Component {
+        id: spellingPage
+        SpellingView {}
     }
 
     Connections {
@@ -92,12 +113,13 @@ Rectangle {
         PracticeView {
             id: practiceView
             anchors.fill: parent
+            env: root.env
             colors: root.colors
             onOpenSounds: root.openSounds()
-            onOpenRoad: navigation.push(comingPage, { title: "Sound road", systemImage: "car.side.fill" })
-            onOpenFreeSpeech: navigation.push(comingPage, { title: "Free Speech", systemImage: "text.bubble.fill" })
-            onOpenSpelling: navigation.push(comingPage, { title: "Spelling", systemImage: "textformat.abc" })
-            onOpenVoiceSettings: root.showSettings = true
+            onOpenRoad: navigation.push(roadListPage, { part: "levels" })
+            onOpenFreeSpeech: navigation.push(freeSpeechPage, { env: root.env.stores.freeSpeech })
+            onOpenSpelling: navigation.push(spellingPage, { env: root.env.stores.freeSpeech })
+            onOpenVoiceSettings: root.voiceSettingsRequested()
             onOpenDrill: (text, phones, lower, upper) => root.drillRange = [lower, upper]
         }
     }
@@ -120,6 +142,7 @@ Rectangle {
             SyllableDrillView {
                 id: drillView
                 anchors.fill: parent
+                env: root.env
                 practice: practiceView.model
                 lower: root.drillRange ? root.drillRange[0] : 0
                 upper: root.drillRange ? root.drillRange[1] : 0
@@ -129,14 +152,5 @@ Rectangle {
             // Taps stay on the sheet.
             MouseArea { anchors.fill: parent; z: -1 }
         }
-    }
-
-    // The settings sheet over the tab, closed by its Done.
-    VoiceSettingsSheet {
-        objectName: "speak.settings"
-        shown: root.showSettings
-        stores: root.stores
-        colors: root.colors
-        onClosed: root.showSettings = false
     }
 }

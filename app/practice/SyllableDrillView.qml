@@ -8,11 +8,13 @@ import Quendal
 // microphone while listening), the sounds of the last take, "Again" and "Now the whole word".
 // DrillViewModel decides; `done` asks the host to close the sheet.
 //
-//   SyllableDrillView { practice: practiceModel; lower: 2; upper: 5; onDone: sheet.close() }
+//   SyllableDrillView { env: tab.env; practice: practiceModel; lower: 2; upper: 5; onDone: sheet.close() }
 Rectangle {
     id: root
     objectName: "drill"
 
+    // The services the drill listens and speaks with; null: the drill opens nothing (previews).
+    required property WordsEnvironment env
     // The practice screen's view model whose result holds the syllable; none: the host opens
     // `model` itself.
     property QtObject practice: null
@@ -26,7 +28,7 @@ Rectangle {
     // "Done" or "Now the whole word": back to the practice screen.
     signal done()
 
-    function toneColor(tone) {
+    function toneColor(tone: string): color {
         return tone === "accent" ? colors.accent
              : tone === "warning" ? colors.warning
              : tone === "success" ? colors.success
@@ -41,7 +43,10 @@ Rectangle {
     implicitWidth: 390
     implicitHeight: 844
 
-    DrillViewModel { id: drill }
+    DrillViewModel {
+        id: drill
+        env: root.env
+    }
     Component.onCompleted: if (practice) drill.openTake(practice, lower, upper)
     Component.onDestruction: drill.disappear()
 

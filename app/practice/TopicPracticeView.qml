@@ -6,11 +6,13 @@ import Quendal
 // a word follows, its next-word action. Every word gets a fresh practice screen; the place is
 // kept while this view stays on the navigation stack.
 //
-//   TopicPracticeView { words: ["Mücke", "Mucke"]; startIndex: 0 }
+//   TopicPracticeView { env: tab.env; words: ["Mücke", "Mucke"]; startIndex: 0 }
 Item {
     id: root
     objectName: "topicPractice"
 
+    // Handed to each word's practice screen.
+    required property WordsEnvironment env
     property var words: []
     property int startIndex: 0
     property ThemePalette colors: Theme.colors
@@ -36,6 +38,7 @@ Item {
             required property int modelData
             width: root.width
             height: root.height
+            env: root.env
             text: place.words[modelData] || ""
             progress: place.progress
             hasNext: place.hasNext

@@ -13,7 +13,7 @@
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/lists/RecordListModel.h"
 #include "app/foundation/stores/RecordingStore.h"
-#include "app/shell/PackageViewModel.h"
+#include "app/package/views/PackageViewModel.h"
 
 namespace quendal {
 

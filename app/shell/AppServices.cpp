@@ -3,16 +3,26 @@
 #include "app/audio/sentences/SentenceLibrary.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/settings/LaunchHooks.h"
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/stores/WordProgressStore.h"
+#include "app/lessons/LearnEnvironment.h"
+#include "app/lessons/UnitRunnerBlocks.h"
 #include "app/package/ModelStore.h"
 #include "app/package/Readiness.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/ContainerErrorView.h"
+#include "app/road/session/screens/RoadEnvironment.h"
+#include "app/road/session/screens/RoadLessonRoad.h"
+#include "app/shell/PackageMachinery.h"
+#include "app/speaking/FreeSpeechEnvironment.h"
 #include "app/words/WordsEnvironment.h"
+#include "app/play/PlayEnvironment.h"
+#include "app/race/screens/RaceEnvironment.h"
+#include "app/audio/AudioDevices.h"
 #include "app/package/Transcriber.h"
 
 namespace quendal {
@@ -25,6 +35,19 @@ VocabularyStore::CustomWord customWord(const SavedWord &word)
 {
     return {word.text, word.article, word.plural, word.translation, word.example, word.exampleTranslation,
             word.noArticle.value_or(false) && !word.article};
+}
+
+// The catalog goes with its container; a screen that outlives it plays without IPA.
+std::function<std::optional<QString>(const QString &)> wordBankIpa(std::weak_ptr<RoadCatalog> catalog)
+{
+    return [catalog](const QString &word) -> std::optional<QString> {
+        const auto held = catalog.lock();
+        const auto bank = held ? held->wordBank() : nullptr;
+        if (!bank)
+            return std::nullopt;
+        const auto ipa = bank->ipa(word.toStdString());
+        return ipa ? std::optional(QString::fromStdString(*ipa)) : std::nullopt;
+    };
 }
 
 } // namespace
@@ -69,9 +92,33 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
     m_errorView = std::make_shared<ContainerErrorView>(*this);
     m_syllables = &makers.syllables();
     m_devices = &makers.devices();
+    // A container made with makers of no run has a run of its own.
+    m_launch = makers.launch ? makers.launch : std::make_shared<LaunchHooks>();
+    m_road = std::make_unique<RoadEnvironment>(RoadEnvironment::Services{
+        *m_store, *m_package.store, *m_wordList, *m_catalog, *m_wordProgress, *m_vocabulary, *m_learning, *m_customRoads,
+        *m_readiness, *m_devices, {m_package.speech, m_package.references, m_package.store.get()}, m_syllables});
+    m_learn = std::make_unique<LearnEnvironment>(LearnEnvironment::Services{
+        *m_content, *m_learning, *m_vocabulary, *m_sentences, *m_store, *m_package.store, m_package.speech,
+        m_package.references, *m_readiness, wordBankIpa(m_catalog), *m_syllables, *m_devices, learner(), *m_launch,
+        RoadLessonRoad::maker(*m_road), UnitRunnerBlocks::appScreens(), nullptr});
     m_words = std::make_unique<WordsEnvironment>(WordsEnvironment::Services{
-        *m_vocabulary, *m_learning, *m_wordList, *m_store, *m_wordProgress, *m_customRoads, *m_package.store,
-        m_package.references, *m_readiness, *m_devices, learner(), makers.launch()});
+        *m_vocabulary, *m_learning, *m_wordList, *m_store, *m_wordProgress, *m_customRoads, *m_content, *m_sentences,
+        *m_package.store, m_package.references, m_package.speech, *m_readiness, *m_devices, *m_catalog, *m_syllables,
+        learner(), *m_launch, *m_learn});
+
+    m_play = std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
+        *m_vocabulary, *m_content, *m_learning, *m_package.store, m_package.references, *m_readiness,
+        SentenceClips::of(m_sentences.get()), m_devices->voices(), learner(), {}, {}, {}});
+    // Races: the Play tab hands their environment on.
+    m_race = std::make_unique<RaceEnvironment>(RaceEnvironment::Services{
+        *m_vocabulary, *m_content, *m_package.store, *m_readiness, *m_devices, *m_launch,
+        {m_package.speech, m_package.references, m_package.store.get()}, SentenceClips::of(m_sentences.get()),
+        m_catalog.get(), learner()});
+    m_play->setRace(m_race.get());
+    // Free speech: each screen runs its own transcriber over a recogniser of the package.
+    m_freeSpeech = std::make_unique<FreeSpeechEnvironment>(FreeSpeechEnvironment::Services{
+        *m_store, *m_devices, [package = m_package] { return makeRecognizer(package); }, m_language});
+    m_words->stores()->setFreeSpeech(m_freeSpeech.get());
 }
 
 AppServices::~AppServices() = default;

@@ -15,7 +15,12 @@
 namespace quendal {
 
 class AppServicesView;
+class FreeSpeechEnvironment;
+class LearnEnvironment;
+class RoadEnvironment;
 class WordsEnvironment;
+class PlayEnvironment;
+class RaceEnvironment;
 class Readiness;
 class SyllableSource;
 
@@ -57,8 +62,20 @@ public:
     // Written syllables for every screen: the process's one source, the same in every container.
     SyllableSource &syllables() const { return *m_syllables; }
 
-    // What the Words, Progress and Speak tabs are handed.
+    // Which launch keys have opened their screen in this run, shared by the run's containers.
+    LaunchHooks &launch() const { return *m_launch; }
+
+    // What the Words, Progress and Speak tabs and the welcome are handed.
     WordsEnvironment &words() const { return *m_words; }
+    // What the Play tab is handed.
+    PlayEnvironment &play() const { return *m_play; }
+    // What the road's play screen is handed.
+    RoadEnvironment &road() const { return *m_road; }
+    // What the free speech screen works with (the Speak tab's stores hand it on).
+    FreeSpeechEnvironment &freeSpeech() const { return *m_freeSpeech; }
+
+    // What the Learn tab is handed.
+    LearnEnvironment &learn() const { return *m_learn; }
 
     // What the error centre reads of this container: the same object for its whole life, so
     // attaching it again changes nothing.
@@ -84,8 +101,16 @@ private:
     // Declared after the store and the transcriber it reads: it goes first.
     std::shared_ptr<Readiness> m_readiness;
     std::shared_ptr<AppServicesView> m_errorView;
-    // Declared after every member it refers to: it goes first.
+    std::shared_ptr<LaunchHooks> m_launch;
+    // Declared after every member they refer to: they go first (the Words environment refers to
+    // the Learn environment, the Learn environment's lesson roads to the road environment).
+    std::unique_ptr<FreeSpeechEnvironment> m_freeSpeech;
+    std::unique_ptr<RoadEnvironment> m_road;
+    std::unique_ptr<LearnEnvironment> m_learn;
     std::unique_ptr<WordsEnvironment> m_words;
+    std::unique_ptr<PlayEnvironment> m_play;
+    // The race screens' environment, which the Play tab hands on.
+    std::unique_ptr<RaceEnvironment> m_race;
     SyllableSource *m_syllables = nullptr;
     AudioDevices *m_devices = nullptr;
 };

@@ -53,11 +53,7 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
     };
     makers.transcriber = [](const SpeechPackage &package) { return makeTranscriber(package); };
     makers.devices = []() -> AudioDevices & { return SystemAudioDevices::shared(); };
-    // The application object puts its own in place; a container made without one keeps its own.
-    makers.launch = []() -> LaunchHooks & {
-        static LaunchHooks hooks;
-        return hooks;
-    };
+    makers.launch = std::make_shared<LaunchHooks>();
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };
     makers.syllables = []() -> SyllableSource & { return HyphenationDictionary::shared().syllables(); };
     return makers;

@@ -45,8 +45,9 @@ struct AppServicesMakers {
     TranscriberMaker transcriber;
     // The process-wide network monitor.
     std::function<NetworkMonitor &()> network;
-    // Which launch keys have opened their screen in this run: the application's.
-    std::function<LaunchHooks &()> launch;
+    // Which launch keys have opened their screen in this run: every container of the run holds
+    // the same, so a key opens once however often the containers are replaced.
+    std::shared_ptr<LaunchHooks> launch;
     // The process-wide devices.
     std::function<AudioDevices &()> devices;
     // The process-wide written syllables (the hyphenation patterns load once per process).

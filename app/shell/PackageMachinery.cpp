@@ -97,14 +97,20 @@ SpeechPackage makeModelStore(LearnLanguage language, const PackageFolder &folder
     return {store, machinery->speech.get(), machinery->references.library};
 }
 
-std::shared_ptr<Transcriber> makeTranscriber(const SpeechPackage &package)
+std::shared_ptr<SpeechRecognizer> makeRecognizer(const SpeechPackage &package)
 {
     if (!package.store || !package.speech)
-        return std::make_shared<UnsupportedTranscriber>();
+        return nullptr;
     const LearnLanguage language = package.store->language();
-    auto recognizer = PackageRecognizer::over(*package.store, *package.speech,
-                                              [language] { return vocabularyEntries(language); });
-    return std::make_shared<PackageTranscriber>(std::move(recognizer), ModelWorker::queue(), language);
+    return PackageRecognizer::over(*package.store, *package.speech, [language] { return vocabularyEntries(language); });
+}
+
+std::shared_ptr<Transcriber> makeTranscriber(const SpeechPackage &package)
+{
+    std::shared_ptr<SpeechRecognizer> recognizer = makeRecognizer(package);
+    if (!recognizer)
+        return std::make_shared<UnsupportedTranscriber>();
+    return std::make_shared<PackageTranscriber>(std::move(recognizer), ModelWorker::queue(), package.store->language());
 }
 
 } // namespace quendal

@@ -15,6 +15,7 @@ class ModelStore;
 class NetworkMonitor;
 class PackageFolder;
 class PhonemeModelRuntime;
+class SpeechRecognizer;
 class Transcriber;
 
 // A store for `language` whose package lives in `folder`, over `network` and the process-wide
@@ -31,5 +32,9 @@ SpeechPackage makeModelStore(LearnLanguage language, const PackageFolder &folder
 // A package without speech models has nothing to recognise with: its transcriber finds
 // recognition unsupported.
 std::shared_ptr<Transcriber> makeTranscriber(const SpeechPackage &package);
+
+// A new recogniser over the package as the transcriber above has it, for a screen that owns its
+// own transcriber; none when the package has no speech models.
+std::shared_ptr<SpeechRecognizer> makeRecognizer(const SpeechPackage &package);
 
 } // namespace quendal

@@ -8,6 +8,7 @@
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/settings/SettingsChanges.h"
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/foundation/stores/LearningStore.h"
@@ -30,9 +31,8 @@ QuendalApp::QuendalApp(AppServicesMakers makers, ErrorCenter &errors, QObject *p
     : QObject(parent), m_makers(std::move(makers)), m_errors(errors)
 {
     g_instance = this;
-    m_makers.launch = [this]() -> LaunchHooks & { return m_launch; };
     replaceServices(std::make_shared<AppServices>(nullptr, m_makers));
-    m_learnLanguage = AppSettings::value(QLatin1String(kLearnLanguageKey), QStringLiteral("de")).toString();
+    m_learnLanguage = AppSettings::value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
     m_didShowWelcome = AppSettings::value(QLatin1String(kDidShowWelcomeKey), false).toBool();
     m_identity = windowIdentity();
     connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &QuendalApp::settingChanged);
@@ -62,8 +62,8 @@ QString QuendalApp::windowIdentity() const
 
 void QuendalApp::setLearnLanguage(const QString &code)
 {
-    AppSettings::setValue(QLatin1String(kLearnLanguageKey), code);
-    settingChanged(QLatin1String(kLearnLanguageKey));
+    AppSettings::setValue(QLatin1String(LearnLanguage::kSettingKey), code);
+    settingChanged(QLatin1String(LearnLanguage::kSettingKey));
 }
 
 void QuendalApp::setDidShowWelcome(bool shown)
@@ -74,7 +74,7 @@ void QuendalApp::setDidShowWelcome(bool shown)
 
 void QuendalApp::settingChanged(const QString &key)
 {
-    if (key == QLatin1String(kLearnLanguageKey)) {
+    if (key == QLatin1String(LearnLanguage::kSettingKey)) {
         const QString code = AppSettings::value(key, QStringLiteral("de")).toString();
         if (code == m_learnLanguage)
             return;
@@ -130,5 +130,8 @@ QObject *QuendalApp::sentenceLibrary() const { return m_services->sentences().ge
 Readiness *QuendalApp::readiness() const { return m_services->readiness().get(); }
 QObject *QuendalApp::syllableSource() const { return &m_services->syllables(); }
 WordsEnvironment *QuendalApp::wordsEnvironment() const { return &m_services->words(); }
+PlayEnvironment *QuendalApp::playEnvironment() const { return &m_services->play(); }
+RoadEnvironment *QuendalApp::roadEnvironment() const { return &m_services->road(); }
+LearnEnvironment *QuendalApp::learnEnvironment() const { return &m_services->learn(); }
 
 } // namespace quendal

@@ -13,10 +13,12 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/foundation/settings/LaunchHooks.h"
+#include "app/lessons/LearnEnvironment.h"
 #include "app/package/Readiness.h"
 #include "app/shell/AppServices.h"
+#include "app/road/session/screens/RoadEnvironment.h"
 #include "app/words/WordsEnvironment.h"
+#include "app/play/PlayEnvironment.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -48,9 +50,11 @@ class QuendalApp : public QObject {
     Q_PROPERTY(QObject *syllables READ syllableSource NOTIFY servicesChanged)
     // The tabs' environments, made by the container.
     Q_PROPERTY(quendal::WordsEnvironment *words READ wordsEnvironment NOTIFY servicesChanged)
+    Q_PROPERTY(quendal::PlayEnvironment *play READ playEnvironment NOTIFY servicesChanged)
+    Q_PROPERTY(quendal::RoadEnvironment *road READ roadEnvironment NOTIFY servicesChanged)
+    Q_PROPERTY(quendal::LearnEnvironment *learn READ learnEnvironment NOTIFY servicesChanged)
 
 public:
-    static constexpr char kLearnLanguageKey[] = "learnLanguage";
     static constexpr char kDidShowWelcomeKey[] = "didShowWelcome";
 
     // Builds the first container with `makers` and attaches it to `errors`.
@@ -89,6 +93,9 @@ public:
     Readiness *readiness() const;
     QObject *syllableSource() const;
     WordsEnvironment *wordsEnvironment() const;
+    PlayEnvironment *playEnvironment() const;
+    RoadEnvironment *roadEnvironment() const;
+    LearnEnvironment *learnEnvironment() const;
 
 signals:
     void windowIdentityChanged();
@@ -105,8 +112,6 @@ private:
     void attach();
     void updateIdentity();
 
-    // Launch keys open their screen once per run, whichever container is current.
-    LaunchHooks m_launch;
     AppServicesMakers m_makers;
     ErrorCenter &m_errors;
     std::shared_ptr<AppServices> m_services;

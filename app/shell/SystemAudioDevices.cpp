@@ -1,6 +1,6 @@
 #include "app/shell/SystemAudioDevices.h"
 
-#include "app/audio/Microphones.h"
+#include "app/shell/Microphones.h"
 #include "app/audio/QtAudioOutput.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/shell/SystemVoices.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/shell/PackageViewModel.h"
+#include "app/package/views/PackageViewModel.h"
 
 namespace quendal {
 

@@ -72,7 +72,7 @@ class VoiceSettingsModel : public QObject {
     Q_PROPERTY(QString reportNote READ reportNote NOTIFY reportNoteChanged)
 
 public:
-    static constexpr char kGrammarKey[] = "grammarTranslations";
+    static constexpr const auto &kGrammarKey = LearnerSettings::kGrammarTranslationsKey;
     static constexpr const auto &kAutoMicKey = LearnerSettings::kHandsFreeKey;
     static constexpr char kAutoAdvanceKey[] = "autoAdvance";
     static constexpr char kDriverKey[] = "driverSprite";

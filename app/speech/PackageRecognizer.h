@@ -44,9 +44,8 @@ public:
     void installAssets() override;
     Job job() const override;
 
-    // Recognises only these words from now on, all equally likely; an empty list opens the
-    // whole lexicon again.
-    void setClosedVocabulary(std::vector<std::string> words);
+    // Words the lexicon lacks are left out.
+    void setClosedVocabulary(std::vector<std::string> words) override;
 
     void packageStateChanged();
 

@@ -118,28 +118,41 @@ void PackageTranscriber::onSupportChanged()
 
 void PackageTranscriber::transcribe(const QString &file, Done done)
 {
+    transcribe(file, [done = std::move(done)](const Transcription &) {
+        if (done)
+            done();
+    });
+}
+
+void PackageTranscriber::transcribe(const QString &file, Transcribed done)
+{
+    const quint64 generation = ++m_transcription;
     setTranscribing(true);
     setWordList({});
     setLastError(std::nullopt);
     SpeechRecognizer::Job job = m_recognizer->job();
     ModelWorker::run<Outcome>(
         m_worker, this, [job = std::move(job), file] { return runJob(job, file); },
-        [this, done = std::move(done)](WorkResult<Outcome> result) {
+        [this, generation, done = std::move(done)](WorkResult<Outcome> result) {
             const Outcome outcome = result.value.value_or(
                 Outcome{{}, ErrorForm{QString::fromLatin1(ErrorDomain::unknown), 0, result.error}});
+            Transcription transcription;
             if (outcome.failure) {
                 const QString where = QStringLiteral("%1 %2").arg(outcome.failure->domain).arg(outcome.failure->code);
-                setLastError(AppError(ErrorArea::speech, AppError::Kind::transcriptionFailed(), where));
+                transcription.error = AppError(ErrorArea::speech, AppError::Kind::transcriptionFailed(), where);
                 Log::error(Log::Area::speech, QStringLiteral("transcription failed: ") + where);
             } else {
-                std::vector<TranscriberWord> words;
                 for (const SpeechRecognizer::Word &w : outcome.words)
-                    words.push_back(TranscriberWord{QUuid::createUuid(), w.text, w.start, w.end});
-                setWordList(std::move(words));
+                    transcription.words.push_back(TranscriberWord{QUuid::createUuid(), w.text, w.start, w.end});
             }
-            setTranscribing(false);
+            // A later transcription has begun: what is shown is its business.
+            if (generation == m_transcription) {
+                setLastError(transcription.error);
+                setWordList(transcription.words);
+                setTranscribing(false);
+            }
             if (done)
-                done();
+                done(transcription);
         });
 }
 
@@ -148,6 +161,16 @@ void PackageTranscriber::setWords(const QStringList &texts)
     std::vector<TranscriberWord> words;
     for (const QString &text : texts)
         words.push_back(TranscriberWord{QUuid::createUuid(), text, 0, 0});
+    setWordList(std::move(words));
+}
+
+void PackageTranscriber::retext(const QStringList &texts)
+{
+    if (std::size_t(texts.size()) != m_words.size())
+        return;
+    std::vector<TranscriberWord> words = m_words;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i].text = texts[qsizetype(i)];
     setWordList(std::move(words));
 }
 

@@ -16,6 +16,7 @@
 #include "app/speech/SpeechRecognizer.h"
 #include "app/package/Transcriber.h"
 #include "app/speech/TranscriberWord.h"
+#include "app/speech/Transcription.h"
 
 namespace quendal {
 
@@ -40,11 +41,20 @@ public:
     // "de-DE", "en-US" or "fa-IR".
     const QString &locale() const { return m_locale; }
 
-    // Replaces the words with the file's timed words; a failure goes to lastError and the log.
-    // `done` runs when it has ended. One transcription at a time per instance.
+    // Hands each transcription its own result.
+    using Transcribed = std::function<void(const Transcription &)>;
+
+    // Transcribes the file; `done` gets this file's words or failure when it has ended (a
+    // failure also goes to the log). The words, lastError and isTranscribing show the latest
+    // transcription started: one that ends after a later one began changes only what it hands
+    // to its own `done`.
+    void transcribe(const QString &file, Transcribed done);
     void transcribe(const QString &file, Done done = {});
     // One untimed word per text, in order (a transcript kept from earlier).
     void setWords(const QStringList &texts);
+    // Gives the words these texts, in order, keeping their ids and times (a corrected
+    // transcript with as many words); nothing when the counts differ.
+    void retext(const QStringList &texts);
 
 signals:
     void wordsChanged();
@@ -73,6 +83,8 @@ private:
     // Set while an installation runs; progress outside one is stale and ignored.
     bool m_installing = false;
     std::vector<Done> m_installWaiters;
+    // Moves on with every transcription started: only the latest one is shown.
+    quint64 m_transcription = 0;
 };
 
 } // namespace quendal

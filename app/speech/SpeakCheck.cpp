@@ -1,8 +1,10 @@
 #include "app/speech/SpeakCheck.h"
 
+#include <stdexcept>
+
 #include <QPointer>
 
-#include "app/audio/Microphones.h"
+#include "app/audio/AudioDevices.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/package/model/ModelWorker.h"
@@ -26,6 +28,15 @@ bool worthWaitingFor(const ModelStoreState &state)
 }
 
 QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+std::shared_ptr<AudioInput> microphone(SpeakCheck::Services &services)
+{
+    if (services.input)
+        return std::move(services.input);
+    if (services.devices)
+        return services.devices->input();
+    throw std::invalid_argument("a speaking check needs a microphone");
+}
 
 } // namespace
 
@@ -55,13 +66,9 @@ SpeakCheck::SpeakCheck(Services services, QObject *parent)
                                      : std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>(), &AppTime::scheduler())),
       m_worker(services.worker ? *services.worker : ModelWorker::queue()),
       m_makeAssess(services.makeAssess ? std::move(services.makeAssess) : MakeAssess(realAssess)),
-      m_recorder(std::make_unique<AudioRecorder>(services.input ? std::move(services.input)
-                                                                : Microphones::make(),
-                                                 m_clock))
+      m_recorder(std::make_unique<AudioRecorder>(microphone(services), m_clock))
 {
 }
-
-SpeakCheck::SpeakCheck(QObject *parent) : SpeakCheck(Services{}, parent) {}
 
 SpeakCheck::~SpeakCheck() = default;
 

@@ -33,6 +33,7 @@
 
 namespace quendal {
 
+class AudioDevices;
 class AudioInput;
 class SerialQueue;
 
@@ -58,19 +59,23 @@ public:
     // A take this long or shorter holds no word.
     static constexpr double kShortestTake = 0.2;
 
-    // What the check is built with; anything left empty is the real, process-wide one.
+    // What the check is built with; anything left empty but the microphone is the real,
+    // process-wide one.
     struct Services {
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<Scheduler> scheduler;
         // Where the assessment runs (the model worker).
         SerialQueue *worker = nullptr;
         MakeAssess makeAssess;
-        // The microphone behind the recorder.
+        // The microphone behind the recorder; none: a new input from `devices`.
         std::shared_ptr<AudioInput> input;
+        // The container's devices, for a check of its own microphone (the checks of one screen
+        // never share an input).
+        AudioDevices *devices = nullptr;
     };
 
+    // Throws std::invalid_argument with neither an input nor devices.
     explicit SpeakCheck(Services services, QObject *parent = nullptr);
-    explicit SpeakCheck(QObject *parent = nullptr);
     ~SpeakCheck() override;
 
     State state() const { return m_state; }

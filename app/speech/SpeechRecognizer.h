@@ -5,6 +5,7 @@
 // use a fake. UI thread only, except the job it hands out.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -38,6 +39,9 @@ public:
     virtual void installAssets() = 0;
     // The recognition job over the installed assets; empty when they are not installed.
     virtual Job job() const = 0;
+    // Recognises only these words in the jobs handed out from now on, all equally likely; an
+    // empty list opens every word again. A recogniser that cannot narrow its words ignores it.
+    virtual void setClosedVocabulary(std::vector<std::string> words) { (void)words; }
 
 signals:
     void installProgress(double fraction);

@@ -1,6 +1,7 @@
 #include "app/ui/ThemePalette.h"
 
 #include <QDebug>
+#include <QMetaProperty>
 
 namespace quendal {
 
@@ -18,6 +19,17 @@ QColor ThemePalette::articleColor(const QString &article) const
         return ink();
     }
     return quendal::articleColor(*known).resolve(m_scheme);
+}
+
+QColor ThemePalette::named(const QString &name) const
+{
+    const QMetaObject *meta = metaObject();
+    const int index = meta->indexOfProperty(name.toUtf8().constData());
+    if (index < meta->propertyOffset() || meta->property(index).metaType() != QMetaType::fromType<QColor>()) {
+        qWarning().noquote() << "theme: no colour named" << name;
+        return ink();
+    }
+    return meta->property(index).read(this).value<QColor>();
 }
 
 } // namespace quendal

@@ -60,6 +60,9 @@ public:
     // The colour of "der", "die" or "das"; any other text gets ink (and a warning), so a
     // noun without a known article still reads.
     Q_INVOKABLE QColor articleColor(const QString &article) const;
+    // The colour of one of the names above ("warning" …), for view models that pick a colour
+    // by name; an unknown name gets ink (and a warning).
+    Q_INVOKABLE QColor named(const QString &name) const;
 
 private:
     ColorScheme m_scheme;

@@ -54,7 +54,7 @@ T.Button {
 
         Rectangle {
             anchors.fill: parent
-            radius: parent.radius
+            radius: 14
             color: "black"
             opacity: control.pressed ? 0.12 : 0
             antialiasing: true

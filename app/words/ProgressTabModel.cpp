@@ -69,11 +69,9 @@ void ProgressTabModel::setWordProgress(WordProgressStore *wordProgress)
     refreshSounds();
 }
 
-void ProgressTabModel::setSettingsServices(QObject *recordings, QObject *packageStore, Readiness *readiness)
+void ProgressTabModel::setRecordings(QObject *recordings)
 {
     m_recordings = recordings;
-    m_packageStore = packageStore;
-    m_readiness = readiness;
     emit storesChanged();
 }
 
@@ -89,19 +87,19 @@ void ProgressTabModel::open(WordsEnvironment *env)
         setLearning(stores.learning());
     if (!m_wordProgress)
         setWordProgress(env->wordProgress());
-    if (!canShowVoiceSettings())
-        setSettingsServices(stores.recordings(), stores.models(), stores.readiness());
+    if (!m_recordings)
+        setRecordings(stores.recordings());
 }
 
 void ProgressTabModel::appear()
 {
     refresh();
-    // The launch hook opens the sheet once per run, however often the tab appears.
+    // The launch hook asks for the sheet once per run, however often the tab appears.
     LaunchHooks &launch = m_launch ? *m_launch : m_ownLaunch;
     if (AppSettings::string(QString::fromLatin1(kSheetHookKey)) == QStringLiteral("settings") &&
         !launch.progressSheetApplied) {
         launch.progressSheetApplied = true;
-        setShowVoiceSettings(true);
+        emit voiceSettingsRequested();
     }
 }
 
@@ -118,14 +116,6 @@ void ProgressTabModel::endSession()
         return;
     m_session.clear();
     emit sessionChanged();
-}
-
-void ProgressTabModel::setShowVoiceSettings(bool shown)
-{
-    if (shown == m_showVoiceSettings)
-        return;
-    m_showVoiceSettings = shown;
-    emit showVoiceSettingsChanged();
 }
 
 RecordListModel *ProgressTabModel::soundWords(const QString &sound) const

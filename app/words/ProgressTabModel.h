@@ -1,9 +1,9 @@
 #pragma once
 // The decisions of the Progress tab: the map's region shares and the streak, the four tiles,
 // one row per theme world, the sounds that stood out in each word's latest attempt (the first
-// eight, each with its words and their trends), the word being practised and the settings
-// sheet. Everything follows the stores; appear() reads it all again (the day may have turned)
-// and runs the launch hook "QuendalSheet" = "settings", which opens the sheet once per process.
+// eight, each with its words and their trends) and the word being practised. Everything follows
+// the stores; appear() reads it all again (the day may have turned) and runs the launch hook
+// "QuendalSheet" = "settings", which asks for the settings sheet once per process.
 // ProgressTabView.qml lays it out. UI thread only.
 //
 //   ProgressTabModel { id: model; vocabulary: …; learning: …; wordProgress: … }
@@ -21,7 +21,6 @@
 #include "app/foundation/lists/RecordListModel.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/stores/WordProgressStore.h"
-#include "app/package/Readiness.h"
 #include "app/foundation/settings/LaunchHooks.h"
 #include "app/words/WordsEnvironment.h"
 
@@ -50,13 +49,8 @@ class ProgressTabModel : public QObject {
 
     // The words of the practice screen pushed over the tab; empty when none is.
     Q_PROPERTY(QStringList session READ session NOTIFY sessionChanged)
-    // The settings sheet is up.
-    Q_PROPERTY(bool showVoiceSettings READ showVoiceSettings WRITE setShowVoiceSettings NOTIFY showVoiceSettingsChanged)
-    // What the settings sheet takes besides the vocabulary; null outside the app.
+    // The learner's recordings, for the recordings pages; null outside the app.
     Q_PROPERTY(QObject *recordings READ recordings NOTIFY storesChanged)
-    Q_PROPERTY(QObject *packageStore READ packageStore NOTIFY storesChanged)
-    Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY storesChanged)
-    Q_PROPERTY(bool canShowVoiceSettings READ canShowVoiceSettings NOTIFY storesChanged)
 
 public:
     // Sounds listed at most.
@@ -69,12 +63,13 @@ public:
     void setVocabulary(VocabularyStore *vocabulary);
     void setLearning(LearningStore *learning);
     void setWordProgress(WordProgressStore *wordProgress);
-    // The settings sheet's services (the app's, or a test's).
-    void setSettingsServices(QObject *recordings, QObject *packageStore, Readiness *readiness);
+    // The recordings (the app's, or a test's).
+    void setRecordings(QObject *recordings);
 
-    // Takes the environment's stores and the sheet's services for those not set; nothing without one.
+    // Takes the environment's stores for those not set; nothing without one.
     Q_INVOKABLE void open(quendal::WordsEnvironment *env);
-    // The list comes on screen: every figure is read again, and the launch hook may open the sheet.
+    // The list comes on screen: every figure is read again, and the launch hook may ask for the
+    // settings sheet.
     Q_INVOKABLE void appear();
     // A word of the sound list was tapped: practise that one word.
     Q_INVOKABLE void practise(const QString &word);
@@ -91,12 +86,7 @@ public:
     // The words of a listed sound; null for a sound not listed.
     RecordListModel *soundWords(const QString &sound) const;
     QStringList session() const { return m_session; }
-    bool showVoiceSettings() const { return m_showVoiceSettings; }
-    void setShowVoiceSettings(bool shown);
     QObject *recordings() const { return m_recordings; }
-    QObject *packageStore() const { return m_packageStore; }
-    Readiness *readiness() const { return m_readiness; }
-    bool canShowVoiceSettings() const { return m_recordings && m_packageStore && m_readiness; }
 
     // The launch keys of the run (open() takes the environment's; tests give their own); null:
     // the model's own.
@@ -106,7 +96,8 @@ signals:
     void storesChanged();
     void figuresChanged();
     void sessionChanged();
-    void showVoiceSettingsChanged();
+    // The launch hook asks for the settings sheet.
+    void voiceSettingsRequested();
     // A word of the sound list is to be practised (the session now holds it).
     void practiceWordRequested(const QString &word);
 
@@ -131,8 +122,6 @@ private:
     QPointer<LearningStore> m_learning;
     QPointer<WordProgressStore> m_wordProgress;
     QPointer<QObject> m_recordings;
-    QPointer<QObject> m_packageStore;
-    QPointer<Readiness> m_readiness;
     LaunchHooks *m_launch = nullptr;
     LaunchHooks m_ownLaunch;
 
@@ -146,7 +135,6 @@ private:
     // One list of words per listed sound; a sound keeps its list while it stays listed.
     std::map<QString, std::unique_ptr<RecordListModel>> m_soundWords;
     QStringList m_session;
-    bool m_showVoiceSettings = false;
 };
 
 } // namespace quendal

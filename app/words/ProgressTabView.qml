@@ -1,15 +1,16 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quendal
 
 // The Progress tab: the map of regions with the streak, four number tiles, one row per theme
 // world, the sounds that stood out in the latest attempts (a word opens its practice) and the
-// way to all recordings, with the gear for the settings sheet. The tab keeps its own stack of
-// pushed pages: a tapped word pushes `practicePage` for that word, "All recordings" pushes
-// `recordingsPage` (the recordings history, whose texts push their word history and practice
-// here too); both are announced by a signal as well.
+// way to all recordings, with the gear that asks for the settings sheet (the root view opens it).
+// The tab's navigation stack holds the pushed pages: a tapped word pushes `practicePage` for that
+// word, "All recordings" pushes `recordingsPage` (the recordings history, whose texts push their
+// word history and practice here too); both are announced by a signal as well.
 //
-//   ProgressTabView { env: environments.words }       // the root view: the container's stores
+//   ProgressTabView { env: view.words }               // the root view: the container's stores
 //   ProgressTabView { env: null; vocabulary: …; learning: …; wordProgress: … }
 Rectangle {
     id: root
@@ -29,13 +30,14 @@ Rectangle {
     property Component recordingsPage: defaultRecordingsPage
     readonly property ProgressTabModel model: progressModel
     readonly property string title: "Progress"
-    // Pages pushed over the list, the last on top.
-    property var pages: []
+    readonly property NavigationStack stack: navigation
 
     // A word of "Review by sound" is to be practised.
     signal practiceWordRequested(string word)
     // "All recordings" was tapped.
     signal allRecordingsRequested()
+    // The gear, a practice page's settings or the launch hook asks for the settings sheet.
+    signal voiceSettingsRequested()
 
     color: colors.background
     implicitWidth: 390
@@ -47,6 +49,7 @@ Rectangle {
         learning: root.learning
         wordProgress: root.wordProgress
         onPracticeWordRequested: word => root.practiceWordRequested(word)
+        onVoiceSettingsRequested: root.voiceSettingsRequested()
         onSessionChanged: if (session.length > 0) root.push(root.practicePage, { text: session[0] })
     }
     Component.onCompleted: {
@@ -54,38 +57,18 @@ Rectangle {
         progressModel.appear()
     }
     // Back on screen after another tab: the figures are read again (the day may have turned).
-    onVisibleChanged: if (visible && pages.length === 0) progressModel.appear()
+    onVisibleChanged: if (visible && navigation.depth === 0) progressModel.appear()
 
     function push(component, properties) {
         if (!component)
             return null
-        const page = component.createObject(stack, properties)
-        if (!page)
-            return null
-        page.anchors.fill = stack
-        if (page.openVoiceSettings)
-            page.openVoiceSettings.connect(() => progressModel.showVoiceSettings = true)
-        // A covered page is hidden: it takes no taps and stops its sound.
-        if (root.pages.length > 0)
-            root.pages[root.pages.length - 1].visible = false
-        root.pages = root.pages.concat([page])
+        const page = navigation.push(component, properties)
+        if (page && page.openVoiceSettings)
+            page.openVoiceSettings.connect(root.voiceSettingsRequested)
         return page
     }
     function pop() {
-        if (root.pages.length === 0)
-            return
-        const page = root.pages[root.pages.length - 1]
-        root.pages = root.pages.slice(0, root.pages.length - 1)
-        // Off the screen at once; the object itself goes once its handlers have returned.
-        page.visible = false
-        page.parent = null
-        page.destroy()
-        if (root.pages.length > 0)
-            root.pages[root.pages.length - 1].visible = true
-        if (root.pages.length === 0) {
-            progressModel.endSession()
-            progressModel.appear()
-        }
+        navigation.pop()
     }
     function openRecordings() {
         root.allRecordingsRequested()
@@ -96,6 +79,7 @@ Rectangle {
         id: defaultPracticePage
         PracticeView {
             objectName: "progress.practice"
+            env: root.env
             colors: root.colors
         }
     }
@@ -111,6 +95,7 @@ Rectangle {
         id: defaultRecordingsPage
         RecordingsHistoryView {
             objectName: "progress.recordingsHistory"
+            env: root.env
             stores: root.pageStores
             colors: root.colors
             onWordHistoryRequested: text => root.push(wordHistoryPage, { text: text })
@@ -120,431 +105,375 @@ Rectangle {
         id: wordHistoryPage
         WordHistoryView {
             objectName: "progress.wordHistory"
+            env: root.env
             stores: root.pageStores
             colors: root.colors
             onPractiseRequested: text => root.push(root.practicePage, { text: text })
         }
     }
 
-    // The navigation bar: the gear on the list, the way back on a pushed page (which shows its
-    // own title).
-    Item {
-        id: bar
-        width: root.width
-        height: 44
-
-        SettingsToolbarButton {
-            objectName: "progress.settings"
-            visible: root.pages.length === 0
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            colors: root.colors
-            onClicked: progressModel.showVoiceSettings = true
+    // The gear on the list, the way back on a pushed page, which shows its own title when made
+    // for a stack (the practice screen shows its own); the pages push through the tab.
+    NavigationStack {
+        id: navigation
+        anchors.fill: parent
+        name: "progress"
+        title: root.title
+        titleOnRoot: false
+        titleStackPagesOnly: true
+        backNamesPage: true
+        lendsStack: false
+        colors: root.colors
+        trailing: [
+            SettingsToolbarButton {
+                objectName: "progress.settings"
+                colors: root.colors
+                onClicked: root.voiceSettingsRequested()
+            }
+        ]
+        onRootShown: {
+            progressModel.endSession()
+            progressModel.appear()
         }
-        BackButton {
-            id: back
-            objectName: "progress.back"
-            visible: root.pages.length > 0
-            // The title of the page it goes back to.
-            label: root.pages.length > 1 ? (root.pages[root.pages.length - 2].title || "Back") : root.title
-            colors: root.colors
-            onClicked: root.pop()
-        }
-        // A page made for the Words stack (it has `stack`) leaves its title to the bar; the
-        // practice screen shows its own.
-        Text {
-            readonly property var page: root.pages.length > 0 ? root.pages[root.pages.length - 1] : null
-            objectName: "progress.pageTitle"
-            visible: page !== null && "stack" in page
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 180)
-            text: visible ? (page.title || "") : ""
-            elide: Text.ElideRight
-            font.pixelSize: TextStyle.headline
-            font.weight: Font.DemiBold
-            color: root.colors.ink
-            Accessible.role: Accessible.Heading
-        }
-    }
 
-    ErrorBanner {
-        anchors.top: bar.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        visible: root.pages.length === 0
-        center: root.errors
-        areas: ["storage"]
-
-        Flickable {
-            id: flick
-            objectName: "progress.list"
+        ErrorBanner {
             anchors.fill: parent
-            contentHeight: list.implicitHeight + 32
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
+            center: root.errors
+            areas: ["storage"]
 
-            Column {
-                id: list
-                x: 16
-                width: flick.width - 32
-                spacing: 24
+            Flickable {
+                id: flick
+                objectName: "progress.list"
+                anchors.fill: parent
+                contentHeight: list.implicitHeight + 32
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
 
-                Text {
-                    text: root.title
-                    font.pixelSize: TextStyle.largeTitle
-                    font.weight: Font.Bold
-                    color: root.colors.ink
-                    Accessible.role: Accessible.Heading
-                }
+                Column {
+                    id: list
+                    x: 16
+                    width: flick.width - 32
+                    spacing: 24
 
-                ListSection {
-                    objectName: "progress.section.map"
-                    width: list.width
-                    header: "Your map"
-                    footer: "A word is mastered once you knew it three times at growing intervals (after 1, 2 and 4 days)."
-                    colors: root.colors
+                    Text {
+                        text: root.title
+                        font.pixelSize: TextStyle.largeTitle
+                        font.weight: Font.Bold
+                        color: root.colors.ink
+                        Accessible.role: Accessible.Heading
+                    }
 
-                    RegionProgressRow {
-                        objectName: "progress.map"
-                        x: 8
-                        width: parent.width - 16
-                        share: progressModel.regionShares
-                        streak: progressModel.streak
+                    ListSection {
+                        objectName: "progress.section.map"
+                        width: list.width
+                        header: "Your map"
+                        footer: "A word is mastered once you knew it three times at growing intervals (after 1, 2 and 4 days)."
                         colors: root.colors
-                    }
-                    Rectangle {
-                        x: 16
-                        width: parent.width - 16
-                        height: 0.5
-                        color: root.colors.border
-                    }
-                    Item {
-                        width: parent.width
-                        height: tiles.implicitHeight + 24
-                        Row {
-                            id: tiles
-                            objectName: "progress.tiles"
-                            x: 16
-                            y: 12
-                            width: parent.width - 32
-                            spacing: 8
-                            readonly property real tileWidth: (width - 3 * spacing) / 4
-                            StatTile {
-                                objectName: "progress.tile.learned"
-                                width: tiles.tileWidth
-                                anchors.verticalCenter: parent.verticalCenter
-                                value: progressModel.learnedCount
-                                label: "learned"
-                                tint: root.colors.accent
-                                colors: root.colors
-                            }
-                            StatTile {
-                                objectName: "progress.tile.mastered"
-                                width: tiles.tileWidth
-                                anchors.verticalCenter: parent.verticalCenter
-                                value: progressModel.masteredCount
-                                label: "mastered"
-                                tint: root.colors.success
-                                colors: root.colors
-                            }
-                            StatTile {
-                                objectName: "progress.tile.streak"
-                                width: tiles.tileWidth
-                                anchors.verticalCenter: parent.verticalCenter
-                                value: progressModel.streak
-                                label: progressModel.streak === 1 ? "day in a row" : "days in a row"
-                                tint: root.colors.gold
-                                colors: root.colors
-                            }
-                            StatTile {
-                                objectName: "progress.tile.lessons"
-                                width: tiles.tileWidth
-                                anchors.verticalCenter: parent.verticalCenter
-                                value: progressModel.lessonCount
-                                label: "lessons"
-                                tint: root.colors.ink
-                                colors: root.colors
-                            }
+
+                        RegionProgressRow {
+                            objectName: "progress.map"
+                            x: 8
+                            width: parent.width - 16
+                            share: progressModel.regionShares
+                            streak: progressModel.streak
+                            colors: root.colors
                         }
-                    }
-                }
-
-                ListSection {
-                    objectName: "progress.section.worlds"
-                    width: list.width
-                    header: "Worlds"
-                    colors: root.colors
-
-                    Repeater {
-                        model: progressModel.worlds
-                        delegate: Item {
-                            id: worldRow
-                            required property int index
-                            required property string id
-                            required property string title
-                            required property string lessonsText
-                            required property real value
-                            required property string wordsText
-                            required property string accessibleLabel
-                            objectName: "progress.world." + id
-                            width: parent ? parent.width : 0
-                            implicitHeight: worldColumn.implicitHeight + 8 + 22
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: accessibleLabel
-
-                            Column {
-                                id: worldColumn
+                        Rectangle {
+                            x: 16
+                            width: parent.width - 16
+                            height: 0.5
+                            color: root.colors.border
+                        }
+                        Item {
+                            width: parent.width
+                            height: tiles.implicitHeight + 24
+                            Row {
+                                id: tiles
+                                objectName: "progress.tiles"
                                 x: 16
-                                y: 15
+                                y: 12
                                 width: parent.width - 32
-                                spacing: 6
-                                Item {
-                                    width: parent.width
-                                    implicitHeight: Math.max(worldTitle.implicitHeight, lessonsLine.implicitHeight)
-                                    Text {
-                                        id: worldTitle
-                                        anchors.left: parent.left
-                                        anchors.right: lessonsLine.left
-                                        anchors.rightMargin: 8
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: worldRow.title
-                                        elide: Text.ElideRight
-                                        font.pixelSize: TextStyle.headline
-                                        font.weight: Font.DemiBold
-                                        color: root.colors.ink
-                                        Accessible.ignored: true
-                                    }
-                                    Text {
-                                        id: lessonsLine
-                                        anchors.right: parent.right
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: worldRow.lessonsText
-                                        font.pixelSize: TextStyle.caption
-                                        color: root.colors.inkSecondary
-                                        Accessible.ignored: true
-                                    }
-                                }
-                                ProgressBar {
-                                    objectName: "progress.world.bar"
-                                    width: parent.width
-                                    height: 6
-                                    value: worldRow.value
+                                spacing: 8
+                                readonly property real tileWidth: (width - 3 * spacing) / 4
+                                StatTile {
+                                    objectName: "progress.tile.learned"
+                                    width: tiles.tileWidth
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    value: progressModel.learnedCount
+                                    label: "learned"
                                     tint: root.colors.accent
                                     colors: root.colors
-                                    Accessible.ignored: true
                                 }
-                                Text {
-                                    width: parent.width
-                                    text: worldRow.wordsText
-                                    wrapMode: Text.WordWrap
-                                    font.pixelSize: TextStyle.caption
-                                    color: root.colors.inkSecondary
-                                    Accessible.ignored: true
+                                StatTile {
+                                    objectName: "progress.tile.mastered"
+                                    width: tiles.tileWidth
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    value: progressModel.masteredCount
+                                    label: "mastered"
+                                    tint: root.colors.success
+                                    colors: root.colors
                                 }
-                            }
-                            Rectangle {
-                                visible: worldRow.index < progressModel.worlds.count - 1
-                                anchors.left: parent.left
-                                anchors.leftMargin: 16
-                                anchors.right: parent.right
-                                anchors.bottom: parent.bottom
-                                height: 0.5
-                                color: root.colors.border
+                                StatTile {
+                                    objectName: "progress.tile.streak"
+                                    width: tiles.tileWidth
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    value: progressModel.streak
+                                    label: progressModel.streak === 1 ? "day in a row" : "days in a row"
+                                    tint: root.colors.gold
+                                    colors: root.colors
+                                }
+                                StatTile {
+                                    objectName: "progress.tile.lessons"
+                                    width: tiles.tileWidth
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    value: progressModel.lessonCount
+                                    label: "lessons"
+                                    tint: root.colors.ink
+                                    colors: root.colors
+                                }
                             }
                         }
                     }
-                }
 
-                ListSection {
-                    objectName: "progress.section.sounds"
-                    visible: progressModel.sounds.count > 0
-                    width: list.width
-                    header: "Review by sound"
-                    footer: "Sounds that stood out in your last attempt, with the words. Tap a word to practise it; each attempt is compared with the one before."
-                    colors: root.colors
+                    ListSection {
+                        objectName: "progress.section.worlds"
+                        width: list.width
+                        header: "Worlds"
+                        colors: root.colors
 
-                    Repeater {
-                        model: progressModel.sounds
-                        delegate: Column {
-                            id: group
-                            required property int index
-                            required property string sound
-                            required property string label
-                            required property string countText
-                            required property QtObject words
-                            // Groups start closed; a group keeps its state while its sound stays listed.
-                            property bool expanded: false
-                            objectName: "progress.sound." + sound
-                            width: parent ? parent.width : 0
+                        Repeater {
+                            model: progressModel.worlds
+                            delegate: Item {
+                                id: worldRow
+                                required property int index
+                                required property string id
+                                required property string title
+                                required property string lessonsText
+                                required property real value
+                                required property string wordsText
+                                required property string accessibleLabel
+                                objectName: "progress.world." + id
+                                width: parent ? parent.width : 0
+                                implicitHeight: worldColumn.implicitHeight + 8 + 22
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: accessibleLabel
 
-                            T.AbstractButton {
-                                id: groupToggle
-                                objectName: "progress.sound.toggle"
-                                width: parent.width
-                                implicitHeight: 44
-                                Accessible.role: Accessible.Button
-                                Accessible.name: group.label + ", " + group.countText
-                                onClicked: group.expanded = !group.expanded
-
-                                background: PressTint {
-                                    pressed: groupToggle.pressed
-                                    pressedOpacity: 0.06
-                                    color: root.colors.ink
-                                }
-                                contentItem: Item {
-                                    Text {
-                                        anchors.left: parent.left
-                                        anchors.leftMargin: 16
-                                        anchors.right: count.left
-                                        anchors.rightMargin: 8
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: group.label
-                                        elide: Text.ElideRight
-                                        font.pixelSize: TextStyle.body
-                                        font.weight: Font.DemiBold
-                                        color: root.colors.ink
+                                Column {
+                                    id: worldColumn
+                                    x: 16
+                                    y: 15
+                                    width: parent.width - 32
+                                    spacing: 6
+                                    Item {
+                                        width: parent.width
+                                        implicitHeight: Math.max(worldTitle.implicitHeight, lessonsLine.implicitHeight)
+                                        Text {
+                                            id: worldTitle
+                                            anchors.left: parent.left
+                                            anchors.right: lessonsLine.left
+                                            anchors.rightMargin: 8
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: worldRow.title
+                                            elide: Text.ElideRight
+                                            font.pixelSize: TextStyle.headline
+                                            font.weight: Font.DemiBold
+                                            color: root.colors.ink
+                                            Accessible.ignored: true
+                                        }
+                                        Text {
+                                            id: lessonsLine
+                                            anchors.right: parent.right
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: worldRow.lessonsText
+                                            font.pixelSize: TextStyle.caption
+                                            color: root.colors.inkSecondary
+                                            Accessible.ignored: true
+                                        }
+                                    }
+                                    ProgressBar {
+                                        objectName: "progress.world.bar"
+                                        width: parent.width
+                                        height: 6
+                                        value: worldRow.value
+                                        tint: root.colors.accent
+                                        colors: root.colors
+                                        Accessible.ignored: true
                                     }
                                     Text {
-                                        id: count
-                                        anchors.right: chevron.left
-                                        anchors.rightMargin: 8
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: group.countText
+                                        width: parent.width
+                                        text: worldRow.wordsText
+                                        wrapMode: Text.WordWrap
                                         font.pixelSize: TextStyle.caption
                                         color: root.colors.inkSecondary
-                                    }
-                                    SymbolImage {
-                                        id: chevron
-                                        anchors.right: parent.right
-                                        anchors.rightMargin: 16
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        name: "chevron.right"
-                                        size: TextStyle.footnote
-                                        color: root.colors.accent
-                                        rotation: group.expanded ? 90 : 0
-                                        Behavior on rotation { NumberAnimation { duration: 150 } }
+                                        Accessible.ignored: true
                                     }
                                 }
+                                Rectangle {
+                                    visible: worldRow.index < progressModel.worlds.count - 1
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 16
+                                    anchors.right: parent.right
+                                    anchors.bottom: parent.bottom
+                                    height: 0.5
+                                    color: root.colors.border
+                                }
                             }
-                            Repeater {
-                                model: group.expanded ? group.words : null
-                                delegate: T.AbstractButton {
-                                    id: wordButton
-                                    required property string word
-                                    required property string symbol
-                                    required property string accessibleLabel
-                                    objectName: "progress.word." + group.sound + "." + word
-                                    width: group.width
+                        }
+                    }
+
+                    ListSection {
+                        objectName: "progress.section.sounds"
+                        visible: progressModel.sounds.count > 0
+                        width: list.width
+                        header: "Review by sound"
+                        footer: "Sounds that stood out in your last attempt, with the words. Tap a word to practise it; each attempt is compared with the one before."
+                        colors: root.colors
+
+                        Repeater {
+                            model: progressModel.sounds
+                            delegate: Column {
+                                id: group
+                                required property int index
+                                required property string sound
+                                required property string label
+                                required property string countText
+                                required property QtObject words
+                                // Groups start closed; a group keeps its state while its sound stays listed.
+                                property bool expanded: false
+                                objectName: "progress.sound." + sound
+                                width: parent ? parent.width : 0
+
+                                T.AbstractButton {
+                                    id: groupToggle
+                                    objectName: "progress.sound.toggle"
+                                    width: parent.width
                                     implicitHeight: 44
                                     Accessible.role: Accessible.Button
-                                    Accessible.name: accessibleLabel
-                                    onClicked: progressModel.practise(word)
+                                    Accessible.name: group.label + ", " + group.countText
+                                    onClicked: group.expanded = !group.expanded
 
                                     background: PressTint {
-                                        pressed: wordButton.pressed
+                                        pressed: groupToggle.pressed
                                         pressedOpacity: 0.06
                                         color: root.colors.ink
                                     }
                                     contentItem: Item {
-                                        Rectangle {
-                                            anchors.left: parent.left
-                                            anchors.leftMargin: 32
-                                            anchors.right: parent.right
-                                            anchors.top: parent.top
-                                            height: 0.5
-                                            color: root.colors.border
-                                        }
                                         Text {
                                             anchors.left: parent.left
-                                            anchors.leftMargin: 32
-                                            anchors.right: trend.left
+                                            anchors.leftMargin: 16
+                                            anchors.right: count.left
                                             anchors.rightMargin: 8
                                             anchors.verticalCenter: parent.verticalCenter
-                                            // The word as it was said, not looked up.
-                                            text: wordButton.word
-                                            textFormat: Text.PlainText
+                                            text: group.label
                                             elide: Text.ElideRight
                                             font.pixelSize: TextStyle.body
+                                            font.weight: Font.DemiBold
                                             color: root.colors.ink
                                         }
+                                        Text {
+                                            id: count
+                                            anchors.right: chevron.left
+                                            anchors.rightMargin: 8
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: group.countText
+                                            font.pixelSize: TextStyle.caption
+                                            color: root.colors.inkSecondary
+                                        }
                                         SymbolImage {
-                                            id: trend
-                                            objectName: "progress.word.trend"
+                                            id: chevron
                                             anchors.right: parent.right
                                             anchors.rightMargin: 16
                                             anchors.verticalCenter: parent.verticalCenter
-                                            name: wordButton.symbol
-                                            size: TextStyle.body
-                                            color: root.colors.inkSecondary
+                                            name: "chevron.right"
+                                            size: TextStyle.footnote
+                                            color: root.colors.accent
+                                            rotation: group.expanded ? 90 : 0
+                                            Behavior on rotation { NumberAnimation { duration: 150 } }
                                         }
                                     }
                                 }
-                            }
-                            Rectangle {
-                                visible: group.index < progressModel.sounds.count - 1
-                                x: 16
-                                width: parent.width - 16
-                                height: 0.5
-                                color: root.colors.border
+                                Repeater {
+                                    model: group.expanded ? group.words : null
+                                    delegate: T.AbstractButton {
+                                        id: wordButton
+                                        required property string word
+                                        required property string symbol
+                                        required property string accessibleLabel
+                                        objectName: "progress.word." + group.sound + "." + word
+                                        width: group.width
+                                        implicitHeight: 44
+                                        Accessible.role: Accessible.Button
+                                        Accessible.name: accessibleLabel
+                                        onClicked: progressModel.practise(word)
+
+                                        background: PressTint {
+                                            pressed: wordButton.pressed
+                                            pressedOpacity: 0.06
+                                            color: root.colors.ink
+                                        }
+                                        contentItem: Item {
+                                            Rectangle {
+                                                anchors.left: parent.left
+                                                anchors.leftMargin: 32
+                                                anchors.right: parent.right
+                                                anchors.top: parent.top
+                                                height: 0.5
+                                                color: root.colors.border
+                                            }
+                                            Text {
+                                                anchors.left: parent.left
+                                                anchors.leftMargin: 32
+                                                anchors.right: trend.left
+                                                anchors.rightMargin: 8
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                // The word as it was said, not looked up.
+                                                text: wordButton.word
+                                                textFormat: Text.PlainText
+                                                elide: Text.ElideRight
+                                                font.pixelSize: TextStyle.body
+                                                color: root.colors.ink
+                                            }
+                                            SymbolImage {
+                                                id: trend
+                                                objectName: "progress.word.trend"
+                                                anchors.right: parent.right
+                                                anchors.rightMargin: 16
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                name: wordButton.symbol
+                                                size: TextStyle.body
+                                                color: root.colors.inkSecondary
+                                            }
+                                        }
+                                    }
+                                }
+                                Rectangle {
+                                    visible: group.index < progressModel.sounds.count - 1
+                                    x: 16
+                                    width: parent.width - 16
+                                    height: 0.5
+                                    color: root.colors.border
+                                }
                             }
                         }
                     }
-                }
 
-                ListSection {
-                    objectName: "progress.section.recordings"
-                    width: list.width
-                    colors: root.colors
-                    ListRow {
-                        objectName: "progress.recordings"
-                        symbol: "waveform"
-                        title: "All recordings"
-                        tappable: true
-                        chevron: true
-                        separator: false
+                    ListSection {
+                        objectName: "progress.section.recordings"
+                        width: list.width
                         colors: root.colors
-                        onClicked: root.openRecordings()
+                        ListRow {
+                            objectName: "progress.recordings"
+                            symbol: "waveform"
+                            title: "All recordings"
+                            tappable: true
+                            chevron: true
+                            separator: false
+                            colors: root.colors
+                            onClicked: root.openRecordings()
+                        }
                     }
                 }
             }
-        }
-    }
-
-    Item {
-        id: stack
-        anchors.top: bar.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        visible: root.pages.length > 0
-    }
-
-    // The settings sheet covers the tab until its Done or the Escape key closes it.
-    Loader {
-        id: sheet
-        objectName: "progress.sheet"
-        anchors.fill: parent
-        z: 2
-        active: progressModel.showVoiceSettings && progressModel.canShowVoiceSettings
-        focus: active
-        sourceComponent: Rectangle {
-            color: root.colors.background
-            focus: true
-            Keys.onEscapePressed: progressModel.showVoiceSettings = false
-            VoiceSettingsView {
-                anchors.fill: parent
-                models: progressModel.packageStore
-                recordings: progressModel.recordings
-                vocabulary: progressModel.vocabulary
-                readiness: progressModel.readiness
-                errors: root.errors
-                colors: root.colors
-                onDone: progressModel.showVoiceSettings = false
-            }
-            // Taps stay on the sheet.
-            MouseArea { anchors.fill: parent; z: -1 }
         }
     }
 }

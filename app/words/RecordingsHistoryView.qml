@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -6,10 +7,12 @@ import Quendal
 // the stack the view lies on (wordHistoryRequested says which, for a host without one); swiping
 // a row away deletes all of its recordings. Without any: "No recordings yet".
 //
-//   stack.push(recordingsPage, { stores: stores })   // in a NavigationStack
+//   stack.push(recordingsPage, { env: env, stores: stores })   // in a NavigationStack
 Rectangle {
     id: root
 
+    // What the practice screens it opens work with; null in previews.
+    required property WordsEnvironment env
     required property WordsStores stores
     property NavigationStack stack: null
     property ThemePalette colors: Theme.colors
@@ -29,7 +32,7 @@ Rectangle {
 
     Component {
         id: historyPage
-        WordHistoryView {}
+        WordHistoryView { env: root.env }
     }
 
     function open(text) {

@@ -3,9 +3,10 @@ import QtQuick
 import QtQuick.Templates as T
 import Quendal
 
-// A list row on the card colour that a leftward swipe opens onto a red "Delete"; tapping it asks
-// for the deletion (deleteRequested) and closes the row. The row's content is its contentItem;
-// a screen reader reaches the deletion as the row's own action.
+// A list row on the card colour that a leftward swipe opens onto a red "Delete" (and, when
+// `editable`, a blue "Edit" after it); tapping one asks for it (deleteRequested, editRequested)
+// and closes the row. With `fullSwipe` a swipe across most of the row deletes at once. The row's
+// content is its contentItem; a screen reader reaches the deletion as the row's own action.
 //
 //   SwipeDeleteRow { objectName: "history.row.x"; contentItem: Row { … }; onDeleteRequested: … }
 //
@@ -16,11 +17,15 @@ T.ItemDelegate {
 
     property ThemePalette colors: Theme.colors
     property bool separator: true
-    // How far the row is drawn open, 0 … deleteWidth.
+    property bool editable: false
+    property bool fullSwipe: false
+    // How far the row is drawn open, 0 … openWidth.
     property real opened: 0
     readonly property real deleteWidth: 88
+    readonly property real openWidth: editable ? 2 * deleteWidth : deleteWidth
 
     signal deleteRequested()
+    signal editRequested()
 
     function close() { row.opened = 0 }
 
@@ -63,21 +68,48 @@ T.ItemDelegate {
         target: null
         yAxis.enabled: false
         onActiveChanged: {
-            if (active)
+            if (active) {
                 from = row.opened
-            else
-                row.opened = row.opened > row.deleteWidth / 2 ? row.deleteWidth : 0
+            } else if (row.fullSwipe && row.opened > row.width * 0.6) {
+                row.close()
+                row.deleteRequested()
+            } else {
+                row.opened = row.opened > row.openWidth / 2 ? row.openWidth : 0
+            }
         }
         onTranslationChanged: {
             if (active)
-                row.opened = Math.max(0, Math.min(row.deleteWidth, from - translation.x))
+                row.opened = Math.max(0, Math.min(row.fullSwipe ? row.width : row.openWidth, from - translation.x))
         }
     }
 
     T.AbstractButton {
+        objectName: row.objectName + ".edit"
+        visible: row.editable && row.opened > 0
+        width: row.opened / 2
+        height: row.height
+        anchors.right: deleteButton.left
+        Accessible.name: "Edit"
+        background: Rectangle { color: row.colors.accent }
+        contentItem: Text {
+            text: "Edit"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            font.pixelSize: TextStyle.body
+            font.weight: Font.DemiBold
+            color: "white"
+        }
+        onClicked: {
+            row.close()
+            row.editRequested()
+        }
+    }
+    T.AbstractButton {
+        id: deleteButton
         objectName: row.objectName + ".delete"
         visible: row.opened > 0
-        width: row.opened
+        width: row.editable ? row.opened / 2 : row.opened
         height: row.height
         anchors.right: parent.right
         Accessible.name: "Delete"

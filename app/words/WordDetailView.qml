@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -7,10 +8,12 @@ import Quendal
 // and the recordings are pushed onto the stack it lies on; Edit asks for the edit sheet
 // (editRequested). Its sound stops when it goes out of sight.
 //
-//   WordDetailView { stores: stores; word: "tisch"; stack: navigation }
+//   WordDetailView { env: env; stores: stores; word: "tisch"; stack: navigation }
 Rectangle {
     id: root
 
+    // What the practice screens it opens work with; null in previews.
+    required property WordsEnvironment env
     required property WordsStores stores
     required property string word
     property NavigationStack stack: null
@@ -36,11 +39,11 @@ Rectangle {
 
     Component {
         id: practicePage
-        PracticeView {}
+        PracticeView { env: root.env }
     }
     Component {
         id: historyPage
-        WordHistoryView {}
+        WordHistoryView { env: root.env }
     }
 
     ColumnScroll {

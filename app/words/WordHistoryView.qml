@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quendal
@@ -8,10 +9,12 @@ import Quendal
 // "Then and now", and the takes with play/stop, date, verdict and length; swiping a take away
 // deletes it. The player stops when the view goes out of sight.
 //
-//   stack.push(historyPage, { stores: stores, text: "Tisch" })   // in a NavigationStack
+//   stack.push(historyPage, { env: env, stores: stores, text: "Tisch" })   // in a NavigationStack
 Rectangle {
     id: root
 
+    // What the practice screens it opens work with; null in previews.
+    required property WordsEnvironment env
     required property WordsStores stores
     required property string text
     property NavigationStack stack: null
@@ -35,7 +38,7 @@ Rectangle {
 
     Component {
         id: practicePage
-        PracticeView {}
+        PracticeView { env: root.env }
     }
 
     ColumnScroll {

@@ -28,6 +28,7 @@ Rectangle {
 
     // A label in orange: something to check before saving.
     component WarningRow: Row {
+        id: warningRow
         property string symbol
         property string text
         x: 16
@@ -36,13 +37,13 @@ Rectangle {
         bottomPadding: 12
         spacing: 8
         SymbolImage {
-            name: parent.symbol
+            name: warningRow.symbol
             size: TextStyle.body
             color: root.colors.warning
         }
         Text {
             width: parent.width - 34
-            text: parent.text
+            text: warningRow.text
             font.pixelSize: TextStyle.body
             color: root.colors.warning
             wrapMode: Text.WordWrap

@@ -18,6 +18,8 @@ WordsEnvironment::WordsEnvironment(Services services, QObject *parent) : QObject
     m_stores.setRecordings(&services.recordings);
     m_stores.setModels(&services.models);
     m_stores.setReadiness(&services.readiness);
+    m_stores.setContent(&services.content);
+    m_stores.setSentences(&services.sentences);
     m_stores.setDevices(&services.devices);
     m_stores.setReferences(services.references);
 }

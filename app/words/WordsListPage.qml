@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -21,6 +22,8 @@ Item {
     signal roadRequested()
 
     onVisibleChanged: if (visible) page.model.appear()
+    // The list's header changed its height.
+    function headerResized() { keepTopLater.restart() }
     Component.onCompleted: if (visible) page.model.appear()
 
     component CardRow: Rectangle {
@@ -37,15 +40,17 @@ Item {
             visible: cardRow.index > 0
             anchors { left: parent.left; right: parent.right; top: parent.top }
             height: 12
-            color: parent.color
+            color: cardRow.color
         }
         Rectangle {
             visible: cardRow.index < cardRow.count - 1
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: 12
-            color: parent.color
+            color: cardRow.color
         }
     }
+
+    WordsListParts { id: parts }
 
     ListView {
         id: list
@@ -74,197 +79,7 @@ Item {
             onTriggered: list.keepTop()
         }
 
-        header: Column {
-            width: list.width
-            onHeightChanged: keepTopLater.restart()
-            spacing: 16
-            topPadding: 8
-            bottomPadding: page.model.words.count > 0 ? 6 : 16
-
-            Rectangle {
-                x: 16
-                width: parent.width - 32
-                height: 40
-                radius: 10
-                color: page.colors.secondaryFill
-                antialiasing: true
-
-                TextInput {
-                    id: searchField
-                    objectName: "words.search"
-                    anchors.fill: parent
-                    anchors.leftMargin: 14
-                    anchors.rightMargin: 14
-                    verticalAlignment: TextInput.AlignVCenter
-                    text: page.model.search
-                    onTextEdited: page.model.search = text
-                    font.pixelSize: TextStyle.body
-                    color: page.colors.ink
-                    clip: true
-                    inputMethodHints: Qt.ImhNoPredictiveText
-                    Accessible.role: Accessible.EditableText
-                    Accessible.name: page.model.searchPrompt
-
-                    Text {
-                        anchors.fill: parent
-                        verticalAlignment: Text.AlignVCenter
-                        text: page.model.searchPrompt
-                        elide: Text.ElideRight
-                        font: searchField.font
-                        color: page.colors.inkTertiary
-                        visible: searchField.text === ""
-                    }
-                }
-            }
-
-            Row {
-                x: 16
-                width: parent.width - 32
-                spacing: 10
-                readonly property real tileWidth: (width - 3 * spacing) / 4
-                StatTile {
-                    objectName: "words.tile.due"
-                    width: parent.tileWidth
-                    value: page.model.dueCount
-                    label: "due"
-                    tint: page.model.dueCount > 0 ? page.colors.gold : page.colors.ink
-                    colors: page.colors
-                }
-                StatTile {
-                    objectName: "words.tile.learning"
-                    width: parent.tileWidth
-                    value: page.model.learningCount
-                    label: "learning"
-                    tint: page.colors.accent
-                    colors: page.colors
-                }
-                StatTile {
-                    objectName: "words.tile.mastered"
-                    width: parent.tileWidth
-                    value: page.model.masteredCount
-                    label: "mastered"
-                    tint: page.colors.success
-                    colors: page.colors
-                }
-                StatTile {
-                    objectName: "words.tile.own"
-                    width: parent.tileWidth
-                    value: page.model.ownCount
-                    label: "own"
-                    tint: page.colors.ink
-                    colors: page.colors
-                }
-            }
-
-            Row {
-                x: 16
-                width: parent.width - 32
-                spacing: 10
-                SecondaryButtonStyle {
-                    objectName: "words.addWord"
-                    width: (parent.width - parent.spacing) / 2
-                    compact: true
-                    text: "Add"
-                    systemImage: "plus"
-                    font.pixelSize: TextStyle.subheadline
-                    colors: page.colors
-                    onClicked: page.addRequested()
-                }
-                PrimaryButtonStyle {
-                    objectName: "words.import"
-                    width: (parent.width - parent.spacing) / 2
-                    compact: true
-                    text: "Create with AI"
-                    systemImage: "sparkles"
-                    font.pixelSize: TextStyle.subheadline
-                    colors: page.colors
-                    onClicked: page.createWithAiRequested()
-                }
-            }
-
-            ListSection {
-                x: 16
-                width: parent.width - 32
-                colors: page.colors
-                ListRow {
-                    objectName: "words.worlds"
-                    symbol: "map"
-                    title: "Topics & lessons"
-                    tappable: true
-                    chevron: true
-                    separator: false
-                    colors: page.colors
-                    onClicked: page.worldsRequested()
-                }
-            }
-
-            SegmentedPicker {
-                objectName: "words.filter"
-                x: 16
-                width: parent.width - 32
-                title: "Show"
-                labels: page.model.filterLabels
-                currentIndex: page.model.filterIndex
-                colors: page.colors
-                onChosen: index => page.model.chooseFilter(index)
-            }
-
-            ListSection {
-                objectName: "words.ownLesson"
-                x: 16
-                width: parent.width - 32
-                visible: page.model.showsOwnLesson
-                footer: "Your own words go through the same lesson as all others: get to know them, three short games, a drive. Then they come back for review."
-                colors: page.colors
-                ListRow {
-                    objectName: "words.learnOwn"
-                    symbol: "sparkles"
-                    title: page.model.ownLessonTitle
-                    tappable: true
-                    separator: false
-                    colors: page.colors
-                    onClicked: page.ownLessonRequested()
-                }
-            }
-
-            ListSection {
-                objectName: "words.ownPractice"
-                x: 16
-                width: parent.width - 32
-                visible: page.model.showsOwnPractice
-                colors: page.colors
-                ListRow {
-                    objectName: "mywords.practice"
-                    symbol: "mic.fill"
-                    title: "Practise the pronunciation of my words"
-                    tappable: true
-                    colors: page.colors
-                    onClicked: page.ownPracticeRequested()
-                }
-                ListRow {
-                    objectName: "mywords.road"
-                    symbol: "road.lanes"
-                    title: "Drive my words on the sound road"
-                    tappable: true
-                    chevron: true
-                    separator: false
-                    colors: page.colors
-                    onClicked: page.roadRequested()
-                }
-            }
-
-            Text {
-                objectName: "words.header"
-                x: 32
-                width: parent.width - 64
-                visible: page.model.words.count > 0
-                text: page.model.wordsHeader.toUpperCase()
-                font.pixelSize: TextStyle.footnote
-                color: page.colors.inkSecondary
-                Accessible.role: Accessible.Heading
-                Accessible.name: page.model.wordsHeader
-            }
-        }
+        header: parts.header
 
         delegate: CardRow {
             id: wordCard
@@ -291,82 +106,6 @@ Item {
             }
         }
 
-        footer: Column {
-            width: list.width
-            topPadding: 16
-            bottomPadding: 24
-            spacing: 16
-
-            Rectangle {
-                objectName: "words.empty"
-                x: 16
-                width: parent.width - 32
-                visible: page.model.emptyState !== ""
-                height: emptyColumn.implicitHeight + 24
-                radius: 12
-                color: page.colors.card
-                antialiasing: true
-
-                Column {
-                    id: emptyColumn
-                    x: 16
-                    y: 12
-                    width: parent.width - 32
-                    spacing: 8
-                    Row {
-                        spacing: 8
-                        SymbolImage {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: page.model.emptySymbol
-                            size: TextStyle.headline
-                            color: page.colors.accent
-                        }
-                        Text {
-                            objectName: "words.empty.title"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: page.model.emptyTitle
-                            font.pixelSize: TextStyle.headline
-                            font.weight: Font.DemiBold
-                            color: page.colors.ink
-                        }
-                    }
-                    Text {
-                        objectName: "words.empty.detail"
-                        width: parent.width
-                        visible: page.model.emptyDetail !== ""
-                        text: page.model.emptyDetail
-                        wrapMode: Text.WordWrap
-                        font.pixelSize: TextStyle.subheadline
-                        color: page.colors.inkSecondary
-                    }
-                }
-            }
-
-            ListSection {
-                objectName: "words.dictionary"
-                x: 16
-                width: parent.width - 32
-                visible: page.model.dictionary.count > 0
-                header: "In the dictionary"
-                colors: page.colors
-                Repeater {
-                    model: page.model.dictionary
-                    WordRow {
-                        required property int index
-                        required word
-                        required meaning
-                        required reviewed
-                        required box
-                        required due
-                        objectName: "words.dictionary." + word
-                        width: parent ? parent.width : 0
-                        vocabulary: page.stores.vocabulary
-                        separator: index < page.model.dictionary.count - 1
-                        colors: page.colors
-                        onClicked: page.wordOpened(word)
-                    }
-                }
-            }
-        }
+        footer: parts.footer
     }
 }

@@ -38,7 +38,11 @@ void WordsStores::setWordList(WordListStore *store) { replace(m_wordList, store)
 void WordsStores::setRecordings(RecordingStore *store) { replace(m_recordings, store); }
 void WordsStores::setModels(ModelStore *store) { replace(m_models, store); }
 void WordsStores::setReadiness(Readiness *readiness) { replace(m_readiness, readiness); }
+void WordsStores::setContent(ContentStore *content) { replace(m_content, content); }
+void WordsStores::setSentences(SentenceLibrary *sentences) { replace(m_sentences, sentences); }
 void WordsStores::setReferences(ReferenceLibrary *references) { replace(m_references, references); }
+
+void WordsStores::setFreeSpeech(FreeSpeechEnvironment *env) { replace(m_freeSpeech, env); }
 
 QObject *WordsStores::vocabularyObject() const { return m_vocabulary; }
 void WordsStores::setVocabularyObject(QObject *o) { setVocabulary(qobject_cast<VocabularyStore *>(o)); }

@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/audio/sentences/SentenceLibrary.h"
+#include "app/foundation/content/ContentStore.h"
 #include "app/package/Readiness.h"
+#include "app/speaking/FreeSpeechEnvironment.h"
 
 namespace quendal {
 
@@ -21,13 +24,19 @@ class WordListStore;
 class WordsStores : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY storesChanged)
-    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY storesChanged)
-    Q_PROPERTY(QObject *wordList READ wordListObject WRITE setWordListObject NOTIFY storesChanged)
-    Q_PROPERTY(QObject *recordings READ recordingsObject WRITE setRecordingsObject NOTIFY storesChanged)
+    Q_PROPERTY(QObject *vocabulary READ vocabularyObject WRITE setVocabularyObject NOTIFY storesChanged FINAL)
+    Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY storesChanged FINAL)
+    Q_PROPERTY(QObject *wordList READ wordListObject WRITE setWordListObject NOTIFY storesChanged FINAL)
+    Q_PROPERTY(QObject *recordings READ recordingsObject WRITE setRecordingsObject NOTIFY storesChanged FINAL)
     // The language-package store: the reference library of recorded words.
-    Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY storesChanged)
-    Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY storesChanged)
+    Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY storesChanged FINAL)
+    Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY storesChanged FINAL)
+    // The course content and the sentence clips: the level test the settings open.
+    Q_PROPERTY(quendal::ContentStore *content READ content WRITE setContent NOTIFY storesChanged FINAL)
+    Q_PROPERTY(quendal::SentenceLibrary *sentences READ sentences WRITE setSentences NOTIFY storesChanged FINAL)
+
+    // The free speech screen's environment, which the Speak tab hands to it; null while not set.
+    Q_PROPERTY(quendal::FreeSpeechEnvironment *freeSpeech READ freeSpeech NOTIFY storesChanged FINAL)
 
 public:
     explicit WordsStores(QObject *parent = nullptr);
@@ -39,6 +48,8 @@ public:
     RecordingStore *recordings() const;
     ModelStore *models() const;
     Readiness *readiness() const { return m_readiness; }
+    ContentStore *content() const { return m_content; }
+    SentenceLibrary *sentences() const { return m_sentences; }
     // The devices the pages play and speak with, and the package's recorded words; the
     // environment's. None: nothing plays (previews and tests that give none).
     AudioDevices *devices() const { return m_devices; }
@@ -50,8 +61,13 @@ public:
     void setRecordings(RecordingStore *store);
     void setModels(ModelStore *store);
     void setReadiness(Readiness *readiness);
+    void setContent(ContentStore *content);
+    void setSentences(SentenceLibrary *sentences);
     void setDevices(AudioDevices *devices) { m_devices = devices; }
     void setReferences(ReferenceLibrary *references);
+
+    FreeSpeechEnvironment *freeSpeech() const { return m_freeSpeech; }
+    void setFreeSpeech(FreeSpeechEnvironment *env);
 
 signals:
     void storesChanged();
@@ -75,8 +91,11 @@ private:
     QPointer<RecordingStore> m_recordings;
     QPointer<ModelStore> m_models;
     QPointer<Readiness> m_readiness;
+    QPointer<ContentStore> m_content;
+    QPointer<SentenceLibrary> m_sentences;
     AudioDevices *m_devices = nullptr;
     QPointer<ReferenceLibrary> m_references;
+    QPointer<FreeSpeechEnvironment> m_freeSpeech;
 };
 
 } // namespace quendal

@@ -1,10 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
 // The Words tab: behind the gate of the area "words", a navigation stack whose root is the word
 // list (WordsListPage over WordsViewModel). A word opens its page (WordDetailView) and from there
 // its practice and recordings; "Topics & lessons" opens the worlds list and a world; the gear
-// opens the settings sheet. The tab answers the requests below itself (sheets over the tab,
+// asks for the settings sheet, which the root view opens. The tab answers the requests below itself (sheets over the tab,
 // screens pushed onto its stack) and announces them too:
 //
 //   addWordRequested()            the add-word sheet (also the launch setting "QuendalSheet" = "add")
@@ -13,24 +14,27 @@ import Quendal
 //   editWordRequested(text)       the edit sheet for the own word with this text
 //   ownLessonRequested(lesson)    the lesson of new own words: {id, topic, number, words}
 //   practiseWordsRequested(words) the practice of a word list, from its first word
-//   customRoadsRequested()        the sound roads, opened at the learner's own (shown as coming
-//                                 until their screen is built)
+//   customRoadsRequested()        the road list, opened at the learner's own roads
 //   lessonRequested(lessonId)     a lesson tapped in a world of "Topics & lessons"
+//   voiceSettingsRequested()      the settings sheet (the root view opens it)
 //
 // The root view hands it the service container's environment:
 //
-//   WordsView { env: environments.words }
+//   WordsView { env: view.words; road: view.road }
 Rectangle {
     id: root
     objectName: "tab.words"
 
     required property WordsEnvironment env
+    // The road's play screen's environment, for the learner's own roads.
+    required property RoadEnvironment road
+    // While the road runs, the root view hides its tab bar.
+    readonly property bool hidesTabBar: stackHidesTabBar(gate.contentItem)
     readonly property WordsStores stores: env.stores
     property ThemePalette colors: Theme.colors
     readonly property WordsViewModel model: words
     // The navigation stack while the gate is open; null otherwise.
     readonly property NavigationStack stack: gate.contentItem
-    property bool showSettings: false
     // The sheet over the tab: "word" (the own-word sheet for `sheetWord`, "" for a new word),
     // "import", or "" for none.
     property string sheet: ""
@@ -43,6 +47,7 @@ Rectangle {
     signal practiseWordsRequested(var words)
     signal customRoadsRequested()
     signal lessonRequested(string lessonId)
+    signal voiceSettingsRequested()
 
     onAddWordRequested: root.presentSheet("word", "")
     onEditWordRequested: text => root.presentSheet("word", text)
@@ -80,6 +85,7 @@ Rectangle {
     Component {
         id: detailPage
         WordDetailView {
+            env: root.env
             onEditRequested: text => root.editWordRequested(text)
         }
     }
@@ -87,21 +93,21 @@ Rectangle {
         id: lessonPage
         LessonFlowView {
             id: lessonScreen
+            env: root.env.learn
             readiness: root.stores.readiness
             onFinished: root.stack.popTo(lessonScreen)
         }
     }
     Component {
         id: roadPage
-        UnbuiltScreenView {
-            objectName: "words.road"
-            title: "Sound road"
-            systemImage: "car.side.fill"
+        RoadLevelsView {
+            env: root.road
+            part: "custom"
         }
     }
     Component {
         id: practicePage
-        TopicPracticeView {}
+        TopicPracticeView { env: root.env }
     }
     Component {
         id: worldsPage
@@ -116,6 +122,10 @@ Rectangle {
         WorldView {
             onLessonRequested: id => root.lessonRequested(id)
         }
+    }
+
+    function stackHidesTabBar(stack): bool {
+        return !!stack && stack.topHidesTabBar === true
     }
 
     RequirementGate {
@@ -133,7 +143,7 @@ Rectangle {
                 trailing: [
                     SettingsToolbarButton {
                         colors: root.colors
-                        onClicked: root.showSettings = true
+                        onClicked: root.voiceSettingsRequested()
                     }
                 ]
 
@@ -156,17 +166,8 @@ Rectangle {
         }
     }
 
-    // The settings sheet over the tab, closed by its Done.
-    VoiceSettingsSheet {
-        objectName: "words.settings"
-        shown: root.showSettings
-        stores: root.stores
-        colors: root.colors
-        onClosed: root.showSettings = false
-    }
-
     // The own-word or import sheet over the tab until it closes.
-    Loader {
+    BoundLoader {
         objectName: "words.sheet"
         anchors.fill: parent
         active: root.sheet !== ""

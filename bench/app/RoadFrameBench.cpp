@@ -4,7 +4,7 @@
 
 #include <QSGNode>
 
-#include "app/road/scene/SceneFrameRenderer.h"
+#include "app/scene/SceneFrameRenderer.h"
 #include "core/road/RoadFrameModel.h"
 
 using namespace quendal;

@@ -8,6 +8,7 @@
 #include "core/race/RaceContent.h"
 #include "core/race/RaceDefinition.h"
 #include "core/race/RaceLimits.h"
+#include "core/text/DistinctTexts.h"
 #include "core/text/UnicodeText.h"
 
 namespace quendal {
@@ -274,12 +275,12 @@ private:
                 candidates.push_back(e);
         shuffleWith(candidates, m_random);
         std::vector<std::string> distractors;
-        std::set<std::string> seen{text::toLower(right)};
+        text::DistinctTexts shown({right});
         for (const VocabEntry *e : candidates) {
             if (distractors.size() == wanted)
                 break;
             std::string option = textOf(*e);
-            if (seen.insert(text::toLower(option)).second)
+            if (shown.take(option))
                 distractors.push_back(std::move(option));
         }
         if (distractors.size() < wanted)

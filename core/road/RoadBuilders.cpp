@@ -87,15 +87,21 @@ std::optional<RoadLevel> reviewLevel(const std::map<std::string, ReviewState> &s
     return level;
 }
 
-std::optional<RoadLevel> randomWordsLevel(CEFRLevel cefr, const Vocabulary &vocabulary, SeededGenerator &random,
-                                          const RoadTexts::Lookup &texts)
+std::vector<std::string> levelWords(const Vocabulary &vocabulary, CEFRLevel cefr)
 {
-    std::vector<std::string> candidates;
+    std::vector<std::string> words;
     for (const ThemeWorld &world : vocabulary.worlds())
         for (const Lesson &lesson : world.lessons())
             for (const std::string &word : lesson.words)
                 if (const VocabEntry *entry = vocabulary.entry(word); entry && entry->level == cefr)
-                    candidates.push_back(word);
+                    words.push_back(word);
+    return words;
+}
+
+std::optional<RoadLevel> randomWordsLevel(CEFRLevel cefr, const Vocabulary &vocabulary, SeededGenerator &random,
+                                          const RoadTexts::Lookup &texts)
+{
+    std::vector<std::string> candidates = levelWords(vocabulary, cefr);
     if (candidates.size() < kMinWords)
         return std::nullopt;
     const std::string code(rawValue(cefr));

@@ -49,6 +49,10 @@ std::optional<RoadLevel> reviewLevel(const std::map<std::string, ReviewState> &s
                                      const Vocabulary *vocabulary, const OwnWordLookup &ownWord,
                                      const RoadTexts::Lookup &texts);
 
+// The words of all lessons of all worlds whose entry has the level, in lesson order; a word once
+// for each lesson that holds it.
+std::vector<std::string> levelWords(const Vocabulary &vocabulary, CEFRLevel level);
+
 // Ten words of the level drawn from all lessons; none with fewer than five candidates.
 std::optional<RoadLevel> randomWordsLevel(CEFRLevel level, const Vocabulary &vocabulary, SeededGenerator &random,
                                           const RoadTexts::Lookup &texts);

@@ -12,22 +12,6 @@ namespace {
 
 const Zone &zoneAt(int region) { return Zone::table()[std::size_t(std::clamp(region, 0, 5))]; }
 
-bool focusPhase(RoadPhase p)
-{
-    switch (p) {
-    case RoadPhase::announcing:
-    case RoadPhase::armed:
-    case RoadPhase::listening:
-    case RoadPhase::assessing:
-    case RoadPhase::passed:
-    case RoadPhase::blocked:
-    case RoadPhase::note:
-    case RoadPhase::decide:
-    case RoadPhase::drill: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 RoadFrameModel::RoadFrameModel(RoadSceneArt &art, std::uint64_t seed, int driverNumber)
@@ -194,7 +178,7 @@ void RoadFrameModel::recordFrame(bool counted, double dt)
 void RoadFrameModel::updateCamera(const Ctx &c, double dtc)
 {
     const RoadSceneState &s = c.s;
-    const double target = !s.preview && !s.driveStart && focusPhase(s.phase) ? kFocusZoom : 1.0;
+    const double target = !s.preview && !s.driveStart && atPresentedGate(s.phase) ? kFocusZoom : 1.0;
     m_zoom += (1 - std::exp(-2.2 * dtc)) * (target - m_zoom);
     double shake = 0;
     if (s.blockedAt) {

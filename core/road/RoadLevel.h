@@ -119,6 +119,24 @@ enum class RoadPhase {
     finished, // the car has passed the last gate
 };
 
+// The car stands at a gate that is presented to the learner (from its announcement to the
+// drill): the camera closes in and the gate's sounds are shown.
+constexpr bool atPresentedGate(RoadPhase phase)
+{
+    switch (phase) {
+    case RoadPhase::announcing:
+    case RoadPhase::armed:
+    case RoadPhase::listening:
+    case RoadPhase::assessing:
+    case RoadPhase::passed:
+    case RoadPhase::blocked:
+    case RoadPhase::note:
+    case RoadPhase::decide:
+    case RoadPhase::drill: return true;
+    default: return false;
+    }
+}
+
 template <>
 inline constexpr EnumNames<RoadPhase, 14> enumNames<RoadPhase>{
     "road phase",

@@ -178,6 +178,29 @@ std::optional<std::string> letter(std::string_view spokenWord, const SpellingAlp
     return std::nullopt;
 }
 
+std::vector<std::string> vocabulary(const SpellingAlphabet &alphabet)
+{
+    std::vector<std::string> out;
+    auto add = [&out](const std::string &word) {
+        if (std::find(out.begin(), out.end(), word) == out.end())
+            out.push_back(word);
+    };
+    for (const auto &[key, codeWord] : alphabet.words) {
+        std::size_t from = 0;
+        while (from < codeWord.size()) {
+            const std::size_t blank = std::min(codeWord.find(' ', from), codeWord.size());
+            if (blank > from)
+                add(codeWord.substr(from, blank - from));
+            from = blank + 1;
+        }
+    }
+    // The same test the check makes: an alternative counts where its letter is in the table.
+    for (const auto &[alternative, key] : alternatives())
+        if (letter(alternative, alphabet) == key)
+            add(text::toUpper(alternative.substr(0, 1)) + alternative.substr(1));
+    return out;
+}
+
 Result check(std::string_view expected, const std::vector<std::string> &heard, const SpellingAlphabet &alphabet)
 {
     Result result;

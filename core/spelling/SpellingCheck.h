@@ -52,6 +52,11 @@ inline std::string_view rawValue(Status status) { return enumText(status); }
 // alternative code word, or a letter spoken alone. None when it is no letter.
 std::optional<std::string> letter(std::string_view spokenWord, const SpellingAlphabet &alphabet);
 
+// The words a recogniser needs to hear a spelling with this table, each once, in table order: the
+// words of every code word ("Umlaut", "Aachen" of "Umlaut Aachen") and the alternatives that stand
+// for its letters.
+std::vector<std::string> vocabulary(const SpellingAlphabet &alphabet);
+
 // Aligns the recognised letters with the letters of `expected` that have a code word, so that as many
 // as possible are correct. A group of the traditional German table (CH, SCH) is correct when spoken as
 // its own code word or spelled out letter by letter ("Samuel Charlotte", "Samuel Cäsar Heinrich").

@@ -9,6 +9,7 @@
 // To extend it: add a leg here (a screen's items are found by object name; a step the screen
 // gives no control for is driven through its model, as the view would), call it from a test,
 // and snap() the screens worth looking at.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,8 +30,10 @@ class LessonFlowModel;
 class PracticeViewModel;
 class Lexicon;
 class ListenChooseModel;
+class RaceViewModel;
 class RecallStepModel;
 class ReviewBlockModel;
+class RoadGameViewModel;
 class SpeakCheck;
 class UnitRunnerModel;
 } // namespace quendal
@@ -90,6 +93,29 @@ protected:
     // Settings: the learning language `code` chosen; the app runs over a new container.
     void switchLearningLanguage(const QString &code);
 
+    // ---- The sound road (JourneyRoad.cpp)
+    // The Learn tab's request for the road `roadId` (as its launch key asks): the road's play
+    // screen, begun; its model.
+    RoadGameViewModel *openRoadFromLearnTab(const QString &roadId);
+    // The Speak tab's road card: the road list on its levels.
+    void openRoadListFromSpeakTab();
+    // From the road list: the own roads, "New road", the name typed, ten suggested words, saved;
+    // the new road's id, listed.
+    QString makeARoadInTheEditor(const QString &name);
+    // A row of the road list tapped: the road's play screen, begun; its model.
+    RoadGameViewModel *openRoadFromList(const QString &roadId);
+    // The current gate's word said right into the microphone until the gate opens; the car
+    // drives on to the next gate (or the finish).
+    void driveAGate(RoadGameViewModel &road);
+
+    // ---- Races (JourneyRace.cpp)
+    // Play, "Race against practice rivals" with `stations` stations of `mode` ("speaking" …),
+    // "Start race": the race screen's model once its first station is open.
+    RaceViewModel *startPracticeRaceFromPlayTab(int stations, const QString &mode);
+    // The station the own car stands at answered: a word said into the microphone, or the
+    // right option tapped (after a wrong one when `wrongFirst`); waits for its verdict.
+    void driveARaceStation(RaceViewModel &race, bool wrongFirst);
+
     // ---- What the learner does in a speaking step
     // Waits until `check` listens, says `text` into the microphone, and waits until the take has
     // been judged; the check's state then ("done", "nothingHeard" …).
@@ -97,6 +123,9 @@ protected:
     // Waits until the practice screen records, says `words`, and waits for its result section;
     // what the section shows then ("panel", "error" …).
     QString practise(PracticeViewModel &practice, const QString &words, Take take);
+    // Presses the record button of that name until `recording` holds, says `take` into the
+    // microphone, and lets go once it was heard; snaps "recording-starts" and "recording".
+    void holdAndSay(const QString &button, const std::function<bool()> &recording, const std::vector<float> &take);
     // Scrolls the page that holds the item of that name until the item is a third down it.
     void scrollTo(const QString &name);
     // Taps a text field and types into it.
@@ -104,6 +133,9 @@ protected:
     // The learn cards: the first card once with one sound replaced (flagged), then right; every
     // other card right; each card's verdict line checked.
     void learnCards(QPointer<LearnCardsModel> cards);
+
+    // The play screen of `roadId` just opened, waited for until its first gate; its model.
+    RoadGameViewModel *roadBegun(const QString &roadId);
 
     // Says a take into the microphone: the file-fed one unless a fixture brings its own.
     virtual void sayIntoMicrophone(const std::vector<float> &take) { voice->say(take); }

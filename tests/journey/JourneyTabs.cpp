@@ -60,6 +60,20 @@ void Journey::type(const QString &field, const QString &words)
         QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+void Journey::holdAndSay(const QString &button, const std::function<bool()> &recording, const std::vector<float> &take)
+{
+    QQuickItem *held = shown(button);
+    ASSERT_NE(held, nullptr) << button.toStdString();
+    const QPoint at = held->mapToScene(QPointF(held->width() / 2, held->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil(recording, 10000)) << "the screen never recorded";
+    snap(QStringLiteral("recording-starts"));
+    sayIntoMicrophone(take);
+    ASSERT_TRUE(waitUntil([&] { return microphoneHeardAll(); }, 30000)) << "the take was not heard";
+    snap(QStringLiteral("recording"));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+}
+
 QString Journey::practise(PracticeViewModel &practice, const QString &words, Take take)
 {
     PracticeResultStage *result = practice.result();
@@ -344,7 +358,7 @@ void Journey::switchTheMicrophoneToHold()
     tap(QStringLiteral("settings.microphone.1"));
     ASSERT_TRUE(waitUntil([&] { return practice && !practice->autoListen(); })) << "Hold did not take";
     tap(QStringLiteral("settings.done"));
-    ASSERT_TRUE(waitUntil([&] { return !tab->property("showSettings").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return !findShownItem(window->contentItem(), QStringLiteral("settings.list")); }));
 
     // Practising now waits for the finger on the microphone.
     const QString word = QStringLiteral("Danke");

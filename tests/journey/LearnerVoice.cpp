@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "app/audio/Microphones.h"
+#include "app/shell/Microphones.h"
 #include "core/lexicon/Lexicon.h"
 #include "support/EspeakTakes.h"
 #include "support/FakeAudioInput.h"

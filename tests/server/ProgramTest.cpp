@@ -62,7 +62,9 @@ TEST_F(ProgramTest, RefusesAnUnusableCommandLine)
 {
     for (const QStringList &arguments : {QStringList{QStringLiteral("--listen"), QStringLiteral("nowhere")},
                                          QStringList{QStringLiteral("--cert"), QStringLiteral("only-a-cert.pem")},
-                                         QStringList{QStringLiteral("--idle"), QStringLiteral("soon")}}) {
+                                         QStringList{QStringLiteral("--idle"), QStringLiteral("soon")},
+                                         QStringList{QStringLiteral("--redis"), QStringLiteral("nowhere")},
+                                         QStringList{QStringLiteral("--redis"), QStringLiteral("127.0.0.1:1")}}) {
         QProcess bad;
         bad.start(QStringLiteral(QUENDAL_RACE_SERVER), arguments);
         ASSERT_TRUE(bad.waitForFinished(10'000));

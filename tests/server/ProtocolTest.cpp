@@ -1,9 +1,7 @@
 // The race protocol over real loopback sockets against a server in this process: every message
 // type, races of two and six to results and points, reconnection, restart, limits and bad frames.
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -25,23 +23,6 @@ QJsonObject hello(const char *type, const QString &token, QJsonObject extra = {}
 }
 
 const QJsonObject kDefinition{{"id", "wire-race"}, {"stations", QJsonArray{1, 2, 3, 4, 5}}};
-
-// One HTTP GET on a plain socket: the status line and the body.
-std::pair<QByteArray, QByteArray> httpGet(quint16 port, const QByteArray &path)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(5000))
-        return {};
-    socket.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    QByteArray response;
-    (void)QTest::qWaitFor([&] {
-        response += socket.readAll();
-        return socket.state() == QAbstractSocket::UnconnectedState;
-    }, 5000);
-    response += socket.readAll();
-    return {response.left(response.indexOf("\r\n")), response.mid(response.indexOf("\r\n\r\n") + 4)};
-}
 
 class ProtocolTest : public ServerFixture {
 protected:
@@ -205,9 +186,7 @@ TEST_P(RaceToResultsTest, RacersDriveToResultsAndTheirPointsAreStored)
         }
         ASSERT_TRUE(own.value("time").isDouble());
         // Finishing times count in milliseconds: the next racer finishes in a later one.
-        QElapsedTimer tick;
-        tick.start();
-        (void)QTest::qWaitFor([&] { return tick.elapsed() >= 2; });
+        clock.skip(2ms);
     }
     for (int i = 0; i < n; ++i) {
         TestClient &c = *r[std::size_t(i)];

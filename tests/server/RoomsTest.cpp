@@ -309,7 +309,7 @@ TEST_F(RoomsTest, PointsAreKeptPerLanguageAndLevelAndResetDeletesThem)
 // A store whose disk is full: it reads, and every write fails.
 class FullDiskStore final : public PointsStore {
 public:
-    qint64 add(const QString &, const QString &, qint64) override { throw PointsStoreError("disk full"); }
+    qint64 add(const QString &, const QString &, qint64, const QString &) override { throw PointsStoreError("disk full"); }
     Totals totals(const QString &) const override { return {}; }
     void reset(const QString &) override {}
 };

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QSslConfiguration>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace quendal::server::testing {
@@ -82,6 +83,22 @@ bool TestClient::has(const QString &type) const
 bool TestClient::waitClosed(int ms)
 {
     return QTest::qWaitFor([this] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+}
+
+std::pair<QByteArray, QByteArray> httpGet(quint16 port, const QByteArray &path)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray response;
+    (void)QTest::qWaitFor([&] {
+        response += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }, 5000);
+    response += socket.readAll();
+    return {response.left(response.indexOf("\r\n")), response.mid(response.indexOf("\r\n\r\n") + 4)};
 }
 
 } // namespace quendal::server::testing

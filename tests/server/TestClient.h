@@ -2,6 +2,7 @@
 // A race client for the loopback tests: a QWebSocket that keeps every message the server sends
 // and waits (on the event loop, with a deadline) for the next one of a type.
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <QJsonObject>
@@ -39,5 +40,8 @@ private:
     QWebSocket m_socket;
     std::map<QString, std::size_t> m_taken;
 };
+
+// One HTTP GET on a plain socket: the status line and the body.
+std::pair<QByteArray, QByteArray> httpGet(quint16 port, const QByteArray &path);
 
 } // namespace quendal::server::testing

@@ -6,7 +6,7 @@
 
 #include "app/foundation/devices/RecordPermission.h"
 #include "app/foundation/devices/UrlOpener.h"
-#include "app/shell/ScreenReader.h"
+#include "app/foundation/devices/ScreenReader.h"
 
 namespace quendal::testing {
 

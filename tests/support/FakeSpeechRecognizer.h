@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/speech/SpeechRecognizer.h"
@@ -34,6 +35,8 @@ public:
         };
     }
 
+    void setClosedVocabulary(std::vector<std::string> words) override { closed = std::move(words); }
+
     void progress(double fraction) { emit installProgress(fraction); }
     void finish(std::optional<AppError> error = std::nullopt)
     {
@@ -46,6 +49,8 @@ public:
     // None: the job throws.
     std::optional<std::vector<Word>> answer = std::vector<Word>{};
     int installs = 0;
+    // The words the owner narrowed recognition to; empty: every word.
+    std::vector<std::string> closed;
 };
 
 } // namespace quendal::testing

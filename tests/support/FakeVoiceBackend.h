@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 
 #include "support/FakeSpeechSynthesizer.h"
 #include "app/audio/voice/VoiceBackend.h"
@@ -54,6 +55,23 @@ public:
     // The synthesizers made so far, in order (null once deleted).
     std::size_t madeCount() const { return m_made.size(); }
     FakeSpeechSynthesizer *made(std::size_t index) const { return m_made.at(index).data(); }
+    // Every utterance of every synthesizer made so far, in the order they were made.
+    QStringList spokenTexts() const
+    {
+        QStringList texts;
+        for (const QPointer<FakeSpeechSynthesizer> &synth : m_made)
+            if (synth)
+                for (const Utterance &utterance : synth->spoken())
+                    texts.append(utterance.text);
+        return texts;
+    }
+    // Every synthesizer that speaks stops on its own (its report is queued).
+    void finishAll()
+    {
+        for (const QPointer<FakeSpeechSynthesizer> &synth : m_made)
+            if (synth)
+                synth->finishSpeaking();
+    }
 
 private:
     mutable std::mutex m_mutex;

@@ -74,6 +74,25 @@ public:
         return view_ ? findVisualItem(window.contentItem(), name) : nullptr;
     }
 
+    // Whether the item of that name is there and shown.
+    bool shows(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible();
+    }
+    // A click in the middle of the shown item of that name, then the events it caused.
+    void tap(const QString &name)
+    {
+        // Positioners lay out just before a frame: a tap read off a layout not yet redone lands
+        // where the item was before.
+        ASSERT_TRUE(waitForFrame(window));
+        QQuickItem *found = item(name);
+        ASSERT_TRUE(found && found->isVisible()) << name.toStdString();
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint());
+        QCoreApplication::processEvents();
+    }
+
     // Resizes the window and the view, e.g. to draw a long page whole.
     void resize(QSize size)
     {

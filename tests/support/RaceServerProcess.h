@@ -32,13 +32,16 @@ public:
         return m_port != 0;
     }
 
-    ~RaceServerProcess()
+    // Kills it by its pid (a crash, as far as its clients and peers can tell).
+    void kill()
     {
         if (m_program.state() != QProcess::NotRunning) {
-            m_program.kill(); // by its pid
+            m_program.kill();
             m_program.waitForFinished(5000);
         }
     }
+
+    ~RaceServerProcess() { kill(); }
 
     quint16 port() const { return m_port; }
     // The race server setting that reaches it.

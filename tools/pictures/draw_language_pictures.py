@@ -7,8 +7,8 @@ nothing but this file and Debian's python3-pil:
 
   draw_language_pictures.py OUT_DIR
       lang-de.jpg, lang-en.jpg, lang-fa.jpg, lang-es.jpg, lang-fr.jpg (a scene per language,
-      wide enough for a card of the chooser), header-sounds.jpg (the banner of the Sounds topics)
-      and AppIcon-Preview.png.
+      wide enough for a card of the chooser), header-sounds.jpg (the banner of the Sounds topics),
+      card-speak.jpg (the banner of Free Speech) and AppIcon-Preview.png.
 
 The pictures are licensed CC BY-SA 4.0 (see resources/README-pictures.md).
 """
@@ -237,6 +237,31 @@ def sounds_header(c):
                                  fill=rgb("#FFFFFF" if i % 2 == 0 else "#FCE7A8"))
 
 
+def speak_header(c):
+    """Two speech bubbles whose words are chips, one of them lit, over a morning sky."""
+    c.sky("#3F8CD9", "#BFE3F2", 400)
+    c.glow(820, 90, 120, "#FFF1C4", 0.5)
+    c.hills(350, 18, 90, 0.6, "#7FB069")
+    c.hills(375, 12, 60, 2.0, "#5E9A52")
+    # the learner's bubble, its tail to the lower left
+    c.draw.rounded_rectangle(c.s([(90, 70), (600, 250)]), radius=44 * SUPERSAMPLE, fill=rgb("#FFFFFF"))
+    c.polygon([(150, 245), (120, 320), (230, 245)], "#FFFFFF")
+    widths = [(120, 110), (250, 150), (420, 140), (130, 190), (340, 170)]
+    for i, (x, w) in enumerate(widths):
+        y = 104 if i < 3 else 170
+        colour = "#FFB457" if i == 1 else "#DCE7F5"
+        c.draw.rounded_rectangle(c.s([(x, y), (x + w, y + 46)]), radius=23 * SUPERSAMPLE, fill=rgb(colour))
+    # the sound of the lit word, as bars in a second bubble
+    c.draw.rounded_rectangle(c.s([(640, 150), (880, 290)]), radius=36 * SUPERSAMPLE, fill=rgb("#FCE7A8"))
+    c.polygon([(830, 285), (870, 340), (790, 285)], "#FCE7A8")
+    bars = [0.3, 0.6, 0.95, 0.7, 0.4, 0.8, 0.5, 0.25]
+    for i, b in enumerate(bars):
+        x = 668 + i * 25
+        h = 100 * b
+        c.draw.rounded_rectangle(c.s([(x, 220 - h / 2), (x + 14, 220 + h / 2)]), radius=7 * SUPERSAMPLE,
+                                 fill=rgb("#FF8A3D" if i % 2 == 0 else "#FFB457"))
+
+
 def app_icon(size=138):
     c = Canvas(size, size)
     c.sky("#4F7DF3", "#2E4FC7", size)
@@ -269,6 +294,9 @@ def main():
     c = Canvas()
     sounds_header(c)
     c.result().save(os.path.join(out, "header-sounds.jpg"), quality=84, optimize=True, progressive=False)
+    c = Canvas()
+    speak_header(c)
+    c.result().save(os.path.join(out, "card-speak.jpg"), quality=84, optimize=True, progressive=False)
     app_icon().save(os.path.join(out, "AppIcon-Preview.png"), optimize=True)
 
 

@@ -33,7 +33,7 @@ Item {
     readonly property real textSize: compact ? TextStyle.footnote : TextStyle.subheadline
     readonly property color accent: colors.warning
 
-    function tint(alpha) {
+    function tint(alpha: real): color {
         return Qt.rgba(accent.r, accent.g, accent.b, alpha)
     }
 

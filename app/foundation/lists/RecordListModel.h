@@ -17,7 +17,7 @@ namespace quendal {
 class RecordListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     // `roles` are the field names, in role order; `keyRole` is one of them.

@@ -84,7 +84,7 @@ QString deviceModel()
 QString header()
 {
     const QStringList ui = QLocale::system().uiLanguages();
-    const auto learn = AppSettings::string(QStringLiteral("learnLanguage"));
+    const auto learn = AppSettings::string(QLatin1String(LearnLanguage::kSettingKey));
     // The level key follows the language in force, so a stray stored value cannot pick a key
     // that no screen ever writes.
     const auto level = LearnerSettings::current().storedLevel();

@@ -12,6 +12,8 @@ public:
     bool progressSheetApplied = false;
     // The Learn tab's keys ("QuendalSheet", "QuendalUnit", "QuendalRoad" …).
     bool learnHooksApplied = false;
+    // The practice race setup's "QuendalRaceStart".
+    bool raceStartApplied = false;
 };
 
 } // namespace quendal

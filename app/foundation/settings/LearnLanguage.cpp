@@ -43,7 +43,7 @@ QString languageName(const QString &code, const QString &interfaceLanguage)
 
 LearnLanguage LearnLanguage::current()
 {
-    const auto raw = AppSettings::string(QStringLiteral("learnLanguage"));
+    const auto raw = AppSettings::string(QLatin1String(LearnLanguage::kSettingKey));
     if (!raw)
         return de;
     return fromRaw(*raw).value_or(de);

@@ -22,6 +22,9 @@ public:
     // de, en, fa, in that order.
     static constexpr std::array<Value, 3> allCases{de, en, fa};
 
+    // The key of the setting that holds the learning language's code.
+    static constexpr char kSettingKey[] = "learnLanguage";
+
     // The setting "learnLanguage", read on every call: "en" and "fa" select those, anything
     // else (absent, empty, "EN", "de-DE", …) reads as German.
     static LearnLanguage current();

@@ -18,4 +18,9 @@ QStringList LearnerSettings::wantedLevels() const { return AppSettings::value(wa
 
 void LearnerSettings::setWantedLevels(const QStringList &levels) const { AppSettings::setValue(wantedLevelsKey(), levels); }
 
+bool LearnerSettings::grammarTranslations()
+{
+    return AppSettings::value(QString::fromLatin1(kGrammarTranslationsKey), true).toBool();
+}
+
 } // namespace quendal

@@ -17,6 +17,8 @@ public:
     static constexpr char kPlaybackRateKey[] = "playbackRate";
     // Every road's stored progress (JSON data), one map for all languages.
     static constexpr char kRoadProgressKey[] = "roadProgress";
+    // Whether the grammar rounds show rules and examples translated; shared by every language.
+    static constexpr char kGrammarTranslationsKey[] = "grammarTranslations";
 
     explicit LearnerSettings(LearnLanguage language) : m_language(language) {}
     // The learning language in force now.
@@ -37,6 +39,9 @@ public:
 
     QStringList wantedLevels() const;
     void setWantedLevels(const QStringList &levels) const;
+
+    // On unless turned off.
+    static bool grammarTranslations();
 
 private:
     LearnLanguage m_language;

@@ -1,20 +1,12 @@
 #include "app/foundation/stores/CustomRoadStore.h"
 
-#include <set>
-
 #include "app/foundation/files/UserFile.h"
-#include "core/text/UnicodeText.h"
+#include "core/road/CustomRoadWords.h"
 
 namespace quendal {
 namespace {
 
 const QString kKey = QStringLiteral("custom-roads");
-
-// Graphemes that end a piece. A Windows line break is one grapheme and still a line break.
-bool isSeparator(const std::string &grapheme)
-{
-    return grapheme == "\n" || grapheme == "\r\n" || grapheme == "," || grapheme == ";";
-}
 
 } // namespace
 
@@ -62,26 +54,7 @@ void CustomRoadStore::deleteRoad(const Uuid &id)
 
 std::vector<std::string> CustomRoadStore::parseWords(std::string_view text)
 {
-    std::vector<std::string> pieces(1);
-    for (std::string &g : text::graphemes(text)) {
-        if (isSeparator(g))
-            pieces.emplace_back();
-        else
-            pieces.back() += g;
-    }
-    std::vector<std::string> words;
-    std::set<std::string> seen;
-    for (const std::string &piece : pieces) {
-        std::string word = text::trim(piece);
-        if (word.empty() || text::graphemeCount(word) > std::size_t(kMaxWordLength))
-            continue;
-        if (!seen.insert(text::toLower(word)).second)
-            continue;
-        words.push_back(std::move(word));
-        if (words.size() == std::size_t(kMaxWords))
-            break;
-    }
-    return words;
+    return CustomRoadWords::parse(text);
 }
 
 QStringList CustomRoadStore::parseWordList(const QString &text)

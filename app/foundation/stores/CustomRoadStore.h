@@ -14,6 +14,7 @@
 #include "app/foundation/lists/RecordListModel.h"
 #include "app/foundation/stores/CustomRoad.h"
 #include "app/foundation/stores/StoreContext.h"
+#include "core/road/CustomRoadWords.h"
 
 namespace quendal {
 
@@ -25,8 +26,8 @@ class CustomRoadStore : public QObject {
     Q_PROPERTY(quendal::RecordListModel *roads READ roadModel CONSTANT)
 
 public:
-    static constexpr int kMaxWords = 30;
-    static constexpr int kMaxWordLength = 40; // user-perceived characters
+    static constexpr int kMaxWords = CustomRoadWords::kMaxWords;
+    static constexpr int kMaxWordLength = CustomRoadWords::kMaxWordLength;
 
     // Creates the context's folder if needed and loads the file (missing or unreadable: empty,
     // reported by UserFile).

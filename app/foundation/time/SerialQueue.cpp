@@ -1,5 +1,6 @@
 #include "app/foundation/time/SerialQueue.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -64,15 +65,18 @@ void SerialQueue::drainAll()
         queue->drain();
 }
 
-void SerialQueue::stopShared(const std::vector<std::pair<QString, Leftovers>> &order)
+bool SerialQueue::stopShared(const std::vector<Stop> &order)
 {
     const std::vector<SerialQueue *> queues = sharedQueues();
-    for (const auto &[name, leftovers] : order)
+    bool stopped = true;
+    for (const Stop &stop : order)
         for (SerialQueue *queue : queues)
-            if (queue->name() == name)
-                queue->stop(leftovers);
+            if (queue->name() == stop.name)
+                stopped = queue->stopWithin(stop.leftovers, stop.patience) && stopped;
     for (SerialQueue *queue : queues)
-        queue->stop(Leftovers::run);
+        if (std::none_of(order.begin(), order.end(), [&](const Stop &stop) { return stop.name == queue->name(); }))
+            queue->stop(Leftovers::run);
+    return stopped;
 }
 
 std::size_t SerialQueue::waiting() const
@@ -127,16 +131,18 @@ void SerialQueue::sync(const Job &job)
     done->wake.wait(lock, [&] { return done->flag; });
 }
 
-void SerialQueue::stop(Leftovers leftovers)
+bool SerialQueue::stopWithin(Leftovers leftovers, std::optional<std::chrono::milliseconds> patience)
 {
     if (isCurrent())
-        return;
+        return false;
     std::lock_guard stopping(m_stopMutex);
     std::deque<Job> dropped;
     {
         std::lock_guard lock(m_mutex);
         if (m_stopped)
-            return;
+            return true;
+        if (m_stopping)
+            leftovers = m_dropping ? Leftovers::drop : Leftovers::run; // an earlier stop's rule
         m_stopping = true;
         m_dropping = leftovers == Leftovers::drop;
         if (m_dropping)
@@ -144,6 +150,11 @@ void SerialQueue::stop(Leftovers leftovers)
     }
     dropped.clear();
     m_wake.notify_all();
+    if (patience) {
+        std::unique_lock lock(m_mutex);
+        if (!m_ended.wait_for(lock, *patience, [this] { return m_loopEnded; }))
+            return false;
+    }
     if (m_thread.joinable())
         m_thread.join();
     std::deque<Job> late;
@@ -155,6 +166,7 @@ void SerialQueue::stop(Leftovers leftovers)
     if (leftovers == Leftovers::run)
         for (const Job &job : late)
             runGuarded(m_name, job);
+    return true;
 }
 
 bool SerialQueue::stopped() const
@@ -181,8 +193,11 @@ void SerialQueue::run()
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_jobs.empty())
+            if (m_jobs.empty()) {
+                m_loopEnded = true;
+                m_ended.notify_all();
                 return;
+            }
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }

@@ -2,6 +2,7 @@
 // A named worker thread that runs jobs one at a time in the order they were queued.
 // File writes that must not interleave (the log, the learning store, the recordings index)
 // each go through one such queue.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -35,10 +36,18 @@ public:
     static SerialQueue &shared(const QString &name);
     // drain() on every shared queue.
     static void drainAll();
-    // Stops the shared queues of these names in this order, then every other shared queue with
-    // its jobs run: for the end of main, so no worker is still busy when the process's static
-    // objects (libtorch's among them) are destroyed.
-    static void stopShared(const std::vector<std::pair<QString, Leftovers>> &order);
+    // How one shared queue stops at the end of main. A queue given `patience` stops waiting
+    // for a job that runs longer (one that may never end).
+    struct Stop {
+        QString name;
+        Leftovers leftovers = Leftovers::run;
+        std::optional<std::chrono::milliseconds> patience;
+    };
+    // Stops the shared queues named in this order, then every other shared queue with its jobs
+    // run: for the end of main, so no worker is still busy when the process's static objects
+    // (libtorch's among them) are destroyed. Returns false when a queue's job outlasted its
+    // patience: that thread still runs, and the process must end without destroying them.
+    static bool stopShared(const std::vector<Stop> &order);
 
     const QString &name() const { return m_name; }
 
@@ -56,7 +65,10 @@ public:
     bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
     // Waits for the job that runs, then runs or drops what is queued, and ends the thread.
     // Idempotent; the first call's leftovers rule stays.
-    void stop(Leftovers leftovers);
+    void stop(Leftovers leftovers) { stopWithin(leftovers, std::nullopt); }
+    // stop(), waiting at most `patience` for the job that runs: false when it still runs then,
+    // and the queue is left stopping (a later stop waits for it again).
+    bool stopWithin(Leftovers leftovers, std::optional<std::chrono::milliseconds> patience);
     bool stopped() const;
 
 private:
@@ -67,6 +79,9 @@ private:
     QString m_name;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    // Told when the thread's loop has ended.
+    std::condition_variable m_ended;
+    bool m_loopEnded = false;
     std::deque<Job> m_jobs;
     std::mutex m_stopMutex;
     bool m_stopping = false;

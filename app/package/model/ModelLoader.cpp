@@ -39,9 +39,15 @@ void ModelLoader::load(bool reload, Done done)
     enqueue([this, reload, done](Finished finished) { runLoad(reload, ending(std::move(finished), done)); });
 }
 
-void ModelLoader::prepareUpdate(Done done)
+void ModelLoader::prepareUpdate(std::function<void(const QString &)> done)
 {
-    enqueue([this, done](Finished finished) { runPrepareUpdate(ending(std::move(finished), done)); });
+    enqueue([this, done](Finished finished) {
+        runPrepareUpdate([finished = std::move(finished), done](const QString &error) {
+            finished(error.isEmpty());
+            if (done)
+                done(error);
+        });
+    });
 }
 
 void ModelLoader::reloadContent(std::function<void(int)> done)
@@ -178,28 +184,29 @@ void ModelLoader::prepareOnWorker(const PhonemeScoring::Vocabulary &vocabulary, 
     });
 }
 
-void ModelLoader::runPrepareUpdate(Finished finished)
+void ModelLoader::runPrepareUpdate(std::function<void(const QString &)> finished)
 {
     const QString failureLine = QStringLiteral("silent update: preparing the model failed: ");
     PhonemeScoring::Vocabulary vocabulary;
     try {
         vocabulary = PhonemeVocabulary::read(m_folder.root());
     } catch (const std::exception &e) {
-        Log::line(failureLine + QString::fromStdString(e.what()));
-        finished(false);
+        const QString error = QString::fromStdString(e.what());
+        Log::line(failureLine + error);
+        finished(error);
         return;
     }
     prepareOnWorker(vocabulary, [this, vocabulary, failureLine, finished](const QString &error) {
         if (!error.isEmpty()) {
             Log::line(failureLine + error);
-            finished(false);
+            finished(error);
             return;
         }
         loadPrepared([this, vocabulary, finished](LoadResult result) {
             if (!result.ok()) {
                 // The new pair is on disk and loads at the next start; the old pair stays.
                 Log::line(QStringLiteral("model load FAILED: ") + result.error);
-                finished(false);
+                finished(result.error);
                 return;
             }
             m_model = std::move(*result.value);
@@ -207,7 +214,7 @@ void ModelLoader::runPrepareUpdate(Finished finished)
             emit modelChanged();
             emit classMapChanged();
             Log::line(QStringLiteral("silent update: new model loaded"));
-            finished(true);
+            finished(QString());
         });
     });
 }

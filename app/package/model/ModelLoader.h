@@ -68,8 +68,9 @@ public:
     void load(bool reload, Done done = {});
     // Prepares the downloaded model of an update (the old prepared model stays until the new
     // one is in place), loads it and then swaps model and class map together; signals neither
-    // ready nor failed. On a failure everything loaded stays and `done` gets false.
-    void prepareUpdate(Done done);
+    // ready nor failed. On a failure everything loaded stays and `done` gets its text (empty on
+    // success).
+    void prepareUpdate(std::function<void(const QString &error)> done);
     // Reads the lexicon and the reference words again, keeping the model and the class map;
     // `done` gets the number of reference clips. Signals neither ready nor failed.
     void reloadContent(std::function<void(int clips)> done);
@@ -109,7 +110,7 @@ private:
     void runInstall(qint64 version, bool recompile, Finished finished);
     void runLoad(bool reload, Finished finished);
     void loadContent(std::function<void()> then);
-    void runPrepareUpdate(Finished finished);
+    void runPrepareUpdate(std::function<void(const QString &error)> finished);
     using LoadResult = WorkResult<std::shared_ptr<const PhonemeModel>>;
     // Loads the prepared model on the worker for the current compute units.
     void loadPrepared(std::function<void(LoadResult)> then);

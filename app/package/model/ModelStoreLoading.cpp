@@ -6,6 +6,16 @@
 #include "app/package/model/NotEnoughStorage.h"
 
 namespace quendal::ModelStoreLoading {
+namespace {
+
+// The problem a failed preparation or load shows: storage that ran short, or the model.
+PackageProblem problemOf(const QString &message)
+{
+    return message.startsWith(QLatin1String(NotEnoughStorage::kText)) ? PackageProblem::noSpace()
+                                                                        : PackageProblem::prepare();
+}
+
+} // namespace
 
 void bind(ModelStore &store, ModelLoader &loader)
 {
@@ -16,8 +26,7 @@ void bind(ModelStore &store, ModelLoader &loader)
     });
     QObject::connect(&loader, &ModelLoader::ready, &store, [&store] { store.setState(ModelStoreState::ready()); });
     QObject::connect(&loader, &ModelLoader::failed, &store, [&store](const QString &message) {
-        const bool noSpace = message.startsWith(QLatin1String(NotEnoughStorage::kText));
-        store.setState(ModelStoreState::failed(noSpace ? PackageProblem::noSpace() : PackageProblem::prepare(), true));
+        store.setState(ModelStoreState::failed(problemOf(message), true));
     });
     QObject::connect(&loader, &ModelLoader::installed, &store, [&store] {
         if (store.onInstalled)
@@ -74,9 +83,9 @@ ModelStore::Steps steps(ModelLoader &loader)
         compile(store, loader, [&store, &loader, done] { finishSilentUpdate(store, loader, done); }, done);
     };
     s.prepareModel = [&loader](ModelStore &store, ModelStore::Done done) {
-        loader.prepareUpdate([&store, done](bool ok) {
-            if (!ok)
-                store.setSilentError(PackageProblem::prepare());
+        loader.prepareUpdate([&store, done](const QString &error) {
+            if (!error.isEmpty())
+                store.setSilentError(problemOf(error));
             done();
         });
     };

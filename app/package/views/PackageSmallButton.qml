@@ -40,7 +40,7 @@ T.Button {
 
         PressTint {
             anchors.fill: parent
-            radius: parent.radius
+            radius: height / 2
             pressed: control.pressed
             pressedOpacity: 0.12
             color: control.prominent ? "black" : control.colors.ink

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls as QQC
 import Quendal
@@ -52,11 +53,9 @@ Item {
     property ThemePalette colors: Theme.colors
     readonly property PackageStatusModel model: statusModel
 
-    function paint(name) { return root.colors[name] }
-
     visible: statusModel.drawn
     implicitWidth: 320
-    implicitHeight: statusModel.drawn && body.item ? (body.item as Item).implicitHeight : 0
+    implicitHeight: statusModel.drawn && body.item ? body.implicitHeight : 0
 
     PackageStatusModel {
         id: statusModel
@@ -64,7 +63,7 @@ Item {
         style: root.style
     }
 
-    Loader {
+    BoundLoader {
         id: body
         width: root.width
         active: statusModel.drawn
@@ -84,11 +83,12 @@ Item {
 
             SymbolImage {
                 id: rowSymbol
+                objectName: "package.symbol"
                 y: 2
                 width: 24
                 name: statusModel.symbol
                 size: TextStyle.body
-                color: root.paint(statusModel.symbolColor)
+                color: root.colors.named(statusModel.symbolColor)
             }
             Column {
                 id: rowTexts
@@ -106,7 +106,7 @@ Item {
                 StatusDetail {
                     width: parent.width
                     status: statusModel
-                    textColor: root.paint(statusModel.textColor)
+                    textColor: root.colors.named(statusModel.textColor)
                     colors: root.colors
                 }
                 Text {
@@ -115,7 +115,7 @@ Item {
                     visible: statusModel.note !== ""
                     text: statusModel.note
                     font.pixelSize: TextStyle.caption
-                    color: root.paint(statusModel.noteColor)
+                    color: root.colors.named(statusModel.noteColor)
                     wrapMode: Text.Wrap
                 }
             }
@@ -172,11 +172,12 @@ Item {
                         implicitHeight: Math.max(bannerSymbol.implicitHeight, bannerTexts.implicitHeight)
                         SymbolImage {
                             id: bannerSymbol
+                            objectName: "package.symbol"
                             width: 28
                             anchors.verticalCenter: parent.verticalCenter
                             name: statusModel.symbol
                             size: TextStyle.title3
-                            color: root.paint(statusModel.symbolColor)
+                            color: root.colors.named(statusModel.symbolColor)
                         }
                         Column {
                             id: bannerTexts
@@ -281,7 +282,7 @@ Item {
                 font.pixelSize: TextStyle.subheadline
                 // The cellular note stands out; the download's notes are plain.
                 font.weight: statusModel.showsProgress ? Font.Normal : Font.DemiBold
-                color: root.paint(statusModel.noteColor)
+                color: root.colors.named(statusModel.noteColor)
             }
         }
     }
@@ -297,10 +298,11 @@ Item {
 
             SymbolImage {
                 id: inlineSymbol
+                objectName: "package.symbol"
                 anchors.verticalCenter: parent.verticalCenter
                 name: statusModel.symbol
                 size: TextStyle.title3
-                color: root.paint(statusModel.symbolColor)
+                color: root.colors.named(statusModel.symbolColor)
             }
             Column {
                 id: inlineTexts

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
@@ -32,13 +33,13 @@ Item {
         area: root.area
     }
 
-    Loader {
+    BoundLoader {
         id: screen
         anchors.fill: parent
         active: gate.opens
         sourceComponent: root.content
     }
-    Loader {
+    BoundLoader {
         anchors.fill: parent
         active: !gate.opens
         sourceComponent: NeedsPackageView {

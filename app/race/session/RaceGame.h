@@ -41,7 +41,7 @@ namespace quendal {
 
 class ErrorCenter;
 
-class RaceGame : public RaceGameLink {
+class RaceGame : public quendal::RaceGameLink {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The race screen makes one round at a time.")
@@ -98,6 +98,8 @@ public:
     const RaceEngine &engine() const { return m_engine; }
     const std::vector<Meta> &metas() const { return m_metas; }
     const std::vector<double> &ghostTimes() const { return m_ghostTimes; }
+    // The track scene the round drives (the race screen shows it).
+    const std::shared_ptr<RaceSceneTarget> &scene() const { return m_s.scene; }
     int penaltyRemaining() const { return m_penaltyRemaining; }
     int hornsLeft() const { return m_hornsLeft; }
     bool hornBlocked() const { return m_hornBlocked; }
@@ -169,6 +171,8 @@ public:
     void openPoll();
     void closePoll(bool final);
     void vote(bool yes);
+    // The finish panel's "Show result": the results replace the race (once).
+    void revealResults() { setShowResult(true); }
 
 signals:
     void engineChanged();

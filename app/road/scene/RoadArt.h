@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "app/road/scene/SignRenderer.h"
-#include "app/road/scene/SpriteAtlas.h"
+#include "app/scene/SpriteAtlas.h"
 
 namespace quendal {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/road/scene/RoadSceneTarget.h"
-#include "app/road/scene/SceneFrameRenderer.h"
+#include "app/scene/SceneFrameRenderer.h"
 #include "core/road/RoadFrameModel.h"
 
 namespace quendal {

@@ -1,7 +1,7 @@
 #pragma once
 // What the road's scene view feeds its scene: the latest snapshot and the heights covered by
 // controls at the top and bottom. The scene reads them at its next frame.
-#include "app/road/scene/SpriteScene.h"
+#include "app/scene/SpriteScene.h"
 #include "core/road/RoadSceneState.h"
 
 namespace quendal {

@@ -13,16 +13,16 @@
 
 #include "app/foundation/time/Scheduler.h"
 #include "app/road/model/RoadGame.h"
-#include "app/road/scene/Once.h"
+#include "app/scene/Once.h"
 #include "app/road/scene/RoadSceneTarget.h"
-#include "app/road/scene/SpriteSceneItem.h"
+#include "app/scene/SpriteSceneItem.h"
 #include "core/road/RoadSceneState.h"
 
 namespace quendal {
 
 class RoadArt;
 
-class RoadSceneView : public SpriteSceneItem {
+class RoadSceneView : public quendal::SpriteSceneItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(quendal::RoadGame *game READ game WRITE setGame NOTIFY gameChanged)

@@ -12,7 +12,7 @@
 #include <QSizeF>
 #include <QString>
 
-#include "app/road/scene/SceneTexture.h"
+#include "app/scene/SceneTexture.h"
 #include "core/road/SignKey.h"
 
 namespace quendal {

@@ -6,16 +6,14 @@
 
 #include <QPointer>
 
+#include "app/audio/AudioDevices.h"
 #include "app/audio/AudioInput.h"
-#include "app/audio/Microphones.h"
-#include "app/audio/QtAudioOutput.h"
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/lessons/WordVoice.h"
 #include "app/road/model/RoadTextLookup.h"
 #include "app/road/session/AudioRouteWatcher.h"
-#include "app/shell/SystemVoices.h"
 #include "app/speech/SpeechModels.h"
 #include "core/road/RoadSessionLines.h"
 #include "core/road/Zone.h"
@@ -48,6 +46,8 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
             return renderer->render(text, ipa);
         };
     }
+    if (!m_s.haptic)
+        m_s.haptic = [](Haptics::Notification kind) { Haptics::instance()->notify(kind); };
     m_learnerWords = RoadSessionRules::wordsAreLearnerText(m_game->level().kind);
     m_texts = applicationRoadTexts();
     if (m_s.watchAudioRoutes)
@@ -67,14 +67,14 @@ RoadSession::~RoadSession()
         m_recorder->stop(true);
 }
 
-RoadSession::Services RoadSession::appServices()
+RoadSession::Services RoadSession::appServices(AudioDevices &devices)
 {
     Services s;
     s.clock = unowned(AppTime::clock());
     s.scheduler = unowned(AppTime::scheduler());
-    s.microphone = Microphones::make();
-    s.soundOutput = std::make_shared<QtAudioOutput>();
-    s.voices = SystemVoices::catalog();
+    s.microphone = devices.input();
+    s.soundOutput = devices.output();
+    s.voices = devices.voices();
     s.watchAudioRoutes = true;
     return s;
 }

@@ -27,6 +27,7 @@
 #include "app/audio/AudioRecorder.h"
 #include "app/audio/voice/ReferenceSpeaker.h"
 #include "app/audio/voice/SpeechRenderer.h"
+#include "app/foundation/devices/Haptics.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/lessons/LessonModels.h"
@@ -40,6 +41,7 @@
 
 namespace quendal {
 
+class AudioDevices;
 class AudioInput;
 class AudioOutput;
 class RecordingStore;
@@ -52,15 +54,15 @@ class RoadSession : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The road's play screen makes its session.")
-    Q_PROPERTY(quendal::RoadGame *game READ gameObject CONSTANT)
-    Q_PROPERTY(double micLevel READ micLevel NOTIFY micLevelChanged)
-    Q_PROPERTY(bool micDenied READ micDenied NOTIFY micDeniedChanged)
-    Q_PROPERTY(bool autoListen READ autoListen NOTIFY autoListenChanged)
-    Q_PROPERTY(float playbackRate READ playbackRate WRITE setPlaybackRate NOTIFY playbackRateChanged)
-    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
-    Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged)
-    Q_PROPERTY(int noteCount READ noteCount WRITE setNoteCount NOTIFY noteCountChanged)
-    Q_PROPERTY(bool drillActive READ drillActive NOTIFY drillActiveChanged)
+    Q_PROPERTY(quendal::RoadGame *game READ gameObject CONSTANT FINAL)
+    Q_PROPERTY(double micLevel READ micLevel NOTIFY micLevelChanged FINAL)
+    Q_PROPERTY(bool micDenied READ micDenied NOTIFY micDeniedChanged FINAL)
+    Q_PROPERTY(bool autoListen READ autoListen NOTIFY autoListenChanged FINAL)
+    Q_PROPERTY(float playbackRate READ playbackRate WRITE setPlaybackRate NOTIFY playbackRateChanged FINAL)
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged FINAL)
+    Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged FINAL)
+    Q_PROPERTY(int noteCount READ noteCount WRITE setNoteCount NOTIFY noteCountChanged FINAL)
+    Q_PROPERTY(bool drillActive READ drillActive NOTIFY drillActiveChanged FINAL)
 
 public:
     using PhoneResult = PronunciationAssessor::PhoneResult;
@@ -79,6 +81,7 @@ public:
     // word, passed and not revealed, passed on the first try.
     using GateResult = std::function<void(const QString &word, bool correct, bool pronunciationOK)>;
     using IpaLookup = std::function<std::optional<QString>(const QString &word)>;
+    using Haptic = std::function<void(Haptics::Notification)>;
 
     struct Services {
         // Required: the waits, the dates of the game and the monotonic time of the reference.
@@ -99,14 +102,17 @@ public:
         MakeAssessText makeAssessText;
         // Pause on the system's audio devices coming and going.
         bool watchAudioRoutes = false;
+        // The touch feedback of an opened or blocked gate and the finish; empty: the app's haptics.
+        Haptic haptic;
     };
 
     // The session of `level`, idle. Throws std::invalid_argument when a required service is missing.
     RoadSession(RoadGame::Level level, Services services, QObject *parent = nullptr);
     ~RoadSession() override;
 
-    // The app's devices (system microphone, audio output, voices, clock and scheduler).
-    static Services appServices();
+    // The app's: a microphone input, a sound output and the voices from `devices` (the service
+    // container's), the process's clock and scheduler.
+    static Services appServices(AudioDevices &devices);
 
     // ---- Configuration (the play screen, right after construction)
     void attach(const LessonModels &models, RecordingStore *store, WordListStore *wordList);

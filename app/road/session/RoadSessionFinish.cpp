@@ -1,4 +1,4 @@
-// The end of a road: audio off, the finish sound, the run merged into the road's stored
+// The end of a road: audio off, the finish sound and haptic, the run merged into the road's stored
 // progress and the summary line.
 #include "app/foundation/log/Log.h"
 #include "app/road/session/RoadProgressStore.h"
@@ -12,6 +12,7 @@ void RoadSession::finishRoad()
     stopAudio(true);
     if (m_sounds->enabled() && m_sounds->startEngine())
         m_sounds->play(GameSoundEffect::of(GameSoundEffect::Kind::finish));
+    m_s.haptic(Haptics::Notification::success);
     const RoadGame::Level &level = m_game->level();
     auto loaded = RoadProgressStore::load();
     RoadProgressMap progress = loaded.isOk() ? std::move(loaded).value() : RoadProgressMap{};

@@ -7,9 +7,9 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/package/model/ModelWorker.h"
-#include "app/practice/DrillRules.h"
 #include "app/road/model/RoadPhones.h"
 #include "app/road/session/RoadSession.h"
+#include "app/speech/DrillRules.h"
 #include "app/speech/SpeechModels.h"
 #include "core/road/RoadSessionLines.h"
 
@@ -62,6 +62,7 @@ void RoadSession::showNote(const Task &task, const QString &note)
 void RoadSession::gateOpened(const Task &task)
 {
     m_sounds->play(effect(GameSoundEffect::Kind::open));
+    m_s.haptic(Haptics::Notification::success);
     duck(Rules::kOpenAmbience);
     setNoteCount(0);
     m_stallRecoveries = 0;
@@ -85,6 +86,7 @@ void RoadSession::gateOpened(const Task &task)
 void RoadSession::gateBlocked(const Task &task)
 {
     m_sounds->play(effect(GameSoundEffect::Kind::blocked));
+    m_s.haptic(Haptics::Notification::warning);
     duck(Rules::kBlockedAmbience);
     wait(task, Rules::kBlockedPause, [this, task] {
         if (m_game->tries() >= Rules::kSoftPassTries) {
@@ -225,6 +227,7 @@ void RoadSession::judgeDrillTake(const Task &task, IndexRange range, const std::
     logLine(RoadSessionLines::drill(quoted(currentWord().toStdString()), classes, passed, logged));
     if (passed) {
         m_sounds->play(effect(GameSoundEffect::Kind::open));
+        m_s.haptic(Haptics::Notification::success);
         wait(task, Rules::kDrillPassedPause, [this, task] { presentGate(task, {}); });
     } else if (m_game->drillTries() >= Rules::kDrillAttempts) {
         wait(task, Rules::kDrillBackPause, [this, task] { presentGate(task, {}); });

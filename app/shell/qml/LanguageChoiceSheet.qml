@@ -6,7 +6,7 @@ import Quendal
 // The learning-language chooser as a sheet: taps stay on it; its "Done" (named `closeName`) and
 // the chooser's own dismissal both end in `closed`.
 //
-//   LanguageChoiceSheet { closeName: "way.languages.close"; onClosed: root.showLanguages = false }
+//   LanguageChoiceSheet { closeName: "languages.close"; onClosed: view.showLanguages = false }
 Rectangle {
     id: sheet
 

@@ -22,6 +22,9 @@ Window {
             models: QuendalApp.models
             readiness: QuendalApp.readiness
             words: QuendalApp.words
+            play: QuendalApp.play
+            learn: QuendalApp.learn
+            road: QuendalApp.road
             onContentArrived: QuendalApp.rebuildServices()
             onPackageCheckEnded: QuendalApp.packageCheckEnded()
         }

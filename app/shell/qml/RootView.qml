@@ -4,8 +4,10 @@ import Quendal
 
 // The five tabs over the service container's stores, the first-run welcome on top of them, and
 // the package kept moving (see RootViewModel). A tab's content is made the first time it is chosen.
+// The settings screens are the root's: a tab asks for one with a signal, and its sheet covers that
+// tab's pages (not the tab bar) until its Done.
 //
-//   RootView { models: app.models; readiness: app.readiness; words: app.words; onContentArrived: app.rebuildServices() }
+//   RootView { models: app.models; readiness: app.readiness; words: app.words; learn: app.learn; road: app.road; onContentArrived: app.rebuildServices() }
 Rectangle {
     id: view
     objectName: "rootView"
@@ -14,8 +16,19 @@ Rectangle {
     required property Readiness readiness
     // The Words, Progress and Speak tabs' environment.
     required property WordsEnvironment words
+    // The Play tab's environment.
+    property PlayEnvironment play: null
+    // The Learn tab's environment.
+    required property LearnEnvironment learn
+    // The road's play screen's environment, for the roads the Learn tab opens.
+    required property RoadEnvironment road
     property ThemePalette colors: Theme.colors
     readonly property RootViewModel model: root
+    // The tab whose settings sheet is up; "" for none.
+    property string settingsArea: ""
+    property bool showLanguages: false
+    // The chosen tab's top page takes the whole screen (a running race).
+    property bool tabBarHidden: false
 
     // New package content has arrived: the service container is to be rebuilt.
     signal contentArrived()
@@ -35,35 +48,90 @@ Rectangle {
     }
     Component.onCompleted: root.appear()
 
-    Component { id: wayContent; WayTabView {} }
-    Component { id: playContent; PlayTabView {} }
-    Component { id: practiceContent; SpeakTabView { stores: view.words.stores } }
-    Component { id: wordsContent; WordsView { env: view.words } }
-    Component { id: progressContent; ProgressTabView { env: view.words } }
+    Component {
+        id: wayContent
+        WayTabView {
+            env: view.learn
+            road: view.road
+            onVoiceSettingsRequested: view.settingsArea = "way"
+            onLanguageChoiceRequested: view.showLanguages = true
+        }
+    }
+    Component { id: playContent; PlayTabView { env: view.play } }
+    Component {
+        id: practiceContent
+        SpeakTabView { env: view.words; road: view.road; onVoiceSettingsRequested: view.settingsArea = "practice" }
+    }
+    Component {
+        id: wordsContent
+        WordsView { env: view.words; road: view.road; onVoiceSettingsRequested: view.settingsArea = "words" }
+    }
+    Component {
+        id: progressContent
+        ProgressTabView { env: view.words; onVoiceSettingsRequested: view.settingsArea = "progress" }
+    }
     readonly property var contents: ({
         way: wayContent, play: playContent, practice: practiceContent, words: wordsContent, progress: progressContent
     })
 
     Item {
         id: pages
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: view.tabBarHidden ? parent.bottom : bar.top }
 
         Repeater {
             model: root.tabs
             delegate: Loader {
+                id: tabContent
                 required property string area
                 readonly property bool selected: area === root.area
                 anchors.fill: parent
                 visible: selected
                 active: selected || status !== Loader.Null
                 sourceComponent: view.contents[area]
+
+                Binding {
+                    when: tabContent.selected
+                    target: view
+                    property: "tabBarHidden"
+                    value: view.hidesTabBar(tabContent.item)
+                }
             }
         }
+    }
+
+    // The settings sheet over the tab that asked for it, hidden while another tab is chosen.
+    VoiceSettingsSheet {
+        objectName: "settings.sheet"
+        anchors.fill: pages
+        visible: view.settingsArea === root.area
+        shown: view.settingsArea !== ""
+        stores: view.words.stores
+        colors: view.colors
+        onClosed: view.settingsArea = ""
+    }
+
+    // The learning-language chooser over the Learn tab; a choice closes it (and the new container
+    // rebuilds the tabs).
+    Loader {
+        objectName: "languages.sheet"
+        anchors.fill: pages
+        visible: root.area === "way"
+        active: view.showLanguages
+        sourceComponent: LanguageChoiceSheet {
+            closeName: "languages.close"
+            colors: view.colors
+            onClosed: view.showLanguages = false
+        }
+    }
+
+    function hidesTabBar(content): bool {
+        return !!content && content.hidesTabBar === true
     }
 
     Rectangle {
         id: bar
         objectName: "tabBar"
+        visible: !view.tabBarHidden
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 58
         color: view.colors.card
@@ -151,6 +219,7 @@ Rectangle {
             focus: true
             WelcomeView {
                 anchors.fill: parent
+                env: view.words
                 onClosed: root.dismissWelcome()
             }
             // Taps stay on the sheet.

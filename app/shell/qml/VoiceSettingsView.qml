@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quendal
@@ -16,13 +17,15 @@ Rectangle {
     required property QtObject recordings
     required property QtObject vocabulary
     required property Readiness readiness
+    // What the level test asks and plays; without content no test is available.
+    property ContentStore content: null
+    property SentenceLibrary sentences: null
     property QtObject errors: ErrorCenter
     property QtObject references: settings.referenceLibraryOf(root.models)
     property ThemePalette colors: Theme.colors
     readonly property VoiceSettingsModel model: settings
     readonly property string title: "Settings"
-    // Pages pushed inside the sheet, the last on top.
-    property var pages: []
+    readonly property NavigationStack stack: navigation
     property bool showLanguages: false
 
     // "Done": the presenter closes the sheet.
@@ -41,23 +44,10 @@ Rectangle {
     Component.onCompleted: settings.appear()
 
     function push(component, properties) {
-        const page = component.createObject(stack, properties)
-        if (!page)
-            return null
-        page.anchors.fill = stack
-        root.pages = root.pages.concat([page])
-        return page
+        return navigation.push(component, properties)
     }
     function pop() {
-        if (root.pages.length === 0)
-            return
-        const page = root.pages[root.pages.length - 1]
-        root.pages = root.pages.slice(0, root.pages.length - 1)
-        // Off the screen at once; the object itself goes once its handlers have returned.
-        page.parent = null
-        page.destroy()
-        if (root.pages.length === 0)
-            settings.appear()
+        navigation.pop()
     }
 
     Component {
@@ -69,7 +59,11 @@ Rectangle {
     }
     Component {
         id: placementPage
-        PlacementView { onDismissRequested: root.pop() }
+        PlacementView {
+            content: root.content
+            sentences: root.sentences
+            onDismissRequested: root.pop()
+        }
     }
     Component {
         id: aboutPage
@@ -89,399 +83,384 @@ Rectangle {
         }
     }
 
-    // The navigation bar: the title and Done on the list, the way back on a pushed page.
-    Item {
-        id: bar
-        width: root.width
-        height: 44
-
-        Text {
-            anchors.centerIn: parent
-            visible: root.pages.length === 0
-            text: root.title
-            font.pixelSize: TextStyle.headline
-            font.weight: Font.DemiBold
-            color: root.colors.ink
-            Accessible.role: Accessible.Heading
-        }
-        T.AbstractButton {
-            objectName: "settings.done"
-            visible: root.pages.length === 0
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: doneText.implicitWidth
-            implicitHeight: 44
-            Accessible.name: doneText.text
-            contentItem: Text {
-                id: doneText
-                text: "Done"
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: TextStyle.body
-                font.weight: Font.DemiBold
-                color: root.colors.accent
-            }
-            onClicked: root.done()
-        }
-        BackButton {
-            objectName: "settings.back"
-            visible: root.pages.length > 0
-            label: root.title
-            colors: root.colors
-            onClicked: root.pop()
-        }
-    }
-
-    Flickable {
-        id: flick
-        objectName: "settings.list"
-        anchors.top: bar.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        visible: root.pages.length === 0
-        contentHeight: list.implicitHeight + 32
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        Column {
-            id: list
-            x: 16
-            y: 8
-            width: flick.width - 32
-            spacing: 24
-
-            // 1. Language
-            ListSection {
-                objectName: "settings.section.language"
-                width: list.width
-                header: "Language"
-                footer: "Each learning language keeps its own level, progress and race points. The app follows the device language."
-                colors: root.colors
-                ListRow {
-                    objectName: "settings.learnLanguage"
-                    title: "Learning language"
-                    value: settings.learnLanguageName
-                    tappable: true
-                    separator: settings.showsAppSettings
-                    colors: root.colors
-                    onClicked: root.showLanguages = true
+    // The navigation bar: the title and Done on the list, the way back on a pushed page (which
+    // shows its own heading).
+    NavigationStack {
+        id: navigation
+        anchors.fill: parent
+        name: "settings"
+        title: root.title
+        titleStackPagesOnly: true
+        backLabel: root.title
+        colors: root.colors
+        trailing: [
+            T.AbstractButton {
+                objectName: "settings.done"
+                implicitWidth: doneText.implicitWidth + rightPadding
+                implicitHeight: 44
+                rightPadding: 8
+                Accessible.name: doneText.text
+                contentItem: Text {
+                    id: doneText
+                    text: "Done"
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: TextStyle.body
+                    font.weight: Font.DemiBold
+                    color: root.colors.accent
                 }
-                ListRow {
-                    objectName: "settings.appLanguage"
-                    visible: settings.showsAppSettings
-                    height: visible ? implicitHeight : 0
-                    symbol: "globe"
-                    title: "App language (device settings)"
-                    tappable: true
-                    separator: false
-                    colors: root.colors
-                    onClicked: settings.openAppSettings()
-                }
+                onClicked: root.done()
             }
+        ]
+        onRootShown: settings.appear()
 
-            // 2. Package, native language, level, level test, grammar translations
-            ListSection {
-                objectName: "settings.section.learning"
-                width: list.width
-                colors: root.colors
-                Item {
-                    width: parent.width
-                    height: setupBlock.implicitHeight + 24
-                    SetupView {
-                        id: setupBlock
-                        x: 16
-                        y: 12
-                        width: parent.width - 32
-                        readiness: root.readiness
-                        intro: false
-                        packageOnly: false
+        Flickable {
+            id: flick
+            objectName: "settings.list"
+            anchors.fill: parent
+            contentHeight: list.implicitHeight + 32
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Column {
+                id: list
+                x: 16
+                y: 8
+                width: flick.width - 32
+                spacing: 24
+
+                // 1. Language
+                ListSection {
+                    objectName: "settings.section.language"
+                    width: list.width
+                    header: "Language"
+                    footer: "Each learning language keeps its own level, progress and race points. The app follows the device language."
+                    colors: root.colors
+                    ListRow {
+                        objectName: "settings.learnLanguage"
+                        title: "Learning language"
+                        value: settings.learnLanguageName
+                        tappable: true
+                        separator: settings.showsAppSettings
                         colors: root.colors
+                        onClicked: root.showLanguages = true
                     }
-                    Rectangle {
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
-                        anchors.right: parent.right
-                        anchors.bottom: parent.bottom
-                        height: 0.5
-                        color: root.colors.border
-                    }
-                }
-                ListRow {
-                    objectName: "settings.language"
-                    symbol: "globe"
-                    title: "Native language"
-                    detail: settings.nativeLanguageText
-                    tappable: true
-                    chevron: true
-                    colors: root.colors
-                    onClicked: root.push(nativeLanguagePage, {})
-                }
-                MenuPickerRow {
-                    objectName: "settings.level"
-                    symbol: "chart.bar.fill"
-                    title: "Your level"
-                    detail: "Your path and examples follow this level"
-                    labels: settings.levels
-                    values: settings.levels
-                    value: settings.learnerLevel
-                    colors: root.colors
-                    onChosen: value => settings.learnerLevel = value
-                }
-                ListRow {
-                    objectName: "settings.placement"
-                    symbol: "checklist"
-                    title: "Level test"
-                    tappable: true
-                    chevron: true
-                    colors: root.colors
-                    onClicked: root.push(placementPage, {})
-                }
-                SettingsToggleRow {
-                    objectName: "settings.grammarTranslations"
-                    symbol: "character.bubble"
-                    title: "Translations in grammar"
-                    detail: "Sentences and explanations in your language, up to B1"
-                    checked: settings.grammarTranslations
-                    separator: false
-                    colors: root.colors
-                    onToggled: on => settings.grammarTranslations = on
-                }
-            }
-
-            // 3. Microphone
-            ListSection {
-                objectName: "settings.section.microphone"
-                width: list.width
-                header: "Microphone"
-                footer: "Automatic: the app listens by itself and notices when you stop. Hold: speak while your finger is on the microphone. You can also switch right next to the microphone. Next word: after a right answer the button fills up and the next word comes by itself; hold the button to stay."
-                colors: root.colors
-                Item {
-                    width: parent.width
-                    height: 52
-                    SegmentedPicker {
-                        objectName: "settings.microphone"
-                        x: 16
-                        width: parent.width - 32
-                        anchors.verticalCenter: parent.verticalCenter
-                        title: "Microphone"
-                        labels: ["Automatic", "Hold"]
-                        currentIndex: settings.autoMic ? 0 : 1
+                    ListRow {
+                        objectName: "settings.appLanguage"
+                        visible: settings.showsAppSettings
+                        height: visible ? implicitHeight : 0
+                        symbol: "globe"
+                        title: "App language (device settings)"
+                        tappable: true
+                        separator: false
                         colors: root.colors
-                        onChosen: index => settings.autoMic = index === 0
-                    }
-                    Rectangle {
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
-                        anchors.right: parent.right
-                        anchors.bottom: parent.bottom
-                        height: 0.5
-                        color: root.colors.border
+                        onClicked: settings.openAppSettings()
                     }
                 }
-                SettingsToggleRow {
-                    objectName: "settings.autoAdvance"
-                    title: "Go on to the next word automatically"
-                    checked: settings.autoAdvance
-                    separator: false
-                    colors: root.colors
-                    onToggled: on => settings.autoAdvance = on
-                }
-            }
 
-            // 4. Recordings
-            ListSection {
-                objectName: "settings.section.recordings"
-                width: list.width
-                header: "Your recordings"
-                footer: "Older attempts are deleted automatically so your device does not fill up: at most 300 recordings and about 100 MB."
-                colors: root.colors
-                MenuPickerRow {
-                    objectName: "settings.perWord"
-                    title: "Keep per word"
-                    labels: ["Last 3 attempts", "Last 10 attempts"]
-                    values: [3, 10]
-                    value: settings.perWord
+                // 2. Package, native language, level, level test, grammar translations
+                ListSection {
+                    objectName: "settings.section.learning"
+                    width: list.width
                     colors: root.colors
-                    onChosen: value => settings.perWord = value
-                }
-                ListRow {
-                    objectName: "settings.recordings"
-                    title: "Recordings"
-                    value: settings.recordingsText
-                    colors: root.colors
-                }
-                ListRow {
-                    objectName: "settings.deleteAll"
-                    title: "Delete all recordings"
-                    tappable: true
-                    destructive: true
-                    separator: false
-                    enabled: settings.hasRecordings
-                    colors: root.colors
-                    onClicked: settings.requestDeleteAll()
-                }
-            }
-
-            // 5. Driver
-            ListSection {
-                objectName: "settings.section.driver"
-                width: list.width
-                header: "Sound road: driver"
-                colors: root.colors
-                Item {
-                    width: parent.width
-                    height: 52
-                    SegmentedPicker {
-                        objectName: "settings.driver"
-                        x: 16
-                        width: parent.width - 32
-                        anchors.verticalCenter: parent.verticalCenter
-                        title: "Driver"
-                        labels: ["Anna", "Murat", "Frau Berg"]
-                        currentIndex: settings.driverSprite - 1
-                        colors: root.colors
-                        onChosen: index => settings.driverSprite = index + 1
-                    }
-                }
-            }
-
-            // 6. Reference tempo
-            ListSection {
-                objectName: "settings.section.tempo"
-                width: list.width
-                header: "Reference tempo"
-                footer: "Applies everywhere: Practice, Speak and the road. On the road you can also tap the tempo next to the word."
-                colors: root.colors
-                Item {
-                    width: parent.width
-                    height: 52
-                    SpeedPicker {
-                        x: 16
-                        width: parent.width - 32
-                        anchors.verticalCenter: parent.verticalCenter
-                        colors: root.colors
-                    }
-                }
-            }
-
-            // 7. System voice
-            ListSection {
-                objectName: "settings.section.voices"
-                width: list.width
-                header: "System voice for your own words"
-                footer: "Built-in words, sentences and dialogs play the voices of the language package. The system voice speaks words and sentences you type yourself and any line the package has no voice for. Tap a voice to hear a sample."
-                colors: root.colors
-                Repeater {
-                    model: settings.voices
-                    T.AbstractButton {
-                        id: voiceRow
-                        required property int index
-                        required property string identifier
-                        required property string name
-                        required property string caption
-                        required property bool chosen
-                        objectName: "settings.voice." + index
+                    Item {
                         width: parent.width
-                        implicitHeight: voiceTexts.implicitHeight + 20
-                        Accessible.name: name + ", " + caption
-                        Accessible.checkable: true
-                        Accessible.checked: chosen
-                        onClicked: settings.chooseVoice(identifier)
-
-                        contentItem: Item {
-                            Column {
-                                id: voiceTexts
-                                x: 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: parent.width - 64
-                                spacing: 2
-                                Text {
-                                    width: parent.width
-                                    text: voiceRow.name
-                                    elide: Text.ElideRight
-                                    font.pixelSize: TextStyle.body
-                                    // The system's own label colour, not the theme's ink.
-                                    color: root.colors.dark ? "white" : "black"
-                                }
-                                Text {
-                                    width: parent.width
-                                    text: voiceRow.caption
-                                    font.pixelSize: TextStyle.caption
-                                    color: root.colors.inkSecondary
-                                }
-                            }
-                            SymbolImage {
-                                objectName: "settings.voice." + voiceRow.index + ".check"
-                                anchors.right: parent.right
-                                anchors.rightMargin: 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                visible: voiceRow.chosen
-                                name: "checkmark"
-                                size: TextStyle.body
-                                // The system's accent colour, not the theme's.
-                                color: systemPalette.highlight
-                            }
-                            Rectangle {
-                                visible: voiceRow.index < settings.voices.count - 1
-                                anchors.left: parent.left
-                                anchors.leftMargin: 16
-                                anchors.right: parent.right
-                                anchors.bottom: parent.bottom
-                                height: 0.5
-                                color: root.colors.border
-                            }
+                        height: setupBlock.implicitHeight + 24
+                        SetupView {
+                            id: setupBlock
+                            x: 16
+                            y: 12
+                            width: parent.width - 32
+                            readiness: root.readiness
+                            intro: false
+                            packageOnly: false
+                            colors: root.colors
                         }
-                        background: PressTint {
-                            pressed: voiceRow.pressed
-                            pressedOpacity: 0.06
-                            color: root.colors.ink
+                        Rectangle {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 16
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            height: 0.5
+                            color: root.colors.border
+                        }
+                    }
+                    ListRow {
+                        objectName: "settings.language"
+                        symbol: "globe"
+                        title: "Native language"
+                        detail: settings.nativeLanguageText
+                        tappable: true
+                        chevron: true
+                        colors: root.colors
+                        onClicked: root.push(nativeLanguagePage, {})
+                    }
+                    MenuPickerRow {
+                        objectName: "settings.level"
+                        symbol: "chart.bar.fill"
+                        title: "Your level"
+                        detail: "Your path and examples follow this level"
+                        labels: settings.levels
+                        values: settings.levels
+                        value: settings.learnerLevel
+                        colors: root.colors
+                        onChosen: value => settings.learnerLevel = value
+                    }
+                    ListRow {
+                        objectName: "settings.placement"
+                        symbol: "checklist"
+                        title: "Level test"
+                        tappable: true
+                        chevron: true
+                        colors: root.colors
+                        onClicked: root.push(placementPage, {})
+                    }
+                    SettingsToggleRow {
+                        objectName: "settings.grammarTranslations"
+                        symbol: "character.bubble"
+                        title: "Translations in grammar"
+                        detail: "Sentences and explanations in your language, up to B1"
+                        checked: settings.grammarTranslations
+                        separator: false
+                        colors: root.colors
+                        onToggled: on => settings.grammarTranslations = on
+                    }
+                }
+
+                // 3. Microphone
+                ListSection {
+                    objectName: "settings.section.microphone"
+                    width: list.width
+                    header: "Microphone"
+                    footer: "Automatic: the app listens by itself and notices when you stop. Hold: speak while your finger is on the microphone. You can also switch right next to the microphone. Next word: after a right answer the button fills up and the next word comes by itself; hold the button to stay."
+                    colors: root.colors
+                    Item {
+                        width: parent.width
+                        height: 52
+                        SegmentedPicker {
+                            objectName: "settings.microphone"
+                            x: 16
+                            width: parent.width - 32
+                            anchors.verticalCenter: parent.verticalCenter
+                            title: "Microphone"
+                            labels: ["Automatic", "Hold"]
+                            currentIndex: settings.autoMic ? 0 : 1
+                            colors: root.colors
+                            onChosen: index => settings.autoMic = index === 0
+                        }
+                        Rectangle {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 16
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            height: 0.5
+                            color: root.colors.border
+                        }
+                    }
+                    SettingsToggleRow {
+                        objectName: "settings.autoAdvance"
+                        title: "Go on to the next word automatically"
+                        checked: settings.autoAdvance
+                        separator: false
+                        colors: root.colors
+                        onToggled: on => settings.autoAdvance = on
+                    }
+                }
+
+                // 4. Recordings
+                ListSection {
+                    objectName: "settings.section.recordings"
+                    width: list.width
+                    header: "Your recordings"
+                    footer: "Older attempts are deleted automatically so your device does not fill up: at most 300 recordings and about 100 MB."
+                    colors: root.colors
+                    MenuPickerRow {
+                        objectName: "settings.perWord"
+                        title: "Keep per word"
+                        labels: ["Last 3 attempts", "Last 10 attempts"]
+                        values: [3, 10]
+                        value: settings.perWord
+                        colors: root.colors
+                        onChosen: value => settings.perWord = value
+                    }
+                    ListRow {
+                        objectName: "settings.recordings"
+                        title: "Recordings"
+                        value: settings.recordingsText
+                        colors: root.colors
+                    }
+                    ListRow {
+                        objectName: "settings.deleteAll"
+                        title: "Delete all recordings"
+                        tappable: true
+                        destructive: true
+                        separator: false
+                        enabled: settings.hasRecordings
+                        colors: root.colors
+                        onClicked: settings.requestDeleteAll()
+                    }
+                }
+
+                // 5. Driver
+                ListSection {
+                    objectName: "settings.section.driver"
+                    width: list.width
+                    header: "Sound road: driver"
+                    colors: root.colors
+                    Item {
+                        width: parent.width
+                        height: 52
+                        SegmentedPicker {
+                            objectName: "settings.driver"
+                            x: 16
+                            width: parent.width - 32
+                            anchors.verticalCenter: parent.verticalCenter
+                            title: "Driver"
+                            labels: ["Anna", "Murat", "Frau Berg"]
+                            currentIndex: settings.driverSprite - 1
+                            colors: root.colors
+                            onChosen: index => settings.driverSprite = index + 1
                         }
                     }
                 }
-            }
 
-            // 8. Videos
-            VideosSettingsSection {
-                width: list.width
-                models: root.models
-                vocabulary: root.vocabulary
-                colors: root.colors
-            }
-
-            // 9. Help
-            ListSection {
-                objectName: "settings.section.help"
-                width: list.width
-                header: "Help"
-                footer: "Creates a text file with the app version, device, language package status and the last hour of the app’s log – no recordings, no own words. It is saved on this device and its folder opens, so you can send it by mail."
-                colors: root.colors
-                ListRow {
-                    objectName: "settings.report"
-                    symbol: "exclamationmark.bubble"
-                    title: "Report a problem"
-                    detail: settings.reportNote
-                    tappable: true
-                    separator: false
+                // 6. Reference tempo
+                ListSection {
+                    objectName: "settings.section.tempo"
+                    width: list.width
+                    header: "Reference tempo"
+                    footer: "Applies everywhere: Practice, Speak and the road. On the road you can also tap the tempo next to the word."
                     colors: root.colors
-                    onClicked: settings.reportProblem()
+                    Item {
+                        width: parent.width
+                        height: 52
+                        SpeedPicker {
+                            x: 16
+                            width: parent.width - 32
+                            anchors.verticalCenter: parent.verticalCenter
+                            colors: root.colors
+                        }
+                    }
                 }
-            }
 
-            // 10. About
-            ListSection {
-                objectName: "settings.section.about"
-                width: list.width
-                colors: root.colors
-                ListRow {
-                    objectName: "settings.about"
-                    symbol: "info.circle"
-                    title: "About Quendal"
-                    tappable: true
-                    chevron: true
-                    separator: false
+                // 7. System voice
+                ListSection {
+                    objectName: "settings.section.voices"
+                    width: list.width
+                    header: "System voice for your own words"
+                    footer: "Built-in words, sentences and dialogs play the voices of the language package. The system voice speaks words and sentences you type yourself and any line the package has no voice for. Tap a voice to hear a sample."
                     colors: root.colors
-                    onClicked: root.push(aboutPage, {})
+                    Repeater {
+                        model: settings.voices
+                        T.AbstractButton {
+                            id: voiceRow
+                            required property int index
+                            required property string identifier
+                            required property string name
+                            required property string caption
+                            required property bool chosen
+                            objectName: "settings.voice." + index
+                            // Unparented while a new container replaces the sheet's stores.
+                            width: parent ? parent.width : 0
+                            implicitHeight: voiceTexts.implicitHeight + 20
+                            Accessible.name: name + ", " + caption
+                            Accessible.checkable: true
+                            Accessible.checked: chosen
+                            onClicked: settings.chooseVoice(identifier)
+
+                            contentItem: Item {
+                                Column {
+                                    id: voiceTexts
+                                    x: 16
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: parent.width - 64
+                                    spacing: 2
+                                    Text {
+                                        width: parent.width
+                                        text: voiceRow.name
+                                        elide: Text.ElideRight
+                                        font.pixelSize: TextStyle.body
+                                        // The system's own label colour, not the theme's ink.
+                                        color: root.colors.dark ? "white" : "black"
+                                    }
+                                    Text {
+                                        width: parent.width
+                                        text: voiceRow.caption
+                                        font.pixelSize: TextStyle.caption
+                                        color: root.colors.inkSecondary
+                                    }
+                                }
+                                SymbolImage {
+                                    objectName: "settings.voice." + voiceRow.index + ".check"
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 16
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: voiceRow.chosen
+                                    name: "checkmark"
+                                    size: TextStyle.body
+                                    // The system's accent colour, not the theme's.
+                                    color: systemPalette.highlight
+                                }
+                                Rectangle {
+                                    visible: voiceRow.index < settings.voices.count - 1
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 16
+                                    anchors.right: parent.right
+                                    anchors.bottom: parent.bottom
+                                    height: 0.5
+                                    color: root.colors.border
+                                }
+                            }
+                            background: PressTint {
+                                pressed: voiceRow.pressed
+                                pressedOpacity: 0.06
+                                color: root.colors.ink
+                            }
+                        }
+                    }
+                }
+
+                // 8. Videos
+                VideosSettingsSection {
+                    width: list.width
+                    models: root.models
+                    vocabulary: root.vocabulary
+                    colors: root.colors
+                }
+
+                // 9. Help
+                ListSection {
+                    objectName: "settings.section.help"
+                    width: list.width
+                    header: "Help"
+                    footer: "Creates a text file with the app version, device, language package status and the last hour of the app’s log – no recordings, no own words. It is saved on this device and its folder opens, so you can send it by mail."
+                    colors: root.colors
+                    ListRow {
+                        objectName: "settings.report"
+                        symbol: "exclamationmark.bubble"
+                        title: "Report a problem"
+                        detail: settings.reportNote
+                        tappable: true
+                        separator: false
+                        colors: root.colors
+                        onClicked: settings.reportProblem()
+                    }
+                }
+
+                // 10. About
+                ListSection {
+                    objectName: "settings.section.about"
+                    width: list.width
+                    colors: root.colors
+                    ListRow {
+                        objectName: "settings.about"
+                        symbol: "info.circle"
+                        title: "About Quendal"
+                        tappable: true
+                        chevron: true
+                        separator: false
+                        colors: root.colors
+                        onClicked: root.push(aboutPage, {})
+                    }
                 }
             }
         }
@@ -490,16 +469,6 @@ Rectangle {
     SystemPalette {
         id: systemPalette
         colorGroup: SystemPalette.Active
-    }
-
-    // The pushed pages, under the navigation bar.
-    Item {
-        id: stack
-        objectName: "settings.stack"
-        anchors.top: bar.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
     }
 
     ConfirmationSheet {
@@ -513,7 +482,7 @@ Rectangle {
     }
 
     // The learning-language chooser, as a sheet over this one; closing it changes nothing.
-    Loader {
+    BoundLoader {
         objectName: "settings.languages"
         anchors.fill: parent
         active: root.showLanguages

@@ -75,7 +75,7 @@ Item {
 
                 PressTint {
                     anchors.fill: parent
-                    radius: parent.radius
+                    radius: 14
                     pressed: repeat.pressed
                     pressedOpacity: 0.08
                     color: root.colors.ink

@@ -20,7 +20,7 @@ Item {
     Behavior on haloMix { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
     Behavior on discMix { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
 
-    function mix(a, b, t) {
+    function mix(a: color, b: color, t: real): color {
         return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t)
     }
 

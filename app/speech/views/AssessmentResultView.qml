@@ -13,10 +13,10 @@ Item {
     required property AssessmentResultModel result
     property ThemePalette colors: Theme.colors
 
-    function verdictColor(verdict) {
+    function verdictColor(verdict: string): color {
         return SpeechPalette.resultVerdict(verdict, root.colors.dark)
     }
-    function tint(c, alpha) {
+    function tint(c: color, alpha: real): color {
         return Qt.rgba(c.r, c.g, c.b, alpha)
     }
 

@@ -19,10 +19,10 @@ Item {
     readonly property real padX: row.large ? 10 : row.compact ? 4 : 8
     readonly property real padY: row.large ? 6 : row.compact ? 2 : 5
 
-    function cellColor(verdict) {
+    function cellColor(verdict: string): color {
         return SpeechPalette.rowVerdict(verdict, root.colors.dark)
     }
-    function tint(c, alpha) {
+    function tint(c: color, alpha: real): color {
         return Qt.rgba(c.r, c.g, c.b, alpha)
     }
 

@@ -2,11 +2,11 @@
 // file (48 kHz stereo), Qt Multimedia capturing it, the recorder converting to 16 kHz mono.
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -48,17 +48,11 @@ bool writeFeed(const QString &path, int rate, int channels, double seconds)
     return ok;
 }
 
+// Runs the event loop until `done` holds or `limit` has passed; true when it held.
 template<typename Done>
 bool pumpUntil(Done done, std::chrono::milliseconds limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return QTest::qWaitFor(done, int(limit.count()));
 }
 
 TEST(QtAudioInputTest, RecorderCapturesTheServersMicrophoneWithinResamplingTolerance)
@@ -82,7 +76,9 @@ TEST(QtAudioInputTest, RecorderCapturesTheServersMicrophoneWithinResamplingToler
     EXPECT_TRUE(pumpUntil([&] { return recorder.samples().size() >= expected - 64; }, std::chrono::seconds(10)))
         << recorder.samples().size() << " samples";
     ASSERT_TRUE(server.waitForFeed());
-    pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    // Anything the server sent after the feed would arrive within moments.
+    EXPECT_FALSE(pumpUntil([&] { return recorder.samples().size() > expected + 64; }, std::chrono::milliseconds(200)))
+        << "nothing but the fed audio is heard";
     recorder.stop(true);
     EXPECT_EQ(recorder.stateText(), "finished");
 

@@ -15,49 +15,11 @@
 #include "app/exercises/ExerciseServices.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/stores/LearningStore.h"
+#include "tests/app/lessons/LearnEnvironmentRig.h"
 #include "tests/app/lessons/LessonRig.h"
+#include "tests/support/FakeSentenceClips.h"
 
 namespace quendal::testing {
-
-// Clips for the keys in `available`; every other request answers "no clip" at once.
-struct FakeClips {
-    SentenceClips clips()
-    {
-        SentenceClips clips;
-        clips.play = [this](const std::optional<QString> &key, const QString &level, float rate) {
-            requests.push_back(key.value_or(QStringLiteral("-")));
-            levels.push_back(level);
-            rates.push_back(rate);
-            if (!key || !available.contains(*key))
-                return QtFuture::makeReadyFuture(SentencePlayOutcome::noClip(true));
-            stop();
-            pending = std::make_shared<QPromise<SentencePlayOutcome>>();
-            pending->start();
-            return pending->future();
-        };
-        clips.stop = [this] {
-            ++stops;
-            stop();
-        };
-        return clips;
-    }
-    // The clip playing now ends (also when it was stopped).
-    void stop()
-    {
-        if (const auto promise = std::exchange(pending, nullptr)) {
-            promise->addResult(SentencePlayOutcome::played());
-            promise->finish();
-        }
-    }
-    bool playing() const { return static_cast<bool>(pending); }
-
-    std::set<QString> available;
-    QStringList requests;
-    QStringList levels;
-    std::vector<float> rates;
-    int stops = 0;
-    std::shared_ptr<QPromise<SentencePlayOutcome>> pending;
-};
 
 struct ExerciseRig : LessonRig {
     ExerciseServices services()
@@ -71,22 +33,23 @@ struct ExerciseRig : LessonRig {
         return services;
     }
 
-    // Every utterance of every system voice made so far, in the order the voices were made.
-    QStringList spoken() const
+    // The Learn environment over the rig's stores and the German vocabulary, which the screens are
+    // made with; made the first time it is asked for.
+    LearnEnvironment &environment()
     {
-        QStringList texts;
-        for (std::size_t i = 0; i < backend->madeCount(); ++i)
-            if (const FakeSpeechSynthesizer *synth = backend->made(i))
-                for (const Utterance &utterance : synth->spoken())
-                    texts.append(utterance.text);
-        return texts;
+        if (!learn) {
+            vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de);
+            learn = std::make_unique<LearnEnvironmentRig>(env, *vocabulary, *learning, *content);
+        }
+        return *learn->environment;
     }
+
+    // Every utterance of every system voice made so far, in the order the voices were made.
+    QStringList spoken() const { return backend->spokenTexts(); }
     // Every voice that speaks stops on its own, and its report arrives.
     void voicesEnd()
     {
-        for (std::size_t i = 0; i < backend->madeCount(); ++i)
-            if (FakeSpeechSynthesizer *synth = backend->made(i))
-                synth->finishSpeaking();
+        backend->finishAll();
         QCoreApplication::processEvents();
     }
     // The clip playing now ends; its answer arrives.
@@ -125,6 +88,8 @@ struct ExerciseRig : LessonRig {
     FakeClips clips;
     std::unique_ptr<ContentStore> content = std::make_unique<ContentStore>(LearnLanguage::de);
     std::unique_ptr<LearningStore> learning = std::make_unique<LearningStore>(env.stores());
+    std::unique_ptr<VocabularyStore> vocabulary;
+    std::unique_ptr<LearnEnvironmentRig> learn;
 };
 
 } // namespace quendal::testing

@@ -111,7 +111,8 @@ TEST(ExerciseScreensTest, TheTopicListShowsLevelsAndProgress)
     GrammarListModel list;
     list.open(rig.content.get(), rig.learning.get());
     OffscreenView screen{"exercises"};
-    ASSERT_TRUE(screen.show("GrammarListView", {{"list", QVariant::fromValue<QObject *>(&list)}}));
+    ASSERT_TRUE(screen.show("GrammarListView", {{"env", QVariant::fromValue<QObject *>(&rig.environment())},
+                                                {"list", QVariant::fromValue<QObject *>(&list)}}));
     EXPECT_TRUE(shows(screen, "grammar.topic.artikel"));
     expectReadable(screen, "grammar-list");
 }

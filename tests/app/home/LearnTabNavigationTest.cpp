@@ -10,6 +10,7 @@
 #include "app/home/WayViewModel.h"
 #include "support/OffscreenView.h"
 #include "tests/app/home/HomeTestSupport.h"
+#include "tests/app/lessons/LearnEnvironmentRig.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -23,16 +24,13 @@ protected:
         ASSERT_TRUE(stores.loaded);
         addBuiltInCourse(stores.env);
         content = std::make_unique<ContentStore>(LearnLanguage::de);
-        tab = screen.show("WayTabView");
+        learn = std::make_unique<LearnEnvironmentRig>(stores.env, *stores.vocabulary, *stores.learning, *content);
+        // No road environment: every road id the tab opens names no road.
+        tab = screen.show("WayTabView", {{"env", QVariant::fromValue<QObject *>(learn->object())},
+                                         {"road", QVariant::fromValue<QObject *>(nullptr)}});
         ASSERT_NE(tab, nullptr);
         way = qobject_cast<WayViewModel *>(tab->property("model").value<QObject *>());
         ASSERT_NE(way, nullptr);
-        WayViewModel::Setup setup;
-        setup.vocabulary = stores.vocabulary.get();
-        setup.learning = stores.learning.get();
-        setup.content = content.get();
-        setup.clock = &stores.env.time();
-        way->open(setup);
     }
 
     void click(const QString &name)
@@ -72,6 +70,7 @@ protected:
 
     HomeStores stores;
     std::unique_ptr<ContentStore> content;
+    std::unique_ptr<LearnEnvironmentRig> learn;
     OffscreenView screen{"home"};
     QQuickItem *tab = nullptr;
     WayViewModel *way = nullptr;
@@ -156,7 +155,7 @@ TEST_F(LearnTabNavigation, TheGrammarTopicsOpenARoundThatClosesItself)
     EXPECT_EQ(top()->property("topicId").toString(), "plural");
 }
 
-TEST_F(LearnTabNavigation, ALessonIsPushedAndPoppedOnItsEndAndARoadShowsItIsComing)
+TEST_F(LearnTabNavigation, ALessonIsPushedAndPoppedOnItsEndAndAnUnknownRoadSaysItIsGone)
 {
     ASSERT_TRUE(QMetaObject::invokeMethod(way, "lessonRequested", Q_ARG(QString, "greetings-1")));
     expectOnTop("lessonFlow", 1);
@@ -164,10 +163,10 @@ TEST_F(LearnTabNavigation, ALessonIsPushedAndPoppedOnItsEndAndARoadShowsItIsComi
     emitOnTop("finished");
     EXPECT_EQ(depth(), 0);
 
-    // The road's screen is not built: it shows as coming, and back leaves it.
+    // A road id that names no road opens the road's page, which says so; back leaves it.
     ASSERT_TRUE(QMetaObject::invokeMethod(way, "roadRequested", Q_ARG(QString, "a1-road")));
-    expectOnTop("way.road", 1);
-    EXPECT_EQ(screen.item("unbuilt.title")->property("text").toString(), "Sound road");
+    expectOnTop("road.page", 1);
+    EXPECT_TRUE(screen.item("road.missing")->isVisible());
     click("way.back");
     EXPECT_EQ(depth(), 0);
 }

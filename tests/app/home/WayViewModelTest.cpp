@@ -21,12 +21,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(stores.loaded);
-        WayViewModel::resetLaunchHooks();
         addBuiltInCourse(stores.env);
         content = std::make_unique<ContentStore>(LearnLanguage::de);
     }
-    void TearDown() override { WayViewModel::resetLaunchHooks(); }
-
     void open(WayViewModel &way, LearnLanguage language = LearnLanguage::de)
     {
         WayViewModel::Setup setup;
@@ -35,6 +32,7 @@ protected:
         setup.content = content.get();
         setup.language = language;
         setup.clock = &stores.env.time();
+        setup.launch = &launch;
         way.open(setup);
     }
 
@@ -50,6 +48,8 @@ protected:
 
     HomeStores stores;
     std::unique_ptr<ContentStore> content;
+    // The run's launch keys, shared by every home a test makes.
+    LaunchHooks launch;
 };
 
 } // namespace
@@ -142,7 +142,7 @@ TEST_F(WayViewModelTest, EnglishReadsItsOwnLevelKey)
     EXPECT_EQ(way.levelCode(), "B2");
 }
 
-TEST_F(WayViewModelTest, LaunchKeysOpenTheFirstMatchingScreenOncePerProcess)
+TEST_F(WayViewModelTest, LaunchKeysOpenTheFirstMatchingScreenOncePerRun)
 {
     struct Case {
         std::map<QString, QString> keys;
@@ -163,7 +163,7 @@ TEST_F(WayViewModelTest, LaunchKeysOpenTheFirstMatchingScreenOncePerProcess)
     };
     const QStringList allKeys{"QuendalSheet", "QuendalUnit", "QuendalGrammar", "QuendalRoad", "QuendalLesson", "QuendalWorld"};
     for (const Case &c : cases) {
-        WayViewModel::resetLaunchHooks();
+        launch = {};
         for (const QString &key : allKeys)
             AppSettings::remove(key);
         for (const auto &[key, value] : c.keys)
@@ -176,9 +176,12 @@ TEST_F(WayViewModelTest, LaunchKeysOpenTheFirstMatchingScreenOncePerProcess)
         if (spy) {
             ASSERT_EQ(spy->count(), 1);
             EXPECT_EQ(spy->at(0), c.arguments);
-            // Once per process: a second appearance opens nothing.
+            // Once per run: a second appearance, or the home made again by a new container, opens nothing.
             EXPECT_FALSE(way.applyLaunchHooks());
             EXPECT_EQ(spy->count(), 1);
+            WayViewModel again;
+            open(again);
+            EXPECT_FALSE(again.applyLaunchHooks());
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "app/foundation/stores/LearningFile.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/lessons/LessonFlowServices.h"
+#include "tests/app/lessons/LearnEnvironmentRig.h"
 #include "tests/app/lessons/StepRig.h"
 
 namespace quendal::testing {
@@ -65,6 +66,15 @@ struct FlowRig : LessonRig {
         return made;
     }
 
+    // The Learn environment over the rig's stores, which the screens are made with; made the first
+    // time it is asked for.
+    LearnEnvironment &environment()
+    {
+        if (!learn)
+            learn = std::make_unique<LearnEnvironmentRig>(env, *vocabulary, *learning, *content);
+        return *learn->environment;
+    }
+
     // The learning file as it is on disk once every queued save has been written.
     LearningFile savedFile()
     {
@@ -89,6 +99,7 @@ struct FlowRig : LessonRig {
     std::unique_ptr<ContentStore> content;
     int roadStars = 0;
     UnitBlockScreens screens;
+    std::unique_ptr<LearnEnvironmentRig> learn;
 };
 
 } // namespace quendal::testing

@@ -212,7 +212,7 @@ TEST(LessonFlowTest, AnUnknownLessonRunsNothing)
     model.advance();
     EXPECT_TRUE(rig.learning->lessons().empty());
 
-    // A lesson handed in whole needs the vocabulary all the same: without a running app, none.
+    // A lesson handed in whole needs the vocabulary all the same: without an environment, none.
     model.openLesson({{"id", "own-1"}, {"topic", "own"}, {"number", 1}, {"words", QStringList{"Zug"}}});
     EXPECT_FALSE(model.found());
     EXPECT_EQ(model.stepKey(), "");

@@ -60,7 +60,7 @@ TEST(LessonScreensTest, TheLessonShowsItsHeaderOverTheStepAndEndsOnTheDoneScreen
     flow.open(rig.services(), *rig.vocabulary->vocabulary()->lesson("rooms-1"));
     flow.advance();
     OffscreenView screen{"lessons", QSize(390, 760)};
-    QQuickItem *view = screen.show("LessonFlowView", {{"flow", object(&flow)}});
+    QQuickItem *view = screen.show("LessonFlowView", {{"env", object(&rig.environment())}, {"flow", object(&flow)}});
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(textOf(screen, "progress.line"), "Step 2 of 5 · Listen");
     ASSERT_NE(screen.item("listen.play"), nullptr);
@@ -97,14 +97,14 @@ TEST(LessonScreensTest, TheReviewListensAndWithNothingDueMovesOnAfterOnePointTwo
     due.open(rig.services());
     due.listenStep()->pick("house");
     OffscreenView screen{"lessons", QSize(390, 720)};
-    ASSERT_TRUE(screen.show("ReviewBlockView", {{"block", object(&due)}}));
+    ASSERT_TRUE(screen.show("ReviewBlockView", {{"env", object(&rig.environment())}, {"block", object(&due)}}));
     ASSERT_NE(screen.item("listen.option0"), nullptr);
     EXPECT_TRUE(screen.item("lesson.next")->isVisible());
     expectReadable(screen, "review-listening");
 
     rig.learning->resetWord("haus");
     nothing.open(rig.services());
-    QQuickItem *view = screen.show("ReviewBlockView", {{"block", object(&nothing)}});
+    QQuickItem *view = screen.show("ReviewBlockView", {{"env", object(&rig.environment())}, {"block", object(&nothing)}});
     ASSERT_NE(view, nullptr);
     QSignalSpy finished(view, SIGNAL(finished()));
     EXPECT_TRUE(screen.item("review.nothingDue")->isVisible());
@@ -120,7 +120,7 @@ TEST(LessonScreensTest, TheStandaloneReviewHasItsTitleAndTheSilentSwitch)
     FlowRig rig;
     AppTimeOf time(rig);
     OffscreenView screen{"lessons"};
-    QQuickItem *view = screen.show("ReviewStandaloneView");
+    QQuickItem *view = screen.show("ReviewStandaloneView", {{"env", object(&rig.environment())}});
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->property("title").toString(), "Review");
     EXPECT_TRUE(screen.item("review.nothingDue")->isVisible());
@@ -139,7 +139,7 @@ TEST(LessonScreensTest, TheRunnerShowsTheLessonBlockAMessageAndTheUnitDoneScreen
     UnitRunnerModel runner;
     runner.open(rig.services(), unit, CEFRLevel::a1);
     OffscreenView screen{"lessons"};
-    QQuickItem *view = screen.show("UnitRunnerView", {{"runner", object(&runner)}});
+    QQuickItem *view = screen.show("UnitRunnerView", {{"env", object(&rig.environment())}, {"runner", object(&runner)}});
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(textOf(screen, "progress.line"), "Block 1 of 5 · Words");
     ASSERT_NE(screen.item("learn.counter"), nullptr) << "the lesson block runs the first greetings lesson";

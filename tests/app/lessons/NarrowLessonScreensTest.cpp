@@ -34,7 +34,8 @@ TEST(NarrowLessonScreensTest, TheReviewBlockSaysWhyNothingIsDue)
     ReviewBlockModel block;
     block.open(rig.services());
     OffscreenView screen{"lessons", QSize(360, 720)};
-    ASSERT_TRUE(screen.show("ReviewBlockView", {{"block", QVariant::fromValue<QObject *>(&block)}}));
+    ASSERT_TRUE(screen.show("ReviewBlockView", {{"env", QVariant::fromValue<QObject *>(&rig.environment())},
+                                                {"block", QVariant::fromValue<QObject *>(&block)}}));
     ASSERT_TRUE(screen.item("review.nothingDueReason"));
     EXPECT_TRUE(screen.item("review.nothingDueReason")->isVisible());
     screen.grabBoth("review-nothing-due-360");

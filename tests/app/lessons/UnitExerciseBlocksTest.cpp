@@ -14,6 +14,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/time/AppTime.h"
+#include "app/lessons/LearnEnvironment.h"
 #include "app/lessons/SilentMode.h"
 #include "app/lessons/UnitRunnerBlocks.h"
 #include "app/lessons/UnitRunnerModel.h"
@@ -57,6 +58,8 @@ struct AppRig : LessonRig {
         settle();
         advance(ExerciseVoice::kSettle + ExerciseVoice::kPoll);
     }
+    // The container's Learn environment, as the Learn tab is handed it.
+    QVariant learn() const { return QVariant::fromValue<QObject *>(&app->services()->learn()); }
     static void settle()
     {
         for (int i = 0; i < 3; ++i)
@@ -123,7 +126,7 @@ TEST(UnitExerciseBlocksTest, GrammarAndDialogBlocksRunThroughTheirScreensAndTheU
     ASSERT_NE(learning, nullptr);
 
     OffscreenView screen{"lessons"};
-    QQuickItem *view = screen.show("UnitRunnerView", {{"unitId", "a1-u1"}, {"level", "A1"}});
+    QQuickItem *view = screen.show("UnitRunnerView", {{"env", rig.learn()}, {"unitId", "a1-u1"}, {"level", "A1"}});
     ASSERT_NE(view, nullptr);
     auto *runner = qobject_cast<UnitRunnerModel *>(view->property("runner").value<QObject *>());
     ASSERT_NE(runner, nullptr);
@@ -192,7 +195,7 @@ TEST(UnitExerciseBlocksTest, BlocksPassedOverAndExerciseScreensLogNoQmlWarning)
 
     QmlWarnings warnings;
     OffscreenView screen{"lessons"};
-    QQuickItem *view = screen.show("UnitRunnerView", {{"unitId", "a1-u1"}, {"level", "A1"}});
+    QQuickItem *view = screen.show("UnitRunnerView", {{"env", rig.learn()}, {"unitId", "a1-u1"}, {"level", "A1"}});
     ASSERT_NE(view, nullptr);
     auto *runner = qobject_cast<UnitRunnerModel *>(view->property("runner").value<QObject *>());
     ASSERT_NE(runner, nullptr);

@@ -124,6 +124,11 @@ TEST_F(ManifestFetcherTest, AnAddressOfAnUnacceptedSchemeOrHostIsDamagedAndNotFe
     EXPECT_EQ(problemOf(fetch(QUrl(QStringLiteral("ftp://127.0.0.1/m.json")))), PackageProblem::damaged());
     EXPECT_EQ(problemOf(fetch(QUrl(QStringLiteral("m.json")))), PackageProblem::damaged());
     EXPECT_TRUE(host.requests().isEmpty());
+    // The log says which address, without what may be a secret.
+    const QUrl withUser(QStringLiteral("http://user:secret@host.example/m.json?key=secret"));
+    EXPECT_EQ(problemOf(fetch(withUser)), PackageProblem::damaged());
+    EXPECT_TRUE(env.logLines().contains("manifest: refused as damaged: address not accepted: http://host.example/m.json"))
+        << env.logLines().join('\n').toStdString();
 }
 
 TEST_F(ManifestFetcherTest, AnOversizedBodyIsDamaged)

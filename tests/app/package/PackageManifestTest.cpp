@@ -168,6 +168,9 @@ TEST(PackageManifest, RefusesEntriesNamingTheAppsOwnRecords)
         {"voices.bin.sha256", false},
         {"en/lexicon.json.sha256", false},
         {".downloads/0a1b.part", false},
+        // A file where the app keeps a language's folder.
+        {"en", false},
+        {"FA", false},
         // The same names inside a language folder, and the package's own files, are the package's.
         {"en/manifest.json", true},
         {"en/installed.json", true},
@@ -179,6 +182,36 @@ TEST(PackageManifest, RefusesEntriesNamingTheAppsOwnRecords)
         Json e = entry();
         e["path"] = path;
         EXPECT_EQ(decodes(withEntry(e)), accepted) << path;
+    }
+}
+
+TEST(PackageManifest, RefusesEntriesThatCannotAllBeInstalled)
+{
+    const auto at = [](const std::string &path) {
+        Json e = entry();
+        e["path"] = path;
+        return e;
+    };
+    struct Case {
+        std::vector<std::string> paths;
+        bool accepted;
+    };
+    const std::vector<Case> cases{
+        {{"voices.bin", "en/voices.bin", "fa/voices.bin"}, true},
+        {{"en/lexicon.json", "en/lexicon.json.gz"}, true},
+        // One path twice, however spelt: each download would undo the other's.
+        {{"voices.bin", "voices.bin"}, false},
+        {{"en/voices.bin", "en/./voices.bin"}, false},
+        {{"Voices.bin", "voices.BIN"}, false},
+        // A file where another entry needs a folder.
+        {{"en/clips", "en/clips/a.m4a"}, false},
+        {{"a/b/c.bin", "a/b"}, false},
+    };
+    for (const Case &c : cases) {
+        Json files = Json::array();
+        for (const std::string &path : c.paths)
+            files.push_back(at(path));
+        EXPECT_EQ(decodes(document(files)), c.accepted) << files.dump();
     }
 }
 

@@ -3,6 +3,7 @@
 // its gate, and the setup block. Frames go to the test output folder for a person to look at.
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QQmlComponent>
@@ -164,6 +165,33 @@ TEST_F(PackageViewsTest, TheRowsProblemIsInWarningAndReadyOffersCheckNow)
     EXPECT_FALSE(check->isVisible());
     EXPECT_TRUE(item("package.progress")->isVisible());
     screen.grabBoth("row-ready-updating");
+}
+
+TEST_F(PackageViewsTest, TheSymbolIsDrawnInTheColourItsStatusNames)
+{
+    struct Case {
+        const char *style;
+        int height;
+        std::size_t status;
+        const char *colour;
+    };
+    const Case cases[] = {
+        {"banner", 300, 3, "warning"}, {"banner", 300, 2, "accent"}, {"inline", 160, 5, "warning"},
+        {"row", 220, 7, "success"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + kStatuses[c.status].name);
+        apply(kStatuses[c.status]);
+        ASSERT_NE(showStatus(c.style, c.height), nullptr);
+        ASSERT_NE(item("package.symbol"), nullptr);
+        const auto [light, dark] = screen.grabBoth(QString::fromLatin1(c.style) + "-" + kStatuses[c.status].name + "-symbol");
+        // grabBoth ends in the dark appearance.
+        const QColor expected = Theme::instance()->colors()->named(QString::fromLatin1(c.colour));
+        const QColor ink = inkOf(dark, item("package.symbol"));
+        EXPECT_NEAR(ink.red(), expected.red(), 40) << ink.name().toStdString() << " vs " << expected.name().toStdString();
+        EXPECT_NEAR(ink.green(), expected.green(), 40);
+        EXPECT_NEAR(ink.blue(), expected.blue(), 40);
+    }
 }
 
 TEST_F(PackageViewsTest, TheConsentQuestionOpensOnCellularAndCancelClosesIt)

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/log/Diagnostics.h"
-#include "app/practice/DrillRules.h"
+#include "app/speech/DrillRules.h"
 #include "tests/app/practice/DrillRig.h"
 
 using namespace quendal;

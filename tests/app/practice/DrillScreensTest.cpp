@@ -17,6 +17,9 @@
 #include "support/OffscreenView.h"
 #include "tests/app/practice/DrillRig.h"
 #include "tests/app/practice/FakePracticeAudio.h"
+#include "tests/app/practice/NoEnvironment.h"
+#include "tests/app/words/WordsEnvironmentRig.h"
+#include "tests/support/FakeAudioDevices.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -69,7 +72,7 @@ TEST(DrillScreens, AWholeTryOnTheSheet)
 {
     DrillRig rig(false);
     OffscreenView screen{QStringLiteral("practice")};
-    QQuickItem *view = screen.show("SyllableDrillView");
+    QQuickItem *view = screen.show("SyllableDrillView", withoutEnvironment());
     ASSERT_NE(view, nullptr);
     auto *drill = modelOf<DrillViewModel>(view);
     ASSERT_NE(drill, nullptr);
@@ -114,7 +117,7 @@ TEST(DrillScreens, NoSyllableOfTheTakeOpensNoDrill)
 {
     DrillRig rig;
     OffscreenView screen{QStringLiteral("practice")};
-    QQuickItem *view = screen.show("SyllableDrillView");
+    QQuickItem *view = screen.show("SyllableDrillView", withoutEnvironment());
     ASSERT_NE(view, nullptr);
     auto *drill = modelOf<DrillViewModel>(view);
     drill->openTake(nullptr, 0, 1);
@@ -150,7 +153,12 @@ TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
     settle();
     ASSERT_TRUE(practice.session()->results());
 
+    // The drill listens and speaks with its environment's devices.
+    FakeAudioDevices devices;
+    devices.catalog = std::make_shared<VoiceCatalog>(std::make_shared<FakeVoiceBackend>());
+    WordsEnvironmentRig environment(rig.env, devices);
     DrillViewModel drill;
+    drill.setProperty("env", QVariant::fromValue(environment.environment.get()));
     drill.openTake(&practice, 4, 8); // past the seven phones
     EXPECT_FALSE(drill.opened());
     drill.openTake(&practice, 4, 7); // "nte" of "Tante", after the two of "die"
@@ -189,7 +197,7 @@ TEST(SoundScreens, ATopicShowsItsPairsAndAsksForItsPractice)
 {
     TempAppEnvironment env;
     OffscreenView screen{QStringLiteral("practice")};
-    QQuickItem *view = screen.show("SoundTopicView", {{"topicId", QStringLiteral("e-ae")}});
+    QQuickItem *view = screen.show("SoundTopicView", withoutEnvironment({{"topicId", QStringLiteral("e-ae")}}));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(screen.item("soundTopic.listenOnly")->isVisible());
     EXPECT_FALSE(screen.item("soundTopic.video")->isVisible()); // no package here
@@ -200,7 +208,7 @@ TEST(SoundScreens, ATopicShowsItsPairsAndAsksForItsPractice)
     EXPECT_EQ(requested.at(0).at(1).toInt(), 2);
     screen.grabBoth("sound-topic-listen-only");
 
-    screen.show("SoundTopicView", {{"topicId", QStringLiteral("u-ue")}});
+    screen.show("SoundTopicView", withoutEnvironment({{"topicId", QStringLiteral("u-ue")}}));
     EXPECT_FALSE(screen.item("soundTopic.listenOnly")->isVisible());
     // The English interface explains in English.
     const QQuickItem *explanation = screen.item("soundTopic.explanation");
@@ -216,7 +224,8 @@ TEST(SoundScreens, TopicPracticeShowsAFreshPracticeScreenPerWord)
     SpeechSettings::instance()->setAutoListen(false);
     OffscreenView screen{QStringLiteral("practice")};
     QQuickItem *view = screen.show("TopicPracticeView",
-                                   {{"words", QStringList{"Mutter", QString::fromUtf8("Mütter"), "Hut"}}, {"startIndex", 1}});
+                                   withoutEnvironment({{"words", QStringList{"Mutter", QString::fromUtf8("Mütter"), "Hut"}},
+                                                       {"startIndex", 1}}));
     ASSERT_NE(view, nullptr);
     auto practice = [&] { return qvariant_cast<QQuickItem *>(view->property("practice")); };
     ASSERT_NE(practice(), nullptr);

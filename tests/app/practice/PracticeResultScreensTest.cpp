@@ -11,6 +11,7 @@
 #include "support/OffscreenView.h"
 #include "tests/app/practice/PracticeRig.h"
 #include "tests/app/speech/FakeSpeechModels.h"
+#include "tests/app/practice/NoEnvironment.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -38,7 +39,7 @@ TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
     WordProgressStore progress{rig.env.stores()};
 
     OffscreenView screen{QStringLiteral("practice")};
-    QQuickItem *view = screen.show("PracticeView", {{"text", QStringLiteral("tante")}});
+    QQuickItem *view = screen.show("PracticeView", withoutEnvironment({{"text", QStringLiteral("tante")}}));
     ASSERT_NE(view, nullptr);
     auto *model = qvariant_cast<PracticeViewModel *>(view->property("model"));
     ASSERT_NE(model, nullptr);

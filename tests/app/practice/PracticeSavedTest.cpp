@@ -15,6 +15,7 @@
 #include "tests/app/practice/FakePracticeAudio.h"
 #include "tests/support/FakeAudioInput.h"
 #include "tests/support/TempAppEnvironment.h"
+#include "tests/app/practice/NoEnvironment.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -32,7 +33,7 @@ struct SavedScreen {
     SavedScreen()
     {
         SpeechSettings::instance()->setAutoListen(false);
-        QQuickItem *view = screen.show("PracticeView", {{"text", QStringLiteral("Tisch")}});
+        QQuickItem *view = screen.show("PracticeView", withoutEnvironment({{"text", QStringLiteral("Tisch")}}));
         model = view ? qvariant_cast<PracticeViewModel *>(view->property("model")) : nullptr;
         if (!model)
             return;

@@ -10,6 +10,7 @@
 #include "app/practice/PracticeViewModel.h"
 #include "support/OffscreenView.h"
 #include "tests/support/TempAppEnvironment.h"
+#include "tests/app/practice/NoEnvironment.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -22,7 +23,7 @@ TEST(PracticeViews, StartPageShowsCardsAndContinueOnlyWithText)
 {
     TempAppEnvironment env;
     OffscreenView screen{QStringLiteral("practice")};
-    QQuickItem *view = screen.show("PracticeView");
+    QQuickItem *view = screen.show("PracticeView", withoutEnvironment());
     ASSERT_NE(view, nullptr);
     PracticeViewModel *model = modelOf(view);
     ASSERT_NE(model, nullptr);
@@ -51,7 +52,7 @@ TEST(PracticeViews, EmbeddedContentHasNoNewWordAndSizesTheTitle)
     TempAppEnvironment env;
     SpeechSettings::instance()->setAutoListen(false);
     OffscreenView screen{QStringLiteral("practice")};
-    QQuickItem *view = screen.show("PracticeView", {{"text", QStringLiteral("Eichhörnchen")}});
+    QQuickItem *view = screen.show("PracticeView", withoutEnvironment({{"text", QStringLiteral("Eichhörnchen")}}));
     ASSERT_NE(view, nullptr);
     PracticeViewModel *model = modelOf(view);
     EXPECT_FALSE(model->choosing());

@@ -1,11 +1,14 @@
 // The Speak tab drawn offscreen: the sounds card pushes the topics, a topic and the practice of
 // its words, and coming back ends the topic's session; the launch hook opens its topic; the drill
 // button of a take's result presents the drill over the practice screen, and its Done closes it
-// and tells the practice screen; the gear opens the settings sheet; the cards whose screens are
-// not built yet show them as coming.
+// and tells the practice screen; the gear asks for the settings sheet; the road card opens the road
+// list on its levels.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QSignalSpy>
 
 #include <utility>
 
@@ -15,10 +18,14 @@
 #include "app/practice/PracticeViewModel.h"
 #include "app/practice/SoundTopicModel.h"
 #include "app/speech/SpeechSettings.h"
-#include "app/words/WordsStores.h"
+#include "app/audio/voice/VoiceCatalog.h"
+#include "support/FakeAudioDevices.h"
+#include "support/FakeVoiceBackend.h"
 #include "support/OffscreenView.h"
 #include "tests/app/practice/DrillRig.h"
 #include "tests/app/practice/FakePracticeAudio.h"
+#include "tests/app/practice/NoEnvironment.h"
+#include "tests/app/words/WordsEnvironmentRig.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -33,12 +40,8 @@ QQuickItem *topPage(QQuickItem *tab)
     return stack ? stack->property("topPage").value<QQuickItem *>() : nullptr;
 }
 
-// The tab over empty stores; kept to the end of the process (a QObject outlives no application).
-QVariantMap noStores()
-{
-    static auto *stores = new WordsStores;
-    return {{"stores", QVariant::fromValue<QObject *>(stores)}};
-}
+// The tab without the container's services, as in previews; it opens no road.
+QVariantMap previewTab() { return withoutEnvironment({{"road", QVariant::fromValue<QObject *>(nullptr)}}); }
 
 int depth(QQuickItem *tab) { return tab->property("stack").value<QQuickItem *>()->property("depth").toInt(); }
 
@@ -54,7 +57,7 @@ TEST(SpeakTab, TheSoundsCardPushesTopicsATopicAndItsPracticeAndBackEndsTheSessio
 {
     TempAppEnvironment env;
     OffscreenView screen{QStringLiteral("speak")};
-    QQuickItem *tab = screen.show("SpeakTabView", noStores());
+    QQuickItem *tab = screen.show("SpeakTabView", previewTab());
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(depth(tab), 0);
     EXPECT_FALSE(screen.item("speak.stack.bar")->isVisible()) << "the practice screen has its own heading";
@@ -96,22 +99,24 @@ TEST(SpeakTab, TheSoundsCardPushesTopicsATopicAndItsPracticeAndBackEndsTheSessio
     EXPECT_TRUE(screen.item("tab.practice")->isVisible());
 }
 
-TEST(SpeakTab, CardsWithoutTheirScreenYetShowThemAsComing)
+TEST(SpeakTab, TheRoadCardOpensTheRoadListOnItsLevels)
 {
     TempAppEnvironment env;
     OffscreenView screen{QStringLiteral("speak")};
-    QQuickItem *tab = screen.show("SpeakTabView", noStores());
+    QQuickItem *tab = screen.show("SpeakTabView", previewTab());
     ASSERT_NE(tab, nullptr);
-    for (const auto &[card, title] : {std::pair{"speak.road", "Sound road"}, std::pair{"speak.free", "Free Speech"},
-                                      std::pair{"speak.spelling", "Spelling"}}) {
+    const auto openAndBack = [&](const char *card, const std::function<void()> &expectPage) {
         SCOPED_TRACE(card);
         click(screen.item(card));
         ASSERT_EQ(depth(tab), 1);
-        EXPECT_EQ(screen.item("unbuilt.title")->property("text").toString(), title);
-        EXPECT_TRUE(screen.item("unbuilt.note")->isVisible());
+        expectPage();
         click(screen.item("speak.stack.back"));
         EXPECT_EQ(depth(tab), 0);
-    }
+    };
+    openAndBack("speak.road", [&] {
+        EXPECT_EQ(topPage(tab)->objectName(), "road.list");
+        EXPECT_EQ(topPage(tab)->property("part").toString(), "levels");
+    });
 }
 
 TEST(SpeakTab, TheTopicLaunchHookOpensItsTopic)
@@ -119,7 +124,7 @@ TEST(SpeakTab, TheTopicLaunchHookOpensItsTopic)
     TempAppEnvironment env;
     AppSettings::setValue(QStringLiteral("QuendalTopic"), QStringLiteral("u-ue"));
     OffscreenView screen{QStringLiteral("speak")};
-    QQuickItem *tab = screen.show("SpeakTabView", noStores());
+    QQuickItem *tab = screen.show("SpeakTabView", previewTab());
     AppSettings::remove(QStringLiteral("QuendalTopic"));
     ASSERT_NE(tab, nullptr);
     ASSERT_EQ(depth(tab), 1);
@@ -137,8 +142,12 @@ TEST(SpeakTab, TheDrillButtonPresentsTheDrillOverThePracticeScreen)
     words[0].word = "Tante";
     words[0].phones = tanteTake();
 
+    // The drill listens and speaks with the environment's devices.
+    FakeAudioDevices devices;
+    devices.catalog = std::make_shared<VoiceCatalog>(std::make_shared<FakeVoiceBackend>());
+    WordsEnvironmentRig environment(rig.env, devices);
     OffscreenView screen{QStringLiteral("speak")};
-    QQuickItem *tab = screen.show("SpeakTabView", noStores());
+    QQuickItem *tab = screen.show("SpeakTabView", environment.tab());
     ASSERT_NE(tab, nullptr);
     auto *practice = modelOf<PracticeViewModel>(tab->property("practice").value<QQuickItem *>());
     ASSERT_NE(practice, nullptr);
@@ -174,16 +183,19 @@ TEST(SpeakTab, TheDrillButtonPresentsTheDrillOverThePracticeScreen)
     EXPECT_FALSE(practice->result()->drillRange().has_value()) << "the practice screen hears the drill closed";
 }
 
-TEST(SpeakTab, TheGearOpensTheSettingsSheet)
+TEST(SpeakTab, TheGearAsksForTheSettingsSheet)
 {
     TempAppEnvironment env;
+    FakeAudioDevices devices;
+    devices.catalog = std::make_shared<VoiceCatalog>(std::make_shared<FakeVoiceBackend>());
+    WordsEnvironmentRig environment(env, devices);
     OffscreenView screen{QStringLiteral("speak")};
-    QQuickItem *tab = screen.show("SpeakTabView", noStores());
+    QQuickItem *tab = screen.show("SpeakTabView", environment.tab());
     ASSERT_NE(tab, nullptr);
-    EXPECT_FALSE(screen.item("speak.settings")->property("active").toBool());
+    QSignalSpy asked(tab, SIGNAL(voiceSettingsRequested()));
     QMetaObject::invokeMethod(tab->property("practice").value<QQuickItem *>(), "openVoiceSettings");
     settle();
-    EXPECT_TRUE(screen.item("speak.settings")->property("active").toBool());
+    EXPECT_EQ(asked.count(), 1);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // A road session on fakes in virtual time: a scripted microphone, a silent sound output, a
 // system voice whose renders the test answers, a package whose model passes return scripted
-// phones and word results, a reference library with a recorded clip of "tante", and the stores
-// a road writes.
+// phones and word results, a reference library with a recorded clip of "tante", the stores
+// a road writes and a record of its haptics.
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -175,6 +175,19 @@ struct RoadSessionRig {
         pack.write(QDir(dir.path()));
         library.load(dir.path());
         speech.load();
+        session = std::make_unique<RoadSession>(std::move(level), services(scriptedModel));
+        if (withPackage)
+            session->attach({&speech, &library, nullptr}, &recordings, &wordList);
+        else
+            session->attach({}, &recordings, &wordList);
+        session->setWordProgress(&progress);
+    }
+    ~RoadSessionRig() { worker.stop(SerialQueue::Leftovers::run); }
+
+    // The fakes as a session's services: every session made with them shares the rig's
+    // microphone, output, voices and model passes.
+    RoadSession::Services services(bool scriptedModel = true)
+    {
         RoadSession::Services services;
         services.clock = env.sharedTime();
         services.scheduler = env.sharedTime();
@@ -183,18 +196,13 @@ struct RoadSessionRig {
         services.voices = std::make_shared<VoiceCatalog>(backend);
         services.render = renders.render();
         services.worker = &worker;
+        services.haptic = [this](Haptics::Notification kind) { haptics.push_back(kind); };
         if (scriptedModel) {
             services.makeAssess = passes.factory();
             services.makeAssessText = texts.factory();
         }
-        session = std::make_unique<RoadSession>(std::move(level), std::move(services));
-        if (withPackage)
-            session->attach({&speech, &library, nullptr}, &recordings, &wordList);
-        else
-            session->attach({}, &recordings, &wordList);
-        session->setWordProgress(&progress);
+        return services;
     }
-    ~RoadSessionRig() { worker.stop(SerialQueue::Leftovers::run); }
 
     RoadGame &game() const { return session->game(); }
     RoadPhase phase() const { return session->game().phase(); }
@@ -264,6 +272,8 @@ struct RoadSessionRig {
     FakeRenders renders;
     FakePhonePasses passes;
     FakeTextPasses texts;
+    // The touch feedback the session asked for, in order.
+    std::vector<Haptics::Notification> haptics;
     SerialQueue worker{QStringLiteral("road-session-test")};
     std::unique_ptr<RoadSession> session;
 };

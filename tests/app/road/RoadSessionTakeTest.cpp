@@ -155,8 +155,9 @@ TEST(RoadSessionTakeTest, TakesThatCannotBeJudgedShowTheirNoteAndTheSecondNoteLe
         EXPECT_EQ(rig.game().noteText(), c.note);
         EXPECT_EQ(rig.session->noteCount(), 1);
         EXPECT_EQ(rig.progress.trend("tante"), std::nullopt) << "no attempt in the history";
-        if (!c.line.isEmpty())
+        if (!c.line.isEmpty()) {
             EXPECT_EQ(at.lines(c.line).size(), 1);
+        }
         rig.advance(1.59);
         EXPECT_EQ(rig.phase(), RoadPhase::note);
         rig.advance(0.01);
@@ -289,6 +290,57 @@ TEST(RoadSessionTakeTest, AFlaggedSyllableIsDrilledTwiceThenTheWholeWordAgain)
     EXPECT_FALSE(rig.session->drillActive());
 }
 
+TEST(RoadSessionTakeTest, HapticsAndAmbienceWarnOfABlockedGateAndMarkAPassedSyllableAnOpenedGateAndTheFinish)
+{
+    using N = Haptics::Notification;
+    RoadSessionRig rig(roadLevel({"tante"}));
+    rig.session->setAutoListen(false);
+    rig.passes.answers.push_back(tante({F, F, F, F, F})[0].phones.value());
+    rig.driveToFirstGate();
+    rig.finishWork();
+    const auto holdWord = [&] {
+        rig.record(0.1);
+        rig.session->holdBegan();
+        rig.say(spokenWord(0.3, 0.4));
+        rig.session->holdEnded();
+        rig.finishWork();
+    };
+
+    rig.texts.answers.push_back(tante({F, X, F, F, F}));
+    holdWord();
+    ASSERT_EQ(rig.phase(), RoadPhase::blocked);
+    EXPECT_EQ(rig.haptics, std::vector<N>{N::warning}) << "with the blocked sound, not after the pause";
+    EXPECT_FLOAT_EQ(rig.session->sounds().ambienceLevel(), 0.35f);
+
+    rig.advance(1.4);
+    ASSERT_EQ(rig.phase(), RoadPhase::drill);
+    rig.library.setIsPlaying(false);
+    rig.advance(0.215);
+    ASSERT_EQ(rig.phase(), RoadPhase::listening);
+    const IndexRange range = *rig.game().drillRange();
+    const std::vector<std::string> classes(kTante.begin() + std::ptrdiff_t(range.lower),
+                                           kTante.begin() + std::ptrdiff_t(range.upper));
+    rig.passes.answers.push_back(wordResult("", classes, std::vector<Verdict>(classes.size(), F)).phones.value());
+    rig.say(spokenWord(0.5, 1.0));
+    rig.finishWork();
+    EXPECT_EQ(rig.haptics, (std::vector<N>{N::warning, N::success})) << "the syllable passed";
+
+    rig.advance(1.2);
+    rig.library.setIsPlaying(false);
+    rig.advance(0.015);
+    rig.finishWork();
+    ASSERT_EQ(rig.phase(), RoadPhase::armed);
+    rig.texts.answers.push_back(tante({F, F, F, F, F}));
+    holdWord();
+    ASSERT_EQ(rig.phase(), RoadPhase::passed);
+    EXPECT_EQ(rig.haptics, (std::vector<N>{N::warning, N::success, N::success})) << "the gate opened";
+    EXPECT_FLOAT_EQ(rig.session->sounds().ambienceLevel(), 0.8f);
+
+    rig.advance(0.95 + RoadGame::driveDuration);
+    ASSERT_EQ(rig.phase(), RoadPhase::finished);
+    EXPECT_EQ(rig.haptics, (std::vector<N>{N::warning, N::success, N::success, N::success})) << "the road finished";
+}
+
 TEST(RoadSessionTakeTest, ACancelledDrillStartPlaysNothingAndAStaleDrillFlagNeverReachesTheNextTake)
 {
     RoadSessionRig rig(roadLevel({"nass"}));
@@ -392,8 +444,9 @@ TEST(RoadSessionTakeTest, InterruptionsAndRouteChangesPauseOnlyARunningRoad)
         settle();
         c.event(*rig.session);
         EXPECT_EQ(rig.phase(), c.pauses ? RoadPhase::paused : RoadPhase::driving);
-        if (c.pauses)
+        if (c.pauses) {
             EXPECT_TRUE(rig.roadLines().contains(c.line));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/road/session/RoadWindowState.h"
 #include "tests/app/road/RoadSessionRig.h"
+#include "tests/support/FakeAudioDevices.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -106,8 +107,10 @@ TEST(RoadSessionTest, TheCarDrivesForTheDriveDurationThenTheReferencePlaysAndThe
     settle();
     rig.advance(1.14);
     EXPECT_EQ(rig.phase(), RoadPhase::driving);
+    EXPECT_FLOAT_EQ(rig.session->sounds().ambienceLevel(), 1.0f) << "full ambience while driving";
     rig.advance(0.01);
     EXPECT_EQ(rig.phase(), RoadPhase::announcing);
+    EXPECT_FLOAT_EQ(rig.session->sounds().ambienceLevel(), 0.0f) << "silent for the announcement";
     EXPECT_TRUE(rig.library.isPlaying()) << "the recorded clip plays";
     EXPECT_FALSE(rig.library.managesSession()) << "the recorder owns the audio session";
 
@@ -240,10 +243,12 @@ TEST(RoadSessionTest, ASkipWithNoHeartsLeftStillOpensTheGateSavesTheWordAndDrive
     for (int gate = 0; gate < 4; ++gate) {
         rig.session->skip();
         EXPECT_EQ(rig.phase(), RoadPhase::passed);
+        EXPECT_FLOAT_EQ(rig.session->sounds().ambienceLevel(), 0.8f);
         rig.advance(0.59);
         EXPECT_EQ(rig.phase(), RoadPhase::passed);
         rig.advance(0.01);
         EXPECT_EQ(rig.phase(), RoadPhase::driving) << gate;
+        EXPECT_FLOAT_EQ(rig.session->sounds().ambienceLevel(), 1.0f) << "driving on";
         if (rig.renders.calls.size() > answered)
             rig.renders.answer(answered++, std::vector<float>(800, 0.1f));
         rig.advance(RoadGame::driveDuration);
@@ -419,4 +424,17 @@ TEST(RoadSessionTest, ADriveWhoseRecorderStartTookLongerArrivesAtOnceWhenTheReco
     rig.mic->answerPermission(true);
     settle();
     EXPECT_EQ(rig.phase(), RoadPhase::announcing) << "arrived without a further wait";
+}
+
+TEST(RoadSessionTest, TheAppsServicesTakeTheDevicesOfTheContainer)
+{
+    FakeAudioDevices devices;
+    devices.catalog = std::make_shared<VoiceCatalog>(std::make_shared<FakeVoiceBackend>());
+    const RoadSession::Services services = RoadSession::appServices(devices);
+    ASSERT_EQ(devices.inputs.size(), 1u);
+    ASSERT_EQ(devices.outputs.size(), 1u);
+    EXPECT_EQ(services.microphone, devices.inputs[0]);
+    EXPECT_EQ(services.soundOutput, devices.outputs[0]);
+    EXPECT_EQ(services.voices, devices.catalog);
+    EXPECT_TRUE(services.clock && services.scheduler);
 }

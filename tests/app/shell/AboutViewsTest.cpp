@@ -22,7 +22,7 @@
 #include "app/ui/ShellSettings.h"
 #include "app/ui/Theme.h"
 #include "app/ui/ThemePalette.h"
-#include "app/shell/VideoButtonModel.h"
+#include "app/package/views/VideoButtonModel.h"
 #include "support/FakeAudioOutput.h"
 #include "support/OffscreenView.h"
 #include "QuendalPaths.h"

@@ -83,12 +83,12 @@ TEST_P(AppLayoutSweep, TheSettingsAndTheLanguageChooserFit)
 {
     openPastTheWelcome();
     tap(QStringLiteral("settings.open"));
-    ASSERT_TRUE(waitUntilStill(*window, shown(QStringLiteral("way.settings")))); // the sheet slides in
+    ASSERT_TRUE(waitUntilStill(*window, shown(QStringLiteral("settings.sheet")))); // the sheet slides in
     expectFits(QStringLiteral("settings"));
     close();
     openPastTheWelcome();
     tap(QStringLiteral("learn.language"));
-    ASSERT_TRUE(waitUntilStill(*window, shown(QStringLiteral("way.languages"))));
+    ASSERT_TRUE(waitUntilStill(*window, shown(QStringLiteral("languages.sheet"))));
     expectFits(QStringLiteral("languages"));
 }
 

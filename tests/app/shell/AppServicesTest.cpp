@@ -19,6 +19,7 @@
 #include "app/package/Readiness.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/AppServices.h"
+#include "app/words/WordsEnvironment.h"
 #include "app/audio/sentences/SentenceLibrary.h"
 #include "app/speech/HyphenationDictionary.h"
 #include "app/package/Transcriber.h"
@@ -117,6 +118,9 @@ TEST_F(AppServicesTest, ALanguageChangeRenewsEveryMemberOverTheNewLanguage)
     // The written syllables are the process's: no container loads the patterns again.
     EXPECT_EQ(&persian->syllables(), &german->syllables());
     EXPECT_EQ(&persian->syllables(), &HyphenationDictionary::shared().syllables());
+    // A launch key opens its screen once per run, whichever container is current.
+    EXPECT_EQ(&persian->launch(), &german->launch());
+    EXPECT_EQ(&persian->words().launch(), &german->launch());
     EXPECT_EQ(QDir::cleanPath(persian->sentences()->folder().value_or(QString())), modelsFolder() + QStringLiteral("/fa"));
 }
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "app/shell/AutoAdvanceController.h"
+#include "app/ui/AutoAdvanceController.h"
 #include "support/VirtualSeconds.h"
 #include "support/FakeDevices.h"
 

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/shell/Haptics.h"
+#include "app/foundation/devices/Haptics.h"
 #include "support/VirtualSeconds.h"
 #include "app/ui/ShellSettings.h"
 #include "app/ui/Symbols.h"

@@ -1,13 +1,14 @@
-// The lesson screens as the application wires them: the services taken from the running app's
-// container, not filled in by a test. A word without a recording is spoken by the system voice.
+// The lesson screens as the application wires them: the services taken from the container's
+// Learn environment, not filled in by a test. A word without a recording is spoken by the system voice.
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "ContainerTestSupport.h"
-#include "app/audio/Microphones.h"
+#include "app/shell/Microphones.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/errors/ErrorCenter.h"
+#include "app/lessons/LearnEnvironment.h"
 #include "app/lessons/LessonFlowServices.h"
 #include "app/lessons/RecallStepModel.h"
 #include "app/shell/AppServices.h"
@@ -61,7 +62,7 @@ TEST_F(LessonWiring, TheAnswerOfARecalledNounWithoutARecordingIsSpokenByTheSyste
     ASSERT_TRUE(QTest::qWaitFor([&] { return vocabulary.hasVocabulary(); }, 10000));
 
     // The package is not installed here: no recording of any word.
-    LessonFlowServices services = LessonFlowServices::fromApp();
+    LessonFlowServices services = LessonFlowServices::from(app.services()->learn());
     ASSERT_EQ(services.steps().vocabulary, &vocabulary);
     RecallStepModel recall(services.steps(), {QStringLiteral("Frau")}, [] {});
     recall.appear();
@@ -76,7 +77,7 @@ TEST_F(LessonWiring, TheAnswerOfARecalledNounWithoutARecordingIsSpokenByTheSyste
 TEST_F(LessonWiring, AStepMadeWithoutItsVoicesOrVocabularyIsRefusedWhenItIsMade)
 {
     QuendalApp app(container.makers, errors);
-    LessonFlowServices services = LessonFlowServices::fromApp();
+    LessonFlowServices services = LessonFlowServices::from(app.services()->learn());
 
     LessonStepServices noVoices = services.steps();
     noVoices.mic.voice.voices = nullptr;

@@ -117,7 +117,7 @@ TEST_F(QuendalAppTest, ALanguageChangeReplacesTheWholeContainer)
     EXPECT_NE(app->services()->speech(), german->speech());
     EXPECT_EQ(app->services()->language(), LearnLanguage::fa);
     EXPECT_EQ(app->windowIdentity(), "first-run"); // before the welcome the identity stays
-    EXPECT_EQ(AppSettings::value(QuendalApp::kLearnLanguageKey).toString(), "fa");
+    EXPECT_EQ(AppSettings::value(QStringLiteral("learnLanguage")).toString(), "fa");
 
     app->setDidShowWelcome(true);
     app->setLearnLanguage(QStringLiteral("xx")); // kept as stored text, built as German

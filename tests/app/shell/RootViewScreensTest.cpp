@@ -1,6 +1,8 @@
 // The root view drawn offscreen over a real package store: the five tabs with their honest
-// stand-ins, the Learn badge, switching tabs and the welcome sheet, in light and dark.
+// stand-ins, the Learn badge, switching tabs, the welcome sheet and the settings sheets the tabs
+// ask for, in light and dark.
 #include <memory>
+#include <utility>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +11,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/package/Readiness.h"
 #include "app/home/WelcomeViewModel.h"
+#include "app/words/ProgressTabModel.h"
 #include "app/shell/RootViewModel.h"
 #include "support/FakeTranscriber.h"
 #include "support/OffscreenView.h"
@@ -36,7 +39,10 @@ protected:
     {
         QQuickItem *view = screen.show("RootView", {{"models", QVariant::fromValue<QObject *>(store.get())},
                                                      {"readiness", QVariant::fromValue(readiness.get())},
-                                                     {"words", QVariant::fromValue(words->environment.get())}});
+                                                     {"words", QVariant::fromValue(words->environment.get())},
+                                                     {"learn", QVariant::fromValue(words->learn->environment.get())},
+                                                     // The tabs open no road here.
+                                                     {"road", QVariant::fromValue<QObject *>(nullptr)}});
         if (view) {
             EXPECT_TRUE(waitUntil([&] { return !store->state().is(ModelStore::State::Case::checking); }));
         }
@@ -119,4 +125,54 @@ TEST_F(RootViewScreens, TheWelcomeCoversTheTabsUntilItsFlowEnds)
     welcome->property("model").value<WelcomeViewModel *>()->finish(true);
     EXPECT_TRUE(waitUntil([&] { return screen.item("welcome") == nullptr; }));
     EXPECT_TRUE(AppSettings::value(QStringLiteral("didShowWelcome")).toBool());
+}
+
+TEST_F(RootViewScreens, TheSettingsSheetCoversTheTabThatAskedUntilItsDone)
+{
+    AppSettings::setValue(QStringLiteral("didShowWelcome"), true);
+    AppSettings::setValue(QString::fromLatin1(ProgressTabModel::kSheetHookKey), QStringLiteral("settings"));
+    ASSERT_NE(showRoot(), nullptr);
+    QQuickItem *sheet = screen.item("settings.sheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(screen.item("settings.done"), nullptr);
+    const auto done = [&] { return screen.item("settings.done"); };
+
+    // The launch hook opens it over the Progress tab when that first shows; another tab hides it,
+    // coming back shows it as it was; Done closes it, and the hook does not bring it again.
+    click(screen.item("tab.progress.button"));
+    ASSERT_TRUE(waitUntil([&] { return done() && done()->isVisible(); }));
+    screen.grabBoth("progress-settings-sheet");
+    click(screen.item("tab.words.button"));
+    EXPECT_FALSE(sheet->isVisible());
+    click(screen.item("tab.progress.button"));
+    EXPECT_TRUE(sheet->isVisible());
+    click(done());
+    ASSERT_TRUE(waitUntil([&] { return done() == nullptr; }));
+    click(screen.item("tab.words.button"));
+    click(screen.item("tab.progress.button"));
+    EXPECT_EQ(done(), nullptr);
+
+    // Each tab that has settings asks for them; the sheet covers its pages, not the tab bar.
+    const std::pair<const char *, const char *> tabs[] = {
+        {"way", "tab.way"}, {"practice", "tab.speak"}, {"words", "tab.words"}, {"progress", "tab.progress"}};
+    for (const auto &[area, name] : tabs) {
+        SCOPED_TRACE(area);
+        click(screen.item(QStringLiteral("tab.%1.button").arg(QLatin1String(area))));
+        QQuickItem *tab = screen.item(QLatin1String(name));
+        ASSERT_NE(tab, nullptr);
+        QMetaObject::invokeMethod(tab, "voiceSettingsRequested");
+        ASSERT_TRUE(waitUntil([&] { return done() && done()->isVisible(); }));
+        EXPECT_TRUE(screen.item("tabBar")->isVisible());
+        EXPECT_LE(sheet->mapToScene(QPointF(0, sheet->height())).y(), screen.item("tabBar")->mapToScene(QPointF()).y());
+        click(done());
+        ASSERT_TRUE(waitUntil([&] { return done() == nullptr; }));
+    }
+
+    // The Learn tab's language button opens the chooser over it; its Done closes it.
+    click(screen.item("tab.way.button"));
+    click(screen.item("learn.language"));
+    ASSERT_TRUE(waitUntil([&] { return screen.item("languages.close") != nullptr; }));
+    EXPECT_TRUE(screen.item("languages.sheet")->isVisible());
+    click(screen.item("languages.close"));
+    EXPECT_TRUE(waitUntil([&] { return screen.item("languages.close") == nullptr; }));
 }

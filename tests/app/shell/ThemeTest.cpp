@@ -86,7 +86,11 @@ TEST(ThemePalette, ResolvesEachNameForItsAppearance)
     for (const Case &c : cases) {
         EXPECT_EQ(light.property(c.name).value<QColor>(), rgb(c.light)) << c.name;
         EXPECT_EQ(dark.property(c.name).value<QColor>(), rgb(c.dark)) << c.name;
+        EXPECT_EQ(dark.named(QString::fromLatin1(c.name)), rgb(c.dark)) << c.name;
     }
+    // Only colours are named: a flag or an unknown name reads as ink.
+    EXPECT_EQ(light.named(QStringLiteral("dark")), light.ink());
+    EXPECT_EQ(light.named(QStringLiteral("orange")), light.ink());
 }
 
 // die's red is never danger's; das's green is success's own in dark and 7 steps of blue from it

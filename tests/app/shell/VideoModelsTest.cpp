@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/package/ModelStoreTestSupport.h"
-#include "app/shell/VideoButtonModel.h"
+#include "app/package/views/VideoButtonModel.h"
 #include "app/shell/VideosSectionModel.h"
 
 using namespace quendal;

@@ -9,6 +9,7 @@
 #include "app/foundation/time/SerialQueue.h"
 #include "app/speech/SpeakCheck.h"
 #include "tests/app/speech/FakeSpeechModels.h"
+#include "tests/support/FakeAudioDevices.h"
 #include "tests/support/FakeAudioInput.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempAppEnvironment.h"
@@ -301,4 +302,22 @@ TEST_F(SpeakCheckTest, FailureStatesHaveErrorCardsAndAreCleared)
         check->clearError();
         EXPECT_EQ(check->state(), e.afterClearError) << rawValue(e.state).toStdString();
     }
+}
+
+// The microphone comes from the container's devices: each check its own input, none without one.
+TEST(SpeakCheckMicrophone, EachCheckTakesANewInputFromTheDevicesAndNoneIsRefused)
+{
+    TempAppEnvironment env;
+    FakeAudioDevices devices;
+    SpeakCheck::Services services{env.sharedTime(), env.sharedTime()};
+    services.devices = &devices;
+    SpeakCheck first(services), second(services);
+    EXPECT_EQ(devices.inputs.size(), 2u);
+    EXPECT_NE(devices.inputs[0], devices.inputs[1]);
+
+    services.input = std::make_shared<FakeAudioInput>();
+    SpeakCheck given(services);
+    EXPECT_EQ(devices.inputs.size(), 2u) << "a given input is used as it is";
+
+    EXPECT_THROW(SpeakCheck(SpeakCheck::Services{env.sharedTime(), env.sharedTime()}), std::invalid_argument);
 }

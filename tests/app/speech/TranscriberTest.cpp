@@ -2,6 +2,7 @@
 // failures, and transcription of files on the worker.
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -239,4 +240,38 @@ TEST_F(TranscriberTest, AKnownStateFollowsTheAssetsWhenTheyComeOrGoOutsideAnInst
     EXPECT_TRUE(transcriber.state().is(TranscriberState::Case::downloading));
     recognizer.finish();
     EXPECT_EQ(transcriber.state(), TranscriberState::ready());
+}
+
+// A transcription that ends after a later one began hands its own words to its caller, and
+// leaves what is shown (words, busy) to the later one.
+TEST_F(TranscriberTest, EachTranscriptionHandsBackItsOwnResult)
+{
+    recognizer.supported = Support::installed;
+    QSemaphore gate;
+    worker.enqueue([&] { gate.acquire(); });
+    std::optional<Transcription> first, second;
+    bool busyAtFirst = false;
+    std::size_t wordsAtFirst = 9;
+    recognizer.answer = std::vector<SpeechRecognizer::Word>{{QStringLiteral("eins"), 0.1, 0.4}};
+    transcriber.transcribe(recording(), [&](const Transcription &t) {
+        first = t;
+        busyAtFirst = transcriber.isTranscribing();
+        wordsAtFirst = transcriber.words().size();
+    });
+    recognizer.answer = std::vector<SpeechRecognizer::Word>{{QStringLiteral("zwei"), 0.2, 0.6}};
+    transcriber.transcribe(recording(), [&](const Transcription &t) {
+        EXPECT_TRUE(first) << "the first ends first";
+        second = t;
+    });
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.has_value(); }, 10000));
+    EXPECT_TRUE(busyAtFirst) << "the later transcription still runs";
+    EXPECT_EQ(wordsAtFirst, 0u);
+    ASSERT_EQ(first->words.size(), 1u);
+    EXPECT_EQ(first->words[0].text, QStringLiteral("eins"));
+    ASSERT_EQ(second->words.size(), 1u);
+    EXPECT_EQ(second->words[0].text, QStringLiteral("zwei"));
+    EXPECT_FALSE(transcriber.isTranscribing());
+    ASSERT_EQ(transcriber.words().size(), 1u);
+    EXPECT_EQ(transcriber.words()[0].text, QStringLiteral("zwei"));
 }

@@ -32,7 +32,7 @@ TEST(LongestContentScreens, TheLongestWordsListAndOpenWhole)
     // Made before the screen: it outlives the view.
     WordsEnvironmentRig environment(rig.env, *rig.vocabulary, *rig.learning, *rig.wordList, *rig.recordings);
     OffscreenView screen{"words"};
-    ASSERT_NE(screen.show("WordsView", {{"env", QVariant::fromValue<QObject *>(environment.environment.get())}}),
+    ASSERT_NE(screen.show("WordsView", environment.tab()),
               nullptr);
     ASSERT_TRUE(waitForFrame(screen.window));
     screen.grabBoth("words-longest-ru");

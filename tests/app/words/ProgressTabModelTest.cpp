@@ -240,6 +240,18 @@ TEST(ProgressTabModel, SoundLabelsFollowTheLearningLanguage)
 TEST(ProgressTabModel, TheSheetHookOpensTheSettingsOncePerProcess)
 {
     ProgressStores stores(false);
+    // How often a new tab's model asks for the sheet on its first appearance and one more.
+    const auto asks = [&stores] {
+        ProgressTabModel model;
+        model.setLaunchHooks(&stores.launch);
+        model.setVocabulary(stores.vocabulary.get());
+        model.setLearning(stores.learning.get());
+        model.setWordProgress(stores.wordProgress.get());
+        QSignalSpy asked(&model, &ProgressTabModel::voiceSettingsRequested);
+        model.appear();
+        model.appear();
+        return asked.count();
+    };
     struct Case {
         const char *hook; // nullptr: not set
         bool opens;
@@ -250,20 +262,12 @@ TEST(ProgressTabModel, TheSheetHookOpensTheSettingsOncePerProcess)
             AppSettings::setValue(QString::fromLatin1(ProgressTabModel::kSheetHookKey), QString::fromLatin1(c.hook));
         else
             AppSettings::remove(QString::fromLatin1(ProgressTabModel::kSheetHookKey));
-        auto model = modelOver(stores);
-        EXPECT_EQ(model->showVoiceSettings(), c.opens) << (c.hook ? c.hook : "none");
+        EXPECT_EQ(asks(), c.opens ? 1 : 0) << (c.hook ? c.hook : "none");
     }
 
-    // The sheet was shown: closing it and coming back, or a new tab, does not bring it again.
-    auto first = modelOver(stores);
-    EXPECT_FALSE(first->showVoiceSettings()) << "the last case above used the hook";
+    // The sheet was asked for: coming back, or a new tab, does not bring it again.
+    EXPECT_EQ(asks(), 0) << "the last case above used the hook";
     stores.launch = {};
-    auto tab = modelOver(stores);
-    ASSERT_TRUE(tab->showVoiceSettings());
-    QSignalSpy shown(tab.get(), &ProgressTabModel::showVoiceSettingsChanged);
-    tab->setShowVoiceSettings(false);
-    tab->appear();
-    EXPECT_FALSE(tab->showVoiceSettings());
-    EXPECT_FALSE(modelOver(stores)->showVoiceSettings());
-    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(asks(), 1);
+    EXPECT_EQ(asks(), 0);
 }

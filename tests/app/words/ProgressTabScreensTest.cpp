@@ -1,18 +1,12 @@
 // The Progress tab drawn offscreen in light and dark: the whole list over real stores, an empty
 // tab, the sound groups with their trends, the pushed practice screen, "All recordings", the
-// storage banner and the settings sheet opened by the launch hook.
+// storage banner and the asks for the settings sheet (the root view opens it).
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "app/foundation/errors/ErrorCenter.h"
-#include "app/foundation/settings/AppSettings.h"
-#include "app/foundation/stores/RecordingStore.h"
-#include "app/package/ModelStoreTestSupport.h"
-#include "app/package/Readiness.h"
-#include "app/speech/SpeechSettings.h"
-#include "support/FakeTranscriber.h"
 #include "support/OffscreenView.h"
 #include "support/QtPrinters.h"
 #include "tests/app/home/HomeTestSupport.h"
@@ -169,57 +163,20 @@ TEST(ProgressTabScreens, AllRecordingsAndTheStorageBanner)
     screen.grabBoth("progress-storage-banner");
 }
 
-namespace {
-
-class ProgressSheet : public ModelStoreFixture {
-protected:
-    void SetUp() override
-    {
-        ModelStoreFixture::SetUp();
-        SpeechSettings::instance()->reload();
-        store = makeStore();
-        readiness = std::make_unique<Readiness>(*store, network, speech, LearnLanguage::de);
-        recordings = std::make_unique<RecordingStore>(env.stores());
-        learning = std::make_unique<LearningStore>(env.stores());
-        wordProgress = std::make_unique<WordProgressStore>(env.stores());
-    }
-
-    FakeTranscriber speech;
-    std::unique_ptr<ModelStore> store;
-    std::unique_ptr<Readiness> readiness;
-    std::unique_ptr<RecordingStore> recordings;
-    std::unique_ptr<LearningStore> learning;
-    std::unique_ptr<WordProgressStore> wordProgress;
-    OffscreenView screen{"words"};
-};
-
-} // namespace
-
-TEST_F(ProgressSheet, TheLaunchHookAndTheGearOpenTheSettingsSheet)
+TEST(ProgressTabScreens, TheGearAndAPushedPracticeAskForTheSettingsSheet)
 {
-    AppSettings::setValue(QString::fromLatin1(ProgressTabModel::kSheetHookKey), QStringLiteral("settings"));
-    QQuickItem *view = screen.show("ProgressTabView", {{"env", QVariant::fromValue<QObject *>(nullptr)},
-                                                       {"learning", QVariant::fromValue<QObject *>(learning.get())},
-                                                       {"wordProgress", QVariant::fromValue<QObject *>(wordProgress.get())}});
+    ProgressStores stores(false);
+    ErrorCenter errors;
+    OffscreenView screen{"words"};
+    QQuickItem *view = screen.show("ProgressTabView", storesOf(stores, errors));
     ASSERT_NE(view, nullptr);
-    auto *model = view->property("model").value<ProgressTabModel *>();
-    ASSERT_NE(model, nullptr);
-    EXPECT_TRUE(model->showVoiceSettings());
-    model->setSettingsServices(recordings.get(), store.get(), readiness.get());
-    ASSERT_NE(screen.item("settings.done"), nullptr);
-    EXPECT_TRUE(screen.item("settings.done")->isVisible());
-    screen.grabBoth("progress-settings-sheet");
-
-    // Done closes it; the tab coming back on screen does not reopen it.
-    click(screen, "settings.done");
-    EXPECT_FALSE(model->showVoiceSettings());
-    EXPECT_EQ(screen.item("settings.done"), nullptr);
-    view->setVisible(false);
-    view->setVisible(true);
-    EXPECT_FALSE(model->showVoiceSettings());
-
-    // The gear opens it again.
+    QSignalSpy asked(view, SIGNAL(voiceSettingsRequested()));
     click(screen, "progress.settings");
-    EXPECT_TRUE(model->showVoiceSettings());
-    EXPECT_NE(screen.item("settings.done"), nullptr);
+    EXPECT_EQ(asked.count(), 1);
+
+    view->property("model").value<ProgressTabModel *>()->practise(QStringLiteral("Boot"));
+    QQuickItem *practice = screen.item("progress.practice");
+    ASSERT_NE(practice, nullptr);
+    QMetaObject::invokeMethod(practice, "openVoiceSettings");
+    EXPECT_EQ(asked.count(), 2);
 }

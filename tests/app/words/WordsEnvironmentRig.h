@@ -1,10 +1,15 @@
 #pragma once
 // A Words environment over stores a test made, or over stores of its own in the test's folder: a
 // package store with no package and its own downloader, a readiness over it with a fake
-// transcriber, the learner's progress and roads in the test's folder, the app's devices and
-// launch hooks of its own.
+// transcriber, the learner's progress and roads in the test's folder, the German catalog and
+// content, sentence clips on a fake output, the app's devices and syllables, launch hooks of its
+// own and a Learn environment over the same stores for the own words' lessons.
 #include <memory>
 
+#include <QVariantMap>
+
+#include "app/audio/sentences/SentenceLibrary.h"
+#include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/settings/LaunchHooks.h"
 #include "app/foundation/stores/CustomRoadStore.h"
@@ -12,69 +17,70 @@
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/stores/WordProgressStore.h"
-#include "app/foundation/time/Scheduler.h"
-#include "app/package/ModelDownloader.h"
-#include "app/package/ModelStore.h"
-#include "app/package/NetworkMonitor.h"
-#include "app/package/Readiness.h"
+#include "app/road/model/RoadCatalog.h"
 #include "app/shell/SystemAudioDevices.h"
+#include "app/speech/HyphenationDictionary.h"
 #include "app/words/WordsEnvironment.h"
-#include "support/FakeTranscriber.h"
+#include "support/EmptyPackageRig.h"
+#include "support/FakeAudioOutput.h"
 #include "support/TempAppEnvironment.h"
+#include "tests/app/lessons/LearnEnvironmentRig.h"
 
 namespace quendal::testing {
 
 class WordsEnvironmentRig {
 public:
-    // Over learner stores of its own and the German vocabulary.
-    explicit WordsEnvironmentRig(TempAppEnvironment &env)
-        : vocabulary(std::make_unique<VocabularyStore>(LearnLanguage::de)),
+    // Over learner stores of its own and the German vocabulary, and `devices`.
+    explicit WordsEnvironmentRig(TempAppEnvironment &env, AudioDevices &devices = SystemAudioDevices::shared())
+        : devices(devices),
+          vocabulary(std::make_unique<VocabularyStore>(LearnLanguage::de)),
           learning(std::make_unique<LearningStore>(env.stores())),
           wordList(std::make_unique<WordListStore>(env.stores())),
-          recordings(std::make_unique<RecordingStore>(env.stores()))
+          recordings(std::make_unique<RecordingStore>(env.stores())), package(env)
     {
         make(env, *vocabulary, *learning, *wordList, *recordings);
     }
     WordsEnvironmentRig(TempAppEnvironment &env, VocabularyStore &vocabulary, LearningStore &learning,
                         WordListStore &wordList, RecordingStore &recordings)
+        : devices(SystemAudioDevices::shared()), package(env)
     {
         make(env, vocabulary, learning, wordList, recordings);
     }
 
+    AudioDevices &devices;
     std::unique_ptr<VocabularyStore> vocabulary;
     std::unique_ptr<LearningStore> learning;
     std::unique_ptr<WordListStore> wordList;
     std::unique_ptr<RecordingStore> recordings;
-    std::shared_ptr<Scheduler> scheduler = std::make_shared<TimerScheduler>();
-    NetworkMonitor network;
-    std::unique_ptr<ModelDownloader> downloader;
-    std::unique_ptr<ModelStore> models;
-    FakeTranscriber speech;
-    std::unique_ptr<Readiness> readiness;
+    EmptyPackageRig package;
     std::unique_ptr<WordProgressStore> wordProgress;
     std::unique_ptr<CustomRoadStore> customRoads;
+    RoadCatalog catalog{LearnLanguage::de};
+    ContentStore content{LearnLanguage::de};
+    SentenceLibrary sentences{std::make_shared<FakeAudioOutput>(), *package.scheduler};
+    std::unique_ptr<LearnEnvironmentRig> learn;
     LaunchHooks launch;
     std::unique_ptr<WordsEnvironment> environment;
+
+    // The initial properties of a tab over this environment; the tabs open no road here.
+    QVariantMap tab() const
+    {
+        return {{QStringLiteral("env"), QVariant::fromValue<QObject *>(environment.get())},
+                {QStringLiteral("road"), QVariant::fromValue<QObject *>(nullptr)}};
+    }
 
 private:
     void make(TempAppEnvironment &env, VocabularyStore &vocabulary, LearningStore &learning, WordListStore &wordList,
               RecordingStore &recordings)
     {
-        ModelDownloader::Options options;
-        options.stateFolder = env.path(QStringLiteral("Models"));
-        options.scheduler = scheduler;
-        downloader = std::make_unique<ModelDownloader>(options);
-        ModelStore::Services services;
-        services.scheduler = scheduler;
-        services.downloader = downloader.get();
-        services.network = &network;
-        models = std::make_unique<ModelStore>(LearnLanguage::de, services);
-        readiness = std::make_unique<Readiness>(*models, network, speech, LearnLanguage::de);
         wordProgress = std::make_unique<WordProgressStore>(env.stores());
         customRoads = std::make_unique<CustomRoadStore>(env.stores());
+        learn = std::make_unique<LearnEnvironmentRig>(env, vocabulary, learning, content, recordings, package);
         environment = std::make_unique<WordsEnvironment>(WordsEnvironment::Services{
-            vocabulary, learning, wordList, recordings, *wordProgress, *customRoads, *models, nullptr, *readiness,
-            SystemAudioDevices::shared(), LearnerSettings(LearnLanguage::de), launch});
+            vocabulary, learning, wordList, recordings, *wordProgress, *customRoads, content, sentences,
+            *package.models, nullptr, nullptr, *package.readiness, devices, catalog,
+            HyphenationDictionary::shared().syllables(), LearnerSettings(LearnLanguage::de), launch,
+            *learn->environment});
     }
 };
 

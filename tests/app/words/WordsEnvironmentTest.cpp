@@ -31,17 +31,23 @@ TEST(WordsEnvironment, HandsTheTabTheStoresItWasMadeWith)
     EXPECT_EQ(stores.learning(), rig.learning.get());
     EXPECT_EQ(stores.wordList(), rig.wordList.get());
     EXPECT_EQ(stores.recordings(), rig.recordings.get());
-    EXPECT_EQ(stores.models(), made.models.get());
-    EXPECT_EQ(stores.readiness(), made.readiness.get());
+    EXPECT_EQ(stores.models(), made.package.models.get());
+    EXPECT_EQ(stores.readiness(), made.package.readiness.get());
     EXPECT_EQ(made.environment->wordProgress(), made.wordProgress.get());
     EXPECT_EQ(&made.environment->customRoads(), made.customRoads.get());
     EXPECT_EQ(&made.environment->launch(), &made.launch);
+    // What the practice screens and the level test of its pages take.
+    EXPECT_EQ(stores.content(), &made.content);
+    EXPECT_EQ(stores.sentences(), &made.sentences);
+    EXPECT_EQ(&made.environment->catalog(), &made.catalog);
+    EXPECT_EQ(&made.environment->devices(), &made.devices);
+    EXPECT_EQ(made.environment->learn(), made.learn->environment.get());
 }
 
 TEST(WordsEnvironment, ATabWithoutItIsRefusedWhenMade)
 {
     OffscreenView screen{"words"};
-    for (const QByteArray type : {"WordsView", "ProgressTabView", "SpeakTabView"}) {
+    for (const QByteArray type : {"WordsView", "ProgressTabView", "SpeakTabView", "WelcomeView"}) {
         SCOPED_TRACE(type.toStdString());
         QQmlComponent component(&screen.engine);
         component.setData("import Quendal\n" + type + " {}\n", QUrl());

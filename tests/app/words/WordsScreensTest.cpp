@@ -19,6 +19,7 @@
 #include "support/OffscreenView.h"
 #include "tests/app/words/WordsEnvironmentRig.h"
 #include "tests/app/words/WordsTestSupport.h"
+#include "tests/app/practice/NoEnvironment.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -46,7 +47,7 @@ protected:
     // A tab over the rig's stores.
     QVariantMap withEnvironment()
     {
-        return {{"env", QVariant::fromValue<QObject *>(environment.environment.get())}};
+        return environment.tab();
     }
 
     // A list lays out its new rows at the next frame: wait for the item to be made.
@@ -141,11 +142,12 @@ TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
     ASSERT_EQ(practise.count(), 1);
     EXPECT_EQ(plain(practise.at(0).at(0)).toStringList(), (QStringList{"Rathaus", "Zug"}));
     click("wordsStack.back");
-    // The sound road has no screen yet: it shows as coming.
+    // The road list, on the learner's own roads.
     QSignalSpy roads(view, SIGNAL(customRoadsRequested()));
     click("mywords.road");
     EXPECT_EQ(roads.count(), 1);
-    EXPECT_EQ(textOf("unbuilt.title"), "Sound road");
+    ASSERT_NE(screen.item("road.list"), nullptr);
+    EXPECT_EQ(screen.item("road.list")->property("part").toString(), "custom");
     click("wordsStack.back");
 
     // A search also looks in the dictionary.
@@ -189,11 +191,10 @@ TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
     click("wordsStack.back");
     click("wordsStack.back");
 
-    // The gear opens the settings sheet; Done closes it.
+    // The gear asks for the settings sheet (the root view opens it).
+    QSignalSpy settings(view, SIGNAL(voiceSettingsRequested()));
     click("settings.open");
-    ASSERT_NE(itemNamed("settings.done"), nullptr);
-    click("settings.done");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.item("settings.done") == nullptr; }, 2000));
+    EXPECT_EQ(settings.count(), 1);
 }
 
 TEST_F(WordsScreens, AnOwnWordsPageEditsAndDeletesIt)
@@ -224,7 +225,7 @@ TEST_F(WordsScreens, AnOwnWordsPageEditsAndDeletesIt)
 
 TEST_F(WordsScreens, RecordingsHistoryGroupsAndOpensAText)
 {
-    QQuickItem *view = screen.show("RecordingsHistoryView", withStores());
+    QQuickItem *view = screen.show("RecordingsHistoryView", withoutEnvironment(withStores()));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(screen.item("recordings.empty")->isVisible());
     screen.grabBoth("recordings-empty");
@@ -251,7 +252,7 @@ TEST_F(WordsScreens, RemovingAnOwnWordWithDetailsAsksFirst)
                           .plural = "Tische",
                           .translation = "Esstisch"});
     const auto kept = rig.takes("Tisch", {1.0});
-    QQuickItem *view = screen.show("WordHistoryView", withStores({{"text", "Tisch"}}));
+    QQuickItem *view = screen.show("WordHistoryView", withoutEnvironment(withStores({{"text", "Tisch"}})));
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(screen.item("history.compare")->isVisible()) << "one take: nothing to compare";
     EXPECT_EQ(screen.item("history.save")->property("title").toString(), "Remove from my words");
@@ -335,8 +336,8 @@ TEST_F(WordsScreens, LessonsAndPracticeArePushedOntoTheTabsStack)
     QQuickItem *view = screen.show("WordsView", withEnvironment());
     ASSERT_NE(view, nullptr);
 
-    // The own words' lesson is handed the lesson itself and leaves when it finishes. (With no
-    // running app it finds no vocabulary and runs nothing.)
+    // The own words' lesson is handed the lesson itself, runs over the Learn environment's
+    // vocabulary (which knows the learner's words) and leaves when it finishes.
     click("words.learnOwn");
     QQuickItem *lesson = itemNamed("lessonFlow");
     ASSERT_NE(lesson, nullptr);
@@ -346,7 +347,7 @@ TEST_F(WordsScreens, LessonsAndPracticeArePushedOntoTheTabsStack)
     EXPECT_TRUE(own.value("id").toString().startsWith("own-"));
     auto *flow = lesson->property("flow").value<LessonFlowModel *>();
     ASSERT_NE(flow, nullptr);
-    EXPECT_FALSE(flow->found());
+    EXPECT_TRUE(flow->found());
     QMetaObject::invokeMethod(lesson, "finished");
     EXPECT_TRUE(gone("lessonFlow"));
     EXPECT_EQ(textOf("wordsStack.title"), "Words");
@@ -382,7 +383,7 @@ TEST_F(WordsScreens, ProgressPushesAllRecordingsAndAWordsHistoryAndPractice)
                                                        {"vocabulary", QVariant::fromValue<QObject *>(rig.vocabulary.get())},
                                                        {"learning", QVariant::fromValue<QObject *>(rig.learning.get())}});
     ASSERT_NE(view, nullptr);
-    view->property("model").value<ProgressTabModel *>()->setSettingsServices(rig.recordings.get(), nullptr, nullptr);
+    view->property("model").value<ProgressTabModel *>()->setRecordings(rig.recordings.get());
 
     QSignalSpy asked(view, SIGNAL(allRecordingsRequested()));
     click("progress.recordings");
@@ -391,7 +392,7 @@ TEST_F(WordsScreens, ProgressPushesAllRecordingsAndAWordsHistoryAndPractice)
     ASSERT_NE(history, nullptr);
     EXPECT_TRUE(history->isVisible());
     EXPECT_FALSE(screen.item("progress.list")->isVisible());
-    EXPECT_EQ(textOf("progress.pageTitle"), "All recordings");
+    EXPECT_EQ(textOf("progress.title"), "All recordings");
     screen.grabBoth("progress-recordings");
 
     // A text's history over it, then its practice; back goes one page at a time.
@@ -406,7 +407,7 @@ TEST_F(WordsScreens, ProgressPushesAllRecordingsAndAWordsHistoryAndPractice)
     ASSERT_NE(practice, nullptr);
     EXPECT_EQ(practice->property("text").toString(), "Tisch");
     EXPECT_FALSE(word->isVisible());
-    EXPECT_FALSE(screen.item("progress.pageTitle")->isVisible()) << "the practice shows its own title";
+    EXPECT_FALSE(screen.item("progress.title")->isVisible()) << "the practice shows its own title";
 
     click("progress.back");
     EXPECT_TRUE(gone("progress.practice"));

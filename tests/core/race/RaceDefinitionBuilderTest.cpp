@@ -262,8 +262,9 @@ TEST(RaceDefinitionBuilder, OptionsNeverRepeatATextIgnoringCase)
             for (const std::string &o : s.options)
                 EXPECT_TRUE(folded.insert(text::toLower(o)).second) << o;
             ASSERT_LT(s.answer, static_cast<int>(s.options.size()));
-            if (s.kind == Kind::meaning)
+            if (s.kind == Kind::meaning) {
                 EXPECT_EQ(s.options.size(), 4u);
+            }
         }
     }
 

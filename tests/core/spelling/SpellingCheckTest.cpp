@@ -195,3 +195,29 @@ TEST(SpellingCheck, LetterGroupsOfTheTraditionalTable)
     EXPECT_EQ(schule.items.front(), (Item{"S", "Schule", "Schule", Status::correct}));
     EXPECT_TRUE(schule.isPerfect());
 }
+
+// What the recogniser is narrowed to: every word of every code word once, and the alternatives
+// the check accepts, so each spelling it can judge right can also be heard.
+TEST(SpellingCheck, VocabularyCoversEveryWordTheCheckAccepts)
+{
+    for (const Kind kind : SpellingAlphabet::allKinds) {
+        const SpellingAlphabet &table = SpellingAlphabet::alphabet(kind);
+        const std::vector<std::string> vocabulary = SpellingCheck::vocabulary(table);
+        SCOPED_TRACE(std::string(rawValue(kind)));
+        std::vector<std::string> sorted = vocabulary;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a word is listed twice";
+        for (const std::string &word : vocabulary) {
+            EXPECT_EQ(word.find(' '), std::string::npos) << word;
+            EXPECT_TRUE(letter(word, table) || word == "Umlaut") << word << " stands for no letter";
+        }
+        for (const auto &[key, codeWord] : table.words)
+            for (const std::string &part : words(codeWord))
+                EXPECT_NE(std::find(vocabulary.begin(), vocabulary.end(), part), vocabulary.end()) << part;
+    }
+    const auto german = SpellingCheck::vocabulary(SpellingAlphabet::alphabet(Kind::germanLegacy));
+    for (const char *alternative : {"Siegfried", "Zeppelin"})
+        EXPECT_NE(std::find(german.begin(), german.end(), alternative), german.end()) << alternative;
+    const auto din = SpellingCheck::vocabulary(SpellingAlphabet::alphabet(Kind::germanDIN2022));
+    EXPECT_EQ(std::count(din.begin(), din.end(), "Umlaut"), 1);
+}

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -202,4 +203,43 @@ TEST(SerialQueue, SharedQueuesStopInTheOrderGiven)
     EXPECT_TRUE(work.stopped());
     EXPECT_TRUE(log.stopped());
     EXPECT_TRUE(other.stopped()) << "every other shared queue stops too";
+}
+
+TEST(SerialQueue, AJobPastItsPatienceIsLeftRunningAndTheOtherQueuesStillStop)
+{
+    // A model run that never ends must not hold the end of the process: the queues after it
+    // stop, and the caller learns that a thread was left.
+    SerialQueue &hung = SerialQueue::shared("quendal.test.hung");
+    SerialQueue &after = SerialQueue::shared("quendal.test.after");
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<bool> started{false};
+    std::atomic<bool> ended{false};
+    std::atomic<int> leftovers{0};
+    hung.enqueue([&] {
+        started = true;
+        std::lock_guard wait(gate);
+        ended = true;
+    });
+    hung.enqueue([&] { ++leftovers; });
+    while (!started)
+        std::this_thread::yield();
+    std::atomic<bool> written{false};
+    after.enqueue([&] { written = true; });
+
+    const std::chrono::milliseconds patience(20);
+    EXPECT_FALSE(SerialQueue::stopShared({{"quendal.test.hung", SerialQueue::Leftovers::drop, patience},
+                                          {"quendal.test.after", SerialQueue::Leftovers::run}}));
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(hung.stopped());
+    EXPECT_TRUE(after.stopped());
+    EXPECT_TRUE(written);
+    hung.enqueue([&] { ++leftovers; }); // dropped, as the first stop said
+
+    // Once the job ends, a later stop finishes the queue under the first rule.
+    held.unlock();
+    EXPECT_TRUE(hung.stopWithin(SerialQueue::Leftovers::run, std::nullopt));
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(hung.stopped());
+    EXPECT_EQ(leftovers.load(), 0);
 }

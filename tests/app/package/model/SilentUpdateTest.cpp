@@ -99,6 +99,17 @@ protected:
         return waitUntil([this] { return !store->silentUpdate() && !loader->isBusy(); }, 20000);
     }
 
+    // Version 1 installed and loaded, then version 2's model fails to prepare with `failure`.
+    void failUpdatePreparation(const std::string &failure)
+    {
+        installed(package("model v1", kVocabulary1), 1);
+        start();
+        hostPackage(host, package("model v2", kVocabulary2), 2);
+        runtime->prepareFailure = failure;
+        checkForUpdateAndWait(true);
+        ASSERT_TRUE(waitForSilentEnd());
+    }
+
     QString loadedModel() const { return QString::fromStdString(static_cast<const FakePhonemeModel &>(*loader->model()).name); }
 
     std::shared_ptr<FakeModelRuntime> runtime = std::make_shared<FakeModelRuntime>();
@@ -305,12 +316,7 @@ TEST_F(SilentUpdateTest, AModelUpdateCutShortKeepsThePreparedModelWithItsOwnVoca
 
 TEST_F(SilentUpdateTest, APreparationThatFailsAtTheEndKeepsTheOldPairAndRunsAgainAtTheNextStart)
 {
-    installed(package("model v1", kVocabulary1), 1);
-    start();
-    hostPackage(host, package("model v2", kVocabulary2), 2);
-    runtime->prepareFailure = "output [50, 6] is not of rank 3 [1, T, C]";
-    checkForUpdateAndWait(true);
-    ASSERT_TRUE(waitForSilentEnd());
+    failUpdatePreparation("output [50, 6] is not of rank 3 [1, T, C]");
     EXPECT_EQ(store->silentError(), PackageProblem::prepare());
     EXPECT_TRUE(env.logLines().contains("silent update: preparing the model failed: output [50, 6] is not of rank 3 [1, T, C]"));
     EXPECT_EQ(store->state(), State::ready());
@@ -328,6 +334,14 @@ TEST_F(SilentUpdateTest, APreparationThatFailsAtTheEndKeepsTheOldPairAndRunsAgai
     ASSERT_TRUE(waitUntil([&] { return !loader->isBusy(); }));
     EXPECT_EQ(pairs, (QStringList{"model v1 / 2 classes", "model v2 / 3 classes"}));
     EXPECT_EQ(env.readFile("Models/PhonemeRecognizer.prepared.pt"), "model v2");
+}
+
+TEST_F(SilentUpdateTest, ASilentPreparationShortOfStorageIsTheNoSpaceProblem)
+{
+    failUpdatePreparation("not enough storage: 3 MB free, 40 MB needed");
+    EXPECT_EQ(store->silentError(), PackageProblem::noSpace());
+    EXPECT_EQ(store->state(), State::ready());
+    EXPECT_EQ(pairs, QStringList{"model v1 / 2 classes"});
 }
 
 } // namespace

@@ -11,11 +11,13 @@
 #include "app/foundation/time/AppTime.h"
 #include "app/road/scene/RoadArt.h"
 #include "app/road/scene/RoadScene.h"
-#include "app/road/scene/SpriteSceneItem.h"
+#include "app/scene/SpriteSceneItem.h"
+#include "support/ScenePixels.h"
 #include "support/VirtualSeconds.h"
 
 using namespace quendal;
 using quendal::test::VirtualSeconds;
+using namespace quendal::test;
 using G = RoadFrameModel::Group;
 
 namespace {
@@ -28,16 +30,6 @@ const SceneSprite *find(const SceneFrame &frame, G group, std::uint32_t member =
     return nullptr;
 }
 
-// Where a point of the scene lands in the window (the camera's zoom about its centre, y down).
-QPointF toWindow(const SceneFrame &f, double x, double y)
-{
-    return {f.width / 2 + (x - f.camera.x) * f.camera.zoom, f.height / 2 - (y - f.camera.y) * f.camera.zoom};
-}
-QPointF toScene(const SceneFrame &f, QPointF p)
-{
-    return {f.camera.x + (p.x() - f.width / 2) / f.camera.zoom, f.camera.y - (p.y() - f.height / 2) / f.camera.zoom};
-}
-
 // The texel of `sprite`'s texture under scene point (x, y) (no rotation; not mirrored).
 QColor texel(RoadScene &scene, const SceneSprite &sprite, double u, double v)
 {
@@ -46,14 +38,6 @@ QColor texel(RoadScene &scene, const SceneSprite &sprite, double u, double v)
     return t.image->pixelColor(r.x() + std::clamp(int(u * r.width()), 0, r.width() - 1),
                                r.y() + std::clamp(int(v * r.height()), 0, r.height() - 1));
 }
-
-bool near(QColor a, QColor b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-std::string text(QColor c) { return c.name().toStdString(); }
 
 RoadSceneState road(double now)
 {
@@ -67,37 +51,22 @@ RoadSceneState road(double now)
     return s;
 }
 
-class RoadScenePixels : public ::testing::Test {
+class RoadScenePixels : public ScenePixelsFixture {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QUICK_BACKEND") == "software")
-            GTEST_SKIP() << "needs a display with OpenGL: run under xvfb-run";
-        AppTime::install(clock.time);
-        window = std::make_unique<QQuickWindow>();
-        window->resize(390, 600);
+        QUENDAL_SKIP_WITHOUT_SCENE_PIXELS();
         scene = std::make_unique<RoadScene>(QSizeF(390, 600), RoadArt::shared());
-        item = std::make_unique<SpriteSceneItem>(window->contentItem());
-        item->setSize(QSizeF(390, 600));
-        item->setHostedScene(scene.get());
-        window->show();
+        show(QSize(390, 600), scene.get());
     }
     void TearDown() override
     {
-        item.reset();
+        ScenePixelsFixture::TearDown();
         scene.reset();
-        window.reset();
-        AppTime::install(nullptr);
     }
     double now() const { return AppTime::clock().now().referenceSeconds(); }
     const SceneFrame &frame() const { return scene->model().lastFrame(); }
-    QImage grab(const char *name)
-    {
-        const QImage image = window->grabWindow();
-        QDir().mkpath(QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/road"));
-        image.save(QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/road/") + QLatin1String(name) + QStringLiteral(".png"));
-        return image;
-    }
+    QImage grab(const char *name) { return grabScene(*window, QStringLiteral("road"), name); }
     // A sky point of the window's upper part that no cloud, bird or sun glow covers (the rays are
     // too faint to count), and the sky picture's colour there.
     std::pair<QPoint, QColor> openSky()
@@ -105,7 +74,7 @@ protected:
         const SceneFrame &f = frame();
         for (int y = 8; y < 120; y += 8)
         for (int x = 2; x < 390; x += 6) {
-            const QPointF at = toScene(f, QPointF(x, y));
+            const QPointF at = windowToScene(f, QPointF(x, y));
             bool covered = false;
             for (const SceneSprite &s : f.sprites) {
                 const auto g = G(s.id >> 32);
@@ -128,19 +97,16 @@ protected:
         const SceneSprite &barrier = *find(frame(), G::gateBarriers, 1);
         const double reach = (0.5 - barrier.anchorX) * barrier.width, angle = degrees * M_PI / 180;
         const QPoint at =
-            toWindow(frame(), barrier.x + reach * std::cos(angle), barrier.y + reach * std::sin(angle)).toPoint();
+            sceneToWindow(frame(), barrier.x + reach * std::cos(angle), barrier.y + reach * std::sin(angle)).toPoint();
         const QColor shown = image.pixelColor(at);
         for (double u = 0.44; u < 0.56; u += 0.01)
-            if (near(shown, texel(*scene, barrier, u, 0.5), 20))
+            if (nearColour(shown, texel(*scene, barrier, u, 0.5), 20))
                 return true;
-        std::cerr << "at " << at.x() << "," << at.y() << ": " << text(shown) << "\n";
+        std::cerr << "at " << at.x() << "," << at.y() << ": " << colourText(shown) << "\n";
         return false;
     }
 
-    VirtualSeconds clock;
-    std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<RoadScene> scene;
-    std::unique_ptr<SpriteSceneItem> item;
 };
 
 } // namespace
@@ -158,8 +124,8 @@ TEST_F(RoadScenePixels, SkyPerZoneBarrierUpAfterTheOpeningAndTheCarGoneAfterTheF
 
     auto [skyAt, skyColour] = openSky();
     ASSERT_GE(skyAt.x(), 0) << "some sky is open";
-    EXPECT_TRUE(near(image.pixelColor(skyAt), skyColour, 14))
-        << text(image.pixelColor(skyAt)) << " vs " << text(skyColour);
+    EXPECT_TRUE(nearColour(image.pixelColor(skyAt), skyColour, 14))
+        << colourText(image.pixelColor(skyAt)) << " vs " << colourText(skyColour);
 
     // The barrier of the current gate: down before the opening, up after it.
     EXPECT_TRUE(onArm(image, 0)) << "closed";
@@ -185,13 +151,13 @@ TEST_F(RoadScenePixels, SkyPerZoneBarrierUpAfterTheOpeningAndTheCarGoneAfterTheF
     image = grab("road-night");
     std::tie(skyAt, skyColour) = openSky();
     ASSERT_GE(skyAt.x(), 0);
-    EXPECT_TRUE(near(image.pixelColor(skyAt), skyColour, 14))
-        << text(image.pixelColor(skyAt)) << " vs " << text(skyColour);
+    EXPECT_TRUE(nearColour(image.pixelColor(skyAt), skyColour, 14))
+        << colourText(image.pixelColor(skyAt)) << " vs " << colourText(skyColour);
     EXPECT_LT(image.pixelColor(skyAt).lightness(), 110) << "a night sky";
 
     // The finish: the car drives off and confetti falls.
     const SceneSprite car = *find(frame(), G::car);
-    const QPointF body = toWindow(frame(), car.x, car.y + car.height * 0.45);
+    const QPointF body = sceneToWindow(frame(), car.x, car.y + car.height * 0.45);
     const QColor paint = image.pixelColor(body.toPoint());
     RoadSceneState finished = opened;
     finished.phase = RoadPhase::finished;
@@ -206,5 +172,5 @@ TEST_F(RoadScenePixels, SkyPerZoneBarrierUpAfterTheOpeningAndTheCarGoneAfterTheF
     clock.advance(2.4);
     image = grab("road-finished");
     EXPECT_GT(find(frame(), G::car)->x, 390) << "off the right edge";
-    EXPECT_FALSE(near(image.pixelColor(body.toPoint()), paint, 20)) << text(paint);
+    EXPECT_FALSE(nearColour(image.pixelColor(body.toPoint()), paint, 20)) << colourText(paint);
 }

@@ -10,7 +10,7 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/time/AppTime.h"
-#include "app/shell/Haptics.h"
+#include "app/foundation/devices/Haptics.h"
 #include "tests/app/shell/ShellTestSupport.h"
 #include "tests/app/speech/mic/MicTestSupport.h"
 #include "tests/support/OffscreenView.h"

@@ -1,0 +1,61 @@
+#include "app/race/screens/RaceSettings.h"
+
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/LaunchHooks.h"
+#include "app/race/client/RaceIdentity.h"
+
+namespace quendal {
+namespace {
+
+QString key(const char *name) { return QString::fromLatin1(name); }
+
+QString rawOr(const char *name, const QString &fallback)
+{
+    return AppSettings::string(key(name)).value_or(fallback);
+}
+
+const QString kMixed = QStringLiteral("mixed");
+
+} // namespace
+
+CEFRLevel raceLevel(const std::string &text) { return levelFromRaw(text).value_or(CEFRLevel::a1); }
+
+CEFRLevel RaceSettings::level() const { return raceLevel(levelText().toStdString()); }
+
+std::int64_t RaceSettings::stations() const
+{
+    bool ok = false;
+    const qlonglong count = AppSettings::value(key(RaceIdentity::kStationsKey), RaceIdentity::kDefaultStations)
+                                .toLongLong(&ok);
+    return ok ? count : RaceIdentity::kDefaultStations;
+}
+
+void RaceSettings::setStations(std::int64_t count) const
+{
+    AppSettings::setValue(key(RaceIdentity::kStationsKey), qlonglong(count));
+}
+
+QString RaceSettings::modeText() const { return rawOr(kModeKey, kMixed); }
+
+void RaceSettings::setModeText(const QString &raw) const { AppSettings::setValue(key(kModeKey), raw); }
+
+RaceMode RaceSettings::mode() const { return raceModeFromRaw(modeText().toStdString()).value_or(RaceMode::mixed); }
+
+QString RaceSettings::focusText() const { return rawOr(kFocusKey, kMixed); }
+
+void RaceSettings::setFocusText(const QString &raw) const { AppSettings::setValue(key(kFocusKey), raw); }
+
+RaceFocus RaceSettings::focus() const
+{
+    return raceFocusFromRaw(focusText().toStdString()).value_or(RaceFocus::mixed);
+}
+
+bool RaceSettings::takeStartHook(LaunchHooks &run)
+{
+    if (run.raceStartApplied || !AppSettings::value(key(kStartKey), false).toBool())
+        return false;
+    run.raceStartApplied = true;
+    return true;
+}
+
+} // namespace quendal

@@ -1,0 +1,698 @@
+#include "app/road/session/screens/RoadGameViewModel.h"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include "app/audio/AudioDevices.h"
+#include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/stores/LearningStore.h"
+#include "app/foundation/stores/WordListStore.h"
+#include "app/package/ModelStore.h"
+#include "app/road/model/RoadCatalog.h"
+#include "app/road/session/RoadWindowState.h"
+#include "app/road/session/screens/RoadPlayTexts.h"
+#include "app/road/session/screens/RoadSettings.h"
+#include "app/speech/SpeechSettings.h"
+#include "app/speech/views/SoundRowText.h"
+#include "app/speech/views/ViewText.h"
+#include "core/review/ReviewScheduler.h"
+
+namespace quendal {
+
+using roadplay::Label;
+using viewtext::localized;
+
+namespace {
+
+bool isReview(const RoadLevel &level) { return std::holds_alternative<RoadKind::Review>(level.kind); }
+
+QString text(const std::optional<std::string> &value) { return value ? QString::fromStdString(*value) : QString(); }
+
+} // namespace
+
+RoadGameViewModel::RoadGameViewModel(QObject *parent) : QObject(parent)
+{
+    m_soundRow.setLarge(true);
+    m_drillRow.setLarge(true);
+    followSettings();
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] {
+            if (m_window)
+                windowStateChanged(int(QGuiApplication::applicationState()), int(m_window->visibility()));
+        });
+}
+
+RoadGameViewModel::~RoadGameViewModel()
+{
+    if (m_box.stored)
+        m_box.stored->pause();
+}
+
+void RoadGameViewModel::open(RoadEnvironment *env, RoadLevel level, Finish onFinish)
+{
+    m_env = env;
+    m_level = std::move(level);
+    m_onFinish = std::move(onFinish);
+    if (env) {
+        ModelStore &models = env->services().models;
+        connect(&models, &ModelStore::stateChanged, this, &RoadGameViewModel::modelStateChanged, Qt::UniqueConnection);
+        m_modelAvailable = modelAvailable();
+        if (SyllableSource *syllables = env->services().syllables) {
+            m_soundRow.setSyllableSource(syllables);
+            m_drillRow.setSyllableSource(syllables);
+        }
+    }
+    emit sessionChanged();
+    emit changed();
+    // A screen shown before its road was given starts it now.
+    if (m_shown)
+        startSession();
+}
+
+void RoadGameViewModel::openRoad(RoadEnvironment *env, const QString &roadId)
+{
+    if (!env)
+        return;
+    if (std::optional<RoadLevel> level = env->level(roadId))
+        open(env, std::move(*level));
+}
+
+RoadSession *RoadGameViewModel::session()
+{
+    if (!m_box.stored && m_level && m_env) {
+        // Made on first use; nothing observed changes.
+        m_box.stored = m_env->makeSession(*m_level);
+        watch(*m_box.stored);
+    }
+    return m_box.stored.get();
+}
+
+void RoadGameViewModel::watch(RoadSession &session)
+{
+    const auto refresh = [this] {
+        updateRows();
+        emit changed();
+    };
+    disconnect(m_gameConnection);
+    m_gameConnection = connect(&session.game(), &RoadGame::changed, this, [this, refresh] {
+        refresh();
+        restartReveal();
+    });
+    for (auto signal : {&RoadSession::micDeniedChanged, &RoadSession::holdingChanged, &RoadSession::autoListenChanged,
+                        &RoadSession::playbackRateChanged, &RoadSession::drillActiveChanged})
+        connect(&session, signal, this, refresh);
+}
+
+void RoadGameViewModel::configure(RoadSession &session)
+{
+    if (!m_env)
+        return;
+    const RoadEnvironment::Services &s = m_env->services();
+    session.attach(s.package, &s.recordings, &s.wordList);
+    session.setWordProgress(&s.wordProgress);
+    // The catalogue's word bank at the time of the call: it may load after the road began.
+    QPointer<RoadCatalog> catalog(&s.catalog);
+    session.setIpaLookup([catalog](const QString &word) -> std::optional<QString> {
+        const auto bank = catalog ? catalog->wordBank() : nullptr;
+        if (!bank)
+            return std::nullopt;
+        const auto ipa = bank->ipa(word.toStdString());
+        return ipa ? std::optional(QString::fromStdString(*ipa)) : std::nullopt;
+    });
+    session.setAutoListen(SpeechSettings::instance()->autoListen());
+    RoadSettings *road = RoadSettings::instance();
+    session.sounds().setEnabled(road->soundsOn());
+    session.sounds().setAmbienceEnabled(road->ambienceOn());
+    session.sounds().fadeAmbience(0.3);
+    session.setPlaybackRate(float(SpeechSettings::instance()->playbackRate()));
+    session.game().setCards(s.catalog.cards(session.game().level(), s.vocabulary));
+    if (isReview(session.game().level())) {
+        QPointer<RoadGameViewModel> self(this);
+        session.setOnGateResult([self](const QString &word, bool correct, bool pronunciationOK) {
+            if (self)
+                self->recordReviewResult(word, correct, pronunciationOK);
+        });
+    }
+}
+
+void RoadGameViewModel::followSettings()
+{
+    SpeechSettings *speech = SpeechSettings::instance();
+    RoadSettings *road = RoadSettings::instance();
+    connect(speech, &SpeechSettings::autoListenChanged, this, [this, speech] {
+        if (m_box.stored)
+            m_box.stored->setAutoListen(speech->autoListen());
+        emit changed();
+    });
+    connect(speech, &SpeechSettings::playbackRateChanged, this, [this, speech] {
+        if (m_box.stored)
+            m_box.stored->setPlaybackRate(float(speech->playbackRate()));
+        emit changed();
+    });
+    connect(road, &RoadSettings::soundsOnChanged, this, [this, road] {
+        if (m_box.stored)
+            m_box.stored->sounds().setEnabled(road->soundsOn());
+    });
+    connect(road, &RoadSettings::ambienceOnChanged, this, [this, road] {
+        if (!m_box.stored)
+            return;
+        m_box.stored->sounds().setAmbienceEnabled(road->ambienceOn());
+        m_box.stored->sounds().fadeAmbience(0.3);
+    });
+}
+
+// ---- Lifecycle
+
+void RoadGameViewModel::appear()
+{
+    m_shown = true;
+    startSession();
+}
+
+void RoadGameViewModel::startSession()
+{
+    RoadSession *current = session();
+    if (!current)
+        return;
+    const int appearance = ++m_appearance;
+    configure(*current);
+    restartReveal();
+    ModelStore &models = m_env->services().models;
+    if (models.state().is(ModelStoreState::Case::checking)) {
+        QPointer<RoadGameViewModel> self(this);
+        m_env->checkPackage([self, appearance] {
+            // A screen that left (or appeared again) while the check ran begins nothing here.
+            if (self && self->m_appearance == appearance && self->m_shown)
+                self->beginIfShown();
+        });
+        return;
+    }
+    beginIfShown();
+}
+
+void RoadGameViewModel::disappear()
+{
+    m_shown = false;
+    ++m_appearance;
+    m_reveal.cancel();
+    if (m_box.stored)
+        m_box.stored->pause();
+}
+
+void RoadGameViewModel::beginIfShown()
+{
+    if (m_shown && m_box.stored)
+        m_box.stored->begin();
+}
+
+bool RoadGameViewModel::modelAvailable() const
+{
+    const SpeechModels *speech = m_env ? m_env->services().package.speech : nullptr;
+    return speech && speech->model();
+}
+
+void RoadGameViewModel::modelStateChanged()
+{
+    const bool available = modelAvailable();
+    const bool arrived = available && !m_modelAvailable;
+    m_modelAvailable = available;
+    if (arrived)
+        beginIfShown();
+}
+
+void RoadGameViewModel::followWindow(QWindow *window)
+{
+    disconnect(m_windowVisibility);
+    m_window = window;
+    if (!window)
+        return;
+    // Changes only: the screen opens in a window the learner is looking at.
+    m_windowVisibility = connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
+        windowStateChanged(int(QGuiApplication::applicationState()), int(visibility));
+    });
+}
+
+void RoadGameViewModel::windowStateChanged(int applicationState, int visibility)
+{
+    windowStateChanged(roadWindowState(Qt::ApplicationState(applicationState), QWindow::Visibility(visibility)));
+}
+
+void RoadGameViewModel::windowStateChanged(RoadSessionRules::WindowState state)
+{
+    if (m_windowState == state)
+        return;
+    m_windowState = state;
+    if (!m_box.stored)
+        return;
+    m_box.stored->windowStateChanged(state);
+    if (state == RoadSessionRules::WindowState::active)
+        beginIfShown();
+}
+
+// ---- Actions
+
+void RoadGameViewModel::pause()
+{
+    if (RoadSession *s = sessionObject())
+        s->pause();
+}
+
+void RoadGameViewModel::resume()
+{
+    if (RoadSession *s = sessionObject())
+        s->resume();
+}
+
+void RoadGameViewModel::hearAgain()
+{
+    if (RoadSession *s = sessionObject(); s && canHearAgain())
+        s->hearAgain();
+}
+
+void RoadGameViewModel::toggleSaved()
+{
+    if (!m_env || !available())
+        return;
+    WordListStore &list = m_env->services().wordList;
+    const QString word = currentWord();
+    if (list.hasText(word))
+        list.removeText(word);
+    else
+        list.add(word.toStdString(), std::string("road"));
+    emit changed();
+}
+
+void RoadGameViewModel::cycleTempo()
+{
+    SpeechSettings *speech = SpeechSettings::instance();
+    speech->setPlaybackRate(roadplay::nextTempo(speech->playbackRate()));
+}
+
+void RoadGameViewModel::holdBegan()
+{
+    if (RoadSession *s = sessionObject())
+        s->holdBegan();
+}
+
+void RoadGameViewModel::holdEnded()
+{
+    if (RoadSession *s = sessionObject())
+        s->holdEnded();
+}
+
+void RoadGameViewModel::retryGate()
+{
+    RoadSession *s = sessionObject();
+    if (!s)
+        return;
+    s->setNoteCount(0);
+    s->presentGate();
+}
+
+void RoadGameViewModel::moveOn()
+{
+    if (RoadSession *s = sessionObject())
+        s->skip();
+}
+
+void RoadGameViewModel::backToWholeWord() { retryGate(); }
+
+void RoadGameViewModel::restartRoad()
+{
+    RoadSession *s = sessionObject();
+    if (!s)
+        return;
+    s->stopAudio(false);
+    s->start();
+}
+
+std::optional<RoadLevel> RoadGameViewModel::nextLevel() const
+{
+    const RoadGame *current = game();
+    if (!m_env || !current || !isReview(current->level()))
+        return std::nullopt;
+    const RoadEnvironment::Services &s = m_env->services();
+    return s.catalog.reviewLevel(s.learning, s.vocabulary);
+}
+
+void RoadGameViewModel::keepGoing()
+{
+    std::optional<RoadLevel> next = nextLevel();
+    if (!next) {
+        restartRoad();
+        return;
+    }
+    if (m_box.stored)
+        m_box.stored->pause();
+    std::unique_ptr<RoadSession> fresh = m_env->makeSession(*next);
+    configure(*fresh);
+    watch(*fresh);
+    // The views may still hold the old session until they have looked again.
+    if (std::unique_ptr<RoadSession> old = std::exchange(m_box.stored, std::move(fresh)))
+        old.release()->deleteLater();
+    m_box.setGeneration(m_box.generation() + 1);
+    emit sessionChanged();
+    updateRows();
+    emit changed();
+    restartReveal();
+    m_box.stored->begin();
+}
+
+void RoadGameViewModel::continueLesson()
+{
+    if (m_onFinish && game())
+        m_onFinish(game()->stars());
+}
+
+void RoadGameViewModel::tryMicrophoneAgain()
+{
+    RoadSession *s = sessionObject();
+    if (!s)
+        return;
+    // A refused start is undone (not started, idle), then begun anew: the permission is asked again.
+    s->pause();
+    s->begin();
+}
+
+void RoadGameViewModel::speakExample()
+{
+    const RoadGame *current = game();
+    const RoadGateCard *gate = current ? current->currentCard() : nullptr;
+    if (!gate || !gate->example || !m_env)
+        return;
+    if (!m_stripSpeaker || m_stripGate != current->index()) {
+        m_stripSpeaker = std::make_unique<ReferenceSpeaker>(m_env->services().devices.voices());
+        m_stripGate = current->index();
+    }
+    m_stripSpeaker->speak(QString::fromStdString(*gate->example), std::nullopt, 1.0F);
+}
+
+void RoadGameViewModel::recordReviewResult(const QString &word, bool correct, bool pronunciationOK)
+{
+    if (!m_env)
+        return;
+    LearningStore &learning = m_env->services().learning;
+    const Clock &clock = m_env->clock();
+    const Instant now = clock.now();
+    const Calendar calendar = clock.calendar();
+    const std::string key = word.toLower().toStdString();
+    const ReviewState state = learning.wordState(key).value_or(ReviewScheduler::introduce(now, calendar));
+    learning.setWordState(key, ReviewScheduler::review(state, correct, pronunciationOK, now, calendar));
+    learning.markDay(now);
+    learning.save();
+}
+
+// ---- The reveal of the summary
+
+void RoadGameViewModel::setReveal(bool show, int stars)
+{
+    if (show == m_showSummary && stars == m_shownStars)
+        return;
+    m_showSummary = show;
+    m_shownStars = stars;
+    emit revealChanged();
+    emit changed();
+}
+
+void RoadGameViewModel::restartReveal()
+{
+    const RoadGame *current = game();
+    const bool finished = current && current->phase() == RoadPhase::finished;
+    if (m_revealKey == finished)
+        return;
+    m_revealKey = finished;
+    m_reveal.cancel();
+    if (!finished) {
+        setReveal(false, 0);
+        return;
+    }
+    if (!m_env)
+        return;
+    m_reveal = m_env->scheduler().after(kSummaryDelay, [this] {
+        setReveal(true, 0);
+        m_reveal = m_env->scheduler().after(kFirstStarDelay, [this] { revealStar(1); });
+    });
+}
+
+void RoadGameViewModel::revealStar(int n)
+{
+    const RoadGame *current = game();
+    if (!current || current->stars() < n)
+        return;
+    setReveal(true, n);
+    m_box.stored->sounds().play(GameSounds::Effect::star(n));
+    if (n < 3)
+        m_reveal = m_env->scheduler().after(kNextStarDelay, [this, n] { revealStar(n + 1); });
+}
+
+// ---- Layout
+
+bool RoadGameViewModel::isLandscape(double width, double height) { return roadplay::landscape(width, height); }
+
+double RoadGameViewModel::portraitInset(double safeBottom, double panelHeight)
+{
+    return roadplay::portraitBottomInset(safeBottom, panelHeight);
+}
+
+// ---- Rows
+
+void RoadGameViewModel::updateRows()
+{
+    const RoadGame *current = game();
+    if (!current)
+        return;
+    const QString word = currentWord();
+    m_soundRow.setWord(word);
+    m_soundRow.setPhones(current->lastPhones());
+    m_soundRow.setHighlight(current->drillRange());
+    if (const auto result = current->drillResult()) {
+        m_drillRow.setWord(drillSyllable());
+        m_drillRow.setPhones(*result);
+    }
+}
+
+// ---- What the view reads
+
+QString RoadGameViewModel::content() const
+{
+    const RoadGame *current = game();
+    if (!current)
+        return roadplay::contentName(roadplay::Content::none);
+    return roadplay::contentName(roadplay::content(current->phase(), m_box.stored->micDenied(), m_showSummary));
+}
+
+QString RoadGameViewModel::phase() const { return game() ? game()->phaseName() : QString(); }
+
+QString RoadGameViewModel::gateLine() const
+{
+    return game() ? roadplay::gateLine(game()->index(), game()->gateCount()) : QString();
+}
+
+QString RoadGameViewModel::zoneName() const
+{
+    const RoadLevel *level = game() ? &game()->level() : m_level ? &*m_level : nullptr;
+    return level ? roadplay::zoneName(roadZone(*level)) : QString();
+}
+
+QString RoadGameViewModel::zone() const
+{
+    const RoadLevel *level = game() ? &game()->level() : m_level ? &*m_level : nullptr;
+    if (!level)
+        return {};
+    const std::string_view raw = rawValue(roadZone(*level));
+    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+}
+
+QString RoadGameViewModel::heartsLabel() const
+{
+    return game() ? viewtext::filled(localized("%@ hearts"), {QString::number(game()->hearts())}) : QString();
+}
+
+QString RoadGameViewModel::streakLabel() const
+{
+    return game() ? viewtext::filled(localized("%@ in a row"), {QString::number(game()->streak())}) : QString();
+}
+
+QVariantList RoadGameViewModel::attempts() const
+{
+    QVariantList out;
+    if (const RoadGame *current = game())
+        for (const RoadAttempt &attempt : current->attempts())
+            out.append(QVariantMap{{QStringLiteral("passed"), attempt.passed},
+                                   {QStringLiteral("heartSpent"), attempt.heartSpent}});
+    return out;
+}
+
+QString RoadGameViewModel::currentWord() const { return m_box.stored ? m_box.stored->currentWord() : QString(); }
+
+namespace {
+
+Label promptOf(const RoadGame *game, bool autoListen)
+{
+    if (!game)
+        return roadplay::prompt({});
+    roadplay::PromptState state;
+    state.phase = game->phase();
+    state.mode = game->currentMode();
+    state.autoListen = autoListen;
+    state.heardSpeech = game->heardSpeech();
+    state.passedBySkip = game->passedBySkip();
+    state.languageName = LearnLanguage::current().displayName();
+    return roadplay::prompt(state);
+}
+
+} // namespace
+
+QString RoadGameViewModel::promptText() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).text; }
+QString RoadGameViewModel::promptSymbol() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).symbol; }
+QString RoadGameViewModel::promptTone() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).tone; }
+
+bool RoadGameViewModel::badgeActive() const
+{
+    return game() && roadplay::badgeActive(game()->phase(), SpeechSettings::instance()->autoListen());
+}
+
+QString RoadGameViewModel::tempoLabel() const { return roadplay::tempoLabel(SpeechSettings::instance()->playbackRate()); }
+bool RoadGameViewModel::tempoSlow() const { return SpeechSettings::instance()->playbackRate() < 0.9; }
+
+bool RoadGameViewModel::canHearAgain() const
+{
+    return game() && roadplay::canHearAgain(game()->phase(), game()->drillRange().has_value());
+}
+
+bool RoadGameViewModel::showsAnswerButton() const { return game() && game()->currentMode() != RoadGateMode::repeatAfter; }
+
+bool RoadGameViewModel::saved() const
+{
+    return m_env && available() && m_env->services().wordList.hasText(currentWord());
+}
+
+bool RoadGameViewModel::showsStrip() const
+{
+    const RoadGame *current = game();
+    if (!current || current->phase() != RoadPhase::passed)
+        return false;
+    const RoadGateCard *gate = current->currentCard();
+    return gate && (gate->article || gate->translation);
+}
+
+RoadWordCard RoadGameViewModel::card() const
+{
+    const RoadGame *current = game();
+    const RoadGateCard *gate = current ? current->currentCard() : nullptr;
+    if (!gate)
+        return {};
+    return {.article = gate->article ? QString::fromStdString(std::string(rawValue(*gate->article))) : QString(),
+            .translation = text(gate->translation),
+            .plural = text(gate->plural),
+            .example = text(gate->example),
+            .exampleTranslation = text(gate->exampleTranslation),
+            .rightToLeft = gate->rightToLeft};
+}
+
+bool RoadGameViewModel::showsSoundRow() const
+{
+    return game() && roadplay::showsSoundRow(game()->phase(), !game()->lastPhones().empty());
+}
+
+QString RoadGameViewModel::comparisonText() const
+{
+    const auto label = game() ? roadplay::comparison(game()->lastTrend(), game()->phase()) : std::nullopt;
+    return label ? label->text : QString();
+}
+
+QString RoadGameViewModel::comparisonSymbol() const
+{
+    const auto label = game() ? roadplay::comparison(game()->lastTrend(), game()->phase()) : std::nullopt;
+    return label ? label->symbol : QString();
+}
+
+bool RoadGameViewModel::showsHint() const
+{
+    const RoadGame *current = game();
+    return current && current->hint() && !drilling()
+        && (current->phase() == RoadPhase::blocked || current->phase() == RoadPhase::decide);
+}
+
+bool RoadGameViewModel::showsNote() const
+{
+    const RoadGame *current = game();
+    return current && current->note() && !drilling()
+        && (current->phase() == RoadPhase::note || current->phase() == RoadPhase::decide);
+}
+
+bool RoadGameViewModel::showsHoldHint() const
+{
+    const RoadGame *current = game();
+    return current && !drilling() && (current->phase() == RoadPhase::armed || current->phase() == RoadPhase::listening);
+}
+
+QString RoadGameViewModel::holdHint() const
+{
+    return roadplay::holdHint(SpeechSettings::instance()->autoListen(), m_box.stored && m_box.stored->holding());
+}
+
+bool RoadGameViewModel::showsListeningHint() const
+{
+    const RoadGame *current = game();
+    if (!current || drilling() || current->level().assessable || current->index() != 0)
+        return false;
+    const RoadPhase p = current->phase();
+    return p == RoadPhase::announcing || p == RoadPhase::armed || p == RoadPhase::listening;
+}
+
+QString RoadGameViewModel::moveOnText() const { return roadplay::moveOnLabel(game() ? game()->hearts() : 0).text; }
+QString RoadGameViewModel::moveOnSymbol() const { return roadplay::moveOnLabel(game() ? game()->hearts() : 0).symbol; }
+QString RoadGameViewModel::skipText() const { return roadplay::skipLabel(game() ? game()->hearts() : 0).text; }
+QString RoadGameViewModel::skipSymbol() const { return roadplay::skipLabel(game() ? game()->hearts() : 0).symbol; }
+
+bool RoadGameViewModel::drilling() const { return game() && game()->drillRange().has_value(); }
+
+QString RoadGameViewModel::drillSyllable() const
+{
+    const RoadGame *current = game();
+    const auto range = current ? current->drillRange() : std::nullopt;
+    if (!range)
+        return {};
+    const SyllableSource *syllables = m_env ? m_env->services().syllables : nullptr;
+    return QString::fromStdString(
+        syllableText(currentWord().toStdString(), current->lastPhones(), *range, syllables));
+}
+
+bool RoadGameViewModel::hasDrillResult() const { return game() && game()->drillResult().has_value(); }
+
+QString RoadGameViewModel::drillVerdict() const
+{
+    if (!hasDrillResult())
+        return {};
+    return game()->drillPassed() ? localized("Good. Now the whole word.") : localized("Not yet. Once more.");
+}
+
+QString RoadGameViewModel::starsLabel() const { return game() ? roadplay::starsLabel(game()->stars()) : QString(); }
+
+QString RoadGameViewModel::countLine() const
+{
+    const RoadGame *current = game();
+    return current ? roadplay::countLine(current->passedCount(), current->gateCount(), current->firstTryCount())
+                   : QString();
+}
+
+QString RoadGameViewModel::bestStreakLine() const { return game() ? roadplay::bestStreakLine(game()->bestStreak()) : QString(); }
+
+QString RoadGameViewModel::savedForLater() const { return game() ? roadplay::savedForLater(game()->attempts()) : QString(); }
+
+bool RoadGameViewModel::listeningRoad() const { return game() && !game()->level().assessable; }
+
+QString RoadGameViewModel::finishSet() const
+{
+    // The review road is built only when the summary can show it.
+    const bool summary = game() && game()->phase() == RoadPhase::finished && !lessonWaits();
+    return roadplay::finishSetName(roadplay::finishSet(lessonWaits(), summary && nextLevel().has_value()));
+}
+
+} // namespace quendal

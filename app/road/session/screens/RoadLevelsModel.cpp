@@ -1,0 +1,184 @@
+#include "app/road/session/screens/RoadLevelsModel.h"
+
+#include <algorithm>
+
+#include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/settings/LearnerSettings.h"
+#include "app/foundation/stores/CustomRoadStore.h"
+#include "app/foundation/stores/WordListStore.h"
+#include "app/road/model/RoadCatalog.h"
+#include "app/road/session/RoadProgressStore.h"
+#include "core/road/RoadListRules.h"
+
+namespace quendal {
+namespace {
+
+QString qs(const std::string &s) { return QString::fromStdString(s); }
+
+RoadListSection section(const QString &header, QList<RoadListRow> rows, bool ownRoads = false)
+{
+    return {.header = header, .ownRoads = ownRoads, .rows = std::move(rows)};
+}
+
+} // namespace
+
+const QStringList RoadLevelsModel::kParts{QStringLiteral("levels"), QStringLiteral("topics"), QStringLiteral("sounds"),
+                                          QStringLiteral("custom")};
+
+RoadLevelsModel::RoadLevelsModel(QObject *parent) : QObject(parent) { reloadProgress(); }
+
+RoadLevelsModel::~RoadLevelsModel() = default;
+
+void RoadLevelsModel::setEnvironment(RoadEnvironment *env)
+{
+    if (m_env == env)
+        return;
+    if (m_env)
+        disconnect(m_env, nullptr, this, nullptr);
+    m_env = env;
+    if (env) {
+        const RoadEnvironment::Services &s = env->services();
+        connect(&s.vocabulary, &VocabularyStore::vocabularyChanged, this, &RoadLevelsModel::rebuild);
+        connect(&s.wordList, &WordListStore::wordsChanged, this, &RoadLevelsModel::rebuild);
+        connect(&s.customRoads, &CustomRoadStore::roadsChanged, this, &RoadLevelsModel::rebuild);
+    }
+    emit environmentChanged();
+    rebuild();
+}
+
+void RoadLevelsModel::setPart(const QString &part)
+{
+    const int index = std::max<int>(0, int(kParts.indexOf(part)));
+    if (index == m_part)
+        return;
+    m_part = index;
+    emit partChanged();
+    rebuild();
+}
+
+QStringList RoadLevelsModel::partLabels()
+{
+    return {tr("Levels"), tr("Topics"), tr("Sounds"), tr("Mine")};
+}
+
+void RoadLevelsModel::choosePart(int index)
+{
+    if (index >= 0 && index < kParts.size())
+        setPart(kParts.at(index));
+}
+
+void RoadLevelsModel::reloadProgress()
+{
+    auto loaded = RoadProgressStore::load();
+    m_progress = loaded.isOk() ? std::move(loaded).value() : RoadProgressMap{};
+    rebuild();
+}
+
+void RoadLevelsModel::deleteRoad(const QString &ownId)
+{
+    if (m_env)
+        m_env->services().customRoads.deleteWithId(ownId);
+}
+
+RoadListRow RoadLevelsModel::row(const QString &symbol, const QString &tint, const std::string &title,
+                                 const std::string &subtitle, std::size_t words, const std::string &roadId) const
+{
+    const auto stored = m_progress.find(roadId);
+    const int stars = stored != m_progress.end() && stored->second.completed
+                          ? int(std::clamp<std::int64_t>(stored->second.bestStars, 0, 3))
+                          : -1;
+    return {.symbol = symbol,
+            .tint = tint,
+            .title = qs(title),
+            .subtitle = qs(subtitle),
+            .words = int(words),
+            .roadId = qs(roadId),
+            .ownId = {},
+            .stars = stars};
+}
+
+QList<RoadListSection> RoadLevelsModel::levelSections() const
+{
+    const CEFRLevel learner = RoadListRules::learnerLevel(LearnerSettings::current().level().toStdString());
+    QList<RoadListRow> rows;
+    for (const RoadListRules::LevelRow &level :
+         RoadListRules::levelRows(m_env->services().vocabulary.vocabulary(), learner)) {
+        const std::string code(rawValue(level.level));
+        rows.append(row(level.learners ? QStringLiteral("star.circle.fill") : QStringLiteral("flag.fill"),
+                        level.learners ? QStringLiteral("accent") : QStringLiteral("secondary"), code,
+                        tr("Random words of level ").toStdString() + code, level.words, "level-" + code));
+    }
+    return {section(tr("Level roads"), rows)};
+}
+
+QList<RoadListSection> RoadLevelsModel::topicSections() const
+{
+    const VocabularyStore &vocabulary = m_env->services().vocabulary;
+    if (!vocabulary.vocabulary())
+        return {};
+    const std::vector<RoadLevel> roads = m_env->services().catalog.topicLevels(vocabulary);
+    const bool german = VocabularyStore::germanTitles();
+    QList<RoadListSection> sections;
+    for (const ThemeWorld &world : vocabulary.vocabulary()->worlds()) {
+        QList<RoadListRow> rows;
+        for (const RoadLevel &road : roads)
+            if (road.world == world.id)
+                rows.append(row(QStringLiteral("tag.fill"), QStringLiteral("accent"), road.title, {}, road.words.size(), road.id));
+        sections.append(section(qs(german ? world.titleDE : world.titleEN), rows));
+    }
+    return sections;
+}
+
+QList<RoadListSection> RoadLevelsModel::soundSections() const
+{
+    QList<RoadListRow> rows;
+    for (const RoadLevel &road : m_env->services().catalog.soundLevels())
+        rows.append(road.assessable ? row(QStringLiteral("checkmark.circle"), QStringLiteral("green"), road.title,
+                                          tr("with check").toStdString(), road.words.size(), road.id)
+                                    : row(QStringLiteral("ear"), QStringLiteral("secondary"), road.title,
+                                          tr("listen and repeat").toStdString(), road.words.size(), road.id));
+    return {section(tr("Sounds"), rows)};
+}
+
+QList<RoadListSection> RoadLevelsModel::ownSections() const
+{
+    const RoadEnvironment::Services &s = m_env->services();
+    QList<RoadListSection> sections;
+    if (const auto mine = s.catalog.myWordsLevel(s.wordList))
+        sections.append(section(tr("Saved words"), {row(QStringLiteral("star.fill"), QStringLiteral("yellow"), mine->title,
+                                                         tr("from Practice and the road").toStdString(),
+                                                         mine->words.size(), mine->id)}));
+    QList<RoadListRow> rows;
+    for (const CustomRoad &road : s.customRoads.roads()) {
+        RoadListRow own = row(QStringLiteral("road.lanes.curved.right"), QStringLiteral("indigo"), road.name,
+                              RoadListRules::ownRoadPreview(road.words), road.words.size(), s.catalog.customLevel(road).id);
+        own.ownId = qs(road.id.text());
+        rows.append(own);
+    }
+    sections.append(section(tr("My roads"), rows, true));
+    return sections;
+}
+
+QVariantList RoadLevelsModel::sectionValues() const
+{
+    QVariantList values;
+    values.reserve(m_sections.size());
+    for (const RoadListSection &s : m_sections)
+        values.append(QVariant::fromValue(s));
+    return values;
+}
+
+void RoadLevelsModel::rebuild()
+{
+    if (!m_env)
+        return;
+    switch (m_part) {
+    case 1: m_sections = topicSections(); break;
+    case 2: m_sections = soundSections(); break;
+    case 3: m_sections = ownSections(); break;
+    default: m_sections = levelSections(); break;
+    }
+    emit sectionsChanged();
+}
+
+} // namespace quendal

@@ -1,0 +1,96 @@
+#include "app/road/session/screens/RoadSettings.h"
+
+#include <QJSEngine>
+
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/SettingsChanges.h"
+
+namespace quendal {
+namespace {
+
+// Written by the app as Booleans, read back from the file as "true"/"false".
+bool storedFlag(const char *key, bool fallback)
+{
+    const QVariant value = AppSettings::value(QString::fromLatin1(key));
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString();
+    if (text == QLatin1String("true"))
+        return true;
+    if (text == QLatin1String("false"))
+        return false;
+    return fallback;
+}
+
+} // namespace
+
+RoadSettings::RoadSettings()
+{
+    reload();
+    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
+        if (key.isEmpty() || key == QLatin1String(kSoundsKey) || key == QLatin1String(kAmbienceKey)
+            || key == QLatin1String(kTranslationKey))
+            reload();
+    });
+}
+
+RoadSettings *RoadSettings::instance()
+{
+    static RoadSettings *settings = new RoadSettings;
+    return settings;
+}
+
+RoadSettings *RoadSettings::create(QQmlEngine *, QJSEngine *)
+{
+    RoadSettings *settings = instance();
+    QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
+    return settings;
+}
+
+void RoadSettings::reload()
+{
+    const bool sounds = storedFlag(kSoundsKey, true);
+    const bool ambience = storedFlag(kAmbienceKey, false);
+    const QString translation = AppSettings::string(QString::fromLatin1(kTranslationKey)).value_or(QStringLiteral("always"));
+    if (sounds != m_soundsOn) {
+        m_soundsOn = sounds;
+        emit soundsOnChanged();
+    }
+    if (ambience != m_ambienceOn) {
+        m_ambienceOn = ambience;
+        emit ambienceOnChanged();
+    }
+    if (translation != m_translation) {
+        m_translation = translation;
+        emit translationDisplayChanged();
+    }
+}
+
+void RoadSettings::setSoundsOn(bool on)
+{
+    if (on == m_soundsOn)
+        return;
+    m_soundsOn = on;
+    AppSettings::setValue(QString::fromLatin1(kSoundsKey), on);
+    emit soundsOnChanged();
+}
+
+void RoadSettings::setAmbienceOn(bool on)
+{
+    if (on == m_ambienceOn)
+        return;
+    m_ambienceOn = on;
+    AppSettings::setValue(QString::fromLatin1(kAmbienceKey), on);
+    emit ambienceOnChanged();
+}
+
+void RoadSettings::setTranslationDisplay(const QString &value)
+{
+    if (value == m_translation)
+        return;
+    m_translation = value;
+    AppSettings::setValue(QString::fromLatin1(kTranslationKey), value);
+    emit translationDisplayChanged();
+}
+
+} // namespace quendal

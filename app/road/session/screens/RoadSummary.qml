@@ -1,0 +1,154 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quendal
+
+// The end of a road: the stars as the screen reveals them, "Road finished", the counts, the best
+// streak, the words saved for later, and one of three sets of finish buttons: "Continue" for a
+// lesson; "Keep going: more due words" while review words are due; else "Drive again" and
+// "Choose a road".
+//
+//   RoadSummary { width: parent.width; model: roadModel }
+Column {
+    id: root
+    objectName: "road.summary"
+
+    required property RoadGameViewModel model
+    property ThemePalette colors: Theme.colors
+    readonly property RoadGame game: model.game
+
+    spacing: 14
+
+    Item {
+        objectName: "road.stars"
+        width: root.width
+        height: 52
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.model.starsLabel
+        Rectangle {
+            anchors.centerIn: parent
+            width: 200
+            height: 52
+            radius: 26
+            opacity: root.model.shownStars > 0 ? 0.35 : 0
+            Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.OutQuad } }
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: "transparent" }
+                GradientStop { position: 0.5; color: root.colors.gold }
+                GradientStop { position: 1.0; color: "transparent" }
+            }
+        }
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+            Repeater {
+                model: 3
+                SymbolImage {
+                    required property int index
+                    readonly property bool filled: index < root.model.shownStars
+                    objectName: "road.star" + index
+                    name: filled ? "star.fill" : "star"
+                    size: 36
+                    color: filled ? "yellow" : Qt.rgba(1, 1, 1, 0.35)
+                    scale: filled ? 1 : 0.82
+                    Behavior on scale { SpringAnimation { spring: 5; damping: 0.5 } }
+                }
+            }
+        }
+    }
+    Text {
+        width: root.width
+        horizontalAlignment: Text.AlignHCenter
+        text: "Road finished"
+        font.pixelSize: TextStyle.title2
+        font.weight: Font.Bold
+        color: "white"
+    }
+    Text {
+        objectName: "road.summary.count"
+        width: root.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: root.model.countLine
+        font.pixelSize: TextStyle.subheadline
+        color: "white"
+    }
+    Row {
+        visible: root.model.bestStreakLine !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 6
+        SymbolImage { name: "flame.fill"; size: TextStyle.subheadline; color: "orange" }
+        Text {
+            text: root.model.bestStreakLine
+            font.pixelSize: TextStyle.subheadline
+            color: "orange"
+        }
+    }
+    Text {
+        objectName: "road.summary.saved"
+        visible: text !== ""
+        width: root.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: root.model.savedForLater
+        textFormat: Text.PlainText
+        font.pixelSize: TextStyle.subheadline
+        color: Qt.rgba(1, 1, 1, 0.8)
+    }
+    Text {
+        visible: root.model.listeningRoad
+        width: root.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: "Listening road: every word you said counted. Roads with a check are marked in the list."
+        font.pixelSize: TextStyle.caption
+        color: Qt.rgba(1, 1, 1, 0.75)
+    }
+
+    PrimaryButtonStyle {
+        objectName: "road.finish.continue"
+        visible: root.model.finishSet === "continue"
+        width: root.width
+        text: "Continue"
+        systemImage: "arrow.right.circle.fill"
+        colors: root.colors
+        onClicked: root.model.continueLesson()
+    }
+    PrimaryButtonStyle {
+        objectName: "road.finish.fresh"
+        visible: root.model.finishSet === "keepGoing"
+        width: root.width
+        text: "Keep going: more due words"
+        systemImage: "arrow.right.circle.fill"
+        colors: root.colors
+        onClicked: root.model.keepGoing()
+    }
+    RoadButtonPair {
+        visible: root.model.finishSet === "keepGoing"
+        width: root.width
+        firstText: "Same words again"
+        firstSymbol: "arrow.counterclockwise"
+        firstName: "road.finish.again"
+        secondText: "Choose a road"
+        secondSymbol: "map"
+        secondName: "road.finish.choose"
+        colors: root.colors
+        onFirstClicked: root.model.restartRoad()
+        onSecondClicked: root.model.leave()
+    }
+    RoadButtonPair {
+        visible: root.model.finishSet === "again"
+        width: root.width
+        firstText: "Drive again"
+        firstSymbol: "arrow.counterclockwise"
+        firstName: "road.finish.again"
+        secondText: "Choose a road"
+        secondSymbol: "map"
+        secondPrimary: true
+        secondName: "road.finish.choose"
+        swapWhenStacked: true
+        colors: root.colors
+        onFirstClicked: root.model.restartRoad()
+        onSecondClicked: root.model.leave()
+    }
+}

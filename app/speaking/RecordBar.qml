@@ -1,0 +1,48 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quendal
+
+// The bottom bar of a speaking screen: the hold-to-record button and the line saying what it
+// does now. Its parts are named "<name>.record" and "<name>.status".
+//
+//   RecordBar { name: "freeSpeech"; recording: speech.stage === "recording"; status: speech.status
+//               onPress: speech.startRecording(); onRelease: speech.finishRecording() }
+Rectangle {
+    id: bar
+    required property string name
+    required property bool recording
+    required property string status
+    property ThemePalette colors: Theme.colors
+
+    signal press()
+    signal release()
+
+    height: barColumn.implicitHeight + 14
+    color: bar.colors.card
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 1
+        color: bar.colors.border
+    }
+    Column {
+        id: barColumn
+        y: 8
+        width: parent.width
+        spacing: 6
+        RecordButton {
+            objectName: bar.name + ".record"
+            anchors.horizontalCenter: parent.horizontalCenter
+            isRecording: bar.recording
+            colors: bar.colors
+            onPress: bar.press()
+            onRelease: bar.release()
+        }
+        Text {
+            objectName: bar.name + ".status"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: bar.status
+            font.pixelSize: TextStyle.caption
+            color: bar.colors.inkSecondary
+        }
+    }
+}

@@ -1,0 +1,128 @@
+#pragma once
+// A speaking screen's hold-to-record take: the screen's own recorder and transcriber, where the
+// screen stands, and the last take's measurement and verdict. It takes the steps the free speech
+// and spelling practice screens take alike: getting ready when shown, dropping a take under way
+// when gone, starting a take, and stopping it through the quality gate. What a screen does with
+// a take that passes stays the screen's. The screen owns it and publishes it to its view for
+// what both screens show alike.
+//
+//   m_take.open(*env, env->makeRecognizer());              // the screen's model
+//   if (!m_take.finish())
+//       return; // none under way, or too short
+//   LevelMeter { levelDBFS: speech.take.levelDBFS }        // the screen's view
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/speaking/SpeakingStage.h"
+#include "core/audio/AudioMeasurement.h"
+#include "core/audio/RecordingQuality.h"
+
+namespace quendal {
+
+class AudioRecorder;
+class FreeSpeechEnvironment;
+class PackageTranscriber;
+class SpeechRecognizer;
+
+class SpeakingTake : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by a speaking screen's model")
+
+    // "ready", "recording", "checking" or "result".
+    Q_PROPERTY(QString stage READ stageName NOTIFY changed FINAL)
+    Q_PROPERTY(QObject *recorder READ recorderObject NOTIFY opened FINAL)
+    // The recorder's live level and peak, for the level meter.
+    Q_PROPERTY(double levelDBFS READ levelDBFS NOTIFY levelChanged FINAL)
+    Q_PROPERTY(double peakDBFS READ peakDBFS NOTIFY levelChanged FINAL)
+    // The last take's verdict, "" before one.
+    Q_PROPERTY(QString quality READ qualityName NOTIFY changed FINAL)
+    Q_PROPERTY(bool tooShort READ tooShort NOTIFY changed FINAL)
+    // The recognition notice: "none", "needsDownload", "downloading", "failed" or "unsupported".
+    Q_PROPERTY(QString notice READ notice NOTIFY changed FINAL)
+    Q_PROPERTY(double downloadFraction READ downloadFraction NOTIFY changed FINAL)
+    Q_PROPERTY(QVariant noticeError READ noticeError NOTIFY changed FINAL)
+    Q_PROPERTY(QVariant transcriptionError READ transcriptionError NOTIFY changed FINAL)
+    // The recorder's error card (microphone denied or failed), or undefined.
+    Q_PROPERTY(QVariant recorderError READ recorderError NOTIFY changed FINAL)
+    Q_PROPERTY(QString languageName READ languageName NOTIFY opened FINAL)
+
+public:
+    explicit SpeakingTake(QObject *parent = nullptr);
+    // A take under way is dropped.
+    ~SpeakingTake() override;
+
+    // Makes the recorder and a transcriber running `recognizer`; once.
+    void open(const FreeSpeechEnvironment &env, std::shared_ptr<SpeechRecognizer> recognizer);
+    bool isOpen() const { return m_recorder != nullptr; }
+    // Null before open.
+    AudioRecorder *recorder() const { return m_recorder.get(); }
+    QObject *recorderObject() const;
+    PackageTranscriber *transcriber() const { return m_transcriber.get(); }
+    // For a transcription to hold: it ends, and lands, also after the screen has gone.
+    std::shared_ptr<PackageTranscriber> sharedTranscriber() const { return m_transcriber; }
+
+    SpeakingStage stage() const { return m_stage; }
+    QString stageName() const { return textOf(m_stage); }
+    void setStage(SpeakingStage stage);
+    bool isRecording() const;
+    const std::optional<AudioMeasurement> &measurement() const { return m_measurement; }
+    const std::optional<RecordingQuality> &quality() const { return m_quality; }
+    // Forgets the last take's measurement and verdict.
+    void forget();
+
+    // ---- What the screen shows
+    // The verdict's name, "" before one.
+    QString qualityName() const;
+    bool tooShort() const { return m_quality == RecordingQuality::tooShort; }
+    double levelDBFS() const;
+    double peakDBFS() const;
+    // The record bar's line: the seconds held while recording, `again` after a take, else `first`.
+    QString status(const QString &first, const QString &again) const;
+    QString notice() const;
+    double downloadFraction() const;
+    // The failed download's error (the speech-assets error when the transcriber holds none), or undefined.
+    QVariant noticeError() const;
+    QVariant transcriptionError() const;
+    QVariant recorderError() const;
+    QString languageName() const;
+
+    // ---- The steps
+    // The screen is shown: the transcriber finds out its state, the recorder prepares.
+    void appear();
+    // The screen goes: a take under way is dropped and the screen is ready again.
+    void drop();
+    // A press starts a take: open, and none under way.
+    bool canStart() const;
+    // Forgets the last take and starts recording; the stage follows once the recorder records.
+    void start();
+    // Stops the take under way, measures and judges it. False when none was under way or it was
+    // too short (dropped; the screen is ready again); else the verdict is in quality().
+    bool finish();
+    Q_INVOKABLE void downloadAssets();
+
+signals:
+    // The recorder and the transcriber are made.
+    void opened();
+    // The stage, the verdict, the recorder's or the transcriber's state, or an error.
+    void changed();
+    void statusChanged();
+    void levelChanged();
+    void samplesChanged();
+
+private:
+    std::unique_ptr<AudioRecorder> m_recorder;
+    std::shared_ptr<PackageTranscriber> m_transcriber;
+    std::optional<LearnLanguage> m_language;
+    SpeakingStage m_stage = SpeakingStage::ready;
+    std::optional<AudioMeasurement> m_measurement;
+    std::optional<RecordingQuality> m_quality;
+};
+
+} // namespace quendal

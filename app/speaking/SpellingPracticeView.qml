@@ -1,0 +1,191 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quendal
+
+// "Spell it yourself": one word in large type; the learner holds the record button and spells it
+// with the table's code words, and the result panel shows which letters were heard right.
+// SpellingPracticeModel decides; this file lays out the header with "Hear the solution" and
+// "New word", the spelling section (before and during a take) or the result section, over the
+// bottom bar with the record button. Pushed by the spelling page.
+//
+//   stack.push(practicePage, { env: stores.freeSpeech, kind: "germanLegacy", word: "Mia" })
+Rectangle {
+    id: root
+    objectName: "spellPractice"
+
+    required property FreeSpeechEnvironment env
+    required property string kind
+    required property string word
+    property ThemePalette colors: Theme.colors
+    readonly property SpellingPracticeModel model: practice
+    readonly property string title: qsTr("Spell it yourself")
+
+    color: colors.background
+    implicitWidth: 390
+    implicitHeight: 844
+
+    SpellingPracticeModel {
+        id: practice
+        kind: root.kind
+        word: root.word
+        env: root.env
+    }
+    Component.onCompleted: practice.appear()
+    onVisibleChanged: visible ? practice.appear() : practice.disappear()
+    Component.onDestruction: practice.disappear()
+
+    // ---- The header
+    Column {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        topPadding: 16
+        bottomPadding: 16
+        spacing: 10
+        Text {
+            objectName: "spellPractice.target"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, header.width - 32)
+            text: practice.target
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: TextStyle.title
+            font.weight: Font.Bold
+            color: root.colors.ink
+        }
+        Row {
+            id: buttons
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: header.width - 32
+            spacing: 10
+            SecondaryButtonStyle {
+                objectName: "spellPractice.solution"
+                width: (buttons.width - buttons.spacing) / 2
+                compact: true
+                systemImage: "speaker.wave.2.fill"
+                text: qsTr("Hear the solution")
+                colors: root.colors
+                onClicked: practice.playSolution()
+            }
+            SecondaryButtonStyle {
+                objectName: "spellPractice.newWord"
+                width: (buttons.width - buttons.spacing) / 2
+                compact: true
+                systemImage: "shuffle"
+                text: qsTr("New word")
+                colors: root.colors
+                onClicked: practice.newWord()
+            }
+        }
+    }
+    Rectangle {
+        id: divider
+        anchors { left: parent.left; right: parent.right; top: header.bottom }
+        height: 1
+        color: root.colors.border
+    }
+
+    ColumnScroll {
+        id: scroll
+        objectName: "spellPractice.scroll"
+        anchors { left: parent.left; right: parent.right; top: divider.bottom; bottom: bar.top }
+        centred: false
+        spacing: 14
+
+        // ---- The spelling section
+        Text {
+            objectName: "spellPractice.hint"
+            visible: practice.take.stage !== "result"
+            width: scroll.columnWidth
+            text: qsTr("Hold the button and spell the word out loud with the table, e.g. “Martha, Ida, Anton”. Release when you are done.")
+            font.pixelSize: TextStyle.subheadline
+            color: root.colors.inkSecondary
+            wrapMode: Text.Wrap
+        }
+        RecognitionNotice {
+            name: "spellPractice"
+            visible: practice.take.stage !== "result" && notice !== "none"
+            width: scroll.columnWidth
+            take: practice.take
+            colors: root.colors
+        }
+        ErrorCard {
+            objectName: "spellPractice.recorderError"
+            visible: practice.take.stage !== "result" && practice.take.recorderError !== undefined
+            width: scroll.columnWidth
+            error: practice.take.recorderError
+            colors: root.colors
+        }
+        Text {
+            visible: practice.take.stage === "recording"
+            text: qsTr("Spell now. Release when you are done.")
+            font.pixelSize: TextStyle.subheadline
+            color: root.colors.ink
+        }
+        LevelMeter {
+            visible: practice.take.stage === "recording"
+            width: scroll.columnWidth
+            levelDBFS: practice.take.levelDBFS
+            peakDBFS: practice.take.peakDBFS
+            colors: root.colors
+        }
+        RecognisingRow {
+            objectName: "spellPractice.checking"
+            visible: practice.take.stage === "checking"
+            colors: root.colors
+        }
+        Text {
+            objectName: "spellPractice.tooShort"
+            visible: practice.take.stage !== "result" && practice.take.tooShort
+            width: scroll.columnWidth
+            text: qsTr("Too short. Hold the button while you speak.")
+            font.pixelSize: TextStyle.caption
+            color: root.colors.warning
+            wrapMode: Text.Wrap
+        }
+
+        // ---- The result section
+        SpellingResultPanel {
+            objectName: "spellPractice.result"
+            visible: practice.take.stage === "result" && practice.resultCase === "panel"
+            width: scroll.columnWidth
+            model: practice
+            colors: root.colors
+        }
+        QualityBanner {
+            objectName: "spellPractice.quality"
+            visible: practice.take.stage === "result" && practice.resultCase === "quality"
+            width: scroll.columnWidth
+            quality: practice.take.quality !== "" ? practice.take.quality : "ok"
+            colors: root.colors
+        }
+        ErrorCard {
+            objectName: "spellPractice.transcriptionError"
+            visible: practice.take.stage === "result" && practice.resultCase === "error"
+            width: scroll.columnWidth
+            error: practice.take.transcriptionError
+            retry: function() { practice.checkSpelling() }
+            colors: root.colors
+        }
+        SymbolLabel {
+            objectName: "spellPractice.nothing"
+            visible: practice.take.stage === "result" && practice.resultCase === "nothing"
+            width: scroll.columnWidth
+            symbol: "questionmark.circle"
+            colors: root.colors
+            tint: root.colors.inkSecondary
+            text: qsTr("Nothing recognised. Try again and speak each word clearly.")
+        }
+    }
+
+    // The bottom bar: the record button and what it does now.
+    RecordBar {
+        id: bar
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        name: "spellPractice"
+        recording: practice.take.stage === "recording"
+        status: practice.status
+        colors: root.colors
+        onPress: practice.startRecording()
+        onRelease: practice.finishRecording()
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// A Play environment over the built-in German content in virtual time: the learner's stores in
+// the test's folder, no package (words are spoken by the system voice of a fake backend),
+// sentence clips a test makes available, and a fixed seed for every run's draws.
+#include <chrono>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTest>
+#include <QTimeZone>
+
+#include "app/foundation/content/ContentStore.h"
+#include "app/foundation/time/AppTime.h"
+#include "app/play/GamePlayModel.h"
+#include "app/play/PlayEnvironment.h"
+#include "tests/support/FakeSentenceClips.h"
+#include "tests/support/FakeVoiceBackend.h"
+#include "app/audio/voice/VoiceCatalog.h"
+#include "tests/app/words/WordsEnvironmentRig.h"
+
+namespace quendal::testing {
+
+struct PlayRig {
+    PlayRig()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        env.time().setTimeZone(QTimeZone::utc());
+        AppTime::install(env.sharedTime());
+        backend->setVoices({{"anna", "de-DE", "Anna", VoiceQuality::standard}});
+        loaded = QTest::qWaitFor([&] { return !words.vocabulary->isLoading(); }, 10000) &&
+                 words.vocabulary->hasVocabulary();
+        environment = std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
+            *words.vocabulary, *content, *words.learning, *words.package.models, nullptr, *words.package.readiness, clips.clips(),
+            catalog, LearnerSettings(LearnLanguage::de), env.sharedTime(), env.sharedTime(), [this] { return ++seed; }});
+    }
+    ~PlayRig()
+    {
+        environment.reset();
+        AppTime::install(nullptr);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // A play screen's model of `game` at `level`, started.
+    std::unique_ptr<GamePlayModel> startGame(const QString &game, const QString &level = QStringLiteral("A1"))
+    {
+        auto model = std::make_unique<GamePlayModel>();
+        model->setEnvironment(environment.get());
+        model->setGameRaw(game);
+        model->setLevelRaw(level);
+        model->start();
+        return model;
+    }
+
+    void advance(std::chrono::milliseconds by) { env.time().advance(by); }
+    // Answers handed over through the event loop arrive.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QStringList spoken() const { return backend->spokenTexts(); }
+    // Every voice that speaks stops on its own, and its report arrives.
+    void voicesEnd()
+    {
+        backend->finishAll();
+        settle();
+    }
+    // The reveal of the question just answered is heard to its end: its pause, the voice, its
+    // polls and the word voice's tail.
+    void revealHeard()
+    {
+        advance(std::chrono::milliseconds(400));
+        voicesEnd();
+        advance(std::chrono::milliseconds(400));
+        settle();
+    }
+
+    TempAppEnvironment env;
+    std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
+    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(backend);
+    FakeClips clips;
+    WordsEnvironmentRig words{env};
+    std::unique_ptr<ContentStore> content = std::make_unique<ContentStore>(LearnLanguage::de);
+    std::uint64_t seed = 100;
+    bool loaded = false;
+    std::unique_ptr<PlayEnvironment> environment;
+};
+
+} // namespace quendal::testing

@@ -1,0 +1,310 @@
+// The race screen's model over a practice round on fakes: a race played by taps and spoken
+// answers to its results and the next round, the station card of every kind and its text
+// directions, leaving, and the practice setup's settings, start and launch key.
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "app/foundation/settings/AppSettings.h"
+#include "app/race/screens/RaceSetupModel.h"
+#include "app/race/screens/RaceTaskArea.h"
+#include "tests/app/race/screens/RaceScreenRig.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+
+namespace {
+
+class RaceScreenModel : public ::testing::Test, protected RaceScreenRig {
+protected:
+    void SetUp() override { ASSERT_TRUE(loaded); }
+
+    QVariantMap option(const RaceViewModel &race, int index) const
+    {
+        return race.card().value(QStringLiteral("options")).toList().value(index).toMap();
+    }
+    // Answers the station the own car stands at: the right option (or a clean spoken take),
+    // after one wrong tap when `wrongFirst`.
+    void answer(RaceViewModel &race, bool wrongFirst)
+    {
+        const RaceStation station = *race.game()->currentStation();
+        if (station.kind == RaceStationKind::speak) {
+            ASSERT_TRUE(audio->onResult);
+            audio->onResult(test::cleanOutcome());
+            return;
+        }
+        if (wrongFirst) {
+            const int wrong = (station.answer + 1) % int(station.options.size());
+            race.pick(wrong);
+            EXPECT_EQ(race.card().value("status").toString(), "Attempt 2 of 2");
+            EXPECT_TRUE(option(race, wrong).value("wrong").toBool());
+            EXPECT_FALSE(option(race, wrong).value("enabled").toBool());
+            EXPECT_TRUE(option(race, station.answer).value("enabled").toBool());
+            advance(1.0);
+        }
+        race.pick(station.answer);
+    }
+};
+
+} // namespace
+
+TEST_F(RaceScreenModel, APracticeRaceIsPlayedToItsResultsAndAnotherRound)
+{
+    RaceViewModel race;
+    race.open(raceEnv.get(), everyKindRace());
+    EXPECT_EQ(race.state(), "loading");
+    race.appear();
+    ASSERT_EQ(rounds, 1);
+    EXPECT_EQ(race.state(), "racing");
+    EXPECT_EQ(race.stationLine(), "Station 1 / 9");
+    EXPECT_EQ(race.stationCountText(), "9 stations");
+    ASSERT_TRUE(until([&] { return race.countdownText() == "3"; }, 10));
+    ASSERT_TRUE(until([&] { return race.countdownText() == "Go!"; }, 10));
+    EXPECT_EQ(race.standings().size(), 4) << "the learner and three practice rivals (no ghost yet)";
+    EXPECT_TRUE(race.standings().front().toMap().value("self").toBool() ||
+                !race.standings().front().toMap().value("name").toString().isEmpty());
+
+    const QStringList titles{"Station 1 · Speak", "Station 2 · der, die or das?", "Station 3 · Which meaning?",
+                             "Station 4 · Fill the gap", "Station 5 · Right or wrong?",
+                             "Station 6 · What do you hear?", "Station 7 · Which word?", "Station 8 · Plural?",
+                             "Station 9 · Which sentence fits?"};
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(titles[i].toStdString());
+        ASSERT_TRUE(untilTask(race));
+        const QVariantMap card = race.card();
+        EXPECT_EQ(card.value("title").toString(), titles[i]);
+        EXPECT_EQ(card.value("status").toString(), "Attempt 1 of 2");
+        EXPECT_EQ(race.stationLine(), QStringLiteral("Station %1 / 9").arg(i + 1));
+        EXPECT_EQ(race.dock()->showsMic(), i == 0) << "the microphone only at the speaking station's open task";
+        ASSERT_NO_FATAL_FAILURE(answer(race, i == 1));
+        ASSERT_EQ(race.card().value("block").toString(), "solution");
+        EXPECT_TRUE(race.card().value("correct").toBool()) << "right, at the first or the second try";
+    }
+    ASSERT_TRUE(until([&] { return race.finish().value("shown").toBool(); }, 30));
+    EXPECT_FALSE(race.card().value("shown").toBool());
+    const QVariantMap finish = race.finish();
+    EXPECT_TRUE(finish.value("title").toString().startsWith("Finish! "));
+    EXPECT_EQ(race.stationLine(), "Station 9 / 9") << "the counter stays at N / N past the last station";
+    EXPECT_TRUE(finish.value("status").toString().startsWith("Waiting for ") ||
+                finish.value("status").toString() == "Everyone finished" ||
+                finish.value("status").toString() == "Another round?");
+
+    QSignalSpy shown(race.game(), &RaceGame::showResultChanged);
+    race.showResults();
+    race.showResults();
+    EXPECT_EQ(shown.count(), 1) << "a second tap sets nothing";
+    EXPECT_EQ(race.state(), "results");
+    const QVariantList rows = race.resultRows();
+    ASSERT_EQ(rows.size(), 4);
+    const auto own = std::find_if(rows.begin(), rows.end(), [](const QVariant &r) { return r.toMap().value("isSelf").toBool(); });
+    ASSERT_NE(own, rows.end());
+    EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d\\.\\d$").match(own->toMap().value("time").toString()).hasMatch())
+        << own->toMap().value("time").toString().toStdString();
+    EXPECT_EQ(own->toMap().value("mistakes").toInt(), 1);
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].toMap().value("place").toInt(), i + 1);
+    EXPECT_TRUE(race.canAgain());
+    EXPECT_FALSE(race.hostStarts());
+    EXPECT_FALSE(race.alone());
+    EXPECT_TRUE(race.legend().contains("ghost"));
+    EXPECT_TRUE(race.pointsLine().isEmpty());
+
+    // Another round of the built-in content: a new round on the same screen.
+    const QString was = race.roundID();
+    race.again();
+    ASSERT_EQ(rounds, 2);
+    EXPECT_NE(race.roundID(), was);
+    EXPECT_EQ(race.state(), "racing");
+    EXPECT_EQ(race.definition()->stations.size(), 9u);
+    EXPECT_TRUE(env.logLines().join("\n").contains(QStringLiteral("race: new round %1 (was %2)")
+                                                       .arg(QString::fromStdString(race.definition()->id), was)));
+    QCoreApplication::processEvents();
+    advance(0.1);
+}
+
+TEST(RaceStationCard, FollowsThePhaseAndEachTextItsLanguage)
+{
+    test::RaceGameRig rig;
+    RaceGame &game = rig.make(everyKindRace());
+    game.start();
+    RaceTextDirections ltr;
+    QVariantMap card = raceStationCard(game, ltr);
+    EXPECT_EQ(card.value("status").toString(), "Driving …");
+    EXPECT_FALSE(card.value("open").toBool());
+    EXPECT_EQ(card.value("block").toString(), "task") << "the station ahead shows while the car drives";
+    ASSERT_TRUE(rig.untilTask());
+
+    struct Case {
+        int station;
+        const char *layout;
+        bool optionsRtlWithArabic;
+    };
+    // Right to left: the prompt and the solution of a Persian course, the options of meaning and
+    // translate for an Arabic speaker; the rest of the options always left to right.
+    const Case cases[] = {{2, "row", false},    {3, "grid", true},   {4, "column", false}, {5, "row", false},
+                          {6, "grid", false},   {7, "grid", true},   {8, "grid", false},   {9, "column", false}};
+    RaceTextDirections rtl{true, QStringLiteral("ar")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.station);
+        // Pass the stations before this one.
+        while (game.currentStation()->number < c.station) {
+            if (game.currentStation()->kind == RaceStationKind::speak)
+                rig.audio->onResult(test::cleanOutcome());
+            else
+                game.pick(game.currentStation()->answer);
+            ASSERT_TRUE(rig.untilTask(60));
+        }
+        card = raceStationCard(game, rtl);
+        EXPECT_EQ(card.value("layout").toString(), c.layout);
+        EXPECT_EQ(card.value("optionsRightToLeft").toBool(), c.optionsRtlWithArabic);
+        EXPECT_TRUE(card.value("promptRightToLeft").toBool());
+        EXPECT_EQ(card.value("showsPrompt").toBool(), c.station != 6) << "the listening station hides its prompt";
+        EXPECT_FALSE(raceStationCard(game, {false, QStringLiteral("zz")}).value("optionsRightToLeft").toBool())
+            << "a code that names no language runs left to right";
+    }
+    EXPECT_EQ(raceStationCard(game, ltr).value("options").toList().size(), 3);
+}
+
+TEST(RaceStationCard, ShowsTheCorrectionOrThePlainResolution)
+{
+    test::RaceGameRig rig;
+    RaceDefinition race = everyKindRace();
+    // The gap and the right-or-wrong station only.
+    race.stations = {race.stations[3], race.stations[4]};
+    race.stations[0].number = 1;
+    race.stations[1].number = 2;
+    race.stations[0].why = "habe goes with ich.";
+    RaceGame &game = rig.make(race);
+    game.start();
+    ASSERT_TRUE(rig.untilTask());
+    // Twice wrong at the gap: the correction against the gap sentence, the why, then the stop.
+    game.pick(1);
+    EXPECT_EQ(raceStationCard(game, {}).value("status").toString(), "Attempt 2 of 2");
+    rig.advance(1.0);
+    game.pick(2);
+    QVariantMap card = raceStationCard(game, {});
+    ASSERT_EQ(card.value("block").toString(), "solution");
+    EXPECT_FALSE(card.value("correct").toBool());
+    EXPECT_TRUE(card.value("showsCorrection").toBool());
+    EXPECT_FALSE(card.value("showBase").toBool());
+    EXPECT_EQ(card.value("why").toString(), "habe goes with ich.");
+    for (int i = 0; i < 400 && raceStationCard(game, {}).value("block").toString() != "penalty"; ++i)
+        rig.advance(0.05);
+    card = raceStationCard(game, {});
+    ASSERT_EQ(card.value("block").toString(), "penalty");
+    EXPECT_GE(card.value("penaltyRemaining").toInt(), 1);
+    EXPECT_LE(card.value("penaltyRemaining").toInt(), 5);
+    EXPECT_EQ(card.value("resolution").toString(), "Ich habe einen Hund.");
+
+    // A right answer at right-or-wrong: the plain resolution, no why.
+    ASSERT_TRUE(rig.untilTask(60));
+    EXPECT_EQ(game.currentStation()->number, 2);
+    game.pick(1);
+    card = raceStationCard(game, {});
+    EXPECT_TRUE(card.value("correct").toBool());
+    EXPECT_FALSE(card.value("showsCorrection").toBool());
+    EXPECT_TRUE(card.value("why").toString().isEmpty());
+}
+
+TEST_F(RaceScreenModel, LeavingStopsTheRoundAndClosesTheScreen)
+{
+    RaceViewModel race;
+    race.open(raceEnv.get(), everyKindRace());
+    race.appear();
+    ASSERT_TRUE(untilTask(race));
+    EXPECT_EQ(race.leaveMessage(), "Your progress in this race will be lost.");
+    EXPECT_FALSE(race.showsEndForEveryone());
+    QSignalSpy dismissed(&race, &RaceViewModel::dismissRequested);
+    const auto audioOfRound = audio;
+    race.leave();
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(race.game(), nullptr);
+    EXPECT_GT(audioOfRound->stops, 0);
+    race.appear();
+    EXPECT_EQ(rounds, 2) << "a screen shown again after leaving starts afresh";
+}
+
+TEST_F(RaceScreenModel, TheHornAndReactionsFollowTheRound)
+{
+    RaceViewModel race;
+    race.open(raceEnv.get(), everyKindRace());
+    race.appear();
+    ASSERT_TRUE(untilTask(race));
+    const int horns = race.hornsLeft();
+    ASSERT_GT(horns, 0);
+    EXPECT_TRUE(race.hornEnabled());
+    race.honk();
+    EXPECT_EQ(race.hornsLeft(), horns - 1);
+    EXPECT_TRUE(race.reactionsEnabled());
+    race.react(RaceViewModel::reactions().at(2));
+    EXPECT_FALSE(race.reactionsEnabled()) << "one reaction blocks all four for a while";
+    ASSERT_FALSE(scene->emojis.empty());
+    EXPECT_EQ(scene->emojis.back().second, "\U0001F44F");
+    race.overview();
+    EXPECT_EQ(scene->overviews.back(), 3.0);
+}
+
+TEST_F(RaceScreenModel, TheSetupKeepsItsChoicesAndStartsOrSaysWhy)
+{
+    RaceSetupModel setup;
+    setup.setEnvironment(raceEnv.get());
+    EXPECT_EQ(setup.levelName(), "A1");
+    EXPECT_EQ(setup.stations(), 10);
+    EXPECT_EQ(setup.mode(), "mixed");
+    EXPECT_EQ(setup.focus(), "mixed");
+    EXPECT_FALSE(setup.canStart()) << "no language package yet";
+
+    setup.setStations(20);
+    setup.setMode("silent");
+    setup.setFocus("vocabulary");
+    EXPECT_EQ(AppSettings::value("raceStations").toInt(), 20);
+    EXPECT_EQ(AppSettings::value("raceMode").toString(), "silent");
+    EXPECT_EQ(AppSettings::value("raceFocus").toString(), "vocabulary");
+
+    QSignalSpy ready(&setup, &RaceSetupModel::raceReady);
+    setup.start();
+    ASSERT_EQ(ready.count(), 1) << "Start acts even while the button is disabled";
+    EXPECT_EQ(setup.definition()->stations.size(), 20u);
+    EXPECT_EQ(setup.definition()->mode, RaceMode::silent);
+
+    // Stored texts that name nothing: a mixed A1 race.
+    AppSettings::setValue("raceMode", "");
+    AppSettings::setValue("raceFocus", "everything");
+    AppSettings::setValue("learnerLevel", "Z9");
+    EXPECT_EQ(setup.levelName(), "A1");
+    setup.start();
+    ASSERT_EQ(ready.count(), 2);
+    EXPECT_EQ(setup.definition()->mode, RaceMode::mixed);
+    EXPECT_EQ(setup.definition()->level, "A1");
+
+    // Too few stations: the note, nothing else changes.
+    setup.setStations(3);
+    setup.start();
+    EXPECT_EQ(ready.count(), 2);
+    EXPECT_TRUE(setup.noContent());
+    setup.setNoContent(false);
+    EXPECT_EQ(setup.stations(), 3);
+    EXPECT_EQ(setup.mode(), "");
+}
+
+TEST_F(RaceScreenModel, TheLaunchKeyStartsOneRacePerRun)
+{
+    AppSettings::setValue(RaceSettings::kStartKey, true);
+    RaceSetupModel first;
+    first.setEnvironment(raceEnv.get());
+    QSignalSpy ready(&first, &RaceSetupModel::raceReady);
+    first.autoStart();
+    advance(1.4);
+    EXPECT_EQ(ready.count(), 0);
+    advance(0.2);
+    EXPECT_EQ(ready.count(), 1);
+
+    RaceSetupModel again;
+    again.setEnvironment(raceEnv.get());
+    QSignalSpy readyAgain(&again, &RaceSetupModel::raceReady);
+    again.autoStart();
+    first.autoStart();
+    advance(3);
+    EXPECT_EQ(readyAgain.count(), 0);
+    EXPECT_EQ(ready.count(), 1);
+}

@@ -349,6 +349,21 @@ TEST(RoadGameViewModelTest, TheSaveButtonTogglesTheWordInAnyLetterCase)
     EXPECT_EQ(rig.road.wordList.words().front().source, std::optional<std::string>("road"));
 }
 
+TEST(RoadGameViewModelTest, ARoadBegunBeforeTheVocabularyArrivedShowsTheWordsCardOnceItDoes)
+{
+    RoadScreenRig rig(roadLevel({"tante", "nass"}), {}, /*vocabularyLater=*/true);
+    SpeechSettings::instance()->setAutoListen(false);
+    rig.appearAtFirstGate();
+    rig.sayTanteRight();
+    ASSERT_EQ(rig.phase(), RoadPhase::passed);
+    EXPECT_FALSE(rig.model.showsStrip());
+
+    rig.loadVocabulary();
+    EXPECT_TRUE(rig.model.showsStrip());
+    EXPECT_FALSE(rig.model.card().translation.isEmpty());
+    EXPECT_EQ(rig.model.card().article, "die");
+}
+
 TEST(RoadHoldPressTest, EveryTouchGivesExactlyOnePressAndOneRelease)
 {
     RoadHoldPress press;

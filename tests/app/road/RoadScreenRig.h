@@ -5,6 +5,9 @@
 // are counted; the package check the screen waits for is answered by the test.
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <QCoreApplication>
 
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/road/model/RoadCatalog.h"
@@ -16,8 +19,15 @@
 namespace quendal::testing {
 
 struct RoadScreenRig {
-    explicit RoadScreenRig(RoadLevel level, RoadGameViewModel::Finish onFinish = {}) : road(level)
+    // The vocabulary loads on the test's thread: at once, or only when `loadVocabulary` is called
+    // if `vocabularyLater`.
+    explicit RoadScreenRig(RoadLevel level, RoadGameViewModel::Finish onFinish = {}, bool vocabularyLater = false)
+        : road(level), words(road.env, SystemAudioDevices::shared(),
+                             {.preferredLanguages = std::nullopt,
+                              .background = [this](std::function<void()> job) { vocabularyJobs.push_back(std::move(job)); }})
     {
+        if (!vocabularyLater)
+            loadVocabulary();
         words.package.models->setState(ModelStoreState::ready());
         RoadEnvironment::Devices devices;
         devices.makeSession = [this](const RoadLevel &made) {
@@ -35,6 +45,18 @@ struct RoadScreenRig {
         model.open(environment.get(), std::move(level), std::move(onFinish));
     }
     ~RoadScreenRig() { model.disappear(); }
+
+    // Runs the vocabulary's file work and hands its results over, until none is left.
+    void loadVocabulary()
+    {
+        while (!vocabularyJobs.empty()) {
+            std::vector<std::function<void()>> jobs;
+            jobs.swap(vocabularyJobs);
+            for (auto &job : jobs)
+                job();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
 
     RoadSession &session() { return *model.session(); }
     RoadGame &game() { return session().game(); }
@@ -61,8 +83,9 @@ struct RoadScreenRig {
         road.finishWork();
     }
 
+    std::vector<std::function<void()>> vocabularyJobs;
     RoadSessionRig road;
-    WordsEnvironmentRig words{road.env};
+    WordsEnvironmentRig words;
     RoadCatalog catalog{LearnLanguage::de, RoadCatalog::Setup{road.env.sharedTime(), 7, {}}};
     std::unique_ptr<RoadEnvironment> environment;
     std::function<void()> pendingCheck;

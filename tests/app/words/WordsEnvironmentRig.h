@@ -31,9 +31,10 @@ namespace quendal::testing {
 class WordsEnvironmentRig {
 public:
     // Over learner stores of its own and the German vocabulary, and `devices`.
-    explicit WordsEnvironmentRig(TempAppEnvironment &env, AudioDevices &devices = SystemAudioDevices::shared())
+    explicit WordsEnvironmentRig(TempAppEnvironment &env, AudioDevices &devices = SystemAudioDevices::shared(),
+                                 VocabularyStore::Setup vocabularySetup = {})
         : devices(devices),
-          vocabulary(std::make_unique<VocabularyStore>(LearnLanguage::de)),
+          vocabulary(std::make_unique<VocabularyStore>(LearnLanguage::de, std::move(vocabularySetup))),
           learning(std::make_unique<LearningStore>(env.stores())),
           wordList(std::make_unique<WordListStore>(env.stores())),
           recordings(std::make_unique<RecordingStore>(env.stores())), package(env)

@@ -131,6 +131,15 @@ void RoadGameViewModel::configure(RoadSession &session)
     session.sounds().fadeAmbience(0.3);
     session.setPlaybackRate(float(SpeechSettings::instance()->playbackRate()));
     session.game().setCards(s.catalog.cards(session.game().level(), s.vocabulary));
+    // A road begun before the vocabulary or its translations arrived gets its cards once they do.
+    disconnect(m_vocabularyConnection);
+    disconnect(m_translationsConnection);
+    const auto refreshCards = [this] {
+        if (m_env && m_box.stored)
+            m_box.stored->game().setCards(m_env->services().catalog.cards(m_box.stored->game().level(), m_env->services().vocabulary));
+    };
+    m_vocabularyConnection = connect(&s.vocabulary, &VocabularyStore::vocabularyChanged, this, refreshCards);
+    m_translationsConnection = connect(&s.vocabulary, &VocabularyStore::translationsChanged, this, refreshCards);
     if (isReview(session.game().level())) {
         QPointer<RoadGameViewModel> self(this);
         session.setOnGateResult([self](const QString &word, bool correct, bool pronunciationOK) {

@@ -231,6 +231,8 @@ private:
     Finish m_onFinish;
     Once<RoadSession> m_box;
     QMetaObject::Connection m_gameConnection;
+    QMetaObject::Connection m_vocabularyConnection;
+    QMetaObject::Connection m_translationsConnection;
     bool m_shown = false;
     // Raised by every appearance and departure: a package check that returns after either
     // begins nothing.

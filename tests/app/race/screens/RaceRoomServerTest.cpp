@@ -40,9 +40,12 @@ protected:
         QDeadlineTimer deadline(30'000);
         QElapsedTimer real;
         real.start();
+        qint64 moved = 0;
         while (!done() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            env.time().advance(std::chrono::milliseconds(3 * real.restart()));
+            const qint64 due = 3 * real.elapsed();
+            env.time().advance(std::chrono::milliseconds(due - moved));
+            moved = due;
         }
         return done();
     }

@@ -16,7 +16,7 @@
 
 namespace quendal {
 
-class RaceLobbyModel : public RaceRoomModel {
+class RaceLobbyModel : public quendal::RaceRoomModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY entryChanged FINAL)

@@ -18,7 +18,7 @@
 
 namespace quendal {
 
-class RaceSearchModel : public RaceRoomModel {
+class RaceSearchModel : public quendal::RaceRoomModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString level READ level NOTIFY entryChanged FINAL)

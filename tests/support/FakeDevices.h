@@ -1,9 +1,11 @@
 #pragma once
-// Stand-ins for the device seams: a URL opener that records instead of opening, a screen reader
-// set by hand and a record permission set by hand.
+// Stand-ins for the device seams: a URL opener that records instead of opening, a clipboard that
+// keeps what was copied, a screen reader set by hand and a record permission set by hand.
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
+#include "app/foundation/devices/Clipboard.h"
 #include "app/foundation/devices/RecordPermission.h"
 #include "app/foundation/devices/UrlOpener.h"
 #include "app/foundation/devices/ScreenReader.h"
@@ -21,6 +23,20 @@ public:
         opened.append(url);
         return succeeds;
     }
+};
+
+// Keeps every copied text; `items` is what a paste would read.
+class FakeClipboard final : public Clipboard {
+public:
+    QStringList items;
+    QStringList copied;
+
+    void setText(const QString &text) override
+    {
+        copied.append(text);
+        items = {text};
+    }
+    QStringList texts() const override { return items; }
 };
 
 // Needs no meta-object of its own: it only emits the signal it inherits.

@@ -3,9 +3,12 @@
 #include <QRandomGenerator>
 
 #include "app/audio/AudioDevices.h"
+#include "app/foundation/devices/Clipboard.h"
+#include "app/foundation/devices/UrlOpener.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/package/IdleTimeout.h"
 #include "app/package/ModelStore.h"
+#include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceContentSource.h"
 #include "app/race/scene/RaceArt.h"
 #include "app/race/scene/RaceTrackScene.h"
@@ -37,6 +40,8 @@ std::uint64_t RaceEnvironment::seed() const
 std::optional<RaceDefinition> RaceEnvironment::build(CEFRLevel level, std::int64_t count, RaceMode mode,
                                                      RaceFocus focus) const
 {
+    if (m_devices.build)
+        return m_devices.build(level, count, mode, focus);
     SeededGenerator random(seed());
     return buildRace(level, count, mode, focus, m_services.vocabulary, m_services.content, random);
 }
@@ -48,6 +53,19 @@ RaceEnvironment::Round RaceEnvironment::makeRound(const RaceDefinition &definiti
         return m_devices.makeRound(definition, std::move(online));
     return appRound(definition, std::move(online));
 }
+
+std::unique_ptr<RaceClient> RaceEnvironment::makeClient() const
+{
+    return std::make_unique<RaceClient>(*m_scheduler, *m_clock,
+                                        m_devices.sockets ? m_devices.sockets : RaceSocketFactory(makeWebRaceSocket));
+}
+
+Clipboard &RaceEnvironment::clipboard() const
+{
+    return m_devices.clipboard ? *m_devices.clipboard : *Clipboard::system();
+}
+
+UrlOpener &RaceEnvironment::opener() const { return m_devices.opener ? *m_devices.opener : *UrlOpener::system(); }
 
 RaceEnvironment::Round RaceEnvironment::appRound(const RaceDefinition &definition,
                                                  std::optional<RaceOnline> online) const

@@ -21,6 +21,7 @@
 #include "app/foundation/time/Scheduler.h"
 #include "app/lessons/LessonModels.h"
 #include "app/package/Readiness.h"
+#include "app/race/client/RaceSocket.h"
 #include "app/race/session/RaceGame.h"
 #include "app/race/session/RaceOnline.h"
 #include "core/race/RaceDefinition.h"
@@ -28,11 +29,14 @@
 namespace quendal {
 
 class AudioDevices;
+class Clipboard;
 class ContentStore;
 class LaunchHooks;
 class LessonMic;
 class ModelStore;
+class RaceClient;
 class RoadCatalog;
+class UrlOpener;
 class VocabularyStore;
 
 class RaceEnvironment final : public QObject {
@@ -50,6 +54,7 @@ public:
         LessonMic *mic = nullptr;
     };
     using MakeRound = std::function<Round(const RaceDefinition &, std::optional<RaceOnline>)>;
+    using Build = std::function<std::optional<RaceDefinition>(CEFRLevel, std::int64_t, RaceMode, RaceFocus)>;
 
     struct Services {
         VocabularyStore &vocabulary;
@@ -75,6 +80,12 @@ public:
         std::shared_ptr<Scheduler> scheduler;
         // Seeds the builder's and each round's draws; empty: the system's random source.
         std::function<std::uint64_t()> seed;
+        // Builds the races; empty: from the course content.
+        Build build;
+        // The lobby's and matchmaking's connections (QWebSocket), the room code's copy and share.
+        RaceSocketFactory sockets;
+        std::shared_ptr<Clipboard> clipboard;
+        std::shared_ptr<UrlOpener> opener;
     };
 
     explicit RaceEnvironment(Services services, Devices devices = {}, QObject *parent = nullptr);
@@ -89,6 +100,10 @@ public:
     std::optional<RaceDefinition> build(CEFRLevel level, std::int64_t count, RaceMode mode, RaceFocus focus) const;
     // A new round, not started: on the app's scene, sound and microphone unless a maker is given.
     Round makeRound(const RaceDefinition &definition, std::optional<RaceOnline> online) const;
+    // A new, idle race client on this environment's clock, scheduler and sockets.
+    std::unique_ptr<RaceClient> makeClient() const;
+    Clipboard &clipboard() const;
+    UrlOpener &opener() const;
 
 private:
     QObject *modelStoreObject() const;

@@ -108,40 +108,10 @@ Rectangle {
         }
     }
 
-    // The note of a level with too little content: "OK" only closes it.
-    Rectangle {
-        objectName: "race.noContent"
+    RaceNoContentAlert {
         anchors.fill: parent
-        visible: setup.noContent
-        color: Qt.rgba(0, 0, 0, 0.4)
-
-        MouseArea { anchors.fill: parent }
-        CardModifier {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 64, 320)
-            padding: 20
-            colors: root.colors
-
-            Column {
-                width: parent.width
-                spacing: 16
-                Text {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    text: qsTr("Not enough content for this level yet")
-                    font.pixelSize: TextStyle.headline
-                    font.weight: Font.DemiBold
-                    color: root.colors.ink
-                }
-                PrimaryButtonStyle {
-                    objectName: "race.noContent.ok"
-                    width: parent.width
-                    text: qsTr("OK")
-                    colors: root.colors
-                    onClicked: setup.noContent = false
-                }
-            }
-        }
+        shown: setup.noContent
+        colors: root.colors
+        onClosed: setup.noContent = false
     }
 }

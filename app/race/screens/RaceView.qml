@@ -10,6 +10,7 @@ import Quendal
 // further round replaces it on the same screen.
 //
 //   stack.push(racePage, { env: playEnv.race, setup: setupModel })
+//   stack.push(racePage, { env: playEnv.race, room: lobbyModel })
 Rectangle {
     id: root
     objectName: "race.view"
@@ -17,6 +18,8 @@ Rectangle {
     required property RaceEnvironment env
     // The practice setup whose race this screen drives.
     property RaceSetupModel setup: null
+    // Or the lobby or matchmaking whose race (online, or with practice rivals) it drives.
+    property RaceRoomModel room: null
     property NavigationStack stack: null
     property ThemePalette colors: Theme.colors
     readonly property string title: qsTr("Race")
@@ -37,6 +40,8 @@ Rectangle {
     Component.onCompleted: {
         if (root.setup)
             raceModel.openFrom(root.setup)
+        else if (root.room)
+            root.room.openRace(raceModel)
         raceModel.appear()
     }
     onVisibleChanged: visible ? raceModel.appear() : raceModel.disappear()

@@ -74,6 +74,17 @@ private:
     bool m_open = false;
 };
 
+// A racer as the server sends it, with `more` over the defaults.
+inline QJsonObject racerJson(const QString &id, const QJsonObject &more = {})
+{
+    QJsonObject p{{"id", id},       {"name", "Racer " + id}, {"color", "red"},  {"lane", 0},
+                  {"online", true}, {"progress", 0},         {"mistakes", 0},   {"crosses", 0},
+                  {"finished", false}};
+    for (auto it = more.begin(); it != more.end(); ++it)
+        p.insert(it.key(), it.value());
+    return p;
+}
+
 // The factory a client is given, and every socket it made.
 struct FakeRaceSockets {
     std::vector<std::shared_ptr<FakeRaceSocket::Record>> made;

@@ -36,15 +36,7 @@ protected:
         return RaceMessage::fromText(QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString());
     }
     // A racer as the server sends it, with `more` over the defaults.
-    static QJsonObject player(const QString &id, const QJsonObject &more = {})
-    {
-        QJsonObject p{{"id", id},         {"name", "Racer " + id}, {"color", "red"},    {"lane", 0},
-                      {"online", true},   {"progress", 0},         {"mistakes", 0},     {"crosses", 0},
-                      {"finished", false}};
-        for (auto it = more.begin(); it != more.end(); ++it)
-            p.insert(it.key(), it.value());
-        return p;
-    }
+    static QJsonObject player(const QString &id, const QJsonObject &more = {}) { return racerJson(id, more); }
 
     QStringList logLines()
     {

@@ -73,19 +73,6 @@ private:
     std::vector<ScheduledJob> m_jobs;
 };
 
-class FakeClipboard final : public Clipboard {
-public:
-    QStringList items;
-    QStringList copied;
-
-    void setText(const QString &text) override
-    {
-        copied.append(text);
-        items = {text};
-    }
-    QStringList texts() const override { return items; }
-};
-
 class WordSheetRig {
 public:
     // `native`: the learner's native language ("" for none).

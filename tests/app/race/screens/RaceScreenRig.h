@@ -2,15 +2,19 @@
 // The race screens over the Play tab's rig (the built-in German content in virtual time, the
 // learner's stores in the test's folder, no package), every round on the recording scene and
 // sound of the session's tests, so a test drives a practice race by its taps and the spoken
-// answers it hands over.
+// answers it hands over. The screens' race clients get fake sockets (or real ones, for a race
+// server on loopback); the room code's copy and share land in a fake clipboard and opener.
 #include <memory>
 
 #include "app/foundation/errors/ErrorCenter.h"
+#include "app/race/client/RaceContentSource.h"
 #include "app/race/screens/RaceEnvironment.h"
 #include "app/race/screens/RaceSettings.h"
 #include "app/race/screens/RaceViewModel.h"
+#include "tests/app/race/FakeRaceSocket.h"
 #include "tests/app/play/PlayRig.h"
 #include "tests/app/race/RaceGameRig.h"
+#include "tests/support/FakeDevices.h"
 
 namespace quendal::testing {
 
@@ -21,6 +25,16 @@ struct RaceScreenRig : PlayRig {
         devices.clock = env.sharedTime();
         devices.scheduler = env.sharedTime();
         devices.seed = [this] { return ++seed; };
+        devices.sockets = [this](QObject *parent) {
+            return realSockets ? makeWebRaceSocket(parent) : fakeSockets(parent);
+        };
+        devices.build = [this](CEFRLevel level, std::int64_t count, RaceMode mode, RaceFocus focus) {
+            SeededGenerator random(++seed);
+            return contentMissing ? std::nullopt
+                                  : buildRace(level, count, mode, focus, *words.vocabulary, *content, random);
+        };
+        devices.clipboard = clipboard;
+        devices.opener = opener;
         devices.makeRound = [this](const RaceDefinition &definition, std::optional<RaceOnline> online) {
             scene = std::make_shared<test::FakeRaceScene>();
             audio = std::make_shared<test::FakeRaceAudio>();
@@ -63,6 +77,14 @@ struct RaceScreenRig : PlayRig {
         return until([&] { return race.game() && race.game()->engine().phase() == RaceEngine::Phase::task(); }, limit);
     }
 
+    FakeRaceSockets sockets;
+    RaceSocketFactory fakeSockets = sockets.factory();
+    // The course content cannot fill any race.
+    bool contentMissing = false;
+    // The clients made from now on speak to a real server.
+    bool realSockets = false;
+    std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>();
+    std::shared_ptr<FakeUrlOpener> opener = std::make_shared<FakeUrlOpener>();
     ErrorCenter errors;
     std::shared_ptr<test::FakeRaceScene> scene;
     std::shared_ptr<test::FakeRaceAudio> audio;

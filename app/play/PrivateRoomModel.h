@@ -12,7 +12,7 @@
 
 namespace quendal {
 
-class PrivateRoomModel : public RaceEntryModel {
+class PrivateRoomModel : public quendal::RaceEntryModel {
     Q_OBJECT
     QML_ELEMENT
     // The learner's level as stored; a created room uses it.

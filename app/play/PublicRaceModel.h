@@ -10,7 +10,7 @@
 
 namespace quendal {
 
-class PublicRaceModel : public RaceEntryModel {
+class PublicRaceModel : public quendal::RaceEntryModel {
     Q_OBJECT
     QML_ELEMENT
     // The picked public level when one is stored, else the learner's level; as stored either way.

@@ -26,6 +26,7 @@ RaceViewModel *Journey::startPracticeRaceFromPlayTab(int stations, const QString
     // Counts and modes the pickers offer are chosen there; a shorter race keeps the journey short.
     AppSettings::setValue(QStringLiteral("raceStations"), stations);
     AppSettings::setValue(QStringLiteral("raceMode"), mode);
+    scrollTo(QStringLiteral("play.solo"));
     tap(QStringLiteral("play.solo"));
     EXPECT_NE(shown(QStringLiteral("race.setup")), nullptr);
     QQuickItem *start = shown(QStringLiteral("race.start"));

@@ -6,6 +6,7 @@ import Quendal
 // the detail under it, and a chevron; the whole card is tapped.
 //
 //   PlayCard { objectName: "play.games"; symbol: "gamecontroller.fill"; tint: colors.warning; title: qsTr("Five games"); detail: …; onClicked: … }
+//   (the badge is named "<objectName>.badge")
 CardPressStyle {
     id: root
 
@@ -60,6 +61,7 @@ CardPressStyle {
                     }
                     Rectangle {
                         id: badgeTile
+                        objectName: root.objectName !== "" ? root.objectName + ".badge" : ""
                         visible: root.badge !== ""
                         width: badgeText.implicitWidth + 14
                         height: badgeText.implicitHeight + 6

@@ -2,16 +2,22 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
-// The Play tab: its hub of entries (so far the five games and the practice race; rooms and the
-// sound road are still being built) and the screens they open.
+// The Play tab: the package banner, the learner's league card, the online race entries (public
+// race, room with code, one coming soon), the offline ones (practice rivals, the sound road, the
+// five games) and the race settings, with the race area's errors at the top. While the page shows
+// it asks the race server how many players are online (again on a pull down).
 //
-//   PlayTabView { env: view.play }   // the root view's Play tab over the container's environment
+//   PlayTabView { env: view.play; road: view.road }   // the root view's Play tab
 Rectangle {
     id: root
     objectName: "tab.play"
 
     required property PlayEnvironment env
+    // The sound road's screens; without it the road card is left out.
+    property RoadEnvironment road: null
+    property QtObject errors: ErrorCenter
     property ThemePalette colors: Theme.colors
+    readonly property PlayTabModel model: tab
     // While a race runs, the root view hides its tab bar.
     readonly property bool hidesTabBar: navigation.topHidesTabBar
 
@@ -19,13 +25,31 @@ Rectangle {
     implicitWidth: 390
     implicitHeight: 844
 
+    PlayTabModel {
+        id: tab
+        env: root.env
+        errors: root.errors
+    }
+
     Component {
-        id: gamesPage
-        GamesView {}
+        id: publicPage
+        PublicRaceView {}
+    }
+    Component {
+        id: roomPage
+        PrivateRoomView {}
     }
     Component {
         id: raceSetupPage
         RaceSetupView {}
+    }
+    Component {
+        id: roadPage
+        RoadLevelsView {}
+    }
+    Component {
+        id: gamesPage
+        GamesView {}
     }
 
     NavigationStack {
@@ -35,51 +59,147 @@ Rectangle {
         title: qsTr("Play")
         colors: root.colors
 
-        ColumnScroll {
+        ErrorBanner {
+            id: page
             anchors.fill: parent
-            centred: false
-            sideInset: 20
-            maxWidth: 640
-            topInset: 12
-            bottomInset: 12
-            spacing: 18
+            center: root.errors
+            areas: ["race"]
 
-            SectionTitle {
-                width: parent.width
-                title: qsTr("Offline")
-                detail: qsTr("No internet needed. Practice at your own pace.")
-                colors: root.colors
+            // The page shows while neither another tab nor a pushed page covers it.
+            onVisibleChanged: {
+                if (page.visible)
+                    tab.appear()
+                else
+                    tab.disappear()
             }
-            PlayCard {
-                objectName: "play.games"
-                width: parent.width
-                symbol: "gamecontroller.fill"
-                tint: root.colors.warning
-                title: qsTr("Five games")
-                detail: qsTr("Quick pick, der die das, gap run, odd one out, right or wrong.")
-                colors: root.colors
-                onClicked: navigation.push(gamesPage, { env: root.env })
-            }
-            PlayCard {
-                objectName: "play.race"
-                visible: root.env.race !== null
-                width: parent.width
-                symbol: "flag.checkered"
-                tint: root.colors.accent
-                title: qsTr("Race against practice rivals")
-                detail: qsTr("Your last run and three practice rivals on one track.")
-                colors: root.colors
-                onClicked: navigation.push(raceSetupPage, { env: root.env.race })
-            }
-            Text {
-                objectName: "play.unbuilt"
-                width: parent.width
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
-                text: qsTr("Rooms with friends and the sound road are still being built.")
-                font.pixelSize: TextStyle.footnote
-                color: root.colors.inkTertiary
+            Component.onCompleted: if (page.visible) tab.appear()
+
+            ColumnScroll {
+                id: scroll
+                objectName: "play.scroll"
+                anchors.fill: parent
+                centred: false
+                sideInset: 20
+                maxWidth: 640
+                topInset: 12
+                bottomInset: 12
+                spacing: 18
+                // Pulled down past the top and let go: the online count is asked again.
+                boundsBehavior: Flickable.DragOverBounds
+                onDragEnded: if (scroll.contentY < -64) tab.loadOnline()
+
+                PackageStatusView {
+                    width: parent.width
+                    readiness: root.env.readiness
+                    style: "banner"
+                    colors: root.colors
+                }
+
+                PlayLeagueCard {
+                    objectName: "play.league"
+                    width: parent.width
+                    model: tab
+                    colors: root.colors
+                }
+
+                SectionTitle {
+                    width: parent.width
+                    title: qsTr("Online")
+                    detail: qsTr("Against real players – same track, same tasks, points and leagues.")
+                    colors: root.colors
+                }
+                PlayCard {
+                    objectName: "play.public"
+                    visible: root.env.race !== null
+                    width: parent.width
+                    symbol: "flag.checkered.2.crossed"
+                    tint: root.colors.accentFill
+                    title: qsTr("Public race")
+                    detail: qsTr("Find players for your level. The server starts, you appear as flag and number.")
+                    badge: tab.onlineBadge
+                    colors: root.colors
+                    onClicked: navigation.push(publicPage, { env: root.env.race })
+                }
+                PlayCard {
+                    objectName: "play.room"
+                    visible: root.env.race !== null
+                    width: parent.width
+                    symbol: "person.2.fill"
+                    tint: root.colors.success
+                    title: qsTr("Room with code")
+                    detail: qsTr("Create a room, share the six-letter code, race with friends and family.")
+                    colors: root.colors
+                    onClicked: navigation.push(roomPage, { env: root.env.race })
+                }
+                // Coming soon: drawn faded and opens nothing.
+                PlayCard {
+                    width: parent.width
+                    enabled: false
+                    opacity: 0.6
+                    symbol: "person.3.sequence.fill"
+                    tint: root.colors.inkTertiary
+                    title: qsTr("Last one standing")
+                    detail: qsTr("Many start, one remains – coming soon.")
+                    badge: qsTr("Soon")
+                    colors: root.colors
+                }
+
+                SectionTitle {
+                    width: parent.width
+                    title: qsTr("Offline")
+                    detail: qsTr("No internet needed. Practice at your own pace.")
+                    colors: root.colors
+                }
+                PlayCard {
+                    objectName: "play.solo"
+                    visible: root.env.race !== null
+                    width: parent.width
+                    symbol: "flag.checkered"
+                    tint: root.colors.gold
+                    title: qsTr("Race against practice rivals")
+                    detail: qsTr("Your ghost and three rivals, 10 to 100 stations.")
+                    colors: root.colors
+                    onClicked: navigation.push(raceSetupPage, { env: root.env.race })
+                }
+                PlayCard {
+                    objectName: "play.road"
+                    visible: root.road !== null
+                    width: parent.width
+                    symbol: "road.lanes"
+                    tint: root.colors.accent
+                    title: qsTr("Sound road")
+                    detail: tab.roadDetail
+                    colors: root.colors
+                    onClicked: navigation.push(roadPage, { env: root.road })
+                }
+                PlayCard {
+                    objectName: "play.games"
+                    width: parent.width
+                    symbol: "gamecontroller.fill"
+                    tint: root.colors.warning
+                    title: qsTr("Five games")
+                    detail: qsTr("Quick pick, der die das, gap run, odd one out, right or wrong.")
+                    colors: root.colors
+                    onClicked: navigation.push(gamesPage, { env: root.env })
+                }
+
+                PlayRaceSettings {
+                    width: parent.width
+                    model: tab
+                    colors: root.colors
+                }
             }
         }
+    }
+
+    ConfirmationSheet {
+        objectName: "play.confirmReset"
+        shown: tab.confirmReset
+        title: qsTr("Delete race points?")
+        message: qsTr("Your points and leagues for all levels are removed from the server. You start again as a new player.")
+        actionText: qsTr("Delete")
+        colors: root.colors
+        onConfirmed: tab.deletePoints()
+        onCancelled: tab.confirmReset = false
     }
 }

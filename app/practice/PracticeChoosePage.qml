@@ -60,12 +60,14 @@ Item {
                 style: "banner"
             }
 
-            PracticeCard {
+            IllustratedCard {
                 objectName: "speak.road"
                 width: parent.width
-                systemImage: "car.side.fill"
+                image: "road-hero.jpg"
+                symbol: "car.side.fill"
                 title: "Sound road"
                 detail: "Drive and speak: the car moves on by itself, you say the word at each gate."
+                imageHeight: 150
                 colors: page.colors
                 onClicked: page.openRoad()
             }

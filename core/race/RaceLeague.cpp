@@ -22,6 +22,14 @@ std::string_view raceLeague(std::int64_t points)
     return key;
 }
 
+std::optional<std::int64_t> raceNextLeagueMinimum(std::int64_t points)
+{
+    for (const RaceLeagueTier &t : kRaceLeagueTiers)
+        if (t.minimumPoints > points)
+            return t.minimumPoints;
+    return std::nullopt;
+}
+
 std::string_view raceLeagueName(std::string_view key) { return tier(key).name; }
 
 RaceLeagueColor raceLeagueColor(std::string_view key) { return tier(key).color; }

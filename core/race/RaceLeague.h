@@ -3,6 +3,7 @@
 // Tier keys are compared exactly (case matters).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ inline constexpr std::array<RaceLeagueTier, 5> kRaceLeagueTiers{{
 // The key of the highest tier whose minimum is at most `points`; "bronze" below 200, negative
 // totals included.
 std::string_view raceLeague(std::int64_t points);
+// The minimum of the first tier above `points`; none in the top tier.
+std::optional<std::int64_t> raceNextLeagueMinimum(std::int64_t points);
 // The tier's English display name; "Bronze" for any key that is not a higher tier.
 std::string_view raceLeagueName(std::string_view key);
 // The tier's colour; the bronze colour for any other key.

@@ -27,6 +27,8 @@ TEST_F(GamesJourney, ANewLearnerPlaysDerDieDasThroughAndSeesTheBest)
     ASSERT_NO_FATAL_FAILURE(firstStart());
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("play")));
     snap("play-tab");
+    // The games are among the offline entries, below the online ones.
+    scrollTo(QStringLiteral("play.games"));
     tap(QStringLiteral("play.games"));
     ASSERT_NE(shown(QStringLiteral("games.view")), nullptr);
     snap("games-list");

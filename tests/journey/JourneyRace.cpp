@@ -26,7 +26,8 @@ RaceViewModel *Journey::startPracticeRaceFromPlayTab(int stations, const QString
     // Counts and modes the pickers offer are chosen there; a shorter race keeps the journey short.
     AppSettings::setValue(QStringLiteral("raceStations"), stations);
     AppSettings::setValue(QStringLiteral("raceMode"), mode);
-    tap(QStringLiteral("play.race"));
+    scrollTo(QStringLiteral("play.solo"));
+    tap(QStringLiteral("play.solo"));
     EXPECT_NE(shown(QStringLiteral("race.setup")), nullptr);
     QQuickItem *start = shown(QStringLiteral("race.start"));
     EXPECT_TRUE(start && waitUntil([&] { return start->isEnabled(); }, 30000)) << "the package never became ready";

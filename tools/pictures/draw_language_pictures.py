@@ -8,7 +8,8 @@ nothing but this file and Debian's python3-pil:
   draw_language_pictures.py OUT_DIR
       lang-de.jpg, lang-en.jpg, lang-fa.jpg, lang-es.jpg, lang-fr.jpg (a scene per language,
       wide enough for a card of the chooser), header-sounds.jpg (the banner of the Sounds topics),
-      card-speak.jpg (the banner of Free Speech) and AppIcon-Preview.png.
+      card-speak.jpg (the banner of Free Speech), road-hero.jpg (the Speak tab's sound-road card)
+      and AppIcon-Preview.png.
 
 The pictures are licensed CC BY-SA 4.0 (see resources/README-pictures.md).
 """
@@ -262,6 +263,63 @@ def speak_header(c):
                                  fill=rgb("#FF8A3D" if i % 2 == 0 else "#FFB457"))
 
 
+def road_hero(c):
+    """The sound road: a road winding over green hills to the horizon, two word gates across it
+    and a car driving towards them, under a late-morning sky."""
+    c.sky("#6FA8E6", "#FCE7C8", 235)
+    c.glow(780, 70, 90, "#FFF1C4", 0.6)
+    c.hills(225, 16, 140, 1.2, "#9CC3A8")
+    c.hills(245, 20, 100, 3.0, "#7FB069")
+    c.hills(290, 22, 70, 0.3, "#6FA35B")
+
+    def centre(t):
+        return 600 - 200 * t + 90 * math.sin(t * math.pi * 1.3)
+
+    def half_width(t):
+        return 8 + 300 * t ** 1.5
+
+    def y_at(t):
+        return 228 + 190 * t ** 1.2
+
+    steps = [i / 60 for i in range(61)]
+    left = [(centre(t) - half_width(t), y_at(t)) for t in steps]
+    right = [(centre(t) + half_width(t), y_at(t)) for t in reversed(steps)]
+    c.polygon([(x - 10 * t, y) for (x, y), t in zip(left, steps)] + [(x + 10 * t, y) for (x, y), t in
+                                                                      zip(right, reversed(steps))], "#E9DFC9")
+    c.polygon(left + right, "#5E5A66")
+    # the dashed centre line, its dashes growing as they come near
+    for i in range(0, 60, 4):
+        t0, t1 = i / 60, (i + 2) / 60
+        w0, w1 = 1 + 6 * t0, 1 + 6 * t1
+        c.polygon([(centre(t0) - w0, y_at(t0)), (centre(t0) + w0, y_at(t0)),
+                   (centre(t1) + w1, y_at(t1)), (centre(t1) - w1, y_at(t1))], "#FFF4C8")
+    # word gates across the road: two posts, a beam and a sign plate
+    for t in (0.1, 0.55):
+        x, y, hw = centre(t), y_at(t), half_width(t) + 14
+        post, height = 3 + 10 * t, 30 + 260 * t
+        c.rect(x - hw - post, y - height, x - hw + post, y, "#5B3FD9")
+        c.rect(x + hw - post, y - height, x + hw + post, y, "#5B3FD9")
+        c.rect(x - hw - post, y - height, x + hw + post, y - height + post * 1.6, "#5B3FD9")
+        c.draw.rounded_rectangle(c.s([(x - hw * 0.45, y - height - post * 2.6),
+                                      (x + hw * 0.45, y - height + post * 0.6)]),
+                                 radius=post * SUPERSAMPLE, fill=rgb("#F4C04E"))
+    # the car from behind, on the near part of the road
+    t = 0.8
+    x, y = centre(t) + 40, y_at(t)
+    c.draw.rounded_rectangle(c.s([(x - 62, y - 96), (x + 62, y - 48)]), radius=22 * SUPERSAMPLE,
+                             fill=rgb("#E0641A"))
+    c.draw.rounded_rectangle(c.s([(x - 48, y - 90), (x + 48, y - 60)]), radius=12 * SUPERSAMPLE,
+                             fill=rgb("#BFE3F2"))
+    c.draw.rounded_rectangle(c.s([(x - 84, y - 66), (x + 84, y - 14)]), radius=18 * SUPERSAMPLE,
+                             fill=rgb("#FF8A3D"))
+    for side in (-1, 1):
+        c.draw.rounded_rectangle(c.s([(x + side * 84 - 12, y - 24), (x + side * 84 + 12, y + 8)]),
+                                 radius=6 * SUPERSAMPLE, fill=rgb("#2A2622"))
+        c.draw.rounded_rectangle(c.s([(x + side * 62 - 14, y - 54), (x + side * 62 + 14, y - 40)]),
+                                 radius=6 * SUPERSAMPLE, fill=rgb("#D93636"))
+    c.rect(x - 26, y - 36, x + 26, y - 22, "#FFF4C8")
+
+
 def app_icon(size=138):
     c = Canvas(size, size)
     c.sky("#4F7DF3", "#2E4FC7", size)
@@ -297,6 +355,9 @@ def main():
     c = Canvas()
     speak_header(c)
     c.result().save(os.path.join(out, "card-speak.jpg"), quality=84, optimize=True, progressive=False)
+    c = Canvas()
+    road_hero(c)
+    c.result().save(os.path.join(out, "road-hero.jpg"), quality=84, optimize=True, progressive=False)
     app_icon().save(os.path.join(out, "AppIcon-Preview.png"), optimize=True)
 
 

@@ -2,6 +2,7 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LaunchHooks.h"
+#include "app/foundation/settings/RaceServerURL.h"
 #include "app/race/client/RaceIdentity.h"
 
 namespace quendal {
@@ -49,6 +50,16 @@ RaceFocus RaceSettings::focus() const
 {
     return raceFocusFromRaw(focusText().toStdString()).value_or(RaceFocus::mixed);
 }
+
+QString RaceSettings::publicLevelText() const { return rawOr(kPublicLevelKey, QString()); }
+
+void RaceSettings::setPublicLevelText(const QString &raw) const { AppSettings::setValue(key(kPublicLevelKey), raw); }
+
+QString RaceSettings::server() { return rawOr(kServerKey, QString::fromLatin1(kBuiltInRaceEndpoint)); }
+
+bool RaceSettings::hideReactions() { return AppSettings::value(key(kHideReactionsKey), false).toBool(); }
+
+void RaceSettings::setHideReactions(bool hidden) { AppSettings::setValue(key(kHideReactionsKey), hidden); }
 
 bool RaceSettings::takeStartHook(LaunchHooks &run)
 {

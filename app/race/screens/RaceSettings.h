@@ -21,6 +21,9 @@ public:
     static constexpr char kModeKey[] = "raceMode";
     static constexpr char kFocusKey[] = "raceFocus";
     static constexpr char kStartKey[] = "QuendalRaceStart";
+    static constexpr char kServerKey[] = "raceServer";
+    static constexpr char kHideReactionsKey[] = "raceHideReactions";
+    static constexpr char kPublicLevelKey[] = "racePublicLevel";
     // The station counts offered, in order.
     static constexpr int kStationChoices[] = {10, 20, 30, 50, 100};
 
@@ -39,6 +42,16 @@ public:
     QString focusText() const;
     void setFocusText(const QString &raw) const;
     RaceFocus focus() const;
+
+    // The level chosen for public races as stored; empty: the learner's level.
+    QString publicLevelText() const;
+    void setPublicLevelText(const QString &raw) const;
+
+    // The race server setting as stored (the built-in endpoint when absent).
+    static QString server();
+    // Other players' horns and emojis hidden in races (off when absent).
+    static bool hideReactions();
+    static void setHideReactions(bool hidden);
 
     // Whether the launch key asks for a race; true only once per run of the app (asking marks
     // it in the run's hooks).

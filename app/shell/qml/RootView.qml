@@ -57,7 +57,7 @@ Rectangle {
             onLanguageChoiceRequested: view.showLanguages = true
         }
     }
-    Component { id: playContent; PlayTabView { env: view.play } }
+    Component { id: playContent; PlayTabView { env: view.play; road: view.road } }
     Component {
         id: practiceContent
         SpeakTabView { env: view.words; road: view.road; onVoiceSettingsRequested: view.settingsArea = "practice" }

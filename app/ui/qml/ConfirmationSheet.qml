@@ -12,6 +12,8 @@ Rectangle {
 
     property bool shown: false
     property string title
+    // An optional line under the question.
+    property string message
     property string actionText
     property ThemePalette colors: Theme.colors
 
@@ -38,6 +40,7 @@ Rectangle {
             colors: root.colors
             ListRow {
                 title: root.title
+                detail: root.message
                 colors: root.colors
             }
             ListRow {

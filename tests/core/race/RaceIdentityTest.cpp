@@ -60,6 +60,15 @@ TEST(RaceLeague, TiersNamesAndColours)
     EXPECT_EQ(raceLeagueColor(""), (RaceLeagueColor{0.70, 0.45, 0.25}));
 }
 
+TEST(RaceLeague, TheNextLeagueIsTheFirstMinimumAboveThePoints)
+{
+    const std::pair<std::int64_t, std::optional<std::int64_t>> cases[] = {
+        {-5, 0}, {0, 200}, {199, 200}, {200, 500}, {999, 1000}, {1999, 2000}, {2000, std::nullopt}, {INT64_MAX, std::nullopt},
+    };
+    for (const auto &[points, next] : cases)
+        EXPECT_EQ(raceNextLeagueMinimum(points), next) << points;
+}
+
 TEST(RaceLimits, StationCountsAreClampedWithoutOverflow)
 {
     EXPECT_EQ(race::clampStationCount(10), 10);

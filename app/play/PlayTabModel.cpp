@@ -1,0 +1,239 @@
+#include "app/play/PlayTabModel.h"
+
+#include <QCoreApplication>
+
+#include "app/foundation/errors/ErrorCenter.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/RaceServerURL.h"
+#include "app/foundation/settings/SettingsChanges.h"
+#include "app/race/client/DeviceRegion.h"
+#include "app/race/client/RaceClient.h"
+#include "app/race/client/RaceIdentity.h"
+#include "app/race/screens/RaceColors.h"
+#include "app/race/screens/RaceSettings.h"
+#include "core/race/RaceIdentity.h"
+#include "core/race/RaceLeague.h"
+
+namespace quendal {
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QString flagOf(const QString &country) { return QString::fromStdString(raceFlag(country.toStdString())); }
+
+const QString kNeutral = QStringLiteral("ZZ");
+
+} // namespace
+
+PlayTabModel::PlayTabModel(QObject *parent) : QObject(parent), m_region(&DeviceRegion::system())
+{
+    // The card follows the points a race awards, a reset, and a level or flag chosen elsewhere.
+    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &PlayTabModel::cardChanged);
+}
+
+PlayTabModel::~PlayTabModel() = default;
+
+void PlayTabModel::setEnvironment(PlayEnvironment *env)
+{
+    if (m_env == env)
+        return;
+    // Probes on the previous environment's scheduler end with it.
+    disappear();
+    m_env = env;
+    m_probe.reset();
+    emit environmentChanged();
+    emit cardChanged();
+}
+
+
+void PlayTabModel::setErrors(ErrorCenter *errors)
+{
+    if (m_errors == errors)
+        return;
+    m_errors = errors;
+    emit errorsChanged();
+}
+
+QObject *PlayTabModel::errorsObject() const { return m_errors; }
+
+void PlayTabModel::setErrorsObject(QObject *errors) { setErrors(qobject_cast<ErrorCenter *>(errors)); }
+
+void PlayTabModel::setRegion(const DeviceRegion *region)
+{
+    m_region = region ? region : &DeviceRegion::system();
+    emit cardChanged();
+}
+
+QString PlayTabModel::level() const
+{
+    return (m_env ? m_env->learner() : LearnerSettings::current()).level();
+}
+
+qint64 PlayTabModel::points() const { return RaceIdentity::storedPoints(level()); }
+
+QString PlayTabModel::leagueTitle() const
+{
+    return tr("League %1 \u00B7 %2").arg(qs(raceLeagueName(raceLeague(points()))), level());
+}
+
+QString PlayTabModel::pointsLine() const { return tr("%1 race points").arg(points()); }
+
+QString PlayTabModel::nextLeagueLine() const
+{
+    const qint64 held = points();
+    const std::optional<std::int64_t> next = raceNextLeagueMinimum(held);
+    return next ? tr("%1 to the next league").arg(*next - held) : tr("Top league reached");
+}
+
+QColor PlayTabModel::leagueColor() const { return raceLeagueQColor(raceLeague(points())); }
+
+QString PlayTabModel::flag() const { return flagOf(RaceIdentity::storedCountry(*m_region)); }
+
+QString PlayTabModel::roadDetail() const
+{
+    const LearnLanguage language = (m_env ? m_env->learner() : LearnerSettings::current()).language();
+    return tr("Drive through the sounds of %1 \u2013 speak to pass the gates.").arg(language.displayName());
+}
+
+QString PlayTabModel::country() const
+{
+    return AppSettings::string(QString::fromLatin1(RaceIdentity::kCountryKey)).value_or(QString());
+}
+
+void PlayTabModel::setCountry(const QString &country)
+{
+    AppSettings::setValue(QString::fromLatin1(RaceIdentity::kCountryKey), country);
+    emit cardChanged();
+}
+
+QStringList PlayTabModel::countryLabels() const
+{
+    return {tr("Device region (%1)").arg(flagOf(m_region->code())), tr("Neutral \U0001F30D")};
+}
+
+QStringList PlayTabModel::countryValues() { return {QString(), kNeutral}; }
+
+bool PlayTabModel::hideReactions() const { return RaceSettings::hideReactions(); }
+
+void PlayTabModel::setHideReactions(bool hidden)
+{
+    RaceSettings::setHideReactions(hidden);
+    emit cardChanged();
+}
+
+QString PlayTabModel::serverLine() const
+{
+    const QString raw = RaceSettings::server();
+    const std::optional<QUrl> url = raceServerURL(raw);
+    const QString host = url ? url->host() : QString();
+    return tr("Server: %1").arg(host.isEmpty() ? raw : host);
+}
+
+QString PlayTabModel::onlineBadge() const
+{
+    return m_online && *m_online >= 1 ? tr("%1 online").arg(*m_online) : QString();
+}
+
+void PlayTabModel::setOnline(std::optional<std::int64_t> online)
+{
+    if (m_online == online)
+        return;
+    m_online = online;
+    emit onlineChanged();
+}
+
+OnlineProbe &PlayTabModel::probe()
+{
+    if (!m_probe)
+        m_probe = std::make_unique<OnlineProbe>(m_env ? m_env->scheduler() : nullptr);
+    return *m_probe;
+}
+
+void PlayTabModel::appear()
+{
+    emit cardChanged();
+    loadOnline();
+}
+
+void PlayTabModel::disappear()
+{
+    ++m_generation;
+    if (m_probe)
+        m_probe->cancel();
+    if (m_probes != 0) {
+        m_probes = 0;
+        emit probingChanged();
+    }
+}
+
+void PlayTabModel::loadOnline()
+{
+    const int generation = m_generation;
+    ++m_probes;
+    if (m_probes == 1)
+        emit probingChanged();
+    // Overlapping probes (an appearance and a pull) each write when they end: the later wins.
+    probe().probe(RaceSettings::server(), [this, generation](std::optional<HealthAnswer> answer) {
+        if (generation != m_generation)
+            return;
+        if (answer && answer->readable)
+            setOnline(answer->online);
+        probeEnded();
+    });
+}
+
+void PlayTabModel::probeEnded()
+{
+    if (m_probes == 0)
+        return;
+    --m_probes;
+    if (m_probes == 0)
+        emit probingChanged();
+}
+
+void PlayTabModel::setConfirmReset(bool shown)
+{
+    if (m_confirmReset == shown)
+        return;
+    m_confirmReset = shown;
+    emit confirmResetChanged();
+}
+
+void PlayTabModel::setResetting(bool resetting)
+{
+    if (m_resetting == resetting)
+        return;
+    m_resetting = resetting;
+    emit resettingChanged();
+}
+
+void PlayTabModel::deletePoints()
+{
+    setConfirmReset(false);
+    if (m_resetting)
+        return;
+    setResetting(true);
+    const QString server = RaceSettings::server();
+    QFuture<bool> reset = m_resetPoints ? m_resetPoints(server) : RaceClient::resetPoints(server);
+    QPointer<PlayTabModel> self(this);
+    QPointer<ErrorCenter> errors(m_errors);
+    const auto end = [self, errors](bool confirmed) {
+        if (errors) {
+            if (confirmed)
+                errors->clear(ErrorArea::race);
+            else
+                errors->report(AppError(ErrorArea::race, AppErrorKind::raceResetFailed()));
+        }
+        if (self) {
+            self->setResetting(false);
+            emit self->cardChanged();
+        }
+    };
+    // Not tied to the page: the application is the continuations' context. A reset that ends
+    // without an answer counts as not confirmed.
+    QObject *app = QCoreApplication::instance();
+    reset.then(app, [end](QFuture<bool> done) { end(done.resultCount() > 0 && done.result()); })
+        .onCanceled(app, [end] { end(false); });
+}
+
+} // namespace quendal

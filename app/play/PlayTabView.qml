@@ -31,13 +31,27 @@ Rectangle {
         errors: root.errors
     }
 
+    // The entries store their choices in the settings; matchmaking and the lobby read them there.
     Component {
         id: publicPage
-        PublicRaceView {}
+        PublicRaceView {
+            onSearchRequested: (level, mode) => navigation.push(searchPage, { env: root.env.race, level: level, mode: mode })
+        }
     }
     Component {
         id: roomPage
-        PrivateRoomView {}
+        PrivateRoomView {
+            onCreateRoomRequested: navigation.push(lobbyPage, { env: root.env.race })
+            onJoinRoomRequested: code => navigation.push(lobbyPage, { env: root.env.race, code: code })
+        }
+    }
+    Component {
+        id: searchPage
+        RaceSearchView {}
+    }
+    Component {
+        id: lobbyPage
+        RaceLobbyView {}
     }
     Component {
         id: raceSetupPage

@@ -95,7 +95,7 @@ Rectangle {
                     }
                 }
                 PrimaryButtonStyle {
-                    objectName: "race.search"
+                    objectName: "race.findRace"
                     width: parent.width
                     enabled: entry.packageReady
                     text: qsTr("Find a race")

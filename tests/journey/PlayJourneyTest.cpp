@@ -49,15 +49,30 @@ TEST_F(PlayJourney, ANewLearnerReachesEveryGameTheSoundRoadAndAPracticeRaceFromT
     EXPECT_EQ(shown(QStringLiteral("play.public.badge"), 500), nullptr);
     snap("play-tab");
 
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("play.public"), QStringLiteral("race.search")));
+    // The entries open matchmaking and the lobby, which cannot reach the server and say so.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("play.public"), QStringLiteral("race.findRace")));
     snap("public-race");
+    tap(QStringLiteral("race.findRace"));
+    ASSERT_NE(shown(QStringLiteral("race.search.footer")), nullptr) << "matchmaking did not open";
+    snap("matchmaking");
+    tap(QStringLiteral("play.stack.back"));
     ASSERT_NO_FATAL_FAILURE(backToTheHub());
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("play.room"), QStringLiteral("race.createRoom")));
+    tap(QStringLiteral("race.createRoom"));
+    ASSERT_NE(shown(QStringLiteral("race.lobby.footer")), nullptr) << "the new room's lobby did not open";
+    snap("lobby-new-room");
+    tap(QStringLiteral("play.stack.back"));
+    ASSERT_NE(shown(QStringLiteral("race.createRoom")), nullptr);
     type(QStringLiteral("race.joinCode"), QStringLiteral("k3xp"));
     QQuickItem *join = shown(QStringLiteral("race.join"));
     ASSERT_NE(join, nullptr);
     EXPECT_TRUE(join->isEnabled()) << "four characters of code";
     snap("room-with-code");
+    tap(QStringLiteral("race.join"));
+    ASSERT_NE(shown(QStringLiteral("race.lobby.footer")), nullptr) << "the joined room's lobby did not open";
+    snap("lobby-join");
+    tap(QStringLiteral("play.stack.back"));
+    ASSERT_NE(shown(QStringLiteral("race.createRoom")), nullptr);
     ASSERT_NO_FATAL_FAILURE(backToTheHub());
 
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("play.road"), QStringLiteral("road.list")));

@@ -18,7 +18,7 @@ struct NeedsPackageContent {
     // "gate." + the area's raw text.
     QString identifier;
     QString symbol;
-    QString symbolColor;
+    QString symbolColor = QStringLiteral("inkSecondary");
     QString title;
     // The notice is about the speech-recognition assets, not the package: it shows their status
     // line and their button instead of the package's.

@@ -37,7 +37,7 @@ struct PackageStatusContent {
     // "package." + the status's case name.
     QString identifier;
     QString symbol;
-    QString symbolColor;
+    QString symbolColor = QStringLiteral("inkSecondary");
     // The heading ("Language package", the inline notice); empty in the gate.
     QString title;
     // The row's details, the banner's and the inline status line, the gate's main text.

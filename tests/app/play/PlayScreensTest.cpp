@@ -184,24 +184,24 @@ TEST_F(PlayScreens, ThePublicRacePicksLevelAndModeAndFindsARaceOnlyWithThePackag
     // Behind the race gate while the package is missing.
     screen.show("PublicRaceView", {{"env", QVariant::fromValue(raceEnv.get())}});
     settle();
-    EXPECT_FALSE(shows("race.search"));
+    EXPECT_FALSE(shows("race.findRace"));
 
     packageReady(true);
     QQuickItem *view = screen.show("PublicRaceView", {{"env", QVariant::fromValue(raceEnv.get())},
                                                       {"readiness", QVariant::fromValue<QObject *>(nullptr)}});
-    ASSERT_TRUE(view && showsSoon(QStringLiteral("race.search")));
+    ASSERT_TRUE(view && showsSoon(QStringLiteral("race.findRace")));
     QSignalSpy search(view, SIGNAL(searchRequested(QString, QString)));
     EXPECT_EQ(view->property("model").value<QObject *>()->property("levelIndex").toInt(), 2);
     tap(QStringLiteral("race.level.1"));
     EXPECT_EQ(AppSettings::value(QStringLiteral("racePublicLevel")).toString(), QStringLiteral("A2"));
     expectReadable("public-race");
-    tap(QStringLiteral("race.search"));
+    tap(QStringLiteral("race.findRace"));
     ASSERT_EQ(search.count(), 1);
     EXPECT_EQ(search.takeFirst(), QVariantList({"A2", "mixed"}));
 
     packageReady(false);
     settle();
-    EXPECT_FALSE(screen.item("race.search")->isEnabled());
+    EXPECT_FALSE(screen.item("race.findRace")->isEnabled());
     expectReadable("public-race-disabled");
 }
 

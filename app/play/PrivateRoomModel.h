@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "app/play/RaceEntryModel.h"
+#include "app/race/screens/RaceEntryModel.h"
 
 namespace quendal {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/play/RaceEntryModel.h"
+#include "app/race/screens/RaceEntryModel.h"
 
 namespace quendal {
 

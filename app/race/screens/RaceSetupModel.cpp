@@ -3,26 +3,7 @@
 #include "app/package/ModelStore.h"
 
 namespace quendal {
-RaceSetupModel::RaceSetupModel(QObject *parent) : QObject(parent) {}
-
-void RaceSetupModel::setEnvironment(RaceEnvironment *env)
-{
-    if (m_env == env)
-        return;
-    disconnect(m_modelsConnection);
-    m_env = env;
-    if (env)
-        m_modelsConnection = connect(&env->services().models, &ModelStore::stateChanged, this,
-                                     &RaceSetupModel::canStartChanged);
-    emit environmentChanged();
-    emit settingsChanged();
-    emit canStartChanged();
-}
-
-RaceSettings RaceSetupModel::settings() const
-{
-    return RaceSettings(m_env ? m_env->services().learner : LearnerSettings::current());
-}
+RaceSetupModel::RaceSetupModel(QObject *parent) : RaceEntryModel(parent) {}
 
 QString RaceSetupModel::levelName() const { return QString::fromLatin1(rawValue(settings().level()).data()); }
 
@@ -31,14 +12,6 @@ int RaceSetupModel::stations() const { return int(settings().stations()); }
 void RaceSetupModel::setStations(int count)
 {
     settings().setStations(count);
-    emit settingsChanged();
-}
-
-QString RaceSetupModel::mode() const { return settings().modeText(); }
-
-void RaceSetupModel::setMode(const QString &raw)
-{
-    settings().setModeText(raw);
     emit settingsChanged();
 }
 
@@ -58,13 +31,6 @@ QVariantList RaceSetupModel::stationChoices()
     return choices;
 }
 
-QStringList RaceSetupModel::modeValues()
-{
-    return {QStringLiteral("speaking"), QStringLiteral("silent"), QStringLiteral("mixed")};
-}
-
-QStringList RaceSetupModel::modeLabels() { return {tr("With speaking"), tr("Without speaking"), tr("Mixed")}; }
-
 QStringList RaceSetupModel::focusValues()
 {
     return {QStringLiteral("mixed"), QStringLiteral("vocabulary"), QStringLiteral("grammar")};
@@ -72,10 +38,7 @@ QStringList RaceSetupModel::focusValues()
 
 QStringList RaceSetupModel::focusLabels() { return {tr("Mixed"), tr("Vocabulary"), tr("Grammar")}; }
 
-bool RaceSetupModel::canStart() const
-{
-    return m_env && m_env->services().models.state().is(ModelStoreState::Case::ready);
-}
+bool RaceSetupModel::canStart() const { return packageReady(); }
 
 void RaceSetupModel::setNoContent(bool shown)
 {
@@ -87,10 +50,10 @@ void RaceSetupModel::setNoContent(bool shown)
 
 void RaceSetupModel::start()
 {
-    if (!m_env)
+    if (!environment())
         return;
     const RaceSettings s = settings();
-    auto built = m_env->build(s.level(), s.stations(), s.mode(), s.focus());
+    auto built = environment()->build(s.level(), s.stations(), s.mode(), s.focus());
     if (!built) {
         setNoContent(true);
         return;
@@ -101,9 +64,9 @@ void RaceSetupModel::start()
 
 void RaceSetupModel::autoStart()
 {
-    if (!m_env || !RaceSettings::takeStartHook(m_env->services().launch))
+    if (!environment() || !RaceSettings::takeStartHook(environment()->services().launch))
         return;
-    m_hook = m_env->scheduler()->after(kStartHookDelay, [this] { start(); });
+    m_hook = environment()->scheduler()->after(kStartHookDelay, [this] { start(); });
 }
 
 } // namespace quendal

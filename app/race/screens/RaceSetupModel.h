@@ -14,25 +14,20 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/time/Scheduler.h"
-#include "app/race/screens/RaceEnvironment.h"
-#include "app/race/screens/RaceSettings.h"
+#include "app/race/screens/RaceEntryModel.h"
 
 namespace quendal {
 
-class RaceSetupModel : public QObject {
+class RaceSetupModel : public quendal::RaceEntryModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quendal::RaceEnvironment *env READ environment WRITE setEnvironment NOTIFY environmentChanged FINAL)
     Q_PROPERTY(QString levelName READ levelName NOTIFY settingsChanged FINAL)
     Q_PROPERTY(int stations READ stations WRITE setStations NOTIFY settingsChanged FINAL)
-    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY settingsChanged FINAL)
     Q_PROPERTY(QString focus READ focus WRITE setFocus NOTIFY settingsChanged FINAL)
     Q_PROPERTY(QVariantList stationChoices READ stationChoices CONSTANT FINAL)
-    Q_PROPERTY(QStringList modeValues READ modeValues CONSTANT FINAL)
-    Q_PROPERTY(QStringList modeLabels READ modeLabels CONSTANT FINAL)
     Q_PROPERTY(QStringList focusValues READ focusValues CONSTANT FINAL)
     Q_PROPERTY(QStringList focusLabels READ focusLabels CONSTANT FINAL)
-    Q_PROPERTY(bool canStart READ canStart NOTIFY canStartChanged FINAL)
+    Q_PROPERTY(bool canStart READ canStart NOTIFY packageReadyChanged FINAL)
     Q_PROPERTY(bool noContent READ noContent WRITE setNoContent NOTIFY noContentChanged FINAL)
 
 public:
@@ -40,19 +35,12 @@ public:
 
     explicit RaceSetupModel(QObject *parent = nullptr);
 
-    RaceEnvironment *environment() const { return m_env; }
-    void setEnvironment(RaceEnvironment *env);
-
     QString levelName() const;
     int stations() const;
     void setStations(int count);
-    QString mode() const;
-    void setMode(const QString &raw);
     QString focus() const;
     void setFocus(const QString &raw);
     static QVariantList stationChoices();
-    static QStringList modeValues();
-    static QStringList modeLabels();
     static QStringList focusValues();
     static QStringList focusLabels();
     bool canStart() const;
@@ -70,21 +58,14 @@ public:
     Q_INVOKABLE void autoStart();
 
 signals:
-    void environmentChanged();
-    void settingsChanged();
-    void canStartChanged();
     void noContentChanged();
     // A race is built: the screen opens the race screen for it.
     void raceReady();
 
 private:
-    RaceSettings settings() const;
-
-    QPointer<RaceEnvironment> m_env;
     std::optional<RaceDefinition> m_definition;
     bool m_noContent = false;
     ScheduledJob m_hook;
-    QMetaObject::Connection m_modelsConnection;
 };
 
 } // namespace quendal

@@ -1,7 +1,7 @@
 #pragma once
-// What the two race entries share (PublicRaceModel, PrivateRoomModel): the race environment, the
-// race mode kept in the settings (shared with the practice race), and whether the language
-// package is ready, without which no button leads to a race. UI thread only.
+// What the race entries share (PublicRaceModel, PrivateRoomModel, the practice race's
+// RaceSetupModel): the race environment, the race mode kept in the settings, and whether the
+// language package is ready, without which no button leads to a race. UI thread only.
 #include <QObject>
 #include <QPointer>
 #include <QString>

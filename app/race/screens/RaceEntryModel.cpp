@@ -1,8 +1,7 @@
-#include "app/play/RaceEntryModel.h"
+#include "app/race/screens/RaceEntryModel.h"
 
 #include "app/foundation/settings/SettingsChanges.h"
 #include "app/package/ModelStore.h"
-#include "app/race/screens/RaceSetupModel.h"
 
 namespace quendal {
 
@@ -37,9 +36,12 @@ void RaceEntryModel::setMode(const QString &raw)
     emit settingsChanged();
 }
 
-QStringList RaceEntryModel::modeValues() { return RaceSetupModel::modeValues(); }
+QStringList RaceEntryModel::modeValues()
+{
+    return {QStringLiteral("speaking"), QStringLiteral("silent"), QStringLiteral("mixed")};
+}
 
-QStringList RaceEntryModel::modeLabels() { return RaceSetupModel::modeLabels(); }
+QStringList RaceEntryModel::modeLabels() { return {tr("With speaking"), tr("Without speaking"), tr("Mixed")}; }
 
 bool RaceEntryModel::packageReady() const
 {

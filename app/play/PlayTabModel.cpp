@@ -121,13 +121,7 @@ void PlayTabModel::setHideReactions(bool hidden)
     emit cardChanged();
 }
 
-QString PlayTabModel::serverLine() const
-{
-    const QString raw = RaceSettings::server();
-    const std::optional<QUrl> url = raceServerURL(raw);
-    const QString host = url ? url->host() : QString();
-    return tr("Server: %1").arg(host.isEmpty() ? raw : host);
-}
+QString PlayTabModel::serverLine() const { return RaceSettings::serverLine(); }
 
 QString PlayTabModel::onlineBadge() const
 {

@@ -1,5 +1,7 @@
 #include "app/race/screens/RaceRoomModel.h"
 
+#include "app/race/screens/RaceEntryModel.h"
+
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/RaceServerURL.h"
 #include "app/package/ModelStore.h"
@@ -46,25 +48,12 @@ RaceClient &RaceRoomModel::replaceClient()
     return *client;
 }
 
-QString RaceRoomModel::server()
-{
-    return AppSettings::string(QStringLiteral("raceServer")).value_or(QString::fromLatin1(kBuiltInRaceEndpoint));
-}
-
-QString RaceRoomModel::serverLineFor(const QString &setting)
-{
-    const std::optional<QUrl> url = raceServerURL(setting);
-    const QString host = url ? url->host() : QString();
-    return tr("Server: ") + (host.isEmpty() ? setting : host);
-}
-
 QString RaceRoomModel::modeLabel(const QString &mode)
 {
-    if (mode == QLatin1String("speaking"))
-        return tr("With speaking");
-    if (mode == QLatin1String("silent"))
-        return tr("Without speaking");
-    return tr("Mixed");
+    // Any other mode text is the mixed race (the last of the entries' modes).
+    const QStringList labels = RaceEntryModel::modeLabels();
+    const qsizetype index = RaceEntryModel::modeValues().indexOf(mode);
+    return labels.value(index < 0 ? labels.size() - 1 : index);
 }
 
 QVariant RaceRoomModel::statusError() const

@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/race/screens/RaceEnvironment.h"
+#include "app/race/screens/RaceSettings.h"
 #include "app/race/screens/RaceStart.h"
 #include "app/race/screens/RaceViewModel.h"
 
@@ -41,11 +42,8 @@ public:
     void setEnvironment(RaceEnvironment *env);
     RaceClient *client() const { return m_client.get(); }
 
-    // The race server setting as the learner set it (the built-in endpoint when absent).
-    static QString server();
-    // "Server: " and the host of the setting's address, or the setting itself when it gives none.
-    static QString serverLineFor(const QString &setting);
-    QString serverLine() const { return serverLineFor(server()); }
+    static QString server() { return RaceSettings::server(); }
+    QString serverLine() const { return RaceSettings::serverLine(); }
     // "With speaking", "Without speaking", "Mixed" for a mode text.
     static QString modeLabel(const QString &mode);
 

@@ -1,5 +1,7 @@
 #include "app/race/screens/RaceSettings.h"
 
+#include <QCoreApplication>
+
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LaunchHooks.h"
 #include "app/foundation/settings/RaceServerURL.h"
@@ -56,6 +58,14 @@ QString RaceSettings::publicLevelText() const { return rawOr(kPublicLevelKey, QS
 void RaceSettings::setPublicLevelText(const QString &raw) const { AppSettings::setValue(key(kPublicLevelKey), raw); }
 
 QString RaceSettings::server() { return rawOr(kServerKey, QString::fromLatin1(kBuiltInRaceEndpoint)); }
+
+QString RaceSettings::serverLine()
+{
+    const QString raw = server();
+    const std::optional<QUrl> url = raceServerURL(raw);
+    const QString host = url ? url->host() : QString();
+    return QCoreApplication::translate("RaceSettings", "Server: %1").arg(host.isEmpty() ? raw : host);
+}
 
 bool RaceSettings::hideReactions() { return AppSettings::value(key(kHideReactionsKey), false).toBool(); }
 

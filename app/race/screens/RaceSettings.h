@@ -49,6 +49,8 @@ public:
 
     // The race server setting as stored (the built-in endpoint when absent).
     static QString server();
+    // "Server: " and the host of that address, or the setting itself when it names none.
+    static QString serverLine();
     // Other players' horns and emojis hidden in races (off when absent).
     static bool hideReactions();
     static void setHideReactions(bool hidden);

@@ -1,9 +1,12 @@
 // Aligning and scoring one take: a 3 s take (150 frames) of 40 phones and a 15 s take
 // (750 frames) of 200 phones, over a small German-sized vocabulary and a large multilingual
 // one. The cost should grow with frames × states. Run as its own process: the first case, a
-// 3 s take over 392 tokens, is measured as a fresh process meets it (target: 0.2 ms or less).
+// 3 s take over 392 tokens, is measured as a fresh process meets it (target: 0.2 ms or less),
+// and "firstCallUs" is the process's very first scoring, the learner's first take.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -64,6 +67,18 @@ void BM_ScoreTake(benchmark::State &state)
     const int phones = static_cast<int>(state.range(1));
     const int width = static_cast<int>(state.range(2));
     const Fixture f = makeFixture(frames, phones, width);
+    // The benchmark library calls this more than once per case and keeps the last call's
+    // counters: the first scoring's time is kept for them.
+    static double firstCallUs = -1;
+    static const std::array firstCase{state.range(0), state.range(1), state.range(2)};
+    if (firstCallUs < 0) {
+        const auto start = std::chrono::steady_clock::now();
+        auto scores = score(f.logits, f.phones, f.map);
+        benchmark::DoNotOptimize(scores);
+        firstCallUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (firstCase == std::array{state.range(0), state.range(1), state.range(2)})
+        state.counters["firstCallUs"] = firstCallUs;
     for (auto _ : state) {
         auto scores = score(f.logits, f.phones, f.map);
         benchmark::DoNotOptimize(scores);

@@ -72,51 +72,59 @@ float maxLogProbabilityAsFloat()
     return static_cast<double>(f) > kMaxLogProbability ? std::nextafter(f, 0.0f) : f;
 }
 
+// One row's probability of every class: the row's values of the map's tokens gathered, checked
+// and exponentiated, then summed class by class into `p`. False when the row is not usable
+// (`p` is then left as it was).
+bool rowProbabilities(const std::vector<float> &row, Columns &cols, double *p)
+{
+    static const float maxLogProbability = maxLogProbabilityAsFloat();
+    if (row.size() < cols.width || !isLogProbability(row[static_cast<std::size_t>(cols.blank)]))
+        return false;
+    // Gathered first, so that the check and exp run over consecutive values, several at a
+    // time, and each class sums one run of them.
+    float *values = cols.values.data();
+    const std::size_t n = cols.ids.size();
+    for (std::size_t m = 0; m < n; ++m)
+        values[m] = row[static_cast<std::size_t>(cols.ids[m])];
+    if (!allAtMost(values, n, maxLogProbability))
+        return false;
+    expInPlace(values, n);
+    const std::size_t classes = cols.runStart.size() - 1;
+    for (std::size_t c = 0; c < classes; ++c) {
+        double sum = 0;
+        for (std::size_t m = cols.runStart[c]; m < cols.runStart[c + 1]; ++m)
+            sum += static_cast<double>(values[m]);
+        p[c] = sum;
+    }
+    return true;
+}
+
+double flooredLog(double p) { return std::log(std::max(p, kProbabilityFloor)); }
+
 // Probabilities (T × C) and emissions (T × (C + 1): the log-posteriors, then the blank's own
-// value). False when a row is not usable; its entries are then left with no mass.
+// value) of every class. False when a row is not usable; its entries are then left with no mass.
 bool computePosteriors(const Logits &logits, const ClassMap &map, Columns &cols, std::vector<double> &probs, Emissions &emissions)
 {
     fillColumns(map, cols);
     const std::size_t classes = map.names.size();
     const std::size_t frames = logits.size();
-    const double logFloor = std::log(kProbabilityFloor);
-    static const float maxLogProbability = maxLogProbabilityAsFloat();
     probs.resize(frames * classes); // every row is written below
     emissions.frames = static_cast<int>(frames);
     emissions.labels = static_cast<int>(classes) + 1;
-    emissions.values.assign(frames * (classes + 1), logFloor);
+    emissions.values.assign(frames * (classes + 1), std::log(kProbabilityFloor));
 
     bool allUsable = true;
     for (std::size_t t = 0; t < frames; ++t) {
         const auto &row = logits[t];
         double *p = probs.data() + t * classes;
-        bool rowUsable = row.size() >= cols.width && isLogProbability(row[static_cast<std::size_t>(cols.blank)]);
-        if (rowUsable) {
-            // Gathered first, so that the check and exp run over consecutive values, several
-            // at a time, and each class sums one run of them.
-            float *values = cols.values.data();
-            const std::size_t n = cols.ids.size();
-            for (std::size_t m = 0; m < n; ++m)
-                values[m] = row[static_cast<std::size_t>(cols.ids[m])];
-            rowUsable = allAtMost(values, n, maxLogProbability);
-            if (rowUsable) {
-                expInPlace(values, n);
-                for (std::size_t c = 0; c < classes; ++c) {
-                    double sum = 0;
-                    for (std::size_t m = cols.runStart[c]; m < cols.runStart[c + 1]; ++m)
-                        sum += static_cast<double>(values[m]);
-                    p[c] = sum;
-                }
-            }
-        }
-        if (!rowUsable) {
+        if (!rowProbabilities(row, cols, p)) {
             std::fill(p, p + classes, 0.0);
             allUsable = false;
             continue;
         }
         double *e = emissions.values.data() + t * (classes + 1);
         for (std::size_t c = 0; c < classes; ++c)
-            e[c] = std::log(std::max(p[c], kProbabilityFloor));
+            e[c] = flooredLog(p[c]);
         e[classes] = static_cast<double>(row[static_cast<std::size_t>(cols.blank)]);
     }
     return allUsable;
@@ -161,10 +169,14 @@ Verdict confusionVerdict(std::string_view expected, std::string_view competitor)
 
 struct Workspace::Tables {
     Columns columns;
+    // The expected classes: each distinct one once (`classes`), its position there by class
+    // (`slot`, −1 for the others) and the phones as positions (`labels`).
+    std::vector<int> classes, slot, labels;
     std::vector<double> probabilities; // frames × classes
+    // Frames × (expected classes + blank): all the alignment reads.
     Emissions emissions;
     AlignmentTables alignment;
-    std::vector<int> labels, path;
+    std::vector<int> path;
     std::vector<std::pair<int, int>> spans;
     std::vector<double> mass;
 };
@@ -207,26 +219,47 @@ std::vector<PhoneScore> score(const Logits &logits, const std::vector<std::strin
     if (phones.empty())
         return {};
     Workspace::Tables &w = workspace.tables();
-    std::vector<int> &labels = w.labels;
-    labels.clear();
+    const int classes = static_cast<int>(classMap.names.size());
+    // The alignment and the GOP read the log-posteriors of the expected classes alone: only
+    // theirs are taken, into a table as narrow as the take's distinct sounds.
+    w.classes.clear();
+    w.labels.clear();
+    w.slot.assign(static_cast<std::size_t>(classes), -1);
     for (const auto &p : phones) {
         auto x = classMap.classIndex(p);
         if (!x)
             return allUnscored(phones);
-        labels.push_back(*x);
+        int &slot = w.slot[static_cast<std::size_t>(*x)];
+        if (slot < 0) {
+            slot = static_cast<int>(w.classes.size());
+            w.classes.push_back(*x);
+        }
+        w.labels.push_back(slot);
     }
     if (logits.empty())
         return allUnscored(phones);
 
-    const std::vector<double> &probs = w.probabilities;
-    const Emissions &emissions = w.emissions;
-    if (!computePosteriors(logits, classMap, w.columns, w.probabilities, w.emissions))
-        return allUnscored(phones);
+    Columns &cols = w.columns;
+    fillColumns(classMap, cols);
+    const std::size_t expected = w.classes.size();
+    const std::size_t stride = expected + 1;
+    Emissions &emissions = w.emissions;
+    emissions.frames = static_cast<int>(logits.size());
+    emissions.labels = static_cast<int>(stride);
+    emissions.values.resize(logits.size() * stride);
+    w.probabilities.resize(logits.size() * static_cast<std::size_t>(classes));
+    for (std::size_t t = 0; t < logits.size(); ++t) {
+        double *p = w.probabilities.data() + t * static_cast<std::size_t>(classes);
+        if (!rowProbabilities(logits[t], cols, p))
+            return allUnscored(phones);
+        double *e = emissions.values.data() + t * stride;
+        for (std::size_t j = 0; j < expected; ++j)
+            e[j] = flooredLog(p[w.classes[j]]);
+        e[expected] = static_cast<double>(logits[t][static_cast<std::size_t>(cols.blank)]);
+    }
 
-    forcedAlign(emissions, labels, w.alignment, w.path);
+    forcedAlign(emissions, w.labels, w.alignment, w.path);
     const std::vector<int> &path = w.path;
-    const int classes = static_cast<int>(classMap.names.size());
-    const int stride = classes + 1;
 
     // The path is monotonic, so every phone's frames form one run.
     std::vector<std::pair<int, int>> &span = w.spans;
@@ -251,13 +284,13 @@ std::vector<PhoneScore> score(const Logits &logits, const std::vector<std::strin
             out.push_back(unscored(phones[k]));
             continue;
         }
-        const int x = labels[k];
+        const int x = w.classes[static_cast<std::size_t>(w.labels[k])];
         const double n = last - first + 1;
         double gopSum = 0;
         std::fill(mass.begin(), mass.end(), 0.0);
         for (int t = first; t <= last; ++t) {
-            gopSum += emissions.values[static_cast<std::size_t>(t) * stride + x];
-            const double *p = probs.data() + static_cast<std::size_t>(t) * classes;
+            gopSum += emissions.values[static_cast<std::size_t>(t) * stride + static_cast<std::size_t>(w.labels[k])];
+            const double *p = w.probabilities.data() + static_cast<std::size_t>(t) * static_cast<std::size_t>(classes);
             for (int c = 0; c < classes; ++c)
                 mass[static_cast<std::size_t>(c)] += p[c];
         }
@@ -271,7 +304,7 @@ std::vector<PhoneScore> score(const Logits &logits, const std::vector<std::strin
         if (best >= 0) {
             double sum = 0;
             for (int t = first; t <= last; ++t)
-                sum += emissions.values[static_cast<std::size_t>(t) * stride + best];
+                sum += flooredLog(w.probabilities[static_cast<std::size_t>(t) * static_cast<std::size_t>(classes) + static_cast<std::size_t>(best)]);
             s.competitor = classMap.names[static_cast<std::size_t>(best)];
             s.competitorScore = sum / n;
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "core/scoring/ForcedAlignment.h"
 #include "core/scoring/PhonemeScoring.h"
@@ -124,6 +125,83 @@ TEST(PhonemeScoring, CompetitorIsTheLargestSummedMass)
     // Equal sums go to the class first in the names (e before t).
     const auto tie = score({frame({{a, 0.8}, {e, 0.1}, {t, 0.1}})}, {"a"}, tinyMap()).at(0);
     EXPECT_EQ(tie.competitor, "e");
+}
+
+TEST(PhonemeScoring, AFewExpectedClassesAmongManyScoreAsOverTheWholeTable)
+{
+    // Scoring takes the logarithm of the expected classes alone: its result is the alignment
+    // and the means over every class's log-posteriors, for phones out of class order and a
+    // class that repeats.
+    Vocabulary vocabulary{{"<pad>", 0}};
+    const std::vector<std::string> sounds{"a", "e", "i", "o", "u", "t", "k", "p", "m", "n", "l", "s"};
+    for (std::size_t i = 0; i < sounds.size(); ++i)
+        vocabulary.emplace(sounds[i], static_cast<long long>(i) + 1);
+    const ClassMap map(vocabulary, "de");
+    ASSERT_GE(map.names.size(), 8u);
+    const std::size_t classes = map.names.size();
+    const std::vector<std::string> phones{map.names[5], map.names[2], map.names[2], map.names[7], map.names[0], map.names[5]};
+
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> weight(0.01, 1.0);
+    Logits take;
+    for (int t = 0; t < 40; ++t) {
+        std::vector<double> w(sounds.size() + 1);
+        double sum = 0;
+        for (auto &v : w)
+            sum += v = weight(rng);
+        std::vector<float> row;
+        for (double v : w)
+            row.push_back(static_cast<float>(std::log(v / sum)));
+        take.push_back(row);
+    }
+
+    const ClassPosteriors post = classLogPosteriors(take, map);
+    Emissions full{static_cast<int>(take.size()), static_cast<int>(classes) + 1, {}};
+    for (std::size_t t = 0; t < take.size(); ++t) {
+        full.values.insert(full.values.end(), post.logPosteriors[t].begin(), post.logPosteriors[t].end());
+        full.values.push_back(take[t][0]);
+    }
+    std::vector<int> labels;
+    for (const auto &p : phones)
+        labels.push_back(*map.classIndex(p));
+    const std::vector<int> path = forcedAlign(full, labels);
+
+    const auto scores = score(take, phones, map);
+    ASSERT_EQ(scores.size(), phones.size());
+    int scored = 0;
+    for (std::size_t k = 0; k < phones.size(); ++k) {
+        SCOPED_TRACE(k);
+        std::vector<int> frames;
+        for (std::size_t t = 0; t < path.size(); ++t)
+            if (path[t] == static_cast<int>(k))
+                frames.push_back(static_cast<int>(t));
+        if (frames.empty()) {
+            EXPECT_EQ(scores[k], unscored(phones[k].c_str()));
+            continue;
+        }
+        ++scored;
+        const auto x = static_cast<std::size_t>(labels[k]);
+        const auto mean = [&](std::size_t c) {
+            double sum = 0;
+            for (int t : frames)
+                sum += post.logPosteriors[static_cast<std::size_t>(t)][c];
+            return sum / static_cast<double>(frames.size());
+        };
+        std::vector<double> mass(classes, 0.0);
+        for (int t : frames)
+            for (std::size_t c = 0; c < classes; ++c)
+                mass[c] += post.probabilities[static_cast<std::size_t>(t)][c];
+        std::size_t best = x == 0 ? 1 : 0;
+        for (std::size_t c = 0; c < classes; ++c)
+            if (c != x && mass[c] > mass[best])
+                best = c;
+        EXPECT_EQ(scores[k].startFrame, frames.front());
+        EXPECT_EQ(scores[k].endFrame, frames.back() + 1);
+        EXPECT_DOUBLE_EQ(*scores[k].gop, mean(x));
+        EXPECT_EQ(scores[k].competitor, map.names[best]);
+        EXPECT_DOUBLE_EQ(*scores[k].competitorScore, mean(best));
+    }
+    EXPECT_GE(scored, 4);
 }
 
 TEST(PhonemeScoring, ShortTakes)

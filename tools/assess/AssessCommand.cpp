@@ -1,5 +1,6 @@
 #include "AssessCommand.h"
 
+#include <future>
 #include <stdexcept>
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include "app/package/model/PhonemeVocabulary.h"
 #include "app/package/model/PreparedModelMark.h"
 #include "app/package/model/torch/TorchModelRuntime.h"
+#include "app/package/model/torch/TorchThreads.h"
 #include "app/speech/PronunciationAssessor.h"
 #include "core/scoring/ClassMap.h"
 
@@ -32,9 +34,9 @@ nlohmann::ordered_json assessTake(const std::filesystem::path &soundFile, const 
 
     const QString folder = QString::fromStdString(package.string());
     const PackageFolder packageFolder(folder);
-    auto lexicon = PackageLexicon::load(folder, LearnLanguage::de);
-    if (!lexicon)
-        throw std::runtime_error("no German lexicon could be loaded");
+    // The model takes longest to load: the lexicon is read on a thread of its own meanwhile.
+    // The model loads and runs on this thread (thread counts are the calling thread's).
+    auto lexicon = std::async(std::launch::async, [folder] { return PackageLexicon::load(folder, LearnLanguage::de); });
 
     // A package the app installed holds its prepared model: loaded as the app loads it, with the
     // vocabulary that belongs to it, unless the model files changed since it was prepared.
@@ -46,9 +48,16 @@ nlohmann::ordered_json assessTake(const std::filesystem::path &soundFile, const 
         installed ? package / PackageFolder::kPreparedModel
                   : PreparedModelCache::preparedModel(runtime, package / PackageFolder::kModelPackage,
                                                       static_cast<int>(vocabulary.size()), cache);
+    // One take is run once: the warm-up that readies the app's later takes and measures the
+    // thread count would cost more than it saves. One thread, as the warm-up chooses for the
+    // built-in model and as a busy processor favours.
+    TorchThreads::use(1);
+    auto model = TorchModelRuntime::loadCold(prepared);
 
-    const PronunciationAssessor assessor(runtime.load(prepared, ComputeUnits::cpuOnly),
-                                         PhonemeScoring::ClassMap(vocabulary, "de"), std::move(lexicon));
+    auto loadedLexicon = lexicon.get();
+    if (!loadedLexicon)
+        throw std::runtime_error("no German lexicon could be loaded");
+    const PronunciationAssessor assessor(std::move(model), PhonemeScoring::ClassMap(vocabulary, "de"), std::move(loadedLexicon));
     nlohmann::ordered_json out{{"text", text}, {"seconds", double(samples.size()) / kModelRate}};
     out.update(assessmentJson(assessor.assess(samples, text)));
     return out;

@@ -17,7 +17,8 @@ namespace {
 struct Columns {
     std::vector<int> ids;              // by class, then by id
     std::vector<std::size_t> runStart; // class c's ids are ids[runStart[c] … runStart[c + 1])
-    std::vector<float> values;         // one row's values of the ids, in their order
+    std::vector<float> values;         // one row's exponentials, by column
+    std::vector<float> gathered;       // or those of the ids alone, in their order
     int blank = 0;
     std::size_t width = 0; // a usable row holds at least this many values
 };
@@ -36,7 +37,6 @@ void fillColumns(const ClassMap &map, Columns &c)
     for (std::size_t k = 1; k < c.runStart.size(); ++k)
         c.runStart[k] += c.runStart[k - 1];
     c.ids.resize(c.runStart.back());
-    c.values.resize(c.ids.size());
     std::vector<std::size_t> &next = c.runStart; // filled forward, then shifted back
     for (std::size_t id = 0; id < map.memberClass.size(); ++id)
         if (const auto &cls = map.memberClass[id])
@@ -72,30 +72,49 @@ float maxLogProbabilityAsFloat()
     return static_cast<double>(f) > kMaxLogProbability ? std::nextafter(f, 0.0f) : f;
 }
 
-// One row's probability of every class: the row's values of the map's tokens gathered, checked
-// and exponentiated, then summed class by class into `p`. False when the row is not usable
-// (`p` is then left as it was).
+// Each class's probability into `p`: the sum of its tokens' exponentials, `exponential(m)`
+// giving that of the m-th id.
+template <typename Exponential>
+void sumByClass(const Columns &cols, double *p, Exponential exponential)
+{
+    const std::size_t classes = cols.runStart.size() - 1;
+    for (std::size_t c = 0; c < classes; ++c) {
+        double sum = 0;
+        for (std::size_t m = cols.runStart[c]; m < cols.runStart[c + 1]; ++m)
+            sum += static_cast<double>(exponential(m));
+        p[c] = sum;
+    }
+}
+
+// One row's probability of every class into `p`. False when the row is not usable (`p` is
+// then left as it was).
 bool rowProbabilities(const std::vector<float> &row, Columns &cols, double *p)
 {
     static const float maxLogProbability = maxLogProbabilityAsFloat();
     if (row.size() < cols.width || !isLogProbability(row[static_cast<std::size_t>(cols.blank)]))
         return false;
-    // Gathered first, so that the check and exp run over consecutive values, several at a
-    // time, and each class sums one run of them.
-    float *values = cols.values.data();
-    const std::size_t n = cols.ids.size();
-    for (std::size_t m = 0; m < n; ++m)
-        values[m] = row[static_cast<std::size_t>(cols.ids[m])];
-    if (!allAtMost(values, n, maxLogProbability))
-        return false;
-    expInPlace(values, n);
-    const std::size_t classes = cols.runStart.size() - 1;
-    for (std::size_t c = 0; c < classes; ++c) {
-        double sum = 0;
-        for (std::size_t m = cols.runStart[c]; m < cols.runStart[c + 1]; ++m)
-            sum += static_cast<double>(values[m]);
-        p[c] = sum;
+    const int *ids = cols.ids.data();
+    if (allAtMost(row.data(), row.size(), maxLogProbability)) {
+        // Every column is a log-probability, as in a recognizer's row: the row is exponentiated
+        // as it lies, several values at a time, with no gathering first.
+        cols.values.resize(std::max(cols.values.size(), row.size()));
+        float *values = cols.values.data();
+        std::copy(row.begin(), row.end(), values);
+        expInPlace(values, row.size());
+        sumByClass(cols, p, [values, ids](std::size_t m) { return values[ids[m]]; });
+        return true;
     }
+    // Only the columns the map reads have to be log-probabilities: those are gathered, checked
+    // and exponentiated.
+    const std::size_t n = cols.ids.size();
+    cols.gathered.resize(n);
+    float *gathered = cols.gathered.data();
+    for (std::size_t m = 0; m < n; ++m)
+        gathered[m] = row[static_cast<std::size_t>(ids[m])];
+    if (!allAtMost(gathered, n, maxLogProbability))
+        return false;
+    expInPlace(gathered, n);
+    sumByClass(cols, p, [gathered](std::size_t m) { return gathered[m]; });
     return true;
 }
 

@@ -40,8 +40,6 @@
 namespace quendal::testing {
 namespace {
 
-std::string text(const QString &s) { return s.toStdString(); }
-
 // The characters of `shown` that none of the app's text fonts can draw (the window would show an
 // empty box for them).
 QString undrawable(const QString &shown)

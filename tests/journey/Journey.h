@@ -11,6 +11,7 @@
 // and snap() the screens worth looking at.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QPointer>
@@ -39,6 +40,9 @@ class UnitRunnerModel;
 } // namespace quendal
 
 namespace quendal::testing {
+
+// Gtest prints std::string, not QString.
+inline std::string text(const QString &s) { return s.toStdString(); }
 
 class Journey : public ::testing::Test, protected AppWindowRig {
 protected:

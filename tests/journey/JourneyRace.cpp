@@ -12,7 +12,6 @@
 namespace quendal::testing {
 
 namespace {
-std::string text(const QString &s) { return s.toStdString(); }
 
 bool taskOpen(const RaceViewModel &race)
 {

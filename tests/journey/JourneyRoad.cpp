@@ -14,10 +14,6 @@
 
 namespace quendal::testing {
 
-namespace {
-std::string text(const QString &s) { return s.toStdString(); }
-} // namespace
-
 RoadGameViewModel *Journey::openRoadFromLearnTab(const QString &roadId)
 {
     openTab(QStringLiteral("way"));

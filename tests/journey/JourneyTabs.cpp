@@ -29,8 +29,6 @@
 namespace quendal::testing {
 namespace {
 
-std::string text(const QString &s) { return s.toStdString(); }
-
 // The kept words of the import's review, in order.
 QStringList keptWords(WordImportModel &import)
 {

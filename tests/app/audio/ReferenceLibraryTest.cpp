@@ -22,7 +22,7 @@ using Segment = ReferenceLibrary::Segment;
 
 namespace {
 
-struct LibraryRig {
+struct ReferenceLibraryRig {
     QTemporaryDir dir;
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     VirtualTime time;
@@ -84,7 +84,7 @@ TEST(ReferenceLibrary, ClipSegmentsPlayTheirSampleRangesWithMargins)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);
-        LibraryRig rig;
+        ReferenceLibraryRig rig;
         test::ReferencePack pack;
         pack.addClip("haus", "Haus", test::pcm16Bytes(test::indexSamples(24000)));
         rig.load(pack);
@@ -103,7 +103,7 @@ TEST(ReferenceLibrary, ClipSegmentsPlayTheirSampleRangesWithMargins)
 
 TEST(ReferenceLibrary, ClipsThatCannotPlayAnswerFalseAndLeaveEarlierPlaybackStopped)
 {
-    LibraryRig rig;
+    ReferenceLibraryRig rig;
     test::ReferencePack pack;
     pack.addClip("haus", "Haus", test::pcm16Bytes(test::indexSamples(8000)));
     pack.addClip("a", "a", QByteArray(1, '\x01'));
@@ -154,7 +154,7 @@ TEST(ReferenceLibrary, ClipsThatCannotPlayAnswerFalseAndLeaveEarlierPlaybackStop
 
 TEST(ReferenceLibrary, SpeakerRecordingComesFirstAndTheClipStandsInWhenItCannotDecode)
 {
-    LibraryRig rig;
+    ReferenceLibraryRig rig;
     test::ReferencePack pack;
     const auto tone = test::sine(440, 16000, 16000, 0.5);
     pack.addClip("haus", "Haus", test::pcm16Bytes(test::indexSamples(16000)));
@@ -190,7 +190,7 @@ TEST(ReferenceLibrary, SpeakerRecordingComesFirstAndTheClipStandsInWhenItCannotD
 
 TEST(ReferenceLibrary, DecodesToSixteenKilohertzFirstChannelAndCachesFortyEightWords)
 {
-    LibraryRig rig;
+    ReferenceLibraryRig rig;
     test::ReferencePack pack;
     pack.addVoice("hoch", "hoch", test::encodeM4a(test::sine(440, 44100, 44100), 44100, 2));
     pack.addVoice("tief", "tief", test::encodeM4a(test::sine(440, 16000), 16000));
@@ -266,7 +266,7 @@ TEST(ReferenceLibrary, SpeakerRecordingsAreResampledByLinearInterpolation)
 
 TEST(ReferenceLibrary, SamplesPlayAtTheRateAndReportTheirPosition)
 {
-    LibraryRig rig;
+    ReferenceLibraryRig rig;
     EXPECT_FALSE(rig.library.play(std::vector<float>{}, 0.5f));
     EXPECT_EQ(rig.library.rate(), 0.5f);
     EXPECT_EQ(rig.library.graph().rate(), 0.5f);
@@ -289,7 +289,7 @@ TEST(ReferenceLibrary, SamplesPlayAtTheRateAndReportTheirPosition)
 
 TEST(ReferenceLibrary, TheLateCompletionOfAReplacedBufferDoesNotEndTheNewOne)
 {
-    LibraryRig rig;
+    ReferenceLibraryRig rig;
     ASSERT_TRUE(rig.library.play(std::vector<float>(4000, 0.25f), 1.0f));
     rig.output->pull(1000);
     ASSERT_TRUE(rig.library.play(std::vector<float>(8000, 0.5f), 1.0f));
@@ -304,7 +304,7 @@ TEST(ReferenceLibrary, TheLateCompletionOfAReplacedBufferDoesNotEndTheNewOne)
 
 TEST(ReferenceLibrary, AnOutputThatRefusesMakesPlayFalse)
 {
-    LibraryRig rig;
+    ReferenceLibraryRig rig;
     rig.output->refuses = true;
     rig.library.setManagesSession(false);
     EXPECT_FALSE(rig.library.play(std::vector<float>(100, 0.1f), 1.0f));
@@ -328,7 +328,7 @@ TEST(ReferenceLibrary, TellsRenderedClipsFromRecordedOnes)
         {"recorded clips, rendered voices", false, true, true, false},
     };
     for (const auto &c : cases) {
-        LibraryRig rig;
+        ReferenceLibraryRig rig;
         test::ReferencePack pack;
         pack.addClip("haus", "Haus", clip);
         pack.addClip("baum", "Baum", clip);

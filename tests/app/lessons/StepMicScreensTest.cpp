@@ -93,7 +93,7 @@ void click(OffscreenView &screen, QQuickItem *item)
 }
 
 // "A" heard as "e" between two clean sounds.
-SpeakOutcome takeWithASwappedSound()
+SpeakOutcome swappedSoundTake()
 {
     using Verdict = PhonemeScoring::Verdict;
     SpeakOutcome outcome = take({Verdict::fine, Verdict::flagged, Verdict::fine});
@@ -159,7 +159,7 @@ TEST(StepMicScreensTest, TheLearnCardHasTheKeyItsTryAgainAndTheFlaggedSound)
     settle();
     expectTryAgainListens(s.screen, s.rig, cards.mic(), "learn-cards");
 
-    cards.handleOutcome(takeWithASwappedSound());
+    cards.handleOutcome(swappedSoundTake());
     expectHeardLine(s.screen);
     EXPECT_TRUE(s.screen.item("learn.resultLabel")->isVisible());
     s.expectClean("learn-cards-flagged");
@@ -192,7 +192,7 @@ TEST(StepMicScreensTest, TheRecallStepHasTheKeyItsTryAgainAndTheFlaggedSound)
     settle();
     expectTryAgainListens(s.screen, s.rig, step.mic(), "recall");
 
-    step.handleOutcome(takeWithASwappedSound());
+    step.handleOutcome(swappedSoundTake());
     expectHeardLine(s.screen);
     EXPECT_TRUE(s.screen.item("recall.sounds")->isVisible());
     EXPECT_FALSE(s.screen.item("mic.key")->isVisible()) << "judged: only Next stays";

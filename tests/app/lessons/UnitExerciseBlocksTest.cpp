@@ -72,10 +72,10 @@ struct AppRig : LessonRig {
 };
 
 // Every warning the QML engine logs while it lives.
-class QmlWarnings {
+class BlockQmlWarnings {
 public:
-    QmlWarnings() { s_list = &m_list; s_previous = qInstallMessageHandler(&QmlWarnings::handle); }
-    ~QmlWarnings()
+    BlockQmlWarnings() { s_list = &m_list; s_previous = qInstallMessageHandler(&BlockQmlWarnings::handle); }
+    ~BlockQmlWarnings()
     {
         qInstallMessageHandler(s_previous);
         s_list = nullptr;
@@ -193,7 +193,7 @@ TEST(UnitExerciseBlocksTest, BlocksPassedOverAndExerciseScreensLogNoQmlWarning)
         if (lesson.topic == "greetings")
             learning->completeLesson(lesson.id, lesson.words, 1, rig.env.time().now());
 
-    QmlWarnings warnings;
+    BlockQmlWarnings warnings;
     OffscreenView screen{"lessons"};
     QQuickItem *view = screen.show("UnitRunnerView", {{"env", rig.learn()}, {"unitId", "a1-u1"}, {"level", "A1"}});
     ASSERT_NE(view, nullptr);

@@ -12,11 +12,11 @@ namespace {
 
 using Json = json::Json;
 
-const char kDigest[] = "a3f1c0de00000000000000000000000000000000000000000000000000000001";
+const char kManifestDigest[] = "a3f1c0de00000000000000000000000000000000000000000000000000000001";
 
-Json entry()
+Json manifestEntry()
 {
-    return Json{{"path", "voices.bin"}, {"url", "https://host.example/voices.bin"}, {"sha256", kDigest}, {"bytes", 1024}};
+    return Json{{"path", "voices.bin"}, {"url", "https://host.example/voices.bin"}, {"sha256", kManifestDigest}, {"bytes", 1024}};
 }
 
 QByteArray document(const Json &files, Json version = 3)
@@ -38,7 +38,7 @@ bool decodes(const QByteArray &doc)
 
 TEST(PackageManifest, DecodesEveryFieldAndIgnoresUnknownKeys)
 {
-    Json full = entry();
+    Json full = manifestEntry();
     full["path"] = "en/sentences-B1.bin";
     full["level"] = "B1";
     full["optional"] = false;
@@ -46,7 +46,7 @@ TEST(PackageManifest, DecodesEveryFieldAndIgnoresUnknownKeys)
     full["lang"] = "tr";
     full["learn"] = "en";
     full["colour"] = "blue";
-    Json doc{{"version", 7}, {"files", Json::array({full, entry()})}, {"generator", {{"name", "x"}}}};
+    Json doc{{"version", 7}, {"files", Json::array({full, manifestEntry()})}, {"generator", {{"name", "x"}}}};
     const PackageManifest manifest = PackageManifest::decode(QByteArray::fromStdString(doc.dump()));
 
     EXPECT_EQ(manifest.version, 7);
@@ -54,7 +54,7 @@ TEST(PackageManifest, DecodesEveryFieldAndIgnoresUnknownKeys)
     const PackageManifest::File &f = manifest.files[0];
     EXPECT_EQ(f.path, "en/sentences-B1.bin");
     EXPECT_EQ(f.url, "https://host.example/voices.bin");
-    EXPECT_EQ(f.sha256, kDigest);
+    EXPECT_EQ(f.sha256, kManifestDigest);
     EXPECT_EQ(f.bytes, 1024);
     EXPECT_EQ(f.level, QString("B1"));
     EXPECT_EQ(f.optional, false);
@@ -65,7 +65,7 @@ TEST(PackageManifest, DecodesEveryFieldAndIgnoresUnknownKeys)
     const PackageManifest::File &plain = manifest.files[1];
     EXPECT_FALSE(plain.level || plain.optional || plain.video || plain.lang || plain.learn);
     // 64-bit sizes.
-    Json big = entry();
+    Json big = manifestEntry();
     big["bytes"] = 5'000'000'000LL;
     EXPECT_EQ(PackageManifest::decode(withEntry(big)).files[0].bytes, 5'000'000'000LL);
 }
@@ -81,11 +81,11 @@ TEST(PackageManifest, RefusesMissingKeysAndWrongTypesAsAWhole)
     cases.push_back({"no files", QByteArray::fromStdString(Json{{"version", 1}}.dump())});
     cases.push_back({"version as text", document(Json::array(), "1")});
     cases.push_back({"fractional version", document(Json::array(), 1.5)});
-    cases.push_back({"files not an array", QByteArray::fromStdString(Json{{"version", 1}, {"files", entry()}}.dump())});
+    cases.push_back({"files not an array", QByteArray::fromStdString(Json{{"version", 1}, {"files", manifestEntry()}}.dump())});
     cases.push_back({"root an array", "[]"});
     cases.push_back({"not JSON", "{\"version\": 1,"});
     for (const char *key : {"path", "url", "sha256", "bytes"}) {
-        Json missing = entry();
+        Json missing = manifestEntry();
         missing.erase(key);
         cases.push_back({key, withEntry(missing)});
     }
@@ -93,18 +93,18 @@ TEST(PackageManifest, RefusesMissingKeysAndWrongTypesAsAWhole)
         {"path", 3}, {"url", true}, {"sha256", Json::array()}, {"bytes", "1024"}, {"bytes", 10.5},
         {"level", 1}, {"optional", "true"}, {"video", 2}, {"lang", false}, {"learn", Json::object()}};
     for (const auto &[key, value] : wrongTypes) {
-        Json wrong = entry();
+        Json wrong = manifestEntry();
         wrong[key] = value;
         cases.push_back({key, withEntry(wrong)});
     }
     // One bad entry among good ones still refuses the whole manifest.
-    Json bad = entry();
+    Json bad = manifestEntry();
     bad.erase("bytes");
-    cases.push_back({"second entry", document(Json::array({entry(), bad}))});
+    cases.push_back({"second entry", document(Json::array({manifestEntry(), bad}))});
 
     for (const Case &c : cases)
         EXPECT_FALSE(decodes(c.doc)) << c.name << ": " << c.doc.toStdString();
-    EXPECT_TRUE(decodes(withEntry(entry())));
+    EXPECT_TRUE(decodes(withEntry(manifestEntry())));
 }
 
 TEST(PackageManifest, RefusesEntriesThatReachOutsideTheFolderOrComeFromUntrustedAddresses)
@@ -146,7 +146,7 @@ TEST(PackageManifest, RefusesEntriesThatReachOutsideTheFolderOrComeFromUntrusted
         {"f.bin", "https://exa mple.com/f", true},
     };
     for (const Case &c : cases) {
-        Json e = entry();
+        Json e = manifestEntry();
         e["path"] = c.path;
         e["url"] = c.url;
         EXPECT_EQ(decodes(withEntry(e)), c.accepted) << "path «" << c.path << "» url «" << c.url << "»";
@@ -179,7 +179,7 @@ TEST(PackageManifest, RefusesEntriesNamingTheAppsOwnRecords)
         {"installed-notes.txt", true},
     };
     for (const auto &[path, accepted] : cases) {
-        Json e = entry();
+        Json e = manifestEntry();
         e["path"] = path;
         EXPECT_EQ(decodes(withEntry(e)), accepted) << path;
     }
@@ -188,7 +188,7 @@ TEST(PackageManifest, RefusesEntriesNamingTheAppsOwnRecords)
 TEST(PackageManifest, RefusesEntriesThatCannotAllBeInstalled)
 {
     const auto at = [](const std::string &path) {
-        Json e = entry();
+        Json e = manifestEntry();
         e["path"] = path;
         return e;
     };
@@ -220,7 +220,7 @@ TEST(PackageManifest, RefusesMoreEntriesThanAPackageHas)
     const auto entries = [](std::size_t count) {
         Json files = Json::array();
         for (std::size_t i = 0; i < count; ++i) {
-            Json e = entry();
+            Json e = manifestEntry();
             e["path"] = "f" + std::to_string(i) + ".bin";
             files.push_back(e);
         }
@@ -233,11 +233,11 @@ TEST(PackageManifest, RefusesMoreEntriesThanAPackageHas)
 TEST(PackageManifest, RefusesNegativeOrAbsurdSizes)
 {
     for (const long long bytes : {-1LL, PackageManifest::kMaxFileBytes + 1}) {
-        Json e = entry();
+        Json e = manifestEntry();
         e["bytes"] = bytes;
         EXPECT_FALSE(decodes(withEntry(e))) << bytes;
     }
-    Json zero = entry();
+    Json zero = manifestEntry();
     zero["bytes"] = 0;
     EXPECT_TRUE(decodes(withEntry(zero)));
 }

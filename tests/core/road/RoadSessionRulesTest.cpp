@@ -15,7 +15,7 @@ using PhonemeScoring::Verdict;
 
 namespace {
 
-TakePhone phone(const std::string &cls, Verdict verdict, bool checkable = true)
+TakePhone rulePhone(const std::string &cls, Verdict verdict, bool checkable = true)
 {
     TakePhone p;
     p.phoneClass = cls;
@@ -119,9 +119,9 @@ TEST(RoadSessionRulesTest, LogLinesAreWrittenWhole)
 
 TEST(RoadSessionRulesTest, TheLinesOfATakeAndItsFollowUps)
 {
-    TakePhone scored = phone("a", Verdict::flagged);
+    TakePhone scored = rulePhone("a", Verdict::flagged);
     scored.gop = -6.04;
-    TakePhone unscored = phone("t", Verdict::fine);
+    TakePhone unscored = rulePhone("t", Verdict::fine);
     unscored.gop.reset();
     EXPECT_EQ(RoadSessionLines::verdict("level-A1", 1, "'Hund'", 0.8, false, "a", {unscored, scored}, 0.349),
               "road: level-A1 gate 2 'Hund' 0.80 s -> blocked a [t:fine a:flagged(-6.0)] in 0.35 s");
@@ -189,7 +189,7 @@ TEST(RoadSessionRulesTest, TheReferenceSoftensTheLearnersSoundsByTheTable)
         {Verdict::flagged, Verdict::flagged, true, Verdict::uncertain, false},
     };
     for (const Row &r : rows) {
-        const TakePhone out = ReferenceSelfTest::softened(phone("a", r.learner, r.learnerCheckable), phone("a", r.reference));
+        const TakePhone out = ReferenceSelfTest::softened(rulePhone("a", r.learner, r.learnerCheckable), rulePhone("a", r.reference));
         EXPECT_EQ(out.verdict, r.verdict);
         EXPECT_EQ(out.checkable, r.checkable);
         EXPECT_EQ(out.gop, -2.0) << "only verdict and checkable change";
@@ -199,10 +199,10 @@ TEST(RoadSessionRulesTest, TheReferenceSoftensTheLearnersSoundsByTheTable)
 
 TEST(RoadSessionRulesTest, TheSelfTestNeedsTheFirstWordsSoundsToMatchTheReferenceCount)
 {
-    const std::vector<TakePhone> reference = {phone("t", Verdict::fine), phone("a", Verdict::flagged)};
-    const TakeWord word = std::vector<TakePhone>{phone("t", Verdict::flagged), phone("a", Verdict::flagged)};
-    const TakeWord longer = std::vector<TakePhone>{phone("t", Verdict::flagged), phone("a", Verdict::fine),
-                                                   phone("n", Verdict::flagged)};
+    const std::vector<TakePhone> reference = {rulePhone("t", Verdict::fine), rulePhone("a", Verdict::flagged)};
+    const TakeWord word = std::vector<TakePhone>{rulePhone("t", Verdict::flagged), rulePhone("a", Verdict::flagged)};
+    const TakeWord longer = std::vector<TakePhone>{rulePhone("t", Verdict::flagged), rulePhone("a", Verdict::fine),
+                                                   rulePhone("n", Verdict::flagged)};
 
     const auto adjusted = ReferenceSelfTest::apply({word, std::nullopt, longer}, reference);
     ASSERT_TRUE(adjusted);

@@ -9,8 +9,8 @@
 #include "core/visuals/SoundVisuals.h"
 
 using namespace quendal;
-using Shape = SoundVisual::Shape;
-using Tone = SoundVisual::Tone;
+using VisualShape = SoundVisual::Shape;
+using VisualTone = SoundVisual::Tone;
 
 namespace {
 
@@ -22,37 +22,37 @@ TEST(SoundVisuals, EveryClassHasItsShapeAndTone)
 {
     struct Case {
         std::vector<std::string> classes;
-        Shape shape;
-        Tone tone;
+        VisualShape shape;
+        VisualTone tone;
     };
     const std::vector<Case> cases{
-        {{"i"}, Shape::dot, Tone::front},
-        {{"e"}, Shape::dot, Tone::midFront},
-        {{"a"}, Shape::dot, Tone::open},
-        {{"ə", "ɐ"}, Shape::dot, Tone::central},
-        {{"y"}, Shape::ring, Tone::front},
-        {{"ø"}, Shape::ring, Tone::midFront},
-        {{"u"}, Shape::ring, Tone::back},
-        {{"o"}, Shape::ring, Tone::midBack},
-        {{"aɪ", "aʊ", "ɔʏ"}, Shape::glide, Tone::open},
-        {{"p", "t", "k", "b", "d", "g", "ts", "pf", "tʃ"}, Shape::square, Tone::neutral},
-        {{"f", "v", "s", "z", "ʃ", "ç", "x", "h"}, Shape::wave, Tone::neutral},
-        {{"m", "n", "ŋ"}, Shape::soft, Tone::neutral},
-        {{"r", "l", "j"}, Shape::slash, Tone::neutral},
+        {{"i"}, VisualShape::dot, VisualTone::front},
+        {{"e"}, VisualShape::dot, VisualTone::midFront},
+        {{"a"}, VisualShape::dot, VisualTone::open},
+        {{"ə", "ɐ"}, VisualShape::dot, VisualTone::central},
+        {{"y"}, VisualShape::ring, VisualTone::front},
+        {{"ø"}, VisualShape::ring, VisualTone::midFront},
+        {{"u"}, VisualShape::ring, VisualTone::back},
+        {{"o"}, VisualShape::ring, VisualTone::midBack},
+        {{"aɪ", "aʊ", "ɔʏ"}, VisualShape::glide, VisualTone::open},
+        {{"p", "t", "k", "b", "d", "g", "ts", "pf", "tʃ"}, VisualShape::square, VisualTone::neutral},
+        {{"f", "v", "s", "z", "ʃ", "ç", "x", "h"}, VisualShape::wave, VisualTone::neutral},
+        {{"m", "n", "ŋ"}, VisualShape::soft, VisualTone::neutral},
+        {{"r", "l", "j"}, VisualShape::slash, VisualTone::neutral},
         // English and Persian vowels and anything unknown are neutral squares.
-        {{"æ", "eɪ", "oʊ", "ɑ", "ɡ", "", "?"}, Shape::square, Tone::neutral},
+        {{"æ", "eɪ", "oʊ", "ɑ", "ɡ", "", "?"}, VisualShape::square, VisualTone::neutral},
     };
     for (const auto &c : cases)
         for (const auto &cls : c.classes)
             EXPECT_EQ(SoundVisuals::visual(cls), (SoundVisual{cls, c.shape, c.tone})) << cls;
     // A decomposed ç (c + combining cedilla) is the same class.
-    EXPECT_EQ(SoundVisuals::visual("c\u0327").shape, Shape::wave);
+    EXPECT_EQ(SoundVisuals::visual("c\u0327").shape, VisualShape::wave);
 }
 
 TEST(SoundVisuals, OnlyDotRingAndGlideAreVowelShapes)
 {
-    for (Shape s : kAllShapes)
-        EXPECT_EQ(isVowel(s), s == Shape::dot || s == Shape::ring || s == Shape::glide) << rawValue(s);
+    for (VisualShape s : kAllShapes)
+        EXPECT_EQ(isVowel(s), s == VisualShape::dot || s == VisualShape::ring || s == VisualShape::glide) << rawValue(s);
     EXPECT_FALSE(isVowel(SoundVisuals::visual("æ").shape));
 }
 
@@ -68,16 +68,16 @@ TEST(SoundVisuals, ShapesAndTonesTravelAsTheirCaseNames)
         EXPECT_EQ(toneFromRaw(tones[i]), kAllTones[i]);
         EXPECT_EQ(json::encode(kAllTones[i]), json::Json(tones[i]));
     }
-    EXPECT_EQ(json::decodeDocument<std::vector<Shape>>(R"(["glide","dot"])", "v.json"),
-              (std::vector<Shape>{Shape::glide, Shape::dot}));
-    EXPECT_EQ(json::decodeDocument<Tone>(R"("midBack")", "v.json"), Tone::midBack);
+    EXPECT_EQ(json::decodeDocument<std::vector<VisualShape>>(R"(["glide","dot"])", "v.json"),
+              (std::vector<VisualShape>{VisualShape::glide, VisualShape::dot}));
+    EXPECT_EQ(json::decodeDocument<VisualTone>(R"("midBack")", "v.json"), VisualTone::midBack);
 
     for (const char *bad : {"Dot", "circle", "", " dot"}) {
         EXPECT_EQ(shapeFromRaw(bad), std::nullopt) << bad;
         EXPECT_EQ(toneFromRaw(bad), std::nullopt) << bad;
     }
-    EXPECT_THROW(json::decodeDocument<Shape>(R"("circle")", "v.json"), json::DecodeError);
-    EXPECT_THROW(json::decodeDocument<Tone>(R"("mid_front")", "v.json"), json::DecodeError);
+    EXPECT_THROW(json::decodeDocument<VisualShape>(R"("circle")", "v.json"), json::DecodeError);
+    EXPECT_THROW(json::decodeDocument<VisualTone>(R"("mid_front")", "v.json"), json::DecodeError);
 }
 
 TEST(SoundVisuals, GermanLettersOfEachClass)

@@ -42,7 +42,7 @@ const QByteArray &toneClip()
     return clip;
 }
 
-struct LibraryRig {
+struct SentenceLibraryRig {
     quendal::testing::TempAppEnvironment env;
     QTemporaryDir packs;
     QDir dir{packs.path()};
@@ -51,7 +51,7 @@ struct LibraryRig {
     SentenceLibrary library{output, time};
     int logStart = 0;
 
-    explicit LibraryRig(bool pointed = true)
+    explicit SentenceLibraryRig(bool pointed = true)
     {
         if (pointed)
             library.pointAt(packs.path());
@@ -109,7 +109,7 @@ double rms(const std::vector<float> &s)
 
 TEST(SentenceLibrary, StatusLineListsLoadedMissingUnreadableAndFallbacks)
 {
-    LibraryRig rig;
+    SentenceLibraryRig rig;
     EXPECT_EQ(rig.library.statusLine(), QString::fromUtf8("loaded  · missing  · unreadable  · fallbacks 0"));
 
     test::SentencePackFiles().add("k1", toneClip()).write(rig.dir, "A1");
@@ -125,7 +125,7 @@ TEST(SentenceLibrary, StatusLineListsLoadedMissingUnreadableAndFallbacks)
 
 TEST(SentenceLibrary, APlayedClipSoundsWholeAndIsLoggedAsLoaded)
 {
-    LibraryRig rig;
+    SentenceLibraryRig rig;
     test::SentencePackFiles().add("other", test::encodeM4a(test::sine(220, 4000), 16000)).add("k1", toneClip()).write(rig.dir, "A1");
     QSignalSpy playing(&rig.library, &SentenceLibrary::isPlayingChanged);
 
@@ -199,7 +199,7 @@ TEST(SentenceLibrary, RequestsWithoutAClipFallBackToTheSystemVoice)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        LibraryRig rig(c.pointed);
+        SentenceLibraryRig rig(c.pointed);
         c.files(rig.dir);
         rig.newLog();
         QSignalSpy stops(&rig.library, &SentenceLibrary::playerChanged);
@@ -218,7 +218,7 @@ TEST(SentenceLibrary, RequestsWithoutAClipFallBackToTheSystemVoice)
 
 TEST(SentenceLibrary, EntriesOutsideTheDataAreRefusedAndReportedOncePerPack)
 {
-    LibraryRig rig;
+    SentenceLibraryRig rig;
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     test::SentencePackFiles files;
     files.add("good", toneClip());
@@ -244,7 +244,7 @@ TEST(SentenceLibrary, EntriesOutsideTheDataAreRefusedAndReportedOncePerPack)
 
 TEST(SentenceLibrary, APackIsReloadedOnlyWhenItsDataFileChangesSize)
 {
-    LibraryRig rig;
+    SentenceLibraryRig rig;
     test::SentencePackFiles files;
     files.add("k1", toneClip()).write(rig.dir, "A1");
     EXPECT_EQ(rig.play(QStringLiteral("k1"), "A1"), Outcome::played());
@@ -269,7 +269,7 @@ TEST(SentenceLibrary, APackIsReloadedOnlyWhenItsDataFileChangesSize)
 
 TEST(SentenceLibrary, AnUnreadablePackIsLoggedOnceUntilItHasLoaded)
 {
-    LibraryRig rig;
+    SentenceLibraryRig rig;
     test::writeFile(rig.dir, "sentences-B1.json", "[]");
     test::writeFile(rig.dir, "sentences-B1.bin", toneClip());
     for (int i = 0; i < 3; ++i)
@@ -291,7 +291,7 @@ TEST(SentenceLibrary, AnUnreadablePackIsLoggedOnceUntilItHasLoaded)
 
 TEST(SentenceLibrary, StoppingOrReplacingAPlayAnswersItPlayed)
 {
-    LibraryRig rig;
+    SentenceLibraryRig rig;
     test::SentencePackFiles()
         .add("long", test::encodeM4a(test::sine(440, 32000), 16000))
         .add("short", toneClip())
@@ -334,7 +334,7 @@ TEST(SentenceLibrary, StoppingOrReplacingAPlayAnswersItPlayed)
 
 TEST(SentenceLibrary, APlayStillRunningWhenTheLibraryGoesIsAnsweredPlayed)
 {
-    LibraryRig rig;
+    SentenceLibraryRig rig;
     test::SentencePackFiles().add("k", toneClip()).write(rig.dir, "A1");
     auto library = std::make_unique<SentenceLibrary>(rig.output, rig.time);
     library->pointAt(rig.packs.path());
@@ -353,7 +353,7 @@ TEST(SentenceLibrary, TheRateChangesTheSpeed)
     };
     for (const Case c : {Case{1.0f, 8000}, Case{0.5f, 16000}, Case{2.0f, 4000}}) {
         SCOPED_TRACE(c.rate);
-        LibraryRig rig;
+        SentenceLibraryRig rig;
         test::SentencePackFiles().add("k", toneClip()).write(rig.dir, "A1");
         auto future = rig.library.playResult(QStringLiteral("k"), "A1", c.rate);
         ASSERT_NE(rig.library.player(), nullptr);
@@ -384,7 +384,7 @@ TEST(SentenceLibrary, ClipsThatDoNotPlayAnswerPlayFailed)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        LibraryRig rig;
+        SentenceLibraryRig rig;
         rig.output->refuses = c.outputRefuses;
         test::SentencePackFiles().add("k", c.clip).write(rig.dir, "A1");
         EXPECT_EQ(rig.play(QStringLiteral("k"), "A1"), c.outcome);
@@ -396,7 +396,7 @@ TEST(SentenceLibrary, ClipsThatDoNotPlayAnswerPlayFailed)
 
 TEST(SentenceLibrary, PointingAtAFolderForgetsPacksAndMissingLevelsOnly)
 {
-    LibraryRig rig;
+    SentenceLibraryRig rig;
     test::SentencePackFiles().add("k", toneClip()).write(rig.dir, "A1");
     test::writeFile(rig.dir, "sentences-C1.json", "{");
     test::writeFile(rig.dir, "sentences-C1.bin", "x");
@@ -419,7 +419,7 @@ TEST(SentenceLibrary, PointingAtAFolderForgetsPacksAndMissingLevelsOnly)
 
 TEST(SentenceLibrary, ALevelNamesAFileInsideTheFolderOnly)
 {
-    LibraryRig rig;
+    SentenceLibraryRig rig;
     rig.dir.mkpath("sub");
     rig.dir.mkpath("sentences-x");
     test::SentencePackFiles().add("k", toneClip()).write(QDir(rig.dir.filePath("sub")), "A1");

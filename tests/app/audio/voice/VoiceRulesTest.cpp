@@ -6,7 +6,7 @@ using namespace quendal;
 
 namespace {
 
-SystemVoice voice(const char *id, const char *tag, VoiceQuality quality = VoiceQuality::standard, const char *name = nullptr)
+SystemVoice rulesVoice(const char *id, const char *tag, VoiceQuality quality = VoiceQuality::standard, const char *name = nullptr)
 {
     return {QString::fromUtf8(id), QString::fromUtf8(tag), QString::fromUtf8(name ? name : id), quality};
 }
@@ -17,8 +17,8 @@ QString idOf(const std::optional<SystemVoice> &v) { return v ? v->identifier : Q
 
 TEST(VoiceRules, VoicesOfTheLearningLanguageKeepEveryRegionInOrder)
 {
-    const std::vector<SystemVoice> installed{voice("en1", "en-US"), voice("at", "de-AT"), voice("fa1", "fa-IR"),
-                                             voice("de1", "de-DE"), voice("ch", "de-CH"), voice("gb", "en-GB")};
+    const std::vector<SystemVoice> installed{rulesVoice("en1", "en-US"), rulesVoice("at", "de-AT"), rulesVoice("fa1", "fa-IR"),
+                                             rulesVoice("de1", "de-DE"), rulesVoice("ch", "de-CH"), rulesVoice("gb", "en-GB")};
     struct Case {
         LearnLanguage language;
         QStringList expected;
@@ -38,12 +38,12 @@ TEST(VoiceRules, VoicesOfTheLearningLanguageKeepEveryRegionInOrder)
 
 TEST(VoiceRules, DefaultVoicePrefersTheBestTierOfThePreferredTagThenTheFirstVoice)
 {
-    const auto premiumAT = voice("premium-at", "de-AT", VoiceQuality::premium);
-    const auto standardDE = voice("standard-de", "de-DE");
-    const auto enhancedDE = voice("enhanced-de", "de-DE", VoiceQuality::enhanced);
-    const auto premiumDE = voice("premium-de", "de-DE", VoiceQuality::premium);
-    const auto swiss = voice("ch", "de-CH", VoiceQuality::enhanced);
-    const auto platform = voice("platform", "de-DE");
+    const auto premiumAT = rulesVoice("premium-at", "de-AT", VoiceQuality::premium);
+    const auto standardDE = rulesVoice("standard-de", "de-DE");
+    const auto enhancedDE = rulesVoice("enhanced-de", "de-DE", VoiceQuality::enhanced);
+    const auto premiumDE = rulesVoice("premium-de", "de-DE", VoiceQuality::premium);
+    const auto swiss = rulesVoice("ch", "de-CH", VoiceQuality::enhanced);
+    const auto platform = rulesVoice("platform", "de-DE");
     struct Case {
         const char *what;
         std::vector<SystemVoice> voices;
@@ -62,14 +62,14 @@ TEST(VoiceRules, DefaultVoicePrefersTheBestTierOfThePreferredTagThenTheFirstVoic
         EXPECT_EQ(idOf(VoiceRules::defaultVoice(c.voices, LearnLanguage::de, c.platformVoice)), c.expected) << c.what;
 
     // English and Persian look for their own preferred tags.
-    EXPECT_EQ(idOf(VoiceRules::defaultVoice({voice("gb", "en-GB"), voice("us", "en-US")}, LearnLanguage::en, {})), "us");
-    EXPECT_EQ(idOf(VoiceRules::defaultVoice({voice("fa", "fa"), voice("ir", "fa-IR")}, LearnLanguage::fa, {})), "ir");
+    EXPECT_EQ(idOf(VoiceRules::defaultVoice({rulesVoice("gb", "en-GB"), rulesVoice("us", "en-US")}, LearnLanguage::en, {})), "us");
+    EXPECT_EQ(idOf(VoiceRules::defaultVoice({rulesVoice("fa", "fa"), rulesVoice("ir", "fa-IR")}, LearnLanguage::fa, {})), "ir");
 }
 
 TEST(VoiceRules, SelectedVoiceIsTheChoiceOnlyWhenTheLanguageHasIt)
 {
-    const std::vector<SystemVoice> german{voice("a", "de-DE"), voice("b", "de-AT")};
-    const auto fallback = std::optional(voice("default", "de-DE"));
+    const std::vector<SystemVoice> german{rulesVoice("a", "de-DE"), rulesVoice("b", "de-AT")};
+    const auto fallback = std::optional(rulesVoice("default", "de-DE"));
     struct Case {
         const char *chosen;
         QString expected;
@@ -106,5 +106,5 @@ TEST(VoiceRules, DisplayNameAddsTheTierUnlessTheNameSaysIt)
         {VoiceQuality::standard, "Markus Enhanced", "Markus Enhanced"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(VoiceRules::displayName(voice("id", "de-DE", c.quality, c.name)), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(VoiceRules::displayName(rulesVoice("id", "de-DE", c.quality, c.name)), QString::fromUtf8(c.expected)) << c.name;
 }

@@ -33,7 +33,7 @@ void install(const QString &dir, std::initializer_list<std::pair<const char *, c
     }
 }
 
-void installGerman(TempAppEnvironment &env)
+void installGermanVocabulary(TempAppEnvironment &env)
 {
     install(env.redirectResources(), {{"vocab_de.json", "vocab_de.json"}, {"vocab_tr.json", "vocab_tr.json"}, {"vocab_ar.json", "vocab_ar.json"}});
 }
@@ -75,7 +75,7 @@ Store::Setup noPreferredLanguages() { return {QStringList{}, {}}; }
 TEST(VocabularyStore, LoadsInTheBackgroundAndAppliesOnItsOwnThread)
 {
     TempAppEnvironment env;
-    installGerman(env);
+    installGermanVocabulary(env);
     AppSettings::setValue("nativeLanguage", "tr");
 
     Store store(LearnLanguage::de, noPreferredLanguages());
@@ -170,7 +170,7 @@ TEST(VocabularyStore, TheNativeLanguageAtConstruction)
 TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
 {
     TempAppEnvironment env;
-    installGerman(env);
+    installGermanVocabulary(env);
     HeldJobs jobs;
     Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     jobs.run(0); // the vocabulary
@@ -213,7 +213,7 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
 TEST(VocabularyStore, ALoadForAnEarlierChoiceIsDropped)
 {
     TempAppEnvironment env;
-    installGerman(env);
+    installGermanVocabulary(env);
     HeldJobs jobs;
     Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     jobs.run(0); // the vocabulary; no native language, so the first load ends here
@@ -240,7 +240,7 @@ TEST(VocabularyStore, ALoadForAnEarlierChoiceIsDropped)
 TEST(VocabularyStore, LookupsLayTheLearnersWordsOverTheVocabulary)
 {
     TempAppEnvironment env;
-    installGerman(env);
+    installGermanVocabulary(env);
     AppSettings::setValue("nativeLanguage", "tr");
     Store store(LearnLanguage::de, noPreferredLanguages());
     // Newest first; the second "tisch" is never reached.
@@ -318,7 +318,7 @@ TEST(VocabularyStore, LookupsLayTheLearnersWordsOverTheVocabulary)
 TEST(VocabularyStore, LookupsBeforeTheLoadAnswerFromTheLearnersWords)
 {
     TempAppEnvironment env;
-    installGerman(env);
+    installGermanVocabulary(env);
     HeldJobs jobs; // never run
     Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     store.setCustomWords([] { return std::vector<Store::CustomWord>{{"Katze", Article::die, std::nullopt, "kedi", std::nullopt, std::nullopt}}; });
@@ -334,7 +334,7 @@ TEST(VocabularyStore, LookupsBeforeTheLoadAnswerFromTheLearnersWords)
 TEST(VocabularyStore, SearchFindsPrefixesFirstThenOtherMatchesByRank)
 {
     TempAppEnvironment env;
-    installGerman(env);
+    installGermanVocabulary(env);
     Store store(LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
     ASSERT_EQ(store.languageCode(), "");
@@ -372,7 +372,7 @@ TEST(VocabularyStore, SearchFindsPrefixesFirstThenOtherMatchesByRank)
 TEST(VocabularyStore, TranslationsLoadedBeforeTheVocabularyAreSearchable)
 {
     TempAppEnvironment env;
-    installGerman(env);
+    installGermanVocabulary(env);
     HeldJobs jobs;
     Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     store.setNativeLanguage("tr"); // starts a load while the vocabulary is still on its way
@@ -429,7 +429,7 @@ TEST(VocabularyStore, EntriesByEffectiveLevel)
     }
 
     TempAppEnvironment env;
-    installGerman(env);
+    installGermanVocabulary(env);
     Store store(LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
     const auto words = [&](CEFRLevel level) {
@@ -449,7 +449,7 @@ TEST(VocabularyStore, EntriesByEffectiveLevel)
 TEST(VocabularyStore, WorldsAndLessonTitles)
 {
     TempAppEnvironment env;
-    installGerman(env);
+    installGermanVocabulary(env);
     Store store(LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
 

@@ -9,6 +9,7 @@
 #include "app/foundation/stores/WordProgressStore.h"
 #include "app/practice/PracticeViewModel.h"
 #include "support/OffscreenView.h"
+#include "tests/app/practice/AssessedPhones.h"
 #include "tests/app/practice/PracticeRig.h"
 #include "tests/app/speech/FakeSpeechModels.h"
 #include "tests/app/practice/NoEnvironment.h"
@@ -18,16 +19,6 @@ using namespace quendal::testing;
 using Verdict = PhonemeScoring::Verdict;
 
 namespace {
-
-PronunciationAssessor::PhoneResult sound(const char *phoneClass, Verdict verdict, int frame)
-{
-    PronunciationAssessor::PhoneResult p;
-    p.phoneClass = phoneClass;
-    p.verdict = verdict;
-    p.start = frame * 0.02;
-    p.end = (frame + 4) * 0.02;
-    return p;
-}
 
 TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
 {
@@ -55,9 +46,9 @@ TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
         runs.text = [](const std::vector<float> &, const std::string &) {
             PronunciationAssessor::WordResult tante;
             tante.word = "tante";
-            tante.phones = std::vector{sound("t", Verdict::fine, 20), sound("a", Verdict::fine, 25),
-                                       sound("n", Verdict::flagged, 30), sound("t", Verdict::uncertain, 35),
-                                       sound("ə", Verdict::fine, 40)};
+            tante.phones = std::vector{sound("t", Verdict::fine, 20, 5), sound("a", Verdict::fine, 25, 5),
+                                       sound("n", Verdict::flagged, 30, 5), sound("t", Verdict::uncertain, 35, 5),
+                                       sound("ə", Verdict::fine, 40, 5)};
             return PronunciationAssessor::Assessment{{tante}, frames("0003331111555333444400")};
         };
         runs.phones = [](const std::vector<float> &, const std::vector<std::string> &) -> PracticeModelRuns::Phones {

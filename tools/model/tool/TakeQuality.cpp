@@ -27,7 +27,8 @@ void writeTakeQuality(std::istream &takes, std::ostream &out)
                               {"noiseFloorDBFS", m.noiseFloorDBFS},
                               {"speechLevelDBFS", m.speechLevelDBFS},
                               {"speechRatio", m.speechRatio},
-                              {"activeSeconds", m.activeSeconds}}
+                              {"activeSeconds", m.activeSeconds},
+                              {"fastestFallDB", m.fastestFallDB}}
                    .dump()
             << '\n';
     }

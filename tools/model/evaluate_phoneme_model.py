@@ -286,7 +286,7 @@ def under_conditions(recognizer, takes, clean_waves, babble_pool, names):
         table[name] = {"refused": 1 - sum(accepted) / len(accepted), "refusals": refusals,
                        "all": summarise(takes, results, [True] * len(takes)),
                        "accepted": summarise(takes, results, accepted),
-                       "gate": [dict(g, kind=t.kind) for g, t in zip(gate, takes)]}
+                       "takes": [dict(g, kind=t.kind, **r) for g, t, r in zip(gate, takes, results)]}
         print(f"  {name}: {time.time() - started:.0f} s, gate refuses {table[name]['refused']:.0%}", file=sys.stderr,
               flush=True)
     return table

@@ -17,7 +17,9 @@ CONFUSIONS = {
     "m": ["n"], "n": ["m", "l"], "ŋ": ["n"], "pf": ["f"],
 }
 
-FINAL_VOICED = {"p": ("b", "b"), "t": ("d", "d"), "k": ("g", "g")}
+# Final p, t, k said voiced: (the letter spelled, espeak's name of the voiced sound, its class).
+# espeak devoices a word-final b, d, g even in phoneme input; the ";" after it keeps it voiced.
+FINAL_VOICED = {"p": ("b", "b;", "b"), "t": ("d", "d;", "d"), "k": ("g", "g;", "g")}
 
 
 def _final_voiced(row, k):
@@ -79,7 +81,7 @@ def error_type_change(row, error, rng):
         return None
     k = rng.choice(positions)
     if error == "final b/d/g voiced":
-        name = cls = FINAL_VOICED[row["classes"][k]][1]
+        _, name, cls = FINAL_VOICED[row["classes"][k]]
     names, classes = _changed(row, k, name, cls)
     return k, names, classes
 

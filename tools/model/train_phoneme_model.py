@@ -37,6 +37,8 @@ DILATIONS = (1, 2, 4, 2, 1, 2, 4, 2)
 EPOCHS = 10
 # Names the rendered speech in the cache: a change of voices or prosody renders anew.
 DATA_VERSION = 2
+# The same for the words said wrong (3: final b/d/g rendered voiced).
+SAID_WRONG_VERSION = 3
 # Share of the words said wrong that get a common learner error rather than any replaced phone.
 ERROR_SHARE = 0.6
 
@@ -106,7 +108,7 @@ def build_data(args, rng):
         # The forms of the evaluation's replacements: espeak's names over all content.
         forms = mispronunciations.espeak_forms(train_rows + held_rows)
         jobs, targets = said_wrong_jobs(train_rows, forms, args.said_wrong_takes, random.Random(SEED + 2))
-        extra = rendered(os.path.join(args.work, f"said-wrong-{DATA_VERSION}-{args.said_wrong_takes}.pt"),
+        extra = rendered(os.path.join(args.work, f"said-wrong-{SAID_WRONG_VERSION}-{args.said_wrong_takes}.pt"),
                          jobs, targets, args.render_workers)
         data = {key: data[key] + extra[key] for key in data}
     return data

@@ -27,7 +27,7 @@ CHECK_WORDS = os.path.join(HERE, "check_words.txt")
 GOAL_PER = 0.10
 # Recording conditions of the evaluation the model must hold up in, with the highest phone error
 # rate that passes on the check words.
-CONDITIONS = {}
+CONDITIONS = {"telephone line": 0.15, "cheap headset": 0.15}
 FRAME_TOLERANCE = 2
 
 

@@ -16,6 +16,7 @@ constexpr double kMinActiveThresholdDBFS = -55;
 constexpr double kAbruptStartAboveNoiseDB = 20;
 constexpr double kMinSpeechRatioForCutOff = 0.05;
 constexpr std::size_t kSpeechLevelMaxFrames = 25; // half a second
+constexpr std::size_t kFallFrames = 5;             // 100 ms
 
 // Magnitude of a sample, with broken values mapped onto the scale: NaN is nothing, ±∞ full scale.
 inline double magnitude(float s)
@@ -95,6 +96,11 @@ AudioMeasurement measure(std::span<const float> samples, int sampleRate)
     }
     m.speechRatio = static_cast<double>(active) / static_cast<double>(frames);
     m.activeSeconds = static_cast<double>(active * kFrameLength) / rate;
+
+    // In a dry room the level drops to the floor within a syllable's end; echo holds it up.
+    for (std::size_t f = 0; f + kFallFrames < frames; ++f)
+        m.fastestFallDB = std::max(m.fastestFallDB, std::max(levels[f], m.noiseFloorDBFS)
+                                                        - std::max(levels[f + kFallFrames], m.noiseFloorDBFS));
 
     const bool enoughSpeech = m.speechRatio > kMinSpeechRatioForCutOff;
     m.startsAbruptly = enoughSpeech && levels[0] > threshold && levels[0] > m.noiseFloorDBFS + kAbruptStartAboveNoiseDB;

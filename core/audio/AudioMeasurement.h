@@ -11,6 +11,8 @@ struct AudioMeasurement {
     double speechLevelDBFS = -120;  // mean level of the loudest fifth, at most half a second of frames
     double speechRatio = 0;         // share of frames judged active (0 … 1)
     double activeSeconds = 0;       // active frames × frame length / sample rate
+    double fastestFallDB = 0;       // largest fall of the frame level within 100 ms, the quiet
+                                    // frames counted at the noise floor; an echoing room keeps it small
     bool startsAbruptly = false;    // speech was already loud in the first frame
     bool endsAbruptly = false;      // speech was still going within the last three frames
 

@@ -19,8 +19,12 @@ RecordingQuality evaluate(const AudioMeasurement &m, const QualityThresholds &t)
         return RecordingQuality::tooQuiet;
     if (speechAboveNoise < t.minSNRDB)
         return RecordingQuality::tooNoisy;
+    // Echo smears one sound into the next as noise does.
+    if (m.fastestFallDB < t.minFastestFallDB)
+        return RecordingQuality::tooNoisy;
+    // Speech that barely rises over a loud room is lost in it: the noise is to blame.
     if (m.activeSeconds < t.minActiveSeconds)
-        return RecordingQuality::noSpeech;
+        return m.noiseFloorDBFS > t.maxNoiseFloorDBFS ? RecordingQuality::tooNoisy : RecordingQuality::noSpeech;
     return RecordingQuality::ok;
 }
 

@@ -9,7 +9,9 @@
 namespace quendal::QualityGate {
 
 // The first failed test decides: too short, too loud, no speech, noise or nothing, too quiet,
-// too noisy, too little active speech; otherwise ok. Never cutOffStart or cutOffEnd.
+// too noisy, an echoing room (too noisy), too little active speech (noise in a loud room, else no
+// speech); otherwise ok.
+// Never cutOffStart or cutOffEnd.
 RecordingQuality evaluate(const AudioMeasurement &m, const QualityThresholds &thresholds = QualityThresholds::standard());
 
 // cutOffStart when the take starts abruptly, then cutOffEnd when it ends abruptly.

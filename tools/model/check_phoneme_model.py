@@ -3,7 +3,8 @@
 """Checks the committed phoneme recognizer (a ctest test): it loads, meets the app's contract
 for several lengths, its vocabulary covers every phone class of the German lexicon as the app's
 class map reads it, and its phone error rate on 50 fixed held-out words, rendered here by
-espeak-ng with held-out voice variants, stays at or under --max-per (default: the goal, 10 %).
+espeak-ng with held-out voice variants, stays at or under --max-per (default: the goal, 10 %),
+and under each recording condition of CONDITIONS at or under its limit.
 
   /usr/bin/python3 tools/model/check_phoneme_model.py [--model-dir DIR]
 
@@ -18,11 +19,15 @@ import torch
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import speech_data  # noqa: E402
-from evaluate_phoneme_model import MODEL_DIR, Recognizer, phone_error_rate  # noqa: E402
+import conditions  # noqa: E402
+from evaluate_phoneme_model import MODEL_DIR, RECORDING_PEAK, Recognizer, eval_render, phone_error_rate, stable_rng  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECK_WORDS = os.path.join(HERE, "check_words.txt")
 GOAL_PER = 0.10
+# Recording conditions of the evaluation the model must hold up in, with the highest phone error
+# rate that passes on the check words.
+CONDITIONS = {"telephone line": 0.15, "cheap headset": 0.15}
 FRAME_TOLERANCE = 2
 
 
@@ -77,12 +82,23 @@ def main():
     if len(rows) != len(words):
         failures.append(f"espeak-ng spells only {len(rows)} of the {len(words)} check words")
     variants = speech_data.HELD_OUT_VARIANTS
-    per = phone_error_rate(recognizer, [(r, variants[i % len(variants)]) for i, r in enumerate(rows)])
+    pairs = [(r, variants[i % len(variants)]) for i, r in enumerate(rows)]
+    per = phone_error_rate(recognizer, pairs)
     print(f"phone error rate on {len(rows)} held-out words: {per:.1%}")
     if per > args.max_per:
         failures.append(f"phone error rate {per:.1%} is above {args.max_per:.0%}")
     elif per > GOAL_PER:
         print(f"note: above the goal of {GOAL_PER:.0%}")
+
+    pool = [eval_render(r["text"], v) for r, v in reversed(pairs)]
+    every = conditions.all_conditions(pool)
+    for name, limit in CONDITIONS.items():
+        def degrade(wave, condition=every[name], name=name):
+            return condition(wave / wave.abs().max().clamp(min=1e-8) * RECORDING_PEAK, stable_rng(wave.numel(), name))
+        per = phone_error_rate(recognizer, pairs, cut=degrade)
+        print(f"phone error rate on the held-out words, {name}: {per:.1%}")
+        if per > limit:
+            failures.append(f"{name}: phone error rate {per:.1%} is above {limit:.0%}")
 
     for failure in failures:
         print("FAILED:", failure, file=sys.stderr)

@@ -5,48 +5,53 @@ of tools/model/README.md:
 
   nice -n 15 /usr/bin/python3 tools/model/evaluate_phoneme_model.py [--model-dir DIR]
 
-- phone error rate (greedy CTC decoding, edit distance over phone classes) on held-out words
-  spoken by held-out voice variants, and on the two halves of that (held-out words with
-  training variants, training words with held-out variants), clean and with noise;
-- mispronunciation detection: 300 held-out words rendered from espeak's phonemes with one phone
-  replaced by a sound of another class; the share whose replaced phone the app's scoring
-  judges "flagged" or "uncertain", and the share of phones flagged in the same words rendered
-  correctly. Verdicts come from the core's PhonemeScoring through quendal_model_tool;
-- phone error rate on held-out sentences (those of the transcription benchmark, spoken by the
-  held-out variants) as rendered and cut to the speech, the way the app's capture cuts a take;
-- file size and milliseconds per 3 s take on one core.
+Under each recording condition of conditions.py (clean, phone line, codec, babble, kitchen
+noise, rooms, hum, clipping, a far speaker), on held-out words and sentences spoken by the
+held-out voice variants:
+- phone error rate (greedy CTC decoding, edit distance over phone classes);
+- false flags: phones the app's scoring judges "flagged" in held-out words said right;
+- catch rate: held-out words with one phone replaced by a sound of another class, and words
+  said with each common learner error (mispronunciations.py), whose changed phone the scoring
+  judges "flagged" or "uncertain";
+- how often the app's recording-quality gate refuses the takes, and the figures over the takes
+  it lets through. Verdicts and the gate are the core's, through quendal_model_tool.
+On clean speech also the phone error rates of the held-out words with training variants, of
+training words with held-out variants, of the sentences cut to the speech; file size and
+milliseconds per 3 s take on one core.
 
-Every take is rendered deterministically: the same model gives the same figures.
+Every take is rendered and degraded deterministically: the same model gives the same figures.
 """
 import argparse
 import json
+import struct
 import os
 import random
+import re
+import subprocess
 import sys
 import time
+from concurrent.futures import ThreadPoolExecutor
 from multiprocessing import Pool
 
-import torch
+# Threads that sleep while they wait: spinning ones make every step many times slower when the
+# machine is also building (read by OpenMP when torch loads).
+os.environ.setdefault("OMP_WAIT_POLICY", "PASSIVE")
+import torch  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import conditions  # noqa: E402
+import mispronunciations  # noqa: E402
 import speech_data  # noqa: E402
 from phoneme_model import edit_distance, greedy_decode, load_scripted, read_vocabulary  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MODEL_DIR = os.path.join(HERE, "german")
 
-# Sounds a learner puts in place of each class, by the class they belong to; the first one
-# espeak can say is used.
-CONFUSIONS = {
-    "a": ["o", "e", "ə"], "e": ["i", "a"], "i": ["e", "y"], "o": ["u", "a", "ø"], "u": ["o", "y"],
-    "y": ["u", "i"], "ø": ["o", "e"], "ə": ["e", "a"], "ɐ": ["e", "o"], "aɪ": ["a", "e"],
-    "aʊ": ["o", "a"], "ɔʏ": ["o", "aɪ"],
-    "r": ["l"], "l": ["r", "n"], "ç": ["ʃ", "k"], "x": ["k", "h"], "ʃ": ["s"], "s": ["ʃ", "z"],
-    "z": ["s", "ts"], "ts": ["s", "z"], "v": ["f", "b"], "f": ["p", "v"], "h": ["x"], "j": ["l"],
-    "b": ["p", "v"], "d": ["t"], "g": ["k"], "p": ["b", "f"], "t": ["d", "k"], "k": ["g", "t"],
-    "m": ["n"], "n": ["m", "l"], "ŋ": ["n"], "pf": ["f"],
-}
-STRESS = "',"
+# Recordings are scaled to this peak before a condition applies: a take spoken at a sensible
+# distance, with headroom for the noise the condition adds.
+RECORDING_PEAK = 0.3
+# The last 40 benchmark sentences are the babble's (--sentences stays under 160).
+BABBLE_SENTENCES = 160
 
 
 def stable_rng(*parts):
@@ -58,13 +63,13 @@ _rendered = {}
 
 def _render_job(job):
     torch.set_num_threads(1)
-    return speech_data.render(*job)
+    return speech_data.render(*job).numpy()  # a tensor would hold a file descriptor each
 
 
 def render_all(jobs, processes=4):
     """espeak-ng's speech of (text, variant, rate, pitch) jobs, several at a time."""
     with Pool(processes) as pool:
-        return pool.map(_render_job, jobs, chunksize=8)
+        return [torch.from_numpy(w) for w in pool.map(_render_job, jobs, chunksize=8)]
 
 
 def eval_settings(text, variant):
@@ -85,13 +90,6 @@ def eval_render(text, variant):
     return _rendered[(text, variant)]
 
 
-def add_noise(wave, text, snr_db=20.0):
-    rng = stable_rng(text, "noise")
-    noise = speech_data.colored_noise(wave.numel(), rng, 1.0)
-    power = wave.pow(2).mean()
-    return wave + noise * torch.sqrt(power / 10 ** (snr_db / 10))
-
-
 class Recognizer:
     def __init__(self, model_dir):
         self.model = load_scripted(os.path.join(model_dir, "PhonemeRecognizer.pt"))
@@ -107,7 +105,7 @@ class Recognizer:
         return greedy_decode(self.log_probs(wave), self.names)
 
 
-def phone_error_rate(recognizer, pairs, noisy=False, cut=None):
+def phone_error_rate(recognizer, pairs, cut=None):
     """pairs: (row, variant); the share of reference phones lost to substitutions, deletions
     and insertions. `cut`, if given, changes each rendering first."""
     errors = total = 0
@@ -116,8 +114,6 @@ def phone_error_rate(recognizer, pairs, noisy=False, cut=None):
         wave = eval_render(row["text"], variant)
         if cut:
             wave = cut(wave)
-        if noisy:
-            wave = add_noise(wave, row["text"] + variant)
         errors += edit_distance(recognizer.phones(wave), row["classes"])
         total += len(row["classes"])
     return errors / max(total, 1)
@@ -128,74 +124,26 @@ def cut_to_speech(wave, level=0.01):
     return wave[loud[0]: loud[-1] + 1] if len(loud) else wave
 
 
-def sentence_error_rates(recognizer, count):
-    """(as rendered, cut to the speech) over the first `count` benchmark sentences."""
+def benchmark_sentences(first, count):
     with open(os.path.join(speech_data.ROOT, "bench", "speech", "transcription-sentences.txt"), encoding="utf-8") as f:
-        texts = [line.strip() for line in f if line.strip()][:count]
+        texts = [line.strip() for line in f if line.strip()][first: first + count]
     variants = speech_data.HELD_OUT_VARIANTS
-    pairs = [(r, variants[i % len(variants)]) for i, r in enumerate(speech_data.phone_targets(texts))]
-    return phone_error_rate(recognizer, pairs), phone_error_rate(recognizer, pairs, cut=cut_to_speech)
+    return [(r, variants[i % len(variants)]) for i, r in enumerate(speech_data.phone_targets(texts))]
 
 
 def ordered(rows, salt):
     return sorted(rows, key=lambda r: speech_data.stable_share(r["text"], salt))
 
 
-def espeak_forms(rows):
-    """The most common espeak name (without stress) of each class."""
-    counts = {}
-    for r in rows:
-        for c, name in zip(r["classes"], r["names"] or []):
-            bare = name.lstrip(STRESS)
-            counts.setdefault(c, {}).setdefault(bare, 0)
-            counts[c][bare] += 1
-    return {c: max(forms, key=lambda f: (forms[f], f)) for c, forms in counts.items()}
-
-
-def mispronunciations(rows, forms, count):
-    """Up to `count` held-out words, each with one phone replaced: (row, position, phoneme input
-    of the right word, phoneme input of the changed word, variant)."""
-    out = []
-    for r in ordered(rows, "mispronounce"):
-        names = r["names"]
-        if not names or len(r["classes"]) < 3:
-            continue
-        rng = stable_rng(r["text"], "position")
-        positions = [k for k, c in enumerate(r["classes"]) if any(x in forms for x in CONFUSIONS.get(c, []))]
-        if not positions:
-            continue
-        k = rng.choice(positions)
-        replacement = next(x for x in CONFUSIONS[r["classes"][k]] if x in forms)
-        stress = names[k][: len(names[k]) - len(names[k].lstrip(STRESS))]
-        changed = list(names)
-        changed[k] = stress + forms[replacement]
-        variant = speech_data.HELD_OUT_VARIANTS[len(out) % len(speech_data.HELD_OUT_VARIANTS)]
-        out.append((r, k, "[[" + "".join(names) + "]]", "[[" + "".join(changed) + "]]", variant))
-        if len(out) == count:
-            break
-    return out
-
-
-def score_takes(recognizer, takes):
+def score_takes(recognizer, takes, processes=3):
     """The app's verdicts: takes are (wave, expected classes); returns per take the list of
-    {"phone", "verdict", ...} the core's scoring gives."""
+    {"phone", "verdict", ...} the core's scoring gives. Several scoring processes at a time."""
     items = [{"phones": phones, "logProbs": recognizer.log_probs(wave).tolist()} for wave, phones in takes]
-    out = speech_data.run_tool(["score", recognizer.vocab_path], json.dumps(items))
-    return json.loads(out)
-
-
-def detection(recognizer, rows, forms, count=300):
-    cases = mispronunciations(rows, forms, count)
-    good = render_all([(text, v, 160, 50) for _, _, text, _, v in cases])
-    bad = render_all([(text, v, 160, 50) for _, _, _, text, v in cases])
-    right = score_takes(recognizer, [(wave, r["classes"]) for wave, (r, *_) in zip(good, cases)])
-    wrong = score_takes(recognizer, [(wave, r["classes"]) for wave, (r, *_) in zip(bad, cases)])
-    detected = sum(scores[k]["verdict"] != "fine" for (_, k, _, _, _), scores in zip(cases, wrong))
-    phones = [s for scores in right for s in scores]
-    flagged = sum(s["verdict"] == "flagged" for s in phones)
-    uncertain = sum(s["verdict"] == "uncertain" for s in phones)
-    return {"words": len(cases), "detected": detected / max(len(cases), 1),
-            "falseFlagged": flagged / max(len(phones), 1), "uncertainCorrect": uncertain / max(len(phones), 1)}
+    size = max(1, -(-len(items) // processes))
+    chunks = [items[k: k + size] for k in range(0, len(items), size)]
+    with ThreadPoolExecutor(processes) as pool:
+        outs = pool.map(lambda chunk: speech_data.run_tool(["score", recognizer.vocab_path], json.dumps(chunk)), chunks)
+        return [scores for out in outs for scores in json.loads(out)]
 
 
 def speed(model_path):
@@ -218,53 +166,212 @@ def speed(model_path):
     return out
 
 
+def held_out_extra_words(train_rows):
+    """The words of error_words.txt that no training text contains."""
+    trained = {speech_data.word_key(w) for r in train_rows for w in re.findall(r"[\w\-]+", r["text"])}
+    with open(os.path.join(HERE, "error_words.txt"), encoding="utf-8") as f:
+        words = [w for line in f if not line.startswith("#") for w in line.split()]
+    return speech_data.phone_targets([w for w in words if speech_data.word_key(w) not in trained])
+
+
+class Take:
+    """One rendering to judge: `kind` is "word" or "sentence" (phone error rate), "right"
+    (false flags), or "replaced" or a learner error's name (caught at `position`)."""
+
+    def __init__(self, kind, job, classes, position=None):
+        self.kind, self.job, self.classes, self.position = kind, job, classes, position
+
+
+def detection_takes(rows, forms, count, salt):
+    """Up to `count` words said right and, for each, the same word with one phone replaced."""
+    out = []
+    for r in ordered(rows, salt):
+        if not mispronunciations.usable(r):
+            continue
+        change = mispronunciations.replacement_change(r, forms, stable_rng(r["text"], "position"))
+        if change is None:
+            continue
+        k, names, _ = change
+        variant = speech_data.HELD_OUT_VARIANTS[len(out) // 2 % len(speech_data.HELD_OUT_VARIANTS)]
+        out.append(Take("right", (mispronunciations.phonemes(r["names"]), variant, 160, 50), r["classes"]))
+        out.append(Take("replaced", (mispronunciations.phonemes(names), variant, 160, 50), r["classes"], k))
+        if len(out) == 2 * count:
+            break
+    return out
+
+
+def error_takes(rows, count):
+    """Up to `count` words said with each common learner error."""
+    out = []
+    for error in mispronunciations.ERROR_TYPES:
+        made = 0
+        for r in ordered(rows, "error:" + error):
+            if not mispronunciations.usable(r):
+                continue
+            change = mispronunciations.error_type_change(r, error, stable_rng(r["text"], error))
+            if change is None:
+                continue
+            k, names, _ = change
+            variant = speech_data.HELD_OUT_VARIANTS[made % len(speech_data.HELD_OUT_VARIANTS)]
+            out.append(Take(error, (mispronunciations.phonemes(names), variant, 160, 50), r["classes"], k))
+            made += 1
+            if made == count:
+                break
+    return out
+
+
+def gate_verdicts(waves):
+    """The app's recording-quality verdict and measurement of each take."""
+    data = b"".join(struct.pack("<I", w.numel()) + w.to(torch.float32).numpy().tobytes() for w in waves)
+    done = subprocess.run([speech_data.tool_path(), "quality"], input=data, capture_output=True, cwd=speech_data.ROOT)
+    if done.returncode != 0:
+        raise RuntimeError(f"quendal_model_tool quality: {done.stderr.decode().strip()}")
+    return [json.loads(line) for line in done.stdout.decode().splitlines() if line]
+
+
+def judge(recognizer, takes, waves):
+    """Per take: {"errors", "phones"} for phone error rates, {"flagged", "uncertain", "phones"}
+    for words said right, {"caught"} for words said wrong."""
+    results = [None] * len(takes)
+    scored = [i for i, t in enumerate(takes) if t.kind not in ("word", "sentence")]
+    verdicts = score_takes(recognizer, [(waves[i], takes[i].classes) for i in scored])
+    for i, scores in zip(scored, verdicts):
+        t = takes[i]
+        if t.kind == "right":
+            results[i] = {"flagged": sum(s["verdict"] == "flagged" for s in scores),
+                          "uncertain": sum(s["verdict"] == "uncertain" for s in scores), "phones": len(scores)}
+        else:
+            results[i] = {"caught": scores[t.position]["verdict"] != "fine"}
+    for i, t in enumerate(takes):
+        if t.kind in ("word", "sentence"):
+            results[i] = {"errors": edit_distance(recognizer.phones(waves[i]), t.classes), "phones": len(t.classes)}
+    return results
+
+
+def summarise(takes, results, accepted):
+    """The figures over the takes whose `accepted` is true."""
+    def pick(kind):
+        return [r for t, r, ok in zip(takes, results, accepted) if ok and t.kind == kind]
+
+    def rate(rows, top, bottom):
+        n = sum(r[bottom] for r in rows) if bottom else len(rows)
+        return (sum(r[top] for r in rows) / n) if n else None
+
+    out = {"perWords": rate(pick("word"), "errors", "phones"), "perSentences": rate(pick("sentence"), "errors", "phones"),
+           "falseFlagged": rate(pick("right"), "flagged", "phones"),
+           "uncertainCorrect": rate(pick("right"), "uncertain", "phones"),
+           "caught": rate(pick("replaced"), "caught", None)}
+    for error in mispronunciations.ERROR_TYPES:
+        out[error] = rate(pick(error), "caught", None)
+    return out
+
+
+def under_conditions(recognizer, takes, clean_waves, babble_pool, names):
+    """Per condition: the gate's refusals and the figures over all takes and over those the
+    gate lets through."""
+    table = {}
+    every = conditions.all_conditions(babble_pool)
+    for name in names:
+        condition = every[name]
+        started = time.time()
+        waves = [condition(w / w.abs().max().clamp(min=1e-8) * RECORDING_PEAK, stable_rng(t.job[0], t.job[1], name))
+                 for t, w in zip(takes, clean_waves)]
+        gate = gate_verdicts(waves)
+        results = judge(recognizer, takes, waves)
+        accepted = [g["verdict"] == "ok" for g in gate]
+        refusals = {}
+        for g in gate:
+            if g["verdict"] != "ok":
+                refusals[g["verdict"]] = refusals.get(g["verdict"], 0) + 1
+        table[name] = {"refused": 1 - sum(accepted) / len(accepted), "refusals": refusals,
+                       "all": summarise(takes, results, [True] * len(takes)),
+                       "accepted": summarise(takes, results, accepted),
+                       "takes": [dict(g, kind=t.kind, **r) for g, t, r in zip(gate, takes, results)]}
+        print(f"  {name}: {time.time() - started:.0f} s, gate refuses {table[name]['refused']:.0%}", file=sys.stderr,
+              flush=True)
+    return table
+
+
+def percent(value):
+    return "–" if value is None else f"{value:.1%}"
+
+
+def print_tables(table, counts):
+    print("\n| condition | PER words | PER sentences | false flags | caught | gate refuses | "
+          "PER words / false flags / caught, takes the gate lets through |")
+    print("|---|---|---|---|---|---|---|")
+    for name, row in table.items():
+        a, k = row["all"], row["accepted"]
+        why = ", ".join(f"{v} {n}" for v, n in sorted(row["refusals"].items()))
+        print(f"| {name} | {percent(a['perWords'])} | {percent(a['perSentences'])} | {percent(a['falseFlagged'])} | "
+              f"{percent(a['caught'])} | {percent(row['refused'])}{' (' + why + ')' if why else ''} | "
+              f"{percent(k['perWords'])} / {percent(k['falseFlagged'])} / {percent(k['caught'])} |")
+    errors = list(mispronunciations.ERROR_TYPES)
+    print("\n| condition | " + " | ".join(f"{e} ({counts[e]})" for e in errors) + " |")
+    print("|---|" + "---|" * len(errors))
+    for name, row in table.items():
+        print(f"| {name} | " + " | ".join(percent(row["all"][e]) for e in errors) + " |")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--model-dir", default=MODEL_DIR)
-    parser.add_argument("--words", type=int, default=400, help="held-out words for the phone error rates")
-    parser.add_argument("--sentences", type=int, default=100, help="held-out sentences for the sentence figures")
-    parser.add_argument("--threads", type=int, default=4)
+    parser.add_argument("--words", type=int, default=100, help="held-out words for the phone error rates")
+    parser.add_argument("--sentences", type=int, default=40, help="held-out sentences for the phone error rates")
+    parser.add_argument("--detect", type=int, default=150, help="held-out words said right and with a replaced phone")
+    parser.add_argument("--per-error", type=int, default=30, help="held-out words said with each learner error")
+    parser.add_argument("--conditions", default=None, help="comma-separated condition names (default: all)")
+    parser.add_argument("--threads", type=int, default=1, help="more threads are slower on a busy machine")
+    parser.add_argument("--json", default=None, help="also write every figure and gate measurement here")
     args = parser.parse_args()
     torch.set_num_threads(args.threads)
 
     recognizer = Recognizer(args.model_dir)
     train_rows, held_rows = speech_data.content_texts()
-    train_words = [r for r in train_rows if speech_data.is_single_word(r["text"])]
+    held_words = [r for r in held_rows if speech_data.is_single_word(r["text"])]
+    forms = mispronunciations.espeak_forms(train_rows + held_rows)
     variants = speech_data.HELD_OUT_VARIANTS
-    held = ordered(held_rows, "per")[: args.words]
-    seen = ordered(train_words, "per")[: args.words]
-    both = [(r, variants[i % len(variants)]) for i, r in enumerate(held)]
-    words_only = [(r, stable_rng(r["text"]).choice(speech_data.TRAIN_VARIANTS)) for r in held]
-    variants_only = [(r, variants[i % len(variants)]) for i, r in enumerate(seen)]
+    takes = [Take("word", eval_settings(r["text"], variants[i % len(variants)]), r["classes"])
+             for i, r in enumerate(ordered(held_words, "per")[: args.words])]
+    sentences = benchmark_sentences(0, args.sentences)
+    takes += [Take("sentence", eval_settings(r["text"], v), r["classes"]) for r, v in sentences]
+    takes += detection_takes(held_words, forms, args.detect, "mispronounce")
+    takes += error_takes(held_words + held_out_extra_words(train_rows), args.per_error)
+    counts = {e: sum(t.kind == e for t in takes) for e in mispronunciations.ERROR_TYPES}
+    babble_jobs = [eval_settings(r["text"], v) for r, v in benchmark_sentences(BABBLE_SENTENCES, 24)]
+    started = time.time()
+    rendered = render_all([t.job for t in takes] + babble_jobs)
+    clean_waves, babble_pool = rendered[: len(takes)], rendered[len(takes):]
+    print(f"rendered {len(rendered)} takes in {time.time() - started:.0f} s", file=sys.stderr, flush=True)
 
-    figures = {
-        "perHeldOutWordsAndVariants": phone_error_rate(recognizer, both),
-        "perHeldOutWordsAndVariantsNoisy20dB": phone_error_rate(recognizer, both, noisy=True),
-        "perHeldOutWords": phone_error_rate(recognizer, words_only),
-        "perHeldOutVariants": phone_error_rate(recognizer, variants_only),
-    }
-    figures.update(detection(recognizer, held_rows, espeak_forms(train_rows + held_rows)))
-    figures["perSentences"], figures["perSentencesCut"] = sentence_error_rates(recognizer, args.sentences)
-    model_path = os.path.join(args.model_dir, "PhonemeRecognizer.pt")
-    figures["sizeMB"] = os.path.getsize(model_path) / 1e6
-    timing = speed(model_path)
-    figures["msPer3sLoaded"], figures["msPer3sPrepared"] = timing["loaded"], timing["prepared"]
+    names = args.conditions.split(",") if args.conditions else list(conditions.all_conditions([]))
+    table = under_conditions(recognizer, takes, clean_waves, babble_pool, names)
+
+    figures = {}
+    if "clean" in names:
+        seen = [r for r in train_rows if speech_data.is_single_word(r["text"])]
+        held = ordered(held_words, "per")[: args.words]
+        figures["perHeldOutWords"] = phone_error_rate(
+            recognizer, [(r, stable_rng(r["text"]).choice(speech_data.TRAIN_VARIANTS)) for r in held])
+        figures["perHeldOutVariants"] = phone_error_rate(
+            recognizer, [(r, variants[i % len(variants)]) for i, r in enumerate(ordered(seen, "per")[: args.words])])
+        figures["perSentencesCut"] = phone_error_rate(recognizer, sentences, cut=cut_to_speech)
+        model_path = os.path.join(args.model_dir, "PhonemeRecognizer.pt")
+        figures["sizeMB"] = os.path.getsize(model_path) / 1e6
+        timing = speed(model_path)
+        figures["msPer3sLoaded"], figures["msPer3sPrepared"] = timing["loaded"], timing["prepared"]
+    if args.json:
+        with open(args.json, "w", encoding="utf-8") as f:
+            json.dump({"figures": figures, "conditions": table, "counts": counts}, f, ensure_ascii=False, indent=1)
     print(json.dumps(figures, indent=1))
-    print()
-    print("| figure | value | goal |\n|---|---|---|")
-    print(f"| phone error rate, held-out words × held-out variants ({len(both)} takes) | "
-          f"{figures['perHeldOutWordsAndVariants']:.1%} | ≤ 10 % |")
-    print(f"| the same with pink noise at 20 dB SNR | {figures['perHeldOutWordsAndVariantsNoisy20dB']:.1%} | |")
-    print(f"| phone error rate, held-out words × training variants | {figures['perHeldOutWords']:.1%} | ≤ 10 % |")
-    print(f"| phone error rate, training words × held-out variants | {figures['perHeldOutVariants']:.1%} | ≤ 10 % |")
-    print(f"| replaced phone flagged or uncertain ({figures['words']} held-out words) | {figures['detected']:.1%} | ≥ 80 % |")
-    print(f"| phones flagged in correct renderings | {figures['falseFlagged']:.1%} | ≤ 5 % |")
-    print(f"| phones uncertain in correct renderings | {figures['uncertainCorrect']:.1%} | |")
-    print(f"| phone error rate, {args.sentences} held-out sentences as rendered | {figures['perSentences']:.1%} | |")
-    print(f"| the same cut to the speech | {figures['perSentencesCut']:.1%} | |")
-    print(f"| model file | {figures['sizeMB']:.1f} MB | ≤ 15 MB |")
-    print(f"| 3 s take on one core, as loaded / as prepared by the app | {figures['msPer3sLoaded']:.0f} ms / "
-          f"{figures['msPer3sPrepared']:.0f} ms | ≤ 50 ms |")
+    print_tables(table, counts)
+    if "clean" in names:
+        print(f"\n| phone error rate, held-out words × training variants ({args.words}) | {figures['perHeldOutWords']:.1%} |")
+        print(f"| phone error rate, training words × held-out variants ({args.words}) | {figures['perHeldOutVariants']:.1%} |")
+        print(f"| phone error rate, {len(sentences)} held-out sentences cut to the speech | {figures['perSentencesCut']:.1%} |")
+        print(f"| model file | {figures['sizeMB']:.1f} MB |")
+        print(f"| 3 s take on one core, as loaded / as prepared by the app | {figures['msPer3sLoaded']:.0f} ms / "
+              f"{figures['msPer3sPrepared']:.0f} ms |")
 
 
 if __name__ == "__main__":

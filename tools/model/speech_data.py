@@ -30,13 +30,14 @@ TRAIN_VARIANTS = [
     "Michael", "Mike", "max", "michel", "miguel", "norbert", "Nguyen", "pablo", "paul", "pedro",
     "quincy", "rob", "robert", "sandro", "shelby", "steph", "steph2", "steph3", "travis", "victor",
     "zac", "anika", "announcer", "marcelo", "RicishayMax", "AnxiousAndy", "Tweaky", "robosoft",
-    "robosoft3", "robosoft5", "UniRobot",
+    "robosoft3", "robosoft5", "UniRobot", "robosoft2", "robosoft4", "robosoft6", "robosoft7", "robosoft8",
+    "RicishayMax2", "RicishayMax3", "anikaRobot", "fast",
 ]
 HELD_OUT_VARIANTS = ["m6", "f4", "klatt4", "benjamin"]
 
 HELD_OUT_SHARE = 0.12   # of the single words
-RATES = (110, 230)      # words per minute
-PITCHES = (15, 85)      # espeak's 0–99 scale
+RATES = (95, 260)       # words per minute
+PITCHES = (5, 95)       # espeak's 0–99 scale
 
 
 def tool_path():
@@ -147,6 +148,21 @@ def hum(n, rng):
     return out / (out.std() + 1e-8)
 
 
+def clatter(n, rng):
+    """Everyday noise: dishes, steps, doors — short bursts of coloured noise that die away."""
+    out = torch.zeros(n)
+    g = torch.Generator().manual_seed(rng.randrange(2 ** 31))
+    for _ in range(max(n // (SAMPLE_RATE // 3), 1)):
+        length = int(rng.uniform(0.02, 0.3) * SAMPLE_RATE)
+        start = rng.randrange(max(n - length, 1))
+        t = torch.arange(length, dtype=torch.float32) / SAMPLE_RATE
+        burst = torch.randn(length, generator=g) * torch.exp(-t / rng.uniform(0.01, 0.08)) * rng.uniform(0.2, 1.0)
+        if rng.random() < 0.5:
+            burst = torch.diff(burst, prepend=burst[:1])  # brighter: clinks rather than thuds
+        out[start: start + length] += burst[: n - start]
+    return out / (out.std() + 1e-8)
+
+
 class NoiseBank:
     """A minute of each kind of steady noise, made once; takes get random stretches of it."""
 
@@ -156,8 +172,8 @@ class NoiseBank:
         rng = random.Random(seed)
         n = self.SECONDS * SAMPLE_RATE
         self.kinds = [colored_noise(n, rng, 0.0), colored_noise(n, rng, 1.0), colored_noise(n, rng, 2.0),
-                      hum(n, rng) + 0.3 * colored_noise(n, rng, 1.0)]
-        self.weights = [0.25, 0.25, 0.15, 0.1]
+                      hum(n, rng) + 0.3 * colored_noise(n, rng, 1.0), clatter(n, rng) + 0.3 * colored_noise(n, rng, 1.5)]
+        self.weights = [0.2, 0.25, 0.15, 0.2, 0.2]
 
     def stretch(self, n, rng):
         noise = rng.choices(self.kinds, self.weights)[0]
@@ -166,43 +182,122 @@ class NoiseBank:
         return out if out.numel() == n else out.repeat(n // out.numel() + 1)[:n]
 
 
+def convolve(wave, ir):
+    n = wave.numel() + ir.numel() - 1
+    size = 1 << (n - 1).bit_length()
+    return torch.fft.irfft(torch.fft.rfft(wave, size) * torch.fft.rfft(ir, size), size)[: wave.numel()]
+
+
 def reverberate(wave, rng):
-    """A small room: an exponentially decaying noise impulse response (RT60 0.15–0.6 s)."""
-    rt60 = rng.uniform(0.15, 0.6)
+    """A room: an exponentially decaying noise impulse response, RT60 0.1–1.1 s, the direct path
+    from close to the microphone to across the room."""
+    rt60 = rng.uniform(0.1, 1.1)
     length = int(rt60 * SAMPLE_RATE)
     g = torch.Generator().manual_seed(rng.randrange(2 ** 31))
     t = torch.arange(length, dtype=torch.float32) / SAMPLE_RATE
     ir = torch.randn(length, generator=g) * torch.exp(-6.9 * t / rt60)
-    ir[0] = 1.0 / rng.uniform(0.3, 1.0)  # direct path
+    ir[0] = 1.0 / rng.uniform(0.15, 1.0)  # direct path
     ir = ir / ir.norm()
-    n = wave.numel() + length - 1
-    size = 1 << (n - 1).bit_length()
-    wet = torch.fft.irfft(torch.fft.rfft(wave, size) * torch.fft.rfft(ir, size), size)[: wave.numel()]
+    wet = convolve(wave, ir)
     return wet * (wave.norm() / (wet.norm() + 1e-8))
 
 
+def spectral_gain(wave, gain_of_hz):
+    """The wave filtered by a zero-phase gain given per frequency (Hz tensor → gain tensor)."""
+    size = 1 << max(wave.numel() - 1, 1).bit_length()
+    spectrum = torch.fft.rfft(wave, size)
+    hz = torch.fft.rfftfreq(size, 1.0 / SAMPLE_RATE)
+    return torch.fft.irfft(spectrum * gain_of_hz(hz), size)[: wave.numel()]
+
+
+def microphone(wave, rng):
+    """A poor microphone or line: a band limit (phone line, cheap headset, laptop) and an uneven
+    response of a few broad peaks and dips."""
+    low = rng.uniform(80, 450)
+    high = rng.choice([rng.uniform(2800, 4200), rng.uniform(4000, 7500)])
+    order = rng.choice([2, 4, 8])
+    peaks = [(rng.uniform(300, 6000), rng.uniform(-9, 9), rng.uniform(0.2, 1.0)) for _ in range(rng.randint(0, 3))]
+
+    def gain(hz):
+        g = 1 / torch.sqrt(1 + (low / hz.clamp(min=1.0)) ** order) / torch.sqrt(1 + (hz / high) ** order)
+        for centre, db, octaves in peaks:
+            g = g * 10 ** (db / 20 * torch.exp(-(torch.log2(hz.clamp(min=1.0) / centre) / octaves) ** 2))
+        return g
+
+    return spectral_gain(wave, gain)
+
+
+def codec(wave, rng):
+    """A low-quality line or codec: 8 kHz mu-law, fewer bits, or a transform codec that keeps only
+    the strong parts of the spectrum."""
+    kind = rng.random()
+    if kind < 0.4:
+        narrow = torchaudio.functional.resample(wave, SAMPLE_RATE, 8000)
+        mu = 255.0
+        scale = narrow.abs().max().clamp(min=1e-4) * rng.uniform(1.0, 4.0)  # line level below full scale
+        x = (narrow / scale).clamp(-1, 1)
+        y = torch.sign(x) * torch.log1p(mu * x.abs()) / math.log1p(mu)
+        y = torch.round(y * 127) / 127
+        x = torch.sign(y) * ((1 + mu) ** y.abs() - 1) / mu
+        return torchaudio.functional.resample(x * scale, 8000, SAMPLE_RATE)[: wave.numel()]
+    if kind < 0.7:
+        step = wave.abs().max().clamp(min=1e-4) / 2 ** rng.randint(4, 8)
+        return torch.round(wave / step) * step
+    spec = torch.stft(wave, 256, 128, window=torch.hann_window(256), return_complex=True)
+    mag = spec.abs()
+    keep = mag > mag.amax(dim=0, keepdim=True) * 10 ** (-rng.uniform(15, 40) / 20)
+    keep[int(rng.uniform(0.45, 1.0) * keep.size(0)):] = False  # the codec's band limit
+    return torch.istft(spec * keep, 256, 128, window=torch.hann_window(256), length=wave.numel())
+
+
+def babble(n, rng, pool):
+    """One to six other voices talking at once, from the training takes."""
+    out = torch.zeros(n)
+    for _ in range(rng.choice([1, 2, 3, 4, 6])):
+        other = pool[rng.randrange(len(pool))].to(torch.float32) / 32768.0
+        other = other.repeat(n // max(other.numel(), 1) + 1)
+        start = rng.randrange(max(other.numel() - n, 1))
+        voice = other[start: start + n]
+        out += voice / (voice.std() + 1e-8)
+    return out / (out.std() + 1e-8)
+
+
+def level_changes(wave, rng):
+    """The speaker moves or the phone's gain control works: a slow swing of up to ±10 dB."""
+    n = wave.numel()
+    points = torch.tensor([rng.uniform(-10, 10) for _ in range(4)])
+    db = torch.nn.functional.interpolate(points.view(1, 1, -1), size=n, mode="linear", align_corners=True).view(-1)
+    return wave * 10 ** (db / 20)
+
+
 def augment(wave, rng, babble_pool, noise_bank):
-    """Training-time changes of one take: up to a second of silence around it, a little
-    reverberation, noise at 5–30 dB SNR (white, pink, brown, hum or other speech), and a random
-    gain."""
+    """Training-time changes of one take, in the order the sound meets them: up to a second of
+    silence around it, a room (RT60 up to 1.1 s), noise at −3…30 dB SNR (white, pink, brown, hum,
+    clatter, or one to six other voices), a poor microphone, level changes, a random gain,
+    clipping, and a low-quality codec."""
     # Takes cut close to the speech and takes with a second of room either side: the per-take
     # normalisation sees both, so neither shifts what the model hears.
     lead, tail = (int(rng.uniform(0, 0.25 if rng.random() < 0.5 else 1.0) * SAMPLE_RATE) for _ in range(2))
     wave = torch.cat([torch.zeros(lead), wave, torch.zeros(tail)])
-    if rng.random() < 0.3:
+    if rng.random() < 0.4:
         wave = reverberate(wave, rng)
     if rng.random() < 0.85:
         n = wave.numel()
-        if rng.random() < 0.75:
-            noise = noise_bank.stretch(n, rng)
-        else:
-            other = babble_pool[rng.randrange(len(babble_pool))].to(torch.float32) / 32768.0
-            reps = n // max(other.numel(), 1) + 1
-            noise = other.repeat(reps)[:n]
-            noise = noise / (noise.std() + 1e-8)
-        snr = rng.uniform(5.0, 30.0)
+        noise = babble(n, rng, babble_pool) if rng.random() < 0.3 else noise_bank.stretch(n, rng)
+        snr = rng.uniform(-3.0, 30.0) if rng.random() < 0.7 else rng.uniform(10.0, 30.0)
         speech_power = wave.pow(2).sum() / max(n - lead - tail, 1)
         wave = wave + noise * torch.sqrt(speech_power / 10 ** (snr / 10))
+    if rng.random() < 0.35:
+        wave = microphone(wave, rng)
+    if rng.random() < 0.2:
+        wave = level_changes(wave, rng)
     gain = 10 ** (rng.uniform(-24.0, 6.0) / 20)
     wave = wave * gain / (wave.abs().max() + 1e-8) * 0.5
+    if rng.random() < 0.12:
+        # Clipped at the converter, by 3–15 dB; some phones soften it.
+        drive = 10 ** (rng.uniform(3.0, 15.0) / 20) / (wave.abs().max() + 1e-8)
+        wave = torch.tanh(wave * drive) if rng.random() < 0.3 else (wave * drive).clamp(-1.0, 1.0)
+        wave = wave * 10 ** (rng.uniform(-12.0, 0.0) / 20)
+    if rng.random() < 0.2:
+        wave = codec(wave, rng)
     return wave.clamp(-1.0, 1.0)

@@ -18,12 +18,16 @@ import sys
 import time
 from multiprocessing import Pool
 
-import torch
+# Threads that sleep while they wait: spinning ones make every step many times slower when the
+# machine is also building (read by OpenMP when torch loads).
+os.environ.setdefault("OMP_WAIT_POLICY", "PASSIVE")
+import torch  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import mispronunciations  # noqa: E402
 import speech_data  # noqa: E402
 from phoneme_model import (EXPORT_EDGE, PhonemeRecognizer, frames_for, greedy_decode, edit_distance,  # noqa: E402
-                           make_vocabulary, write_vocabulary)
+                           load_scripted, make_vocabulary, read_vocabulary, write_vocabulary)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SEED = 20261212
@@ -31,6 +35,12 @@ SEED = 20261212
 WIDTH = 192
 DILATIONS = (1, 2, 4, 2, 1, 2, 4, 2)
 EPOCHS = 10
+# Names the rendered speech in the cache: a change of voices or prosody renders anew.
+DATA_VERSION = 2
+# The same for the words said wrong (3: final b/d/g rendered voiced).
+SAID_WRONG_VERSION = 3
+# Share of the words said wrong that get a common learner error rather than any replaced phone.
+ERROR_SHARE = 0.6
 
 
 def render_job(job):
@@ -38,7 +48,9 @@ def render_job(job):
     text, variant, rate, pitch, seed = job
     rng = random.Random(seed)
     wave = speech_data.speed_perturb(speech_data.render(text, variant, rate, pitch), rng)
-    return (wave.clamp(-1, 1) * 32767).to(torch.int16)
+    # As an array: a tensor would come back through a file descriptor of its own, and tens of
+    # thousands of them exceed the open-file limit.
+    return (wave.clamp(-1, 1) * 32767).to(torch.int16).numpy()
 
 
 def training_jobs(rows, word_takes, sentence_takes, rng):
@@ -52,22 +64,53 @@ def training_jobs(rows, word_takes, sentence_takes, rng):
     return jobs, targets
 
 
-def build_data(args, rng):
-    cache = os.path.join(args.work, f"speech-{args.word_takes}-{args.sentence_takes}.pt")
-    if os.path.exists(cache):
-        return torch.load(cache)
-    train_rows, _ = speech_data.content_texts()
-    jobs, targets = training_jobs(train_rows, args.word_takes, args.sentence_takes, rng)
-    print(f"rendering {len(jobs)} takes of {len(train_rows)} texts", flush=True)
+def said_wrong_jobs(rows, forms, takes, rng):
+    """Training words rendered from their phonemes, each `takes` times as spelled and `takes`
+    times said wrong (a replaced phone or a common learner error): the model learns to hear the
+    sound that was said, not the one the word usually has."""
+    jobs, targets = [], []
+    for r in rows:
+        if not speech_data.is_single_word(r["text"]) or not mispronunciations.usable(r):
+            continue
+        for _ in range(takes):
+            change = mispronunciations.any_change(r, forms, rng, ERROR_SHARE)
+            said = [(r["names"], r["classes"])] + ([change[1:]] if change else [])
+            for names, classes in said:
+                jobs.append((mispronunciations.phonemes(names), rng.choice(speech_data.TRAIN_VARIANTS),
+                             rng.randint(*speech_data.RATES), rng.randint(*speech_data.PITCHES), rng.randrange(2 ** 31)))
+                targets.append(classes)
+    return jobs, targets
+
+
+def rendered(path, jobs, targets, workers):
+    if os.path.exists(path):
+        return torch.load(path)
+    print(f"rendering {len(jobs)} takes", flush=True)
     start = time.time()
-    with Pool(args.render_workers) as pool:
-        waves = pool.map(render_job, jobs, chunksize=32)
+    with Pool(workers) as pool:
+        waves = [torch.from_numpy(w) for w in pool.map(render_job, jobs, chunksize=32)]
     print(f"rendered in {time.time() - start:.0f} s, {sum(w.numel() for w in waves) / 16000 / 3600:.1f} h of speech",
           flush=True)
     data = {"waves": waves, "targets": targets, "texts": [j[0] for j in jobs]}
-    os.makedirs(args.work, exist_ok=True)
-    torch.save(data, cache + ".tmp")
-    os.replace(cache + ".tmp", cache)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    torch.save(data, path + ".tmp")
+    os.replace(path + ".tmp", path)
+    return data
+
+
+def build_data(args, rng):
+    """The content's words and sentences, then the words said right and wrong from phonemes."""
+    train_rows, held_rows = speech_data.content_texts()
+    jobs, targets = training_jobs(train_rows, args.word_takes, args.sentence_takes, rng)
+    data = rendered(os.path.join(args.work, f"speech-{DATA_VERSION}-{args.word_takes}-{args.sentence_takes}.pt"),
+                    jobs, targets, args.render_workers)
+    if args.said_wrong_takes:
+        # The forms of the evaluation's replacements: espeak's names over all content.
+        forms = mispronunciations.espeak_forms(train_rows + held_rows)
+        jobs, targets = said_wrong_jobs(train_rows, forms, args.said_wrong_takes, random.Random(SEED + 2))
+        extra = rendered(os.path.join(args.work, f"said-wrong-{SAID_WRONG_VERSION}-{args.said_wrong_takes}.pt"),
+                         jobs, targets, args.render_workers)
+        data = {key: data[key] + extra[key] for key in data}
     return data
 
 
@@ -127,8 +170,12 @@ def main():
                         help="one residual convolution per dilation, e.g. 1,2,4,2,1")
     parser.add_argument("--word-takes", type=int, default=5)
     parser.add_argument("--sentence-takes", type=int, default=3)
+    parser.add_argument("--said-wrong-takes", type=int, default=1,
+                        help="per training word, phoneme renderings said right and said wrong (0: none)")
     parser.add_argument("--batch-seconds", type=float, default=48.0)
     parser.add_argument("--lr", type=float, default=3e-3)
+    parser.add_argument("--start-from", default=None,
+                        help="a model directory (PhonemeRecognizer.pt, phoneme_vocab.json) to go on training from")
     parser.add_argument("--threads", type=int, default=4)
     parser.add_argument("--render-workers", type=int, default=6)
     parser.add_argument("--workers", type=int, default=1, help="processes that augment batches")
@@ -146,6 +193,8 @@ def main():
     vocab = make_vocabulary([c for t in data["targets"] for c in t] + speech_data.lexicon_classes())
     names = {i: c for c, i in vocab.items()}
     model = PhonemeRecognizer(len(vocab), width=args.width, dilations=args.dilations)
+    if args.start_from:
+        start_from(model, vocab, args.start_from)
     params = sum(p.numel() for p in model.parameters())
     print(f"{len(vocab)} tokens, {params / 1e6:.2f}M parameters", flush=True)
 
@@ -184,6 +233,13 @@ def main():
         if args.stop_after is not None and epoch + 1 >= args.stop_after:
             break
     print(f"done in {(time.time() - started) / 60:.1f} min: {args.out}")
+
+
+def start_from(model, vocab, directory):
+    """The weights of an exported model of the same network and vocabulary."""
+    if read_vocabulary(os.path.join(directory, "phoneme_vocab.json")) != vocab:
+        raise SystemExit(f"{directory}: its vocabulary is not this training's")
+    model.load_state_dict(load_scripted(os.path.join(directory, "PhonemeRecognizer.pt")).state_dict())
 
 
 @contextlib.contextmanager

@@ -33,6 +33,7 @@ QVariantMap measurementToVariant(const AudioMeasurement &m)
             {QStringLiteral("speechLevelDBFS"), m.speechLevelDBFS},
             {QStringLiteral("speechRatio"), m.speechRatio},
             {QStringLiteral("activeSeconds"), m.activeSeconds},
+            {QStringLiteral("fastestFallDB"), m.fastestFallDB},
             {QStringLiteral("startsAbruptly"), m.startsAbruptly},
             {QStringLiteral("endsAbruptly"), m.endsAbruptly}};
 }
@@ -54,6 +55,7 @@ std::optional<AudioMeasurement> measurementFromVariant(const QVariantMap &fields
     number("speechLevelDBFS", m.speechLevelDBFS);
     number("speechRatio", m.speechRatio);
     number("activeSeconds", m.activeSeconds);
+    number("fastestFallDB", m.fastestFallDB);
     m.startsAbruptly = fields.value(QStringLiteral("startsAbruptly")).toBool();
     m.endsAbruptly = fields.value(QStringLiteral("endsAbruptly")).toBool();
     return m;

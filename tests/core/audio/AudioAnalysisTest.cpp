@@ -143,6 +143,29 @@ TEST(AudioAnalysis, CutOffFlagsFollowTheFirstAndLastActiveFrames)
     }
 }
 
+// The fastest fall of the level within 100 ms: to the floor at once in a dry room, a few dB a
+// frame where echo holds the sound up.
+TEST(AudioAnalysis, FastestFallIsTheLargestDropOverFiveFrames)
+{
+    std::vector<double> decay;
+    for (int k = 1; k <= 20; ++k)
+        decay.push_back(-20.0 - 2.0 * k);
+    struct Case {
+        const char *name;
+        std::vector<double> levels;
+        double fall;
+    };
+    const std::vector<Case> cases{
+        {"sharp end", levels(20, -20) + levels(20, -60), 40},
+        {"echo dying away at 2 dB a frame", levels(10, -20) + decay + levels(10, -60), 10},
+        {"no room after the word", levels(40, -20) + levels(10, -30), 10},
+        {"a gap under the floor counts at the floor (−64)", levels(30, -20) + levels(2, -120) + levels(18, -50), 44},
+        {"shorter than the span", levels(5, -20), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(measureAt16k(framesAt(c.levels)).fastestFallDB, c.fall, kTol) << c.name;
+}
+
 TEST(AudioAnalysis, BrokenSamplesKeepEveryFieldFinite)
 {
     auto take = sine(1.0, 0.3, 400);
@@ -158,7 +181,7 @@ TEST(AudioAnalysis, BrokenSamplesKeepEveryFieldFinite)
     const auto m = measureAt16k(take);
     EXPECT_DOUBLE_EQ(m.peakDBFS, 0.0); // infinity reads as full scale
     EXPECT_DOUBLE_EQ(m.clippedRatio, 2.0 / 16000);
-    for (double v : {m.noiseFloorDBFS, m.speechLevelDBFS, m.speechRatio, m.activeSeconds})
+    for (double v : {m.noiseFloorDBFS, m.speechLevelDBFS, m.speechRatio, m.activeSeconds, m.fastestFallDB})
         EXPECT_TRUE(std::isfinite(v));
 }
 

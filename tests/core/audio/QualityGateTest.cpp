@@ -21,7 +21,8 @@ AudioMeasurement cleanTake()
             .noiseFloorDBFS = -60,
             .speechLevelDBFS = -20,
             .speechRatio = 0.5,
-            .activeSeconds = 0.5};
+            .activeSeconds = 0.5,
+            .fastestFallDB = 40};
 }
 
 } // namespace
@@ -50,8 +51,15 @@ TEST(QualityGate, FirstFailingTestDecides)
         {"flat with the room at the limit", with([](auto &m) { m.noiseFloorDBFS = -40; m.speechLevelDBFS = -35; }), Q::noSpeech},
         {"quiet speech", with([](auto &m) { m.speechLevelDBFS = -51; m.noiseFloorDBFS = -70; }), Q::tooQuiet},
         {"speech 7 dB over the room", with([](auto &m) { m.speechLevelDBFS = -33; m.noiseFloorDBFS = -40; }), Q::tooNoisy},
-        {"speech 8 dB over the room", with([](auto &m) { m.speechLevelDBFS = -32; m.noiseFloorDBFS = -40; }), Q::ok},
+        {"speech 19 dB over the room", with([](auto &m) { m.speechLevelDBFS = -21; m.noiseFloorDBFS = -40; }), Q::tooNoisy},
+        {"speech 20 dB over the room", with([](auto &m) { m.speechLevelDBFS = -20; m.noiseFloorDBFS = -40; }), Q::ok},
+        {"an echoing room", with([](auto &m) { m.fastestFallDB = 11.9; }), Q::tooNoisy},
+        {"echo at the limit", with([](auto &m) { m.fastestFallDB = 12; }), Q::ok},
+        {"noise beats echo", with([](auto &m) { m.fastestFallDB = 5; m.speechLevelDBFS = -33; m.noiseFloorDBFS = -40; }),
+         Q::tooNoisy},
         {"too little active speech", with([](auto &m) { m.activeSeconds = 0.14; }), Q::noSpeech},
+        {"too little active speech in a loud room",
+         with([](auto &m) { m.activeSeconds = 0.14; m.noiseFloorDBFS = -39; m.speechLevelDBFS = -15; }), Q::tooNoisy},
         {"flags are no verdict", with([](auto &m) { m.startsAbruptly = m.endsAbruptly = true; }), Q::ok},
     };
     for (const auto &c : cases)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/audio/AudioAnalysis.h"
@@ -74,6 +76,69 @@ std::vector<float> wordInQuietRoom()
     return take;
 }
 
+// Mean square of the word's samples above 1 % of its peak: the power of its speech.
+double speechPower()
+{
+    double peak = 0, sum = 0;
+    for (float v : word())
+        peak = std::max(peak, std::fabs(double(v)));
+    std::size_t count = 0;
+    for (float v : word())
+        if (std::fabs(double(v)) > 0.01 * peak) {
+            sum += double(v) * v;
+            ++count;
+        }
+    return sum / double(count);
+}
+
+// The word in a quiet room with four other voices (the word itself, shifted) talking all through
+// the take, `snrDb` under its speech.
+std::vector<float> wordInBabble(double snrDb)
+{
+    auto take = wordInQuietRoom();
+    const auto &voice = word();
+    std::vector<double> babble(take.size(), 0.0);
+    for (std::size_t talker = 0; talker < 4; ++talker) {
+        const std::size_t shift = (talker * 2 + 1) * voice.size() / 9;
+        for (std::size_t i = 0; i < take.size(); ++i)
+            babble[i] += voice[(i + shift) % voice.size()];
+    }
+    double power = 0;
+    for (double b : babble)
+        power += b * b;
+    const double gain = std::sqrt(speechPower() / std::pow(10.0, snrDb / 10) / (power / double(babble.size())));
+    for (std::size_t i = 0; i < take.size(); ++i)
+        take[i] += static_cast<float>(gain * babble[i]);
+    return take;
+}
+
+// The word spoken `overDb` louder than the converter takes: clipped at full scale.
+std::vector<float> wordClipped(double overDb)
+{
+    auto take = wordInQuietRoom();
+    const auto gain = static_cast<float>(std::pow(10.0, overDb / 20) / *std::max_element(take.begin(), take.end()));
+    for (float &v : take)
+        v = std::clamp(v * gain, -1.0F, 1.0F);
+    return take;
+}
+
+// The word in a room with a reverberation time of `rt60`: the direct sound and a tail of noise
+// that dies away by 60 dB in that time (one reflection every 16 samples keeps the test quick).
+std::vector<float> wordInEchoingRoom(double rt60)
+{
+    const auto dry = wordInQuietRoom();
+    std::vector<std::pair<std::size_t, double>> reflections{{0, 0.5}};
+    Noise noise(17);
+    for (std::size_t at = 16; at < static_cast<std::size_t>(rt60 * kRate); at += 16)
+        reflections.emplace_back(at, 0.35 * noise.next(1.0) * std::exp(-6.9 * double(at) / (rt60 * kRate)));
+    std::vector<float> wet(dry.size(), 0.0F);
+    for (std::size_t i = 0; i < dry.size(); ++i)
+        for (const auto &[delay, gain] : reflections)
+            if (i + delay < wet.size())
+                wet[i + delay] += static_cast<float>(gain * dry[i]);
+    return wet;
+}
+
 } // namespace
 
 TEST(RealSpeech, SpokenWordPassesTheGate)
@@ -102,6 +167,34 @@ TEST(RealSpeech, SameWordBuriedInLoudNoiseFails)
     const auto m = AudioAnalysis::measure(take, kRate);
     EXPECT_EQ(QualityGate::evaluate(m, QualityThresholds::standard()), RecordingQuality::tooNoisy);
     EXPECT_GT(m.noiseFloorDBFS, -20);
+}
+
+// Takes the phoneme model cannot judge (tools/model/README.md) are refused before it is asked;
+// those it judges well pass.
+TEST(RealSpeech, GateRefusesWhatTheModelCannotJudge)
+{
+    struct Case {
+        const char *name;
+        std::vector<float> take;
+        RecordingQuality expected;
+    };
+    const std::vector<Case> cases{
+        {"babble 20 dB under the word", wordInBabble(20), RecordingQuality::ok},
+        {"babble 10 dB under the word", wordInBabble(10), RecordingQuality::tooNoisy},
+        {"babble as loud as the word", wordInBabble(0), RecordingQuality::tooNoisy},
+        {"babble 5 dB under the word", wordInBabble(5), RecordingQuality::tooNoisy},
+        {"clipped by 14 dB", wordClipped(14), RecordingQuality::tooLoud},
+        {"peaks just at full scale", wordClipped(0), RecordingQuality::ok},
+        {"a small room (RT60 0.3 s)", wordInEchoingRoom(0.3), RecordingQuality::ok},
+        {"an echoing hall (RT60 1 s)", wordInEchoingRoom(1.0), RecordingQuality::tooNoisy},
+    };
+    for (const auto &c : cases) {
+        const auto m = AudioAnalysis::measure(c.take, kRate);
+        EXPECT_EQ(QualityGate::evaluate(m, QualityThresholds::standard()), c.expected)
+            << c.name << ": speech " << m.speechLevelDBFS << " dBFS over a floor of " << m.noiseFloorDBFS
+            << ", active " << m.activeSeconds << " s, clipped " << m.clippedRatio << ", fastest fall "
+            << m.fastestFallDB << " dB";
+    }
 }
 
 // Hands-free: the levels of 20 ms chunks go to the trigger as they arrive; the span it reports

@@ -2,12 +2,14 @@
 //   quendal_model_tool texts tools/content/de/lexicon-sources.txt > texts.txt
 //   quendal_model_tool phones < texts.txt > targets.jsonl
 //   quendal_model_tool score phoneme_vocab.json < takes.json > scores.json
+//   quendal_model_tool quality < takes.f32 > verdicts.jsonl
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "PhoneTargets.h"
+#include "TakeQuality.h"
 #include "TakeScores.h"
 #include "tools/lexicon/LexiconSources.h"
 
@@ -45,12 +47,17 @@ int main(int argc, char **argv)
             quendal::tools::writeTakeScores(readFile(argv[2]), std::cin, std::cout);
             return 0;
         }
+        if (command == "quality" && argc == 2) {
+            quendal::tools::writeTakeQuality(std::cin, std::cout);
+            return 0;
+        }
     } catch (const std::exception &e) {
         std::cerr << e.what() << '\n';
         return 1;
     }
     std::cerr << "usage: quendal_model_tool texts <lexicon-sources.txt> > texts.txt\n"
                  "       quendal_model_tool phones < texts > targets.jsonl\n"
-                 "       quendal_model_tool score <phoneme_vocab.json> < takes.json > scores.json\n";
+                 "       quendal_model_tool score <phoneme_vocab.json> < takes.json > scores.json\n"
+                 "       quendal_model_tool quality < takes.f32 > verdicts.jsonl\n";
     return 2;
 }

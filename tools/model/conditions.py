@@ -10,6 +10,7 @@ import torch
 import torchaudio.functional as F
 
 from phoneme_model import SAMPLE_RATE
+from speech_data import convolve
 
 Q = 0.707
 
@@ -89,8 +90,7 @@ def room(rt60):
         for _ in range(8):
             direct[rng.randrange(int(0.003 * SAMPLE_RATE), int(0.04 * SAMPLE_RATE))] += rng.uniform(-0.3, 0.3)
         ir = ir + direct
-        size = 1 << (wave.numel() + n - 2).bit_length()
-        wet = torch.fft.irfft(torch.fft.rfft(wave, size) * torch.fft.rfft(ir, size), size)[: wave.numel()]
+        wet = convolve(wave, ir)
         return wet * (wave.norm() / wet.norm().clamp(min=1e-8))
     return apply
 

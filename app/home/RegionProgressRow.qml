@@ -101,9 +101,10 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     text: item.name
                     maximumLineCount: 1
-                    // Shrinks to at most 70 % to stay on one line.
-                    font.pixelSize: Math.max(TextStyle.caption2 * 0.7,
-                                             Math.min(TextStyle.caption2, TextStyle.caption2 * width / Math.max(1, nameMetrics.advanceWidth)))
+                    // Shrinks to at most 70 % to stay on one line. Rounded down here: a pixel size
+                    // is whole, and compiled and interpreted QML convert a fraction differently.
+                    font.pixelSize: Math.floor(Math.max(TextStyle.caption2 * 0.7,
+                                                        Math.min(TextStyle.caption2, TextStyle.caption2 * width / Math.max(1, nameMetrics.advanceWidth))))
                     font.weight: Font.DemiBold
                     color: root.colors.ink
                     TextMetrics {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <hyphen.h>
@@ -82,6 +81,8 @@ public:
         return true;
     }
 
+    std::size_t remaining() const { return bytes_.size() - at_; }
+
 private:
     std::string_view bytes_;
     std::size_t at_ = 0;
@@ -114,11 +115,12 @@ class LevelBuilder {
 public:
     LevelBuilder(PatternLevel &level, Arena &strings, std::size_t expectedStates) : level_(level), strings_(strings)
     {
-        index_.reserve(expectedStates);
-        keys_.reserve(expectedStates);
         parents_.reserve(expectedStates);
+        via_.reserve(expectedStates);
+        firstChild_.reserve(expectedStates);
+        nextSibling_.reserve(expectedStates);
         level_.states.reserve(expectedStates);
-        newState(std::string_view());
+        newState(-1, '\0'); // the empty prefix
     }
 
     // libhyphen's hnj_hyphen_load_line: an option, or a pattern. `buf` holds at most 99 bytes
@@ -149,38 +151,46 @@ public:
         pattern(buf);
     }
 
-    // Puts in the fallback states and the transitions; the builder is spent.
+    // Puts in the transitions and the fallback states; the builder is spent.
     void finish()
     {
         std::vector<HyphenState> &states = level_.states;
-        for (std::size_t s = 1; s < states.size(); ++s) {
-            const std::string_view key = keys_[s];
+        // Each state's transitions in the order libhyphen adds them, by the target's number: the
+        // reverse of the child lists, which grow at the front.
+        level_.transitions.resize(states.size() - 1);
+        std::size_t at = 0;
+        for (std::size_t s = 0; s < states.size(); ++s) {
+            int count = 0;
+            for (int c = firstChild_[s]; c >= 0; c = nextSibling_[static_cast<std::size_t>(c)])
+                ++count;
+            states[s].num_trans = count;
+            states[s].trans = count > 0 ? level_.transitions.data() + at : nullptr;
+            at += static_cast<std::size_t>(count);
+            for (int c = firstChild_[s]; c >= 0; c = nextSibling_[static_cast<std::size_t>(c)])
+                states[s].trans[--count] = {via_[static_cast<std::size_t>(c)], c};
+        }
+
+        // libhyphen's fallback is the state of the longest proper suffix that is a state. The
+        // states are all prefixes of the patterns, so that suffix extends the fallback of the
+        // state's prefix (or of that one's fallback, and so on): shorter states first.
+        std::vector<int> byLength{0};
+        byLength.reserve(states.size());
+        for (std::size_t q = 0; q < byLength.size(); ++q) {
+            const HyphenState &state = states[static_cast<std::size_t>(byLength[q])];
+            for (int k = 0; k < state.num_trans; ++k)
+                byLength.push_back(state.trans[k].new_state);
+        }
+        for (std::size_t q = 1; q < byLength.size(); ++q) {
+            const auto s = static_cast<std::size_t>(byLength[q]);
             int fallback = 0;
-            for (std::size_t j = 1; j < key.size(); ++j) {
-                const auto it = index_.find(key.substr(j));
-                if (it != index_.end()) {
-                    fallback = it->second;
+            for (int r = states[static_cast<std::size_t>(parents_[s])].fallback_state; r >= 0;
+                 r = states[static_cast<std::size_t>(r)].fallback_state) {
+                if (const int child = childOf(states[static_cast<std::size_t>(r)], via_[s]); child >= 0) {
+                    fallback = child;
                     break;
                 }
             }
             states[s].fallback_state = fallback;
-        }
-
-        // Each state's transitions in the order libhyphen adds them: by the target's number.
-        std::vector<int> first(states.size() + 1, 0);
-        for (std::size_t s = 1; s < states.size(); ++s)
-            ++first[static_cast<std::size_t>(parents_[s]) + 1];
-        for (std::size_t s = 0; s < states.size(); ++s)
-            first[s + 1] += first[s];
-        level_.transitions.resize(states.size() - 1);
-        std::vector<int> next(first.begin(), first.end() - 1);
-        for (std::size_t s = 1; s < states.size(); ++s) {
-            const auto parent = static_cast<std::size_t>(parents_[s]);
-            level_.transitions[static_cast<std::size_t>(next[parent]++)] = {via_[s], static_cast<int>(s)};
-        }
-        for (std::size_t s = 0; s < states.size(); ++s) {
-            states[s].num_trans = first[s + 1] - first[s];
-            states[s].trans = states[s].num_trans > 0 ? level_.transitions.data() + first[s] : nullptr;
         }
 
         level_.dict.num_states = static_cast<int>(states.size());
@@ -189,21 +199,59 @@ public:
     }
 
 private:
-    int lookup(std::string_view key) const
+    static int childOf(const HyphenState &state, char c)
     {
-        const auto it = index_.find(key);
-        return it == index_.end() ? -1 : it->second;
+        for (int k = 0; k < state.num_trans; ++k)
+            if (state.trans[k].ch == c)
+                return state.trans[k].new_state;
+        return -1;
     }
 
-    int newState(std::string_view key)
+    void newState(int parent, char via)
     {
-        const int number = static_cast<int>(level_.states.size());
         level_.states.push_back(HyphenState{nullptr, nullptr, 0, 0, -1, 0, nullptr});
-        index_.emplace(key, number);
-        keys_.push_back(key);
-        parents_.push_back(-1);
-        via_.push_back('\0');
-        return number;
+        parents_.push_back(parent);
+        via_.push_back(via);
+        firstChild_.push_back(-1);
+        nextSibling_.push_back(-1);
+    }
+
+    int child(int state, char via) const
+    {
+        int c = firstChild_[static_cast<std::size_t>(state)];
+        while (c >= 0 && via_[static_cast<std::size_t>(c)] != via)
+            c = nextSibling_[static_cast<std::size_t>(c)];
+        return c;
+    }
+
+    // The state of a pattern's letters. libhyphen makes the states of a new word's letters from the
+    // longest down to the longest prefix it had before; they are numbered in that order.
+    int stateOfLetters(std::string_view letters)
+    {
+        int known = 0;
+        std::size_t m = 0;
+        for (; m < letters.size(); ++m) {
+            const int c = child(known, letters[m]);
+            if (c < 0)
+                break;
+            known = c;
+        }
+        if (m == letters.size())
+            return known;
+        // The k-th new state holds the letters but its last k; its parent is the next new one.
+        const auto first = static_cast<int>(level_.states.size());
+        const std::size_t made = letters.size() - m;
+        for (std::size_t k = 0; k < made; ++k) {
+            const std::size_t length = letters.size() - k;
+            newState(length - 1 == m ? known : first + static_cast<int>(k) + 1, letters[length - 1]);
+        }
+        for (std::size_t k = 0; k < made; ++k) {
+            const std::size_t state = static_cast<std::size_t>(first) + k;
+            const auto parent = static_cast<std::size_t>(parents_[state]);
+            nextSibling_[state] = firstChild_[parent];
+            firstChild_[parent] = static_cast<int>(state);
+        }
+        return first;
     }
 
     void noHyphen(char *list)
@@ -282,30 +330,17 @@ private:
                 ++start;
             if (utf8)
                 replacementInBytes(word, j, replindex, replcut);
+            // libhyphen's hyphenation writes the replacement's place at its start unchecked.
+            const int letters = static_cast<int>(j) - (word[0] == '.' ? 1 : 0);
+            if (replindex < 0 || replindex >= letters)
+                level_.safe = false;
         }
 
-        const std::string_view letters(word, j);
-        int found = lookup(letters);
-        std::string_view key;
-        int state = found;
-        if (found < 0) {
-            // Every prefix of a new word becomes a state too: one copy holds them all.
-            key = std::string_view(keyBytes_.copy(word, j), j);
-            state = newState(key);
-        }
-        HyphenState &s = level_.states[static_cast<std::size_t>(state)];
+        HyphenState &s = level_.states[static_cast<std::size_t>(stateOfLetters(std::string_view(word, j)))];
         s.match = strings_.copy(digits + start);
         s.repl = repl != nullptr ? strings_.copy(repl) : nullptr;
         s.replindex = replindex;
         s.replcut = replcut != 0 ? replcut : static_cast<signed char>(j);
-
-        for (; found < 0 && j > 0; --j) {
-            const int last = state;
-            found = lookup(key.substr(0, j - 1));
-            state = found >= 0 ? found : newState(key.substr(0, j - 1));
-            parents_[static_cast<std::size_t>(last)] = state;
-            via_[static_cast<std::size_t>(last)] = key[j - 1];
-        }
     }
 
     // A replacement's start and length count characters in a UTF-8 file; libhyphen turns them
@@ -332,11 +367,11 @@ private:
 
     PatternLevel &level_;
     Arena &strings_;
-    Arena keyBytes_; // the states' letters, needed only while loading
-    std::unordered_map<std::string_view, int> index_;
-    std::vector<std::string_view> keys_;
+    // The trie of the states while loading: each state's letter, its first child and next sibling.
     std::vector<int> parents_;
     std::vector<char> via_;
+    std::vector<int> firstChild_;
+    std::vector<int> nextSibling_;
     int noHyphenLists_ = 0;
 };
 
@@ -393,16 +428,16 @@ std::unique_ptr<HyphenPatterns> HyphenPatterns::parse(std::string_view file)
     std::memcpy(second.dict.cset, first.dict.cset, std::strlen(first.dict.cset));
     second.dict.utf8 = first.dict.utf8;
 
-    // About one state per pattern line and a half again for its new prefixes.
-    const auto lines = static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n'));
+    // Each new state takes a letter of the file: room for as many states as bytes costs address
+    // space only, and spares the copies and page faults of growing.
     bool nextLevel = false;
     {
-        LevelBuilder builder(first, levels->strings, lines * 3 / 2 + 16);
+        LevelBuilder builder(first, levels->strings, file.size() + 1);
         nextLevel = readLevel(reader, builder);
         builder.finish();
     }
     {
-        LevelBuilder builder(second, levels->strings, nextLevel ? lines * 3 / 2 + 16 : 16);
+        LevelBuilder builder(second, levels->strings, nextLevel ? reader.remaining() + 1 : 16);
         if (nextLevel) {
             readLevel(reader, builder);
         } else {

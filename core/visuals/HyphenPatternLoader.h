@@ -26,7 +26,8 @@ public:
 
     // False when libhyphen's hyphenation would read or write out of bounds with it: a NOHYPHEN
     // list with an empty entry, a second NOHYPHEN line in one level (libhyphen keeps counting the
-    // entries of the first but keeps only the last list), or a digit before a pattern's leading dot.
+    // entries of the first but keeps only the last list), a digit before a pattern's leading dot,
+    // or a replacement that starts outside its pattern's letters.
     bool safeToHyphenate() const;
 
 private:

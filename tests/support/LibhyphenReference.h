@@ -9,15 +9,30 @@
 
 #include <hyphen.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUENDAL_HYPHEN_REFERENCE_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUENDAL_HYPHEN_REFERENCE_LSAN 1
+#endif
+#endif
+#ifdef QUENDAL_HYPHEN_REFERENCE_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace quendal::hyphenreference {
 
-// hnj_hyphen_load_file over the bytes, freed by hnj_hyphen_free.
+// hnj_hyphen_load_file over the bytes, freed by hnj_hyphen_free. The loader leaks the pattern
+// string of a letter sequence given twice; the leak checker is told to overlook its allocations.
 inline std::shared_ptr<HyphenDict> loadWithLibhyphen(std::string_view bytes)
 {
     std::string buffer(bytes);
     FILE *stream = buffer.empty() ? std::fopen("/dev/null", "r") : fmemopen(buffer.data(), buffer.size(), "r");
     if (stream == nullptr)
         return nullptr;
+#ifdef QUENDAL_HYPHEN_REFERENCE_LSAN
+    const __lsan::ScopedDisabler leaksOverlooked;
+#endif
     HyphenDict *dict = hnj_hyphen_load_file(stream);
     std::fclose(stream);
     if (dict == nullptr)

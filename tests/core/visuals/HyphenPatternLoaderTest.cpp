@@ -139,6 +139,9 @@ TEST(HyphenPatternLoader, CraftedDictionariesLoadAsLibhyphenLoadsThem)
         {"a NOHYPHEN list ending in a comma", "UTF-8\nNOHYPHEN a,\nNEXTLEVEL\na1b\n", false},
         {"two NOHYPHEN lines", "UTF-8\nNOHYPHEN a,b\nNOHYPHEN c\nNEXTLEVEL\na1b\n", false},
         {"a digit before the leading dot", "ISO8859-1\n1.ab\n", false},
+        {"a replacement starting before its letters", "UTF-8\nf1f/ff=f,0,1\n", false},
+        {"a replacement starting after its letters", "ISO8859-1\n.1/x=y,1,1\n", false},
+        {"a replacement starting far after its letters", "UTF-8\na1bc/x=y,100,1\n", false},
     };
     const std::vector<std::string> words{"ab", "abc", "abcd", "abcde", "Schiffahrt", "aab-cd", "zz", "ccc", "cd'ef", "paral·lel",
                                          "ädb", "xyz", "e-f-g", "abababab"};

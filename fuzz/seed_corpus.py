@@ -175,6 +175,24 @@ RACE_MESSAGES = [
 ]
 
 
+# Hyphenation pattern files: the format's options, and Debian's German file cut down to its head,
+# a few patterns and its second level (ISO-8859-1 bytes).
+HYPHEN_PATTERNS = [
+    "ISO8859-1\nLEFTHYPHENMIN 2\nRIGHTHYPHENMIN 3\nCOMPOUNDLEFTHYPHENMIN 2\nCOMPOUNDRIGHTHYPHENMIN 2\n% comment\n\n"
+    ".ab3a4s\nab1c\nNOHYPHEN -,'\n1-1\n1'1\nNEXTLEVEL\n.a1be\nb1c\n",
+    "UTF-8\r\n.schif1fahrt/ff=f,5,2\r\nl\u00b71l/l=l\r\n\u00fc1\r\nc1c/cc=c,1,2\n" + "x" * 120 + "\na1b",
+]
+
+
+def german_patterns():
+    path = pathlib.Path("/usr/share/hyphen/hyph_de_DE.dic")
+    if not path.exists():
+        return b"ISO8859-1\n"
+    lines = path.read_bytes().split(b"\n")
+    second = lines.index(b"NEXTLEVEL")
+    return b"\n".join(lines[:45] + lines[second - 5:second + 30]) + b"\n"
+
+
 TARGETS = {
     "content_grammar_topic": ["tests/data/foundation/content/grammar-artikel.json",
                               "tests/data/content/grammar-akkusativ.json", "resources/grammar-artikel.json"],
@@ -210,6 +228,8 @@ TARGETS = {
     "builtin_patterns": [builtin_patterns],
     "phoneme_vocabulary": ["tests/data/model/phoneme_vocab.json"],
     "race_messages": RACE_MESSAGES,
+    "hyphen_patterns": ["tests/data/visuals/hyph_utf8_test.dic", "tests/data/visuals/hyph_replacement_test.dic",
+                        *HYPHEN_PATTERNS, german_patterns],
     "dictionary": [DICTIONARY_INDEX, *DICTIONARY_ENTRIES, lambda: dictzip("".join(DICTIONARY_ENTRIES))],
     # The first byte picks the shape (see strict_json.cpp).
     "strict_json": ["\x00[1,-2,9223372036854775807,3.0]", "\x01[0,255,256]", '\x02{"a":1,"b":-2147483648}',

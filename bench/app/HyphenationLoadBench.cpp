@@ -1,6 +1,6 @@
 // Loading the German hyphenation patterns as the application does (read Debian's file, parse it
-// with libhyphen), and the same patterns converted to UTF-8 beforehand, to see whether shipping a
-// converted file would shorten the load. Each iteration is one whole load.
+// with our loader), the same bytes parsed by libhyphen's own loader (what the application did
+// before), and the patterns converted to UTF-8 beforehand. Each iteration is one whole load.
 #include <string>
 #include <string_view>
 
@@ -11,6 +11,7 @@
 #include "app/foundation/files/WholeFile.h"
 #include "app/speech/HyphenationDictionary.h"
 #include "core/visuals/LibhyphenHyphenator.h"
+#include "tests/support/LibhyphenReference.h"
 
 using namespace quendal;
 
@@ -27,6 +28,17 @@ void BM_HyphenationLoadSystemFile(benchmark::State &state)
             return;
         }
     }
+}
+
+void BM_HyphenationLoadWithLibhyphen(benchmark::State &state)
+{
+    const std::optional<QByteArray> bytes = readWholeFile(QLatin1String(HyphenationDictionary::kSystemFile));
+    if (!bytes) {
+        state.SkipWithError("no hyphen-de patterns");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hyphenreference::loadWithLibhyphen(std::string_view(bytes->constData(), std::size_t(bytes->size()))));
 }
 
 // The file's first line names its charset; the rest is ISO-8859-1 text.
@@ -59,4 +71,5 @@ void BM_HyphenationLoadUtf8(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_HyphenationLoadSystemFile)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HyphenationLoadWithLibhyphen)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HyphenationLoadUtf8)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,5 @@
 #include "core/visuals/LibhyphenHyphenator.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -12,21 +11,14 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "core/visuals/HyphenPatternLoader.h"
+
 namespace quendal {
 
 struct LibhyphenHyphenator::Dictionary {
-    HyphenDict *dict = nullptr;
+    std::shared_ptr<HyphenDict> dict;
     // For a single-byte charset: code point → its byte. Empty for UTF-8 dictionaries.
     std::unordered_map<UChar32, char> bytes;
-
-    Dictionary() = default;
-    Dictionary(const Dictionary &) = delete;
-    Dictionary &operator=(const Dictionary &) = delete;
-    ~Dictionary()
-    {
-        if (dict != nullptr)
-            hnj_hyphen_free(dict);
-    }
 };
 
 namespace {
@@ -90,16 +82,19 @@ std::unique_ptr<LibhyphenHyphenator> LibhyphenHyphenator::fromDictionary(std::st
 {
     if (dictionary.empty())
         return nullptr;
-    // libhyphen reads only from a stream; an in-memory one keeps file access with the caller.
-    std::string buffer(dictionary);
-    FILE *stream = fmemopen(buffer.data(), buffer.size(), "r");
-    if (stream == nullptr)
+    std::shared_ptr<HyphenPatterns> patterns = HyphenPatterns::parse(dictionary);
+    if (!patterns->safeToHyphenate())
+        return nullptr;
+    HyphenDict *top = patterns->dictionary();
+    return fromLoadedDictionary(std::shared_ptr<HyphenDict>(std::move(patterns), top));
+}
+
+std::unique_ptr<LibhyphenHyphenator> LibhyphenHyphenator::fromLoadedDictionary(std::shared_ptr<HyphenDict> dictionary)
+{
+    if (dictionary == nullptr || dictionary->cset[0] == '\0')
         return nullptr;
     auto loaded = std::make_unique<Dictionary>();
-    loaded->dict = hnj_hyphen_load_file(stream);
-    std::fclose(stream);
-    if (loaded->dict == nullptr || loaded->dict->cset[0] == '\0')
-        return nullptr;
+    loaded->dict = std::move(dictionary);
     if (loaded->dict->utf8 == 0 && !loadCharset(loaded->dict->cset, loaded->bytes))
         return nullptr;
     return std::unique_ptr<LibhyphenHyphenator>(new LibhyphenHyphenator(std::move(loaded)));
@@ -144,7 +139,7 @@ std::vector<std::size_t> LibhyphenHyphenator::points(std::string_view word) cons
     std::string hyphens(encoded.size() + 5, '0');
     Replacements replacements;
     replacements.size = size;
-    if (hnj_hyphen_hyphenate2(dictionary_->dict, encoded.c_str(), size, hyphens.data(), nullptr, &replacements.rep,
+    if (hnj_hyphen_hyphenate2(dictionary_->dict.get(), encoded.c_str(), size, hyphens.data(), nullptr, &replacements.rep,
                               &replacements.pos, &replacements.cut) != 0)
         return {};
 

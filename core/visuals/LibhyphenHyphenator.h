@@ -1,6 +1,7 @@
 #pragma once
 // Hyphenation by libhyphen's pattern dictionaries (the hyph_*.dic files). The caller reads
-// the dictionary file and hands its bytes in, so the core opens no file for it.
+// the dictionary file and hands its bytes in, so the core opens no file for it; our own loader
+// (HyphenPatternLoader.h) parses them for libhyphen's hyphenation.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -9,13 +10,19 @@
 
 #include "core/visuals/Hyphenator.h"
 
+typedef struct _HyphenDict HyphenDict;
+
 namespace quendal {
 
 class LibhyphenHyphenator final : public Hyphenator {
 public:
     // A hyphenator over a dictionary's bytes; none when they hold no usable dictionary (empty,
-    // or a charset line other than UTF-8 or a single-byte charset ICU knows). Never throws.
+    // or a charset line other than UTF-8 or a single-byte charset ICU knows, or a NOHYPHEN list
+    // libhyphen's hyphenation would overrun). Never throws.
     static std::unique_ptr<LibhyphenHyphenator> fromDictionary(std::string_view dictionary);
+    // The same over a dictionary another loader made (libhyphen's own, to compare with it); none
+    // for null or an unusable charset.
+    static std::unique_ptr<LibhyphenHyphenator> fromLoadedDictionary(std::shared_ptr<HyphenDict> dictionary);
 
     ~LibhyphenHyphenator() override;
     LibhyphenHyphenator(const LibhyphenHyphenator &) = delete;

@@ -229,7 +229,7 @@ TEST(WordImport, ParserSurvivesArbitraryText)
             text += fragments[pick(random)];
         checkInvariants(text);
         if (HasFatalFailure())
-            FAIL() << "input: " << testing::PrintToString(text);
+            FAIL() << "input: " << ::testing::PrintToString(text);
     }
 
     const std::string answer = std::string(kTableAnswer) + "```\n• das Café | Cafés | کافه | Ich trinke Kaffee. |\n```";

@@ -2,7 +2,8 @@
 // Reads libhyphen's pattern files (hyph_*.dic) into the very structure its own loader builds, so
 // that libhyphen's hyphenation runs on it unchanged. libhyphen's loader spends seconds on the
 // German file in a fixed-size chained hash and one allocation per state and string; this one
-// hashes views into one buffer and allocates states, transitions and strings in bulk.
+// walks a tree of the patterns' prefixes (a state's fallback follows from its prefix's) and
+// allocates states, transitions and strings in bulk.
 #include <memory>
 #include <string_view>
 
@@ -14,7 +15,8 @@ class HyphenPatterns {
 public:
     // Reads the bytes line by line exactly as hnj_hyphen_load_file reads a stream (the same
     // states in the same order, the same quirks: a line over 99 bytes read as several, a NUL
-    // ending a line early, a charset line over 19 bytes read on as a pattern line). Like it, accepts any bytes; whether the result is usable is the caller's call.
+    // ending a line early, a charset line over 19 bytes read on as a pattern line). Like it,
+    // accepts any bytes; whether the result is usable is the caller's call.
     static std::unique_ptr<HyphenPatterns> parse(std::string_view file);
 
     ~HyphenPatterns();

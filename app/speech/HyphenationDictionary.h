@@ -3,8 +3,8 @@
 // screen that shows written syllables. Parsing Debian's pattern file takes a few hundred
 // milliseconds on a busy processor, so the application starts the load after its first frame;
 // until it ends the shared syllable source is not ready (rows show words unsplit) and it says so
-// when the syllables arrive. A dictionary that
-// cannot be loaded leaves every word whole and is logged once. UI thread only, except the load.
+// when the syllables arrive. A dictionary that cannot be loaded leaves every word whole and is
+// logged once. UI thread only, except the load.
 #include <functional>
 #include <memory>
 

@@ -1,6 +1,7 @@
 #pragma once
-// Decoding one complete MPEG-4 audio file held in memory (libavformat reading through a custom
-// I/O context, so no temporary file is written).
+// Decoding one complete MPEG-4 audio file held in memory, by the audio codecs plugin
+// (AudioCodecsPlugin): libavformat reads through a custom I/O context, so no temporary file is
+// written.
 #include <cstddef>
 #include <span>
 #include <stdexcept>

@@ -1,7 +1,8 @@
 #pragma once
 // Encoding speech into one complete MPEG-4 audio file (AAC-LC in an ".m4a" container), made in
-// memory with FFmpeg's own AAC encoder and MP4 muxer: the recordings of the language package
-// are made with it, and the decoder reads them back.
+// memory with FFmpeg's own AAC encoder and MP4 muxer (in the audio codecs plugin,
+// AudioCodecsPlugin): the recordings of the language package are made with it, and the decoder
+// reads them back.
 #include <span>
 #include <stdexcept>
 
@@ -18,7 +19,7 @@ public:
 inline constexpr int kM4aSpeechBitRate = 32000;
 
 // The file's bytes: the samples on the first channel, any further channels silent. Throws
-// AudioEncodeError when FFmpeg refuses.
+// AudioEncodeError when FFmpeg refuses or the plugin is missing.
 QByteArray encodeM4a(std::span<const float> samples, int sampleRate, int channels = 1,
                      int bitRate = kM4aSpeechBitRate);
 

@@ -3,10 +3,10 @@
 // is prepared or loaded (on the model worker), not at start: libtorch takes most of a second to
 // load. A missing or broken plugin fails that model step like any model that does not load.
 #include <memory>
-#include <mutex>
 
 #include <QString>
 
+#include "app/foundation/plugins/LoadedPlugin.h"
 #include "app/package/model/PhonemeModelRuntime.h"
 
 namespace quendal {
@@ -16,7 +16,7 @@ public:
     // The file name of the plugin the build puts beside the executable.
     static constexpr char kFileName[] = "libquendal_torch_runtime.so";
 
-    // `path`: the plugin file; default: kFileName in the executable's folder.
+    // `path`: the plugin file; default: kFileName where pluginFile() finds it.
     explicit RuntimePlugin(QString path = {});
 
     PreparedModelInfo prepare(const std::filesystem::path &packageFile, const std::filesystem::path &output,
@@ -27,10 +27,7 @@ private:
     // The runtime, loaded once; throws PhonemeModelError when the plugin cannot give one.
     PhonemeModelRuntime &runtime();
 
-    QString m_path;
-    std::once_flag m_once;
-    std::shared_ptr<PhonemeModelRuntime> m_runtime;
-    QString m_error;
+    LoadedPlugin<PhonemeModelRuntime> m_plugin;
 };
 
 } // namespace quendal

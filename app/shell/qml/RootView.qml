@@ -48,30 +48,10 @@ Rectangle {
     }
     Component.onCompleted: root.appear()
 
-    Component {
-        id: wayContent
-        WayTabView {
-            env: view.learn
-            road: view.road
-            onVoiceSettingsRequested: view.settingsArea = "way"
-            onLanguageChoiceRequested: view.showLanguages = true
-        }
-    }
-    Component { id: playContent; PlayTabView { env: view.play; road: view.road } }
-    Component {
-        id: practiceContent
-        SpeakTabView { env: view.words; road: view.road; onVoiceSettingsRequested: view.settingsArea = "practice" }
-    }
-    Component {
-        id: wordsContent
-        WordsView { env: view.words; road: view.road; onVoiceSettingsRequested: view.settingsArea = "words" }
-    }
-    Component {
-        id: progressContent
-        ProgressTabView { env: view.words; onVoiceSettingsRequested: view.settingsArea = "progress" }
-    }
-    readonly property var contents: ({
-        way: wayContent, play: playContent, practice: practiceContent, words: wordsContent, progress: progressContent
+    // Each tab's file (beside this one), loaded the first time the tab is chosen: the QML of a tab
+    // not chosen yet is not even compiled, which keeps the tabs' screens out of the start.
+    readonly property var tabFiles: ({
+        way: "WayTab.qml", play: "PlayTab.qml", practice: "PracticeTab.qml", words: "WordsTab.qml", progress: "ProgressTab.qml"
     })
 
     Item {
@@ -86,8 +66,9 @@ Rectangle {
                 readonly property bool selected: area === root.area
                 anchors.fill: parent
                 visible: selected
-                active: selected || status !== Loader.Null
-                sourceComponent: view.contents[area]
+                // Not under the welcome: the tabs it covers are built anew once it ends.
+                active: (selected && !root.showWelcome) || status !== Loader.Null
+                Component.onCompleted: setSource(Qt.resolvedUrl(view.tabFiles[area]), { shell: tabShell })
 
                 Binding {
                     when: tabContent.selected
@@ -97,6 +78,16 @@ Rectangle {
                 }
             }
         }
+    }
+
+    TabShell {
+        id: tabShell
+        learn: view.learn
+        play: view.play
+        words: view.words
+        road: view.road
+        onVoiceSettingsRequested: area => view.settingsArea = area
+        onLanguageChoiceRequested: view.showLanguages = true
     }
 
     // The settings sheet over the tab that asked for it, hidden while another tab is chosen.

@@ -12,10 +12,11 @@
 #include "support/QtPrinters.h"
 #include "QuendalPaths.h"
 
-TEST(AppStart, TheExecutableDrawsItsRootViewAndChecksThePackage)
+namespace {
+
+// The environment of a fresh machine with its home folder in `home`.
+QProcessEnvironment freshMachine(const QTemporaryDir &home)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -23,9 +24,17 @@ TEST(AppStart, TheExecutableDrawsItsRootViewAndChecksThePackage)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.remove(QStringLiteral("QUENDAL_PACKAGE_URL"));
+    return environment;
+}
 
+} // namespace
+
+TEST(AppStart, TheExecutableDrawsItsRootViewAndChecksThePackage)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
     QProcess app;
-    app.setProcessEnvironment(environment);
+    app.setProcessEnvironment(freshMachine(home));
     app.start(QStringLiteral(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe"), QStringLiteral("--install-package")});
     ASSERT_TRUE(app.waitForStarted(10000));
     ASSERT_TRUE(app.waitForFinished(150000)) << "no first frame or package check";
@@ -60,4 +69,30 @@ TEST(AppStart, TheExecutableDrawsItsRootViewAndChecksThePackage)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
     const QString lines = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(lines.contains(QStringLiteral("I app: services: learn de"))) << lines.toStdString();
+}
+
+// The libraries behind plugins stay out of a start: nothing a fresh start without a package
+// shows needs them, and loading them would cost most of a second before the first frame.
+TEST(AppStart, TheFirstFrameLoadsNeitherFfmpegNorLibtorch)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess app;
+    app.setProcessEnvironment(freshMachine(home));
+    app.start(QStringLiteral(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe")});
+    ASSERT_TRUE(app.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains("first frame ")) {
+        ASSERT_TRUE(app.waitForReadyRead(60000)) << "no first frame: " << out.toStdString();
+        out += app.readAllStandardOutput();
+    }
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Quick.so")) << "not the application's process";
+    for (const char *library : {"libavcodec.so", "libavformat.so", "libswresample.so", "libquendal_audio_codecs.so",
+                                "libtorch", "libquendal_torch_runtime.so"})
+        EXPECT_FALSE(mapped.contains(library)) << library;
+    ASSERT_TRUE(app.waitForFinished(150000));
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }

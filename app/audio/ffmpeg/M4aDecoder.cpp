@@ -1,10 +1,9 @@
-#include "app/audio/M4aDecoder.h"
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "app/audio/FfmpegHandles.h"
+#include "app/audio/ffmpeg/FfmpegCodecs.h"
+#include "app/audio/ffmpeg/FfmpegHandles.h"
 
 namespace quendal {
 
@@ -94,7 +93,7 @@ void drain(AVCodecContext *codec, AVFrame *frame, std::vector<float> &out)
 
 } // namespace
 
-DecodedAudio decodeM4a(std::span<const std::byte> file)
+DecodedAudio ffmpeg::decodeM4a(std::span<const std::byte> file)
 {
     if (file.empty())
         throw AudioDecodeError("no bytes");

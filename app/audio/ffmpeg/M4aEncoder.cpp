@@ -1,10 +1,10 @@
-#include "app/audio/M4aEncoder.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "app/audio/FfmpegHandles.h"
+#include "app/audio/M4aEncoder.h"
+#include "app/audio/ffmpeg/FfmpegCodecs.h"
+#include "app/audio/ffmpeg/FfmpegHandles.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -57,7 +57,7 @@ void check(int status, const char *what)
 
 } // namespace
 
-QByteArray encodeM4a(std::span<const float> samples, int sampleRate, int channels, int bitRate)
+QByteArray ffmpeg::encodeM4a(std::span<const float> samples, int sampleRate, int channels, int bitRate)
 {
     // The muxer and encoder chat about every file (container kind, quantiser averages);
     // failures come back as exceptions.

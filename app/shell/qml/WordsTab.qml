@@ -1,0 +1,11 @@
+import QtQuick
+import Quendal
+
+// The Words tab as the root view shows it, loaded by file the first time the tab is chosen
+// (RootView): the tab's screens are compiled only then.
+WordsView {
+    required property TabShell shell
+    env: shell.words
+    road: shell.road
+    onVoiceSettingsRequested: shell.voiceSettingsRequested("words")
+}

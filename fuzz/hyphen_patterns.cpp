@@ -59,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const char *word : {"Schifffahrt", "Kinder-garten", "abcabc", "geht's", "ü–ü"})
         words.emplace_back(word);
     for (const std::string &word : words)
-        fuzz::check(oursHyphenator->points(word) == theirsHyphenator->points(word), "other points for a word");
+        fuzz::check(hyphenreference::pointsOverlookingLeaks(*oursHyphenator, word)
+                        == hyphenreference::pointsOverlookingLeaks(*theirsHyphenator, word),
+                    "other points for a word");
     return 0;
 }

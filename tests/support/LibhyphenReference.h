@@ -40,6 +40,18 @@ inline std::shared_ptr<HyphenDict> loadWithLibhyphen(std::string_view bytes)
     return std::shared_ptr<HyphenDict>(dict, hnj_hyphen_free);
 }
 
+// The points of a word, with libhyphen's leaks overlooked: hyphenating a compound word's segments
+// with replacement patterns, it overwrites replacement texts a segment passed up without freeing
+// them (a few bytes a word, inside its nested calls). Only crafted dictionaries meet that.
+template <typename Hyphenator>
+auto pointsOverlookingLeaks(const Hyphenator &hyphenator, std::string_view word)
+{
+#ifdef QUENDAL_HYPHEN_REFERENCE_LSAN
+    const __lsan::ScopedDisabler leaksOverlooked;
+#endif
+    return hyphenator.points(word);
+}
+
 namespace detail {
 
 inline std::string text(const char *s) { return s == nullptr ? "(null)" : '"' + std::string(s) + '"'; }

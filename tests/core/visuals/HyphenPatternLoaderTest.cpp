@@ -62,8 +62,8 @@ std::size_t expectLoadedAlike(const std::string &name, const std::string &bytes,
     std::size_t withPoints = 0;
     int reported = 0;
     for (const std::string &word : words) {
-        const std::vector<std::size_t> points = oursHyphenator->points(word);
-        if (points != theirsHyphenator->points(word) && ++reported <= 20)
+        const std::vector<std::size_t> points = hyphenreference::pointsOverlookingLeaks(*oursHyphenator, word);
+        if (points != hyphenreference::pointsOverlookingLeaks(*theirsHyphenator, word) && ++reported <= 20)
             ADD_FAILURE() << name << ": other points for " << word;
         withPoints += points.empty() ? 0 : 1;
     }

@@ -32,20 +32,6 @@ std::vector<std::string> wordsOfFirstPatterns(std::string_view bytes)
     return words;
 }
 
-// libhyphen's hyphenation of compound segments can recurse without end when the compound level
-// itself holds replacement patterns (this target found a file that overflows the stack). Debian's
-// German file holds one only by a comment line no word meets; such files are compared as loaded
-// but not hyphenated.
-bool compoundLevelReplaces(const HyphenDict &top)
-{
-    if (top.nextlevel == nullptr)
-        return false;
-    for (int i = 0; i < top.num_states; ++i)
-        if (top.states[i].repl != nullptr)
-            return true;
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -67,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const auto theirsHyphenator = LibhyphenHyphenator::fromLoadedDictionary(theirs);
     fuzz::check((oursHyphenator == nullptr) == (theirsHyphenator == nullptr), "the loaders disagree on usable");
-    if (oursHyphenator == nullptr || compoundLevelReplaces(*ours->dictionary()))
+    if (oursHyphenator == nullptr)
         return 0;
     std::vector<std::string> words = wordsOfFirstPatterns(bytes);
     for (const char *word : {"Schifffahrt", "Kinder-garten", "abcabc", "geht's", "ü–ü"})

@@ -99,6 +99,8 @@ struct PatternLevel {
     std::vector<HyphenState> states;
     std::vector<HyphenTrans> transitions;
     bool safe = true;
+    // A replacement with a break in it ("ff=f"), which widens the part it ends.
+    bool breakingReplacement = false;
 };
 
 struct HyphenPatterns::Levels {
@@ -334,6 +336,8 @@ private:
             const int letters = static_cast<int>(j) - (word[0] == '.' ? 1 : 0);
             if (replindex < 0 || replindex >= letters)
                 level_.safe = false;
+            if (std::strchr(repl, '=') != nullptr)
+                level_.breakingReplacement = true;
         }
 
         HyphenState &s = level_.states[static_cast<std::size_t>(stateOfLetters(std::string_view(word, j)))];
@@ -407,7 +411,15 @@ HyphenPatterns::~HyphenPatterns() = default;
 
 HyphenDict *HyphenPatterns::dictionary() const { return levels_->top; }
 
-bool HyphenPatterns::safeToHyphenate() const { return levels_->levels[0].safe && levels_->levels[1].safe; }
+bool HyphenPatterns::safeToHyphenate() const
+{
+    // After NEXTLEVEL the first level splits compounds, and libhyphen hyphenates each part with it
+    // again: a breaking replacement there can widen a part back to the whole word, on which it
+    // recurses until the stack overflows.
+    const PatternLevel &compounds = levels_->levels[0];
+    const bool widensParts = levels_->top == &compounds.dict && compounds.breakingReplacement;
+    return compounds.safe && levels_->levels[1].safe && !widensParts;
+}
 
 std::unique_ptr<HyphenPatterns> HyphenPatterns::parse(std::string_view file)
 {

@@ -29,7 +29,8 @@ public:
     // False when libhyphen's hyphenation would read or write out of bounds with it: a NOHYPHEN
     // list with an empty entry, a second NOHYPHEN line in one level (libhyphen keeps counting the
     // entries of the first but keeps only the last list), a digit before a pattern's leading dot,
-    // or a replacement that starts outside its pattern's letters.
+    // a replacement that starts outside its pattern's letters, or one with a break ("ff=f") in
+    // the compound level of a file with NEXTLEVEL (libhyphen recurses on it without end).
     bool safeToHyphenate() const;
 
 private:

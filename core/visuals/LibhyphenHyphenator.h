@@ -17,8 +17,9 @@ namespace quendal {
 class LibhyphenHyphenator final : public Hyphenator {
 public:
     // A hyphenator over a dictionary's bytes; none when they hold no usable dictionary (empty,
-    // or a charset line other than UTF-8 or a single-byte charset ICU knows, or a NOHYPHEN list
-    // libhyphen's hyphenation would overrun). Never throws.
+    // or a charset line other than UTF-8 or a single-byte charset ICU knows, or patterns
+    // libhyphen's hyphenation would overrun or recurse on without end: see
+    // HyphenPatterns::safeToHyphenate). Never throws.
     static std::unique_ptr<LibhyphenHyphenator> fromDictionary(std::string_view dictionary);
     // The same over a dictionary another loader made (libhyphen's own, to compare with it); none
     // for null or an unusable charset.

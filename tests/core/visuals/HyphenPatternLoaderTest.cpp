@@ -142,6 +142,9 @@ TEST(HyphenPatternLoader, CraftedDictionariesLoadAsLibhyphenLoadsThem)
         {"a replacement starting before its letters", "UTF-8\nf1f/ff=f,0,1\n", false},
         {"a replacement starting after its letters", "ISO8859-1\n.1/x=y,1,1\n", false},
         {"a replacement starting far after its letters", "UTF-8\na1bc/x=y,100,1\n", false},
+        {"a breaking replacement in the compound level", "UTF-8\nf1f/ff=f,1,2\nNEXTLEVEL\na1b\n", false},
+        {"a replacement without a break in the compound level", "UTF-8\nf1f/ff,1,2\nNEXTLEVEL\na1b\n", true},
+        {"a breaking replacement after NEXTLEVEL", "UTF-8\na1b\nNEXTLEVEL\nf1f/ff=f,1,2\n", true},
     };
     const std::vector<std::string> words{"ab", "abc", "abcd", "abcde", "Schiffahrt", "aab-cd", "zz", "ccc", "cd'ef", "paral·lel",
                                          "ädb", "xyz", "e-f-g", "abababab"};

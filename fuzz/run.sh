@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every fuzz target (or the named ones) over its seed corpus, two at once:
+# Runs every fuzz target (or the named ones) over its seed corpus, as many at once as there are processors:
 #   bash fuzz/run.sh <build folder> <seconds per target> [max runs] [target …]
 # New inputs a run finds go to <build folder>/fuzz/work/<target>, never into the committed
 # seeds; crashes, leaks and timeouts to <build folder>/fuzz/findings/, logs to .../logs/.
@@ -35,4 +35,4 @@ run_one() {
 export -f run_one
 export build seconds runs source_dir
 
-printf '%s\n' "${targets[@]}" | xargs -P 2 -I{} bash -c 'run_one {}'
+printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one {}'

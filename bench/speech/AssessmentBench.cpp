@@ -1,7 +1,7 @@
 // The whole assessment of a 3 s take (model run, alignment, verdicts) as the speaking check runs
 // it: with the built-in German model (tools/model/german/) at one and two threads, with and
-// without a background load, its first assessment after loading, its int8 and float variants;
-// and with the large-geometry benchmark model (made and prepared into the build folder on first
+// without a background load, its first assessment after loading, its int8 and float variants,
+// its model run alone for a 1 s word and a 3 s take; and with the large-geometry benchmark model (made and prepared into the build folder on first
 // use). Figures are medians per take.
 //
 // Run it pinned: taskset -c 2,3 build/bench/speech_bench --benchmark_filter=Assess
@@ -103,6 +103,29 @@ void BM_AssessBuiltInModel(benchmark::State &state)
     }
 }
 
+// The built-in model's run alone, on one thread as the app runs it, for a take of `seconds`: the
+// larger part of an assessment; the silence the model adds around every take is a fixed share.
+void BM_BuiltInModelRun(benchmark::State &state)
+{
+    try {
+        static TorchModelRuntime runtime;
+        const bench::BuiltIn builtIn = bench::builtInModel(runtime, kFolder);
+        TorchThreads::configure();
+        TorchThreads::use(1);
+        const std::vector<float> take = speechLikeTake(double(state.range(0)));
+        builtIn.model->run(take);
+        std::vector<double> times;
+        for (auto _ : state) {
+            const auto start = Wall::now();
+            benchmark::DoNotOptimize(builtIn.model->run(take));
+            times.push_back(millisecondsSince(start));
+        }
+        state.counters["median_ms"] = median(times);
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 // The first assessment of a 3 s take after the model was loaded as the app loads it (the
 // loader's one-second probe included), against the later ones: warm-up 1 loads it as the app
 // does now, 0 as before (no warm-up; one thread for both).
@@ -158,6 +181,7 @@ void BM_BuiltInPreparation(benchmark::State &state)
         static TorchModelRuntime runtime;
         const fs::path file = kFolder / ("builtin." + std::string(names[state.range(0)]) + ".pt");
         const fs::path temporary = file.string() + ".new";
+        fs::create_directories(kFolder);
         const auto lexicon = bench::germanLexicon();
         const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(bench::builtInFolder().string()));
         const PreparedModelInfo info =
@@ -204,6 +228,7 @@ BENCHMARK(BM_AssessBuiltInModel)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();
+BENCHMARK(BM_BuiltInModelRun)->ArgName("seconds")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_FirstAssessmentAfterLoad)->ArgName("warmup")->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuiltInPreparation)->ArgName("kind")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_AssessLargeModel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the committed phoneme recognizer (a ctest test): it loads, meets the app's contract
-for several lengths, its vocabulary covers every phone class of the German lexicon as the app's
+for several lengths, gives what the two seconds of silence around a take would give computed in
+full, its vocabulary covers every phone class of the German lexicon as the app's
 class map reads it, and its phone error rate on 50 fixed held-out words, rendered here by
 espeak-ng with held-out voice variants, stays at or under --max-per (default: the goal, 10 %),
 and under each recording condition of CONDITIONS at or under its limit.
@@ -20,7 +21,9 @@ import torch
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import speech_data  # noqa: E402
 import conditions  # noqa: E402
-from evaluate_phoneme_model import MODEL_DIR, RECORDING_PEAK, Recognizer, eval_render, phone_error_rate, stable_rng  # noqa: E402
+from evaluate_phoneme_model import (MODEL_DIR, RECORDING_PEAK, Recognizer, cut_to_speech, eval_render,  # noqa: E402
+                                    phone_error_rate, stable_rng)
+from phoneme_model import EXPORT_EDGE, SAMPLE_RATE, greedy_decode, load_scripted  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECK_WORDS = os.path.join(HERE, "check_words.txt")
@@ -29,6 +32,15 @@ GOAL_PER = 0.10
 # rate that passes on the check words.
 CONDITIONS = {"telephone line": 0.15, "cheap headset": 0.15}
 FRAME_TOLERANCE = 2
+# Take lengths (seconds) on which the exported model must match the full computation of the
+# silence around a take, and the largest difference of a log-probability that passes: float
+# rounding is about 5e-5, too small a computed margin gives 3e-4 and more.
+COUNTED_SILENCE_SECONDS = (0.05, 0.3, 1, 3, 10, 20)
+COUNTED_SILENCE_TOLERANCE = 2e-4
+# Digital silence normalises to exactly 0 with the silence counted; computed in full, to the
+# rounding noise of its mean over the deviation's 1e-3 (about 0.005), which moves log-probabilities
+# by up to about 0.07.
+DIGITAL_SILENCE_TOLERANCE = 0.25
 
 
 def check_contract(recognizer, failures):
@@ -47,6 +59,39 @@ def check_contract(recognizer, failures):
         total = out.exp().sum(dim=2)
         if not torch.isfinite(out).all() or (total - 1).abs().max() > 1e-3:
             failures.append(f"{samples} samples: the output rows are not log-probabilities")
+
+
+def check_counted_silence(recognizer, speech, failures):
+    """The exported module computes only a margin of the silence it adds around a take and counts
+    the rest in its statistics: its output must be the full computation's, which the same
+    weights give with the whole of it computed."""
+    full = load_scripted(recognizer.model_path)
+    if not (full._c.hasattr("edge") and full._c.hasattr("silence")):
+        failures.append("the model has no \"edge\" and \"silence\" to compute the silence in full with")
+        return
+    full.edge, full.silence = EXPORT_EDGE, 0
+    generator = torch.Generator().manual_seed(7)
+    speech = speech / speech.abs().max() * RECORDING_PEAK
+    worst = {}
+    for seconds in COUNTED_SILENCE_SECONDS:
+        samples = int(seconds * SAMPLE_RATE)
+        takes = {"speech": speech.repeat(samples // speech.numel() + 1)[:samples],
+                 "noise": torch.randn(samples, generator=generator) * 0.05,
+                 "digital silence": torch.zeros(samples)}
+        for kind, take in takes.items():
+            with torch.no_grad():
+                got, expected = recognizer.model(take.unsqueeze(0))[0], full(take.unsqueeze(0))[0]
+            difference = (got - expected).abs().max().item()
+            worst[kind] = max(worst.get(kind, 0.0), difference)
+            limit = DIGITAL_SILENCE_TOLERANCE if kind == "digital silence" else COUNTED_SILENCE_TOLERANCE
+            if difference > limit:
+                failures.append(f"{seconds} s of {kind}: log-probabilities differ from the full computation "
+                                f"of the silence by {difference:.2g}")
+            if not torch.equal(got.argmax(dim=1), expected.argmax(dim=1)) or \
+                    greedy_decode(got, recognizer.names) != greedy_decode(expected, recognizer.names):
+                failures.append(f"{seconds} s of {kind}: the best path differs from the full computation's")
+    print("largest difference from the full computation of the silence: " +
+          ", ".join(f"{kind} {difference:.2g}" for kind, difference in worst.items()))
 
 
 def check_classes(recognizer, failures):
@@ -91,6 +136,7 @@ def main():
         print(f"note: above the goal of {GOAL_PER:.0%}")
 
     pool = [eval_render(r["text"], v) for r, v in reversed(pairs)]
+    check_counted_silence(recognizer, torch.cat([cut_to_speech(w) for w in pool]), failures)
     every = conditions.all_conditions(pool)
     for name, limit in CONDITIONS.items():
         def degrade(wave, condition=every[name], name=name):

@@ -92,7 +92,8 @@ def eval_render(text, variant):
 
 class Recognizer:
     def __init__(self, model_dir):
-        self.model = load_scripted(os.path.join(model_dir, "PhonemeRecognizer.pt"))
+        self.model_path = os.path.join(model_dir, "PhonemeRecognizer.pt")
+        self.model = load_scripted(self.model_path)
         self.vocab_path = os.path.join(model_dir, "phoneme_vocab.json")
         self.vocab = read_vocabulary(self.vocab_path)
         self.names = {i: c for c, i in self.vocab.items()}

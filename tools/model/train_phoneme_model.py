@@ -7,7 +7,8 @@ PhonemeRecognizer.pt and phoneme_vocab.json. One command, fixed seed:
 
 Needs the built quendal_model_tool (build/tools/, or QUENDAL_MODEL_TOOL) for the texts and
 their phone classes. Rendered speech is cached in tools/model/work/ (not committed); the
-model goes to tools/model/german/ unless --out says otherwise.
+model goes to tools/model/german/ unless --out says otherwise. After a change to how the module
+computes (not to its weights), `--reexport` writes the model in --out again from its own weights.
 """
 import argparse
 import contextlib
@@ -26,7 +27,7 @@ import torch  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import mispronunciations  # noqa: E402
 import speech_data  # noqa: E402
-from phoneme_model import (EXPORT_EDGE, PhonemeRecognizer, frames_for, greedy_decode, edit_distance,  # noqa: E402
+from phoneme_model import (PhonemeRecognizer, exported_edges, frames_for, greedy_decode, edit_distance,  # noqa: E402
                            load_scripted, make_vocabulary, read_vocabulary, write_vocabulary)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -179,7 +180,13 @@ def main():
     parser.add_argument("--threads", type=int, default=4)
     parser.add_argument("--render-workers", type=int, default=6)
     parser.add_argument("--workers", type=int, default=1, help="processes that augment batches")
+    parser.add_argument("--reexport", action="store_true",
+                        help="no training: export the model in --out again from its own weights, as this module's "
+                             "code now exports it (same network options as it was trained with)")
     args = parser.parse_args()
+    if args.reexport:
+        reexport(args)
+        return
 
     torch.manual_seed(SEED)
     data_rng, rng = random.Random(SEED), random.Random(SEED + 1)
@@ -242,16 +249,26 @@ def start_from(model, vocab, directory):
     model.load_state_dict(load_scripted(os.path.join(directory, "PhonemeRecognizer.pt")).state_dict())
 
 
+def reexport(args):
+    vocab = read_vocabulary(os.path.join(args.out, "phoneme_vocab.json"))
+    model = PhonemeRecognizer(len(vocab), width=args.width, dilations=args.dilations)
+    start_from(model, vocab, args.out)
+    export(model, vocab, args.out)
+    edge, silence = exported_edges(model)
+    print(f"exported again to {args.out}: {edge} samples of silence computed and {silence} counted at each end")
+
+
 @contextlib.contextmanager
 def as_exported(model):
-    """The model in evaluation mode with the silence it adds once exported; training goes on
-    with its own."""
+    """The model in evaluation mode with the silence it adds once exported (a margin computed, the
+    rest of the two seconds counted); training goes on with its own."""
     model.eval()
-    edge, model.edge = model.edge, EXPORT_EDGE
+    saved = model.edge, model.silence
+    model.edge, model.silence = exported_edges(model)
     try:
         yield model
     finally:
-        model.edge = edge
+        model.edge, model.silence = saved
 
 
 def quick_per(model, data, names, noise):

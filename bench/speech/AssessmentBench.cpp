@@ -224,7 +224,7 @@ void BM_AssessLargeModel(benchmark::State &state)
 
 BENCHMARK(BM_AssessBuiltInModel)
     ->ArgNames({"threads", "load"})
-    ->ArgsProduct({{0, 1, 2}, {0, 2}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();

@@ -10,6 +10,7 @@
 
 #include "AssessCommand.h"
 #include "QuendalPaths.h"
+#include "app/foundation/time/SerialQueue.h"
 
 int main(int argc, char **argv)
 {
@@ -21,8 +22,10 @@ int main(int argc, char **argv)
         const std::filesystem::path package = argc == 4 ? argv[3] : QUENDAL_BUILT_PACKAGE_DIR;
         const auto cache = quendal::tools::PreparedModelCache::defaultFolder();
         std::cout << quendal::tools::assessTake(argv[1], argv[2], package, cache).dump(1) << '\n' << std::flush;
-        // Nothing is left to write: the destructors of libtorch's and Qt's statics and the
-        // unloading of their libraries would add a tenth of a second to every run.
+        // Once the log's queued lines are written nothing is left to do: the destructors of
+        // libtorch's and Qt's statics and the unloading of their libraries would add a tenth of
+        // a second to every run.
+        quendal::SerialQueue::drainAll();
         std::_Exit(std::ferror(stdout) ? 1 : 0);
     } catch (const std::exception &error) {
         std::cerr << "quendal_assess: " << error.what() << '\n';

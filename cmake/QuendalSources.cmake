@@ -62,3 +62,16 @@ function(quendal_unity_sources out target)
   endwhile()
   set(${out} ${units} PARENT_SCOPE)
 endfunction()
+
+# Debian's libtorch_cpu needs the OpenCV libraries and OpenCL, yet nothing loaded with it imports
+# from OpenCV, and from OpenCL only GPU entry points we never reach; loading them (and GDAL, DICOM
+# readers, Qt 5 … behind them) took about 40 % of loading libtorch. app/CMakeLists.txt makes
+# stand-ins with their names in this folder; a program or plugin that loads libtorch finds them
+# first through its DT_RPATH: the loader searches the RPATH of the objects that led to a library
+# for that library's own needs, a RUNPATH only for the object's direct ones.
+set(QUENDAL_TORCH_STANDINS_DIR ${CMAKE_BINARY_DIR}/app/torch-standins)
+function(quendal_torch_standins target folder)
+  set_property(TARGET ${target} APPEND PROPERTY BUILD_RPATH "${folder}")
+  target_link_options(${target} PRIVATE "LINKER:--disable-new-dtags")
+  add_dependencies(${target} quendal_torch_standins)
+endfunction()

@@ -4,8 +4,9 @@
 
 namespace quendal {
 
-RuntimePlugin::RuntimePlugin(QString path)
-    : m_plugin(path.isEmpty() ? pluginFile(kFileName) : std::move(path), "quendal_make_phoneme_runtime")
+RuntimePlugin::RuntimePlugin(QString path, QString fallbackPath)
+    : m_plugin(path.isEmpty() ? pluginFile(kFileName) : path, "quendal_make_phoneme_runtime",
+               path.isEmpty() ? pluginFile(kFallbackFileName) : std::move(fallbackPath))
 {
 }
 

@@ -13,11 +13,15 @@ namespace quendal {
 
 class RuntimePlugin final : public PhonemeModelRuntime {
 public:
-    // The file name of the plugin the build puts beside the executable.
+    // The file name of the plugin the build puts beside the executable. It finds stand-ins for
+    // libraries libtorch needs but never calls in a folder beside it, first.
     static constexpr char kFileName[] = "libquendal_torch_runtime.so";
+    // The same runtime with the real libraries, loaded when the first fails to load.
+    static constexpr char kFallbackFileName[] = "libquendal_torch_runtime_plain.so";
 
-    // `path`: the plugin file; default: kFileName where pluginFile() finds it.
-    explicit RuntimePlugin(QString path = {});
+    // `path`: the plugin file, `fallbackPath` the one loaded should it fail (none when empty);
+    // with no `path`, kFileName and kFallbackFileName where pluginFile() finds them.
+    explicit RuntimePlugin(QString path = {}, QString fallbackPath = {});
 
     PreparedModelInfo prepare(const std::filesystem::path &packageFile, const std::filesystem::path &output,
                               int classCount) override;

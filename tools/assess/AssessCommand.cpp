@@ -40,8 +40,12 @@ nlohmann::ordered_json assessTake(const std::filesystem::path &soundFile, const 
 
     // A package the app installed holds its prepared model: loaded as the app loads it, with the
     // vocabulary that belongs to it, unless the model files changed since it was prepared.
-    TorchModelRuntime runtime;
     const bool installed = packageFolder.exists(QLatin1String(PackageFolder::kPreparedModel)) && !PreparedModelMark::pending(packageFolder);
+    // Only the take runs then, on one thread (below): fixed before the runtime first sizes
+    // libtorch's thread pools for more, which costs tens of milliseconds.
+    if (installed)
+        TorchThreads::configure(1);
+    TorchModelRuntime runtime;
     const PhonemeScoring::Vocabulary vocabulary =
         installed ? PreparedModelMark::vocabularyOfPreparedModel(packageFolder) : PhonemeVocabulary::read(folder);
     const std::filesystem::path prepared =

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include "app/foundation/log/Log.h"
+
 #ifndef QUENDAL_BUILT_PLUGIN_DIR
 #define QUENDAL_BUILT_PLUGIN_DIR "."
 #endif
@@ -35,6 +37,16 @@ QFunctionPointer resolvePluginEntry(const QString &path, const char *entry, QStr
     if (!function)
         error = QStringLiteral("%1 has no entry %2").arg(path, QLatin1String(entry));
     return function;
+}
+
+QFunctionPointer resolvePluginEntry(const QString &path, const QString &fallbackPath, const char *entry,
+                                    QString &error)
+{
+    if (const QFunctionPointer function = resolvePluginEntry(path, entry, error); function || fallbackPath.isEmpty())
+        return function;
+    Log::warn(Log::Area::app, QStringLiteral("plugin %1 not loaded, loading %2 instead: %3").arg(path, fallbackPath, error));
+    error.clear();
+    return resolvePluginEntry(fallbackPath, entry, error);
 }
 
 } // namespace quendal

@@ -34,10 +34,32 @@ Rectangle {
         onFinished: root.closed()
     }
 
+    // Each page is a file of its own, compiled the first time it is pushed: none of them is part
+    // of the start.
     function push(key) {
-        navigation.push(key === "language" ? languagePage
-                        : key === "level" ? levelPage
-                        : key === "placement" ? placementPage : setupPage, {})
+        if (key === "language") {
+            navigation.push(Qt.createComponent("WelcomeNativePage.qml"), { welcome: welcome })
+        } else if (key === "level") {
+            const page = navigation.push(Qt.createComponent("WelcomeLevelPage.qml"), { welcome: welcome })
+            if (page)
+                page.placementRequested.connect(() => root.push("placement"))
+        } else if (key === "placement") {
+            const stores = root.env ? root.env.stores : null
+            const page = navigation.push(Qt.createComponent("PlacementView.qml"), {
+                content: stores ? stores.content : null,
+                sentences: stores ? stores.sentences : null,
+                reportsDone: true
+            })
+            if (!page)
+                return
+            // Made with the current stores; later ones follow (Qt 6.4 takes no binding as an
+            // initial property).
+            page.content = Qt.binding(() => root.env ? root.env.stores.content : null)
+            page.sentences = Qt.binding(() => root.env ? root.env.stores.sentences : null)
+            page.done.connect(() => root.push("setup"))
+        } else {
+            navigation.push(Qt.createComponent("WelcomeSetupPage.qml"), { welcome: welcome })
+        }
     }
     function pop() {
         navigation.pop()
@@ -58,205 +80,6 @@ Rectangle {
             mode: "welcome"
             colors: root.colors
             onContinueRequested: root.push("language")
-        }
-    }
-
-    Component {
-        id: languagePage
-        WelcomePage {
-            objectName: "welcome.page.language"
-            title: "Native language"
-            colors: root.colors
-            bottomBar: PrimaryButtonStyle {
-                objectName: "welcome.language.next"
-                text: welcome.continueText
-                enabled: welcome.canContinue
-                colors: root.colors
-                onClicked: welcome.confirmNativeLanguage()
-            }
-            ListSection {
-                width: parent.width
-                header: "Your native language"
-                footer: "Words, example sentences and explanations are translated into it. You can change it later in the settings."
-                colors: root.colors
-                LanguagePickerList {
-                    width: parent.width
-                    vocabulary: welcome.vocabulary
-                    colors: root.colors
-                }
-            }
-        }
-    }
-
-    Component {
-        id: levelPage
-        WelcomePage {
-            objectName: "welcome.page.level"
-            title: "Your level"
-            colors: root.colors
-            ListSection {
-                width: parent.width
-                header: "Your level"
-                footer: "Tap your level to continue. Only the content for your level is loaded; you can change the level later in the settings."
-                colors: root.colors
-                Repeater {
-                    model: welcome.levels
-                    delegate: WelcomeLevelCard {
-                        required property string code
-                        required property string title
-                        required property string detail
-                        required property string identifier
-                        required property bool current
-                        required property int index
-                        objectName: identifier
-                        levelCode: code
-                        cardTitle: title
-                        cardDetail: detail
-                        marked: current
-                        separator: index < 4
-                        colors: root.colors
-                        onClicked: welcome.chooseLevel(code)
-                    }
-                }
-            }
-            ListSection {
-                width: parent.width
-                colors: root.colors
-                ListRow {
-                    objectName: "welcome.placement"
-                    symbol: "checklist"
-                    title: "Not sure? Take the level test"
-                    detail: "About five minutes, tapping only, no microphone"
-                    tappable: true
-                    chevron: true
-                    separator: false
-                    colors: root.colors
-                    onClicked: root.push("placement")
-                }
-            }
-        }
-    }
-
-    Component {
-        id: placementPage
-        PlacementView {
-            content: root.env ? root.env.stores.content : null
-            sentences: root.env ? root.env.stores.sentences : null
-            reportsDone: true
-            colors: root.colors
-            onDone: root.push("setup")
-        }
-    }
-
-    Component {
-        id: setupPage
-        WelcomePage {
-            objectName: "welcome.page.setup"
-            title: "Setup"
-            colors: root.colors
-            Component.onCompleted: packageAction.model.ask()
-            bottomBar: Column {
-                spacing: 8
-                PackageActionButton {
-                    id: packageAction
-                    objectName: "welcome.package.action"
-                    width: parent.width
-                    visible: welcome.offersPackageAction
-                    height: visible ? implicitHeight : 0
-                    readiness: welcome.readiness
-                    look: "prominent"
-                    inPlaceCellularChoice: true
-                    colors: root.colors
-                }
-                SecondaryButtonStyle {
-                    objectName: visible ? "welcome.done" : ""
-                    visible: welcome.offersPackageAction
-                    width: parent.width
-                    compact: true
-                    text: welcome.doneTitle
-                    colors: root.colors
-                    onClicked: welcome.finish(true)
-                }
-                PrimaryButtonStyle {
-                    objectName: visible ? "welcome.done" : ""
-                    visible: !welcome.offersPackageAction
-                    width: parent.width
-                    text: welcome.doneTitle
-                    colors: root.colors
-                    onClicked: welcome.finish(false)
-                }
-            }
-            ListSection {
-                width: parent.width
-                header: "What Quendal does"
-                footer: "Everything stays on your device. No account, no subscription."
-                colors: root.colors
-                Column {
-                    x: 16
-                    width: parent.width - 32
-                    topPadding: 14
-                    bottomPadding: 14
-                    spacing: 16
-                    WelcomeFeatureRow {
-                        width: parent.width
-                        symbol: "map.fill"
-                        title: "Learn words"
-                        text: "Lessons with article, translation and example; drive them on the sound road."
-                        colors: root.colors
-                    }
-                    WelcomeFeatureRow {
-                        width: parent.width
-                        symbol: "mic.fill"
-                        title: "Say it yourself"
-                        text: "Speak every word. Quendal marks sounds that differ from native speakers."
-                        colors: root.colors
-                    }
-                    WelcomeFeatureRow {
-                        width: parent.width
-                        symbol: "arrow.triangle.2.circlepath"
-                        title: "Keep them"
-                        text: "Words come back at the right time until they stick."
-                        colors: root.colors
-                    }
-                }
-            }
-            ListSection {
-                width: parent.width
-                header: "One download"
-                footer: welcome.packageFooter
-                colors: root.colors
-                SetupView {
-                    x: 16
-                    width: parent.width - 32
-                    topPadding: 14
-                    bottomPadding: 14
-                    readiness: welcome.readiness
-                    intro: true
-                    packageOnly: false
-                    colors: root.colors
-                }
-            }
-            ListSection {
-                width: parent.width
-                footer: "Optional. A short tour in your language."
-                colors: root.colors
-                visible: video.visible
-                Item {
-                    width: parent.width
-                    height: video.visible ? video.height + 16 : 0
-                    VideoButton {
-                        id: video
-                        x: 8
-                        y: 8
-                        width: parent.width - 16
-                        models: welcome.models
-                        vocabulary: welcome.vocabulary
-                        videoId: "willkommen"
-                        title: "How Quendal works"
-                        colors: root.colors
-                    }
-                }
-            }
         }
     }
 }

@@ -1,26 +1,113 @@
 #include "app/ui/CardPicture.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 
 #include "app/ui/ImageTone.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace quendal {
+namespace {
+
+// A reader that takes the format from the file's suffix: finding it from the content loads every
+// image plugin (and Qt SVG with them) even for a PNG, which Qt reads itself. The content decides
+// only when the suffix is wrong.
+std::unique_ptr<QImageReader> readerFor(const QString &path)
+{
+    auto reader = std::make_unique<QImageReader>(path, QFileInfo(path).suffix().toLatin1());
+    reader->setAutoDetectImageFormat(false);
+    if (!reader->canRead())
+        reader = std::make_unique<QImageReader>(path);
+    return reader;
+}
+
+} // namespace
 
 CardPicture::CardPicture(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+QString CardPicture::path() const
+{
+    return m_source.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + m_source.path() : m_source.toLocalFile();
+}
 
 void CardPicture::setSource(const QUrl &source)
 {
     if (source == m_source)
         return;
     m_source = source;
-    const QString path = source.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + source.path()
-                                                                  : source.toLocalFile();
-    m_image = path.isEmpty() ? QImage() : QImage(path);
+    m_image = QImage();
+    m_decodedSize = QSize();
+    // Only the header now: the pixels are decoded once the box's size is known (updatePolish).
+    const QString file = path();
+    const auto reader = file.isEmpty() ? nullptr : readerFor(file);
+    const bool readable = reader && reader->canRead();
+    m_fullSize = readable ? reader->size() : QSize();
     updateShown();
+    polish();
     emit sourceChanged();
+    setReadable(readable);
+}
+
+void CardPicture::setReadable(bool readable)
+{
+    if (readable == m_readable)
+        return;
+    m_readable = readable;
+    emit loadedChanged();
+}
+
+QSize CardPicture::wantedSize() const
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal w = width() * ratio;
+    const qreal h = height() * ratio;
+    if (m_fullSize.isEmpty() || w <= 0 || h <= 0)
+        return {};
+    // Cropped to fill, as paint() draws it.
+    const qreal scale = std::max(w / m_fullSize.width(), h / m_fullSize.height());
+    if (scale >= 1)
+        return {};
+    return {int(std::ceil(m_fullSize.width() * scale)), int(std::ceil(m_fullSize.height() * scale))};
+}
+
+void CardPicture::updatePolish()
+{
+    if (!m_readable || width() <= 0 || height() <= 0)
+        return;
+    const QSize wanted = wantedSize();
+    // A picture decoded at this size or larger is only drawn smaller.
+    if (!m_image.isNull() && (wanted.isEmpty() ? m_decodedSize == m_fullSize || m_fullSize.isEmpty()
+                                               : m_decodedSize.width() >= wanted.width()
+                                                     && m_decodedSize.height() >= wanted.height()))
+        return;
+    const auto reader = readerFor(path());
+    if (!wanted.isEmpty())
+        reader->setScaledSize(wanted);
+    m_image = reader->read();
+    m_decodedSize = m_image.size();
+    if (m_image.isNull())
+        setReadable(false);
+    updateShown();
+}
+
+void CardPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        polish();
+}
+
+void CardPicture::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged || (change == ItemSceneChange && value.window))
+        polish();
 }
 
 void CardPicture::setRadius(qreal radius)

@@ -1,7 +1,8 @@
 #pragma once
 // A picture that fills its box, cropped rather than letter-boxed, with its top corners rounded to
 // the card it heads (or all four), optionally with less colour. A picture that cannot be read leaves the box
-// empty. Drawn with QPainter, so it looks the same on every scene-graph backend.
+// empty. Drawn with QPainter, so it looks the same on every scene-graph backend. It is decoded
+// before it is first drawn, at the size it is drawn (a JPEG then decodes a fraction of its pixels).
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QUrl>
@@ -20,8 +21,8 @@ class CardPicture : public QQuickPaintedItem {
     Q_PROPERTY(qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY radiusChanged)
     // 1 keeps the colours, 0 gives grey.
     Q_PROPERTY(qreal saturation READ saturation WRITE setSaturation NOTIFY saturationChanged)
-    // Whether the source was read.
-    Q_PROPERTY(bool loaded READ loaded NOTIFY sourceChanged)
+    // Whether the source is a picture that can be read.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
 
 public:
     explicit CardPicture(QQuickItem *parent = nullptr);
@@ -34,20 +35,34 @@ public:
     void setBottomRadius(qreal radius);
     qreal saturation() const { return m_saturation; }
     void setSaturation(qreal saturation);
-    bool loaded() const { return !m_image.isNull(); }
+    bool loaded() const { return m_readable; }
 
     void paint(QPainter *painter) override;
 
+protected:
+    void updatePolish() override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 signals:
     void sourceChanged();
     void radiusChanged();
     void saturationChanged();
+    void loadedChanged();
 
 private:
+    QString path() const;
+    // The size the picture is to be decoded at to fill the box in device pixels; empty for the
+    // whole picture.
+    QSize wantedSize() const;
+    void setReadable(bool readable);
     void updateShown();
 
     QUrl m_source;
+    bool m_readable = false;
+    // The picture's own size, and the size it was decoded at (empty: not decoded yet).
+    QSize m_fullSize;
+    QSize m_decodedSize;
     QImage m_image;
     QImage m_shown;
     qreal m_radius = 0;

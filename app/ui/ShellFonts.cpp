@@ -35,6 +35,10 @@ bool install()
         return g_iconFound;
     g_installed = true;
 
+    // The system's fonts are listed first: a font added before them loses its family to the
+    // desktop's own copy of the same font, here a WOFF2 file that costs tens of milliseconds to
+    // unpack at the first symbol drawn.
+    QFontDatabase::hasFamily(kIconFamily);
     for (const char *path : kIconFontFiles) {
         if (!QFile::exists(QString::fromUtf8(path)))
             continue;

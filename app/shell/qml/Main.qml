@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Window
 import Quendal
 
 // The one window. Its content is keyed by the application's window identity: whenever that

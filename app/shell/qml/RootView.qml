@@ -29,6 +29,9 @@ Rectangle {
     property bool showLanguages: false
     // The chosen tab's top page takes the whole screen (a running race).
     property bool tabBarHidden: false
+    // Set once the view model has appeared: only then is it known whether the welcome shows, and
+    // a tab made before would be built under it for nothing.
+    property bool appeared: false
 
     // New package content has arrived: the service container is to be rebuilt.
     signal contentArrived()
@@ -46,7 +49,10 @@ Rectangle {
         onContentArrived: view.contentArrived()
         onPackageCheckEnded: view.packageCheckEnded()
     }
-    Component.onCompleted: root.appear()
+    Component.onCompleted: {
+        root.appear()
+        view.appeared = true
+    }
 
     // Each tab's file (beside this one), loaded the first time the tab is chosen: the QML of a tab
     // not chosen yet is not even compiled, which keeps the tabs' screens out of the start.
@@ -67,7 +73,7 @@ Rectangle {
                 anchors.fill: parent
                 visible: selected
                 // Not under the welcome: the tabs it covers are built anew once it ends.
-                active: (selected && !root.showWelcome) || status !== Loader.Null
+                active: (selected && view.appeared && !root.showWelcome) || status !== Loader.Null
                 Component.onCompleted: setSource(Qt.resolvedUrl(view.tabFiles[area]), { shell: tabShell })
 
                 Binding {

@@ -3,7 +3,7 @@ import QtQuick
 import Quendal
 
 // The voice settings as a sheet over the tabs, shown while `shown`; its "Done" or the Escape key
-// ends in `closed`. Taps stay on the sheet.
+// ends in `closed`. Taps stay on the sheet. What it shows is compiled the first time it opens.
 //
 //   VoiceSettingsSheet { objectName: "settings.sheet"; shown: view.settingsArea !== ""; stores: view.words.stores; onClosed: … }
 BoundLoader {
@@ -18,21 +18,11 @@ BoundLoader {
     anchors.fill: parent
     active: shown
     focus: active
-    sourceComponent: Rectangle {
-        color: sheet.colors.background
-        focus: true
-        Keys.onEscapePressed: sheet.closed()
-        VoiceSettingsView {
-            anchors.fill: parent
-            models: sheet.stores.models
-            recordings: sheet.stores.recordings
-            vocabulary: sheet.stores.vocabulary
-            readiness: sheet.stores.readiness
-            content: sheet.stores.content
-            sentences: sheet.stores.sentences
-            colors: sheet.colors
-            onDone: sheet.closed()
-        }
-        MouseArea { anchors.fill: parent; z: -1 }
+    onShownChanged: makeContent()
+    Component.onCompleted: makeContent()
+
+    function makeContent() {
+        if (shown && !sourceComponent)
+            setSource(Qt.resolvedUrl("VoiceSettingsSheetContent.qml"), { sheet: sheet })
     }
 }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -462,4 +463,65 @@ TEST_F(LanguageViewsTest, NativeLanguagePageMarksTheChoiceAndStaysOpen)
     EXPECT_EQ(vocabulary->languageCode(), "");
     EXPECT_EQ(item("language.none.check")->property("name").toString(), "checkmark");
     EXPECT_EQ(item("language.tr.check")->property("name").toString(), "");
+}
+
+TEST_F(LanguageChoiceTest, ACardPictureIsDrawnAsTheWholePictureScaledToFillAndCroppedAtEverySize)
+{
+    // The picture is decoded at the size it is drawn; it must still show the whole file scaled to
+    // fill the box and centred, as sharp as the file allows, and a box that grows takes it again
+    // at the new size rather than blowing up the smaller one.
+    const QImage whole(QStringLiteral(":/resources/lang-de.jpg"));
+    ASSERT_FALSE(whole.isNull());
+    // The whole file drawn into the box, scaled to fill and centred.
+    const auto expected = [&](QSize box) {
+        const qreal scale = std::max(qreal(box.width()) / whole.width(), qreal(box.height()) / whole.height());
+        const QSizeF part(box.width() / scale, box.height() / scale);
+        QImage frame(box, QImage::Format_RGB32);
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(), QSizeF(box)), whole,
+                          QRectF(QPointF((whole.width() - part.width()) / 2, (whole.height() - part.height()) / 2), part));
+        return frame;
+    };
+    // The mean difference per channel (0 … 255) of the two frames averaged over blocks of 6 × 6
+    // pixels: a picture scaled, cropped or placed otherwise differs by far more than the filters.
+    const auto difference = [](const QImage &a, const QImage &b) {
+        const auto blocks = [](const QImage &frame) {
+            return frame.convertToFormat(QImage::Format_RGB32)
+                .scaled(frame.size() / 6, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        };
+        const QImage x = blocks(a);
+        const QImage y = blocks(b);
+        double sum = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int column = 0; column < x.width(); ++column) {
+                const QRgb p = x.pixel(column, row);
+                const QRgb q = y.pixel(column, row);
+                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            }
+        return sum / (3.0 * x.width() * x.height());
+    };
+    // How much neighbouring pixels differ: a picture blown up from a smaller one has less of it.
+    const auto detail = [](const QImage &frame) {
+        const QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
+        double sum = 0;
+        for (int row = 0; row < grey.height(); ++row) {
+            const uchar *line = grey.constScanLine(row);
+            for (int column = 1; column < grey.width(); ++column)
+                sum += std::abs(int(line[column]) - int(line[column - 1]));
+        }
+        return sum;
+    };
+
+    OffscreenView screen{"choosers", QSize(320, 150)};
+    ASSERT_NE(screen.show("CardPicture", {{"source", QStringLiteral("qrc:/resources/lang-de.jpg")}}), nullptr);
+    for (const QSize box : {QSize(320, 150), QSize(150, 150), QSize(900, 300)}) {
+        screen.resize(box);
+        ASSERT_TRUE(waitForFrame(screen.window));
+        const QImage drawn = screen.window.grabWindow();
+        ASSERT_EQ(drawn.size(), box);
+        const QImage wanted = expected(box);
+        EXPECT_LT(difference(drawn, wanted), 1.5) << box.width() << "x" << box.height();
+        EXPECT_GT(detail(drawn), 0.9 * detail(wanted)) << box.width() << "x" << box.height();
+    }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "QuendalPaths.h"
 
@@ -18,6 +19,11 @@ struct PolicyCase {
     const char *given; // nullptr: the environment has none
     const char *running;
 };
+
+void PrintTo(const PolicyCase &c, std::ostream *os)
+{
+    *os << "OMP_WAIT_POLICY " << (c.given ? c.given : "unset") << " -> " << c.running;
+}
 
 class AppStartWaitPolicy : public testing::TestWithParam<PolicyCase> {};
 

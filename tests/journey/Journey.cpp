@@ -26,6 +26,7 @@
 #include "app/lessons/UnitRunnerModel.h"
 #include "app/package/ModelStore.h"
 #include "app/package/PackageUrl.h"
+#include "app/road/model/RoadCatalog.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/PackageMachinery.h"
 #include "app/shell/RuntimePlugin.h"
@@ -72,6 +73,12 @@ void Journey::SetUp()
         return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))),
                               std::make_shared<RuntimePlugin>(QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                               container.network);
+    };
+    // The road's draws are fixed: a run drives the same words as the last one.
+    container.makers.roadCatalog = [] {
+        RoadCatalog::Setup setup;
+        setup.seed = 20261214;
+        return std::make_shared<RoadCatalog>(LearnLanguage::current(), std::move(setup));
     };
     if (fileFedMicrophone)
         voice = std::make_unique<LearnerVoice>();

@@ -9,25 +9,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "FreshMachine.h"
 #include "support/QtPrinters.h"
 #include "QuendalPaths.h"
 
-namespace {
-
-// The environment of a fresh machine with its home folder in `home`.
-QProcessEnvironment freshMachine(const QTemporaryDir &home)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.remove(QStringLiteral("QUENDAL_PACKAGE_URL"));
-    return environment;
-}
-
-} // namespace
+using quendal::testing::freshMachine;
 
 TEST(AppStart, TheExecutableDrawsItsRootViewAndChecksThePackage)
 {

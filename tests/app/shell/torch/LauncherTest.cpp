@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "FreshMachine.h"
 #include "QuendalPaths.h"
 
 namespace {
@@ -31,13 +32,7 @@ TEST_P(AppStartWaitPolicy, TheRunningApplicationHasThePolicy)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.remove(QStringLiteral("QUENDAL_PACKAGE_URL"));
+    QProcessEnvironment environment = quendal::testing::freshMachine(home);
     environment.remove(QStringLiteral("OMP_WAIT_POLICY"));
     if (GetParam().given)
         environment.insert(QStringLiteral("OMP_WAIT_POLICY"), QString::fromLatin1(GetParam().given));

@@ -42,7 +42,6 @@ void CardPicture::setSource(const QUrl &source)
         return;
     m_source = source;
     m_image = QImage();
-    m_decodedSize = QSize();
     // Only the header now: the pixels are decoded once the box's size is known (updatePolish).
     const QString file = path();
     const auto reader = file.isEmpty() ? nullptr : readerFor(file);
@@ -82,15 +81,13 @@ void CardPicture::updatePolish()
         return;
     const QSize wanted = wantedSize();
     // A picture decoded at this size or larger is only drawn smaller.
-    if (!m_image.isNull() && (wanted.isEmpty() ? m_decodedSize == m_fullSize || m_fullSize.isEmpty()
-                                               : m_decodedSize.width() >= wanted.width()
-                                                     && m_decodedSize.height() >= wanted.height()))
+    if (!m_image.isNull() && (wanted.isEmpty() ? m_image.size() == m_fullSize || m_fullSize.isEmpty()
+                                               : m_image.width() >= wanted.width() && m_image.height() >= wanted.height()))
         return;
     const auto reader = readerFor(path());
     if (!wanted.isEmpty())
         reader->setScaledSize(wanted);
     m_image = reader->read();
-    m_decodedSize = m_image.size();
     if (m_image.isNull())
         setReadable(false);
     updateShown();

@@ -60,9 +60,8 @@ private:
 
     QUrl m_source;
     bool m_readable = false;
-    // The picture's own size, and the size it was decoded at (empty: not decoded yet).
+    // The picture's own size; m_image holds it decoded at the size last wanted (null: not yet).
     QSize m_fullSize;
-    QSize m_decodedSize;
     QImage m_image;
     QImage m_shown;
     qreal m_radius = 0;

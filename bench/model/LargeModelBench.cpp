@@ -1,7 +1,9 @@
 // The phoneme model at the size of a large wav2vec2-style recognizer (24 layers of width 1024,
 // about 300M parameters, random weights) on 3 s of audio: preparation as float and as int8 (as
 // the app prepares: the int8 layers the probe accepts), loading, the real-time factor at 1, 2
-// and 4 threads, and the resident memory (at the start, after loading, the peaks of loading and
+// and 4 threads and at the counts the app chooses (0: between one thread and as many as there are
+// processors, up to four, at every run), idle or with busy threads per processor started once the
+// model is loaded, and the resident memory (at the start, after loading, the peaks of loading and
 // of the whole child). Beside the wall time of a run (median and fastest of five), its processor
 // time over all threads: on a busy machine it shows how much of the wall time was our work.
 //
@@ -34,6 +36,7 @@
 #include "app/package/model/torch/TorchModelRuntime.h"
 #include "app/package/model/torch/TorchThreads.h"
 #include "bench/support/BenchModels.h"
+#include "bench/support/BusyLoad.h"
 #include "QuendalPaths.h"
 
 using namespace quendal;
@@ -44,6 +47,8 @@ namespace {
 
 constexpr int kSamples = 3 * 16000;
 constexpr int kTimedRuns = 5;
+// Under a background load: two of the choice's tries of the count not in use.
+constexpr int kTimedRunsUnderLoad = 16;
 const fs::path kFolder = QUENDAL_BENCH_MODEL_DIR;
 const fs::path kModel = kFolder / "large.pt";
 
@@ -164,15 +169,17 @@ std::map<std::string, double> &preparation(bool int8)
 void BM_PreparedModel(benchmark::State &state, bool int8)
 {
     const int threads = int(state.range(0));
+    const int busy = int(state.range(1));
     const auto &prep = preparation(int8);
     if (prep.count("error")) {
         state.SkipWithError("the benchmark model could not be made or prepared");
         return;
     }
     for (auto _ : state) {
-        const auto numbers = inChild([int8, threads] {
+        const auto numbers = inChild([int8, threads, busy] {
             // At most the processors this process may use: "4" under `taskset -c 6,7` runs on 2.
-            const int inForce = TorchThreads::configure(threads);
+            // 0: nothing fixed, the counts are the model's own choice, as in the app.
+            const int inForce = threads > 0 ? TorchThreads::configure(threads) : TorchThreads::configure();
             TorchModelRuntime runtime;
             const std::vector<float> audio = speechLikeAudio();
             const double before = statusMB("VmRSS");
@@ -181,22 +188,37 @@ void BM_PreparedModel(benchmark::State &state, bool int8)
             const double load = seconds(Clock::now() - loadStart);
             const double loaded = statusMB("VmRSS");
             const double loadPeak = peakRssMB();
+            // The machine gets busy after the model chose its counts on an idle one.
+            const bench::BusyLoad background(busy);
             model->run(audio); // the first run sets up kernels and buffers
             std::vector<double> runs;
             const Usage first = usage();
-            for (int i = 0; i < kTimedRuns; ++i) {
+            const int timed = busy > 0 ? kTimedRunsUnderLoad : kTimedRuns;
+            for (int i = 0; i < timed; ++i) {
                 const auto start = Clock::now();
                 benchmark::DoNotOptimize(model->run(audio));
                 runs.push_back(seconds(Clock::now() - start));
             }
             const Usage last = usage();
+            double total = 0;
+            for (const double run : runs)
+                total += run;
             std::sort(runs.begin(), runs.end());
             return std::map<std::string, double>{
-                {"threads", inForce},       {"run_min_s", runs.front()},
-                {"load_s", load},           {"run_s", runs[runs.size() / 2]}, {"peak_rss_MB", peakRssMB()},
-                {"start_rss_MB", before},   {"loaded_rss_MB", loaded},       {"load_peak_rss_MB", loadPeak},
-                {"run_cpu_s", (last.cpu_s - first.cpu_s) / kTimedRuns},
-                {"run_faults", (last.faults - first.faults) / kTimedRuns}};
+                {"threads", inForce},
+                {"last_run_threads", TorchThreads::current()},
+                {"run_min_s", runs.front()},
+                {"run_max_s", runs.back()},
+                {"run_mean_s", total / double(timed)},
+                {"load_s", load},
+                {"run_s", runs[runs.size() / 2]},
+                {"peak_rss_MB", peakRssMB()},
+                {"start_rss_MB", before},
+                {"loaded_rss_MB", loaded},
+                {"load_peak_rss_MB", loadPeak},
+                // Includes the background load's threads when there is one.
+                {"run_cpu_s", (last.cpu_s - first.cpu_s) / timed},
+                {"run_faults", (last.faults - first.faults) / timed}};
         });
         if (numbers.count("error")) {
             state.SkipWithError("the model did not load or run");
@@ -206,9 +228,8 @@ void BM_PreparedModel(benchmark::State &state, bool int8)
         state.counters["run_s"] = numbers.at("run_s");
         state.counters["rtf"] = numbers.at("run_s") / 3.0;
         state.counters["load_s"] = numbers.at("load_s");
-        for (const char *key :
-             {"threads", "run_min_s", "peak_rss_MB", "start_rss_MB", "loaded_rss_MB", "load_peak_rss_MB", "run_cpu_s",
-              "run_faults"})
+        for (const char *key : {"threads", "last_run_threads", "run_min_s", "run_max_s", "run_mean_s", "peak_rss_MB",
+                                "start_rss_MB", "loaded_rss_MB", "load_peak_rss_MB", "run_cpu_s", "run_faults"})
             state.counters[key] = numbers.at(key);
         for (const auto &[key, value] : prep)
             state.counters[key] = value;
@@ -217,10 +238,22 @@ void BM_PreparedModel(benchmark::State &state, bool int8)
 
 } // namespace
 
-// By thread count first, so the cheapest figures come first.
-BENCHMARK_CAPTURE(BM_PreparedModel, int8, true)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PreparedModel, float, false)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PreparedModel, int8, true)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PreparedModel, float, false)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PreparedModel, int8, true)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PreparedModel, float, false)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// By thread count first, so the cheapest figures come first; then the int8 model with two busy
+// threads per processor at 1 and 2 threads and at the app's own choice.
+#define QUENDAL_MODEL_RUN(name, int8, threads, busy)                                                                  \
+    BENCHMARK_CAPTURE(BM_PreparedModel, name, int8)                                                                   \
+        ->ArgNames({"threads", "busy"})                                                                               \
+        ->Args({threads, busy})                                                                                       \
+        ->Iterations(1)                                                                                               \
+        ->UseManualTime()                                                                                             \
+        ->Unit(benchmark::kMillisecond)
+QUENDAL_MODEL_RUN(int8, true, 1, 0);
+QUENDAL_MODEL_RUN(float, false, 1, 0);
+QUENDAL_MODEL_RUN(int8, true, 2, 0);
+QUENDAL_MODEL_RUN(float, false, 2, 0);
+QUENDAL_MODEL_RUN(int8, true, 4, 0);
+QUENDAL_MODEL_RUN(float, false, 4, 0);
+QUENDAL_MODEL_RUN(int8, true, 0, 0);
+QUENDAL_MODEL_RUN(int8, true, 1, 2);
+QUENDAL_MODEL_RUN(int8, true, 2, 2);
+QUENDAL_MODEL_RUN(int8, true, 0, 2);

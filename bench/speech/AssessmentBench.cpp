@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <string>
 
@@ -74,30 +75,33 @@ void assessTake(benchmark::State &state, const PronunciationAssessor &assessor)
     const std::vector<float> take = speechLikeTake(3.0);
     assessor.assess(take, kWord); // the first run sets up kernels and buffers
     std::vector<double> times;
+    double threads = 0;
     for (auto _ : state) {
         const auto start = Wall::now();
         benchmark::DoNotOptimize(assessor.assess(take, kWord));
         times.push_back(millisecondsSince(start));
+        threads += TorchThreads::current(); // the count the run had
     }
     state.counters["median_ms"] = median(times);
+    state.counters["mean_ms"] = std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
+    state.counters["mean_threads"] = threads / double(times.size());
     // Wall time per second of audio (the model runs on several threads).
     state.counters["rtf"] = benchmark::Counter(3.0, benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
 }
 
-// The built-in model at a given intra-op thread count (0: the one it chose at load) with busy
-// threads per processor in the background. Two threads must never be slower than one.
+// The built-in model at a given intra-op thread count (0: as the app runs it, the counts chosen
+// at load; -2: choosing at every run between one thread and two) with busy threads per processor
+// in the background. Choosing must never be slower than one thread.
 void BM_AssessBuiltInModel(benchmark::State &state)
 {
     try {
         static TorchModelRuntime runtime;
         const bench::BuiltIn builtIn = bench::builtInModel(runtime, kFolder);
-        const int chosen = TorchThreads::configure();
-        const int threads = TorchThreads::use(state.range(0) > 0 ? int(state.range(0)) : chosen);
-        const PronunciationAssessor assessor(builtIn.model, builtIn.classMap, builtIn.lexicon);
+        const PronunciationAssessor assessor(bench::builtInAtThreads(builtIn, int(state.range(0))), builtIn.classMap,
+                                             builtIn.lexicon);
         const bench::BusyLoad load(int(state.range(1)));
         assessTake(state, assessor);
-        state.counters["threads"] = threads;
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
@@ -224,7 +228,7 @@ void BM_AssessLargeModel(benchmark::State &state)
 
 BENCHMARK(BM_AssessBuiltInModel)
     ->ArgNames({"threads", "load"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, -2}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();

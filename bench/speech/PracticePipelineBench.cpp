@@ -71,8 +71,7 @@ void BM_PracticeAfterTake(benchmark::State &state)
         state.SkipWithError(e.what());
         return;
     }
-    const int inForce = TorchThreads::use(threads > 0 ? threads : TorchThreads::configure());
-    bench::LoadedSpeechModels models(builtIn->model, builtIn->classMap, builtIn->lexicon);
+    bench::LoadedSpeechModels models(bench::builtInAtThreads(*builtIn, threads), builtIn->classMap, builtIn->lexicon);
     // A template made without the model carries no verdicts: the self-test then runs the model.
     bench::LoadedSpeechModels withoutModel(nullptr, builtIn->classMap, builtIn->lexicon);
     SerialQueue worker(QStringLiteral("bench.practice.model"));
@@ -111,7 +110,6 @@ void BM_PracticeAfterTake(benchmark::State &state)
     std::sort(times.begin(), times.end());
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["max_ms"] = times.back();
-    state.counters["threads"] = inForce;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/package/model/PhonemeModel.h"
 #include "app/package/model/PhonemeVocabulary.h"
 #include "app/package/model/torch/TorchModelRuntime.h"
+#include "app/package/model/torch/TorchThreads.h"
 #include "core/lexicon/Lexicon.h"
 #include "core/scoring/ClassMap.h"
 #include "QuendalPaths.h"
@@ -49,6 +50,7 @@ struct BuiltIn {
     std::shared_ptr<const PhonemeModel> model;
     PhonemeScoring::ClassMap classMap;
     std::shared_ptr<const Lexicon> lexicon;
+    std::filesystem::path prepared;
 };
 
 inline std::filesystem::path builtInFolder() { return std::filesystem::path(QUENDAL_SOURCE_DIR) / "tools/model/german"; }
@@ -65,8 +67,28 @@ inline BuiltIn builtInModel(TorchModelRuntime &runtime, const std::filesystem::p
     if (!std::filesystem::exists(model) || !lexicon)
         throw std::runtime_error("the built-in model tools/model/german/PhonemeRecognizer.pt is missing");
     const auto vocabulary = PhonemeVocabulary::read(QString::fromStdString(builtInFolder().string()));
-    return {preparedModel(runtime, model, benchModels / "builtin.prepared.pt", int(vocabulary.size())),
-            PhonemeScoring::ClassMap(vocabulary, "de"), std::move(lexicon)};
+    const std::filesystem::path prepared = benchModels / "builtin.prepared.pt";
+    return {preparedModel(runtime, model, prepared, int(vocabulary.size())), PhonemeScoring::ClassMap(vocabulary, "de"),
+            std::move(lexicon), prepared};
+}
+
+// The built-in model as the app runs it (threads 0: the counts its load chose); loaded again to
+// choose at every run between one thread and -threads (threads < 0); or loaded again without
+// counts of its own, its runs on `threads` (the count of the thread that runs them, set here for
+// the calling thread and for threads whose first run comes later).
+inline std::shared_ptr<const PhonemeModel> builtInAtThreads(const BuiltIn &builtIn, int threads)
+{
+    if (threads == 0)
+        return builtIn.model;
+    if (threads < 0)
+        return TorchModelRuntime::loadChoosing(builtIn.prepared, -threads);
+    auto model = TorchModelRuntime::loadCold(builtIn.prepared);
+    TorchThreads::use(threads);
+    // The runs that profile and optimise it, as the app's warm-up makes them.
+    const std::vector<float> second(16000, 0.0f);
+    model->run(second);
+    model->run(second);
+    return model;
 }
 
 } // namespace quendal::bench

@@ -74,7 +74,7 @@ double oneThreadSeconds(torch::jit::Module &module, const std::vector<float> &sa
     return runs[2];
 }
 
-std::shared_ptr<const TorchPhonemeModel> loaded(const std::filesystem::path &preparedFile)
+std::shared_ptr<TorchPhonemeModel> loaded(const std::filesystem::path &preparedFile)
 {
     const LoadingHeap heap;
     return std::make_shared<TorchPhonemeModel>(loadModule(preparedFile));
@@ -227,6 +227,13 @@ std::shared_ptr<const PhonemeModel> TorchModelRuntime::load(const std::filesyste
 std::shared_ptr<const PhonemeModel> TorchModelRuntime::loadCold(const std::filesystem::path &preparedFile)
 {
     return loaded(preparedFile);
+}
+
+std::shared_ptr<const PhonemeModel> TorchModelRuntime::loadChoosing(const std::filesystem::path &preparedFile, int most)
+{
+    auto model = loaded(preparedFile);
+    TorchWarmUp::run(*model, most);
+    return model;
 }
 
 } // namespace quendal

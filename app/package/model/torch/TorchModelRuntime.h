@@ -31,6 +31,9 @@ public:
     std::shared_ptr<const PhonemeModel> load(const std::filesystem::path &preparedFile, ComputeUnits units) override;
     // The same without the warm-up and the choice of threads (the benchmark shows what they do).
     static std::shared_ptr<const PhonemeModel> loadCold(const std::filesystem::path &preparedFile);
+    // Loads and warms up a model whose runs choose between one thread and `most` whatever its
+    // processor time (the benchmark shows what choosing does where one thread is best).
+    static std::shared_ptr<const PhonemeModel> loadChoosing(const std::filesystem::path &preparedFile, int most);
 };
 
 } // namespace quendal

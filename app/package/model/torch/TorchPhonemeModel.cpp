@@ -1,7 +1,10 @@
 #include "app/package/model/torch/TorchPhonemeModel.h"
 
+#include <chrono>
+
 #include "app/package/model/ModelContract.h"
 #include "app/package/model/torch/TorchErrors.h"
+#include "app/package/model/torch/TorchThreads.h"
 
 namespace quendal {
 
@@ -31,10 +34,33 @@ at::Tensor TorchPhonemeModel::forward(torch::jit::Module &module, const std::vec
     return logProbs.contiguous();
 }
 
+void TorchPhonemeModel::setThreads(ThreadChoice choice)
+{
+    const std::lock_guard lock(m_mutex);
+    m_threads = choice;
+}
+
+std::optional<int> TorchPhonemeModel::nextThreads() const
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_threads)
+        return std::nullopt;
+    return m_threads->next();
+}
+
 PhonemeScoring::Logits TorchPhonemeModel::run(const std::vector<float> &samples) const
 {
     const std::lock_guard lock(m_mutex);
-    const at::Tensor out = forward(m_module, samples, -1);
+    at::Tensor out;
+    if (m_threads) {
+        const int threads = TorchThreads::use(m_threads->next());
+        const auto start = std::chrono::steady_clock::now();
+        out = forward(m_module, samples, -1);
+        m_threads->record(threads, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                          samples.size());
+    } else {
+        out = forward(m_module, samples, -1);
+    }
     const long frames = out.size(1);
     const long classes = out.size(2);
     const float *data = out.data_ptr<float>();

@@ -37,11 +37,13 @@ double wallSeconds()
 
 } // namespace
 
-Result run(const TorchPhonemeModel &model)
+Result run(TorchPhonemeModel &model, std::optional<int> choose)
 {
     const std::vector<float> second = speechLike(1.0);
     const std::vector<float> take = speechLike(3.0);
-    const int count = TorchThreads::fixed() ? TorchThreads::configure() : TorchThreads::defaultCount();
+    const int count = choose                  ? std::clamp(*choose, 1, TorchThreads::usableProcessors())
+                      : TorchThreads::fixed() ? TorchThreads::configure()
+                                              : TorchThreads::defaultCount();
     // The profiling run and the optimising one, on one thread: on a busy processor every step of
     // a run on more threads waits for the slowest of them.
     TorchThreads::use(1);
@@ -54,21 +56,34 @@ Result run(const TorchPhonemeModel &model)
     // One thread: all of the run's work is this thread's, whatever else the processor does.
     result.oneThreadSeconds = TorchThreads::processorSeconds() - start;
 
-    if (TorchThreads::fixed()) {
-        result.threads = TorchThreads::use(count);
-    } else if (result.oneThreadSeconds < kOneThreadSeconds || count == 1) {
-        result.threads = 1;
+    if (TorchThreads::fixed() && !choose) {
+        model.setThreads(ThreadChoice::fixed(TorchThreads::use(count)));
+    } else if ((result.oneThreadSeconds < kOneThreadSeconds && !choose) || count == 1) {
+        model.setThreads(ThreadChoice::fixed(1));
     } else {
+        // The work of a run whatever its length, from a take and the second on one thread: the
+        // choice compares runs of different lengths by it.
+        start = TorchThreads::processorSeconds();
+        model.run(take);
+        const double takeSeconds = TorchThreads::processorSeconds() - start;
+        const double perSample = (takeSeconds - result.oneThreadSeconds) / double(take.size() - second.size());
+        result.fixedSamples = perSample > 0 ? std::clamp(result.oneThreadSeconds / perSample - double(second.size()), 0.0,
+                                                         kMostFixedSeconds * ModelContract::kSampleRate)
+                                            : 0.0;
+        ThreadChoice choice = ThreadChoice::between(TorchThreads::use(count), result.fixedSamples);
+        // Each count's first estimate: the wall time of its run over the second.
+        TorchThreads::use(1);
         start = wallSeconds();
         model.run(second);
-        const double oneThreadWall = wallSeconds() - start;
-        TorchThreads::use(count);
+        choice.record(1, wallSeconds() - start, second.size());
+        TorchThreads::use(choice.most());
         model.run(second); // the pool's threads start
         start = wallSeconds();
         model.run(second);
-        result.threads = wallSeconds() - start < oneThreadWall ? count : 1;
-        TorchThreads::use(result.threads);
+        choice.record(choice.most(), wallSeconds() - start, second.size());
+        model.setThreads(choice);
     }
+    result.threads = model.nextThreads().value_or(1);
     // A take's length, at the count its runs will have.
     model.run(take);
     return result;

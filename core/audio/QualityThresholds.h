@@ -9,7 +9,7 @@ struct QualityThresholds {
     double minPeakDBFS = -50;            // a quieter peak counts as no speech
     double minSpeechLevelDBFS = -50;     // a quieter speech level is too quiet
     double maxClippedRatio = 0.01;       // more clipping is too loud
-    double minSNRDB = 20;                // less distance between speech and noise is too noisy
+    double minSNRDB = 24;                // less distance between speech and noise is too noisy
     double minSpeechAboveNoiseDB = 6;    // below this the take is noise or nothing
     double maxNoiseFloorDBFS = -40;      // a louder background is noise
     double minFastestFallDB = 12;        // a slower fall is an echoing room (RT60 near 1 s): too noisy

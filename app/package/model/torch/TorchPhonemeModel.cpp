@@ -51,16 +51,12 @@ std::optional<int> TorchPhonemeModel::nextThreads() const
 PhonemeScoring::Logits TorchPhonemeModel::run(const std::vector<float> &samples) const
 {
     const std::lock_guard lock(m_mutex);
-    at::Tensor out;
-    if (m_threads) {
-        const int threads = TorchThreads::use(m_threads->next());
-        const auto start = std::chrono::steady_clock::now();
-        out = forward(m_module, samples, -1);
-        m_threads->record(threads, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+    const std::optional<int> threads = m_threads ? std::optional(TorchThreads::use(m_threads->next())) : std::nullopt;
+    const auto start = std::chrono::steady_clock::now();
+    const at::Tensor out = forward(m_module, samples, -1);
+    if (threads)
+        m_threads->record(*threads, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                           samples.size());
-    } else {
-        out = forward(m_module, samples, -1);
-    }
     const long frames = out.size(1);
     const long classes = out.size(2);
     const float *data = out.data_ptr<float>();

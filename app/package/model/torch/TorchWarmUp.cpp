@@ -67,10 +67,10 @@ Result run(TorchPhonemeModel &model, std::optional<int> choose)
         model.run(take);
         const double takeSeconds = TorchThreads::processorSeconds() - start;
         const double perSample = (takeSeconds - result.oneThreadSeconds) / double(take.size() - second.size());
-        result.fixedSamples = perSample > 0 ? std::clamp(result.oneThreadSeconds / perSample - double(second.size()), 0.0,
-                                                         kMostFixedSeconds * ModelContract::kSampleRate)
-                                            : 0.0;
-        ThreadChoice choice = ThreadChoice::between(TorchThreads::use(count), result.fixedSamples);
+        const double fixedSamples = perSample > 0 ? std::clamp(result.oneThreadSeconds / perSample - double(second.size()),
+                                                               0.0, kMostFixedSeconds * ModelContract::kSampleRate)
+                                                  : 0.0;
+        ThreadChoice choice = ThreadChoice::between(TorchThreads::use(count), fixedSamples);
         // Each count's first estimate: the wall time of its run over the second.
         TorchThreads::use(1);
         start = wallSeconds();

@@ -21,8 +21,6 @@ struct Result {
     int threads = 1;
     // Processor time of a warm one-thread run over the probe's second of audio.
     double oneThreadSeconds = 0;
-    // The work a run does whatever the take's length, in samples (0 for a model on one count).
-    double fixedSamples = 0;
 };
 
 // The most fixed work a model is credited with, in seconds of audio: against timing noise.

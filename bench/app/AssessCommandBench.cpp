@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kTake = QStringLiteral(QUENDAL_SOURCE_DIR "/tests/data/audio/guten_morgen_16k.wav");
+const QString kTake = QString::fromUtf8(QUENDAL_SOURCE_DIR) + QStringLiteral("/tests/data/audio/guten_morgen_16k.wav");
 
 // Runs the command with its cache in `cache`; false when it fails.
 bool assess(const QString &package, const QString &cache)
@@ -26,7 +26,7 @@ bool assess(const QString &package, const QString &cache)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
     QProcess tool;
     tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(QUENDAL_ASSESS_EXECUTABLE), {kTake, QStringLiteral("Guten Morgen"), package});
+    tool.start(QString::fromUtf8(QUENDAL_ASSESS_EXECUTABLE), {kTake, QStringLiteral("Guten Morgen"), package});
     return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 

@@ -25,7 +25,7 @@ void BM_ColdStartToFirstFrame(benchmark::State &state)
         app.setProcessEnvironment(environment);
         QElapsedTimer clock;
         clock.start();
-        app.start(QStringLiteral(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe")});
+        app.start(QString::fromUtf8(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe")});
         QByteArray out;
         while (!out.contains("first frame ") || !out.endsWith('\n')) {
             if (!app.waitForReadyRead(30000)) {

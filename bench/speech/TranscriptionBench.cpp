@@ -37,7 +37,7 @@ const char *const kVariants[] = {"m6", "f4", "klatt4", "benjamin"};
 
 std::vector<std::string> sentences()
 {
-    std::ifstream in(QUENDAL_SOURCE_DIR "/bench/speech/transcription-sentences.txt");
+    std::ifstream in(std::string(QUENDAL_SOURCE_DIR) + "/bench/speech/transcription-sentences.txt");
     std::vector<std::string> out;
     for (std::string line; std::getline(in, line);)
         if (!line.empty())
@@ -101,7 +101,7 @@ std::vector<float> rendering(const std::string &text, std::size_t index)
 
 transcription::DecoderVocabulary germanVocabulary(const Lexicon &lexicon, const PhonemeScoring::ClassMap &classMap)
 {
-    std::ifstream in(QUENDAL_SOURCE_DIR "/resources/vocab_de.json");
+    std::ifstream in(std::string(QUENDAL_SOURCE_DIR) + "/resources/vocab_de.json");
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     transcription::WordRanking ranking;
     const Vocabulary vocabulary = Vocabulary::fromData(data, "vocab_de.json"); // kept while its entries are read

@@ -21,7 +21,7 @@ namespace quendal::bench {
 // resources/lexicon_de.json; null when it cannot be read.
 inline std::shared_ptr<const Lexicon> germanLexicon()
 {
-    QFile file(QStringLiteral(QUENDAL_SOURCE_DIR "/resources/lexicon_de.json"));
+    QFile file(QString::fromUtf8(QUENDAL_SOURCE_DIR) + QStringLiteral("/resources/lexicon_de.json"));
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     const QByteArray bytes = file.readAll();

@@ -71,7 +71,7 @@ void Journey::SetUp()
     qunsetenv(PackageUrl::kEnvironmentVariable);
     container.makers.modelStore = [this] {
         return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))),
-                              std::make_shared<RuntimePlugin>(QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN)),
+                              std::make_shared<RuntimePlugin>(QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                               container.network);
     };
     // The road's draws are fixed: a run drives the same words as the last one.

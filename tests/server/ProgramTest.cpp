@@ -45,7 +45,7 @@ TEST_F(ProgramTest, ServesHealthAndRacesOnOnePort)
 
 TEST_F(ProgramTest, SpeaksTlsWithACertificateAndKey)
 {
-    const QString data = QStringLiteral(QUENDAL_TEST_DATA_DIR "/server/");
+    const QString data = QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/server/");
     const quint16 port = start({QStringLiteral("--cert"), data + QStringLiteral("test-cert.pem"), QStringLiteral("--key"),
                                 data + QStringLiteral("test-key.pem")});
     ASSERT_NE(port, 0);
@@ -66,7 +66,7 @@ TEST_F(ProgramTest, RefusesAnUnusableCommandLine)
                                          QStringList{QStringLiteral("--redis"), QStringLiteral("nowhere")},
                                          QStringList{QStringLiteral("--redis"), QStringLiteral("127.0.0.1:1")}}) {
         QProcess bad;
-        bad.start(QStringLiteral(QUENDAL_RACE_SERVER), arguments);
+        bad.start(QString::fromUtf8(QUENDAL_RACE_SERVER), arguments);
         ASSERT_TRUE(bad.waitForFinished(10'000));
         EXPECT_EQ(bad.exitCode(), 1) << arguments.join(' ').toStdString();
         EXPECT_TRUE(bad.readAllStandardError().startsWith("quendal-race-server: "));

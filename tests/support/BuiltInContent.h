@@ -16,7 +16,7 @@ namespace quendal::testing {
 // A file of the application's resources, e.g. "vocab_de.json".
 inline QByteArray builtInResource(const QString &name)
 {
-    QFile file(QStringLiteral(QUENDAL_SOURCE_DIR "/resources/") + name);
+    QFile file(QString::fromUtf8(QUENDAL_SOURCE_DIR) + QStringLiteral("/resources/") + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     return file.readAll();
 }

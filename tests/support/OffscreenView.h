@@ -151,7 +151,7 @@ public:
     // Writes a frame as <output>/<area>/<name>.png.
     void save(const QImage &frame, const QString &name) const
     {
-        const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/") + area_ + QLatin1Char('/') + name + QStringLiteral(".png");
+        const QString out = QString::fromUtf8(QUENDAL_TEST_OUTPUT_DIR) + QStringLiteral("/") + area_ + QLatin1Char('/') + name + QStringLiteral(".png");
         QDir().mkpath(QFileInfo(out).path());
         EXPECT_TRUE(frame.save(out)) << out.toStdString();
     }

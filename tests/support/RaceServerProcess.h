@@ -17,7 +17,7 @@ public:
     {
         arguments << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:0") << QStringLiteral("--db")
                   << m_dir.filePath(QStringLiteral("points.sqlite"));
-        m_program.start(QStringLiteral(QUENDAL_RACE_SERVER), arguments);
+        m_program.start(QString::fromUtf8(QUENDAL_RACE_SERVER), arguments);
         if (!m_program.waitForStarted(10'000))
             return false;
         static const QRegularExpression line(QStringLiteral("listening on wss?://127\\.0\\.0\\.1:(\\d+)/rennen/ws"));

@@ -55,7 +55,7 @@ inline std::string colourText(QColor c) { return c.name().toStdString(); }
 inline QImage grabScene(QQuickWindow &window, const QString &folder, const char *name)
 {
     const QImage image = window.grabWindow();
-    const QString dir = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/") + folder;
+    const QString dir = QString::fromUtf8(QUENDAL_TEST_OUTPUT_DIR) + QStringLiteral("/") + folder;
     QDir().mkpath(dir);
     image.save(dir + u'/' + QLatin1String(name) + QStringLiteral(".png"));
     return image;

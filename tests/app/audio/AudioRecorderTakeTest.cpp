@@ -46,7 +46,7 @@ TEST_F(AudioRecorderTakeTest, ChunksArriveInOrderAsTheSamplesFed)
 
 TEST_F(AudioRecorderTakeTest, ASpokenWordFedInChunksWithAStallArrivesWhole)
 {
-    const QString path = QStringLiteral(QUENDAL_TEST_DATA_DIR) + "/audio/guten_morgen_16k.wav";
+    const QString path = QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + "/audio/guten_morgen_16k.wav";
     mic = FakeAudioInput::fromWav(path);
     AudioRecorder word(mic, env.sharedTime());
     SF_INFO info;

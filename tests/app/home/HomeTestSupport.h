@@ -76,7 +76,7 @@ public:
 inline void addBuiltInCourse(TempAppEnvironment &env)
 {
     const QString target = env.redirectResources();
-    const QDir source(QStringLiteral(QUENDAL_SOURCE_DIR "/resources"));
+    const QDir source(QString::fromUtf8(QUENDAL_SOURCE_DIR) + QStringLiteral("/resources"));
     for (const QString &name : source.entryList({QStringLiteral("grammar-*.json"), QStringLiteral("units-*.json")}, QDir::Files))
         QFile::copy(source.filePath(name), target + QLatin1Char('/') + name);
 }

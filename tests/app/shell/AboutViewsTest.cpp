@@ -153,7 +153,7 @@ TEST_F(AboutViewsTest, VideosSectionShowsTheButtonAndItsStates)
 //          -c:v libx264 -pix_fmt yuv420p -preset veryslow -crf 35 -c:a aac -ac 1 -b:a 16k -shortest -movflags +faststart tour.mp4
 TEST_F(AboutViewsTest, ThePlayerPlaysTheVideoFromTheStartAndStopsWhenClosed)
 {
-    const QUrl url = QUrl::fromLocalFile(QStringLiteral(QUENDAL_TEST_DATA_DIR "/video/tour.mp4"));
+    const QUrl url = QUrl::fromLocalFile(QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/video/tour.mp4"));
     QQuickItem *view = show("VideoPlayerView", {{"url", url}});
     ASSERT_NE(view, nullptr);
     QObject *player = view->property("player").value<QObject *>();

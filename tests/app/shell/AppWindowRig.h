@@ -112,7 +112,7 @@ struct AppWindowRig {
             for (int x = 0; x < frame.width(); x += 4)
                 other += frame.pixel(x, y) != corner ? 1 : 0;
         EXPECT_GT(other, 200) << name.toStdString() << " looks blank";
-        const QString path = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/") + folder + QLatin1Char('/') + name +
+        const QString path = QString::fromUtf8(QUENDAL_TEST_OUTPUT_DIR) + QStringLiteral("/") + folder + QLatin1Char('/') + name +
                              QStringLiteral(".png");
         QDir().mkpath(QFileInfo(path).path());
         EXPECT_TRUE(frame.save(path)) << path.toStdString();

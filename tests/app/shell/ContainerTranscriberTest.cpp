@@ -26,7 +26,7 @@ namespace {
 
 QByteArray testData(const char *name)
 {
-    QFile file(QStringLiteral(QUENDAL_TEST_DATA_DIR "/model/") + QLatin1String(name));
+    QFile file(QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/model/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

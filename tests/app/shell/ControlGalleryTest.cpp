@@ -29,7 +29,7 @@ protected:
         AppTime::install(clock.time);
         ShellSettings::instance()->setAppearance(Appearance::light);
         engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl::fromLocalFile(QStringLiteral(QUENDAL_SOURCE_DIR "/tests/app/shell/ControlGallery.qml")));
+        engine.load(QUrl::fromLocalFile(QString::fromUtf8(QUENDAL_SOURCE_DIR) + QStringLiteral("/tests/app/shell/ControlGallery.qml")));
         ASSERT_EQ(engine.rootObjects().size(), 1);
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         ASSERT_NE(window, nullptr);
@@ -51,7 +51,7 @@ protected:
     QImage grab(const QString &name)
     {
         const QImage frame = window->grabWindow();
-        const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/shell/") + name + QStringLiteral(".png");
+        const QString out = QString::fromUtf8(QUENDAL_TEST_OUTPUT_DIR) + QStringLiteral("/shell/") + name + QStringLiteral(".png");
         QDir().mkpath(QFileInfo(out).path());
         EXPECT_TRUE(frame.save(out));
         return frame;

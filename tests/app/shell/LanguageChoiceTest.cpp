@@ -248,7 +248,7 @@ protected:
     {
         const QString dir = env.redirectResources();
         for (const char *name : {"vocab_de.json", "vocab_tr.json", "vocab_ar.json"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDAL_TEST_DATA_DIR "/foundation/vocabulary/") + name,
+            ASSERT_TRUE(QFile::copy(QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/foundation/vocabulary/") + name,
                                     dir + "/" + name));
     }
 

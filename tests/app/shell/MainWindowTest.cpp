@@ -59,7 +59,7 @@ TEST_F(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
     ASSERT_TRUE(quendal::testing::waitUntil([&] { return badge->isVisible(); }, 20000));
     EXPECT_EQ(app->readiness()->packageStatusCase(), QStringLiteral("failed"));
 
-    const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/main-window.png");
+    const QString out = QString::fromUtf8(QUENDAL_TEST_OUTPUT_DIR) + QStringLiteral("/main-window.png");
     QDir().mkpath(QFileInfo(out).path());
     EXPECT_TRUE(frame.save(out));
 }

@@ -15,7 +15,7 @@ namespace {
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(QStringLiteral(QUENDAL_TEST_DATA_DIR "/foundation/content/") + name);
+    QFile file(QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/foundation/content/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -23,7 +23,7 @@ QByteArray fixture(const QString &name)
 QString installGerman(TempAppEnvironment &env)
 {
     const QString resources = env.redirectResources();
-    const QDir fixtures(QStringLiteral(QUENDAL_TEST_DATA_DIR "/foundation/content"));
+    const QDir fixtures(QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/foundation/content"));
     for (const QString &name : fixtures.entryList(QDir::Files))
         EXPECT_TRUE(QFile::copy(fixtures.filePath(name), resources + "/" + name)) << name.toStdString();
     return resources;

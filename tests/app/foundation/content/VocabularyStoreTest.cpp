@@ -28,7 +28,7 @@ using Store = VocabularyStore;
 void install(const QString &dir, std::initializer_list<std::pair<const char *, const char *>> files)
 {
     for (const auto &[fixture, name] : files) {
-        const QString from = QStringLiteral(QUENDAL_TEST_DATA_DIR "/foundation/vocabulary/") + fixture;
+        const QString from = QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/foundation/vocabulary/") + fixture;
         ASSERT_TRUE(QFile::copy(from, dir + "/" + name)) << fixture;
     }
 }
@@ -230,7 +230,7 @@ TEST(VocabularyStore, ALoadForAnEarlierChoiceIsDropped)
     EXPECT_EQ(store.translations().size(), 1u);
 
     // Only the built-in codes name translation files.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDAL_TEST_DATA_DIR "/foundation/vocabulary/vocab_tr.json"),
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/foundation/vocabulary/vocab_tr.json"),
                             AppPaths::resourcePath("vocab_xx.json")));
     store.setNativeLanguage("xx");
     jobs.run(3);

@@ -82,7 +82,7 @@ protected:
     QQuickWindow *load(const char *file, const QVariantMap &properties)
     {
         engine.setInitialProperties(properties);
-        engine.load(QUrl::fromLocalFile(QStringLiteral(QUENDAL_SOURCE_DIR "/tests/app/foundation/errors/") + file));
+        engine.load(QUrl::fromLocalFile(QString::fromUtf8(QUENDAL_SOURCE_DIR) + QStringLiteral("/tests/app/foundation/errors/") + file));
         if (engine.rootObjects().size() != 1)
             return nullptr;
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
@@ -100,7 +100,7 @@ protected:
     static QImage grab(QQuickWindow *window, const QString &name)
     {
         const QImage frame = window->grabWindow();
-        const QString out = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/foundation/") + name + QStringLiteral(".png");
+        const QString out = QString::fromUtf8(QUENDAL_TEST_OUTPUT_DIR) + QStringLiteral("/foundation/") + name + QStringLiteral(".png");
         QDir().mkpath(QFileInfo(out).path());
         EXPECT_TRUE(frame.save(out));
         return frame;

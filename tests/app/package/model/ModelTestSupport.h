@@ -24,7 +24,7 @@ public:
     int clips = 2;
 };
 
-inline QString modelData(const QString &name) { return QStringLiteral(QUENDAL_TEST_DATA_DIR "/model/") + name; }
+inline QString modelData(const QString &name) { return QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/model/") + name; }
 
 // One second at 16 kHz of each kind: silence (blank), a loud 200 Hz tone ("a"), loud white
 // noise ("s").

@@ -188,7 +188,7 @@ TEST(SignRenderer, DrawsOnThePlatePictureWhenThereIsOne)
     EXPECT_EQ(plain.pixelColor(hanging).alpha(), 0);
     EXPECT_GT(withPlate.pixelColor(hanging).alpha(), 200);
     // For a person to look at.
-    const QString folder = QStringLiteral(QUENDAL_TEST_OUTPUT_DIR "/road");
+    const QString folder = QString::fromUtf8(QUENDAL_TEST_OUTPUT_DIR) + QStringLiteral("/road");
     QDir().mkpath(folder);
     withPlate.save(folder + QStringLiteral("/sign-plate.png"));
     plain.save(folder + QStringLiteral("/sign-plain.png"));

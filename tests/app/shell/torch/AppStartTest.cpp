@@ -21,7 +21,7 @@ TEST(AppStart, TheExecutableDrawsItsRootViewAndChecksThePackage)
     ASSERT_TRUE(home.isValid());
     QProcess app;
     app.setProcessEnvironment(freshMachine(home));
-    app.start(QStringLiteral(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe"), QStringLiteral("--install-package")});
+    app.start(QString::fromUtf8(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe"), QStringLiteral("--install-package")});
     ASSERT_TRUE(app.waitForStarted(10000));
     ASSERT_TRUE(app.waitForFinished(150000)) << "no first frame or package check";
     const QString out = QString::fromUtf8(app.readAllStandardOutput());
@@ -40,7 +40,7 @@ TEST(AppStart, TheExecutableDrawsItsRootViewAndChecksThePackage)
     // The package built with the application is the default: a fresh start finds it missing,
     // and once requested it downloads, is prepared and ends ready. Without it the check ends as
     // a package problem, not a crash.
-    const bool builtPackage = QFileInfo::exists(QStringLiteral(QUENDAL_BUILT_PACKAGE_MANIFEST));
+    const bool builtPackage = QFileInfo::exists(QString::fromUtf8(QUENDAL_BUILT_PACKAGE_MANIFEST));
     if (builtPackage) {
         EXPECT_TRUE(out.contains(QStringLiteral("package missing("))) << out.toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("package ready"))) << out.toStdString();
@@ -65,7 +65,7 @@ TEST(AppStart, TheFirstFrameLoadsNeitherFfmpegNorLibtorch)
     ASSERT_TRUE(home.isValid());
     QProcess app;
     app.setProcessEnvironment(freshMachine(home));
-    app.start(QStringLiteral(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe")});
+    app.start(QString::fromUtf8(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe")});
     ASSERT_TRUE(app.waitForStarted(10000));
     QByteArray out;
     while (!out.contains("first frame ")) {

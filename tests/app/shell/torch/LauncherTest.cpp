@@ -38,7 +38,7 @@ TEST_P(AppStartWaitPolicy, TheRunningApplicationHasThePolicy)
         environment.insert(QStringLiteral("OMP_WAIT_POLICY"), QString::fromLatin1(GetParam().given));
     QProcess app;
     app.setProcessEnvironment(environment);
-    app.start(QStringLiteral(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe")});
+    app.start(QString::fromUtf8(QUENDAL_APP_EXECUTABLE), {QStringLiteral("--startup-probe")});
     ASSERT_TRUE(app.waitForStarted(10000));
     QByteArray out;
     while (!out.contains("first frame ")) {
@@ -49,7 +49,7 @@ TEST_P(AppStartWaitPolicy, TheRunningApplicationHasThePolicy)
     // The exec kept the process: the launcher's pid is now the application's.
     const QString proc = QStringLiteral("/proc/%1/").arg(app.processId());
     EXPECT_EQ(QFileInfo(proc + QStringLiteral("exe")).symLinkTarget(),
-              QFileInfo(QFileInfo(QStringLiteral(QUENDAL_APP_EXECUTABLE)).dir(), QStringLiteral("quendal-app")).canonicalFilePath());
+              QFileInfo(QFileInfo(QString::fromUtf8(QUENDAL_APP_EXECUTABLE)).dir(), QStringLiteral("quendal-app")).canonicalFilePath());
     QFile environ(proc + QStringLiteral("environ"));
     ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
     const QList<QByteArray> variables = environ.readAll().split('\0');
@@ -72,7 +72,7 @@ TEST(AppStartLauncher, WithoutTheApplicationBesideItSaysSoAndEndsWith127)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString launcher = dir.filePath(QStringLiteral("quendal"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDAL_APP_EXECUTABLE), launcher));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(QUENDAL_APP_EXECUTABLE), launcher));
     QProcess app;
     app.start(launcher, {QStringLiteral("--startup-probe")});
     ASSERT_TRUE(app.waitForFinished(10000));

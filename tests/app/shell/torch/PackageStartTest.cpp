@@ -21,7 +21,7 @@ namespace {
 
 QByteArray modelFile(const char *name)
 {
-    QFile file(QStringLiteral(QUENDAL_TEST_DATA_DIR "/model/") + QLatin1String(name));
+    QFile file(QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/model/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -43,7 +43,7 @@ TEST(PackageStart, ARequestedPackageDownloadsPreparesAndEndsReady)
     ContainerMakers container(env);
     container.makers.modelStore = [&container, &env] {
         return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))),
-                              std::make_shared<RuntimePlugin>(QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN)),
+                              std::make_shared<RuntimePlugin>(QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                               container.network);
     };
     AppServices services(nullptr, container.makers);

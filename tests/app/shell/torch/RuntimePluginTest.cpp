@@ -65,7 +65,7 @@ TEST(RuntimePlugin, AMissingPluginFailsEveryModelStepAsAModelError)
 
 TEST(RuntimePlugin, TheBuiltPluginLoadsAndItsErrorsReachTheCaller)
 {
-    RuntimePlugin runtime(QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN));
+    RuntimePlugin runtime(QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN));
     try {
         runtime.load(std::filesystem::temp_directory_path() / "quendal-no-such-model.pt", ComputeUnits::cpuOnly);
         FAIL() << "a missing model file loaded";
@@ -92,7 +92,7 @@ TEST(RuntimePlugin, RunsAModelWithStandInsMappedInPlaceOfOpenCvAndOpenCl)
     }
 
     const QStringList files = mappedFiles();
-    ASSERT_TRUE(files.contains(QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN))) << files.join('\n').toStdString();
+    ASSERT_TRUE(files.contains(QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN))) << files.join('\n').toStdString();
     bool standIn = false;
     for (const QString &file : files) {
         const bool replaced = file.contains(QLatin1String("/libopencv_")) || file.contains(QLatin1String("/libOpenCL"));
@@ -112,7 +112,7 @@ TEST(RuntimePlugin, APluginFileThatDoesNotLoadGivesWayToItsFallbackSayingWhyOnce
     QTemporaryDir dir;
     const QString broken = unloadableFile(dir);
 
-    RuntimePlugin runtime(broken, QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN));
+    RuntimePlugin runtime(broken, QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN));
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             runtime.load(fs::path(dir.path().toStdString()) / "no-such-model.pt", ComputeUnits::cpuOnly);
@@ -124,7 +124,7 @@ TEST(RuntimePlugin, APluginFileThatDoesNotLoadGivesWayToItsFallbackSayingWhyOnce
     const QStringList lines = env.logLines();
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("W app: plugin ") + broken + QStringLiteral(" not loaded, loading ") +
-                                    QStringLiteral(QUENDAL_TORCH_RUNTIME_PLUGIN)))
+                                    QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN)))
         << lines[0].toStdString();
 
     // With no fallback that loads either, the model steps fail with the fallback's reason.

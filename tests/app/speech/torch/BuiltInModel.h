@@ -45,7 +45,7 @@ inline std::shared_ptr<const PhonemeModel> preparedModel(const std::filesystem::
 // The application's German lexicon.
 inline std::shared_ptr<const Lexicon> germanLexicon()
 {
-    QFile file(QStringLiteral(QUENDAL_SOURCE_DIR "/resources/lexicon_de.json"));
+    QFile file(QString::fromUtf8(QUENDAL_SOURCE_DIR) + QStringLiteral("/resources/lexicon_de.json"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     return std::make_shared<const Lexicon>(

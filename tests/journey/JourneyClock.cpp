@@ -15,19 +15,19 @@ JourneyClock::JourneyClock() : m_time(std::make_shared<VirtualTime>(Clock::syste
     static std::shared_ptr<VirtualTime> lastInstalled;
     lastInstalled = m_time;
     m_real.start();
-    m_pace.setInterval(5);
-    connect(&m_pace, &QTimer::timeout, this, &JourneyClock::keepPace);
-    m_pace.start();
+    m_tick.setInterval(5);
+    connect(&m_tick, &QTimer::timeout, this, &JourneyClock::keepPace);
+    m_tick.start();
 }
 
 JourneyClock::~JourneyClock() = default;
 
 void JourneyClock::keepPace()
 {
-    const qint64 elapsed = m_real.elapsed();
-    if (elapsed > m_advancedMs)
-        m_time->advance(std::chrono::milliseconds(elapsed - m_advancedMs));
-    m_advancedMs = elapsed;
+    const qint64 real = m_real.elapsed();
+    if (real > m_realMs)
+        m_time->advance(std::chrono::milliseconds((real - m_realMs) * m_pace));
+    m_realMs = real;
 }
 
 void JourneyClock::passDays(int days) { m_time->setWallTime(m_time->now().plusSeconds(days * 86400.0)); }

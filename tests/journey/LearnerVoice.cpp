@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "app/foundation/time/AppTime.h"
 #include "app/shell/Microphones.h"
 #include "core/lexicon/Lexicon.h"
 #include "support/EspeakTakes.h"
@@ -13,9 +14,11 @@
 namespace quendal::testing {
 namespace {
 
-// One chunk of 40 ms at 16 kHz, every 40 ms.
+// Chunks of 40 ms at 16 kHz, as many as the app's clock has moved on: the journey's clock runs
+// faster than real time, and a tick that comes late must not leave the microphone behind it.
 constexpr int kChunkFrames = 640;
-constexpr int kChunkMs = 40;
+constexpr std::chrono::milliseconds kChunk{40};
+constexpr int kTickMs = 10;
 // Silence before, between and after the words of a take.
 constexpr std::size_t kLead = 4800, kGap = 1600, kTail = 16000;
 
@@ -34,7 +37,8 @@ LearnerVoice::LearnerVoice()
         m_inputs.push_back(input);
         return input;
     });
-    m_timer.setInterval(kChunkMs);
+    m_start = AppTime::clock().monotonic();
+    m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &LearnerVoice::tick);
     m_timer.start();
 }
@@ -44,6 +48,13 @@ LearnerVoice::~LearnerVoice() { Microphones::setMaker({}); }
 void LearnerVoice::say(const std::vector<float> &take) { m_pending.insert(m_pending.end(), take.begin(), take.end()); }
 
 void LearnerVoice::tick()
+{
+    const auto due = (AppTime::clock().monotonic() - m_start) / kChunk;
+    for (; m_chunks < due; ++m_chunks)
+        deliverChunk();
+}
+
+void LearnerVoice::deliverChunk()
 {
     bool spoken = false;
     std::erase_if(m_inputs, [](const std::weak_ptr<FakeAudioInput> &input) { return input.expired(); });

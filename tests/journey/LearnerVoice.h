@@ -1,8 +1,10 @@
 #pragma once
 // The learner's voice for the journey: every microphone the app opens (through Microphones) is a
-// file-fed input that hears silence at the pace of real time, and what the learner says once
-// some microphone captures. Takes are espeak-ng's rendering of the app's own lexicon phones,
+// file-fed input that hears silence at the pace of the app's clock, and what the learner says
+// once some microphone captures. Takes are espeak-ng's rendering of the app's own lexicon phones,
 // made at test time: as spoken, or with one sound replaced. Lives as long as the test.
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -43,10 +45,13 @@ public:
 
 private:
     void tick();
+    void deliverChunk();
 
     std::vector<std::weak_ptr<FakeAudioInput>> m_inputs;
     std::deque<float> m_pending;
     QTimer m_timer;
+    std::chrono::nanoseconds m_start{};
+    std::int64_t m_chunks = 0;
 };
 
 } // namespace quendal::testing

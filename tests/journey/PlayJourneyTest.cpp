@@ -17,7 +17,11 @@ namespace {
 
 class PlayJourney : public Journey {
 protected:
-    PlayJourney() { shots = QStringLiteral("play"); }
+    PlayJourney()
+    {
+        shots = QStringLiteral("play");
+        clock.setPace(1); // a game against the clock
+    }
 
     // Back from a page the Play tab pushed, to its hub.
     void backToTheHub()

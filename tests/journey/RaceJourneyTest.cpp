@@ -13,7 +13,11 @@ namespace {
 
 class RaceJourney : public Journey {
 protected:
-    RaceJourney() { shots = QStringLiteral("race"); }
+    RaceJourney()
+    {
+        shots = QStringLiteral("race");
+        clock.setPace(1); // a game against the clock
+    }
 };
 
 } // namespace

@@ -12,7 +12,11 @@ namespace {
 
 class RoadJourney : public Journey {
 protected:
-    RoadJourney() { shots = QStringLiteral("road"); }
+    RoadJourney()
+    {
+        shots = QStringLiteral("road");
+        clock.setPace(1); // a game against the clock
+    }
 };
 
 } // namespace

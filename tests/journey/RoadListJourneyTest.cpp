@@ -13,7 +13,11 @@ namespace {
 
 class RoadListJourney : public Journey {
 protected:
-    RoadListJourney() { shots = QStringLiteral("road-list"); }
+    RoadListJourney()
+    {
+        shots = QStringLiteral("road-list");
+        clock.setPace(1); // a game against the clock
+    }
 };
 
 } // namespace

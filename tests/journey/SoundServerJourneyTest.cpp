@@ -23,6 +23,7 @@ protected:
     {
         fileFedMicrophone = false;
         shots = QStringLiteral("sound-server");
+        clock.setPace(1); // the server's microphone hears the take in real time
     }
 
     void SetUp() override

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QString>
+#include <QTimer>
 
 #include "core/json/StrictJson.h"
 #include "support/PackageHost.h"
@@ -15,22 +16,29 @@
 namespace quendal::testing {
 
 // Runs the event loop until `done` holds or `timeoutMs` passes; returns `done()`.
+// The loop sleeps between events: processEvents with a time limit never waits, and a test
+// polling that way kept a processor busy that the tests beside it needed. A tick wakes the loop
+// for a condition that changes on another thread without an event.
 inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
 {
+    QTimer tick;
+    tick.start(5);
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
 
 // Runs the event loop for a while (to see that nothing more happens).
 inline void spin(int ms)
 {
+    QTimer tick;
+    tick.start(5);
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 // One package file as the host serves it and the manifest lists it.

@@ -446,26 +446,39 @@ void ModelDownloader::onFinished(Transfer &t)
         else
             failure = std::make_pair(classify(DomainError::network(reply.error(), reply.errorString()).form()), reply.errorString());
     }
+    // A body shorter than listed that ended without an error was cut, not damaged: Qt reports
+    // a connection reset right after the last bytes read as a clean end at times, and a host
+    // that says no length ends the body by closing. What arrived is kept for a resume. A body
+    // as long as its answer said is checked as it is (the listed size can be wrong).
+    const QVariant said = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (!failure && t.written < t.record.bytes && (!said.isValid() || t.written - t.offset < said.toLongLong()))
+        failure = std::make_pair(Event::Reason::connection(),
+                                 QStringLiteral("the file ended after %1 of %2 bytes").arg(t.written).arg(t.record.bytes));
     if (failure) {
-        const auto &[reason, message] = *failure;
-        const bool canResume = reason == Event::Reason::connection() && !t.record.validator.isEmpty() && t.written > 0;
-        DownloadRecord record = t.record;
-        record.active = false;
-        record.received = t.written;
-        // Erasing the transfer destroys `t`: nothing below may touch it.
-        m_transfers.erase(path);
-        m_order.removeAll(path);
-        if (canResume) {
-            m_resume[path] = record;
-        } else {
-            removeQuietly(partialPath(*TaskDescription::parse(record.description)));
-        }
-        persist();
-        admitSoon();
-        emitEvent(Event::failed(path, message, canResume, reason));
+        endFailed(t, failure->first, failure->second);
         return;
     }
     verify(path, t.task, t.partial);
+}
+
+void ModelDownloader::endFailed(Transfer &t, Event::Reason reason, const QString &message)
+{
+    const QString path = t.task.path;
+    const bool canResume = reason == Event::Reason::connection() && !t.record.validator.isEmpty() && t.written > 0;
+    DownloadRecord record = t.record;
+    record.active = false;
+    record.received = t.written;
+    // Erasing the transfer destroys `t`: nothing below may touch it.
+    m_transfers.erase(path);
+    m_order.removeAll(path);
+    if (canResume) {
+        m_resume[path] = record;
+    } else {
+        removeQuietly(partialPath(*TaskDescription::parse(record.description)));
+    }
+    persist();
+    admitSoon();
+    emitEvent(Event::failed(path, message, canResume, reason));
 }
 
 void ModelDownloader::verify(const QString &path, const TaskDescription &task, const QString &partial)

@@ -76,6 +76,7 @@ public:
         qint64 chunkSize = 64 * 1024;
         std::optional<QByteArray> location;  // sent as Location (use with a 3xx status)
         bool ignoreRange = false;            // answer a range request with 200 and the whole body
+        bool withoutLength = false;          // no Content-Length: the body ends where the connection does
 
         static Response ok(QByteArray bytes)
         {
@@ -106,6 +107,7 @@ public:
         Response truncatedAfter(qint64 n) && { truncateAfter = n; return std::move(*this); }
         Response resetAfterBytes(qint64 n) && { resetAfter = n; return std::move(*this); }
         Response stalledAfter(qint64 n) && { stallAfter = n; return std::move(*this); }
+        Response lengthUnsaid() && { withoutLength = true; return std::move(*this); }
         Response slow(int delayMs, qint64 chunk) && { chunkDelayMs = delayMs; chunkSize = chunk; return std::move(*this); }
     };
 
@@ -259,7 +261,8 @@ private:
         if (status == 416 || (status >= 300 && status < 400))
             transfer->end = transfer->from;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
-        head += "Content-Length: " + QByteArray::number(transfer->end - transfer->from) + "\r\n";
+        if (!response.withoutLength)
+            head += "Content-Length: " + QByteArray::number(transfer->end - transfer->from) + "\r\n";
         head += "Accept-Ranges: bytes\r\nConnection: close\r\n" + extra + "\r\n";
         socket->write(head);
         if (request.method == "HEAD") {

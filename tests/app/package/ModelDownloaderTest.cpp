@@ -309,6 +309,25 @@ TEST_F(ModelDownloaderTest, AResetTransferContinuesFromItsResumeDataWithRangeAnd
     EXPECT_TRUE(host.requestsFor("/files/model.pt").last().header("range").isEmpty());
 }
 
+TEST_F(ModelDownloaderTest, ABodyEndedEarlyWithoutAnErrorIsResumedNotCalledDamaged)
+{
+    auto downloader = make();
+    const auto full = PackageHost::Response::generated(600'000, 4).withEtag("\"c\"");
+    downloader->start(serve("model.pt", PackageHost::Response(full).lengthUnsaid().truncatedAfter(200'000)));
+    const std::optional<Event> end = outcome("model.pt");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->kind, Event::Kind::failed);
+    EXPECT_EQ(end->reason, Reason::connection()) << end->message.toStdString();
+    EXPECT_TRUE(end->canResume);
+    EXPECT_TRUE(downloader->hasResumeData("model.pt"));
+
+    events.clear();
+    downloader->start(serve("model.pt", full));
+    ASSERT_EQ(outcome("model.pt")->kind, Event::Kind::finished);
+    EXPECT_EQ(host.requestsFor("/files/model.pt").last().header("range"), "bytes=200000-");
+    EXPECT_EQ(read("model.pt.sha256"), full.body.sha256().toLatin1());
+}
+
 TEST_F(ModelDownloaderTest, AWholeAnswerToARangeRequestStartsAgainFromZero)
 {
     auto downloader = make();

@@ -39,8 +39,10 @@ TEST_F(ModelStoreDownloadsTest, ATaskContinuesFromItsResumeRecordOnceThenStartsF
     ASSERT_TRUE(quendal::testing::waitUntil([&] { return store->isInstalled(entry(*store, "voices.bin")); }));
     EXPECT_TRUE(host.requestsFor("/files/voices.bin").last().header("range").startsWith("bytes="));
 
+    // Qt may send a request again by itself when its connection is reset: count from here.
+    const auto before = host.requestsFor("/files/voices.bin").size();
     ASSERT_TRUE(store->makeDownloadTask(entry(*store, "voices.bin"), false));
-    ASSERT_TRUE(quendal::testing::waitUntil([&] { return host.requestsFor("/files/voices.bin").size() == 3; }));
+    ASSERT_TRUE(quendal::testing::waitUntil([&] { return host.requestsFor("/files/voices.bin").size() == before + 1; }));
     EXPECT_TRUE(host.requestsFor("/files/voices.bin").last().header("range").isEmpty());
 }
 

@@ -571,11 +571,13 @@ void Journey::sayFromMemory(QPointer<RecallStepModel> recall)
 
 QString Journey::speak(SpeakCheck &check, const QString &words, Take take)
 {
+    // Rendered before the screen listens: its listening time runs on while espeak-ng works.
+    const std::vector<float> said = LearnerVoice::take(lexicon(), words, take == Take::oneSoundReplaced);
     const bool listening = waitUntil([&] { return check.state() == SpeakCheckState::listening; }, 30000);
     EXPECT_TRUE(listening) << "never listened for " << text(words) << "; the check is " << text(check.stateText());
     if (!listening)
         return check.stateText();
-    sayIntoMicrophone(LearnerVoice::take(lexicon(), words, take == Take::oneSoundReplaced));
+    sayIntoMicrophone(said);
     EXPECT_TRUE(waitUntil([&] { return microphoneHeardAll() && !judging(check.state()); }, 30000))
         << "no verdict for " << text(words) << "; the check is " << text(check.stateText());
     return check.stateText();

@@ -75,6 +75,8 @@ void Journey::holdAndSay(const QString &button, const std::function<bool()> &rec
 QString Journey::practise(PracticeViewModel &practice, const QString &words, Take take)
 {
     PracticeResultStage *result = practice.result();
+    // Rendered before the screen listens: its listening time runs on while espeak-ng works.
+    const std::vector<float> said = LearnerVoice::take(lexicon(), words, take == Take::oneSoundReplaced);
     // A screen that does not listen by itself: the learner taps the microphone.
     if (!waitUntil([&] { return practice.recording(); }, 3000) && practice.canRecord())
         practice.micPressed();
@@ -82,7 +84,7 @@ QString Journey::practise(PracticeViewModel &practice, const QString &words, Tak
         << "the practice never listened for " << text(words) << "; " << text(practice.micPrompt());
     if (!practice.recording())
         return QStringLiteral("not listening");
-    sayIntoMicrophone(LearnerVoice::take(lexicon(), words, take == Take::oneSoundReplaced));
+    sayIntoMicrophone(said);
     // The screen stops listening once the learner is silent, before the take's trailing silence
     // has all been heard.
     const auto settled = [&] {
@@ -147,8 +149,9 @@ void Journey::speakAWordAndDrillIt()
         EXPECT_FALSE(drill->syllable().isEmpty());
         snap("drill");
         // The word said right around the syllable: the try's sounds are shown.
+        const std::vector<float> said = LearnerVoice::take(lexicon(), word, false);
         ASSERT_TRUE(waitUntil([&] { return drill && drill->listening(); }, 15000)) << text(drill->stateText());
-        sayIntoMicrophone(LearnerVoice::take(lexicon(), word, false));
+        sayIntoMicrophone(said);
         ASSERT_TRUE(waitUntil([&] { return drill && drill->hasResult(); }, 30000)) << text(drill->stateText());
         fallSilent();
         seen << QStringLiteral("drill %1: %2").arg(drill->syllable(), drill->stateText());
@@ -368,9 +371,10 @@ void Journey::switchTheMicrophoneToHold()
     EXPECT_FALSE(practice->recording());
     seen << QStringLiteral("hold: ") + practice->micPrompt();
     snap("speak-hold");
+    const std::vector<float> said = LearnerVoice::take(lexicon(), word, false);
     practice->micPressed();
     ASSERT_TRUE(waitUntil([&] { return practice && practice->recording(); }, 5000));
-    sayIntoMicrophone(LearnerVoice::take(lexicon(), word, false));
+    sayIntoMicrophone(said);
     ASSERT_TRUE(waitUntil([&] { return microphoneHeardAll(); }, 30000));
     practice->micReleased();
     ASSERT_TRUE(waitUntil([&] {

@@ -455,30 +455,25 @@ void ModelDownloader::onFinished(Transfer &t)
         failure = std::make_pair(Event::Reason::connection(),
                                  QStringLiteral("the file ended after %1 of %2 bytes").arg(t.written).arg(t.record.bytes));
     if (failure) {
-        endFailed(t, failure->first, failure->second);
+        const auto &[reason, message] = *failure;
+        const bool canResume = reason == Event::Reason::connection() && !t.record.validator.isEmpty() && t.written > 0;
+        DownloadRecord record = t.record;
+        record.active = false;
+        record.received = t.written;
+        // Erasing the transfer destroys `t`: nothing below may touch it.
+        m_transfers.erase(path);
+        m_order.removeAll(path);
+        if (canResume) {
+            m_resume[path] = record;
+        } else {
+            removeQuietly(partialPath(*TaskDescription::parse(record.description)));
+        }
+        persist();
+        admitSoon();
+        emitEvent(Event::failed(path, message, canResume, reason));
         return;
     }
     verify(path, t.task, t.partial);
-}
-
-void ModelDownloader::endFailed(Transfer &t, Event::Reason reason, const QString &message)
-{
-    const QString path = t.task.path;
-    const bool canResume = reason == Event::Reason::connection() && !t.record.validator.isEmpty() && t.written > 0;
-    DownloadRecord record = t.record;
-    record.active = false;
-    record.received = t.written;
-    // Erasing the transfer destroys `t`: nothing below may touch it.
-    m_transfers.erase(path);
-    m_order.removeAll(path);
-    if (canResume) {
-        m_resume[path] = record;
-    } else {
-        removeQuietly(partialPath(*TaskDescription::parse(record.description)));
-    }
-    persist();
-    admitSoon();
-    emitEvent(Event::failed(path, message, canResume, reason));
 }
 
 void ModelDownloader::verify(const QString &path, const TaskDescription &task, const QString &partial)

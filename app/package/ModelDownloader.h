@@ -120,8 +120,6 @@ private:
     void onFinished(Transfer &t);
     void fail(Transfer &t, Event::Reason reason, const QString &message);
     void verify(const QString &path, const TaskDescription &task, const QString &partial);
-    // Ends `t` with a failure; a connection failure keeps what arrived for a resume.
-    void endFailed(Transfer &t, Event::Reason reason, const QString &message);
     void install(const QString &path, const TaskDescription &task, const QString &partial, const QString &digest);
     void forget(const QString &path);
     void hashEnded();

@@ -31,15 +31,7 @@ inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
 }
 
 // Runs the event loop for a while (to see that nothing more happens).
-inline void spin(int ms)
-{
-    QTimer tick;
-    tick.start(5);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
+inline void spin(int ms) { waitUntil([] { return false; }, ms); }
 
 // One package file as the host serves it and the manifest lists it.
 struct HostedFile {

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the fuzz preset: clang and its runtime libraries (libFuzzer, the sanitizers)
   clang libclang-rt-dev

@@ -75,6 +75,8 @@ TEST(FreeSpeechModel, ATooShortTakeIsDroppedAndTheEarlierRecordStays)
     rig.record(spokenTake(1.0));
     ASSERT_TRUE(rig.transcribed());
     const SavedRecording earlier = rig.store.recordings().front();
+    // The index is written on its own queue: on a slow machine it was not there yet.
+    SerialQueue::shared(RecordingStore::kQueueName).drain();
     const QStringList files = QDir(rig.store.folder()).entryList(QDir::Files);
 
     rig.model.startRecording();

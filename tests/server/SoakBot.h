@@ -120,6 +120,7 @@ private:
         const qint64 now = m_clock.elapsed();
         if (t == "room") {
             m_code = m.value("code").toString();
+            m_roomCode = m_code;
             m_startedAt = qint64(m.value("startedAt").toDouble());
             const QString you = m.value("you").toString();
             m_racing = false;
@@ -146,7 +147,7 @@ private:
             ++races;
             m_searchAt = now + uniform(200, 1500);
         } else if (t == "points") {
-            awards.push_back({m.value("level").toString(), QStringLiteral("%1:%2").arg(m_code).arg(m_startedAt),
+            awards.push_back({m.value("level").toString(), QStringLiteral("%1:%2").arg(m_roomCode).arg(m_startedAt),
                               qint64(m.value("delta").toDouble())});
         } else if (t == "error") {
             m_code.clear();
@@ -179,6 +180,9 @@ private:
         return t;
     }();
     QString m_code;
+    // The room the server last placed this learner in. An error makes the learner search anew
+    // (m_code is cleared), yet the room may still finish the race it sat in and award it.
+    QString m_roomCode;
     qint64 m_startedAt = 0;
     bool m_racing = false;
     bool m_stopped = false;

@@ -9,7 +9,7 @@ namespace {
 // KEYS: the totals hash, the awards hash. ARGV: stats key, delta, award. Answers the total and the
 // award's points. An award already in the ledger adds nothing and keeps its first points (an
 // instance that took a room over may finish its race again, placing it otherwise).
-constexpr char kAddScript[] = R"(
+constexpr char kAwardScript[] = R"(
 if ARGV[3] ~= '' and redis.call('HSETNX', KEYS[2], ARGV[1] .. '|' .. ARGV[3], ARGV[2]) == 0 then
   return {tonumber(redis.call('HGET', KEYS[1], ARGV[1]) or '0'),
           tonumber(redis.call('HGET', KEYS[2], ARGV[1] .. '|' .. ARGV[3]))}
@@ -43,7 +43,7 @@ public:
 
     qint64 add(const QString &token, const QString &key, qint64 delta, const QString &award) override
     {
-        return addedOf(run({"EVAL", kAddScript, "2", totalsKey(token), awardsKey(token), key.toUtf8(),
+        return addedOf(run({"EVAL", kAwardScript, "2", totalsKey(token), awardsKey(token), key.toUtf8(),
                             QByteArray::number(delta), award.toUtf8()}))
             .total;
     }
@@ -58,7 +58,7 @@ public:
     void requestAdd(const QString &token, const QString &key, qint64 delta, const QString &award,
                     Done<Added> done) override
     {
-        send({"EVAL", kAddScript, "2", totalsKey(token), awardsKey(token), key.toUtf8(), QByteArray::number(delta),
+        send({"EVAL", kAwardScript, "2", totalsKey(token), awardsKey(token), key.toUtf8(), QByteArray::number(delta),
               award.toUtf8()},
              [done](const RedisReply &reply) {
                  std::optional<Added> added;

@@ -5,15 +5,12 @@
 #include <QPointer>
 
 #include "app/foundation/content/ContentStore.h"
+#include "app/foundation/text/Utf8.h"
 #include "app/package/ModelStore.h"
 #include "app/speech/SpeechSettings.h"
 #include "app/speech/views/SoundRowModel.h"
 
 namespace quendal {
-
-namespace {
-QString qs(const std::string &text) { return QString::fromStdString(text); }
-} // namespace
 
 DialogModel::DialogModel(QObject *parent)
     : QObject(parent),
@@ -54,10 +51,10 @@ void DialogModel::open(ExerciseServices services, Dialog dialog)
 
 // --- Reading
 
-QString DialogModel::title() const { return m_dialog ? qs(m_dialog->title) : QString(); }
-QString DialogModel::scene() const { return m_dialog ? qs(m_dialog->scene) : QString(); }
-QString DialogModel::partnerName() const { return m_dialog ? qs(m_dialog->a.name) : QString(); }
-QString DialogModel::learnerName() const { return m_dialog ? qs(m_dialog->b.name) : QString(); }
+QString DialogModel::title() const { return m_dialog ? fromUtf8(m_dialog->title) : QString(); }
+QString DialogModel::scene() const { return m_dialog ? fromUtf8(m_dialog->scene) : QString(); }
+QString DialogModel::partnerName() const { return m_dialog ? fromUtf8(m_dialog->a.name) : QString(); }
+QString DialogModel::learnerName() const { return m_dialog ? fromUtf8(m_dialog->b.name) : QString(); }
 QObject *DialogModel::modelStoreObject() const { return m_services.modelStore; }
 
 const Dialog::Line *DialogModel::line(int position) const
@@ -76,7 +73,7 @@ bool DialogModel::dockShown() const
 QString DialogModel::dockWord() const
 {
     const Dialog::Line *current = line(m_index);
-    return current ? qs(current->text) : QString();
+    return current ? fromUtf8(current->text) : QString();
 }
 
 double DialogModel::advanceSeconds() const
@@ -118,8 +115,8 @@ void DialogModel::updateRows()
         rows.append({{"position", position},
                      {"learner", l.isLearner()},
                      {"name", l.isLearner() ? learnerName() : partnerName()},
-                     {"text", qs(l.text)},
-                     {"hint", hintShown ? qs(*l.hint) : QString()},
+                     {"text", fromUtf8(l.text)},
+                     {"hint", hintShown ? fromUtf8(*l.hint) : QString()},
                      {"current", current},
                      {"hasOutcome", hasOutcome},
                      {"outcomeMessage", message},
@@ -218,7 +215,7 @@ void DialogModel::listen(int position)
     // Without the package's model there is nothing to check with; the gate asks for it.
     if (!l || !m_services.models.speech)
         return;
-    m_mic->listenAfter(kListenLead, qs(l->text), std::nullopt, m_services.models, handler(position));
+    m_mic->listenAfter(kListenLead, fromUtf8(l->text), std::nullopt, m_services.models, handler(position));
 }
 
 void DialogModel::hear(int position)
@@ -246,7 +243,7 @@ void DialogModel::handleOutcome(const SpeakOutcome &outcome, int position)
     state.outcome = outcome;
     if (!state.sounds)
         state.sounds = new SoundRowModel(this);
-    state.sounds->setWord(qs(l->text));
+    state.sounds->setWord(fromUtf8(l->text));
     state.sounds->setWordStarts(outcome.wordStarts);
     state.sounds->setPhones(outcome.phones);
     const bool failed = outcome.flagged() || outcome.incomplete;
@@ -297,7 +294,7 @@ void DialogModel::micTap()
 {
     const Dialog::Line *current = line(m_index);
     if (current && spoken(*current) && m_services.models.speech)
-        m_mic->tap(qs(current->text), std::nullopt, m_services.models, handler(m_index));
+        m_mic->tap(fromUtf8(current->text), std::nullopt, m_services.models, handler(m_index));
 }
 
 void DialogModel::micPress()
@@ -310,7 +307,7 @@ void DialogModel::micRelease()
 {
     const Dialog::Line *current = line(m_index);
     if (current && spoken(*current) && m_services.models.speech)
-        m_mic->release(qs(current->text), std::nullopt, m_services.models, handler(m_index));
+        m_mic->release(fromUtf8(current->text), std::nullopt, m_services.models, handler(m_index));
 }
 
 void DialogModel::micModeChanged()

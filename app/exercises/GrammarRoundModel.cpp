@@ -12,6 +12,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/stores/LearningStore.h"
+#include "app/foundation/text/Utf8.h"
 #include "app/foundation/time/AppTime.h"
 #include "core/vocabulary/NativeLanguage.h"
 
@@ -19,7 +20,6 @@ namespace quendal {
 
 namespace {
 
-QString qs(const std::string &text) { return QString::fromStdString(text); }
 
 // An example names no clip with an empty key.
 std::optional<std::string> clipKey(const std::string &audio)
@@ -77,7 +77,7 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
     if (wanted && m_topic->level <= CEFRLevel::b1 && content && m_setup.services.vocabulary) {
         const std::string code = m_setup.services.vocabulary->languageCode().toStdString();
         for (const auto &[key, text] : content->translations(m_topic->id, code))
-            m_translations[qs(key)] = qs(text);
+            m_translations[fromUtf8(key)] = fromUtf8(text);
         m_translationsRightToLeft = NativeLanguage::isRightToLeft(code);
     }
     m_sentenceRightToLeft = m_setup.services.learningRightToLeft();
@@ -85,15 +85,15 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
     QList<QVariantMap> lines;
     for (std::size_t i = 0; i < m_topic->rule.lines.size(); ++i)
         lines.append({{"position", int(i)},
-                      {"text", qs(m_topic->rule.lines[i])},
+                      {"text", fromUtf8(m_topic->rule.lines[i])},
                       {"translation", translation(QStringLiteral("rule.line.%1").arg(i))}});
     m_ruleLines.setRows(lines);
     QList<QVariantMap> examples;
     for (std::size_t i = 0; i < m_topic->rule.examples.size(); ++i) {
         const RuleCard::Example &example = m_topic->rule.examples[i];
         examples.append({{"position", int(i)},
-                         {"text", qs(example.text)},
-                         {"span", qs(example.span)},
+                         {"text", fromUtf8(example.text)},
+                         {"span", fromUtf8(example.span)},
                          {"translation", translation(QStringLiteral("rule.ex.%1").arg(i))}});
     }
     m_examples.setRows(examples);
@@ -117,8 +117,8 @@ QString GrammarRoundModel::phaseText() const
     return {};
 }
 
-QString GrammarRoundModel::title() const { return m_topic ? qs(m_topic->title) : QString(); }
-QString GrammarRoundModel::ruleTitle() const { return m_topic ? qs(m_topic->rule.title) : QString(); }
+QString GrammarRoundModel::title() const { return m_topic ? fromUtf8(m_topic->title) : QString(); }
+QString GrammarRoundModel::ruleTitle() const { return m_topic ? fromUtf8(m_topic->rule.title) : QString(); }
 
 QString GrammarRoundModel::translation(const QString &key) const
 {
@@ -136,13 +136,13 @@ const GrammarCard *GrammarRoundModel::current() const
 QString GrammarRoundModel::cardKey() const
 {
     const GrammarCard *card = current();
-    return card ? qs(card->id) + QString::number(m_round->position()) : QString();
+    return card ? fromUtf8(card->id) + QString::number(m_round->position()) : QString();
 }
 
 QString GrammarRoundModel::kind() const
 {
     const GrammarCard *card = current();
-    return card ? qs(std::string(rawValue(card->type))) : QString();
+    return card ? fromUtf8(std::string(rawValue(card->type))) : QString();
 }
 
 int GrammarRoundModel::total() const { return m_round ? int(m_round->total()) : 0; }
@@ -235,7 +235,7 @@ QString GrammarRoundModel::solutionTranslation() const
 QString GrammarRoundModel::why() const
 {
     const GrammarCard *card = current();
-    return card && answered() && !correct() ? qs(card->why) : QString();
+    return card && answered() && !correct() ? fromUtf8(card->why) : QString();
 }
 
 QString GrammarRoundModel::whyTranslation() const
@@ -528,15 +528,15 @@ void GrammarRoundModel::updateAnswer()
     if (card) {
         const std::vector<std::string> choices = card->choices();
         for (std::size_t i = 0; i < choices.size(); ++i)
-            options.append({{"option", int(i)}, {"text", qs(choices[i])}, {"state", answerState(int(i))}});
+            options.append({{"option", int(i)}, {"text", fromUtf8(choices[i])}, {"state", answerState(int(i))}});
         const std::vector<std::string> chunks = card->chunks.value_or(std::vector<std::string>{});
         for (std::size_t slot = 0; slot < m_orderPicked.size(); ++slot) {
             const int piece = m_orderPicked[slot];
-            placed.append({{"slot", int(slot)}, {"piece", piece}, {"text", qs(chunks[std::size_t(piece)])}});
+            placed.append({{"slot", int(slot)}, {"piece", piece}, {"text", fromUtf8(chunks[std::size_t(piece)])}});
         }
         for (const int piece : m_shuffledOrder)
             if (std::find(m_orderPicked.begin(), m_orderPicked.end(), piece) == m_orderPicked.end())
-                offered.append({{"piece", piece}, {"text", qs(chunks[std::size_t(piece)])}});
+                offered.append({{"piece", piece}, {"text", fromUtf8(chunks[std::size_t(piece)])}});
     }
     m_options.setRows(options);
     m_placed.setRows(placed);

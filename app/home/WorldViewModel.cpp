@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/foundation/text/Utf8.h"
 #include "app/home/WorldProgress.h"
 #include "core/vocabulary/LessonLevel.h"
 #include "core/worldmap/ZoneKind.h"
@@ -105,7 +106,9 @@ QVariantMap WorldViewModel::tileRow(const Lesson &lesson) const
     const std::int64_t stars = done ? result->second.stars : 0;
 
     const Vocabulary *vocabulary = m_vocabulary ? m_vocabulary->vocabulary() : nullptr;
-    const auto level = vocabulary ? dominantLevel(*vocabulary, lesson.words) : std::nullopt;
+    QString level;
+    if (const auto dominant = vocabulary ? dominantLevel(*vocabulary, lesson.words) : std::nullopt)
+        level = fromUtf8(rawValue(*dominant));
 
     QStringList preview;
     for (std::size_t i = 0; i < std::min(kPreviewWords, lesson.words.size()); ++i) {
@@ -116,7 +119,7 @@ QVariantMap WorldViewModel::tileRow(const Lesson &lesson) const
             {"number", lesson.number},
             {"done", done},
             {"stars", int(std::clamp<std::int64_t>(stars, 0, 3))},
-            {"level", level ? QString::fromUtf8(rawValue(*level).data(), qsizetype(rawValue(*level).size())) : QString()},
+            {"level", level},
             {"preview", preview.join(QStringLiteral(", "))},
             {"accessibleLabel", QStringLiteral("Lesson %1").arg(lesson.number)}};
 }

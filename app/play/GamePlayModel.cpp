@@ -6,6 +6,7 @@
 
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/stores/LearningStore.h"
+#include "app/foundation/text/Utf8.h"
 #include "app/play/QuizContentSource.h"
 #include "core/review/ReviewScheduler.h"
 #include "core/text/UnicodeText.h"
@@ -13,7 +14,6 @@
 namespace quendal {
 namespace {
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 QString fromOptional(const std::optional<std::string> &text) { return text ? QString::fromStdString(*text) : QString(); }
 
 // The longest option a two-column grid still takes.

@@ -6,6 +6,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/RaceServerURL.h"
 #include "app/foundation/settings/SettingsChanges.h"
+#include "app/foundation/text/Utf8.h"
 #include "app/race/client/DeviceRegion.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceIdentity.h"
@@ -17,7 +18,6 @@
 namespace quendal {
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QString flagOf(const QString &country) { return QString::fromStdString(raceFlag(country.toStdString())); }
 
@@ -73,7 +73,7 @@ qint64 PlayTabModel::points() const { return RaceIdentity::storedPoints(level())
 
 QString PlayTabModel::leagueTitle() const
 {
-    return tr("League %1 \u00B7 %2").arg(qs(raceLeagueName(raceLeague(points()))), level());
+    return tr("League %1 \u00B7 %2").arg(fromUtf8(raceLeagueName(raceLeague(points()))), level());
 }
 
 QString PlayTabModel::pointsLine() const { return tr("%1 race points").arg(points()); }

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <QCoreApplication>
-
 #include "app/practice/PracticePlayback.h"
 #include "app/practice/PracticeSession.h"
 #include "app/practice/PracticeSounds.h"
@@ -17,8 +15,6 @@
 namespace quendal {
 
 namespace {
-
-QString tr(const char *key) { return QCoreApplication::translate("Practice", key); }
 
 using Trend = WordProgressStore::Trend;
 

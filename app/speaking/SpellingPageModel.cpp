@@ -3,6 +3,7 @@
 #include "app/audio/AudioDevices.h"
 #include "app/audio/voice/ReferenceSpeaker.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/text/Utf8.h"
 #include "app/foundation/time/AppTime.h"
 #include "core/sounds/SpeakProfile.h"
 
@@ -14,7 +15,6 @@ using Kind = SpellingAlphabet::Kind;
 // The menu's order.
 constexpr std::array<Kind, 3> kMenu{Kind::germanLegacy, Kind::nato, Kind::germanDIN2022};
 
-QString qs(const std::string &s) { return QString::fromStdString(s); }
 
 } // namespace
 
@@ -88,7 +88,7 @@ void SpellingPageModel::setKind(Kind kind)
     emit spellingChanged();
 }
 
-QString SpellingPageModel::kindName() const { return qs(std::string(rawValue(m_kind))); }
+QString SpellingPageModel::kindName() const { return fromUtf8(std::string(rawValue(m_kind))); }
 
 void SpellingPageModel::setKindName(const QString &name)
 {
@@ -110,7 +110,7 @@ QVariantList SpellingPageModel::tables() const
 {
     QVariantList out;
     for (const Kind kind : kMenu)
-        out.append(QVariantMap{{QStringLiteral("kind"), qs(std::string(rawValue(kind)))},
+        out.append(QVariantMap{{QStringLiteral("kind"), fromUtf8(std::string(rawValue(kind)))},
                                {QStringLiteral("label"), labelOf(kind)}});
     return out;
 }
@@ -155,8 +155,8 @@ QVariantList SpellingPageModel::chips() const
     QVariantList out;
     int index = 0;
     for (const SpellingAlphabet::Letter &l : spelled()) {
-        out.append(QVariantMap{{QStringLiteral("letter"), qs(l.character).toUpper()},
-                               {QStringLiteral("word"), l.word ? qs(*l.word) : QString()},
+        out.append(QVariantMap{{QStringLiteral("letter"), fromUtf8(l.character).toUpper()},
+                               {QStringLiteral("word"), l.word ? fromUtf8(*l.word) : QString()},
                                {QStringLiteral("highlighted"), m_sequencer->isHighlighted(SpellingTarget::word, index)}});
         ++index;
     }
@@ -169,7 +169,7 @@ QVariantList SpellingPageModel::letters() const
     int index = 0;
     for (const QString &letter : gridLetters()) {
         out.append(QVariantMap{{QStringLiteral("letter"), letter},
-                               {QStringLiteral("word"), qs(table().words.at(letter.toStdString()))},
+                               {QStringLiteral("word"), fromUtf8(table().words.at(letter.toStdString()))},
                                {QStringLiteral("highlighted"), m_sequencer->isHighlighted(SpellingTarget::alphabet, index)}});
         ++index;
     }
@@ -224,7 +224,7 @@ void SpellingPageModel::togglePlaying()
         int index = 0;
         for (const SpellingAlphabet::Letter &l : spelled()) {
             if (l.word) {
-                items.push_back({qs(l.character).toUpper(), qs(*l.word)});
+                items.push_back({fromUtf8(l.character).toUpper(), fromUtf8(*l.word)});
                 indices.push_back(index);
             }
             ++index;
@@ -234,7 +234,7 @@ void SpellingPageModel::togglePlaying()
     }
     int index = 0;
     for (const QString &letter : gridLetters()) {
-        items.push_back({letter, qs(table().words.at(letter.toStdString()))});
+        items.push_back({letter, fromUtf8(table().words.at(letter.toStdString()))});
         indices.push_back(index++);
     }
     m_sequencer->play(std::move(items), std::move(indices), SpellingTarget::alphabet);

@@ -8,6 +8,7 @@
 #include "app/audio/voice/ReferenceSpeaker.h"
 #include "app/foundation/errors/ErrorMapping.h"
 #include "app/foundation/log/Log.h"
+#include "app/foundation/text/Utf8.h"
 #include "app/speech/PackageTranscriber.h"
 #include "app/speech/SpeechRecognizer.h"
 
@@ -15,11 +16,6 @@ namespace quendal {
 
 const char SpellingPracticeModel::kNotWrittenLog[] = "spelling recording not written: ";
 
-namespace {
-
-QString qs(const std::string &s) { return QString::fromStdString(s); }
-
-} // namespace
 
 const QStringList &SpellingPracticeModel::practiceWords()
 {
@@ -45,7 +41,7 @@ SpellingPracticeModel::~SpellingPracticeModel()
     disconnect(&m_take, nullptr, this, nullptr);
 }
 
-QString SpellingPracticeModel::kindName() const { return qs(std::string(rawValue(m_kind))); }
+QString SpellingPracticeModel::kindName() const { return fromUtf8(std::string(rawValue(m_kind))); }
 
 void SpellingPracticeModel::setKindName(const QString &name)
 {
@@ -113,10 +109,10 @@ QVariantList SpellingPracticeModel::rows() const
     if (!m_result)
         return out;
     for (const SpellingCheck::Item &item : m_result->items)
-        out.append(QVariantMap{{QStringLiteral("letter"), qs(item.letter)},
-                               {QStringLiteral("expected"), qs(item.expectedWord)},
-                               {QStringLiteral("heard"), item.heardWord ? qs(*item.heardWord) : QString()},
-                               {QStringLiteral("status"), qs(std::string(SpellingCheck::rawValue(item.status)))}});
+        out.append(QVariantMap{{QStringLiteral("letter"), fromUtf8(item.letter)},
+                               {QStringLiteral("expected"), fromUtf8(item.expectedWord)},
+                               {QStringLiteral("heard"), item.heardWord ? fromUtf8(*item.heardWord) : QString()},
+                               {QStringLiteral("status"), fromUtf8(std::string(SpellingCheck::rawValue(item.status)))}});
     return out;
 }
 
@@ -125,7 +121,7 @@ QStringList SpellingPracticeModel::extraWords() const
     QStringList out;
     if (m_result)
         for (const std::string &word : m_result->extraWords)
-            out << qs(word);
+            out << fromUtf8(word);
     return out;
 }
 
@@ -156,7 +152,7 @@ QString SpellingPracticeModel::solution() const
     QStringList words;
     for (const SpellingAlphabet::Letter &l : table().spell(m_target.toStdString()))
         if (l.word)
-            words << qs(*l.word);
+            words << fromUtf8(*l.word);
     return words.join(QStringLiteral(", "));
 }
 

@@ -8,12 +8,12 @@
 
 #include "app/foundation/content/ContentFile.h"
 #include "app/foundation/log/Log.h"
+#include "app/foundation/text/Utf8.h"
 #include "core/json/StrictJson.h"
 
 namespace quendal {
 namespace {
 
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QList<QVariantMap> indexRows(const std::vector<GrammarIndexEntry> &index)
 {

@@ -12,6 +12,7 @@
 #include "app/foundation/content/ContentFile.h"
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/log/Log.h"
+#include "app/foundation/text/Utf8.h"
 #include "core/text/UnicodeText.h"
 
 namespace quendal {
@@ -19,7 +20,6 @@ namespace {
 
 const QString kSettingKey = QStringLiteral("nativeLanguage");
 
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::optional<QString> optionalText(const std::optional<std::string> &s)
 {

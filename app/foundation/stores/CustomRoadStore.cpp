@@ -6,7 +6,7 @@
 namespace quendal {
 namespace {
 
-const QString kKey = QStringLiteral("custom-roads");
+const QString kCustomRoadsKey = QStringLiteral("custom-roads");
 
 } // namespace
 
@@ -15,7 +15,7 @@ CustomRoadStore::CustomRoadStore(const StoreContext &context, QObject *parent)
 {
     connect(this, &CustomRoadStore::roadsChanged, this, [this] { m_roadModel.setRows(variantRows(m_roads)); });
     context.ensureFolder();
-    auto loaded = UserFile::load<std::vector<CustomRoad>>(m_url, kKey, [](std::string_view text) {
+    auto loaded = UserFile::load<std::vector<CustomRoad>>(m_url, kCustomRoadsKey, [](std::string_view text) {
         return json::decodeDocument<std::vector<CustomRoad>>(text, "custom-roads.json");
     });
     if (loaded.isOk())
@@ -81,7 +81,7 @@ void CustomRoadStore::setRoads(std::vector<CustomRoad> roads)
 
 void CustomRoadStore::save()
 {
-    UserFile::encodeAndSave(m_roads, m_url, kKey,
+    UserFile::encodeAndSave(m_roads, m_url, kCustomRoadsKey,
                             [](const std::vector<CustomRoad> &roads) { return json::encode(roads).dump(); });
 }
 

@@ -18,7 +18,7 @@
 namespace quendal {
 namespace {
 
-const QString kKey = QStringLiteral("recordings");
+const QString kRecordingsKey = QStringLiteral("recordings");
 
 SerialQueue &indexQueue() { return SerialQueue::shared(QString::fromLatin1(RecordingStore::kQueueName)); }
 
@@ -78,7 +78,7 @@ void RecordingStore::load()
 {
     // A store of the previous service container may still have an index write queued.
     indexQueue().drain();
-    auto loaded = UserFile::load<std::vector<SavedRecording>>(m_index, kKey, [](std::string_view text) {
+    auto loaded = UserFile::load<std::vector<SavedRecording>>(m_index, kRecordingsKey, [](std::string_view text) {
         return json::decodeDocument<std::vector<SavedRecording>>(text, "index.json");
     });
     if (!loaded.isOk())
@@ -228,7 +228,7 @@ void RecordingStore::recomputeTotalBytes()
 void RecordingStore::save()
 {
     indexQueue().enqueue([snapshot = m_recordings, path = m_index] {
-        UserFile::encodeAndSave(snapshot, path, kKey,
+        UserFile::encodeAndSave(snapshot, path, kRecordingsKey,
                                 [](const std::vector<SavedRecording> &list) { return json::encode(list).dump(); });
     });
 }

@@ -12,7 +12,7 @@
 namespace quendal {
 namespace {
 
-const QString kKey = QStringLiteral("words");
+const QString kWordsKey = QStringLiteral("words");
 
 } // namespace
 
@@ -25,7 +25,7 @@ WordListStore::WordListStore(const StoreContext &context, QObject *parent)
 {
     connect(this, &WordListStore::wordsChanged, this, [this] { m_wordModel.setRows(variantRows(m_words)); });
     const std::string fileName = QFileInfo(m_file).fileName().toStdString();
-    auto loaded = UserFile::load<std::vector<SavedWord>>(m_file, kKey, [&](std::string_view text) {
+    auto loaded = UserFile::load<std::vector<SavedWord>>(m_file, kWordsKey, [&](std::string_view text) {
         return json::decodeDocument<std::vector<SavedWord>>(text, fileName);
     });
     if (loaded.isOk())
@@ -46,7 +46,7 @@ void WordListStore::setWords(std::vector<SavedWord> words)
 void WordListStore::save()
 {
     // Sorted keys come for free: the JSON object type keeps its members in key order.
-    UserFile::encodeAndSave(m_words, m_file, kKey, [](const std::vector<SavedWord> &words) {
+    UserFile::encodeAndSave(m_words, m_file, kWordsKey, [](const std::vector<SavedWord> &words) {
         return json::encode(words).dump(2);
     });
 }

@@ -5,6 +5,7 @@
 #include "app/foundation/devices/Clipboard.h"
 #include "app/foundation/files/SharedText.h"
 #include "app/foundation/log/Log.h"
+#include "app/foundation/text/Utf8.h"
 #include "app/package/ModelStore.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/screens/RaceColors.h"
@@ -16,7 +17,6 @@ namespace {
 
 using Phase = RaceClientStatus::Phase;
 
-QString qs(const std::string &text) { return QString::fromStdString(text); }
 
 } // namespace
 
@@ -230,9 +230,9 @@ QVariantList RaceLobbyModel::players() const
             mark = QStringLiteral("offline");
         else if (p.finished && c->isRunning())
             mark = QStringLiteral("finished");
-        const QString name = qs(p.displayName());
+        const QString name = fromUtf8(p.displayName());
         rows.append(QVariantMap{
-            {QStringLiteral("id"), qs(p.id)},
+            {QStringLiteral("id"), fromUtf8(p.id)},
             {QStringLiteral("name"), name},
             {QStringLiteral("color"), raceQColor(p.color)},
             {QStringLiteral("self"), !selfID.empty() && p.id == selfID},
@@ -285,7 +285,7 @@ QString RaceLobbyModel::waitingText() const
         const std::string hostID = c->hostID()->toStdString();
         for (const RacePlayer &p : c->players())
             if (p.id == hostID) {
-                name = qs(p.displayName());
+                name = fromUtf8(p.displayName());
                 break;
             }
     }

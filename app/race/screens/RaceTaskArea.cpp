@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "app/foundation/text/Utf8.h"
 #include "app/race/session/RaceGame.h"
 #include "app/race/screens/RaceColors.h"
 #include "core/race/RaceCardRules.h"
@@ -14,7 +15,6 @@ namespace quendal {
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("RaceView", text); }
-QString qs(const std::string &text) { return QString::fromStdString(text); }
 
 using Kind = RaceStationKind;
 using PhaseKind = RaceEngine::Phase::Kind;
@@ -55,11 +55,11 @@ QVariantList optionsOf(const RaceStation &station, const RaceEngine &engine, boo
         const std::string &text = station.options[std::size_t(i)];
         const bool wrong = engine.wrongPicks().contains(i);
         const bool article = station.kind == Kind::article && (text == "der" || text == "die" || text == "das");
-        options.append(QVariantMap{{QStringLiteral("text"), qs(text)},
+        options.append(QVariantMap{{QStringLiteral("text"), fromUtf8(text)},
                                    {QStringLiteral("index"), i},
                                    {QStringLiteral("wrong"), wrong},
                                    {QStringLiteral("enabled"), open && !wrong},
-                                   {QStringLiteral("stripe"), article ? qs(text) : QString()}});
+                                   {QStringLiteral("stripe"), article ? fromUtf8(text) : QString()}});
     }
     return options;
 }
@@ -90,25 +90,25 @@ QVariantMap raceStationCard(const RaceGame &game, const RaceTextDirections &dire
                            && NativeLanguage::isRightToLeft(directions.nativeCode.toStdString());
     return {
         {QStringLiteral("shown"), true},
-        {QStringLiteral("kind"), qs(std::string(rawValue(station->kind)))},
+        {QStringLiteral("kind"), fromUtf8(std::string(rawValue(station->kind)))},
         {QStringLiteral("title"), tr("Station %1").arg(station->number) + kindSuffix(station->kind)},
         {QStringLiteral("status"), status},
         {QStringLiteral("block"), block},
         {QStringLiteral("open"), open},
-        {QStringLiteral("prompt"), qs(station->prompt)},
+        {QStringLiteral("prompt"), fromUtf8(station->prompt)},
         {QStringLiteral("promptRightToLeft"), directions.learningRightToLeft},
         {QStringLiteral("showsPrompt"), station->kind != Kind::hear},
         {QStringLiteral("largePrompt"), largePrompt(station->kind)},
-        {QStringLiteral("meaning"), qs(station->meaning.value_or(std::string()))},
+        {QStringLiteral("meaning"), fromUtf8(station->meaning.value_or(std::string()))},
         {QStringLiteral("layout"), layoutOf(*station)},
         {QStringLiteral("optionsRightToLeft"), raceOptionsInNativeLanguage(station->kind) && nativeRtl},
         {QStringLiteral("options"), optionsOf(*station, engine, open)},
         {QStringLiteral("correct"), correct},
         {QStringLiteral("showsCorrection"), raceShowsCorrection(*station, correct)},
-        {QStringLiteral("correctionBase"), qs(station->correctionBase.value_or(std::string()))},
-        {QStringLiteral("resolution"), qs(station->resolution)},
+        {QStringLiteral("correctionBase"), fromUtf8(station->correctionBase.value_or(std::string()))},
+        {QStringLiteral("resolution"), fromUtf8(station->resolution)},
         {QStringLiteral("showBase"), station->kind == Kind::trueFalse},
-        {QStringLiteral("why"), correct ? QString() : qs(station->why.value_or(std::string()))},
+        {QStringLiteral("why"), correct ? QString() : fromUtf8(station->why.value_or(std::string()))},
         {QStringLiteral("penaltyRemaining"), game.penaltyRemaining()},
     };
 }
@@ -132,8 +132,8 @@ QVariantMap raceFinishPanel(const RaceGame &game)
         QString mark = QStringLiteral("none");
         if (vote != game.pollVotes().end() && vote->second)
             mark = *vote->second ? QStringLiteral("yes") : QStringLiteral("no");
-        voters.append(QVariantMap{{QStringLiteral("id"), qs(meta.id)},
-                                  {QStringLiteral("name"), qs(meta.name)},
+        voters.append(QVariantMap{{QStringLiteral("id"), fromUtf8(meta.id)},
+                                  {QStringLiteral("name"), fromUtf8(meta.name)},
                                   {QStringLiteral("color"), raceQColor(meta.color)},
                                   {QStringLiteral("mark"), mark}});
     }
@@ -144,7 +144,7 @@ QVariantMap raceFinishPanel(const RaceGame &game)
         decision = *game.pollDecision() ? QStringLiteral("yes") : QStringLiteral("no");
     return {
         {QStringLiteral("shown"), true},
-        {QStringLiteral("medal"), qs(std::string(raceMedal(place)))},
+        {QStringLiteral("medal"), fromUtf8(std::string(raceMedal(place)))},
         {QStringLiteral("title"), tr("Finish! %1. place").arg(place)},
         {QStringLiteral("status"), status},
         {QStringLiteral("statusStrong"), game.pollOpen()},

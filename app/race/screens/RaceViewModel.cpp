@@ -8,6 +8,7 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/text/Utf8.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/screens/RaceColors.h"
 #include "app/race/screens/RaceResultTable.h"
@@ -22,7 +23,6 @@
 namespace quendal {
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 constexpr double kOverviewSeconds = 3.0;
 
@@ -304,11 +304,11 @@ QVariantList RaceViewModel::standings() const
     for (const auto &standing : game.standings()) {
         const auto &meta = standing.meta;
         const bool offline = game.offline().contains(meta.id);
-        const QString league = meta.league ? qs(raceLeagueName(*meta.league)).left(2).toUpper() : QString();
+        const QString league = meta.league ? fromUtf8(raceLeagueName(*meta.league)).left(2).toUpper() : QString();
         chips.append(QVariantMap{
-            {QStringLiteral("id"), qs(meta.id)},
+            {QStringLiteral("id"), fromUtf8(meta.id)},
             {QStringLiteral("place"), ++place},
-            {QStringLiteral("name"), qs(meta.name)},
+            {QStringLiteral("name"), fromUtf8(meta.name)},
             {QStringLiteral("color"), raceQColor(meta.color)},
             {QStringLiteral("self"), meta.isSelf},
             {QStringLiteral("ghost"), meta.isGhost},
@@ -427,7 +427,7 @@ QString RaceViewModel::pointsLine() const
     const auto &award = *m_client->award();
     return tr("Race points: +%1 · league %2 (%3: %4)")
         .arg(award.delta)
-        .arg(qs(raceLeagueName(award.league.toStdString())), award.level)
+        .arg(fromUtf8(raceLeagueName(award.league.toStdString())), award.level)
         .arg(award.total);
 }
 

@@ -168,6 +168,8 @@ double RoadSession::monotonicSeconds() const
     return std::chrono::duration<double>(m_s.clock->monotonic()).count();
 }
 
+void RoadSession::logLine(const std::string &line) { Log::line(QString::fromStdString(line)); }
+
 std::string RoadSession::quoted(const std::string &word) const
 {
     if (m_learnerWords)
@@ -264,8 +266,8 @@ void RoadSession::run(const Task &task, Step done)
         m_game->start(now());
         startAmbience();
         const RoadGame::Level &level = m_game->level();
-        Log::line(QString::fromStdString(RoadSessionLines::start(level.id, rawValue(roadZone(level)), level.words.size(),
-                                                                 level.assessable, m_playbackRate)));
+        logLine(RoadSessionLines::start(level.id, rawValue(roadZone(level)), level.words.size(), level.assessable,
+                                        m_playbackRate));
         drive(task, done);
     });
 }
@@ -287,7 +289,7 @@ void RoadSession::ensureRecorder(bool restart, Step done)
         if (!self)
             return;
         if (!self->m_recorder->state().is(RecorderState::Case::recording))
-            Log::line(QString::fromStdString(RoadSessionLines::recorderDidNotStart(self->m_recorder->stateText().toStdString())));
+            logLine(RoadSessionLines::recorderDidNotStart(self->m_recorder->stateText().toStdString()));
         done();
     });
 }
@@ -320,7 +322,7 @@ void RoadSession::pause()
     case RoadSessionRules::PauseAction::pauseRun:
         stopAudio(true);
         m_game->pause(now());
-        Log::line(QString::fromStdString(RoadSessionLines::paused(m_game->index(), m_game->pausedFrom())));
+        logLine(RoadSessionLines::paused(m_game->index(), m_game->pausedFrom()));
         return;
     case RoadSessionRules::PauseAction::startAfresh:
         stopAudio(true);
@@ -336,7 +338,7 @@ void RoadSession::resume()
     if (m_game->phase() != RoadPhase::paused)
         return;
     const std::optional<RoadPhase> from = m_game->pausedFrom();
-    Log::line(QString::fromStdString(RoadSessionLines::resumed(m_game->index(), from)));
+    logLine(RoadSessionLines::resumed(m_game->index(), from));
     const Task task = newFlow();
     continueAfterPause(task, from);
 }

@@ -232,6 +232,7 @@ private:
     double monotonicSeconds() const;
     // The word as a log line shows it: as learner text when the learner typed the road's words.
     std::string quoted(const std::string &word) const;
+    static void logLine(const std::string &line);
     ReferenceLibrary *library() const { return m_models.references; }
 
     void ensureMicPermission(const Task &task, std::function<void(bool)> done);

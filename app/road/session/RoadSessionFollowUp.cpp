@@ -18,7 +18,6 @@ namespace quendal {
 namespace Rules = RoadSessionRules;
 
 namespace {
-void logLine(const std::string &line) { Log::line(QString::fromStdString(line)); }
 GameSoundEffect effect(GameSoundEffect::Kind kind) { return GameSoundEffect::of(kind); }
 } // namespace
 

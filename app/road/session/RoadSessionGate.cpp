@@ -16,10 +16,6 @@ namespace quendal {
 
 namespace Rules = RoadSessionRules;
 
-namespace {
-void logLine(const std::string &line) { Log::line(QString::fromStdString(line)); }
-} // namespace
-
 void RoadSession::duck(Rules::Ambience ambience)
 {
     m_sounds->setAmbienceLevel(ambience.level);

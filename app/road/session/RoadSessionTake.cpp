@@ -26,10 +26,6 @@ namespace quendal {
 
 namespace Rules = RoadSessionRules;
 
-namespace {
-void logLine(const std::string &line) { Log::line(QString::fromStdString(line)); }
-} // namespace
-
 // What the model run of a take gave: the word results (none when it failed) and the article
 // its frames favour (none when none was expected or none stood out).
 struct RoadSession::TakeJob {

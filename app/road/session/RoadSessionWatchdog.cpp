@@ -13,10 +13,6 @@ namespace quendal {
 
 namespace Rules = RoadSessionRules;
 
-namespace {
-void logLine(const std::string &line) { Log::line(QString::fromStdString(line)); }
-} // namespace
-
 void RoadSession::startWatchdog()
 {
     stopWatchdog();

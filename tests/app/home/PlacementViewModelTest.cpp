@@ -103,9 +103,11 @@ TEST_F(PlacementViewModelTest, AnItemShowsItsGapsPromptAndVerdictStates)
     EXPECT_FALSE(test.pickedRight());
     EXPECT_EQ(test.optionState(key), "right");
     EXPECT_EQ(test.optionState(wrong), "wrong");
-    for (int n = 0; n < test.options().size(); ++n)
-        if (n != key && n != wrong)
+    for (int n = 0; n < test.options().size(); ++n) {
+        if (n != key && n != wrong) {
             EXPECT_EQ(test.optionState(n), "dimmed");
+        }
+    }
 }
 
 TEST_F(PlacementViewModelTest, TheSolutionClipIsAskedForAQuarterSecondAfterTheItemComesUp)

@@ -98,7 +98,7 @@ TEST(RoadSessionVoicesTest, ARenderIsSharedByItsCallersKeptAndNotStartedTwice)
 TEST(RoadSessionVoicesTest, AFailedRenderIsLoggedNotKeptAndTheNextRequestRendersAgain)
 {
     RoadSessionRig rig(roadLevel({"nass"}));
-    for (const SpeechRenderer::Result failure : {SpeechRenderer::Result(), SpeechRenderer::Result(std::vector<float>{})}) {
+    for (const SpeechRenderer::Result &failure : {SpeechRenderer::Result(), SpeechRenderer::Result(std::vector<float>{})}) {
         std::optional<std::optional<std::vector<float>>> got;
         rig.session->renderedVoice(QStringLiteral("nass"), [&](std::optional<std::vector<float>> s) { got = s; });
         rig.renders.answer(rig.renders.calls.size() - 1, failure);

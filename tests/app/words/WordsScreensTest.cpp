@@ -53,7 +53,7 @@ protected:
     // A list lays out its new rows at the next frame: wait for the item to be made.
     QQuickItem *itemNamed(const QString &name)
     {
-        QTest::qWaitFor([&] { return screen.item(name) != nullptr; }, 2000);
+        static_cast<void>(QTest::qWaitFor([&] { return screen.item(name) != nullptr; }, 2000));
         return screen.item(name);
     }
 

@@ -125,8 +125,9 @@ TEST(StrictJson, FloatsBeyondTheirRangeAreRefused)
     using Floats = std::map<std::string, float>;
     EXPECT_THROW(json::decodeDocument<Floats>(R"({"f":6.4e38,"g":1e-46})", "f.json"), DecodeError);
     EXPECT_THROW(json::decodeDocument<float>("-3.5e38", "f.json"), DecodeError);
+    // Too small a number is read as zero.
     const auto kept = json::decodeDocument<std::vector<float>>("[3.4e38, -1e-46, 0.5]", "f.json");
-    EXPECT_EQ(json::encode(kept).dump(), json::encode(std::vector<float>{3.4e38f, -1e-46f, 0.5f}).dump());
+    EXPECT_EQ(json::encode(kept).dump(), json::encode(std::vector<float>{3.4e38f, -0.0f, 0.5f}).dump());
 }
 
 TEST(StrictJson, DatesAndIdentifiers)

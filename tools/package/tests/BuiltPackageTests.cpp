@@ -268,8 +268,9 @@ TEST_F(BuiltPackage, everyLineOfTheCourseContentHasAClipInThePackOfItsLevel)
         // Spoken, not an empty render: at least a tenth of a second per word.
         const auto words = std::count(line.text.begin(), line.text.end(), ' ') + 1;
         EXPECT_GT(clip.d, 0.1 * double(words));
-        if (!line.gender.empty())
+        if (!line.gender.empty()) {
             EXPECT_EQ(clip.v, line.gender == "f" ? SentenceVoice::nerba : SentenceVoice::vulmo);
+        }
         ++checked;
     }
     EXPECT_GT(checked, 700u);

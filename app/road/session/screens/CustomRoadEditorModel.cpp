@@ -5,6 +5,7 @@
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/foundation/stores/FreshId.h"
 #include "app/foundation/stores/WordListStore.h"
+#include "app/foundation/text/Utf8.h"
 #include "app/road/model/RoadCatalog.h"
 #include "core/road/CustomRoadWords.h"
 #include "core/road/RoadListRules.h"
@@ -13,7 +14,6 @@
 namespace quendal {
 namespace {
 
-QString qs(const std::string &s) { return QString::fromStdString(s); }
 
 std::vector<SoundTopic> focusTopics()
 {
@@ -41,12 +41,12 @@ void CustomRoadEditorModel::open(RoadEnvironment *env, const QString &ownId)
                 if (road.id == *id)
                     m_original = road;
     }
-    m_name = m_original ? qs(m_original->name) : QString();
+    m_name = m_original ? fromUtf8(m_original->name) : QString();
     m_text.clear();
     if (m_original)
         for (const std::string &word : m_original->words)
-            m_text += (m_text.isEmpty() ? QString() : QStringLiteral("\n")) + qs(word);
-    m_focusTopic = m_original && m_original->focusTopic ? qs(*m_original->focusTopic) : QString();
+            m_text += (m_text.isEmpty() ? QString() : QStringLiteral("\n")) + fromUtf8(word);
+    m_focusTopic = m_original && m_original->focusTopic ? fromUtf8(*m_original->focusTopic) : QString();
     m_suggestTopic.clear();
     emit opened();
     emit storesChanged();
@@ -102,7 +102,7 @@ QStringList CustomRoadEditorModel::topicLabels() const
         const bool german = VocabularyStore::germanTitles();
         for (const ThemeWorld &world : vocabulary->worlds())
             for (const Topic &topic : world.topics)
-                labels.append(qs(german ? topic.titleDE : topic.titleEN));
+                labels.append(fromUtf8(german ? topic.titleDE : topic.titleEN));
     }
     return labels;
 }
@@ -113,7 +113,7 @@ QStringList CustomRoadEditorModel::topicValues() const
     if (const Vocabulary *vocabulary = m_env ? m_env->services().vocabulary.vocabulary() : nullptr)
         for (const ThemeWorld &world : vocabulary->worlds())
             for (const Topic &topic : world.topics)
-                values.append(qs(topic.id));
+                values.append(fromUtf8(topic.id));
     return values;
 }
 
@@ -121,7 +121,7 @@ QStringList CustomRoadEditorModel::focusLabels() const
 {
     QStringList labels{tr("All checked sounds")};
     for (const SoundTopic &topic : focusTopics())
-        labels.append(qs(topic.title));
+        labels.append(fromUtf8(topic.title));
     return labels;
 }
 
@@ -129,14 +129,14 @@ QStringList CustomRoadEditorModel::focusValues() const
 {
     QStringList values{QString()};
     for (const SoundTopic &topic : focusTopics())
-        values.append(qs(topic.id));
+        values.append(fromUtf8(topic.id));
     return values;
 }
 
 void CustomRoadEditorModel::appendWords(const std::vector<std::string> &candidates)
 {
     if (const auto text = CustomRoadWords::append(m_text.toStdString(), candidates))
-        setText(qs(*text));
+        setText(fromUtf8(*text));
 }
 
 void CustomRoadEditorModel::addSavedWords()

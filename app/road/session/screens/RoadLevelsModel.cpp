@@ -6,6 +6,7 @@
 #include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/foundation/stores/WordListStore.h"
+#include "app/foundation/text/Utf8.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/road/session/RoadProgressStore.h"
 #include "core/road/RoadListRules.h"
@@ -13,7 +14,6 @@
 namespace quendal {
 namespace {
 
-QString qs(const std::string &s) { return QString::fromStdString(s); }
 
 RoadListSection section(const QString &header, QList<RoadListRow> rows, bool ownRoads = false)
 {
@@ -89,10 +89,10 @@ RoadListRow RoadLevelsModel::row(const QString &symbol, const QString &tint, con
                           : -1;
     return {.symbol = symbol,
             .tint = tint,
-            .title = qs(title),
-            .subtitle = qs(subtitle),
+            .title = fromUtf8(title),
+            .subtitle = fromUtf8(subtitle),
             .words = int(words),
-            .roadId = qs(roadId),
+            .roadId = fromUtf8(roadId),
             .ownId = {},
             .stars = stars};
 }
@@ -124,7 +124,7 @@ QList<RoadListSection> RoadLevelsModel::topicSections() const
         for (const RoadLevel &road : roads)
             if (road.world == world.id)
                 rows.append(row(QStringLiteral("tag.fill"), QStringLiteral("accent"), road.title, {}, road.words.size(), road.id));
-        sections.append(section(qs(german ? world.titleDE : world.titleEN), rows));
+        sections.append(section(fromUtf8(german ? world.titleDE : world.titleEN), rows));
     }
     return sections;
 }
@@ -152,7 +152,7 @@ QList<RoadListSection> RoadLevelsModel::ownSections() const
     for (const CustomRoad &road : s.customRoads.roads()) {
         RoadListRow own = row(QStringLiteral("road.lanes.curved.right"), QStringLiteral("indigo"), road.name,
                               RoadListRules::ownRoadPreview(road.words), road.words.size(), s.catalog.customLevel(road).id);
-        own.ownId = qs(road.id.text());
+        own.ownId = fromUtf8(road.id.text());
         rows.append(own);
     }
     sections.append(section(tr("My roads"), rows, true));

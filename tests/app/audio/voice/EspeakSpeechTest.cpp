@@ -43,7 +43,7 @@ struct RealVoice : ::testing::Test {
             output->pull(441);
             QCoreApplication::processEvents();
             if (!output->isStarted())
-                QTest::qWaitFor([&] { return output->isStarted() || done(); }, 1000);
+                static_cast<void>(QTest::qWaitFor([&] { return output->isStarted() || done(); }, 1000));
         }
     }
 };

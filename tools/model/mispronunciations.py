@@ -29,7 +29,8 @@ def _final_voiced(row, k):
 
 
 # name: (does it apply at position k of the row, espeak name said instead (None: dropped),
-# the class said instead (None: dropped, or a sound no German class holds)).
+# the class said instead (None: dropped)). English w is a short u glide, so the model learns it as
+# u: the v the word asks for is then heard missing.
 ERROR_TYPES = {
     "schwa → ɛ": (lambda r, k: k == len(r["classes"]) - 1 and r["classes"][k] == "ə", "E", "e"),
     "pf → f": (lambda r, k: r["classes"][k] == "pf", "f", "f"),
@@ -37,7 +38,7 @@ ERROR_TYPES = {
     "dropped h": (lambda r, k: r["classes"][k] == "h", None, None),
     "ç → ʃ": (lambda r, k: r["classes"][k] == "ç", "S", "ʃ"),
     "voiced s → s": (lambda r, k: r["classes"][k] == "z", "s", "s"),
-    "German w as English w": (lambda r, k: r["classes"][k] == "v" and "w" in r["text"].lower(), "w", None),
+    "German w as English w": (lambda r, k: r["classes"][k] == "v" and "w" in r["text"].lower(), "w", "u"),
 }
 
 
@@ -106,6 +107,6 @@ def any_change(row, forms, rng, error_share):
         rng.shuffle(errors)
         for error in errors:
             change = error_type_change(row, error, rng)
-            if change is not None and None not in change[2]:
+            if change is not None:
                 return change
     return replacement_change(row, forms, rng)

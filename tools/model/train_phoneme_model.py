@@ -5,6 +5,9 @@ PhonemeRecognizer.pt and phoneme_vocab.json. One command, fixed seed:
 
   nice -n 15 /usr/bin/python3 tools/model/train_phoneme_model.py
 
+It trains from scratch over the whole schedule, then goes on from that model over a short second
+schedule at a lower peak (`--finish`), run as this script would run it with `--start-from`.
+
 Needs the built quendal_model_tool (build/tools/, or QUENDAL_MODEL_TOOL) for the texts and
 their phone classes. Rendered speech is cached in tools/model/work/ (not committed); the
 model goes to tools/model/german/ unless --out says otherwise. After a change to how the module
@@ -15,6 +18,7 @@ import contextlib
 import math
 import os
 import random
+import subprocess
 import sys
 import time
 from multiprocessing import Pool
@@ -36,10 +40,12 @@ SEED = 20261212
 WIDTH = 192
 DILATIONS = (1, 2, 4, 2, 1, 2, 4, 2)
 EPOCHS = 10
+# Passes and peak learning rate of the second schedule that ends the committed model's training.
+FINISH = (4, 1e-3)
 # Names the rendered speech in the cache: a change of voices or prosody renders anew.
 DATA_VERSION = 2
-# The same for the words said wrong (3: final b/d/g rendered voiced).
-SAID_WRONG_VERSION = 3
+# The same for the words said wrong (3: final b/d/g rendered voiced; 4: English w, learnt as u).
+SAID_WRONG_VERSION = 4
 # Share of the words said wrong that get a common learner error rather than any replaced phone.
 ERROR_SHARE = 0.6
 
@@ -171,10 +177,13 @@ def main():
                         help="one residual convolution per dilation, e.g. 1,2,4,2,1")
     parser.add_argument("--word-takes", type=int, default=5)
     parser.add_argument("--sentence-takes", type=int, default=3)
-    parser.add_argument("--said-wrong-takes", type=int, default=1,
+    parser.add_argument("--said-wrong-takes", type=int, default=2,
                         help="per training word, phoneme renderings said right and said wrong (0: none)")
     parser.add_argument("--batch-seconds", type=float, default=48.0)
     parser.add_argument("--lr", type=float, default=3e-3)
+    parser.add_argument("--finish", type=finish_option, default=FINISH,
+                        help="passes:peak of the second schedule after training from scratch (none: no second "
+                             "schedule)")
     parser.add_argument("--start-from", default=None,
                         help="a model directory (PhonemeRecognizer.pt, phoneme_vocab.json) to go on training from")
     parser.add_argument("--threads", type=int, default=4)
@@ -238,8 +247,32 @@ def main():
               f"{(time.time() - started) / 60:.1f} min", flush=True)
         export(model, vocab, args.out)
         if args.stop_after is not None and epoch + 1 >= args.stop_after:
-            break
+            print(f"stopped after {epoch + 1} passes: {args.out}")
+            return
     print(f"done in {(time.time() - started) / 60:.1f} min: {args.out}")
+    if args.finish and not args.start_from:
+        finish(args)
+
+
+def finish_option(text):
+    if text == "none":
+        return None
+    passes, peak = text.split(":")
+    return int(passes), float(peak)
+
+
+def finish(args):
+    """The second schedule, from the model just written, in a process of its own: the same run as
+    this script started by hand with `--start-from`, seeds included."""
+    passes, peak = args.finish
+    print(f"second schedule: {passes} passes at a peak of {peak:g}", flush=True)
+    subprocess.run([sys.executable, os.path.abspath(__file__), "--start-from", args.out, "--out", args.out,
+                    "--epochs", str(passes), "--lr", repr(peak), "--finish", "none", "--work", args.work,
+                    "--width", str(args.width), "--dilations", ",".join(str(d) for d in args.dilations),
+                    "--word-takes", str(args.word_takes), "--sentence-takes", str(args.sentence_takes),
+                    "--said-wrong-takes", str(args.said_wrong_takes), "--batch-seconds", repr(args.batch_seconds),
+                    "--threads", str(args.threads), "--render-workers", str(args.render_workers),
+                    "--workers", str(args.workers)], check=True)
 
 
 def start_from(model, vocab, directory):

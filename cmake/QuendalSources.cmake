@@ -108,16 +108,14 @@ function(quendal_unity_folders out target)
 endfunction()
 
 # A library's sources with its .cpp files replaced by units. Headers stay for AUTOMOC; files with
-# compile definitions or options of their own, and generated ones, stay apart.
+# compile definitions or options of their own stay apart.
 function(quendal_unity_library_sources out target)
   set(kept)
   set(grouped)
   foreach(file IN LISTS ARGN)
     get_source_file_property(defs ${file} COMPILE_DEFINITIONS)
     get_source_file_property(options ${file} COMPILE_OPTIONS)
-    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${file} NORMALIZE in_source)
-    cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${file} NORMALIZE in_build)
-    if(NOT file MATCHES "\\.cpp$" OR defs OR options OR NOT in_source OR in_build)
+    if(NOT file MATCHES "\\.cpp$" OR defs OR options)
       list(APPEND kept ${file})
     else()
       list(APPEND grouped ${file})

@@ -20,7 +20,6 @@ namespace quendal {
 
 namespace {
 
-
 // An example names no clip with an empty key.
 std::optional<std::string> clipKey(const std::string &audio)
 {

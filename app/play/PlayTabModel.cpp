@@ -18,7 +18,6 @@
 namespace quendal {
 namespace {
 
-
 QString flagOf(const QString &country) { return QString::fromStdString(raceFlag(country.toStdString())); }
 
 const QString kNeutral = QStringLiteral("ZZ");

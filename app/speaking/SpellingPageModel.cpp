@@ -15,7 +15,6 @@ using Kind = SpellingAlphabet::Kind;
 // The menu's order.
 constexpr std::array<Kind, 3> kMenu{Kind::germanLegacy, Kind::nato, Kind::germanDIN2022};
 
-
 } // namespace
 
 SpellingPageModel::SpellingPageModel(QObject *parent)

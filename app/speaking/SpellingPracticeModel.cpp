@@ -16,7 +16,6 @@ namespace quendal {
 
 const char SpellingPracticeModel::kNotWrittenLog[] = "spelling recording not written: ";
 
-
 const QStringList &SpellingPracticeModel::practiceWords()
 {
     static const QStringList words{QStringLiteral("Müller"), QStringLiteral("Schmidt"), QStringLiteral("Vantrel"),

@@ -14,7 +14,6 @@
 namespace quendal {
 namespace {
 
-
 QList<QVariantMap> indexRows(const std::vector<GrammarIndexEntry> &index)
 {
     QList<QVariantMap> rows;

@@ -20,7 +20,6 @@ namespace {
 
 const QString kSettingKey = QStringLiteral("nativeLanguage");
 
-
 std::optional<QString> optionalText(const std::optional<std::string> &s)
 {
     if (!s)

@@ -17,7 +17,6 @@ namespace {
 
 using Phase = RaceClientStatus::Phase;
 
-
 } // namespace
 
 RaceLobbyModel::RaceLobbyModel(QObject *parent) : RaceRoomModel(parent)

@@ -23,7 +23,6 @@
 namespace quendal {
 namespace {
 
-
 constexpr double kOverviewSeconds = 3.0;
 
 } // namespace

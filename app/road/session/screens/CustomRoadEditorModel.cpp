@@ -14,7 +14,6 @@
 namespace quendal {
 namespace {
 
-
 std::vector<SoundTopic> focusTopics()
 {
     return RoadListRules::focusTopics(SpeakProfile::topicsFor(LearnLanguage::current().rawValue().toStdString()));

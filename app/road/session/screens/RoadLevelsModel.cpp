@@ -14,7 +14,6 @@
 namespace quendal {
 namespace {
 
-
 RoadListSection section(const QString &header, QList<RoadListRow> rows, bool ownRoads = false)
 {
     return {.header = header, .ownRoads = ownRoads, .rows = std::move(rows)};

@@ -1,6 +1,8 @@
 // Public matchmaking shared by instances on one Redis: the waiting learners live in Redis, so the
 // instance that paired them may die right after without losing or doubling anyone, and a waiting
 // learner whose instance died leaves the pool.
+#include <set>
+
 #include <QJsonArray>
 #include <QTest>
 
@@ -71,10 +73,15 @@ TEST_F(SharedQueueTest, ThePairingInstanceDyingRightAfterLosesNobodyAndSeatsNobo
     // dead one come back through the survivor, those of the survivor are moved by it.
     const QByteArray owner = redisCommand({"GET", "quendal:room:" + code.toUtf8() + ":owner"}).string;
     ASSERT_FALSE(owner.isEmpty());
+    // The owner's count of connections tells which instance it is, once both heartbeats count
+    // them all: a count written before the last learners connected reads 1 on either instance.
     QByteArray count;
     ASSERT_TRUE(QTest::qWaitFor([&] {
+        std::multiset<QByteArray> counts;
+        for (const RedisReply &instance : redisCommand({"SMEMBERS", "quendal:instances"}).elements)
+            counts.insert(redisCommand({"GET", "quendal:online:" + instance.string}).string);
         count = redisCommand({"GET", "quendal:online:" + owner}).string;
-        return count == "1" || count == "5";
+        return counts == std::multiset<QByteArray>{"1", "5"};
     }, 5000));
     const int dead = count == "5" ? 0 : 1, survivor = 1 - dead;
     instances[std::size_t(dead)]->kill();

@@ -81,9 +81,10 @@ function(quendal_unity_units out label batch)
   set(${out} ${units} PARENT_SCOPE)
 endfunction()
 
-# A test suite's files (one folder each), four to a unit.
+# A test suite's files (one folder each), eight to a unit: the files of a suite instantiate the
+# same rigs and matchers, which a unit compiles once.
 function(quendal_unity_sources out target)
-  quendal_unity_units(units ${target} 4 ${ARGN})
+  quendal_unity_units(units ${target} 8 ${ARGN})
   set(${out} ${units} PARENT_SCOPE)
 endfunction()
 

@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 
 #include "QuendalPaths.h"
+#include "support/ColourChecks.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/scene/SpriteSceneItem.h"
 #include "core/scene/SceneSprite.h"
@@ -39,12 +40,6 @@ inline QPointF sceneToWindow(const SceneFrame &f, double x, double y)
 inline QPointF windowToScene(const SceneFrame &f, QPointF p)
 {
     return {f.camera.x + (p.x() - f.width / 2) / f.camera.zoom, f.camera.y - (p.y() - f.height / 2) / f.camera.zoom};
-}
-
-inline bool nearColour(QColor a, QColor b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 inline QColor sceneColour(const SceneRgb &rgb) { return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]); }

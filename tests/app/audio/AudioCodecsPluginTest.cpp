@@ -12,15 +12,7 @@
 #include "tests/app/audio/M4aFixture.h"
 
 using namespace quendal;
-
-namespace {
-
-std::span<const std::byte> bytesOf(const QByteArray &b)
-{
-    return {reinterpret_cast<const std::byte *>(b.constData()), static_cast<std::size_t>(b.size())};
-}
-
-} // namespace
+using quendal::test::bytesOf;
 
 TEST(AudioCodecsPlugin, AMissingPluginFailsEachCallAsAnUnreadableFileOrFormat)
 {

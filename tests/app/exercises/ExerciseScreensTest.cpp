@@ -32,12 +32,6 @@ void expectReadable(OffscreenView &screen, const QString &name)
     EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 50) << name.toStdString();
 }
 
-bool shows(OffscreenView &screen, const QString &name)
-{
-    QQuickItem *item = screen.item(name);
-    return item && item->isVisible();
-}
-
 } // namespace
 
 TEST(ExerciseScreensTest, TheGrammarRoundShowsItsRuleCardsAndSummary)
@@ -49,8 +43,8 @@ TEST(ExerciseScreensTest, TheGrammarRoundShowsItsRuleCardsAndSummary)
     round.open({rig.services(), {}, {}}, *topic);
     OffscreenView screen{"exercises"};
     ASSERT_TRUE(screen.show("GrammarRoundView", exerciseOf(&round)));
-    EXPECT_TRUE(shows(screen, "grammar.start"));
-    EXPECT_TRUE(shows(screen, "grammar.example.0"));
+    EXPECT_TRUE(screen.shows("grammar.start"));
+    EXPECT_TRUE(screen.shows("grammar.example.0"));
     expectReadable(screen, "grammar-rule");
 
     round.startCards();
@@ -59,8 +53,8 @@ TEST(ExerciseScreensTest, TheGrammarRoundShowsItsRuleCardsAndSummary)
         round.placeChunk(1);
     else
         round.pick(int(card.rightChoice().value_or(0)) == 0 ? 1 : 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "grammar.sentence"); }));
-    EXPECT_TRUE(shows(screen, "grammar.counter"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.shows("grammar.sentence"); }));
+    EXPECT_TRUE(screen.shows("grammar.counter"));
     expectReadable(screen, "grammar-card");
 
     while (round.phase() == GrammarRoundModel::Phase::card) {
@@ -72,7 +66,7 @@ TEST(ExerciseScreensTest, TheGrammarRoundShowsItsRuleCardsAndSummary)
             round.pick(int(next.rightChoice().value_or(0)));
         round.advance();
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "grammar.done"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.shows("grammar.done"); }));
     expectReadable(screen, "grammar-summary");
 }
 
@@ -86,10 +80,10 @@ TEST(ExerciseScreensTest, AWrongChoiceShowsTheCorrectionAndAnOrderingCardItsPiec
     OffscreenView screen{"exercises"};
     ASSERT_TRUE(screen.show("GrammarRoundView", exerciseOf(&round)));
     round.pick(2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "grammar.resolution"); }));
-    EXPECT_TRUE(shows(screen, "correction.right"));
-    EXPECT_FALSE(shows(screen, "correction.wrong")) << "a gap sentence shows only the right row";
-    EXPECT_TRUE(shows(screen, "grammar.why"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.shows("grammar.resolution"); }));
+    EXPECT_TRUE(screen.shows("correction.right"));
+    EXPECT_FALSE(screen.shows("correction.wrong")) << "a gap sentence shows only the right row";
+    EXPECT_TRUE(screen.shows("grammar.why"));
     EXPECT_FALSE(screen.item("grammar.answer.0")->isEnabled());
     expectReadable(screen, "grammar-wrong-choice");
 
@@ -98,8 +92,8 @@ TEST(ExerciseScreensTest, AWrongChoiceShowsTheCorrectionAndAnOrderingCardItsPiec
     ASSERT_TRUE(screen.show("GrammarRoundView", exerciseOf(&order)));
     order.placeChunk(0);
     order.placeChunk(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "grammar.placed"); }));
-    EXPECT_TRUE(shows(screen, "grammar.chunk.4"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.shows("grammar.placed"); }));
+    EXPECT_TRUE(screen.shows("grammar.chunk.4"));
     EXPECT_FALSE(screen.item("grammar.chunk.0")) << "a placed piece is no longer offered";
     expectReadable(screen, "grammar-order");
 }
@@ -113,7 +107,7 @@ TEST(ExerciseScreensTest, TheTopicListShowsLevelsAndProgress)
     OffscreenView screen{"exercises"};
     ASSERT_TRUE(screen.show("GrammarListView", {{"env", QVariant::fromValue<QObject *>(&rig.environment())},
                                                 {"list", QVariant::fromValue<QObject *>(&list)}}));
-    EXPECT_TRUE(shows(screen, "grammar.topic.artikel"));
+    EXPECT_TRUE(screen.shows("grammar.topic.artikel"));
     expectReadable(screen, "grammar-list");
 }
 
@@ -129,15 +123,15 @@ TEST(ExerciseScreensTest, TheDialogShowsItsLinesAndAFlaggedTake)
     rig.playUntilTheLearnersLine(dialog);
     ASSERT_TRUE(dialog.dockShown());
     dialog.handleOutcome(flaggedTake(), dialog.index());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "dialog.header"); }));
-    EXPECT_TRUE(shows(screen, "dialog.result"));
-    EXPECT_TRUE(shows(screen, "dialog.next"));
-    EXPECT_TRUE(shows(screen, "mic.key"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.shows("dialog.header"); }));
+    EXPECT_TRUE(screen.shows("dialog.result"));
+    EXPECT_TRUE(screen.shows("dialog.next"));
+    EXPECT_TRUE(screen.shows("mic.key"));
     expectReadable(screen, "dialog-flagged");
 
     while (!dialog.done())
         dialog.advance();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "dialog.done"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.shows("dialog.done"); }));
     expectReadable(screen, "dialog-done");
 }
 
@@ -150,12 +144,12 @@ TEST(ExerciseScreensTest, TheListeningTextShowsItsBarsQuestionsAndFinish)
     ASSERT_TRUE(screen.show("ListeningView", exerciseOf(&listening)));
     rig.advance(300ms);
     rig.clipEnds();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "listening.bars"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.shows("listening.bars"); }));
     expectReadable(screen, "listening-bars");
 
     listening.toQuestions();
     listening.pick(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "listening.answer.0"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.shows("listening.answer.0"); }));
     expectReadable(screen, "listening-question");
 
     listening.next();
@@ -163,8 +157,8 @@ TEST(ExerciseScreensTest, TheListeningTextShowsItsBarsQuestionsAndFinish)
     listening.next();
     listening.pick(0);
     listening.next();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "listening.done"); }));
-    EXPECT_TRUE(shows(screen, "listening.sentence.0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.shows("listening.done"); }));
+    EXPECT_TRUE(screen.shows("listening.sentence.0"));
     expectReadable(screen, "listening-done");
 }
 
@@ -176,16 +170,16 @@ TEST(ExerciseScreensTest, TheReadingTextShowsItsHighlightGlossaryAndFinish)
     OffscreenView screen{"exercises"};
     ASSERT_TRUE(screen.show("ReadingView", exerciseOf(&reading)));
     reading.playSentence(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "reading.sentence.1"); }));
-    EXPECT_TRUE(shows(screen, "reading.glossary"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.shows("reading.sentence.1"); }));
+    EXPECT_TRUE(screen.shows("reading.glossary"));
     expectReadable(screen, "reading-text");
 
     reading.toQuestions();
-    EXPECT_FALSE(shows(screen, "reading.glossary"));
+    EXPECT_FALSE(screen.shows("reading.glossary"));
     for (int i = 0; i < 3; ++i) {
         reading.pick(0);
         reading.next();
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(screen, "reading.done"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.shows("reading.done"); }));
     expectReadable(screen, "reading-done");
 }

@@ -6,6 +6,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "support/ColourChecks.h"
+
 namespace quendal::test {
 
 inline QQuickItem *findItem(QQuickWindow *window, const QString &name)
@@ -20,11 +22,9 @@ inline QColor pixelIn(const QImage &frame, const QQuickItem *item, QPointF local
     return frame.pixelColor(qRound(scene.x() - 0.5), qRound(scene.y() - 0.5));
 }
 
-// Whether two colours agree within `tolerance` per 8-bit channel (antialiasing and blending round).
 inline bool near(const QColor &a, const QColor &b, int tolerance = 2)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    return nearColour(a, b, tolerance);
 }
 
 // `over` at `alpha` painted on `under`.

@@ -30,12 +30,6 @@ struct FreeSpeechScreen {
     FreeSpeechModel *model = nullptr;
 };
 
-bool shows(OffscreenView &screen, const char *name)
-{
-    QQuickItem *item = screen.item(QString::fromLatin1(name));
-    return item && item->isVisible();
-}
-
 } // namespace
 
 TEST(FreeSpeechView, ATakeFromHoldingToItsPlayedWord)
@@ -43,7 +37,7 @@ TEST(FreeSpeechView, ATakeFromHoldingToItsPlayedWord)
     FreeSpeechScreen s;
     ASSERT_NE(s.model, nullptr);
     OffscreenView &screen = s.screen;
-    EXPECT_TRUE(shows(screen, "freeSpeech.header"));
+    EXPECT_TRUE(screen.shows("freeSpeech.header"));
     EXPECT_EQ(screen.item("freeSpeech.status")->property("text").toString(), "Hold to record");
     screen.grabBoth("ready");
 
@@ -52,17 +46,17 @@ TEST(FreeSpeechView, ATakeFromHoldingToItsPlayedWord)
     s.rig.devices.mic->setAudio(FakeAudioInput::floatFormat(16000, 1), spokenTake(1.6));
     s.rig.devices.mic->deliverAll(1600);
     settle();
-    EXPECT_FALSE(shows(screen, "freeSpeech.header"));
-    EXPECT_TRUE(shows(screen, "freeSpeech.liveWave"));
+    EXPECT_FALSE(screen.shows("freeSpeech.header"));
+    EXPECT_TRUE(screen.shows("freeSpeech.liveWave"));
     screen.grabBoth("recording");
 
     s.model->finishRecording();
-    EXPECT_TRUE(shows(screen, "freeSpeech.recognising"));
+    EXPECT_TRUE(screen.shows("freeSpeech.recognising"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.model->take()->transcriber()->isTranscribing(); }, 10000));
     settle();
-    EXPECT_TRUE(shows(screen, "freeSpeech.transcript"));
-    EXPECT_TRUE(shows(screen, "freeSpeech.wave"));
-    EXPECT_TRUE(shows(screen, "freeSpeech.playback"));
+    EXPECT_TRUE(screen.shows("freeSpeech.transcript"));
+    EXPECT_TRUE(screen.shows("freeSpeech.wave"));
+    EXPECT_TRUE(screen.shows("freeSpeech.playback"));
     QQuickItem *chip = screen.item("wordflow.chip.1");
     ASSERT_NE(chip, nullptr);
     QTest::mouseClick(&screen.window, Qt::LeftButton, {},
@@ -74,8 +68,8 @@ TEST(FreeSpeechView, ATakeFromHoldingToItsPlayedWord)
 
     s.model->toggleEditing();
     settle();
-    EXPECT_TRUE(shows(screen, "freeSpeech.editor"));
-    EXPECT_FALSE(shows(screen, "freeSpeech.words"));
+    EXPECT_TRUE(screen.shows("freeSpeech.editor"));
+    EXPECT_FALSE(screen.shows("freeSpeech.words"));
     EXPECT_EQ(screen.item("freeSpeech.correct")->property("text").toString(), "Done");
     screen.grabBoth("editing");
 }
@@ -87,17 +81,17 @@ TEST(FreeSpeechView, TheRecognitionNotices)
     s.rig.recognizer->supported = SpeechRecognizer::Support::needsAssets;
     s.model->appear();
     settle();
-    EXPECT_TRUE(shows(s.screen, "freeSpeech.needsDownload"));
+    EXPECT_TRUE(s.screen.shows("freeSpeech.needsDownload"));
     s.screen.grabBoth("needs-download");
     // The notice's own button starts the download.
     QMetaObject::invokeMethod(s.screen.item("freeSpeech.download"), "clicked");
     s.rig.recognizer->progress(0.6);
     settle();
-    EXPECT_TRUE(shows(s.screen, "freeSpeech.downloading"));
+    EXPECT_TRUE(s.screen.shows("freeSpeech.downloading"));
     s.screen.grabBoth("downloading");
     s.rig.recognizer->finish(AppError(ErrorArea::speech, AppError::Kind::speechAssetsFailed()));
     settle();
-    EXPECT_TRUE(shows(s.screen, "freeSpeech.downloadFailed"));
+    EXPECT_TRUE(s.screen.shows("freeSpeech.downloadFailed"));
     s.screen.grabBoth("download-failed");
 }
 

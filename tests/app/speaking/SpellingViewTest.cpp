@@ -21,12 +21,6 @@ using namespace quendal::testing;
 
 namespace {
 
-bool shows(OffscreenView &screen, const char *name)
-{
-    QQuickItem *item = screen.item(QString::fromLatin1(name));
-    return item && item->isVisible();
-}
-
 void tap(OffscreenView &screen, const char *name)
 {
     QQuickItem *item = screen.item(QString::fromLatin1(name));
@@ -51,17 +45,17 @@ TEST(SpellingView, TheWordTheTableAndTheAlphabetPlaying)
 
     page->setText(QStringLiteral("Schmidt"));
     settle();
-    EXPECT_TRUE(shows(screen, "spell.chips"));
-    EXPECT_TRUE(shows(screen, "spell.chip.4"));
+    EXPECT_TRUE(screen.shows("spell.chips"));
+    EXPECT_TRUE(screen.shows("spell.chip.4"));
     EXPECT_EQ(screen.item("spell.play")->property("text").toString(), "Spell it out");
     screen.grabBoth("word");
 
     tap(screen, "spell.table");
-    EXPECT_TRUE(shows(screen, "spell.tableMenu"));
+    EXPECT_TRUE(screen.shows("spell.tableMenu"));
     screen.grabAppearances("table-menu");
     tap(screen, "spell.table.nato");
     EXPECT_EQ(page->kindName(), "nato");
-    EXPECT_FALSE(shows(screen, "spell.tableMenu"));
+    EXPECT_FALSE(screen.shows("spell.tableMenu"));
 
     // The whole alphabet: a cell deep down the grid is lit and scrolled to the middle.
     page->setText({});
@@ -110,15 +104,15 @@ TEST(SpellingView, ThePracticeFromReadyToItsResults)
         rig.devices.mic->deliverAll(1600);
         settle();
         practice->finishRecording();
-        EXPECT_TRUE(shows(screen, "spellPractice.checking"));
+        EXPECT_TRUE(screen.shows("spellPractice.checking"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return practice->take()->stage() != SpeakingStage::checking; }, 10000));
         settle();
     };
     spell();
-    EXPECT_TRUE(shows(screen, "spellPractice.result"));
+    EXPECT_TRUE(screen.shows("spellPractice.result"));
     EXPECT_EQ(screen.item("spellResult.headline")->property("text").toString(), "All letters correct");
     EXPECT_EQ(screen.item("spellResult.heard")->property("text").toString(), "Heard: Martha, Ida, Anton");
-    EXPECT_FALSE(shows(screen, "spellResult.extra"));
+    EXPECT_FALSE(screen.shows("spellResult.extra"));
     screen.grabBoth("practice-perfect");
 
     rig.recognizer->answer = {{"Martha", 0.5, 0.9}, {"Otto", 1.0, 1.3}, {"Anton", 1.4, 1.9}, {"Zeppelin", 2, 2.4}};
@@ -127,7 +121,7 @@ TEST(SpellingView, ThePracticeFromReadyToItsResults)
     QQuickItem *mark = screen.item("spellResult.mark.1");
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->property("status").toString(), "wrong");
-    EXPECT_TRUE(shows(screen, "spellResult.extra"));
+    EXPECT_TRUE(screen.shows("spellResult.extra"));
     screen.grabBoth("practice-wrong");
 }
 

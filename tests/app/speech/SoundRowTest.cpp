@@ -20,7 +20,7 @@ namespace {
 // "Schule": ʃ u | l ə.
 const PhoneResults schule{phone("ʃ"), phone("u"), phone("l"), phone("ə")};
 // "Fenster": f e n | s t ɐ — two groups.
-const PhoneResults fenster{phone("f"), phone("e"), phone("n", Verdict::flagged, "m"), phone("s"), phone("t"),
+const PhoneResults fensterWithM{phone("f"), phone("e"), phone("n", Verdict::flagged, "m"), phone("s"), phone("t"),
                            phone("ɐ", Verdict::uncertain)};
 
 std::vector<std::optional<std::string>> textsOf(const std::vector<SoundCell> &cells)
@@ -78,7 +78,7 @@ TEST(SoundRowText, SyllableTextUsesTheWrittenSyllableOnlyForAMatchingGroup)
         {"not a group", "Schule", &schule, {1, 3}, &syllables, "ul"},
         {"one phone of a group", "Schule", &schule, {0, 1}, &syllables, "sch"},
         {"word with a space", "die Schule", &schule, {0, 2}, &syllables, "schu"},
-        {"counts differ", "Fenster", &fenster, {0, 3}, &syllables, "fen"},
+        {"counts differ", "Fenster", &fensterWithM, {0, 3}, &syllables, "fen"},
         {"not ready yet", "Schule", &schule, {0, 2}, &notReady, "schu"},
         {"no source", "Schule", &schule, {0, 2}, nullptr, "schu"},
     };
@@ -110,7 +110,7 @@ TEST(SoundRowCells, CellsBySyllablesOrVowelGroups)
         {"one group, no source", haus, " Haus", nullptr, {" Haus"}, {{0, 3}}},
         {"not ready: letters per group", schule, "Schule", &notReady, {none, none}, {{0, 2}, {2, 4}}},
         {"two words: letters", schule, "die Schule", &syllables, {none, none}, {{0, 2}, {2, 4}}},
-        {"no word: letters", fenster, "", &syllables, {none, none}, {{0, 3}, {3, 6}}},
+        {"no word: letters", fensterWithM, "", &syllables, {none, none}, {{0, 3}, {3, 6}}},
     };
     for (const auto &c : cases) {
         const auto cells = soundRowCells(c.phones, c.word, std::nullopt, c.source);
@@ -199,7 +199,7 @@ TEST(SoundRowModel, PublishesCellsNoteLabelAndRedrawsWhenSyllablesArrive)
     SoundRowModel row;
     row.setSyllableSource(&syllables);
     row.setWord("Fenster");
-    PhoneResults phones = fenster;
+    PhoneResults phones = fensterWithM;
     phones[3] = grey("s");
     row.setPhones(phones);
 
@@ -269,11 +269,11 @@ TEST(SoundRowModel, RealGermanHyphenationGivesWrittenSyllables)
     SoundRowModel row;
     row.setSyllableSource(&syllables);
     row.setWord("Fenster");
-    row.setPhones(fenster);
+    row.setPhones(fensterWithM);
     EXPECT_FALSE(row.cells()->get(0).value("hasText").toBool());
     syllables.setHyphenator(LibhyphenHyphenator::fromDictionary(dictionary));
     ASSERT_EQ(row.cells()->count(), 2);
     EXPECT_EQ(row.cells()->get(0).value("text").toString(), "Fens");
     EXPECT_EQ(row.cells()->get(1).value("text").toString(), "ter");
-    EXPECT_EQ(syllableText("Fenster", fenster, {3, 6}, &syllables), "ter");
+    EXPECT_EQ(syllableText("Fenster", fensterWithM, {3, 6}, &syllables), "ter");
 }

@@ -17,12 +17,14 @@
 #include "app/speech/views/VoiceRibbonCanvas.h"
 #include "app/speech/views/VoiceRibbonModel.h"
 #include "core/visuals/RibbonGeometry.h"
+#include "support/ColourChecks.h"
 #include "support/NextFrame.h"
 #include "support/OffscreenView.h"
 #include "support/TempAppEnvironment.h"
 
 using namespace quendal;
 using namespace quendal::testing;
+using quendal::test::nearColour;
 
 namespace {
 
@@ -51,12 +53,6 @@ RibbonTemplate tanteTemplate()
 QPoint centreOf(const QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-bool near(QColor a, QColor b, int tolerance = 4)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 class SpeechResultViews : public ::testing::Test {
@@ -170,7 +166,7 @@ TEST_F(SpeechResultViews, ResultViewOfATakeWithEveryVerdict)
     const auto hasColour = [&](const QImage &frame, QColor colour) {
         for (int dy = -6; dy <= 6; ++dy)
             for (int dx = -6; dx <= 6; ++dx)
-                if (near(frame.pixelColor(int(centre.x()) + dx, int(centre.y()) + dy), colour))
+                if (nearColour(frame.pixelColor(int(centre.x()) + dx, int(centre.y()) + dy), colour, 4))
                     return true;
         return false;
     };
@@ -246,14 +242,14 @@ TEST_F(SpeechResultViews, VoiceRibbonWithTemplateLearnerAndMarkers)
     const RibbonGeometry::Grid grid(390, 170, ribbon.frameSlots());
     const QPoint inVowel(int(grid.x(16)), int(grid.centreY()));
     const QColor open = speechcolor::tone(SoundVisual::Tone::open).resolve(ColorScheme::light);
-    EXPECT_TRUE(near(light.pixelColor(inVowel), open)) << light.pixelColor(inVowel).name().toStdString();
-    EXPECT_TRUE(near(dark.pixelColor(inVowel), open)) << dark.pixelColor(inVowel).name().toStdString();
+    EXPECT_TRUE(nearColour(light.pixelColor(inVowel), open, 4)) << light.pixelColor(inVowel).name().toStdString();
+    EXPECT_TRUE(nearColour(dark.pixelColor(inVowel), open, 4)) << dark.pixelColor(inVowel).name().toStdString();
     // The selected marker has its disc, the others none: the surface shows beside theirs.
     const auto markerDisc = [&](const QImage &frame, int frameIndex, int endFrame) {
         return frame.pixelColor(int(grid.soundCentre(frameIndex, endFrame)) + 9, 170 - 13);
     };
-    EXPECT_FALSE(near(markerDisc(light, 9, 23), palette::card.resolve(ColorScheme::light)));
-    EXPECT_TRUE(near(markerDisc(light, 31, 44), palette::card.resolve(ColorScheme::light)));
+    EXPECT_FALSE(nearColour(markerDisc(light, 9, 23), palette::card.resolve(ColorScheme::light), 4));
+    EXPECT_TRUE(nearColour(markerDisc(light, 31, 44), palette::card.resolve(ColorScheme::light), 4));
 
     // A tap reports its frame; a drag scrubs and ends with no frame.
     std::vector<int> taps;
@@ -281,8 +277,8 @@ TEST_F(SpeechResultViews, VoiceRibbonWithTemplateLearnerAndMarkers)
     ASSERT_NE(screen.show("VoiceRibbonView", {{"ribbon", QVariant::fromValue<QObject *>(&empty)}}), nullptr);
     screen.resize(QSize(390, 170));
     const auto [emptyLight, emptyDark] = screen.grabBoth("voice-ribbon-empty");
-    EXPECT_TRUE(near(emptyLight.pixelColor(195, 85), palette::card.resolve(ColorScheme::light)));
-    EXPECT_TRUE(near(emptyDark.pixelColor(195, 85), palette::card.resolve(ColorScheme::dark)));
+    EXPECT_TRUE(nearColour(emptyLight.pixelColor(195, 85), palette::card.resolve(ColorScheme::light), 4));
+    EXPECT_TRUE(nearColour(emptyDark.pixelColor(195, 85), palette::card.resolve(ColorScheme::dark), 4));
 
     ASSERT_NE(screen.show("RibbonKey"), nullptr);
     screen.resize(QSize(390, 30));

@@ -14,7 +14,7 @@ Json racer()
             {"progress", 2}, {"mistakes", 1},  {"crosses", 0},     {"finished", false}};
 }
 
-Json definition()
+Json raceDefinition()
 {
     return {{"id", "D1"},
             {"level", "A1"},
@@ -101,10 +101,10 @@ TEST(RaceMessage, ReadsTheDefinitionTolerantly)
         bool present;
         bool broken;
     };
-    Json wrongKind = definition();
+    Json wrongKind = raceDefinition();
     wrongKind["stations"][0]["kind"] = "truefalse";
     const std::vector<Case> cases{
-        {"readable", definition(), true, false},
+        {"readable", raceDefinition(), true, false},
         {"empty object", Json::object(), false, true},
         {"null", nullptr, false, false},
         {"a station of unknown kind", wrongKind, false, true},
@@ -143,11 +143,11 @@ TEST(RaceMessage, WritesOnlyTheClientsKeysAndNoNulls)
     create.build = "42";
     create.country = "";
     create.lang = "de";
-    create.definition = RaceDefinition::fromJson(definition());
+    create.definition = RaceDefinition::fromJson(raceDefinition());
     const Json j = create.toJson();
     EXPECT_EQ(j.size(), 9u) << j.dump();
     EXPECT_EQ(j["country"], "");
-    EXPECT_EQ(j["definition"], definition());
+    EXPECT_EQ(j["definition"], raceDefinition());
     EXPECT_EQ(RaceMessage::fromText(create.toText()).toJson(), j);
 
     RaceMessage advance;

@@ -36,7 +36,7 @@ TakePhone flagged(std::string cls, std::optional<double> gop = -3.0, std::option
     return phone(std::move(cls), Verdict::flagged, gop, std::move(competitor));
 }
 
-RoadLevel road(std::vector<std::string> words, std::vector<RoadGateMode> modes = {},
+RoadLevel roadLevel(std::vector<std::string> words, std::vector<RoadGateMode> modes = {},
                std::optional<std::set<std::string>> focus = std::nullopt)
 {
     RoadLevel level;
@@ -75,7 +75,7 @@ TEST(RoadRun, NewRunDerivedValues)
              {{RoadGateMode::recall}, RoadGateMode::recall},
              {{RoadGateMode::article}, RoadGateMode::repeatAfter}, // no card yet
          }) {
-        const RoadRun run(road({"Haus", "Maus"}, modes));
+        const RoadRun run(roadLevel({"Haus", "Maus"}, modes));
         EXPECT_EQ(run.currentCard(), nullptr);
         EXPECT_EQ(run.currentMode(), expected);
         EXPECT_EQ(run.stars(), 3);
@@ -114,7 +114,7 @@ TEST(RoadRun, CurrentModeAndExpectedAnswer)
         {"road without words", {}, {}, {}, 0, false, RoadGateMode::repeatAfter, ""},
     };
     for (const Case &c : cases) {
-        RoadRun run(road(c.words, c.modes));
+        RoadRun run(roadLevel(c.words, c.modes));
         run.cards = c.cards;
         run.index = c.index;
         run.revealed = c.revealed;
@@ -127,7 +127,7 @@ TEST(RoadRun, StarsBySkipsAndSoftPasses)
 {
     for (const auto &[skips, soft, stars] : std::vector<std::tuple<int, int, int>>{
              {0, 0, 3}, {1, 0, 2}, {1, 1, 2}, {0, 2, 2}, {0, 3, 1}, {2, 1, 1}, {5, 5, 1}}) {
-        RoadRun run(road({"a"}));
+        RoadRun run(roadLevel({"a"}));
         run.skips = skips;
         run.softPasses = soft;
         run.tries = 7; // blocked takes do not count
@@ -137,7 +137,7 @@ TEST(RoadRun, StarsBySkipsAndSoftPasses)
 
 TEST(RoadRun, PassedAndFirstTryCounts)
 {
-    RoadRun run = standingAt(road({"Haus", "Maus", "Laus"}));
+    RoadRun run = standingAt(roadLevel({"Haus", "Maus", "Laus"}));
     run.skip(at(2)); // 0 tries, skipped: neither count
     run.beginDrive(at(3), std::nullopt, 0, 1);
     run.arrive(at(5));
@@ -154,7 +154,7 @@ TEST(RoadRun, PassedAndFirstTryCounts)
 
 TEST(RoadRun, PositionEasesAlongTheDrive)
 {
-    RoadRun run(road({"a", "b", "c", "d"}));
+    RoadRun run(roadLevel({"a", "b", "c", "d"}));
     run.beginDrive(t0, std::nullopt, 2, 3);
     EXPECT_DOUBLE_EQ(run.currentDriveDuration, 1.15);
     for (const auto &[seconds, position] : std::vector<std::pair<double, double>>{
@@ -218,7 +218,7 @@ TEST(RoadRun, AssessJudgesTheTake)
          {phone("m", Verdict::uncertain), phone("y", Verdict::uncertain)}, std::nullopt, true, false, std::nullopt, std::nullopt},
     };
     for (const Case &c : cases) {
-        RoadRun run = standingAt(road({"Haus"}, {}, c.focus));
+        RoadRun run = standingAt(roadLevel({"Haus"}, {}, c.focus));
         run.streak = 2;
         EXPECT_EQ(run.assess({c.phones}, at(3)), c.opens) << c.name;
         EXPECT_EQ(run.lastPhones, c.phones) << c.name;
@@ -246,7 +246,7 @@ TEST(RoadRun, AssessJudgesTheTake)
 
 TEST(RoadRun, AssessJoinsTheWordsOfTheAnswer)
 {
-    RoadRun run = standingAt(road({"Haus"}, {RoadGateMode::article}));
+    RoadRun run = standingAt(roadLevel({"Haus"}, {RoadGateMode::article}));
     // The article's word is unknown; the noun blocks on its second word's flag.
     EXPECT_FALSE(run.assess({std::nullopt, std::vector{phone("h"), flagged("aʊ"), phone("s"), phone("ə")}}, at(3)));
     EXPECT_EQ(run.lastPhones.size(), 4u);
@@ -257,7 +257,7 @@ TEST(RoadRun, AssessJoinsTheWordsOfTheAnswer)
 // counting as well said.
 TEST(RoadRun, UnknownWordOpensAsListenOnly)
 {
-    RoadRun run = standingAt(road({"Quokka", "Haus"}));
+    RoadRun run = standingAt(roadLevel({"Quokka", "Haus"}));
     run.streak = 2;
     run.bestStreak = 2;
     run.lastIncomplete = true;
@@ -313,7 +313,7 @@ TEST(RoadRun, FilledReplacesPlaceholdersInOrder)
 
 TEST(RoadRun, AnswerArticleBlocksWithoutAnAttempt)
 {
-    RoadRun run = standingAt(road({"Haus"}, {RoadGateMode::article}));
+    RoadRun run = standingAt(roadLevel({"Haus"}, {RoadGateMode::article}));
     run.cards = {cardWith(Article::das)};
     run.streak = 4;
     run.note = "kept";
@@ -333,7 +333,7 @@ TEST(RoadRun, AnswerArticleBlocksWithoutAnAttempt)
 
 TEST(RoadRun, SkipSpendsAHeartWhileAnyAreLeft)
 {
-    RoadRun run = standingAt(road({"Haus"}));
+    RoadRun run = standingAt(roadLevel({"Haus"}));
     run.skip(at(3));
     EXPECT_EQ(run.hearts, 2);
     EXPECT_EQ(run.attempts.back(), (RoadAttempt{"Haus", 0, false, true, false}));
@@ -353,7 +353,7 @@ TEST(RoadRun, SkipSpendsAHeartWhileAnyAreLeft)
 
 TEST(RoadRun, SoftPassKeepsTheSoundAndLowersTheStars)
 {
-    RoadRun run = standingAt(road({"Haus"}));
+    RoadRun run = standingAt(roadLevel({"Haus"}));
     run.assess({std::vector{phone("h"), flagged("aʊ"), phone("s"), phone("ə")}}, at(3));
     run.softPass(at(4));
     EXPECT_EQ(run.softPasses, 1);
@@ -368,7 +368,7 @@ TEST(RoadRun, SoftPassKeepsTheSoundAndLowersTheStars)
 
 TEST(RoadRun, PassAfterARevealRecordsIt)
 {
-    RoadRun run = standingAt(road({"Haus"}, {RoadGateMode::recall}));
+    RoadRun run = standingAt(roadLevel({"Haus"}, {RoadGateMode::recall}));
     run.assess({std::vector{phone("h"), flagged("aʊ"), phone("s"), phone("ə")}}, at(3));
     run.assess({std::vector{phone("h"), flagged("aʊ"), phone("s"), phone("ə")}}, at(4));
     run.revealed = true; // by the road session
@@ -380,7 +380,7 @@ TEST(RoadRun, PassAfterARevealRecordsIt)
 
 TEST(RoadRun, ArriveAtAGateOrTheFinish)
 {
-    RoadRun run(road({"a", "b", "c", "d"}));
+    RoadRun run(roadLevel({"a", "b", "c", "d"}));
     run.beginDrive(t0, std::nullopt, 2, 2.5);
     run.arrive(at(1));
     EXPECT_EQ(run.index, 3); // halves away from zero
@@ -395,7 +395,7 @@ TEST(RoadRun, ArriveAtAGateOrTheFinish)
     EXPECT_EQ(run.index, 3);
 
     // A road without words finishes on its first arrival and never names a word.
-    RoadRun empty(road({}));
+    RoadRun empty(roadLevel({}));
     empty.start(t0);
     empty.arrive(at(1.15));
     EXPECT_EQ(empty.phase, RoadPhase::finished);
@@ -404,7 +404,7 @@ TEST(RoadRun, ArriveAtAGateOrTheFinish)
 
 TEST(RoadRun, ArrivalDropsOldBurstsAndClearsTheGate)
 {
-    RoadRun run = standingAt(road({"a", "b"}));
+    RoadRun run = standingAt(roadLevel({"a", "b"}));
     run.bursts = {{RoadBurst::Kind::dust, at(10 - 2.1)}, {RoadBurst::Kind::sparkle, at(10 - 2.0)}};
     run.tries = 2;
     run.revealed = true;
@@ -426,7 +426,7 @@ TEST(RoadRun, ArrivalDropsOldBurstsAndClearsTheGate)
 TEST(RoadRun, PauseOnlyStopsARunningRun)
 {
     for (RoadPhase phase : {RoadPhase::idle, RoadPhase::waiting, RoadPhase::paused, RoadPhase::finished}) {
-        RoadRun run(road({"a", "b", "c"}));
+        RoadRun run(roadLevel({"a", "b", "c"}));
         run.beginDrive(t0, std::nullopt, 1, 2);
         run.phase = phase;
         run.pause(at(0.5));
@@ -438,7 +438,7 @@ TEST(RoadRun, PauseOnlyStopsARunningRun)
 
 TEST(RoadRun, PauseFreezesTheCarAndResumeDrivesTheRest)
 {
-    RoadRun run(road({"a", "b", "c"}));
+    RoadRun run(roadLevel({"a", "b", "c"}));
     run.beginDrive(t0, std::nullopt, 1, 2);
     run.pause(at(1.15 / 4));
     EXPECT_EQ(run.phase, RoadPhase::paused);
@@ -457,7 +457,7 @@ TEST(RoadRun, PauseFreezesTheCarAndResumeDrivesTheRest)
     run.resumeDrive(at(60));
     EXPECT_DOUBLE_EQ(run.currentDriveDuration, 0.45); // just before the gate
 
-    RoadRun standing = standingAt(road({"a", "b"}));
+    RoadRun standing = standingAt(roadLevel({"a", "b"}));
     standing.pause(at(5));
     EXPECT_EQ(standing.pausedFrom, RoadPhase::announcing);
     standing.resumeDrive(at(6)); // nothing left to drive
@@ -466,7 +466,7 @@ TEST(RoadRun, PauseFreezesTheCarAndResumeDrivesTheRest)
 
 TEST(RoadRun, StartResetsTheRunButKeepsCards)
 {
-    RoadRun run = standingAt(road({"a", "b"}));
+    RoadRun run = standingAt(roadLevel({"a", "b"}));
     run.cards = {cardWith(Article::der), cardWith(std::nullopt)};
     run.skip(at(3));
     run.softPasses = 2;
@@ -492,7 +492,7 @@ TEST(RoadRun, SyllableToDrill)
     const std::vector<TakePhone> take{phone("k"), flagged("ʃ"), phone("a"), phone("m"), flagged("y"), phone("l")};
     ASSERT_EQ(SoundVisuals::syllables({"k", "ʃ", "a", "m", "y", "l"}), (std::vector<IndexRange>{{0, 3}, {3, 6}}));
 
-    RoadRun run = standingAt(road({"Haus"}));
+    RoadRun run = standingAt(roadLevel({"Haus"}));
     run.lastPhones = take;
     run.flaggedSound = "y";
     EXPECT_EQ(run.syllableToDrill(), (IndexRange{3, 6}));
@@ -509,7 +509,7 @@ TEST(RoadRun, SyllableToDrill)
 
 TEST(RoadRun, DrillJudgesTheTargetPhone)
 {
-    RoadRun run = standingAt(road({"Haus"}));
+    RoadRun run = standingAt(roadLevel({"Haus"}));
     run.lastPhones = {phone("k"), flagged("ʃ"), phone("a"), phone("m"), flagged("y"), phone("l")};
     run.flaggedSound = "y";
     run.phase = RoadPhase::blocked;
@@ -549,7 +549,7 @@ TEST(RoadRun, DrillJudgesTheTargetPhone)
 
 TEST(RoadRun, PhaseWalkOfAGate)
 {
-    RoadRun run = standingAt(road({"a", "b"}));
+    RoadRun run = standingAt(roadLevel({"a", "b"}));
     EXPECT_EQ(run.phase, RoadPhase::announcing);
     EXPECT_TRUE(run.isRunning());
     run.heardSpeech = true;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ErrorCardTestSupport.h"
+#include "support/ColourChecks.h"
 #include "app/foundation/errors/ErrorCardModel.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/ui/ShellFonts.h"
@@ -22,14 +23,9 @@ using Kind = AppErrorKind;
 using quendal::testing::CardContainer;
 using quendal::testing::CardFakes;
 using quendal::testing::TempAppEnvironment;
+using quendal::test::nearColour;
 
 namespace {
-
-bool near(const QColor &a, const QColor &b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
-}
 
 QColor blend(const QColor &over, double alpha, const QColor &under)
 {
@@ -57,7 +53,7 @@ int pixelsNear(const QImage &frame, const QQuickItem *item, const QColor &color,
     int count = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            count += near(frame.pixelColor(x, y), color, tolerance) ? 1 : 0;
+            count += nearColour(frame.pixelColor(x, y), color, tolerance) ? 1 : 0;
     return count;
 }
 
@@ -180,8 +176,8 @@ TEST_F(ErrorCardView, DrawsThreeKindsInThePaletteOfEachAppearance)
         for (QQuickItem *card : {storage, package, race, check}) {
             SCOPED_TRACE(card->objectName().toStdString());
             // The card: its colour under the accent at 13 %, outlined with the accent at 35 %.
-            EXPECT_TRUE(near(pixelAt(f, card, {card->width() / 2, card->height() - 4}, dpr), surface, 2));
-            EXPECT_TRUE(near(pixelAt(f, card, {card->width() / 2, card->height() - 0.5}, dpr),
+            EXPECT_TRUE(nearColour(pixelAt(f, card, {card->width() / 2, card->height() - 4}, dpr), surface, 2));
+            EXPECT_TRUE(nearColour(pixelAt(f, card, {card->width() / 2, card->height() - 0.5}, dpr),
                              blend(p->warning(), 0.35, surface), 12));
             // The symbol in the accent colour, the title in the primary text colour.
             QQuickItem *title = item(window, "error.title", card);
@@ -190,12 +186,12 @@ TEST_F(ErrorCardView, DrawsThreeKindsInThePaletteOfEachAppearance)
         }
         EXPECT_GT(pixelsNear(f, item(window, "error.hint", storage), p->inkSecondary(), dpr), 20);
         // The first action primary, every other one (the report too) secondary.
-        EXPECT_TRUE(near(pixelAt(f, download, {6, download->height() / 2}, dpr), p->accentFill(), 2));
-        EXPECT_TRUE(near(pixelAt(f, reconnect, {6, reconnect->height() / 2}, dpr), p->accentFill(), 2));
-        EXPECT_TRUE(near(pixelAt(f, report, {6, report->height() / 2}, dpr), p->secondaryFill(), 2));
-        EXPECT_TRUE(near(pixelAt(f, skip, {6, skip->height() / 2}, dpr), p->secondaryFill(), 2));
-        EXPECT_TRUE(near(pixelAt(f, close, {22, 10}, dpr), p->secondaryFill(), 2)); // the circle, above the cross
-        EXPECT_TRUE(near(pixelAt(f, close, {3, 40}, dpr), surface, 2)); // the frame's corner is not drawn
+        EXPECT_TRUE(nearColour(pixelAt(f, download, {6, download->height() / 2}, dpr), p->accentFill(), 2));
+        EXPECT_TRUE(nearColour(pixelAt(f, reconnect, {6, reconnect->height() / 2}, dpr), p->accentFill(), 2));
+        EXPECT_TRUE(nearColour(pixelAt(f, report, {6, report->height() / 2}, dpr), p->secondaryFill(), 2));
+        EXPECT_TRUE(nearColour(pixelAt(f, skip, {6, skip->height() / 2}, dpr), p->secondaryFill(), 2));
+        EXPECT_TRUE(nearColour(pixelAt(f, close, {22, 10}, dpr), p->secondaryFill(), 2)); // the circle, above the cross
+        EXPECT_TRUE(nearColour(pixelAt(f, close, {3, 40}, dpr), surface, 2)); // the frame's corner is not drawn
     }
     EXPECT_NE(looks[0].frame, looks[1].frame);
 

@@ -25,9 +25,9 @@ SavedWord word(const char *id, std::string text, double addedAt = 700'000'000.25
     return SavedWord{.id = uuid(id), .text = std::move(text), .addedAt = Instant::fromReferenceSeconds(addedAt)};
 }
 
-const char *const kId1 = "11111111-1111-1111-1111-111111111111";
-const char *const kId2 = "22222222-2222-2222-2222-222222222222";
-const char *const kId3 = "33333333-3333-3333-3333-333333333333";
+const char *const kList1 = "11111111-1111-1111-1111-111111111111";
+const char *const kList2 = "22222222-2222-2222-2222-222222222222";
+const char *const kList3 = "33333333-3333-3333-3333-333333333333";
 
 class WordListStoreTest : public ::testing::Test {
 protected:
@@ -63,7 +63,7 @@ std::vector<std::string> textsOf(const std::vector<SavedWord> &words)
 // own, and German's stay where they were.
 TEST_F(WordListStoreTest, EachLearningLanguageKeepsItsOwnWords)
 {
-    auto german = storeWith({word(kId1, "Apfel")});
+    auto german = storeWith({word(kList1, "Apfel")});
     WordListStore english(env.stores(LearnLanguage::en));
     EXPECT_TRUE(english.words().empty());
     ASSERT_TRUE(english.add("apple", "own"));
@@ -76,22 +76,22 @@ TEST_F(WordListStoreTest, EachLearningLanguageKeepsItsOwnWords)
 
 TEST_F(WordListStoreTest, AddingAKnownWordReturnsItAndChangesNothing)
 {
-    auto store = storeWith({word(kId1, "Apfel"), word(kId2, "Haus")});
+    auto store = storeWith({word(kList1, "Apfel"), word(kList2, "Haus")});
     const QByteArray before = fileBytes();
     QSignalSpy changed(store.get(), &WordListStore::wordsChanged);
 
     const std::optional<SavedWord> found = store->add(" hAUS \t\n", "own");
 
     ASSERT_TRUE(found);
-    EXPECT_EQ(*found, word(kId2, "Haus"));
-    EXPECT_EQ(store->words(), (std::vector<SavedWord>{word(kId1, "Apfel"), word(kId2, "Haus")}));
+    EXPECT_EQ(*found, word(kList2, "Haus"));
+    EXPECT_EQ(store->words(), (std::vector<SavedWord>{word(kList1, "Apfel"), word(kList2, "Haus")}));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(fileBytes(), before);
 }
 
 TEST_F(WordListStoreTest, AddingANewWordPutsItFirstWithItsSourceAndTheCurrentTime)
 {
-    auto store = storeWith({word(kId1, "Haus")});
+    auto store = storeWith({word(kList1, "Haus")});
     env.time().setWallTime(Instant::fromReferenceSeconds(790'000'000.125));
 
     const std::optional<SavedWord> added = store->add("  Apfel  ", "import");
@@ -122,12 +122,12 @@ TEST_F(WordListStoreTest, AddingATextThatIsEmptyAfterTrimmingIsRefused)
 
 TEST_F(WordListStoreTest, UpsertReplacesTheFirstMatchWholeOrInsertsFirst)
 {
-    auto store = storeWith({word(kId1, "Haus"), word(kId2, "Baum"), word(kId3, "haus")});
+    auto store = storeWith({word(kList1, "Haus"), word(kList2, "Baum"), word(kList3, "haus")});
 
     SavedWord replacement = word("44444444-4444-4444-4444-444444444444", "HAUS", 800'000'000.5);
     replacement.plural = "Häuser";
     store->upsert(replacement);
-    EXPECT_EQ(store->words(), (std::vector<SavedWord>{replacement, word(kId2, "Baum"), word(kId3, "haus")}));
+    EXPECT_EQ(store->words(), (std::vector<SavedWord>{replacement, word(kList2, "Baum"), word(kList3, "haus")}));
 
     const SavedWord fresh = word("55555555-5555-5555-5555-555555555555", "Maus");
     store->upsert(fresh);
@@ -137,14 +137,14 @@ TEST_F(WordListStoreTest, UpsertReplacesTheFirstMatchWholeOrInsertsFirst)
 
 TEST_F(WordListStoreTest, MergeFillsOnlyTheDetailsTheImportBrings)
 {
-    SavedWord mine = word(kId1, "Haus");
+    SavedWord mine = word(kList1, "Haus");
     mine.source = "own";
     mine.article = Article::das;
     mine.plural = "Häuser";
     mine.translation = "house";
-    auto store = storeWith({word(kId2, "Baum"), mine});
+    auto store = storeWith({word(kList2, "Baum"), mine});
 
-    SavedWord imported = word(kId3, "HAUS", 900'000'000);
+    SavedWord imported = word(kList3, "HAUS", 900'000'000);
     imported.source = "import";
     imported.translation = "";
     imported.example = "Das Haus ist alt.";
@@ -153,7 +153,7 @@ TEST_F(WordListStoreTest, MergeFillsOnlyTheDetailsTheImportBrings)
     SavedWord merged = mine;
     merged.translation = "";
     merged.example = "Das Haus ist alt.";
-    EXPECT_EQ(store->words(), (std::vector<SavedWord>{word(kId2, "Baum"), merged}));
+    EXPECT_EQ(store->words(), (std::vector<SavedWord>{word(kList2, "Baum"), merged}));
 
     const SavedWord unknown = word("44444444-4444-4444-4444-444444444444", "Maus");
     store->merge(unknown);
@@ -163,14 +163,14 @@ TEST_F(WordListStoreTest, MergeFillsOnlyTheDetailsTheImportBrings)
 
 TEST_F(WordListStoreTest, ContainsAndRemoveMatchIgnoringCaseButNotBlanks)
 {
-    auto store = storeWith({word(kId1, "Haus"), word(kId2, "Baum"), word(kId3, "HAUS")});
+    auto store = storeWith({word(kList1, "Haus"), word(kList2, "Baum"), word(kList3, "HAUS")});
 
     EXPECT_TRUE(store->contains("haus"));
     EXPECT_FALSE(store->contains("Haus "));
     EXPECT_TRUE(store->hasText(QStringLiteral("BAUM")));
 
     store->remove("hAuS");
-    EXPECT_EQ(store->words(), std::vector<SavedWord>{word(kId2, "Baum")});
+    EXPECT_EQ(store->words(), std::vector<SavedWord>{word(kList2, "Baum")});
     EXPECT_EQ(fileWords(), store->words());
 }
 
@@ -222,12 +222,12 @@ TEST_F(WordListStoreTest, AFileWithOneBadRecordIsUnreadableAsAWhole)
     ASSERT_TRUE(env.writeFile(QStringLiteral("words.json"),
                               R"([{"id":"11111111-1111-1111-1111-111111111111","text":"Haus","addedAt":1,"plural":null,"colour":"red"}])"));
     WordListStore store(env.stores());
-    EXPECT_EQ(store.words(), std::vector<SavedWord>{word(kId1, "Haus", 1)});
+    EXPECT_EQ(store.words(), std::vector<SavedWord>{word(kList1, "Haus", 1)});
 }
 
 TEST_F(WordListStoreTest, TheWordSourceFollowsTheListAndEndsWithTheStore)
 {
-    auto store = storeWith({word(kId1, "Haus")});
+    auto store = storeWith({word(kList1, "Haus")});
     const WordListStore::WordSource source = store->wordSource();
     store->add("Baum", "own");
     EXPECT_EQ(textsOf(source()), (std::vector<std::string>{"Baum", "Haus"}));
@@ -237,9 +237,9 @@ TEST_F(WordListStoreTest, TheWordSourceFollowsTheListAndEndsWithTheStore)
 
 TEST_F(WordListStoreTest, SettingAnEqualListAnnouncesNothing)
 {
-    auto store = storeWith({word(kId1, "Haus")});
+    auto store = storeWith({word(kList1, "Haus")});
     QSignalSpy changed(store.get(), &WordListStore::wordsChanged);
-    store->setWords({word(kId1, "Haus")});
+    store->setWords({word(kList1, "Haus")});
     EXPECT_EQ(changed.count(), 0);
     store->setWords({});
     EXPECT_EQ(changed.count(), 1);
@@ -248,7 +248,7 @@ TEST_F(WordListStoreTest, SettingAnEqualListAnnouncesNothing)
 
 TEST_F(WordListStoreTest, TheWordModelChangesOnlyTheRowsThatChanged)
 {
-    auto store = storeWith({word(kId1, "Tisch"), word(kId2, "Stuhl")});
+    auto store = storeWith({word(kList1, "Tisch"), word(kList2, "Stuhl")});
     RecordListModel &model = *store->wordModel();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(model.rowCount(), 2);
@@ -263,7 +263,7 @@ TEST_F(WordListStoreTest, TheWordModelChangesOnlyTheRowsThatChanged)
     EXPECT_EQ(inserted[0][1].toInt(), 0);
     EXPECT_EQ(model.get(0).value("source"), "own");
 
-    SavedWord details = word(kId3, "Stuhl");
+    SavedWord details = word(kList3, "Stuhl");
     details.plural = "Stühle";
     store->merge(details);
     ASSERT_EQ(changed.count(), 1);

@@ -15,10 +15,10 @@
 #include <QQuickWindow>
 
 #include "QuendalPaths.h"
-#include "support/ColourChecks.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/scene/SpriteSceneItem.h"
 #include "core/scene/SceneSprite.h"
+#include "support/ColourChecks.h"
 #include "support/VirtualSeconds.h"
 
 namespace quendal::test {

@@ -17,7 +17,7 @@
 
 using namespace quendal;
 using quendal::test::blend;
-using quendal::test::near;
+using quendal::test::nearColour;
 
 namespace {
 
@@ -91,50 +91,53 @@ TEST_F(ControlGallery, DrawsEveryControlInThePaletteOfEachAppearance)
 
         const QColor background = p->background();
         EXPECT_EQ(f.pixelColor(2, f.height() - 2), background);
-        EXPECT_TRUE(near(pixel(f, "gallery.primary", leadingEdge(item("gallery.primary"))), p->accentFill()));
-        EXPECT_TRUE(near(pixel(f, "gallery.primaryDisabled", leadingEdge(item("gallery.primaryDisabled"))),
-                         blend(p->accentFill(), 0.4, background)));
-        EXPECT_TRUE(near(pixel(f, "gallery.secondary", leadingEdge(item("gallery.secondary"))), p->secondaryFill()));
-        EXPECT_TRUE(near(pixel(f, "gallery.icon44", QPointF(6, 22)), p->secondaryFill()));
-        EXPECT_TRUE(near(pixel(f, "gallery.chip", QPointF(4, item("gallery.chip")->height() / 2)), p->accentSoft()));
-        EXPECT_TRUE(near(pixel(f, "gallery.stat", leadingEdge(item("gallery.stat"))), p->secondaryFill()));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.primary", leadingEdge(item("gallery.primary"))), p->accentFill()));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.primaryDisabled", leadingEdge(item("gallery.primaryDisabled"))),
+                               blend(p->accentFill(), 0.4, background)));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.secondary", leadingEdge(item("gallery.secondary"))),
+                               p->secondaryFill()));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.icon44", QPointF(6, 22)), p->secondaryFill()));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.chip", QPointF(4, item("gallery.chip")->height() / 2)),
+                               p->accentSoft()));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.stat", leadingEdge(item("gallery.stat"))), p->secondaryFill()));
 
         // Answer options: idle on the card colour, judged ones tinted at 22 %, dimmed at 40 % as a whole.
-        EXPECT_TRUE(near(pixel(f, "gallery.answerIdle", leadingEdge(item("gallery.answerIdle"))), p->card()));
-        EXPECT_TRUE(near(pixel(f, "gallery.answerRight", leadingEdge(item("gallery.answerRight"))),
-                         blend(p->success(), 0.22, background)));
-        EXPECT_TRUE(near(pixel(f, "gallery.answerRight", QPointF(1.5, 26)), p->success())); // 3-point outline
-        EXPECT_TRUE(near(pixel(f, "gallery.answerWrong", leadingEdge(item("gallery.answerWrong"))),
-                         blend(p->danger(), 0.22, background)));
-        EXPECT_TRUE(near(pixel(f, "gallery.answerDimmed", leadingEdge(item("gallery.answerDimmed"))),
-                         blend(p->card(), 0.4, background)));
-        EXPECT_TRUE(near(pixel(f, "gallery.verdictRight", leadingEdge(item("gallery.verdictRight"))),
-                         blend(p->success(), 0.12, background)));
-        EXPECT_TRUE(near(pixel(f, "gallery.verdictWrong", leadingEdge(item("gallery.verdictWrong"))),
-                         blend(p->danger(), 0.12, background)));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.answerIdle", leadingEdge(item("gallery.answerIdle"))), p->card()));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.answerRight", leadingEdge(item("gallery.answerRight"))),
+                               blend(p->success(), 0.22, background)));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.answerRight", QPointF(1.5, 26)), p->success())); // 3-point outline
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.answerWrong", leadingEdge(item("gallery.answerWrong"))),
+                               blend(p->danger(), 0.22, background)));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.answerDimmed", leadingEdge(item("gallery.answerDimmed"))),
+                               blend(p->card(), 0.4, background)));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.verdictRight", leadingEdge(item("gallery.verdictRight"))),
+                               blend(p->success(), 0.12, background)));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.verdictWrong", leadingEdge(item("gallery.verdictWrong"))),
+                               blend(p->danger(), 0.12, background)));
 
         // The card: a surface of `card`; a soft shadow under it only in light.
         QQuickItem *card = item("gallery.card");
-        EXPECT_TRUE(near(pixel(f, "gallery.card", QPointF(8, card->height() - 8)), p->card()));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.card", QPointF(8, card->height() - 8)), p->card()));
         const QColor underCard = pixel(f, "gallery.card", QPointF(card->width() / 2, card->height() + 3));
         if (p->isDark())
-            EXPECT_TRUE(near(underCard, background, 1));
+            EXPECT_TRUE(nearColour(underCard, background, 1));
         else
             EXPECT_LT(underCard.lightness(), background.lightness());
 
         // Progress: the fill of 0.5 ends halfway; the track shows beyond it.
         QQuickItem *half = item("gallery.progressHalf");
-        EXPECT_TRUE(near(pixel(f, "gallery.progressHalf", QPointF(100, 4)), p->success()));
-        EXPECT_TRUE(near(pixel(f, "gallery.progressHalf", QPointF(half->width() - 30, 4)), p->secondaryFill()));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.progressHalf", QPointF(100, 4)), p->success()));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.progressHalf", QPointF(half->width() - 30, 4)), p->secondaryFill()));
 
         // The countdown: full fill behind the progress, the fill at 45 % ahead of it.
         QQuickItem *advance = item("gallery.autoAdvance");
-        EXPECT_TRUE(near(pixel(f, "gallery.autoAdvance", QPointF(advance->width() * 0.1, 8)), p->accentFill()));
-        EXPECT_TRUE(near(pixel(f, "gallery.autoAdvance", QPointF(advance->width() * 0.9, 8)),
-                         blend(p->accentFill(), 0.45, background)));
-        EXPECT_TRUE(near(pixel(f, "gallery.autoAdvanceIdle", QPointF(advance->width() * 0.9, 8)), p->accentFill()));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.autoAdvance", QPointF(advance->width() * 0.1, 8)), p->accentFill()));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.autoAdvance", QPointF(advance->width() * 0.9, 8)),
+                               blend(p->accentFill(), 0.45, background)));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.autoAdvanceIdle", QPointF(advance->width() * 0.9, 8)),
+                               p->accentFill()));
 
-        EXPECT_TRUE(near(pixel(f, "gallery.roadBackground", QPointF(20, 12)), QColor(23, 20, 20)));
+        EXPECT_TRUE(nearColour(pixel(f, "gallery.roadBackground", QPointF(20, 12)), QColor(23, 20, 20)));
     }
     EXPECT_NE(looks[0].frame, looks[1].frame);
 }

@@ -404,8 +404,8 @@ TEST_F(LanguageViewsTest, WelcomeChooserEnablesContinueOnceALanguageIsChosen)
     QQuickItem *chosen = item("learn.en.outline");
     QQuickItem *other = item("learn.de.outline");
     ASSERT_TRUE(chosen && other);
-    EXPECT_TRUE(test::near(test::pixelIn(frame, chosen, {1.5, chosen->height() / 2}), accent, 12));
-    EXPECT_FALSE(test::near(test::pixelIn(frame, other, {1.5, other->height() / 2}), accent, 40));
+    EXPECT_TRUE(test::nearColour(test::pixelIn(frame, chosen, {1.5, chosen->height() / 2}), accent, 12));
+    EXPECT_FALSE(test::nearColour(test::pixelIn(frame, other, {1.5, other->height() / 2}), accent, 40));
     screen.resize(QSize(390, 1500)); // the whole page
     screen.grabBoth("chooser-welcome-full");
 }

@@ -22,11 +22,6 @@ inline QColor pixelIn(const QImage &frame, const QQuickItem *item, QPointF local
     return frame.pixelColor(qRound(scene.x() - 0.5), qRound(scene.y() - 0.5));
 }
 
-inline bool near(const QColor &a, const QColor &b, int tolerance = 2)
-{
-    return nearColour(a, b, tolerance);
-}
-
 // `over` at `alpha` painted on `under`.
 inline QColor blend(const QColor &over, double alpha, const QColor &under)
 {

@@ -178,7 +178,7 @@ TEST_F(ErrorCardView, DrawsThreeKindsInThePaletteOfEachAppearance)
             // The card: its colour under the accent at 13 %, outlined with the accent at 35 %.
             EXPECT_TRUE(nearColour(pixelAt(f, card, {card->width() / 2, card->height() - 4}, dpr), surface, 2));
             EXPECT_TRUE(nearColour(pixelAt(f, card, {card->width() / 2, card->height() - 0.5}, dpr),
-                             blend(p->warning(), 0.35, surface), 12));
+                                   blend(p->warning(), 0.35, surface), 12));
             // The symbol in the accent colour, the title in the primary text colour.
             QQuickItem *title = item(window, "error.title", card);
             EXPECT_GT(pixelsNear(f, title, p->ink(), dpr), 20);

@@ -17,7 +17,7 @@
 
 using namespace quendal;
 using namespace quendal::testing;
-using quendal::test::near;
+using quendal::test::nearColour;
 using State = SpeakCheckState;
 
 namespace {
@@ -83,7 +83,7 @@ TEST_F(MicDockViewTest, DrawsEachStateInBothAppearances)
         EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 60) << look.name;
         for (const auto &[frame, palette] : {std::pair{light, Theme::instance()->lightColors()},
                                             std::pair{dark, Theme::instance()->darkColors()}}) {
-            EXPECT_TRUE(near(discPixel(frame), palette->property(look.discTone).value<QColor>(), 6)) << look.name;
+            EXPECT_TRUE(nearColour(discPixel(frame), palette->property(look.discTone).value<QColor>(), 6)) << look.name;
             EXPECT_EQ(status->property("color").value<QColor>(), Theme::instance()->colors()->property(look.statusTone).value<QColor>())
                 << look.name;
         }
@@ -102,8 +102,8 @@ TEST_F(MicDockViewTest, WithoutTheMicOnlyTheSurfaceAndHairlineRemain)
     EXPECT_FALSE(status->isVisible());
     EXPECT_TRUE(screen.item(QStringLiteral("mic.hairline"))->isVisible());
     const auto [light, dark] = screen.grabBoth(QStringLiteral("dock-no-mic"));
-    EXPECT_TRUE(near(light.pixelColor(200, 40), Theme::instance()->lightColors()->card()));
-    EXPECT_TRUE(near(dark.pixelColor(200, 40), Theme::instance()->darkColors()->card()));
+    EXPECT_TRUE(nearColour(light.pixelColor(200, 40), Theme::instance()->lightColors()->card()));
+    EXPECT_TRUE(nearColour(dark.pixelColor(200, 40), Theme::instance()->darkColors()->card()));
 }
 
 TEST_F(MicDockViewTest, TheLevelRingSpansTheKeyAtFullLevelWhileListening)
@@ -118,7 +118,8 @@ TEST_F(MicDockViewTest, TheLevelRingSpansTheKeyAtFullLevelWhileListening)
     EXPECT_DOUBLE_EQ(ring->opacity(), 0.45);
     const auto [light, dark] = screen.grabBoth(QStringLiteral("dock-listening-loud"));
     const QColor edge = test::pixelIn(light, key, QPointF(46, 2));
-    EXPECT_TRUE(near(edge, test::blend(Theme::instance()->lightColors()->danger(), 0.45, Theme::instance()->lightColors()->card()), 12))
+    const auto *colours = Theme::instance()->lightColors();
+    EXPECT_TRUE(nearColour(edge, test::blend(colours->danger(), 0.45, colours->card()), 12))
         << edge.name().toStdString();
     mic.check.setState(State::idle);
     EXPECT_DOUBLE_EQ(ring->opacity(), 0) << "invisible outside listening whatever the level";

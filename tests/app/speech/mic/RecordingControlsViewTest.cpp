@@ -21,7 +21,7 @@
 
 using namespace quendal;
 using namespace quendal::testing;
-using quendal::test::near;
+using quendal::test::nearColour;
 
 namespace {
 
@@ -66,16 +66,16 @@ TEST_F(RecordingControlsViewTest, RecordButtonHoldsAndTurnsRed)
     EXPECT_EQ(release.count(), 2);
 
     const auto [idleLight, idleDark] = screen.grabBoth(QStringLiteral("record-idle"));
-    EXPECT_TRUE(near(idleLight.pixelColor(80, 58), lightPalette()->accent(), 6));
-    EXPECT_TRUE(near(idleDark.pixelColor(80, 58), darkPalette()->accent(), 6));
+    EXPECT_TRUE(nearColour(idleLight.pixelColor(80, 58), lightPalette()->accent(), 6));
+    EXPECT_TRUE(nearColour(idleDark.pixelColor(80, 58), darkPalette()->accent(), 6));
     button->setProperty("isRecording", true);
     // Colour and halo animate.
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return button->property("haloMix").toReal() == 1 && button->property("discMix").toReal() == 1;
     }));
     const auto [recLight, recDark] = screen.grabBoth(QStringLiteral("record-recording"));
-    EXPECT_TRUE(near(recLight.pixelColor(80, 58), miccolor::systemRed.resolve(ColorScheme::light), 6));
-    EXPECT_TRUE(near(recDark.pixelColor(80, 58), miccolor::systemRed.resolve(ColorScheme::dark), 6));
+    EXPECT_TRUE(nearColour(recLight.pixelColor(80, 58), miccolor::systemRed.resolve(ColorScheme::light), 6));
+    EXPECT_TRUE(nearColour(recDark.pixelColor(80, 58), miccolor::systemRed.resolve(ColorScheme::dark), 6));
 }
 
 TEST_F(RecordingControlsViewTest, PlaybackBarPlaysAndLoops)
@@ -149,8 +149,10 @@ TEST_F(RecordingControlsViewTest, SpeedPickerStoresTheTappedSpeed)
     ASSERT_NE(picker, nullptr);
     const auto [light, dark] = screen.grabBoth(QStringLiteral("speed-normal"));
     // The selected first segment lies on the card colour, the others on the fill.
-    EXPECT_TRUE(near(test::pixelIn(light, screen.item(QStringLiteral("speed.0")), QPointF(8, 16)), lightPalette()->card()));
-    EXPECT_TRUE(near(test::pixelIn(light, screen.item(QStringLiteral("speed.2")), QPointF(8, 16)), lightPalette()->secondaryFill()));
+    EXPECT_TRUE(nearColour(test::pixelIn(light, screen.item(QStringLiteral("speed.0")), QPointF(8, 16)),
+                           lightPalette()->card()));
+    EXPECT_TRUE(nearColour(test::pixelIn(light, screen.item(QStringLiteral("speed.2")), QPointF(8, 16)),
+                           lightPalette()->secondaryFill()));
     click(screen.item(QStringLiteral("speed.1")));
     EXPECT_EQ(AppSettings::value(QStringLiteral("playbackRate")).toDouble(), 0.75);
     screen.grabBoth(QStringLiteral("speed-slower"));
@@ -184,15 +186,15 @@ TEST_F(RecordingControlsViewTest, LevelMeterFillsHalfAtMinusThirty)
     ASSERT_NE(meter, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen.item(QStringLiteral("level.bar"))->width() == 150; }));
     const auto [light, dark] = screen.grabBoth(QStringLiteral("level-half"));
-    EXPECT_TRUE(near(light.pixelColor(75, 5), miccolor::systemGreen.resolve(ColorScheme::light)));
-    EXPECT_TRUE(near(dark.pixelColor(75, 5), miccolor::systemGreen.resolve(ColorScheme::dark)));
-    EXPECT_FALSE(near(light.pixelColor(225, 5), miccolor::systemGreen.resolve(ColorScheme::light), 30));
+    EXPECT_TRUE(nearColour(light.pixelColor(75, 5), miccolor::systemGreen.resolve(ColorScheme::light)));
+    EXPECT_TRUE(nearColour(dark.pixelColor(75, 5), miccolor::systemGreen.resolve(ColorScheme::dark)));
+    EXPECT_FALSE(nearColour(light.pixelColor(225, 5), miccolor::systemGreen.resolve(ColorScheme::light), 30));
 
     meter->setProperty("peakDBFS", -0.5);
     meter->setProperty("levelDBFS", 3.0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen.item(QStringLiteral("level.bar"))->width() == 300; }));
     const auto [redLight, redDark] = screen.grabBoth(QStringLiteral("level-clipping"));
-    EXPECT_TRUE(near(redLight.pixelColor(225, 5), miccolor::systemRed.resolve(ColorScheme::light)));
+    EXPECT_TRUE(nearColour(redLight.pixelColor(225, 5), miccolor::systemRed.resolve(ColorScheme::light)));
     Q_UNUSED(redDark)
 }
 
@@ -213,13 +215,13 @@ TEST_F(RecordingControlsViewTest, WaveformDrawsOneBarPerWindowMarksTheSpanAndMap
     Q_UNUSED(dark)
     // A bar at x = 3i + 1 is accent; the gap between two bars is not.
     const QColor accent = lightPalette()->accent();
-    EXPECT_TRUE(near(light.pixelColor(1, 36), accent, 40));
-    EXPECT_FALSE(near(light.pixelColor(3, 70), accent, 40));
+    EXPECT_TRUE(nearColour(light.pixelColor(1, 36), accent, 40));
+    EXPECT_FALSE(nearColour(light.pixelColor(3, 70), accent, 40));
     // The 2-point mark of 1.0–1.0 s sits in the middle, behind the bars, the full height of the view.
     for (const QPoint p : {QPoint(450, 6), QPoint(451, 66)})
-        EXPECT_TRUE(near(light.pixelColor(p), test::blend(accent, 0.18, lightPalette()->background()), 6))
+        EXPECT_TRUE(nearColour(light.pixelColor(p), test::blend(accent, 0.18, lightPalette()->background()), 6))
             << light.pixelColor(p).name().toStdString();
-    EXPECT_TRUE(near(light.pixelColor(446, 6), lightPalette()->background()));
+    EXPECT_TRUE(nearColour(light.pixelColor(446, 6), lightPalette()->background()));
 
     QSignalSpy tapped(view, SIGNAL(tapped(double)));
     QTest::mouseClick(&screen.window, Qt::LeftButton, {}, QPoint(899, 36));

@@ -40,6 +40,7 @@ Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &l
         Peer *replaced = seat->peer != &peer ? seat->peer : nullptr;
         const bool wasAway = !seat->racer.online || seat->gone;
         seat->peer = &peer;
+        seat->attachment = ++m_attachments;
         seat->racer.online = true;
         seat->gone = false;
         if (!greeting.build.isEmpty())
@@ -57,6 +58,7 @@ Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &l
     Seat seat;
     seat.token = greeting.token;
     seat.peer = &peer;
+    seat.attachment = ++m_attachments;
     Racer &r = seat.racer;
     r.number = m_nextNumber++;
     r.id = QStringLiteral("r%1").arg(r.number);
@@ -396,7 +398,7 @@ void Room::finishRace()
     });
 
     auto outcome = std::make_shared<RaceOutcome>();
-    auto connected = std::make_shared<std::vector<const Peer *>>(); // who hears of their points
+    auto connected = std::make_shared<std::vector<quint64>>(); // who hears of their points: 0 for nobody
     outcome->code = m_code;
     outcome->statsKey = statsKey();
     outcome->field = m_field;
@@ -405,7 +407,7 @@ void Room::finishRace()
         seat.racer.place = int(i) + 1;
         outcome->entries.push_back({seat.token, *seat.racer.place, seat.racer.finished,
                                     PointsRule::delta(*seat.racer.place, m_field, seat.racer.finished), 0, true});
-        connected->push_back(seat.peer);
+        connected->push_back(seat.peer ? seat.attachment : 0);
     }
     if (outcome->entries.empty()) {
         publishResults(*outcome, {});
@@ -450,7 +452,7 @@ void Room::finishRace()
     }
 }
 
-void Room::publishResults(const RaceOutcome &outcome, const std::vector<const Peer *> &connected)
+void Room::publishResults(const RaceOutcome &outcome, const std::vector<quint64> &connected)
 {
     QJsonArray results;
     std::vector<std::pair<const Seat *, const RaceOutcome::Entry *>> told;
@@ -464,7 +466,7 @@ void Room::publishResults(const RaceOutcome &outcome, const std::vector<const Pe
         results.append(seat->racer.toJson());
         // A racer who came back while the store answered greeted a finished room: as after the
         // results, it hears of no points.
-        if (seat->peer && seat->peer == connected[i])
+        if (seat->peer && seat->attachment == connected[i])
             told.emplace_back(seat, &entry);
     }
     broadcast(WireMessage::make(QStringLiteral("results")).set("players", results));

@@ -67,6 +67,9 @@ private:
         Racer racer;
         QString token;
         Peer *peer = nullptr;
+        // Which attachment of a connection this is: a connection made later can sit at the
+        // address of one that is gone, so the pointer alone does not tell them apart.
+        quint64 attachment = 0;
         qint64 offlineSince = 0; // monotonic ms
         bool gone = false;       // left the room during a race; dropped when it ends
         bool inRace = false;
@@ -87,7 +90,7 @@ private:
     void finishRace();
     // The race's results once the store answered for every racer; the points go to the
     // connections they had at the finish.
-    void publishResults(const RaceOutcome &outcome, const std::vector<const Peer *> &connected);
+    void publishResults(const RaceOutcome &outcome, const std::vector<quint64> &connected);
     // Drops the seat and tells the others.
     void removeSeat(const QString &id);
     void handOverHost();
@@ -109,6 +112,7 @@ private:
     State m_state = State::Lobby;
     bool m_closed = false;
     int m_nextNumber = 1;
+    quint64 m_attachments = 0;
     std::optional<QJsonObject> m_definition;
     qint64 m_startedAtMs = 0; // wall
     qint64 m_startedMono = 0;

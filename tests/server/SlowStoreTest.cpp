@@ -2,6 +2,7 @@
 // greeting waits for its points follows in order, a learner gone meanwhile is not greeted, and a
 // race's results wait for every racer's award.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "server/HubFixture.h"
@@ -33,6 +34,12 @@ public:
     {
         for (auto pending = std::move(waiting); const auto &answerOne : pending)
             answerOne();
+    }
+    void answerNewest()
+    {
+        const auto newest = std::move(waiting.back());
+        waiting.pop_back();
+        newest();
     }
 
     MemoryPointsStore memory;
@@ -97,6 +104,38 @@ TEST_F(SlowStoreTest, ResultsAndPointsGoOutOnceEveryAwardIsStored)
     EXPECT_EQ(b.last(QStringLiteral("points")).value("total").toInt(), 20);
     EXPECT_EQ(a.last(QStringLiteral("points")).value("total").toInt(), 10);
     ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(store.memory.totals(QStringLiteral("tb")).at(QStringLiteral("A1")), 20);
+}
+
+// The learner's connection drops while the awards are stored and a new one greets the finished
+// room; the new connection is made where the old one lay, as an allocator may well place it.
+TEST_F(SlowStoreTest, ALearnerBackWhileTheAwardsAreStoredHearsOfNoPointsEvenAtTheGoneConnectionsAddress)
+{
+    FakePeer &a = connect();
+    send(a, hello("create", QStringLiteral("ta"), {{"level", "A1"}}));
+    store.answer();
+    const QString code = a.last(QStringLiteral("room")).value("code").toString();
+    std::optional<FakePeer> b(std::in_place);
+    hub->connected(*b);
+    join(*b, QStringLiteral("tb"), code);
+    store.answer();
+    startRace(a);
+    finish(*b);
+    advance(std::chrono::milliseconds(100));
+    finish(a);
+    ASSERT_FALSE(store.waiting.empty()) << "the awards wait for the store";
+
+    hub->disconnected(*b);
+    b.reset();
+    b.emplace();
+    hub->connected(*b);
+    join(*b, QStringLiteral("tb"), code);
+    store.answerNewest(); // the greeting's totals
+    EXPECT_EQ(b->last(QStringLiteral("room")).value("state").toString(), "finished");
+    store.answer();
+    EXPECT_EQ(b->count(QStringLiteral("results")), 1);
+    EXPECT_EQ(b->count(QStringLiteral("points")), 0);
+    EXPECT_EQ(a.count(QStringLiteral("points")), 1);
     EXPECT_EQ(store.memory.totals(QStringLiteral("tb")).at(QStringLiteral("A1")), 20);
 }
 

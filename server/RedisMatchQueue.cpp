@@ -164,17 +164,20 @@ void RedisMatchQueue::store(Peer &peer, const Waiter &waiter)
 {
     if (const auto it = m_waiters.find(&peer); it != m_waiters.end())
         it->second.storedAt = ++m_sent;
+    // Answers find the learner by its connection id: a connection made after this one left may
+    // have its address.
     m_redis.send({"EVAL", kAddScript, "5", queueKey(waiter.pool), entriesKey(waiter.pool), metaKey(waiter.pool),
                   matchKey(waiter.token), kSequence, waiter.token.toUtf8(), waiter.entry},
-                 &m_guard, [this, &peer, pool = waiter.pool](const RedisResult &result) {
+                 &m_guard, [this, id = waiter.id, pool = waiter.pool](const RedisResult &result) {
                      if (result.ok()) {
                          settle(pool, true);
                          return;
                      }
                      qCCritical(raceServerLog, "search not queued: %s", qPrintable(result.error));
                      // The search fails as a whole; the app says the server is unavailable.
-                     if (m_waiters.erase(&peer) > 0)
-                         peer.send(WireMessage::error(QStringLiteral("unavailable")));
+                     Peer *peer = m_links.peerOf(id);
+                     if (peer && m_waiters.erase(peer) > 0)
+                         peer->send(WireMessage::error(QStringLiteral("unavailable")));
                  });
 }
 
@@ -397,9 +400,11 @@ void RedisMatchQueue::recover(Peer &peer)
     Waiter &waiter = m_waiters.at(&peer);
     waiter.checking = true;
     const QString token = waiter.token;
-    m_redis.send({"EVAL", kCheckScript, "1", matchKey(token)}, &m_guard, [this, &peer, token](const RedisResult &result) {
-        const auto it = m_waiters.find(&peer);
-        if (it == m_waiters.end() || it->second.token != token)
+    m_redis.send({"EVAL", kCheckScript, "1", matchKey(token)}, &m_guard,
+                 [this, id = waiter.id, token](const RedisResult &result) {
+        Peer *learner = m_links.peerOf(id);
+        const auto it = m_waiters.find(learner);
+        if (!learner || it == m_waiters.end() || it->second.token != token)
             return; // seated or gone meanwhile
         it->second.checking = false;
         if (!result.ok())
@@ -409,7 +414,7 @@ void RedisMatchQueue::recover(Peer &peer)
             return;
         if (check[0].integer == 0) {
             // Dropped while its instance seemed gone (Redis came back empty, say): it waits again.
-            store(peer, it->second);
+            store(*learner, it->second);
             return;
         }
         if (check.size() < 3)
@@ -419,14 +424,14 @@ void RedisMatchQueue::recover(Peer &peer)
             if (check[2].integer == 1)
                 return; // its room is being made: the instance that took it seats it
             // Taken by an instance that died before the room stood: it waits again.
-            store(peer, it->second);
+            store(*learner, it->second);
             return;
         }
         // Its room stands: the learner goes there (where it holds a seat already, or its seat is
         // taken over from an instance gone since).
         qCInfo(raceServerLog, "a matched learner goes to room %s", qPrintable(code));
         m_waiters.erase(it);
-        m_links.rejoin(peer, code);
+        m_links.rejoin(*learner, code);
     });
 }
 

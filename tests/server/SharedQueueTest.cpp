@@ -1,13 +1,18 @@
 // Public matchmaking shared by instances on one Redis: the waiting learners live in Redis, so the
 // instance that paired them may die right after without losing or doubling anyone, and a waiting
 // learner whose instance died leaves the pool.
+#include <map>
+#include <optional>
 #include <set>
 
 #include <QJsonArray>
 #include <QTest>
 
+#include "app/foundation/time/VirtualTime.h"
 #include "server/ClusterFixture.h"
+#include "server/FakePeer.h"
 #include "server/Redis.h"
+#include "server/RedisMatchQueue.h"
 
 namespace quendal::server::testing {
 namespace {
@@ -139,6 +144,56 @@ TEST_F(SharedQueueTest, ALearnerTakenByAnInstanceThatDiedBeforeItsRoomStoodWaits
         << "back in the queue";
     EXPECT_FALSE(learner.has(QStringLiteral("room")));
     EXPECT_FALSE(learner.has(QStringLiteral("error")));
+}
+
+TEST_F(SharedQueueTest, ASearchRedisRefusesTellsNoConnectionMadeLaterAtTheGoneOnesAddress)
+{
+    // One instance's queue in this process, its connections recording what they hear.
+    ASSERT_EQ(redisCommand({"SET", "quendal:alive:here", "1"}).string, "OK");
+    // Redis refuses the B1 search: its pool's key holds the wrong type.
+    ASSERT_EQ(redisCommand({"SET", "quendal:queue:de|B1|mixed", "taken"}).string, "OK");
+    VirtualTime time;
+    MemoryPointsStore points;
+    const RoomContext context{time, points, {}, {}, {}, {}};
+    RedisLink link(QStringLiteral("127.0.0.1"), redis.port());
+    RedisBatch batch(link);
+    std::map<Peer *, quint64> ids;
+    RedisMatchQueue::Links links;
+    links.idOf = [&](Peer &peer) { return ids.contains(&peer) ? ids.at(&peer) : quint64(0); };
+    links.peerOf = [&](quint64 id) {
+        for (const auto &[peer, its] : ids)
+            if (its == id)
+                return peer;
+        return static_cast<Peer *>(nullptr);
+    };
+    links.seatRemote = [](const QString &, quint64) { return static_cast<Peer *>(nullptr); };
+    links.notify = [](const QString &, const QString &) {};
+    links.rejoin = [](Peer &, const QString &) {};
+    RedisMatchQueue queue(link, batch, QStringLiteral("here"), context, [](std::vector<MatchEntry>) { return QString(); },
+                          links, std::chrono::minutes(1));
+
+    // A learner searches at B1 and leaves before Redis answers; the next connection, at the same
+    // address, searches at A1.
+    std::optional<FakePeer> connection;
+    connection.emplace();
+    ids[&*connection] = 1;
+    Greeting first;
+    first.token = QStringLiteral("gone");
+    first.level = QStringLiteral("B1");
+    queue.add(*connection, first, {});
+    ASSERT_TRUE(queue.remove(*connection));
+    ids.erase(&*connection);
+    connection.reset();
+    connection.emplace();
+    ids[&*connection] = 2;
+    Greeting second;
+    second.token = QStringLiteral("new");
+    queue.add(*connection, second, {});
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connection->count(QStringLiteral("queue")) > 0; }, 10'000))
+        << "the new learner waits and hears of its pool";
+    EXPECT_EQ(connection->count(QStringLiteral("error")), 0) << "the gone learner's failure is not its";
+    EXPECT_TRUE(queue.isWaiting(*connection));
 }
 
 } // namespace

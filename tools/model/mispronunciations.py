@@ -20,6 +20,10 @@ CONFUSIONS = {
 # Final p, t, k said voiced: (the letter spelled, espeak's name of the voiced sound, its class).
 # espeak devoices a word-final b, d, g even in phoneme input; the ";" after it keeps it voiced.
 FINAL_VOICED = {"p": ("b", "b;", "b"), "t": ("d", "d;", "d"), "k": ("g", "g;", "g")}
+# espeak devoices these at the end of a word and before a voiceless sound, also where a replaced
+# phone puts them there (final t said as d came out as t, with d as its target).
+DEVOICED = {"b", "d", "g", "v"}
+VOICELESS = {"p", "t", "k", "f", "s", "ʃ", "ç", "x", "ts", "pf", "h"}
 
 
 def _final_voiced(row, k):
@@ -68,6 +72,8 @@ def _changed(row, k, name, cls):
         del names[k], classes[k]
     else:
         stress = names[k][: len(names[k]) - len(names[k].lstrip(STRESS))]
+        if name in DEVOICED and (k == len(classes) - 1 or classes[k + 1] in VOICELESS):
+            name += ";"
         names[k] = stress + name
         classes[k] = cls
     return names, classes

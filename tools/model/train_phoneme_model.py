@@ -44,8 +44,9 @@ EPOCHS = 10
 FINISH = (4, 1e-3)
 # Names the rendered speech in the cache: a change of voices or prosody renders anew.
 DATA_VERSION = 2
-# The same for the words said wrong (3: final b/d/g rendered voiced; 4: English w, learnt as u).
-SAID_WRONG_VERSION = 4
+# The same for the words said wrong (3: final b/d/g rendered voiced; 4: English w, learnt as u;
+# 5: a replaced phone espeak would devoice kept voiced).
+SAID_WRONG_VERSION = 5
 # Share of the words said wrong that get a common learner error rather than any replaced phone.
 ERROR_SHARE = 0.6
 

@@ -17,11 +17,11 @@ CONFUSIONS = {
     "m": ["n"], "n": ["m", "l"], "ŋ": ["n"], "pf": ["f"],
 }
 
-# Final p, t, k said voiced: (the letter spelled, espeak's name of the voiced sound, its class).
-# espeak devoices a word-final b, d, g even in phoneme input; the ";" after it keeps it voiced.
-FINAL_VOICED = {"p": ("b", "b;", "b"), "t": ("d", "d;", "d"), "k": ("g", "g;", "g")}
-# espeak devoices these at the end of a word and before a voiceless sound, also where a replaced
-# phone puts them there (final t said as d came out as t, with d as its target).
+# Final p, t, k said voiced: the voiced sound, which is also the letter spelled, espeak's name and
+# the class.
+FINAL_VOICED = {"p": "b", "t": "d", "k": "g"}
+# espeak devoices these at the end of a word and before a voiceless sound, even in phoneme input
+# (a final t said as d came out as t, with d as its target); the ";" after one keeps it voiced.
 DEVOICED = {"b", "d", "g", "v"}
 VOICELESS = {"p", "t", "k", "f", "s", "ʃ", "ç", "x", "ts", "pf", "h"}
 
@@ -29,7 +29,7 @@ VOICELESS = {"p", "t", "k", "f", "s", "ʃ", "ç", "x", "ts", "pf", "h"}
 def _final_voiced(row, k):
     """A final b, d or g said voiced: German says it as p, t, k."""
     c = row["classes"]
-    return k == len(c) - 1 and c[k] in FINAL_VOICED and row["text"].lower().endswith(FINAL_VOICED[c[k]][0])
+    return k == len(c) - 1 and c[k] in FINAL_VOICED and row["text"].lower().endswith(FINAL_VOICED[c[k]])
 
 
 # name: (does it apply at position k of the row, espeak name said instead (None: dropped),
@@ -88,7 +88,7 @@ def error_type_change(row, error, rng):
         return None
     k = rng.choice(positions)
     if error == "final b/d/g voiced":
-        _, name, cls = FINAL_VOICED[row["classes"][k]]
+        name = cls = FINAL_VOICED[row["classes"][k]]
     names, classes = _changed(row, k, name, cls)
     return k, names, classes
 

@@ -93,6 +93,12 @@ def error_type_change(row, error, rng):
     return k, names, classes
 
 
+def learner_error_changes(row, rng):
+    """The row said with each learner error it has room for, one change per error."""
+    changes = (error_type_change(row, error, rng) for error in ERROR_TYPES)
+    return [change for change in changes if change is not None]
+
+
 def replacement_change(row, forms, rng):
     """(position, names, classes) of the row with one phone replaced by a sound of another class,
     or None."""

@@ -109,10 +109,32 @@ def voice_name(variant):
     return "de" if not variant else "de+" + variant
 
 
+# espeak says a pf at the start of a word (its pF) as a pause and then f, without the burst a speaker gives it: "Pfeil"
+# and "Feil" were the same wave, so a learner's pf said as f could be neither taught nor measured. Inside a word it
+# says p and f, burst and all; words starting with pf are given to it so.
+INITIAL_PF = re.compile(r"\bpf\w*", re.IGNORECASE)
+
+
+def _phonemes_with_burst(phonemes):
+    return phonemes.replace("pF", "pf")
+
+
+def with_pf_burst(text):
+    """`text` (plain, or phoneme names in "[[…]]") with every word-initial pf said with its burst."""
+    if text.startswith("[["):
+        return _phonemes_with_burst(text)
+
+    def spelled(match):
+        done = subprocess.run(["espeak-ng", "-v", "de", "-q", "-x", match.group(0)], capture_output=True, text=True,
+                              check=True)
+        return "[[" + _phonemes_with_burst(done.stdout.strip()) + "]]"
+    return INITIAL_PF.sub(spelled, text)
+
+
 def render(text, variant, rate, pitch):
     """espeak-ng's speech of `text` (plain text, or phoneme names in "[[…]]") as 16 kHz float32."""
     done = subprocess.run(["espeak-ng", "-v", voice_name(variant), "-s", str(rate), "-p", str(pitch), "--stdout"],
-                          input=text.encode("utf-8"), capture_output=True, check=True)
+                          input=with_pf_burst(text).encode("utf-8"), capture_output=True, check=True)
     data = done.stdout
     # espeak writes a 44-byte header whose sizes are left open when writing to a pipe.
     pcm = torch.frombuffer(bytearray(data[44:len(data) - (len(data) - 44) % 2]), dtype=torch.int16)

@@ -42,11 +42,12 @@ DILATIONS = (1, 2, 4, 2, 1, 2, 4, 2)
 EPOCHS = 10
 # Passes and peak learning rate of the second schedule that ends the committed model's training.
 FINISH = (4, 1e-3)
-# Names the rendered speech in the cache: a change of voices or prosody renders anew.
-DATA_VERSION = 2
+# Names the rendered speech in the cache: a change of voices or prosody renders anew (3: pf with its burst).
+DATA_VERSION = 3
 # The same for the words said wrong (3: final b/d/g rendered voiced; 4: English w, learnt as u;
-# 5: a replaced phone espeak would devoice kept voiced).
-SAID_WRONG_VERSION = 5
+# 5: a replaced phone espeak would devoice kept voiced; 6: pf with its burst, each learner error
+# once more per word).
+SAID_WRONG_VERSION = 6
 # Share of the words said wrong that get a common learner error rather than any replaced phone.
 ERROR_SHARE = 0.6
 
@@ -74,19 +75,22 @@ def training_jobs(rows, word_takes, sentence_takes, rng):
 
 def said_wrong_jobs(rows, forms, takes, rng):
     """Training words rendered from their phonemes, each `takes` times as spelled and `takes`
-    times said wrong (a replaced phone or a common learner error): the model learns to hear the
-    sound that was said, not the one the word usually has."""
+    times said wrong (a replaced phone or a common learner error), then once with each learner
+    error it has room for: the model learns to hear the sound that was said, not the one the word
+    usually has. The drawn errors alone left the rarer ones, pf above all, with a handful of takes."""
     jobs, targets = [], []
     for r in rows:
         if not speech_data.is_single_word(r["text"]) or not mispronunciations.usable(r):
             continue
+        said = []
         for _ in range(takes):
             change = mispronunciations.any_change(r, forms, rng, ERROR_SHARE)
-            said = [(r["names"], r["classes"])] + ([change[1:]] if change else [])
-            for names, classes in said:
-                jobs.append((mispronunciations.phonemes(names), rng.choice(speech_data.TRAIN_VARIANTS),
-                             rng.randint(*speech_data.RATES), rng.randint(*speech_data.PITCHES), rng.randrange(2 ** 31)))
-                targets.append(classes)
+            said += [(r["names"], r["classes"])] + ([change[1:]] if change else [])
+        said += [change[1:] for change in mispronunciations.learner_error_changes(r, rng)]
+        for names, classes in said:
+            jobs.append((mispronunciations.phonemes(names), rng.choice(speech_data.TRAIN_VARIANTS),
+                         rng.randint(*speech_data.RATES), rng.randint(*speech_data.PITCHES), rng.randrange(2 ** 31)))
+            targets.append(classes)
     return jobs, targets
 
 

@@ -2,6 +2,7 @@
 """Speech for the phoneme recognizer, synthesized with espeak-ng: the texts and their phone-class
 targets, the fixed split into training and held-out words and voice variants, rendering, and the
 augmentation applied while training."""
+import functools
 import hashlib
 import json
 import math
@@ -119,16 +120,18 @@ def _phonemes_with_burst(phonemes):
     return phonemes.replace("pF", "pf")
 
 
+# A word is said many times over; espeak spells it once per process.
+@functools.lru_cache(maxsize=None)
+def _spelled_with_burst(word):
+    done = subprocess.run(["espeak-ng", "-v", "de", "-q", "-x", word], capture_output=True, text=True, check=True)
+    return "[[" + _phonemes_with_burst(done.stdout.strip()) + "]]"
+
+
 def with_pf_burst(text):
     """`text` (plain, or phoneme names in "[[…]]") with every word-initial pf said with its burst."""
     if text.startswith("[["):
         return _phonemes_with_burst(text)
-
-    def spelled(match):
-        done = subprocess.run(["espeak-ng", "-v", "de", "-q", "-x", match.group(0)], capture_output=True, text=True,
-                              check=True)
-        return "[[" + _phonemes_with_burst(done.stdout.strip()) + "]]"
-    return INITIAL_PF.sub(spelled, text)
+    return INITIAL_PF.sub(lambda match: _spelled_with_burst(match.group(0)), text)
 
 
 def render(text, variant, rate, pitch):

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the committed phoneme recognizer (a ctest test): it loads, meets the app's contract
-for several lengths, gives what the two seconds of silence around a take would give computed in
-full, its vocabulary covers every phone class of the German lexicon as the app's
-class map reads it, and its phone error rate on 50 fixed held-out words, rendered here by
+for several lengths, gives what the silence it counts around a take (two seconds, or as long as
+the take) would give computed in full, its vocabulary covers every phone class of the German
+lexicon as the app's class map reads it, and its phone error rate on 50 fixed held-out words, rendered here by
 espeak-ng with held-out voice variants, stays at or under --max-per (default: the goal, 10 %),
 and under each recording condition of CONDITIONS at or under its limit.
 
@@ -69,12 +69,16 @@ def check_counted_silence(recognizer, speech, failures):
     if not (full._c.hasattr("edge") and full._c.hasattr("silence")):
         failures.append("the model has no \"edge\" and \"silence\" to compute the silence in full with")
         return
-    full.edge, full.silence = EXPORT_EDGE, 0
+    full.silence = 0
     generator = torch.Generator().manual_seed(7)
     speech = speech / speech.abs().max() * RECORDING_PEAK
     worst = {}
     for seconds in COUNTED_SILENCE_SECONDS:
         samples = int(seconds * SAMPLE_RATE)
+        # As much silence as the exported module counts for this length, all of it computed.
+        full.edge = recognizer.model.edge + recognizer.model.counted_silence(samples)
+        if full.edge < max(EXPORT_EDGE, samples - full.hop):
+            failures.append(f"{seconds} s: only {full.edge} samples of silence at each end")
         takes = {"speech": speech.repeat(samples // speech.numel() + 1)[:samples],
                  "noise": torch.randn(samples, generator=generator) * 0.05,
                  "digital silence": torch.zeros(samples)}

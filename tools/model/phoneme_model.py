@@ -18,9 +18,11 @@ EDGE = 3200         # 0.2 s of silence the module adds at both ends in training 
 # ... and once exported. Training takes carry their batch's padding and up to a second of added
 # silence, and the per-take normalisation sees all of it: a take with little silence around it
 # looks louder than anything heard in training. Two seconds either side make the statistics
-# match (phone error rate on held-out sentences 80 % at 0.2 s, 2.5 % at 2 s). Only the
-# statistics need that much: the exported module computes a margin the network's context spans
-# and counts the rest of the two seconds in closed form (`exported_edges`).
+# match (phone error rate on held-out sentences 80 % at 0.2 s, 2.5 % at 2 s). A take longer than
+# two seconds gets as much silence at each end as it is long: with a fixed two seconds a sentence
+# of five would look louder than its training takes did, and whole words of it went unheard.
+# Only the statistics need that much: the exported module computes a margin the network's context
+# spans and counts the rest in closed form (`exported_edges`, `counted_silence`).
 EXPORT_EDGE = 32000
 BLANK = "<pad>"
 
@@ -53,7 +55,8 @@ class PhonemeRecognizer(torch.nn.Module):
         self.blocks = torch.nn.Sequential(*[ConvBlock(width, 5, d, dropout) for d in dilations])
         self.out = torch.nn.Conv1d(width, classes, 1)
         # `edge`: samples of silence computed at both ends; `silence`: samples more at both ends
-        # that count in the normalisation's statistics without being computed (0 in training).
+        # that count in the normalisation's statistics without being computed, at the least
+        # (0 in training).
         self.hop, self.edge, self.silence = HOP, EDGE, 0
 
     def forward(self, audio: torch.Tensor) -> torch.Tensor:
@@ -61,11 +64,19 @@ class PhonemeRecognizer(torch.nn.Module):
         # sounds fall on the convolutions' zero padding and are lost.
         frames = audio.size(1) // (2 * self.hop) + 1
         mel = self.mel(torch.nn.functional.pad(audio, (self.edge, self.edge)))
-        x = self.normalised(mel) if self.silence == 0 else self.normalised_with_silence(mel)
+        if self.silence == 0:
+            x = self.normalised(mel)
+        else:
+            x = self.normalised_with_silence(mel, self.counted_silence(audio.size(1)))
         x = self.blocks(torch.nn.functional.gelu(self.subsample(x)))
         first = self.edge // (2 * self.hop)
         x = x[:, :, first: first + frames]
         return torch.log_softmax(self.out(x).transpose(1, 2), dim=2)
+
+    def counted_silence(self, samples: int) -> int:
+        """Samples of silence counted at each end of a take of `samples`: together with the margin
+        computed, EXPORT_EDGE or the take's own length (in whole hops), whichever is more."""
+        return max(self.silence, (samples - self.edge) // self.hop * self.hop)
 
     def normalised(self, mel: torch.Tensor) -> torch.Tensor:
         # Digital silence gets a floor 30 dB under each band's mean, like a quiet microphone's.
@@ -74,11 +85,11 @@ class PhonemeRecognizer(torch.nn.Module):
         # Per take and mel band: loudness and microphone colour do not matter.
         return (x - x.mean(dim=2, keepdim=True)) / (x.std(dim=2, keepdim=True) + 1e-3)
 
-    def normalised_with_silence(self, mel: torch.Tensor) -> torch.Tensor:
+    def normalised_with_silence(self, mel: torch.Tensor, silence: int) -> torch.Tensor:
         """`normalised` of the mel frames with `silence` more samples of digital silence at both
         ends, returning only the frames given. Frames whose window lies wholly in digital silence
         are exactly 0, so their share of the mean and unbiased deviation is known in closed form."""
-        silent = 2 * (self.silence // self.hop)
+        silent = 2 * (silence // self.hop)
         count = mel.size(2) + silent
         floor = 1e-3 * (mel.sum(dim=2, keepdim=True) / count)
         quiet = torch.log(floor + 1e-6)
@@ -94,7 +105,7 @@ class PhonemeRecognizer(torch.nn.Module):
 def exported_edges(model: PhonemeRecognizer) -> Tuple[int, int]:
     """(edge, silence) of the exported module: the silence computed at both ends, whole 20 ms
     frames as wide as the network's context (the strided convolution's and the dilated ones'),
-    and the rest of EXPORT_EDGE, counted only. Beyond the margin the convolutions see their zero
+    and the rest of EXPORT_EDGE, counted only (more for a longer take, `counted_silence`). Beyond the margin the convolutions see their zero
     padding instead of normalised silence; the margin keeps that from reaching the take's frames."""
     stride = model.subsample.stride[0]
     context = -(-model.subsample.padding[0] // stride)

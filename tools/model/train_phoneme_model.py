@@ -250,10 +250,13 @@ def main():
         per = quick_per(model, data, names, noise)
         print(f"epoch {epoch + 1}: loss {epoch_loss / max(count, 1):.3f}, PER on 200 training takes {per:.1%}, "
               f"{(time.time() - started) / 60:.1f} min", flush=True)
-        export(model, vocab, args.out)
+        # Each pass's model goes to the work directory: --out only ever holds a finished run's.
+        export(model, vocab, os.path.join(args.work, "after-pass", str(epoch + 1)))
         if args.stop_after is not None and epoch + 1 >= args.stop_after:
+            export(model, vocab, args.out)
             print(f"stopped after {epoch + 1} passes: {args.out}")
             return
+    export(model, vocab, args.out)
     print(f"done in {(time.time() - started) / 60:.1f} min: {args.out}")
     if args.finish and not args.start_from:
         finish(args)

@@ -3,9 +3,9 @@
 """Checks the committed phoneme recognizer (a ctest test): it loads, meets the app's contract
 for several lengths, gives what the silence it counts around a take (two seconds, or as long as
 the take) would give computed in full, its vocabulary covers every phone class of the German
-lexicon as the app's class map reads it, and its phone error rate on 50 fixed held-out words, rendered here by
-espeak-ng with held-out voice variants, stays at or under --max-per (default: the goal, 10 %),
-and under each recording condition of CONDITIONS at or under its limit.
+lexicon as the app's class map reads it, and its phone error rate on 50 fixed held-out words,
+rendered here by espeak-ng with held-out voice variants, stays at or under --max-per (default:
+the goal, 10 %), and under each recording condition of CONDITIONS at or under its limit.
 
   /usr/bin/python3 tools/model/check_phoneme_model.py [--model-dir DIR]
 

@@ -105,8 +105,9 @@ class PhonemeRecognizer(torch.nn.Module):
 def exported_edges(model: PhonemeRecognizer) -> Tuple[int, int]:
     """(edge, silence) of the exported module: the silence computed at both ends, whole 20 ms
     frames as wide as the network's context (the strided convolution's and the dilated ones'),
-    and the rest of EXPORT_EDGE, counted only (more for a longer take, `counted_silence`). Beyond the margin the convolutions see their zero
-    padding instead of normalised silence; the margin keeps that from reaching the take's frames."""
+    and the rest of EXPORT_EDGE, counted only (more for a longer take, `counted_silence`). Beyond
+    the margin the convolutions see their zero padding instead of normalised silence; the margin
+    keeps that from reaching the take's frames."""
     stride = model.subsample.stride[0]
     context = -(-model.subsample.padding[0] // stride)
     for block in model.blocks:

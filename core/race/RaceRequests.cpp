@@ -35,7 +35,12 @@ RaceMessage create(const Sender &sender, std::string level, RaceMode mode, std::
 RaceMessage join(std::string_view typedCode, const Sender &sender)
 {
     RaceMessage m = bare("join");
-    m.code = text::toUpper(text::trimmed(typedCode));
+    // Only blanks and tabs around the code go; anything else typed stays for the server to refuse.
+    const auto first = typedCode.find_first_not_of(" \t");
+    const auto code = first == std::string_view::npos
+                          ? std::string_view()
+                          : typedCode.substr(first, typedCode.find_last_not_of(" \t") - first + 1);
+    m.code = text::toUpper(code);
     m.token = sender.token;
     m.build = sender.build;
     m.country = sender.country;

@@ -248,7 +248,7 @@ TEST(CourseContent, GrammarCardsAreAnswerableAndCoverEveryKind)
     }
 }
 
-TEST(CourseContent, EnglishTranslationsCoverEveryGrammarTextAndNoOther)
+TEST(CourseContent, TranslationsCoverEveryGrammarTextAndNoOther)
 {
     const Course &c = course();
     for (const auto &[code, file] : c.translations) {
@@ -279,14 +279,10 @@ TEST(CourseContent, EnglishTranslationsCoverEveryGrammarTextAndNoOther)
                 EXPECT_TRUE(keys.count(key)) << topicId << ": no text has the key " << key;
                 EXPECT_FALSE(text.empty()) << topicId << ": " << key;
             }
-            if (code == "en") {
-                for (const auto &key : keys)
-                    EXPECT_TRUE(texts.count(key)) << topicId << ": " << key << " is not translated";
-            }
+            for (const auto &key : keys)
+                EXPECT_TRUE(texts.count(key)) << topicId << ": " << key << " is not translated";
         }
-        if (code == "en") {
-            EXPECT_EQ(file.size(), c.topics.size()) << "a topic has no English translation";
-        }
+        EXPECT_EQ(file.size(), c.topics.size()) << "a topic has no translation";
     }
 }
 

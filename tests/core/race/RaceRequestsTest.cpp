@@ -43,7 +43,9 @@ TEST(RaceRequests, EachTypeCarriesExactlyItsKeys)
 TEST(RaceRequests, JoinTidiesTheCodeAndCreateClampsTheCount)
 {
     const RaceRequests::Sender me{"T", "1", "AT"};
-    EXPECT_EQ(RaceRequests::join("  ab12 \n", me).code, "AB12");
+    EXPECT_EQ(RaceRequests::join(" \tab12  ", me).code, "AB12");
+    EXPECT_EQ(RaceRequests::join("ab12\n", me).code, "AB12\n");
+    EXPECT_EQ(RaceRequests::join(" \t ", me).code, "");
     EXPECT_EQ(RaceRequests::create(me, "A1", RaceMode::mixed, INT64_MAX, "de").count, 100);
     EXPECT_EQ(RaceRequests::create(me, "A1", RaceMode::mixed, 2, "de").count, 5);
     EXPECT_EQ(RaceRequests::search(me, "A2", RaceMode::speaking, "fa").toJson()["mode"], "speaking");

@@ -8,7 +8,10 @@ Sources are plain text, one record field per line, German and English separated 
   reading-<level>.txt      reading texts of a level
   units-<level>.txt        the level's units
 
-Writes resources/grammar-index.json, grammar-<id>.json, grammar-tr-en.json, units-<level>.json,
+Translations of the grammar texts into further native languages are JSON files
+  grammar-tr/<code>.json   topic id -> key -> text, with exactly the keys of the English ones
+
+Writes resources/grammar-index.json, grammar-<id>.json, grammar-tr-<code>.json, units-<level>.json,
 dialog-<id>.json, listening-<id>.json, reading-<id>.json, and beside this folder course-files.txt
 (every course file name) and course-texts.txt (every German text of the course, one per line, for
 the lexicon). Course files in resources/ that the sources no longer produce are removed.
@@ -237,6 +240,43 @@ def build_grammar(sources):
     return topics, translations
 
 
+# Scripts of the native languages whose letters are not Latin; German words that an explanation
+# quotes stay Latin, so a text only needs some letters of its own script.
+SCRIPTS = {"ar": ("\u0600", "\u06ff"), "fa": ("\u0600", "\u06ff"), "uk": ("\u0400", "\u04ff"),
+           "ru": ("\u0400", "\u04ff")}
+
+
+def load_grammar_translations(folder, english):
+    """Further languages' grammar translations, checked key by key against the English ones."""
+    out = []
+    for path in sorted(glob.glob(os.path.join(folder, "*.json"))):
+        code = os.path.splitext(os.path.basename(path))[0]
+        where = os.path.relpath(path, ROOT)
+        if not re.fullmatch(r"[a-z]{2}", code) or code in ("de", "en"):
+            raise SourceError(f"{where}: name the file after a native-language code other than de and en")
+        with open(path, encoding="utf-8") as f:
+            try:
+                doc = json.load(f)
+            except ValueError as e:
+                raise SourceError(f"{where}: not valid JSON: {e}")
+        if not isinstance(doc, dict) or sorted(doc) != sorted(english):
+            raise SourceError(f"{where}: the topics differ from the English translations'")
+        low, high = SCRIPTS.get(code, ("a", "z"))
+        for tid, texts in english.items():
+            mine = doc[tid]
+            if not isinstance(mine, dict) or sorted(mine) != sorted(texts):
+                raise SourceError(f"{where}: {tid}: the keys differ from the English translations'")
+            for key, text in mine.items():
+                if not isinstance(text, str) or not text.strip():
+                    raise SourceError(f"{where}: {tid}.{key} is empty")
+                if text == texts[key] and len(text.split()) > 3:
+                    raise SourceError(f"{where}: {tid}.{key} is the English text")
+                if not any(low <= ch.lower() <= high for ch in text):
+                    raise SourceError(f"{where}: {tid}.{key} has no letter of the language's script")
+        out.append((f"grammar-tr-{code}.json", {tid: {k: doc[tid][k] for k in english[tid]} for tid in english}))
+    return out
+
+
 # ---------------------------------------------------------------- dialogs and texts
 
 def split_records(path, head):
@@ -456,6 +496,7 @@ def main():
          "cards": len(t["cards"])} for t in topics]))
     files += [(f"grammar-{t['id']}.json", t) for t in topics]
     files.append(("grammar-tr-en.json", translations))
+    files += load_grammar_translations(os.path.join(HERE, "grammar-tr"), translations)
 
     known = {"grammar": {t["id"] for t in topics}, "dialog": set(), "listening": set(), "reading": set(),
              "lesson": None}

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Cross-checks the word translations against Debian's FreeDict German dictionaries.
+
+Usage: check_freedict.py VOCAB_DIR TRANSLATIONS_DIR [--dicts DIR] [--floor SHARE] [--show N]
+
+For every language whose folder TRANSLATIONS_DIR/<code> exists and for which DIR (default
+/usr/share/dictd) holds freedict-deu-<iso3>.index and .dict.dz, each headword that the dictionary
+lists and whose translation has at least one single-word sense counts as checked; it agrees when
+one of those single words stands among the dictionary's senses for the headword (case folded,
+whole words). Prints, per language, the headwords checked, the share that agrees and the
+dictionary's coverage of the vocabulary; with --show, N disagreeing headwords to read by hand.
+Exits non-zero when a language's share is under --floor (default 0: report only) or a folder
+that has a dictionary cannot be read.
+"""
+import argparse
+import gzip
+import json
+import os
+import re
+import sys
+
+# The dictionaries' three-letter codes (the app names them the same way).
+ISO3 = {"en": "eng", "tr": "tur", "ku": "kur", "it": "ita", "pl": "pol", "ru": "rus", "es": "spa",
+        "fr": "fra", "pt": "por", "nl": "nld", "sv": "swe"}
+B64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+# Senses are split at these; a sense that is one word after dropping brackets is a single word.
+SENSE_SPLIT = re.compile(r"[,;/]|\s+-\s+")
+BRACKETS = re.compile(r"\([^)]*\)|\[[^]]*\]")
+WORD = re.compile(r"[^\W\d_]+(?:['’-][^\W\d_]+)*")
+
+
+def number(text):
+    value = 0
+    for ch in text:
+        value = value * 64 + B64.index(ch)
+    return value
+
+
+class Dictionary:
+    def __init__(self, index_path, dict_path):
+        self.entries = {}
+        with open(index_path, encoding="utf-8") as f:
+            for line in f:
+                parts = line.rstrip("\n").split("\t")
+                if len(parts) >= 3 and not parts[0].startswith("00database"):
+                    self.entries.setdefault(parts[0].casefold(), []).append((number(parts[1]), number(parts[2])))
+        with gzip.open(dict_path) as f:
+            self.data = f.read()
+
+    def words(self, headword):
+        """Every word of every sense the dictionary gives for the headword (its first line skipped)."""
+        found = set()
+        for offset, length in self.entries.get(headword.casefold(), []):
+            text = self.data[offset:offset + length].decode("utf-8", "replace")
+            body = text.split("\n", 1)[1] if "\n" in text else ""
+            found.update(w.casefold() for w in WORD.findall(body))
+        return found
+
+    def has(self, headword):
+        return headword.casefold() in self.entries
+
+
+def single_words(translation):
+    out = []
+    for sense in SENSE_SPLIT.split(BRACKETS.sub(" ", translation)):
+        words = WORD.findall(sense)
+        # "to go" and "la casa" are one word with a particle the dictionary may leave out.
+        if len(words) == 2 and words[0].casefold() in {"to", "il", "la", "lo", "el", "le", "un", "una"}:
+            words = words[1:]
+        if len(words) == 1:
+            out.append(words[0].casefold())
+    return out
+
+
+def load_words(vocab_dir):
+    words = []
+    for name in sorted(os.listdir(vocab_dir)):
+        if name.endswith(".json"):
+            with open(os.path.join(vocab_dir, name), encoding="utf-8") as f:
+                words.extend(json.load(f)["words"])
+    return words
+
+
+def check_language(code, headwords, folder, dictionary):
+    translations = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".json"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                translations.update(json.load(f))
+    listed = checked = agreed = 0
+    disagreeing = []
+    for word in headwords:
+        if not dictionary.has(word) or word not in translations:
+            continue
+        listed += 1
+        mine = single_words(translations[word][0])
+        if not mine:
+            continue
+        checked += 1
+        senses = dictionary.words(word)
+        if any(w in senses for w in mine):
+            agreed += 1
+        else:
+            disagreeing.append((word, translations[word][0], sorted(senses)[:12]))
+    return listed, checked, agreed, disagreeing
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
+    parser.add_argument("vocab_dir")
+    parser.add_argument("translations_dir")
+    parser.add_argument("--dicts", default="/usr/share/dictd")
+    parser.add_argument("--floor", type=float, default=0.0)
+    parser.add_argument("--show", type=int, default=0)
+    args = parser.parse_args(argv[1:])
+    headwords = load_words(args.vocab_dir)
+    failed = False
+    print(f"{'lang':5} {'listed':>7} {'checked':>8} {'agree':>7}  share   coverage")
+    for code in sorted(os.listdir(args.translations_dir)):
+        folder = os.path.join(args.translations_dir, code)
+        iso = ISO3.get(code)
+        base = os.path.join(args.dicts, f"freedict-deu-{iso}") if iso else None
+        if not os.path.isdir(folder) or not base or not os.path.exists(base + ".index"):
+            continue
+        try:
+            dictionary = Dictionary(base + ".index", base + ".dict.dz")
+            listed, checked, agreed, disagreeing = check_language(code, headwords, folder, dictionary)
+        except (OSError, ValueError, KeyError) as e:
+            print(f"{code}: cannot be checked: {e}")
+            failed = True
+            continue
+        share = agreed / checked if checked else 0.0
+        print(f"{code:5} {listed:7} {checked:8} {agreed:7}  {share:6.1%}  {listed / len(headwords):6.1%}")
+        for word, mine, senses in disagreeing[:args.show]:
+            print(f"    {word}: {mine!r}; dictionary: {', '.join(senses)}")
+        if checked and share < args.floor:
+            print(f"    {code}: {share:.1%} agree, under the floor of {args.floor:.0%}")
+            failed = True
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Cross-checks the word translations against Debian's FreeDict German dictionaries.
 
-Usage: check_freedict.py VOCAB_DIR TRANSLATIONS_DIR [--dicts DIR] [--floor SHARE] [--show N]
+Usage: check_freedict.py VOCAB_DIR TRANSLATIONS_DIR [--dicts DIR] [--floor SHARE]
+                         [--floor-for CODE=SHARE ...] [--show N]
 
 For every language whose folder TRANSLATIONS_DIR/<code> exists and for which DIR (default
 /usr/share/dictd) holds freedict-deu-<iso3>.index and .dict.dz, each headword that the dictionary
@@ -9,8 +10,8 @@ lists and whose translation has at least one single-word sense counts as checked
 one of those single words stands among the dictionary's senses for the headword (case folded,
 whole words). Prints, per language, the headwords checked, the share that agrees and the
 dictionary's coverage of the vocabulary; with --show, N disagreeing headwords to read by hand.
-Exits non-zero when a language's share is under --floor (default 0: report only) or a folder
-that has a dictionary cannot be read.
+Exits non-zero when a language's share is under its floor (--floor-for, else --floor; default 0:
+report only) or a folder that has a dictionary cannot be read.
 """
 import argparse
 import gzip
@@ -111,8 +112,13 @@ def main(argv):
     parser.add_argument("translations_dir")
     parser.add_argument("--dicts", default="/usr/share/dictd")
     parser.add_argument("--floor", type=float, default=0.0)
+    parser.add_argument("--floor-for", action="append", default=[], metavar="CODE=SHARE")
     parser.add_argument("--show", type=int, default=0)
     args = parser.parse_args(argv[1:])
+    floors = {}
+    for item in args.floor_for:
+        code, _, share = item.partition("=")
+        floors[code] = float(share)
     headwords = load_words(args.vocab_dir)
     failed = False
     print(f"{'lang':5} {'listed':>7} {'checked':>8} {'agree':>7}  share   coverage")
@@ -133,8 +139,9 @@ def main(argv):
         print(f"{code:5} {listed:7} {checked:8} {agreed:7}  {share:6.1%}  {listed / len(headwords):6.1%}")
         for word, mine, senses in disagreeing[:args.show]:
             print(f"    {word}: {mine!r}; dictionary: {', '.join(senses)}")
-        if checked and share < args.floor:
-            print(f"    {code}: {share:.1%} agree, under the floor of {args.floor:.0%}")
+        floor = floors.get(code, args.floor)
+        if checked and share < floor:
+            print(f"    {code}: {share:.1%} agree, under the floor of {floor:.0%}")
             failed = True
     return 1 if failed else 0
 

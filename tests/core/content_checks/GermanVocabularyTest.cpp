@@ -186,6 +186,9 @@ TEST(GermanVocabulary, LanguagesAreExactlyThoseWithATranslationFile)
     }
     EXPECT_EQ(withFiles, withSources) << "run tools/content/build_content.py";
     EXPECT_EQ(declared, withFiles);
+    // A learner of German may pick any other native language: none may wait for its translation.
+    for (const auto &language : NativeLanguage::all("de"))
+        EXPECT_TRUE(declared.contains(language.code)) << language.code << " has no translation";
 }
 
 TEST(GermanVocabulary, TranslationsCoverEveryHeadwordAndExample)

@@ -242,6 +242,7 @@ def build_grammar(sources):
 
 # Scripts of the native languages whose letters are not Latin; German words that an explanation
 # quotes stay Latin, so a text only needs some letters of its own script.
+ENGLISH_WORDS = {"the", "is", "are", "of", "to", "with", "and", "it", "you", "this", "that", "not", "has"}
 SCRIPTS = {"ar": ("\u0600", "\u06ff"), "fa": ("\u0600", "\u06ff"), "uk": ("\u0400", "\u04ff"),
            "ru": ("\u0400", "\u04ff")}
 
@@ -269,9 +270,11 @@ def load_grammar_translations(folder, english):
             for key, text in mine.items():
                 if not isinstance(text, str) or not text.strip():
                     raise SourceError(f"{where}: {tid}.{key} is empty")
-                if text == texts[key] and len(text.split()) > 3:
-                    raise SourceError(f"{where}: {tid}.{key} is the English text")
-                if not any(low <= ch.lower() <= high for ch in text):
+                # German-only texts ("du → -st: du wohnst.") stay the same in every language.
+                if text == texts[key]:
+                    if ENGLISH_WORDS & set(re.findall(r"[a-z]+", text.lower())):
+                        raise SourceError(f"{where}: {tid}.{key} is the English text")
+                elif not any(low <= ch.lower() <= high for ch in text):
                     raise SourceError(f"{where}: {tid}.{key} has no letter of the language's script")
         out.append((f"grammar-tr-{code}.json", {tid: {k: doc[tid][k] for k in english[tid]} for tid in english}))
     return out

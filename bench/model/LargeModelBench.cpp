@@ -12,7 +12,7 @@
 // runs in a child process of its own: thread counts are set once per process, and the peak
 // memory of a run must not include the preparation's. The parent never touches libtorch.
 //
-// Run it on chosen processors: taskset -c 6,7 build/bench/model_bench (README.md)
+// Run it on chosen processors: taskset -c 6,7 build/bench/model_bench (docs/performance.md)
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -168,7 +168,7 @@ TEST(GermanLexicon, CoversEveryWordOfTheContent)
     texts.insert(texts.end(), listed.begin(), listed.end());
     const auto missing = tokensWithoutPhones(texts);
     EXPECT_TRUE(missing.empty()) << missing.size() << " words lack an entry: " << joined(missing)
-                                 << "\nrun the lexicon tool (see README)";
+                                 << "\nrun the lexicon tool (see docs/content.md)";
 }
 
 } // namespace

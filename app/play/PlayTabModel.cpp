@@ -153,6 +153,10 @@ void PlayTabModel::disappear()
     ++m_generation;
     if (m_probe)
         m_probe->cancel();
+    if (m_refreshes != 0) {
+        m_refreshes = 0;
+        emit refreshingChanged();
+    }
     if (m_probes != 0) {
         m_probes = 0;
         emit probingChanged();
@@ -161,22 +165,36 @@ void PlayTabModel::disappear()
 
 void PlayTabModel::loadOnline()
 {
+    startProbe(false);
+}
+
+void PlayTabModel::refresh()
+{
+    startProbe(true);
+}
+
+void PlayTabModel::startProbe(bool refresh)
+{
     const int generation = m_generation;
     ++m_probes;
     if (m_probes == 1)
         emit probingChanged();
+    if (refresh && ++m_refreshes == 1)
+        emit refreshingChanged();
     // Overlapping probes (an appearance and a pull) each write when they end: the later wins.
-    probe().probe(RaceSettings::server(), [this, generation](std::optional<HealthAnswer> answer) {
+    probe().probe(RaceSettings::server(), [this, generation, refresh](std::optional<HealthAnswer> answer) {
         if (generation != m_generation)
             return;
         if (answer && answer->readable)
             setOnline(answer->online);
-        probeEnded();
+        probeEnded(refresh);
     });
 }
 
-void PlayTabModel::probeEnded()
+void PlayTabModel::probeEnded(bool refresh)
 {
+    if (refresh && m_refreshes > 0 && --m_refreshes == 0)
+        emit refreshingChanged();
     if (m_probes == 0)
         return;
     --m_probes;

@@ -55,8 +55,10 @@ class PlayTabModel : public QObject {
     // --- Players online (-1: not known) and the public-race card's badge ("" when none)
     Q_PROPERTY(int online READ online NOTIFY onlineChanged FINAL)
     Q_PROPERTY(QString onlineBadge READ onlineBadge NOTIFY onlineChanged FINAL)
-    // A probe is running (the refresh gesture lasts as long).
+    // A probe is running.
     Q_PROPERTY(bool probing READ probing NOTIFY probingChanged FINAL)
+    // A probe of the refresh gesture is running: the gesture's spinner shows as long.
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged FINAL)
 
     // --- Deleting the race points
     Q_PROPERTY(bool confirmReset READ confirmReset WRITE setConfirmReset NOTIFY confirmResetChanged FINAL)
@@ -98,6 +100,7 @@ public:
     int online() const { return m_online ? int(*m_online) : -1; }
     QString onlineBadge() const;
     bool probing() const { return m_probes > 0; }
+    bool refreshing() const { return m_refreshes > 0; }
 
     bool confirmReset() const { return m_confirmReset; }
     void setConfirmReset(bool shown);
@@ -107,8 +110,11 @@ public:
     Q_INVOKABLE void appear();
     // The page went away: its probes end.
     Q_INVOKABLE void disappear();
-    // Probes the online count (the refresh gesture; also part of appear()).
+    // Probes the online count (also part of appear()).
     Q_INVOKABLE void loadOnline();
+    // The page was pulled down: the online count is probed, and `refreshing` holds until that
+    // probe has ended.
+    Q_INVOKABLE void refresh();
     // "Delete" in the confirmation: the race points are deleted on the server. The deletion runs
     // to its end even when this model goes first; its outcome still reaches the error centre.
     Q_INVOKABLE void deletePoints();
@@ -119,6 +125,7 @@ signals:
     void cardChanged();
     void onlineChanged();
     void probingChanged();
+    void refreshingChanged();
     void confirmResetChanged();
     void resettingChanged();
 
@@ -127,7 +134,8 @@ private:
     void setErrorsObject(QObject *errors);
     void setOnline(std::optional<std::int64_t> online);
     void setResetting(bool resetting);
-    void probeEnded();
+    void startProbe(bool refresh);
+    void probeEnded(bool refresh);
     OnlineProbe &probe();
 
     QPointer<PlayEnvironment> m_env;
@@ -137,6 +145,7 @@ private:
     std::unique_ptr<OnlineProbe> m_probe;
     std::optional<std::int64_t> m_online;
     int m_probes = 0;
+    int m_refreshes = 0; // of m_probes, those of the refresh gesture
     // Bumped by disappear(): an answer of an earlier appearance is not applied.
     int m_generation = 0;
     bool m_confirmReset = false;

@@ -1,11 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls as QQC
 import Quendal
 
 // The Play tab: the package banner, the learner's league card, the online race entries (public
 // race, room with code, one coming soon), the offline ones (practice rivals, the sound road, the
 // five games) and the race settings, with the race area's errors at the top. While the page shows
-// it asks the race server how many players are online (again on a pull down).
+// it asks the race server how many players are online (again on a pull down, with a spinner over
+// the page until the answer is in).
 //
 //   PlayTabView { env: view.play; road: view.road }   // the root view's Play tab
 Rectangle {
@@ -20,6 +22,8 @@ Rectangle {
     readonly property PlayTabModel model: tab
     // While a race runs, the root view hides its tab bar.
     readonly property bool hidesTabBar: navigation.topHidesTabBar
+    // How far the page is pulled down past its top before letting go refreshes it.
+    readonly property real pullDistance: 64
 
     color: colors.background
     implicitWidth: 390
@@ -98,9 +102,11 @@ Rectangle {
                 topInset: 12
                 bottomInset: 12
                 spacing: 18
-                // Pulled down past the top and let go: the online count is asked again.
+                // Pulled down past the top and let go: the online count is asked again, and the
+                // page stays down under the spinner until the answer is in.
                 boundsBehavior: Flickable.DragOverBounds
-                onDragEnded: if (scroll.contentY < -64) tab.loadOnline()
+                topMargin: tab.refreshing ? 56 : 0
+                onDragEnded: if (scroll.contentY < -root.pullDistance) tab.refresh()
 
                 PackageStatusView {
                     width: parent.width
@@ -202,6 +208,25 @@ Rectangle {
                     model: tab
                     colors: root.colors
                 }
+            }
+            Connections {
+                target: tab
+                function onRefreshingChanged() {
+                    if (!tab.refreshing)
+                        scroll.returnToBounds()
+                }
+            }
+            // Fades in as the page is pulled and spins while the refresh runs.
+            QQC.BusyIndicator {
+                objectName: "play.refresh.busy"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 12
+                width: 32
+                height: 32
+                visible: tab.refreshing || scroll.contentY < -8
+                opacity: tab.refreshing ? 1 : Math.min(1, -scroll.contentY / root.pullDistance)
+                running: visible
+                palette.dark: root.colors.inkSecondary
             }
         }
     }

@@ -34,7 +34,8 @@ const std::vector<PackageFile> &files()
             out.push_back({"sentences-" + level + ".bin", level});
         }
         out.push_back({"credits.json"});
-        out.push_back({"videos/willkommen-de.mp4", std::nullopt, true, "willkommen", "de"});
+        for (const char *video : {"willkommen", "laut-ue", "laut-ich"})
+            out.push_back({"videos/" + std::string(video) + "-de.mp4", std::nullopt, true, video, "de"});
         return out;
     }();
     return list;

@@ -1,7 +1,11 @@
 #include <QFileInfo>
+#include <QQuickItem>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <gtest/gtest.h>
 
 #include "ModelStoreTestSupport.h"
+#include "support/OffscreenView.h"
 
 using namespace quendal;
 using State = ModelStore::State;
@@ -25,12 +29,52 @@ TEST_F(BuiltPackageInstallTest, AFreshStartInstallsThePackageTheBuildMade)
     ASSERT_TRUE(store->manifest());
     int installed = 0;
     for (const PackageManifest::File &file : store->manifest()->files) {
-        // An A1 learner gets everything but the A2 sentences and the video, which loads on request.
+        // An A1 learner gets everything but the A2 sentences and the videos, which load on request.
         const bool wanted = !file.optional.value_or(false) && file.level.value_or(QStringLiteral("A1")) == QLatin1String("A1");
         EXPECT_EQ(store->isInstalled(file), wanted) << file.path.toStdString();
         installed += wanted ? 1 : 0;
     }
     EXPECT_GE(installed, 8);
+}
+
+// The sound topics' videos of the built package: listed, fetched only on request, and played
+// by the app's player from where they were installed, picture and all.
+TEST_F(BuiltPackageInstallTest, TheSoundVideosLoadOnRequestAndPlay)
+{
+    AppSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
+    qunsetenv(PackageUrl::kEnvironmentVariable);
+    auto store = makeStore();
+    store->checkThenStart(false, std::nullopt);
+    ASSERT_TRUE(waitForState(*store, State::Case::ready, 60000)) << store->state().text().toStdString();
+    quendal::testing::OffscreenView screen{QStringLiteral("package")};
+    for (const char *id : {"laut-ue", "laut-ich"}) {
+        SCOPED_TRACE(id);
+        const std::optional<PackageManifest::File> entry = store->videoFile(QString::fromLatin1(id), QStringLiteral("de"));
+        ASSERT_TRUE(entry);
+        EXPECT_TRUE(store->videoUrl(QString::fromLatin1(id), QStringLiteral("de")).isEmpty()) << "not with the package";
+        store->downloadVideo(*entry);
+        ASSERT_TRUE(quendal::testing::waitUntil(
+            [&] { return !store->videoUrl(QString::fromLatin1(id), QStringLiteral("de")).isEmpty() && store->videoProgress().empty(); },
+            20000));
+        const QUrl url = store->videoUrl(QString::fromLatin1(id), QStringLiteral("de"));
+
+        QQuickItem *view = screen.show("VideoPlayerView", {{"url", url}});
+        ASSERT_NE(view, nullptr);
+        QObject *player = view->property("player").value<QObject *>();
+        auto *sink = screen.item(QStringLiteral("video.output"))->property("videoSink").value<QVideoSink *>();
+        ASSERT_TRUE(player && sink);
+        QSize size;
+        QObject::connect(sink, &QVideoSink::videoFrameChanged, view, [&](const QVideoFrame &frame) {
+            if (frame.isValid())
+                size = frame.size();
+        });
+        ASSERT_TRUE(quendal::testing::waitUntil([&] { return size.isValid() && player->property("position").toLongLong() > 1500; }, 15000))
+            << "error: " << player->property("errorString").toString().toStdString();
+        EXPECT_EQ(size, QSize(640, 360));
+        EXPECT_GT(player->property("duration").toLongLong(), 6000);
+    }
+    EXPECT_EQ(store->downloadedVideoBytes(), QFileInfo(store->videoUrl("laut-ue", "de").toLocalFile()).size()
+                                                 + QFileInfo(store->videoUrl("laut-ich", "de").toLocalFile()).size());
 }
 
 } // namespace

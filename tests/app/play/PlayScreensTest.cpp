@@ -161,6 +161,37 @@ TEST_F(PlayScreens, DeletingThePointsAsksFirstAndAFailureShowsAtTheTop)
     expectReadable("reset-failed");
 }
 
+TEST_F(PlayScreens, PullingThePageDownShowsASpinnerUntilTheCountIsIn)
+{
+    PlayTabModel *tab = showTab();
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(showsSoon(QStringLiteral("play.public.badge")));
+    EXPECT_FALSE(shows("play.refresh.busy"));
+
+    health.hold = true;
+    health.answer(R"({"online": 7})");
+    QQuickItem *page = screen.item(QStringLiteral("play.scroll"));
+    const QPoint from = page->mapToScene(QPointF(page->width() / 2, 200)).toPoint();
+    QTest::mousePress(&screen.window, Qt::LeftButton, {}, from);
+    for (int dy = 10; dy <= 260; dy += 10)
+        QTest::mouseMove(&screen.window, from + QPoint(0, dy), 5);
+    QTest::mouseRelease(&screen.window, Qt::LeftButton, {}, from + QPoint(0, 260));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->refreshing(); }, 2000));
+    EXPECT_TRUE(shows("play.refresh.busy"));
+    // The page stays down under the spinner while the answer is out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("contentY").toReal() > -57; }, 3000));
+    EXPECT_LT(page->property("contentY").toReal(), -50);
+    expectReadable("hub-refreshing");
+
+    health.answerHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->refreshing(); }, 10'000));
+    EXPECT_EQ(tab->onlineBadge(), QStringLiteral("7 online"));
+    // The page springs back to its top, and the spinner goes with the pull.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->property("contentY").toReal() == 0; }, 3000))
+        << page->property("contentY").toReal();
+    EXPECT_FALSE(shows("play.refresh.busy"));
+}
+
 #ifdef QUENDAL_RACE_SERVER
 TEST_F(PlayScreens, ThePublicRaceCardCountsThePlayersOnTheRaceServer)
 {

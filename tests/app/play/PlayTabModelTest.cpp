@@ -214,6 +214,45 @@ TEST_F(PlayTabModelTest, AProbeEndsAfterEightSecondsAndWithThePageKeepingTheCoun
     EXPECT_EQ(health.requests.size(), 3);
 }
 
+TEST_F(PlayTabModelTest, TheRefreshGestureLastsAsLongAsItsOwnProbe)
+{
+    HealthDouble health;
+    setServer(health.setting());
+    QSignalSpy refreshing(&model, &PlayTabModel::refreshingChanged);
+
+    // The appearance's probe is no refresh: no spinner while it waits.
+    health.hold = true;
+    model.appear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return health.requests.size() == 1; }, 10'000));
+    EXPECT_TRUE(model.probing());
+    EXPECT_FALSE(model.refreshing());
+
+    // A pull over it ends with its own answer, while the appearance's probe still waits.
+    health.hold = false;
+    health.answer(R"({"online": 6})");
+    model.refresh();
+    EXPECT_TRUE(model.refreshing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.refreshing(); }, 10'000));
+    EXPECT_EQ(model.online(), 6);
+    EXPECT_TRUE(model.probing());
+    health.answerHeld();
+    ASSERT_TRUE(probed());
+    EXPECT_EQ(refreshing.count(), 2);
+
+    // A pull whose answer never comes ends with the probe's time-out, and with the page.
+    health.hold = true;
+    model.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return health.requests.size() == 3; }, 10'000));
+    advance(8000ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.refreshing(); }, 10'000));
+    model.refresh();
+    EXPECT_TRUE(model.refreshing());
+    model.disappear();
+    EXPECT_FALSE(model.refreshing());
+    EXPECT_EQ(refreshing.count(), 6);
+    EXPECT_EQ(model.online(), 6);
+}
+
 TEST_F(PlayTabModelTest, ADeletionReportsItsOutcomeToTheErrorCentreEvenAfterThePageWent)
 {
     QSignalSpy resetting(&model, &PlayTabModel::resettingChanged);

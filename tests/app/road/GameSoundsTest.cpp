@@ -1,5 +1,6 @@
 // The road's effects and ambience against a fake output that renders on demand, in virtual time.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "app/audio/WavFile.h"
 #include "app/road/scene/GameSounds.h"
 #include "core/road/GameSoundSynth.h"
+#include "core/road/Zone.h"
 #include "support/FakeAudioOutput.h"
 #include "support/TempAppEnvironment.h"
 
@@ -234,4 +236,38 @@ TEST_F(GameSoundsTest, FadesStepEvery20MillisecondsFromWhereTheyStand)
     advance(80);
     EXPECT_EQ(sounds.volume(SoundPlayer::ambienceA), 0.55f);
     EXPECT_EQ(env.time().pendingJobs(), 0);
+}
+
+// The loops the app carries, one per scenery zone: found under the name the road asks for,
+// a few seconds long, quiet under speech, and repeating without a click where the end runs
+// into the start.
+TEST(GameSoundsLoops, EveryZoneHasAQuietSeamlessLoopAmongTheResources)
+{
+    for (const Zone::Kind zone : kAllZoneKinds) {
+        const QString name = QStringLiteral("amb-") + QString::fromUtf8(rawValue(zone));
+        SCOPED_TRACE(name.toStdString());
+        const GameSounds::Samples loop = GameSounds::loadBuffer(name, GameSounds::kAmbienceRate);
+        ASSERT_TRUE(loop);
+        const std::vector<float> &x = *loop;
+        const double seconds = double(x.size()) / GameSounds::kAmbienceRate;
+        EXPECT_GE(seconds, 2.0);
+        EXPECT_LE(seconds, 8.0);
+        double sum = 0, energy = 0, peak = 0;
+        std::vector<float> steps;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            sum += x[i];
+            energy += double(x[i]) * x[i];
+            peak = std::max(peak, double(std::fabs(x[i])));
+            if (i > 0)
+                steps.push_back(std::fabs(x[i] - x[i - 1]));
+        }
+        const double rmsDb = 10 * std::log10(energy / double(x.size()));
+        EXPECT_GT(rmsDb, -36.0) << "audible";
+        EXPECT_LT(rmsDb, -24.0) << "quiet";
+        EXPECT_LT(peak, 0.3);
+        EXPECT_LT(std::fabs(sum / double(x.size())), 1e-3) << "no offset";
+        // The jump from the last sample to the first is one like those inside the loop.
+        std::sort(steps.begin(), steps.end());
+        EXPECT_LE(std::fabs(x.front() - x.back()), steps[steps.size() * 999 / 1000]);
+    }
 }

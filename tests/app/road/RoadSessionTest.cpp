@@ -128,6 +128,50 @@ TEST(RoadSessionTest, TheCarDrivesForTheDriveDurationThenTheReferencePlaysAndThe
     EXPECT_EQ(rig.roadLines().last(), kReferenceArmed);
 }
 
+// With the app's own loop of the road's zone: the output carries it at full level while the
+// car drives, silence while a gate is announced and listens, and most of it after a skip.
+TEST(RoadSessionTest, TheZoneLoopPlaysWhileDrivingAndDucksAtTheGate)
+{
+    RoadSessionRig rig(roadLevel({"tante", "tante"}));
+    GameSounds &sounds = rig.session->sounds();
+    sounds.setEnabled(false); // effects off: the output carries the ambience alone
+    sounds.setAmbienceEnabled(true);
+    const GameSounds::Samples loop = GameSounds::loadBuffer(QStringLiteral("amb-lake"), GameSounds::kAmbienceRate);
+    ASSERT_TRUE(loop);
+    double energy = 0;
+    for (float v : *loop)
+        energy += double(v) * v;
+    const double loopRms = std::sqrt(energy / double(loop->size()));
+    // The output's level over one turn of the loop (the output plays at twice its rate), as a
+    // share of the loop at full ambience.
+    const auto heard = [&] {
+        const std::vector<float> out = rig.output->pull(int(loop->size()) * 2);
+        double e = 0;
+        for (float v : out)
+            e += double(v) * v;
+        return out.empty() ? 0.0 : std::sqrt(e / double(out.size())) / (loopRms * GameSounds::kAmbienceScale * SoundMixer::kMainVolume);
+    };
+
+    rig.session->begin();
+    settle();
+    EXPECT_EQ(sounds.currentLoop(), "amb-lake");
+    rig.advance(0.4);
+    const double driving = heard();
+    EXPECT_NEAR(driving, 1.0, 0.15) << "driving (the doubled rate smooths the loop a little)";
+    rig.advance(RoadGame::driveDuration - 0.4 + 0.25);
+    EXPECT_EQ(rig.phase(), RoadPhase::announcing);
+    EXPECT_LT(heard(), 1e-6) << "announcing";
+    rig.library.setIsPlaying(false);
+    rig.advance(0.2);
+    EXPECT_EQ(rig.phase(), RoadPhase::listening);
+    EXPECT_LT(heard(), 1e-6) << "listening";
+
+    rig.session->skip();
+    rig.advance(0.4);
+    EXPECT_NEAR(heard() / driving, 0.8, 0.01) << "skipped";
+    EXPECT_TRUE(sounds.isPlaying(*sounds.activeAmbience()));
+}
+
 TEST(RoadSessionTest, AReferenceThatNeverEndsIsWaitedForSixSeconds)
 {
     RoadSessionRig rig(roadLevel({"tante"}));

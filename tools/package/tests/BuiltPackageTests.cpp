@@ -89,11 +89,15 @@ TEST_F(BuiltPackage, theManifestListsEveryFileWithItsDigestSizeAndAddress)
         EXPECT_EQ(entry.optional.value_or(false), expected.optional);
         EXPECT_FALSE(entry.learn.has_value()); // German content
     }
-    const auto video = std::find_if(manifest.files.begin(), manifest.files.end(), [](const auto &f) { return f.video.has_value(); });
-    ASSERT_NE(video, manifest.files.end());
-    EXPECT_EQ(*video->video, "willkommen");
-    EXPECT_EQ(*video->lang, "de");
-    EXPECT_EQ(video->optional, std::optional<bool>(true));
+    // The tour and the sound topics' videos, in German, each fetched only when asked for.
+    std::map<std::string, std::string> videos;
+    for (const PackageManifest::File &entry : manifest.files) {
+        if (!entry.video)
+            continue;
+        EXPECT_EQ(entry.optional, std::optional<bool>(true)) << entry.path.toStdString();
+        videos[entry.video->toStdString()] = entry.lang.value_or(QString()).toStdString();
+    }
+    EXPECT_EQ(videos, (std::map<std::string, std::string>{{"willkommen", "de"}, {"laut-ue", "de"}, {"laut-ich", "de"}}));
     EXPECT_EQ(*manifest.file(QStringLiteral("sentences-A2.bin"))->level, "A2");
 }
 
@@ -303,12 +307,35 @@ TEST_F(BuiltPackage, creditsNameEveryVoiceWithItsLicence)
     EXPECT_TRUE(decodeVoiceDocument(fileText(kPackage / "voices.json")).synthetic);
 }
 
-TEST_F(BuiltPackage, theHowToVideoCarriesItsNarration)
+TEST_F(BuiltPackage, theHowToVideosCarryTheirNarrationAndStaySmall)
 {
-    const std::string video = fileText(kPackage / "videos/willkommen-de.mp4");
-    EXPECT_LT(video.size(), 2u * 1000 * 1000);
-    const DecodedAudio narration = decodeM4a(std::as_bytes(std::span(video)));
-    EXPECT_GT(double(narration.samples.size()) / narration.sampleRate, 3.0);
+    const struct {
+        const char *file;
+        std::size_t maxBytes;
+        double minSeconds;
+    } videos[] = {
+        {"videos/willkommen-de.mp4", 2'000'000, 3.0},
+        // A sound and a word for each of four positions of tongue and lips.
+        {"videos/laut-ue-de.mp4", 400'000, 6.0},
+        {"videos/laut-ich-de.mp4", 400'000, 6.0},
+    };
+    for (const auto &v : videos) {
+        SCOPED_TRACE(v.file);
+        const std::string video = fileText(kPackage / v.file);
+        EXPECT_LT(video.size(), v.maxBytes);
+        const DecodedAudio narration = decodeM4a(std::as_bytes(std::span(video)));
+        EXPECT_GT(double(narration.samples.size()) / narration.sampleRate, v.minSeconds);
+        // Spoken, not silence: the loudest tenth of a second is speech.
+        double loudest = 0;
+        const std::size_t window = std::size_t(narration.sampleRate) / 10;
+        for (std::size_t at = 0; at + window <= narration.samples.size(); at += window) {
+            double energy = 0;
+            for (std::size_t i = at; i < at + window; ++i)
+                energy += double(narration.samples[i]) * narration.samples[i];
+            loudest = std::max(loudest, std::sqrt(energy / double(window)));
+        }
+        EXPECT_GT(loudest, 0.05);
+    }
 }
 
 } // namespace

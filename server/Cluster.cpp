@@ -74,6 +74,12 @@ public:
                                                   {"m", message.json()}});
     }
 
+    void close(const QString &reason) override
+    {
+        m_cluster.publish(m_instance,
+                          QJsonObject{{"k", "close"}, {"f", m_cluster.m_self}, {"c", QString::number(m_id)}, {"r", reason}});
+    }
+
 private:
     Cluster &m_cluster;
     QString m_instance;
@@ -158,7 +164,8 @@ void Cluster::received(Peer &peer, const WireMessage &message)
     const QString &t = message.type();
     const auto greeting = Greeting::from(message);
     if (t == QLatin1String("join") && greeting && !m_hub.hasRoom(greeting->code)) {
-        locate(local, message, greeting->code);
+        if (!m_hub.refuseJoin(peer))
+            locate(local, message, greeting->code);
         return;
     }
     // A search waits in the shared queue from here; a reset keeps the seat where it is (the
@@ -334,7 +341,13 @@ void Cluster::take(const QJsonObject &envelope)
                 return;
             if (message->type() == QLatin1String("room"))
                 local.room = message->text("code").value_or(QString());
+            else if (message->type() == QLatin1String("error") && message->text("msg") == QLatin1String("not_found"))
+                m_hub.joinFailed(*peer->second); // the owner cannot count this address
             peer->second->send(*message);
+        } else if (kind == QLatin1String("close")) {
+            const auto peer = m_byId.find(id);
+            if (peer != m_byId.end() && m_locals[peer->second].route == from)
+                peer->second->close(envelope.value("r").toString());
         } else if (kind == QLatin1String("in")) {
             auto &remote = m_remotes[{from, id}];
             if (!remote) {

@@ -217,6 +217,14 @@ void Cluster::route(Peer &peer, Local &local, const WireMessage &message, const 
     } else if (t == QLatin1String("leave")) {
         local.room.clear();
         local.greeting = {};
+    } else if (t == QLatin1String("advance")) {
+        local.lastAdvance = message;
+    } else if (t == QLatin1String("leaveRace") || t == QLatin1String("back")) {
+        local.lastPresence = message;
+    }
+    if (isGreeting(t) || t == QLatin1String("leave")) {
+        local.lastAdvance.reset();
+        local.lastPresence.reset();
     }
     deliver(peer, local, message);
 }
@@ -339,6 +347,10 @@ void Cluster::take(const QJsonObject &envelope)
             const auto message = WireMessage::decode(QJsonDocument(envelope.value("m").toObject()).toJson());
             if (!message)
                 return;
+            if (message->type() == QLatin1String("race")) {
+                local.lastAdvance.reset(); // a new race: the last one's progress is no claim
+                local.lastPresence.reset();
+            }
             if (message->type() == QLatin1String("room"))
                 local.room = message->text("code").value_or(QString());
             else if (message->type() == QLatin1String("error") && message->text("msg") == QLatin1String("not_found"))
@@ -459,7 +471,14 @@ void Cluster::greetAgain(Peer &peer, Local &local)
     if (!local.room.isEmpty() && !local.token.isEmpty()) {
         const auto join = WireMessage::decode(
             QJsonDocument(QJsonObject{{"t", "join"}, {"token", local.token}, {"code", local.room}}).toJson());
+        // What the racer last told its race goes again, behind the greeting: the gone owner may
+        // not have kept it, and the new one takes what it has already as nothing.
+        const std::optional<WireMessage> advance = local.lastAdvance, presence = local.lastPresence;
+        const quint64 id = local.id;
         received(peer, *join);
+        for (const auto &again : {advance, presence})
+            if (again && m_byId.contains(id))
+                received(peer, *again);
     } else if (!local.greeting.isEmpty()) {
         if (const auto search = WireMessage::decode(QJsonDocument(local.greeting).toJson()))
             received(peer, *search);

@@ -74,6 +74,12 @@ public:
                                                   {"m", message.json()}});
     }
 
+    void close(const QString &reason) override
+    {
+        m_cluster.publish(m_instance,
+                          QJsonObject{{"k", "close"}, {"f", m_cluster.m_self}, {"c", QString::number(m_id)}, {"r", reason}});
+    }
+
 private:
     Cluster &m_cluster;
     QString m_instance;
@@ -158,7 +164,8 @@ void Cluster::received(Peer &peer, const WireMessage &message)
     const QString &t = message.type();
     const auto greeting = Greeting::from(message);
     if (t == QLatin1String("join") && greeting && !m_hub.hasRoom(greeting->code)) {
-        locate(local, message, greeting->code);
+        if (!m_hub.refuseJoin(peer))
+            locate(local, message, greeting->code);
         return;
     }
     // A search waits in the shared queue from here; a reset keeps the seat where it is (the
@@ -210,6 +217,14 @@ void Cluster::route(Peer &peer, Local &local, const WireMessage &message, const 
     } else if (t == QLatin1String("leave")) {
         local.room.clear();
         local.greeting = {};
+    } else if (t == QLatin1String("advance")) {
+        local.lastAdvance = message;
+    } else if (t == QLatin1String("leaveRace") || t == QLatin1String("back")) {
+        local.lastPresence = message;
+    }
+    if (isGreeting(t) || t == QLatin1String("leave")) {
+        local.lastAdvance.reset();
+        local.lastPresence.reset();
     }
     deliver(peer, local, message);
 }
@@ -332,9 +347,19 @@ void Cluster::take(const QJsonObject &envelope)
             const auto message = WireMessage::decode(QJsonDocument(envelope.value("m").toObject()).toJson());
             if (!message)
                 return;
+            if (message->type() == QLatin1String("race")) {
+                local.lastAdvance.reset(); // a new race: the last one's progress is no claim
+                local.lastPresence.reset();
+            }
             if (message->type() == QLatin1String("room"))
                 local.room = message->text("code").value_or(QString());
+            else if (message->type() == QLatin1String("error") && message->text("msg") == QLatin1String("not_found"))
+                m_hub.joinFailed(*peer->second); // the owner cannot count this address
             peer->second->send(*message);
+        } else if (kind == QLatin1String("close")) {
+            const auto peer = m_byId.find(id);
+            if (peer != m_byId.end() && m_locals[peer->second].route == from)
+                peer->second->close(envelope.value("r").toString());
         } else if (kind == QLatin1String("in")) {
             auto &remote = m_remotes[{from, id}];
             if (!remote) {
@@ -446,7 +471,14 @@ void Cluster::greetAgain(Peer &peer, Local &local)
     if (!local.room.isEmpty() && !local.token.isEmpty()) {
         const auto join = WireMessage::decode(
             QJsonDocument(QJsonObject{{"t", "join"}, {"token", local.token}, {"code", local.room}}).toJson());
+        // What the racer last told its race goes again, behind the greeting: the gone owner may
+        // not have kept it, and the new one takes what it has already as nothing.
+        const std::optional<WireMessage> advance = local.lastAdvance, presence = local.lastPresence;
+        const quint64 id = local.id;
         received(peer, *join);
+        for (const auto &again : {advance, presence})
+            if (again && m_byId.contains(id))
+                received(peer, *again);
     } else if (!local.greeting.isEmpty()) {
         if (const auto search = WireMessage::decode(QJsonDocument(local.greeting).toJson()))
             received(peer, *search);

@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -61,6 +62,11 @@ private:
         QJsonObject greeting; // the last "search", to repeat when the route is gone
         bool locating = false; // a "join" waits for its room's owner
         std::deque<WireMessage> held; // what came meanwhile
+        // The racer's last "advance" and last "leaveRace" or "back" in the current race: sent
+        // again when the owner is gone, they make good what went to it unheard (the room takes
+        // progress that does not move on as nothing).
+        std::optional<WireMessage> lastAdvance;
+        std::optional<WireMessage> lastPresence;
     };
 
     std::unique_ptr<RedisSubscription> subscribe();

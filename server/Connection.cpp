@@ -1,5 +1,8 @@
 #include "server/Connection.h"
 
+#include "server/AddressKey.h"
+#include "server/ServerLog.h"
+
 
 namespace quendal::server {
 
@@ -8,11 +11,14 @@ Connection::Connection(QWebSocket *socket, QTcpSocket *raw, PeerSink &hub, const
     : QObject(parent)
     , m_socket(socket)
     , m_raw(raw)
+    , m_address(addressKey(socket->peerAddress()))
     , m_hub(hub)
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_idle(timing.idle)
+    , m_maxUnsent(limits.maxUnsentBytes)
     , m_rate(clock, limits.messagesPerSecond, limits.floodPerSecond)
+    , m_reads(clock, limits.readsPerSecond, limits.readsPerSecond)
 {
     m_socket->setParent(this);
     m_socket->setMaxAllowedIncomingFrameSize(quint64(limits.maxFrameBytes));
@@ -21,23 +27,64 @@ Connection::Connection(QWebSocket *socket, QTcpSocket *raw, PeerSink &hub, const
     connect(m_socket, &QWebSocket::binaryMessageReceived, this, &Connection::frame);
     connect(m_socket, &QWebSocket::pong, this, &Connection::touch);
     connect(m_socket, &QWebSocket::disconnected, this, &Connection::onDisconnected);
-    // Pings are answered by the socket and never reach us as messages: any byte counts as life.
+    // Pings are answered by the socket and never reach us as messages: any byte counts as life,
+    // and the pongs of a client that does not read count against its unsent bytes.
     if (m_raw)
-        connect(m_raw, &QIODevice::readyRead, this, &Connection::touch);
+        connect(m_raw, &QIODevice::readyRead, this, [this] {
+            touch();
+            if (m_reads.admit() == RateLimit::Verdict::Flood && !m_gone)
+                m_socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many pings"));
+            else
+                overflowing();
+        });
     m_hub.connected(*this);
     touch();
+    m_greetingJob = m_scheduler.after(timing.greeting, [this] {
+        if (!m_greeted && !m_gone)
+            m_socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("no greeting"));
+    });
 }
 
 Connection::~Connection()
 {
     if (!m_gone)
         m_hub.disconnected(*this);
+    // The WebSocket does not take the TCP socket under it along.
+    if (m_raw)
+        m_raw->deleteLater();
 }
 
 void Connection::send(const WireMessage &message)
 {
-    if (!m_gone)
+    if (!m_gone && !overflowing())
         m_socket->sendTextMessage(QString::fromUtf8(message.encode()));
+}
+
+bool Connection::overflowing()
+{
+    if (m_dropping)
+        return true;
+    if (m_socket->bytesToWrite() <= m_maxUnsent)
+        return false;
+    // No close frame: it would wait behind what the client does not read. Later, on the event
+    // loop: the hub may be walking its rooms.
+    m_dropping = true;
+    qCWarning(raceServerLog, "a client that does not read was dropped (%lld bytes unsent)",
+              static_cast<long long>(m_socket->bytesToWrite()));
+    QMetaObject::invokeMethod(this, [this] { m_socket->abort(); }, Qt::QueuedConnection);
+    return true;
+}
+
+void Connection::close(const QString &reason)
+{
+    // Later, on the event loop: the hub asks while it walks its rooms.
+    QMetaObject::invokeMethod(
+        this,
+        [this, reason] {
+            if (!m_gone)
+                m_socket->close(QWebSocketProtocol::CloseCodeNormal, reason);
+        },
+        Qt::QueuedConnection);
 }
 
 void Connection::frame(const QByteArray &utf8)
@@ -54,8 +101,14 @@ void Connection::frame(const QByteArray &utf8)
         m_socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many messages"));
         return;
     }
-    if (const auto message = WireMessage::decode(utf8))
-        m_hub.received(*this, *message);
+    const auto message = WireMessage::decode(utf8);
+    if (!message)
+        return;
+    const QString &t = message->type();
+    if (t == QLatin1String("search") || t == QLatin1String("create") || t == QLatin1String("join")
+        || t == QLatin1String("reset"))
+        m_greeted = true;
+    m_hub.received(*this, *message);
 }
 
 void Connection::touch()
@@ -83,6 +136,7 @@ void Connection::onDisconnected()
         return;
     m_gone = true;
     m_idleJob.cancel();
+    m_greetingJob.cancel();
     m_hub.disconnected(*this);
     emit closed();
     deleteLater();

@@ -37,7 +37,9 @@ std::optional<Greeting> Greeting::from(const WireMessage &message)
     const QString lang = message.text("lang").value_or(QString()).toLower();
     if (lang == QLatin1String("en") || lang == QLatin1String("fa"))
         g.lang = lang;
-    g.level = upperWord(message.text("level"), 4, g.level);
+    static const QStringList levels{"A1", "A2", "B1", "B2", "C1"};
+    if (const QString level = upperWord(message.text("level"), 2, QString()); levels.contains(level))
+        g.level = level;
     const QString mode = message.text("mode").value_or(QString());
     if (mode == QLatin1String("speaking") || mode == QLatin1String("silent"))
         g.mode = mode;

@@ -1,6 +1,7 @@
 #pragma once
 // The opening message of a connection ("search", "create", "join", "reset") as the server keeps
-// it: every value reduced to what the server accepts, with the defaults a client would expect.
+// it: every value reduced to what the server accepts (the languages de, en and fa, the levels A1 to
+// C1), with the defaults a client would expect.
 #include <optional>
 
 #include <QJsonObject>

@@ -1,5 +1,7 @@
 #include "server/Listener.h"
 
+#include "server/AddressKey.h"
+
 #include <QSslServer>
 #include <QTimer>
 
@@ -16,18 +18,31 @@ QString peerKey(const QHostAddress &address, quint16 port)
     return address.toString() + QLatin1Char('/') + QString::number(port);
 }
 
-void answer(QTcpSocket *socket, const QByteArray &status, const QByteArray &body)
+void answer(QTcpSocket *socket, const QByteArray &status, const QByteArray &body, const QByteArray &extra = {})
 {
     socket->write("HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: "
-                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                  + QByteArray::number(body.size()) + "\r\n" + extra + "Connection: close\r\n\r\n" + body);
     socket->disconnectFromHost();
+}
+
+// The value of a request header (names compared without case), or nothing.
+std::optional<QByteArray> header(const QByteArray &head, const QByteArray &name)
+{
+    for (const QByteArray &line : head.split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name)
+            return line.mid(colon + 1).trimmed();
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-Listener::Listener(std::function<int()> online, QObject *parent)
+Listener::Listener(std::function<int()> online, int perAddress, QStringList origins, QObject *parent)
     : QObject(parent)
     , m_online(std::move(online))
+    , m_perAddress(perAddress)
+    , m_origins(std::move(origins))
     , m_ws(QStringLiteral("quendal-race-server"), QWebSocketServer::NonSecureMode)
 {
     m_ws.setMaxPendingConnections(kBacklog);
@@ -68,6 +83,15 @@ void Listener::accept()
         // Race messages are small and wanted at once: no waiting to fill a segment.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        const QString address = addressKey(socket->peerAddress());
+        if (m_perAddress > 0 && m_open.value(address) >= m_perAddress) {
+            answer(socket, "429 Too Many Requests", "{}");
+            continue;
+        }
+        // Counted until the socket goes, or once upgraded, its WebSocket.
+        ++m_open[address];
+        socket->setProperty("address", address);
+        connect(socket, &QObject::destroyed, this, [this, address] { release(address); });
         connect(socket, &QIODevice::readyRead, this, [this, socket] { route(socket); });
         QTimer::singleShot(kRequestTimeoutMs, socket, [socket] {
             if (!socket->property("routed").toBool())
@@ -95,6 +119,12 @@ void Listener::route(QTcpSocket *socket)
     path = path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?'));
     if (method == "GET" && path == "/rennen/health") {
         answer(socket, "200 OK", "{\"online\":" + QByteArray::number(m_online()) + "}");
+    } else if (method == "GET" && path == "/rennen/ws"
+               && header(head, "upgrade").value_or(QByteArray()).toLower() != "websocket") {
+        answer(socket, "426 Upgrade Required", "{}", "Upgrade: websocket\r\n");
+    } else if (method == "GET" && path == "/rennen/ws" && !m_origins.isEmpty() && header(head, "origin")
+               && !m_origins.contains(QString::fromUtf8(*header(head, "origin")))) {
+        answer(socket, "403 Forbidden", "{}");
     } else if (method == "GET" && path == "/rennen/ws") {
         const QString key = peerKey(socket->peerAddress(), socket->peerPort());
         m_upgrading.insert(key, socket);
@@ -112,10 +142,21 @@ void Listener::route(QTcpSocket *socket)
     }
 }
 
+void Listener::release(const QString &address)
+{
+    if (--m_open[address] <= 0)
+        m_open.remove(address);
+}
+
 void Listener::upgraded()
 {
     while (QWebSocket *socket = m_ws.nextPendingConnection()) {
         QTcpSocket *raw = m_upgrading.take(peerKey(socket->peerAddress(), socket->peerPort()));
+        if (raw) {
+            disconnect(raw, &QObject::destroyed, this, nullptr);
+            const QString address = raw->property("address").toString();
+            connect(socket, &QObject::destroyed, this, [this, address] { release(address); });
+        }
         emit webSocket(socket, raw);
     }
 }

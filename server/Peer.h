@@ -10,6 +10,10 @@ class Peer {
 public:
     virtual ~Peer() = default;
     virtual void send(const WireMessage &message) = 0;
+    // Ends the connection once what was sent is out; the reason goes with the close frame.
+    virtual void close(const QString &reason) = 0;
+    // The address the client is counted under (see addressKey); empty when not known here.
+    virtual QString address() const { return {}; }
 };
 
 // Where connections report: the hub itself, or, with several instances, the cluster in front of it.

@@ -27,6 +27,7 @@ RaceHub::RaceHub(const Clock &clock, Scheduler &scheduler, PointsStore &points, 
     : m_context{clock, points, timing, limits, {}}
     , m_random(std::move(random))
     , m_memoryQueue(m_context, [this](std::vector<MatchEntry> members) { return formRoom(std::move(members)); })
+    , m_joins(clock)
     , m_ticker(scheduler.every(timing.tick, [this] { tick(); }))
 {
     m_context.roomChanged = [this](const QString &code) {
@@ -134,9 +135,17 @@ void RaceHub::guarded(const std::function<void()> &work)
 
 void RaceHub::saveTouched()
 {
-    for (const QString &code : m_touched)
-        if (const auto it = m_rooms.find(code); it != m_rooms.end() && !it->second->isClosed())
-            m_registry->save(*it->second);
+    // Only rooms that changed since they were last saved: most ticks change nothing.
+    for (const QString &code : m_touched) {
+        const auto it = m_rooms.find(code);
+        if (it == m_rooms.end() || it->second->isClosed())
+            continue;
+        quint64 &saved = m_saved[code];
+        if (saved == it->second->revision())
+            continue;
+        saved = it->second->revision();
+        m_registry->save(*it->second);
+    }
     m_touched.clear();
 }
 
@@ -147,6 +156,7 @@ Room *RaceHub::restore(const QString &code)
         return nullptr;
     auto &slot = m_rooms[code];
     slot = Room::restore(*snapshot, m_context);
+    m_saved[code] = slot->revision(); // as it stands in the registry
     qCInfo(raceServerLog, "room %s taken over", qPrintable(code));
     return slot.get();
 }
@@ -207,10 +217,13 @@ void RaceHub::greetWith(Peer &peer, const QString &t, const Greeting &greeting, 
         return;
     }
     if (t == QLatin1String("join")) {
+        if (refuseJoin(peer))
+            return;
         auto found = m_rooms.find(greeting.code);
         if (found == m_rooms.end() && restore(greeting.code))
             found = m_rooms.find(greeting.code);
         if (found == m_rooms.end() || found->second->isClosed()) {
+            joinFailed(peer);
             peer.send(WireMessage::error(QStringLiteral("not_found")));
             return;
         }
@@ -226,6 +239,7 @@ void RaceHub::greetWith(Peer &peer, const QString &t, const Greeting &greeting, 
         }
         const Room::Entered entered = room.enter(peer, greeting, leagueIn(totals, room.statsKey()));
         if (!entered.error.isEmpty()) {
+            joinFailed(peer);
             peer.send(WireMessage::error(entered.error));
             return;
         }
@@ -247,6 +261,15 @@ void RaceHub::greetWith(Peer &peer, const QString &t, const Greeting &greeting, 
         seat(peer, room, greeting, league);
         sendStats(peer, totals);
     }
+}
+
+bool RaceHub::refuseJoin(Peer &peer)
+{
+    if (!m_joins.blocked(peer.address()))
+        return false;
+    // Not "not_found": a learner with the right code learns to wait, a guesser learns nothing.
+    peer.send(WireMessage::error(QStringLiteral("slow_down")));
+    return true;
 }
 
 void RaceHub::leaveEverywhere(Peer &peer, const QString &token)
@@ -325,9 +348,14 @@ void RaceHub::seat(Peer &peer, Room &room, const Greeting &greeting, const QStri
 
 void RaceHub::forget(Peer *peer)
 {
-    // A connection replaced by a newer one of the same learner: it stays open but is nowhere.
-    if (const auto it = m_peers.find(peer); it != m_peers.end())
-        it->second = Place{};
+    // A connection replaced by a newer one of the same learner hears why and is closed: left
+    // open it would be deaf, and its client would not know to stop.
+    const auto it = m_peers.find(peer);
+    if (it == m_peers.end())
+        return;
+    it->second = Place{};
+    peer->send(WireMessage::error(QStringLiteral("replaced")));
+    peer->close(QStringLiteral("replaced"));
 }
 
 void RaceHub::sendStats(Peer &peer, const PointsStore::Totals &totals)
@@ -352,6 +380,7 @@ void RaceHub::dropClosedRooms()
                 place.room.clear();
         std::erase_if(m_tokenRooms, [&](const auto &entry) { return entry.second == code; });
         m_registry->release(code);
+        m_saved.erase(code);
         it = m_rooms.erase(it);
     }
 }

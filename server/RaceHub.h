@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "app/foundation/time/Scheduler.h"
+#include "server/JoinGuard.h"
 #include "server/MatchQueue.h"
 #include "server/Peer.h"
 #include "server/Room.h"
@@ -55,6 +56,10 @@ public:
     const RoomContext &context() const { return m_context; }
     // A room code drawn at random, not claimed yet.
     QString drawCode();
+    // Whether the peer's joins wait out a block for failed ones; tells it so when they do.
+    bool refuseJoin(Peer &peer);
+    // A join of the peer named no room it could enter.
+    void joinFailed(Peer &peer) { m_joins.failed(peer.address()); }
 
 private:
     // A greeting waiting for the learner's points, and what the learner sent meanwhile.
@@ -97,10 +102,12 @@ private:
     EmbeddedRoomRegistry m_embedded;
     RoomRegistry *m_registry = &m_embedded;
     std::set<QString> m_touched; // codes of rooms the current message or tick may have changed
+    std::map<QString, quint64> m_saved; // the revision each room was last saved at
     int m_depth = 0;             // guarded work running, the outermost saves
     std::unordered_map<Peer *, PendingGreeting> m_greeting;
     quint64 m_nextGreeting = 1;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // answers after the hub are dropped
+    JoinGuard m_joins;
     ScheduledJob m_ticker;
 };
 

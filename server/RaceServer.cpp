@@ -19,7 +19,7 @@ RaceServer::RaceServer(const ServerOptions &options, PointsStore &points, const 
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_hub(clock, scheduler, points, options.timing, limits, std::move(random))
-    , m_listener([this] { return online(); })
+    , m_listener([this] { return online(); }, limits.connectionsPerAddress, options.origins)
 {
     connect(&m_listener, &Listener::webSocket, this, [this](QWebSocket *socket, QTcpSocket *raw) {
         PeerSink &sink = m_cluster ? static_cast<PeerSink &>(*m_cluster) : m_hub;

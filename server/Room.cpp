@@ -34,6 +34,7 @@ QString Room::statsKey() const
 
 Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &league)
 {
+    ++m_revision;
     if (m_closed)
         return {QStringLiteral("not_found"), nullptr};
     if (Seat *seat = findToken(greeting.token)) {
@@ -50,10 +51,10 @@ Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &l
             broadcast(WireMessage::make(QStringLiteral("online")).set("id", seat->racer.id).set("online", true), seat);
         return {QString(), replaced};
     }
-    if (m_state == State::Running)
-        return {QStringLiteral("started"), nullptr};
-    if (int(m_seats.size()) >= m_context.limits.seatsPerRoom)
-        return {QStringLiteral("full"), nullptr};
+    // A learner who is not in the room hears the same whatever its state: a guessed code tells
+    // nothing about the rooms there are.
+    if (m_state == State::Running || int(m_seats.size()) >= m_context.limits.seatsPerRoom)
+        return {QStringLiteral("not_found"), nullptr};
 
     Seat seat;
     seat.token = greeting.token;
@@ -80,6 +81,7 @@ Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &l
 
 void Room::askBuilder()
 {
+    ++m_revision;
     m_builderId.clear();
     for (Seat &seat : m_seats) {
         if (!seat.peer || seat.gone)
@@ -112,8 +114,14 @@ void Room::handle(Peer &peer, const WireMessage &m)
             return;
         }
         const auto definition = m.object("definition");
-        if ((isHost || isBuilder) && definition)
-            startRace(*definition);
+        if (!(isHost || isBuilder) || !definition)
+            return;
+        const int stations = int(definition->value(QLatin1String("stations")).toArray().size());
+        if (stations < 1 || stations > m_context.limits.maxStations) {
+            peer.send(WireMessage::error(QStringLiteral("bad_race")));
+            return;
+        }
+        startRace(*definition);
     } else if (t == QLatin1String("advance")) {
         advance(*seat, m);
     } else if (t == QLatin1String("mistake")) {
@@ -127,11 +135,13 @@ void Room::handle(Peer &peer, const WireMessage &m)
             checkEnd();
         }
     } else if (t == QLatin1String("back")) {
-        if (m_state == State::Running && seat->racer.left) {
+        // Only a racer who had left the running race comes back (and hears the room again): a
+        // repeated "back" costs nothing.
+        if (m_state == State::Running && seat->racer.left && !seat->timedOut) {
             seat->racer.left = false;
             broadcast(WireMessage::make(QStringLiteral("online")).set("id", seat->racer.id).set("online", true), seat);
+            peer.send(roomMessage(*seat));
         }
-        peer.send(roomMessage(*seat));
     } else if (t == QLatin1String("endRace")) {
         if (m_state == State::Running && seat->racer.id == m_hostId) {
             m_state = State::Finished;
@@ -190,6 +200,21 @@ void Room::tick()
         askBuilder();
     if (m_closed)
         return;
+    if (m_state == State::Running) {
+        applyHeld();
+        // Offline beyond the grace is out of this race: the others hear it, and coming back
+        // gives the seat, not the race.
+        for (std::size_t i = 0; i < m_seats.size() && m_state == State::Running; ++i) {
+            Seat &seat = m_seats[i];
+            if (seat.inRace && !seat.peer && !seat.timedOut && !seat.racer.finished && !seat.racer.left
+                && now - seat.offlineSince >= grace) {
+                seat.timedOut = true;
+                seat.racer.left = true;
+                seat.held.reset();
+                broadcast(WireMessage::make(QStringLiteral("left")).set("id", seat.racer.id));
+            }
+        }
+    }
     if (m_state == State::Running) {
         if (now - m_startedMono >= m_context.timing.longestRace.count()) {
             m_state = State::Finished;
@@ -285,10 +310,13 @@ void Room::startRace(const QJsonObject &definition)
     std::erase_if(m_seats, [](const Seat &s) { return s.gone; });
     for (Seat &seat : m_seats) {
         seat.racer.resetRace();
+        seat.held.reset();
+        seat.timedOut = false;
         seat.inRace = true;
     }
     m_field = int(m_seats.size());
     m_definition = definition;
+    m_stations = int(definition.value(QLatin1String("stations")).toArray().size());
     m_state = State::Running;
     m_startedAtMs = m_context.wallMs();
     m_startedMono = m_context.monoMs();
@@ -302,17 +330,45 @@ void Room::startRace(const QJsonObject &definition)
 
 void Room::advance(Seat &seat, const WireMessage &m)
 {
-    if (m_state != State::Running || !seat.inRace || seat.racer.finished)
+    if (m_state != State::Running || !seat.inRace || seat.racer.finished || seat.timedOut)
         return;
-    Racer &r = seat.racer;
-    r.progress = int(std::clamp<qint64>(m.integer("progress").value_or(r.progress), 0, 1000));
+    // Progress only moves on, within the race, and the finish is the last station: a claim the
+    // race does not allow is dropped whole.
+    const auto progress = m.integer("progress");
+    const int reached = seat.held ? seat.held->progress : seat.racer.progress;
+    if (!progress || *progress <= reached || *progress > m_stations)
+        return;
+    if (m.boolean("finished").value_or(false) && *progress != m_stations)
+        return;
+    Claim claim{int(*progress), {}, {}};
     if (const auto v = m.integer("mistakes"))
-        r.mistakes = int(std::clamp<qint64>(*v, 0, 100000));
+        claim.mistakes = int(std::clamp<qint64>(*v, 0, 100000));
     if (const auto v = m.integer("crosses"))
-        r.crosses = int(std::clamp<qint64>(*v, 0, 100000));
+        claim.crosses = int(std::clamp<qint64>(*v, 0, 100000));
+    if (!plausible(claim.progress)) {
+        seat.held = claim; // counts once a person could have got there (the tick looks)
+        return;
+    }
+    seat.held.reset();
+    apply(seat, claim);
+}
+
+bool Room::plausible(int progress) const
+{
+    return m_context.monoMs() - m_startedMono >= progress * qint64(m_context.timing.fastestStation.count());
+}
+
+void Room::apply(Seat &seat, const Claim &claim)
+{
+    Racer &r = seat.racer;
+    r.progress = claim.progress;
+    if (claim.mistakes)
+        r.mistakes = *claim.mistakes;
+    if (claim.crosses)
+        r.crosses = *claim.crosses;
     WireMessage out = WireMessage::make(QStringLiteral("advance"));
     out.set("id", r.id).set("progress", r.progress).set("mistakes", r.mistakes).set("crosses", r.crosses);
-    if (m.boolean("finished").value_or(false)) {
+    if (r.progress == m_stations) {
         // The server's clock decides the finishing time, to the millisecond.
         r.finished = true;
         r.finish = double(std::max<qint64>(0, m_context.wallMs() - m_startedAtMs)) / 1000.0;
@@ -322,6 +378,19 @@ void Room::advance(Seat &seat, const WireMessage &m)
     }
     broadcast(out);
     checkEnd();
+}
+
+void Room::applyHeld()
+{
+    // By index: a finish may end the race, and its results drop the seats of racers gone.
+    for (std::size_t i = 0; i < m_seats.size() && m_state == State::Running; ++i) {
+        Seat &seat = m_seats[i];
+        if (seat.held && plausible(seat.held->progress)) {
+            const Claim claim = *seat.held;
+            seat.held.reset();
+            apply(seat, claim);
+        }
+    }
 }
 
 void Room::mistake(Seat &seat, const WireMessage &m)
@@ -336,8 +405,7 @@ void Room::mistake(Seat &seat, const WireMessage &m)
                   .set("id", r.id)
                   .set("cross", cross)
                   .set("mistakes", r.mistakes)
-                  .set("crosses", r.crosses),
-              &seat);
+                  .set("crosses", r.crosses));
 }
 
 void Room::relay(Seat &seat, const WireMessage &m)
@@ -356,7 +424,8 @@ void Room::relay(Seat &seat, const WireMessage &m)
         if (!e.isEmpty())
             out.set("e", e);
     }
-    broadcast(out, &seat);
+    // To everyone, the sender too, as every relay: the app shows only what others sent.
+    broadcast(out);
 }
 
 bool Room::isOut(const Seat &seat) const
@@ -525,6 +594,7 @@ void Room::close(const QString &errorCode)
     if (!errorCode.isEmpty())
         broadcast(WireMessage::error(errorCode));
     m_closed = true;
+    ++m_revision;
 }
 
 WireMessage Room::roomMessage(const Seat &seat) const
@@ -558,6 +628,8 @@ QJsonArray Room::players() const
 
 void Room::broadcast(const WireMessage &m, const Seat *except)
 {
+    // Every change others could see is told to them: what is told counts as a change.
+    ++m_revision;
     for (const Seat &seat : m_seats)
         if (seat.peer && &seat != except)
             seat.peer->send(m);
@@ -587,7 +659,8 @@ QJsonObject Room::snapshot() const
         seats.append(QJsonObject{{"racer", seat.racer.toJson()},
                                  {"token", seat.token},
                                  {"gone", seat.gone},
-                                 {"inRace", seat.inRace}});
+                                 {"inRace", seat.inRace},
+                                 {"out", seat.timedOut}});
     QJsonObject o{{"code", m_code},   {"public", m_public},         {"lang", m_lang},
                   {"level", m_level}, {"mode", m_mode},             {"count", m_count},
                   {"host", m_hostId}, {"state", stateName()},       {"next", m_nextNumber},
@@ -614,8 +687,10 @@ std::unique_ptr<Room> Room::restore(const QJsonObject &o, const RoomContext &con
     room->m_nextNumber = o.value("next").toInt(1);
     room->m_startedAtMs = qint64(o.value("startedAt").toDouble());
     room->m_field = o.value("field").toInt();
-    if (o.contains("definition"))
+    if (o.contains("definition")) {
         room->m_definition = o.value("definition").toObject();
+        room->m_stations = int(room->m_definition->value(QLatin1String("stations")).toArray().size());
+    }
     // Monotonic times do not cross processes: the race's age comes from the wall clock, and
     // every racer is offline from now on.
     const qint64 now = context.monoMs();
@@ -628,6 +703,7 @@ std::unique_ptr<Room> Room::restore(const QJsonObject &o, const RoomContext &con
         seat.token = s.value("token").toString();
         seat.gone = s.value("gone").toBool();
         seat.inRace = s.value("inRace").toBool();
+        seat.timedOut = s.value("out").toBool();
         seat.offlineSince = now;
         room->m_seats.push_back(seat);
     }

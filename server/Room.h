@@ -56,6 +56,8 @@ public:
     void tick();
 
     const Racer *racer(const QString &id) const;
+    // Counts the changes others could see: a room whose count stands need not be saved again.
+    quint64 revision() const { return m_revision; }
 
     // The room as another instance takes it over: seats, host, state and race, without
     // connections (every racer comes back by greeting the room again).
@@ -63,8 +65,15 @@ public:
     static std::unique_ptr<Room> restore(const QJsonObject &snapshot, const RoomContext &context);
 
 private:
+    // What an "advance" claims, kept until a person could have got that far.
+    struct Claim {
+        int progress = 0;
+        std::optional<int> mistakes;
+        std::optional<int> crosses;
+    };
     struct Seat {
         Racer racer;
+        std::optional<Claim> held;
         QString token;
         Peer *peer = nullptr;
         // Which attachment of a connection this is: a connection made later can sit at the
@@ -73,6 +82,7 @@ private:
         qint64 offlineSince = 0; // monotonic ms
         bool gone = false;       // left the room during a race; dropped when it ends
         bool inRace = false;
+        bool timedOut = false;   // offline beyond the grace: out of the running race
     };
 
     Seat *findPeer(const Peer &peer);
@@ -84,6 +94,10 @@ private:
 
     void startRace(const QJsonObject &definition);
     void advance(Seat &seat, const WireMessage &m);
+    // Whether a person could have passed that many stations since the start.
+    bool plausible(int progress) const;
+    void apply(Seat &seat, const Claim &claim);
+    void applyHeld();
     void mistake(Seat &seat, const WireMessage &m);
     void relay(Seat &seat, const WireMessage &m);
     void checkEnd();
@@ -114,6 +128,8 @@ private:
     int m_nextNumber = 1;
     quint64 m_attachments = 0;
     std::optional<QJsonObject> m_definition;
+    int m_stations = 0; // of the race definition
+    quint64 m_revision = 0;
     qint64 m_startedAtMs = 0; // wall
     qint64 m_startedMono = 0;
     int m_field = 0;

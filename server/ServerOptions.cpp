@@ -22,6 +22,12 @@ QCommandLineParser &describe(QCommandLineParser &parser)
          QStringLiteral("host:port")},
         {QStringLiteral("idle"), QStringLiteral("Seconds before a silent connection is closed."), QStringLiteral("seconds")},
         {QStringLiteral("countdown"), QStringLiteral("Seconds matchmaking counts down."), QStringLiteral("seconds")},
+        {QStringLiteral("per-address"),
+         QStringLiteral("Open connections one address may hold (0: no cap; behind a proxy, cap there). Default 50."),
+         QStringLiteral("n")},
+        {QStringLiteral("origin"),
+         QStringLiteral("A browser origin let in, e.g. https://example.org (repeatable; without any, every origin is)."),
+         QStringLiteral("origin")},
     });
     parser.addHelpOption();
     return parser;
@@ -92,6 +98,14 @@ ServerOptions ServerOptions::parse(const QStringList &arguments)
         options.database = parser.value(QStringLiteral("db"));
     options.timing.idle = std::chrono::seconds(seconds(parser, QStringLiteral("idle"), 60));
     options.timing.queueCountdown = std::chrono::seconds(seconds(parser, QStringLiteral("countdown"), 15));
+    if (parser.isSet(QStringLiteral("per-address"))) {
+        bool ok = false;
+        const int cap = parser.value(QStringLiteral("per-address")).toInt(&ok);
+        if (!ok || cap < 0)
+            throw OptionsError("--per-address needs a number of connections (0: no cap)");
+        options.limits.connectionsPerAddress = cap;
+    }
+    options.origins = parser.values(QStringLiteral("origin"));
     return options;
 }
 

@@ -25,6 +25,9 @@ struct ServerOptions {
     QString redisHost;
     quint16 redisPort = 0;
     ServerTiming timing;
+    ServerLimits limits;
+    // Browser origins let in (empty: any); the app sends none.
+    QStringList origins;
 
     // Reads the arguments (the program name first); throws OptionsError with a message for the
     // user on anything it cannot use.

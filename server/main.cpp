@@ -27,7 +27,8 @@ int main(int argc, char **argv)
         TimerScheduler scheduler;
         std::random_device seed;
         std::mt19937 random(seed());
-        RaceServer server(options, *points, Clock::system(), scheduler, [&random] { return quint32(random()); });
+        RaceServer server(options, *points, Clock::system(), scheduler, [&random] { return quint32(random()); },
+                          options.limits);
         if (redis)
             server.joinCluster(*redis);
         server.start();

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSemaphore>
@@ -26,6 +27,8 @@
 namespace quendal::bench {
 
 using namespace quendal::server;
+
+inline constexpr int kBenchStations = 20'000;
 
 // The server on its own thread, on a free loopback port; the rate limit is lifted so one client
 // can send as fast as the server takes it.
@@ -57,7 +60,10 @@ protected:
         TimerScheduler scheduler;
         ServerOptions options;
         options.port = 0;
+        // The benchmark's racers answer as fast as the server takes it, in a race that never ends.
+        options.timing.fastestStation = {};
         ServerLimits limits;
+        limits.maxStations = kBenchStations;
         limits.messagesPerSecond = 1 << 30;
         limits.floodPerSecond = 1 << 30;
         std::mt19937 random(1);
@@ -137,7 +143,10 @@ struct RacingRoom {
             racers[std::size_t(i)]->send({{"t", "join"}, {"token", QStringLiteral("racer-%1").arg(i)}, {"code", racers[0]->code}});
         waitFor([&] { return std::all_of(racers.begin(), racers.end(), [](auto &c) { return !c->you.isEmpty(); }); });
         waitFor([&] { return std::all_of(idle.begin(), idle.end(), [](auto &c) { return !c->you.isEmpty(); }); });
-        racers[0]->send({{"t", "newRace"}, {"definition", QJsonObject{{"id", "bench"}}}});
+        QJsonArray stations;
+        for (int i = 1; i <= kBenchStations; ++i)
+            stations.append(1);
+        racers[0]->send({{"t", "newRace"}, {"definition", QJsonObject{{"id", "bench"}, {"stations", stations}}}});
         waitFor([&] { return std::all_of(racers.begin(), racers.end(), [](auto &c) { return c->last.value("t") == "race"; }); });
     }
 
@@ -178,7 +187,7 @@ inline void measureFanOut(benchmark::State &state, RacingRoom &room, int senders
             before.push_back(c->advances);
         QElapsedTimer timer;
         timer.start();
-        room.racers[std::size_t(progress % senders)]->send({{"t", "advance"}, {"progress", ++progress % 1000}, {"finished", false}});
+        room.racers[std::size_t(progress % senders)]->send({{"t", "advance"}, {"progress", ++progress}, {"finished", false}});
         waitFor([&] {
             for (std::size_t i = 0; i < room.racers.size(); ++i)
                 if (room.racers[i]->advances == before[i])

@@ -158,6 +158,38 @@ TEST_F(ClusterTest, ARoomOutlivesTheInstanceThatOpenedIt)
     EXPECT_EQ(storedPoints(port(1), QStringLiteral("first")), PointsRule::delta(2, 2, true));
 }
 
+// The racer on the surviving instance finishes while nobody knows yet that the room's instance is
+// gone: its finish goes to the gone instance's channel, and the race must still end.
+TEST_F(ClusterTest, AFinishSentWhileTheRoomsInstanceIsGoneUnnoticedStillCounts)
+{
+    startInstances(2);
+    auto a = std::make_unique<TestClient>(port(0));
+    TestClient b(port(1));
+    ASSERT_TRUE(a->waitOpen() && b.waitOpen());
+    a->send(greet("create", QStringLiteral("owner-side")));
+    const QJsonObject opened = a->next(QStringLiteral("room"));
+    const QString code = opened.value("code").toString(), idA = opened.value("you").toString();
+    b.send(greet("join", QStringLiteral("other-side"), {{"code", code}}));
+    const QString idB = b.next(QStringLiteral("room")).value("you").toString();
+    a->send(kRace);
+    ASSERT_FALSE(b.next(QStringLiteral("race")).isEmpty());
+    instances[0]->kill();
+    for (int station = 1; station <= 3; ++station)
+        b.send({{"t", "advance"}, {"progress", station}, {"finished", station == 3}, {"mistakes", 0}, {"crosses", 0}});
+
+    ASSERT_TRUE(a->waitClosed());
+    a = std::make_unique<TestClient>(port(1));
+    ASSERT_TRUE(a->waitOpen());
+    a->send(greet("join", QStringLiteral("owner-side"), {{"code", code}}));
+    ASSERT_EQ(a->next(QStringLiteral("room"), 20'000).value("state").toString(), "running");
+    finish(*a, idA);
+    const QJsonObject results = b.next(QStringLiteral("results"), 20'000);
+    ASSERT_FALSE(results.isEmpty()) << "the race ends for everyone who finished";
+    EXPECT_TRUE(playerOf(results, idB).value("finished").toBool());
+    EXPECT_TRUE(playerOf(results, idA).value("finished").toBool());
+    EXPECT_EQ(b.next(QStringLiteral("points")).value("delta").toInt(), PointsRule::delta(1, 2, true));
+}
+
 TEST_F(ClusterTest, InstancesCarryOnWhenRedisComesBack)
 {
     startInstances(2);

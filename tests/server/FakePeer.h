@@ -1,5 +1,6 @@
 #pragma once
 // A connection that records what the server sends it.
+#include <optional>
 #include <vector>
 
 #include <QJsonArray>
@@ -13,6 +14,8 @@ namespace quendal::server::testing {
 class FakePeer final : public Peer {
 public:
     void send(const WireMessage &message) override { received.push_back(message.json()); }
+    void close(const QString &reason) override { closedWith = reason; }
+    QString address() const override { return from; }
 
     // Messages of a type, oldest first.
     std::vector<QJsonObject> all(const QString &type) const
@@ -33,6 +36,8 @@ public:
     void clear() { received.clear(); }
 
     std::vector<QJsonObject> received;
+    std::optional<QString> closedWith;
+    QString from; // the client's address, empty: not known // the reason, once the server closed the connection
 };
 
 } // namespace quendal::server::testing

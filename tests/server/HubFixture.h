@@ -17,6 +17,10 @@ namespace quendal::server::testing {
 
 class HubFixture : public ::testing::Test {
 protected:
+    // The fixture's racers answer at once: the bound on how fast a person answers is off here and
+    // has tests of its own.
+    HubFixture() { timing.fastestStation = {}; }
+
     void SetUp() override
     {
         hub = std::make_unique<RaceHub>(time, time, points, timing, limits, [this] { return quint32(random()); });

@@ -60,6 +60,13 @@ TEST(GreetingTest, KeepsOnlySafeValuesWithTheDefaultsAClientExpects)
     EXPECT_EQ(odd->name, "A very long name tha");
     EXPECT_EQ(decode(R"({"t":"create","token":"t","country":"at","level":"<script>"})")->country, "AT");
     EXPECT_EQ(decode(R"({"t":"create","token":"t","level":"<script>"})")->level, "A1");
+    // Only the levels and languages that exist make a stats key.
+    const std::pair<const char *, const char *> levels[] = {{"c1", "C1"}, {"B2", "B2"}, {"C2", "A1"}, {"ZZ", "A1"},
+                                                            {"A", "A1"},  {"A1A1", "A1"}};
+    for (const auto &[given, kept] : levels)
+        EXPECT_EQ(decode(QStringLiteral(R"({"t":"search","token":"t","level":"%1"})").arg(given).toUtf8().constData())->level, kept)
+            << given;
+    EXPECT_EQ(decode(R"({"t":"search","token":"t","lang":"xx"})")->lang, "de");
 }
 
 TEST(SafeTextTest, CutsByCodePointsAndKeepsEmojiSequencesWhole)

@@ -1,5 +1,8 @@
 // The points rule and the SQLite store.
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "server/PointsRule.h"
@@ -45,6 +48,39 @@ TEST(SqlitePointsStoreTest, TotalsSurviveReopeningAndResetDeletesOneToken)
     store->reset(QStringLiteral("a"));
     EXPECT_TRUE(store->totals(QStringLiteral("a")).empty());
     EXPECT_EQ(store->totals(QStringLiteral("b")).at(QStringLiteral("A1")), 10);
+}
+
+// The writer waits for the disk on a thread of its own: the caller goes on at once, and the answer
+// comes once the award is on disk, in the order asked.
+TEST(SqlitePointsStoreTest, AwardsAreWrittenWithoutHoldingUpTheCallerAndAnsweredOnceStored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("points.sqlite"));
+    auto store = openSqlitePointsStore(path);
+    // Another writer holds the file for now, as a slow disk would.
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        ASSERT_TRUE(holder.open());
+        QSqlQuery hold(holder);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+        std::vector<qint64> totals;
+        for (int i = 0; i < 50; ++i)
+            store->requestAdd(QStringLiteral("a"), QStringLiteral("A1"), 10, QStringLiteral("race-%1").arg(i),
+                              [&](const std::optional<PointsStore::Added> &added) { totals.push_back(added ? added->total : -1); });
+        bool reset = false;
+        store->requestReset(QStringLiteral("b"), [&](const std::optional<bool> &done) { reset = done.value_or(false); });
+        EXPECT_TRUE(totals.empty()) << "nothing is answered while the file is held";
+        ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return totals.size() == 50 && reset; }, 10'000));
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(totals[std::size_t(i)], 10 * (i + 1)) << i;
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    store.reset(); // as after a crash: only what is on disk counts
+    EXPECT_EQ(openSqlitePointsStore(path)->totals(QStringLiteral("a")).at(QStringLiteral("A1")), 500);
 }
 
 TEST(SqlitePointsStoreTest, AnUnopenableFileIsAnError)

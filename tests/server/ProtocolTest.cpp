@@ -1,11 +1,13 @@
 // The race protocol over real loopback sockets against a server in this process: every message
 // type, races of two and six to results and points, reconnection, restart, limits and bad frames.
 #include <QJsonArray>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTest>
 #include <QTimer>
 
 #include "server/PointsRule.h"
+#include "server/RawClient.h"
 #include "server/ServerFixture.h"
 #include "server/TestClient.h"
 
@@ -228,6 +230,20 @@ TEST_F(ProtocolTest, AClientThatReconnectsInTheMiddleOfARaceGetsItsSeatBack)
     EXPECT_FALSE(back->next(QStringLiteral("points")).isEmpty());
 }
 
+TEST_F(ProtocolTest, AConnectionWhoseSeatIsTakenByTheSameTokenHearsWhyAndIsClosed)
+{
+    startServer();
+    std::vector<std::unique_ptr<TestClient>> r;
+    const QString code = room(r, 2);
+    auto again = client();
+    again->send(hello("join", QStringLiteral("racer-1"), {{"code", code}}));
+    ASSERT_FALSE(again->next(QStringLiteral("room")).isEmpty());
+    EXPECT_EQ(r[1]->next(QStringLiteral("error")).value("msg").toString(), "replaced");
+    ASSERT_TRUE(r[1]->waitClosed());
+    EXPECT_EQ(r[1]->closeCode(), 1000);
+    EXPECT_TRUE(again->isOpen());
+}
+
 TEST_F(ProtocolTest, PointsSurviveARestartOfTheServer)
 {
     startServer();
@@ -268,7 +284,10 @@ TEST_F(ProtocolTest, TwentyMessagesASecondPassAndAFloodClosesWith1008)
     startServer();
     auto c = client();
     c->send(hello("create", QStringLiteral("fast")));
-    c->send({{"t", "newRace"}, {"definition", kDefinition}});
+    QJsonArray stations;
+    for (int i = 1; i <= 20; ++i)
+        stations.append(i);
+    c->send({{"t", "newRace"}, {"definition", QJsonObject{{"id", "long"}, {"stations", stations}}}});
     for (int i = 1; i <= 18; ++i)
         c->send({{"t", "advance"}, {"progress", i}});
     QJsonObject last;
@@ -278,6 +297,95 @@ TEST_F(ProtocolTest, TwentyMessagesASecondPassAndAFloodClosesWith1008)
     for (int i = 0; i < 100; ++i)
         c->send({{"t", "horn"}});
     ASSERT_TRUE(c->waitClosed());
+    EXPECT_EQ(c->closeCode(), 1008);
+}
+
+TEST_F(ProtocolTest, AnAddressHoldsAtMostItsCapOfConnectionsAndOneThatNeverGreetsIsClosedSoon)
+{
+    limits.connectionsPerAddress = 3;
+    options.timing.greeting = 500ms;
+    startServer();
+    std::vector<std::unique_ptr<TestClient>> greeted;
+    for (int i = 0; i < 3; ++i) {
+        greeted.push_back(client());
+        greeted.back()->send(hello("create", QStringLiteral("capped-%1").arg(i)));
+        ASSERT_FALSE(greeted.back()->next(QStringLiteral("room")).isEmpty());
+    }
+    TestClient fourth(port);
+    EXPECT_FALSE(fourth.waitOpen(2000)) << "over the cap";
+    EXPECT_EQ(httpGet(port, "/rennen/health").first, "HTTP/1.1 429 Too Many Requests");
+
+    greeted.pop_back(); // its socket is aborted: a place is free again
+    std::unique_ptr<TestClient> silent;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        silent = std::make_unique<TestClient>(port);
+        return silent->waitOpen(1000);
+    }, 10'000));
+    ASSERT_TRUE(silent->waitClosed(5000)) << "no greeting within the time";
+    EXPECT_EQ(silent->closeCode(), 1008);
+    for (const auto &c : greeted)
+        EXPECT_TRUE(c->isOpen()) << "greeted connections stay";
+}
+
+TEST_F(ProtocolTest, AClientThatDoesNotReadIsDroppedOnceItsUnsentBytesPassTheCap)
+{
+    limits.maxUnsentBytes = 256 * 1024;
+    startServer();
+    RawClient deaf(port);
+    ASSERT_EQ(deaf.upgrade(), "HTTP/1.1 101 Switching Protocols");
+    deaf.sendText(R"({"t":"create","token":"deaf"})");
+    QJsonObject room;
+    while (room.value("t") != QLatin1String("room")) {
+        const QByteArray frame = deaf.readFrame();
+        ASSERT_FALSE(frame.isEmpty());
+        room = QJsonDocument::fromJson(frame).object();
+    }
+    // A race whose every room message is large, then the room asked for again and again, unread.
+    QJsonObject definition = kDefinition;
+    definition.insert("pad", QString(60'000, QLatin1Char('x')));
+    deaf.stopReading();
+    deaf.sendText(QJsonDocument(QJsonObject{{"t", "newRace"}, {"definition", definition}}).toJson(QJsonDocument::Compact));
+    const QByteArray again = QJsonDocument(QJsonObject{{"t", "join"}, {"token", "deaf"}, {"code", room.value("code")}})
+                                 .toJson(QJsonDocument::Compact);
+    QElapsedTimer pace;
+    pace.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        if (pace.elapsed() >= 70 && deaf.isConnected()) {
+            deaf.sendText(again);
+            pace.restart();
+        }
+        return server->hub().online() == 0;
+    }, 30'000)) << "still connected";
+}
+
+TEST_F(ProtocolTest, APlainGetOfTheRacePathIs426AndAnOriginOutsideTheListIs403)
+{
+    options.origins = {QStringLiteral("https://quendal.example")};
+    startServer();
+    EXPECT_EQ(httpGet(port, "/rennen/ws").first, "HTTP/1.1 426 Upgrade Required");
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"Origin: https://elsewhere.example\r\n", "HTTP/1.1 403 Forbidden"},
+        {"Origin: https://quendal.example\r\n", "HTTP/1.1 101 Switching Protocols"},
+        {"", "HTTP/1.1 101 Switching Protocols"}, // the app sends no origin
+    };
+    for (const auto &[origin, status] : cases) {
+        RawClient raw(port);
+        EXPECT_EQ(raw.upgrade(origin), status) << origin.toStdString();
+    }
+}
+
+TEST_F(ProtocolTest, APingFloodClosesWith1008)
+{
+    // The test's event loop pings at most about a hundred times a second: the limit comes down.
+    limits.readsPerSecond = 30;
+    startServer();
+    auto c = client();
+    c->send(hello("create", QStringLiteral("pinger")));
+    ASSERT_FALSE(c->next(QStringLiteral("room")).isEmpty());
+    QTimer flood;
+    QObject::connect(&flood, &QTimer::timeout, [&] { c->socket().ping(); });
+    flood.start(1);
+    ASSERT_TRUE(c->waitClosed(10'000));
     EXPECT_EQ(c->closeCode(), 1008);
 }
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "server/HubFixture.h"
+#include "server/JoinGuard.h"
 
 namespace quendal::server::testing {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(RoomsTest, GreetingsAndRoomMessagesThatCannotBeServedGetTheirErrorCode)
     }
     FakePeer &seventh = connect();
     join(seventh, QStringLiteral("late"), code);
-    EXPECT_EQ(seventh.last(QStringLiteral("error")).value("msg").toString(), "full");
+    EXPECT_EQ(seventh.last(QStringLiteral("error")).value("msg").toString(), "not_found") << "a full room";
 
     FakePeer &stranger = connect();
     join(stranger, QStringLiteral("s"), QStringLiteral("ZZZZZZ"));
@@ -73,7 +74,7 @@ TEST_F(RoomsTest, GreetingsAndRoomMessagesThatCannotBeServedGetTheirErrorCode)
     startRace(host);
     FakePeer &latecomer = connect();
     join(latecomer, QStringLiteral("late2"), code);
-    EXPECT_EQ(latecomer.last(QStringLiteral("error")).value("msg").toString(), "started");
+    EXPECT_EQ(latecomer.last(QStringLiteral("error")).value("msg").toString(), "not_found") << "a running race";
     startRace(host);
     EXPECT_EQ(host.last(QStringLiteral("error")).value("msg").toString(), "race_run");
     // Unknown and malformed messages change nothing.
@@ -81,8 +82,35 @@ TEST_F(RoomsTest, GreetingsAndRoomMessagesThatCannotBeServedGetTheirErrorCode)
     send(*guests[1], {{"t", "fly"}, {"to", "moon"}});
     send(*guests[1], {{"t", "advance"}, {"progress", "three"}, {"finished", "yes"}});
     EXPECT_EQ(guests[1]->count(QStringLiteral("error")), 0);
-    EXPECT_EQ(host.received.size(), std::size_t(before + 1)); // the advance, read without its bad keys
-    EXPECT_EQ(host.last(QStringLiteral("advance")).value("progress").toInt(), 0);
+    EXPECT_EQ(host.received.size(), std::size_t(before)) << "an advance without a readable progress is dropped";
+}
+
+TEST_F(RoomsTest, FailedJoinsOfOneAddressAreSlowedDownMoreAndMore)
+{
+    auto [a, b, code] = pair();
+    FakePeer &guesser = connect();
+    guesser.from = QStringLiteral("203.0.113.9");
+    const auto answer = [&](const QString &tried) {
+        guesser.clear();
+        join(guesser, QStringLiteral("guesser"), tried);
+        return guesser.last(QStringLiteral("error")).value("msg").toString();
+    };
+    for (int i = 0; i < JoinGuard::kFreeFailures; ++i)
+        EXPECT_EQ(answer(QStringLiteral("QQQQQ%1").arg(QChar('A' + i))), "not_found") << i;
+    EXPECT_EQ(answer(QStringLiteral("QQQQQZ")), "not_found") << "one more failure, and a block of a second";
+    EXPECT_EQ(answer(code), "slow_down") << "even the right code waits";
+    FakePeer &neighbour = connect();
+    neighbour.from = QStringLiteral("203.0.113.10");
+    join(neighbour, QStringLiteral("neighbour"), code);
+    EXPECT_EQ(neighbour.last(QStringLiteral("room")).value("code").toString(), code) << "another address is not blocked";
+
+    advance(1s);
+    EXPECT_EQ(answer(QStringLiteral("QQQQQY")), "not_found");
+    advance(1s);
+    EXPECT_EQ(answer(code), "slow_down") << "the next block lasts two seconds";
+    advance(1s);
+    EXPECT_TRUE(answer(code).isEmpty());
+    EXPECT_EQ(guesser.last(QStringLiteral("room")).value("code").toString(), code);
 }
 
 TEST_F(RoomsTest, TwoRacersRaceToResultsAndPointsWithTheServersFinishingTimes)
@@ -104,12 +132,15 @@ TEST_F(RoomsTest, TwoRacersRaceToResultsAndPointsWithTheServersFinishingTimes)
     advance(4s);
     send(a, {{"t", "mistake"}, {"cross", true}});
     EXPECT_EQ(b.last(QStringLiteral("mistake")), (QJsonObject{{"t", "mistake"}, {"id", idA}, {"cross", true}, {"mistakes", 1}, {"crosses", 1}}));
-    EXPECT_EQ(a.count(QStringLiteral("mistake")), 0);
     send(a, {{"t", "horn"}});
     EXPECT_EQ(b.last(QStringLiteral("horn")), (QJsonObject{{"t", "horn"}, {"id", idA}}));
     send(b, {{"t", "emoji"}, {"e", QStringLiteral("🎉\u0007🎉🎉🎉🎉🎉🎉🎉🎉🎉🎉")}});
     EXPECT_EQ(a.last(QStringLiteral("emoji")).value("e").toString(), QStringLiteral("🎉🎉🎉🎉🎉🎉🎉🎉"));
     EXPECT_EQ(id(a.last(QStringLiteral("emoji"))), idB);
+    // Every relay reaches the sender too (the app shows only others' and takes its own counts).
+    EXPECT_EQ(a.last(QStringLiteral("mistake")), b.last(QStringLiteral("mistake")));
+    EXPECT_EQ(a.last(QStringLiteral("horn")), b.last(QStringLiteral("horn")));
+    EXPECT_EQ(b.last(QStringLiteral("emoji")), a.last(QStringLiteral("emoji")));
     send(a, {{"t", "advance"}, {"progress", 1}, {"finished", false}, {"mistakes", 1}, {"crosses", 1}});
     EXPECT_EQ(b.last(QStringLiteral("advance")).value("progress").toInt(), 1);
     EXPECT_EQ(a.last(QStringLiteral("advance")).value("progress").toInt(), 1) << "the sender hears its own advance";
@@ -137,6 +168,7 @@ TEST_F(RoomsTest, TwoRacersRaceToResultsAndPointsWithTheServersFinishingTimes)
     // The rematch poll is relayed once the race is over; a new round starts from the host.
     send(b, {{"t", "vote"}, {"yes", true}});
     EXPECT_EQ(a.last(QStringLiteral("vote")), (QJsonObject{{"t", "vote"}, {"id", idB}, {"yes", true}}));
+    EXPECT_EQ(b.last(QStringLiteral("vote")), a.last(QStringLiteral("vote")));
     startRace(a);
     EXPECT_EQ(b.count(QStringLiteral("race")), 2);
     EXPECT_EQ(players(b.last(QStringLiteral("race")))[0].toObject().value("progress").toInt(), 0);
@@ -203,6 +235,100 @@ TEST_F(RoomsTest, AReconnectionInTheMiddleOfARaceKeepsTheSeat)
     EXPECT_EQ(b2.last(QStringLiteral("points")).value("place").toInt(), 1);
 }
 
+TEST_F(RoomsTest, ATokenGreetingFromANewConnectionTellsTheOldOneAndClosesIt)
+{
+    auto [a, b, code] = pair();
+    const QString idA = a.last(QStringLiteral("room")).value("you").toString();
+    FakePeer &a2 = connect();
+    join(a2, QStringLiteral("ta"), code);
+    EXPECT_EQ(a2.last(QStringLiteral("room")).value("you").toString(), idA) << "the seat moves over";
+    EXPECT_EQ(a.last(QStringLiteral("error")).value("msg").toString(), "replaced");
+    EXPECT_EQ(a.closedWith, QStringLiteral("replaced"));
+    EXPECT_FALSE(a2.closedWith);
+    EXPECT_FALSE(b.closedWith);
+
+    // The same for a search taken over by another connection.
+    FakePeer &s1 = connect();
+    send(s1, hello("search", QStringLiteral("seeker"), {{"level", "B2"}}));
+    FakePeer &s2 = connect();
+    send(s2, hello("search", QStringLiteral("seeker"), {{"level", "B2"}}));
+    EXPECT_EQ(s1.last(QStringLiteral("error")).value("msg").toString(), "replaced");
+    EXPECT_EQ(s1.closedWith, QStringLiteral("replaced"));
+    EXPECT_EQ(hub->waiting(), 1);
+}
+
+// Races with the bound on how fast a person answers: a station a second.
+class ProgressRulesTest : public RoomsTest {
+protected:
+    void SetUp() override
+    {
+        timing.fastestStation = 1s;
+        RoomsTest::SetUp();
+    }
+};
+
+TEST_F(ProgressRulesTest, ProgressOnlyMovesOnWithinTheRaceAndTheFinishIsTheLastStation)
+{
+    auto [a, b, code] = pair();
+    const QString idB = b.last(QStringLiteral("room")).value("you").toString();
+    startRace(a);
+    advance(3s);
+    const auto heard = [&] { return a.count(QStringLiteral("advance")); };
+    send(b, {{"t", "advance"}, {"progress", 1}, {"finished", true}});
+    EXPECT_EQ(heard(), 0) << "a finish before the last station";
+    send(b, {{"t", "advance"}, {"progress", 6}});
+    EXPECT_EQ(heard(), 0) << "beyond the five stations";
+    send(b, {{"t", "advance"}, {"finished", true}});
+    EXPECT_EQ(heard(), 0) << "no progress at all";
+    send(b, {{"t", "advance"}, {"progress", 2}, {"mistakes", 1}, {"crosses", 0}});
+    ASSERT_EQ(heard(), 1);
+    EXPECT_EQ(a.last(QStringLiteral("advance")),
+              (QJsonObject{{"t", "advance"}, {"id", idB}, {"progress", 2}, {"finished", false}, {"mistakes", 1}, {"crosses", 0}}));
+    for (int back : {2, 1, 0})
+        send(b, {{"t", "advance"}, {"progress", back}});
+    EXPECT_EQ(heard(), 1) << "progress does not go back or stand still";
+
+    advance(2s);
+    send(b, {{"t", "advance"}, {"progress", 5}, {"finished", true}});
+    EXPECT_TRUE(a.last(QStringLiteral("advance")).value("finished").toBool());
+    EXPECT_DOUBLE_EQ(a.last(QStringLiteral("advance")).value("time").toDouble(), 5.0);
+    send(b, {{"t", "advance"}, {"progress", 5}, {"finished", true}});
+    EXPECT_EQ(heard(), 2) << "a finish counts once";
+}
+
+TEST_F(ProgressRulesTest, AStationClaimedSoonerThanAPersonCouldAnswerCountsOnlyFromThen)
+{
+    auto [a, b, code] = pair();
+    const QString idB = b.last(QStringLiteral("room")).value("you").toString();
+    startRace(a);
+    advance(500ms);
+    finish(b); // five stations in half a second
+    EXPECT_EQ(a.count(QStringLiteral("advance")), 0);
+    advance(4s);
+    EXPECT_EQ(a.count(QStringLiteral("advance")), 0) << "four and a half seconds are not five";
+    advance(1s);
+    ASSERT_EQ(a.count(QStringLiteral("advance")), 1) << "the tick lets it count";
+    const QJsonObject finished = a.last(QStringLiteral("advance"));
+    EXPECT_EQ(finished.value("id").toString(), idB);
+    EXPECT_TRUE(finished.value("finished").toBool());
+    EXPECT_GE(finished.value("time").toDouble(), 5.0) << "never faster than a person";
+
+    finish(a); // in time: it counts at once
+    ASSERT_EQ(a.count(QStringLiteral("results")), 1);
+    EXPECT_EQ(a.last(QStringLiteral("points")).value("place").toInt(), 2);
+}
+
+TEST_F(ProgressRulesTest, ARaceWithoutStationsIsRefused)
+{
+    auto [a, b, code] = pair();
+    send(a, {{"t", "newRace"}, {"definition", QJsonObject{{"id", "empty"}}}});
+    EXPECT_EQ(a.last(QStringLiteral("error")).value("msg").toString(), "bad_race");
+    send(a, {{"t", "newRace"}, {"definition", QJsonObject{{"id", "empty"}, {"stations", QJsonArray{}}}}});
+    EXPECT_EQ(a.count(QStringLiteral("error")), 2);
+    EXPECT_EQ(b.count(QStringLiteral("race")), 0);
+    EXPECT_EQ(hub->room(code)->state(), Room::State::Lobby);
+}
+
 TEST_F(RoomsTest, ARacerOfflineBeyondTheGraceIsOutAndTheRaceEnds)
 {
     auto [a, b, code] = pair();
@@ -217,6 +343,35 @@ TEST_F(RoomsTest, ARacerOfflineBeyondTheGraceIsOutAndTheRaceEnds)
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].entries[1].token, "tb");
     EXPECT_EQ(outcomes[0].entries[1].delta, 0);
+}
+
+TEST_F(RoomsTest, ARacerBackAfterTheGraceHasItsSeatButIsOutOfTheRunningRace)
+{
+    auto [a, b, code] = pair();
+    const QString idB = b.last(QStringLiteral("room")).value("you").toString();
+    startRace(a);
+    send(b, {{"t", "advance"}, {"progress", 2}});
+    hub->disconnected(b);
+    advance(timing.offlineGrace);
+    EXPECT_EQ(id(a.last(QStringLiteral("left"))), idB) << "the others hear it is out";
+    EXPECT_EQ(a.count(QStringLiteral("results")), 0) << "the race goes on for the host";
+
+    FakePeer &b2 = connect();
+    join(b2, QStringLiteral("tb"), code);
+    const QJsonObject room = b2.last(QStringLiteral("room"));
+    EXPECT_EQ(room.value("you").toString(), idB) << "its seat, not a new one";
+    EXPECT_EQ(room.value("state").toString(), "running");
+    EXPECT_TRUE(players(room)[1].toObject().value("left").toBool());
+    EXPECT_EQ(players(room)[1].toObject().value("progress").toInt(), 2);
+    const int heard = a.count(QStringLiteral("advance"));
+    send(b2, {{"t", "back"}});
+    send(b2, {{"t", "advance"}, {"progress", 3}});
+    EXPECT_EQ(a.count(QStringLiteral("advance")), heard) << "not back into this race";
+    finish(a);
+    ASSERT_EQ(a.count(QStringLiteral("results")), 1);
+    startRace(a);
+    send(b2, {{"t", "advance"}, {"progress", 1}});
+    EXPECT_EQ(a.last(QStringLiteral("advance")).value("id").toString(), idB) << "the next race is its own again";
 }
 
 TEST_F(RoomsTest, TheHostRoleMovesOnWhenTheHostLeavesOrStaysAway)
@@ -255,6 +410,12 @@ TEST_F(RoomsTest, LeavingTheRaceAndComingBack)
     const QJsonObject room = b.last(QStringLiteral("room"));
     EXPECT_EQ(room.value("state").toString(), "running");
     EXPECT_FALSE(players(room)[1].toObject().value("left").toBool(true));
+    // Asked again and again, "back" is answered once: the room is large, the question costs nothing.
+    const std::size_t heardA = a.received.size(), heardB = b.received.size();
+    for (int i = 0; i < 50; ++i)
+        send(b, {{"t", "back"}});
+    EXPECT_EQ(a.received.size(), heardA);
+    EXPECT_EQ(b.received.size(), heardB);
     finish(a);
     EXPECT_EQ(a.count(QStringLiteral("results")), 0) << "the racer who came back still races";
 }
@@ -319,7 +480,9 @@ TEST(RoomsStoreFailureTest, ARaceEndsForEveryoneButNobodyHearsOfPointsThatWereNo
     VirtualTime time;
     FullDiskStore store;
     std::vector<RaceOutcome> outcomes;
-    RaceHub hub(time, time, store, {}, {}, [] { return 3u; });
+    ServerTiming timing;
+    timing.fastestStation = {};
+    RaceHub hub(time, time, store, timing, {}, [] { return 3u; });
     hub.setOutcomeObserver([&](const RaceOutcome &o) { outcomes.push_back(o); });
     FakePeer a, b;
     hub.connected(a);
@@ -328,7 +491,7 @@ TEST(RoomsStoreFailureTest, ARaceEndsForEveryoneButNobodyHearsOfPointsThatWereNo
     send(a, R"({"t":"create","token":"ta"})");
     hub.received(b, *WireMessage::decode(QJsonDocument(QJsonObject{
         {"t", "join"}, {"token", "tb"}, {"code", a.last(QStringLiteral("room")).value("code")}}).toJson()));
-    send(a, R"({"t":"newRace","definition":{"id":"x"}})");
+    send(a, R"({"t":"newRace","definition":{"id":"x","stations":[1,2,3,4,5]}})");
     send(a, R"({"t":"advance","progress":5,"finished":true})");
     send(b, R"({"t":"advance","progress":5,"finished":true})");
     for (FakePeer *peer : {&a, &b}) {
@@ -338,7 +501,7 @@ TEST(RoomsStoreFailureTest, ARaceEndsForEveryoneButNobodyHearsOfPointsThatWereNo
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(outcomes[0].entries[0].stored);
     EXPECT_EQ(outcomes[0].entries[0].delta, 0);
-    send(a, R"({"t":"newRace","definition":{"id":"y"}})");
+    send(a, R"({"t":"newRace","definition":{"id":"y","stations":[1,2,3,4,5]}})");
     EXPECT_EQ(b.count(QStringLiteral("race")), 2) << "the room goes on";
 }
 

@@ -34,6 +34,9 @@ private:
 
 class ServerFixture : public ::testing::Test {
 protected:
+    // The test clients answer at once: the bound on how fast a person answers is off here.
+    ServerFixture() { options.timing.fastestStation = {}; }
+
     void startServer()
     {
         options.address = QHostAddress::LocalHost;

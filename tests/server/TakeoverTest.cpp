@@ -14,7 +14,11 @@ namespace {
 class SharedRegistry final : public RoomRegistry {
 public:
     bool reserve(const QString &code) override { return !states.contains(code); }
-    void save(const Room &room) override { states[room.code()] = room.snapshot(); }
+    void save(const Room &room) override
+    {
+        states[room.code()] = room.snapshot();
+        ++saves;
+    }
     std::optional<QJsonObject> load(const QString &code) override
     {
         const auto it = states.find(code);
@@ -23,6 +27,7 @@ public:
     void release(const QString &code) override { states.erase(code); }
 
     std::map<QString, QJsonObject> states;
+    int saves = 0;
 };
 
 class TakeoverTest : public HubFixture {
@@ -85,6 +90,23 @@ TEST_F(TakeoverTest, ARunningRaceGoesOnAtTheNextHubWithItsSeatsAndProgress)
     EXPECT_EQ(b2.last("points").value("place").toInt(), 1);
     EXPECT_EQ(points.totals(QStringLiteral("tb")).at(QStringLiteral("A1")), 20);
     EXPECT_EQ(points.totals(QStringLiteral("ta")).at(QStringLiteral("A1")), 10);
+}
+
+TEST_F(TakeoverTest, ARoomIsSavedWhenItChangesAndNotAtEveryTick)
+{
+    auto [a, b, code] = pair();
+    const int afterJoin = registry.saves;
+    advance(timing.tick * 10);
+    EXPECT_EQ(registry.saves, afterJoin) << "ten quiet ticks";
+    send(a, {{"t", "horn"}}); // no race: nothing to relay
+    EXPECT_EQ(registry.saves, afterJoin);
+    startRace(a);
+    EXPECT_EQ(registry.saves, afterJoin + 1);
+    send(b, {{"t", "advance"}, {"progress", 1}, {"finished", false}});
+    EXPECT_EQ(registry.saves, afterJoin + 2);
+    EXPECT_EQ(Room::restore(registry.states.at(code), hub->context())->racer(b.last("room").value("you").toString())->progress, 1);
+    advance(timing.tick * 10);
+    EXPECT_EQ(registry.saves, afterJoin + 2) << "a running race saves nothing while nobody moves";
 }
 
 TEST_F(TakeoverTest, ClosedRoomsLeaveTheRegistryAndUnknownCodesStayUnknown)

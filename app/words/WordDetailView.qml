@@ -150,6 +150,7 @@ Rectangle {
                         color: root.colors.ink
                     }
                     Text {
+                        objectName: "wordDetail.exampleTranslation"
                         width: parent.width
                         visible: detail.exampleTranslation !== ""
                         wrapMode: Text.WordWrap

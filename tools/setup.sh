@@ -44,6 +44,8 @@ packages=(
   fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont fonts-comfortaa
   # the race's reactions and its rivals' emoji
   fonts-noto-color-emoji
+  # cutting the one-glyph gap font out of a Debian font (tools/fonts/make-gap-font.sh)
+  python3-fonttools
   # a display server for the tests that draw through a real graphics API (the scenes' shaders)
   xvfb xauth
 )

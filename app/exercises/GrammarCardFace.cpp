@@ -10,7 +10,7 @@ QString text(const std::optional<std::string> &field) { return field ? QString::
 
 QString withGaps(QString text)
 {
-    return text.replace(QStringLiteral("___"), QStringLiteral("\u2581\u2581\u2581\u2581"));
+    return text.replace(QStringLiteral("___"), QStringLiteral("\uFF3F\uFF3F"));
 }
 
 Marked marked(const QString &text, const QString &span)

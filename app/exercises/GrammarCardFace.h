@@ -22,8 +22,8 @@ struct Marked {
 };
 Marked marked(const QString &text, const QString &span);
 
-// A card's text with each gap, written "___", drawn as a line of lower blocks: the text fonts
-// have those (full-width forms they lack, and a desktop shows them as empty boxes).
+// A card's text with each gap, written "___", shown as two full-width low lines, as the games
+// show it (the app brings the glyph along: the system's text fonts lack it).
 QString withGaps(QString text);
 // The sentence on the card; its marked part for `case` and `pronoun`.
 QString sentence(const GrammarCard &card);

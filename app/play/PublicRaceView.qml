@@ -95,7 +95,7 @@ Rectangle {
                     }
                 }
                 PrimaryButtonStyle {
-                    objectName: "race.findRace"
+                    objectName: "race.search"
                     width: parent.width
                     enabled: entry.packageReady
                     text: qsTr("Find a race")

@@ -11,6 +11,10 @@ namespace quendal::ShellFonts {
 namespace {
 
 const QString kIconFamily = QStringLiteral("Material Icons");
+// The gap mark of the grammar and game cards, U+FF3F FULLWIDTH LOW LINE, which no text font of the
+// system draws: one glyph cut out of a font that has it (tools/fonts/make-gap-font.sh).
+const QString kGapFontFile = QStringLiteral(":/resources/fonts/GapLine.ttf");
+const QString kGapFamily = QStringLiteral("Droid Sans Fallback");
 // Where the distribution's icon-font package puts it.
 const char *const kIconFontFiles[] = {
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
@@ -26,7 +30,7 @@ bool g_iconFound = false;
 QStringList textFamilies()
 {
     return {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Arabic"),
-            QStringLiteral("Noto Naskh Arabic")};
+            QStringLiteral("Noto Naskh Arabic"), kGapFamily};
 }
 
 bool install()
@@ -55,6 +59,8 @@ bool install()
         g_iconFound = true;
     if (!g_iconFound)
         qWarning().noquote() << "fonts: icon font not found; symbols draw as boxes";
+    if (QFontDatabase::addApplicationFont(kGapFontFile) < 0)
+        qWarning().noquote() << "fonts: gap font not loaded; gaps draw as boxes";
 
     QFont font = QGuiApplication::font();
     font.setFamilies(textFamilies());

@@ -1,6 +1,6 @@
 #pragma once
-// The fonts every view relies on: the icon font and a default text font that covers German, IPA letters
-// and Persian without relying on the desktop's font choice.
+// The fonts every view relies on: the icon font and a default text font that covers German, IPA letters,
+// Persian and the cards' gap mark without relying on the desktop's font choice.
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +13,7 @@ bool install();
 // The icon font's family name ("Material Icons" unless the font file says otherwise).
 QString iconFamily();
 
-// The text families in fallback order: Latin, then IPA, then Persian script.
+// The text families in fallback order: Latin, then IPA, then Persian script, then the gap mark.
 QStringList textFamilies();
 
 } // namespace quendal::ShellFonts

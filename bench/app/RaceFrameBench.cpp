@@ -34,7 +34,7 @@ static void BM_RaceFrameModelAndNodes(benchmark::State &state)
 {
     FixedArt art;
     RaceScene scene(art, 7);
-    std::vector<int> stations;
+    std::vector<std::int64_t> stations;
     for (int i = 1; i <= state.range(0); ++i)
         stations.push_back(i);
     scene.setRacers(sixCars(), stations);

@@ -1,6 +1,7 @@
 #include "core/games/QuizQuestions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "core/text/DistinctTexts.h"
@@ -84,13 +85,41 @@ GameQuestion articleQuestion(const QuizWord &word)
     return q;
 }
 
+struct GapOptions {
+    std::vector<std::string> options;
+    int answer = 0;
+};
+
+// The card's options in its order, each text once (ignoring case, as every game's options): a
+// repeat of the right one is dropped wherever it stands, so one button is right.
+GapOptions gapOptions(const GrammarCard &card)
+{
+    const std::vector<std::string> all = card.options.value_or(std::vector<std::string>{});
+    const std::int64_t answer = card.answer.value_or(0);
+    if (answer < 0 || std::cmp_greater_equal(answer, all.size()))
+        return {all, static_cast<int>(answer)};
+    const std::string &right = all[static_cast<std::size_t>(answer)];
+    GapOptions out;
+    text::DistinctTexts shown({right});
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (std::cmp_equal(i, answer)) {
+            out.answer = static_cast<int>(out.options.size());
+            out.options.push_back(right);
+        } else if (shown.take(all[i])) {
+            out.options.push_back(all[i]);
+        }
+    }
+    return out;
+}
+
 GameQuestion gapQuestion(const GrammarTopic &topic, const GrammarCard &card)
 {
+    GapOptions options = gapOptions(card);
     GameQuestion q;
     q.hint = topic.title;
     q.prompt = shownGap(card.text.value_or(std::string()));
-    q.options = card.options.value_or(std::vector<std::string>{});
-    q.answer = static_cast<int>(card.answer.value_or(0));
+    q.options = std::move(options.options);
+    q.answer = options.answer;
     q.resolvedSpoken = card.full;
     q.audio = card.audio;
     q.resolvedAudio = card.solutionAudio();
@@ -237,7 +266,8 @@ bool isGapCard(const GrammarCard &card)
         return false;
     const std::size_t options = card.options ? card.options->size() : 0;
     const std::int64_t answer = card.answer.value_or(0);
-    return card.text && !card.text->empty() && options >= 2 && answer >= 0 && std::cmp_less(answer, options);
+    return card.text && !card.text->empty() && options >= 2 && answer >= 0 && std::cmp_less(answer, options) &&
+           gapOptions(card).options.size() >= 2;
 }
 
 std::vector<GameQuestion> makeQuestions(Game game, const QuizContent &content, SeededGenerator &random)

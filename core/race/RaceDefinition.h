@@ -65,13 +65,14 @@ inline std::optional<RaceStationKind> raceStationKindFromRaw(std::string_view ra
 // One task of a race. Which fields a kind fills is the builder's business; the format only
 // fixes their types. Equal when every field is.
 struct RaceStation {
-    int number = 0; // 1-based position in the race, also the station's identity
+    // Any JSON integer is read: a peer's definition must not fail on a large one.
+    std::int64_t number = 0; // 1-based position in the race, also the station's identity
     RaceStationKind kind = RaceStationKind::speak;
     std::optional<std::string> word;
     std::string prompt;
     std::optional<std::string> meaning;
     std::vector<std::string> options; // empty for speak
-    int answer = 0;                   // index into options; 0 for speak
+    std::int64_t answer = 0;          // index into options (one no option has is never right); 0 for speak
     std::optional<std::string> audio;
     std::string resolution;
     std::optional<std::string> resolutionAudio;
@@ -79,7 +80,7 @@ struct RaceStation {
     std::optional<std::string> why;
     std::string level;
 
-    int id() const { return number; }
+    std::int64_t id() const { return number; }
 
     static constexpr auto fields()
     {

@@ -137,7 +137,7 @@ RaceEngine::Answer RaceEngine::wrongAnswer(std::optional<int> option)
     return Answer::failed;
 }
 
-RaceEngine::Answer RaceEngine::pick(int option, int correctOption)
+RaceEngine::Answer RaceEngine::pick(int option, std::int64_t correctOption)
 {
     if (m_phase != Phase::task() || m_wrongPicks.count(option))
         return Answer::ignored;

@@ -2,6 +2,7 @@
 // The state of one race as the own device sees it: the own racer's station cycle
 // (drive, task, second try, cross and penalty), every racer's progress and finish, and the
 // ranking. Times are seconds on the race clock, measured by the caller from the race's start.
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -80,7 +81,7 @@ public:
     bool start();
     bool arrive();
     // Picks option `option` when `correctOption` is the right one; a repeated wrong pick is ignored.
-    Answer pick(int option, int correctOption);
+    Answer pick(int option, std::int64_t correctOption);
     // A judged answer without options (spoken, or false when time ran out).
     Answer answer(bool correct);
     // After a right answer moves on to the next station; after a failed one starts the penalty.

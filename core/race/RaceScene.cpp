@@ -38,7 +38,7 @@ const RaceScene::Player *RaceScene::player(const std::string &id) const
     return it == m_players.end() ? nullptr : &*it;
 }
 
-void RaceScene::setRacers(std::vector<Player> players, std::vector<int> stationNumbers)
+void RaceScene::setRacers(std::vector<Player> players, std::vector<std::int64_t> stationNumbers)
 {
     m_players = std::move(players);
     m_stationNumbers = std::move(stationNumbers);

@@ -52,7 +52,7 @@ public:
 
     // The racers in lane order and the station numbers; forgets where every car was. Rebuilds
     // once built.
-    void setRacers(std::vector<Player> players, std::vector<int> stationNumbers);
+    void setRacers(std::vector<Player> players, std::vector<std::int64_t> stationNumbers);
     // The word an absent racer's tag ends with.
     void setAwayWord(std::string word) { m_awayWord = std::move(word); }
 
@@ -146,7 +146,7 @@ private:
     std::string m_awayWord = "away";
 
     std::optional<RaceTrack> m_track;
-    std::vector<int> m_stationNumbers;
+    std::vector<std::int64_t> m_stationNumbers;
     std::vector<Player> m_players;
     std::map<std::string, int> m_at;
     std::map<std::string, int> m_marks;

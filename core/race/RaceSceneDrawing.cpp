@@ -220,7 +220,7 @@ void RaceScene::drawMarks()
     for (std::size_t i = 0; i < track.stationS().size(); ++i) {
         m_stripePoses.push_back(centreAt(track.stationS()[i]));
         m_badgePoints.push_back(labelPoint(track.stationS()[i], kLabelOffset));
-        m_badgeTexts.push_back(std::to_string(i < m_stationNumbers.size() ? m_stationNumbers[i] : int(i) + 1));
+        m_badgeTexts.push_back(std::to_string(i < m_stationNumbers.size() ? m_stationNumbers[i] : std::int64_t(i) + 1));
         m_badgeSizes.push_back(m_art.labelSize(m_badgeTexts.back(), 13));
     }
 

@@ -64,12 +64,20 @@ void Journey::driveARaceStation(RaceViewModel &race, bool wrongFirst)
         ASSERT_TRUE(waitUntil(decided, 10000)) << "no verdict for " << station.prompt;
         return;
     }
+    // The row of an article or right-or-wrong station is tapped by its texts (its buttons carry
+    // no names), any other option by its name.
+    const auto tapOption = [&](int index) {
+        if (station.kind == RaceStationKind::article || station.kind == RaceStationKind::trueFalse)
+            tapButton(QString::fromStdString(station.options.at(static_cast<std::size_t>(index))));
+        else
+            tap(QStringLiteral("race.answer.%1").arg(index));
+    };
     if (wrongFirst) {
         const int wrong = (station.answer + 1) % int(station.options.size());
-        tap(QStringLiteral("race.answer.%1").arg(wrong));
+        tapOption(wrong);
         EXPECT_EQ(text(race.card().value(QStringLiteral("status")).toString()), "Attempt 2 of 2");
     }
-    tap(QStringLiteral("race.answer.%1").arg(station.answer));
+    tapOption(station.answer);
     ASSERT_TRUE(waitUntil(decided, 10000)) << "no verdict for " << station.prompt;
 }
 

@@ -54,9 +54,9 @@ TEST_F(PlayJourney, ANewLearnerReachesEveryGameTheSoundRoadAndAPracticeRaceFromT
     snap("play-tab");
 
     // The entries open matchmaking and the lobby, which cannot reach the server and say so.
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("play.public"), QStringLiteral("race.findRace")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("play.public"), QStringLiteral("race.search")));
     snap("public-race");
-    tap(QStringLiteral("race.findRace"));
+    tap(QStringLiteral("race.search"));
     ASSERT_NE(shown(QStringLiteral("race.search.footer")), nullptr) << "matchmaking did not open";
     snap("matchmaking");
     tap(QStringLiteral("play.stack.back"));

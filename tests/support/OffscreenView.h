@@ -74,6 +74,12 @@ public:
         return view_ ? findVisualItem(window.contentItem(), name) : nullptr;
     }
 
+    // The shown button whose text is `text`; null when none.
+    QQuickItem *buttonWithText(const QString &text) const
+    {
+        return view_ ? findShownButton(window.contentItem(), text) : nullptr;
+    }
+
     // Whether the item of that name is there and shown.
     bool shows(const QString &name) const
     {
@@ -81,16 +87,11 @@ public:
         return found && found->isVisible();
     }
     // A click in the middle of the shown item of that name, then the events it caused.
-    void tap(const QString &name)
+    void tap(const QString &name) { tapFound([&] { return item(name); }, name); }
+    // The same on the shown button whose text is `text`.
+    void tapButton(const QString &text)
     {
-        // Positioners lay out just before a frame: a tap read off a layout not yet redone lands
-        // where the item was before.
-        ASSERT_TRUE(waitForFrame(window));
-        QQuickItem *found = item(name);
-        ASSERT_TRUE(found && found->isVisible()) << name.toStdString();
-        QTest::mouseClick(&window, Qt::LeftButton, {},
-                          found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint());
-        QCoreApplication::processEvents();
+        tapFound([&] { return buttonWithText(text); }, text);
     }
 
     // Resizes the window and the view, e.g. to draw a long page whole.
@@ -188,6 +189,18 @@ public:
     QQuickWindow window;
 
 private:
+    template <class Find> void tapFound(Find find, const QString &what)
+    {
+        // Positioners lay out just before a frame: a tap read off a layout not yet redone lands
+        // where the item was before.
+        ASSERT_TRUE(waitForFrame(window));
+        QQuickItem *found = find();
+        ASSERT_TRUE(found && found->isVisible()) << what.toStdString();
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint());
+        QCoreApplication::processEvents();
+    }
+
     QString area_;
     QPointer<QQuickItem> view_; // a test may delete the view itself
 };

@@ -35,9 +35,11 @@ void RaceClient::handle(const RaceMessage &m)
 
 void RaceClient::step(const RaceMessage &m)
 {
+    // A queue update on a confirmed connection confirms nothing new.
     const auto confirm = [this] {
-        if (m_status.phase != Status::Phase::connected)
-            setStatus(Status::of(Status::Phase::connected));
+        if (m_status.phase == Status::Phase::connected)
+            return;
+        setStatus(Status::of(Status::Phase::connected));
         m_everConnected = true;
         m_attempts = 0;
     };

@@ -15,7 +15,7 @@ RaceTrackScene::RaceTrackScene(RaceArt &art, std::uint64_t seed)
 
 RaceTrackScene::~RaceTrackScene() = default;
 
-void RaceTrackScene::setRacers(const std::vector<RaceRacerMeta> &racers, const std::vector<int> &stationNumbers)
+void RaceTrackScene::setRacers(const std::vector<RaceRacerMeta> &racers, const std::vector<std::int64_t> &stationNumbers)
 {
     std::vector<RaceScene::Player> players;
     players.reserve(racers.size());

@@ -23,7 +23,7 @@ public:
     ~RaceTrackScene() override;
 
     // RaceSceneTarget
-    void setRacers(const std::vector<RaceRacerMeta> &racers, const std::vector<int> &stationNumbers) override;
+    void setRacers(const std::vector<RaceRacerMeta> &racers, const std::vector<std::int64_t> &stationNumbers) override;
     void place(const std::string &id, std::optional<int> progress) override;
     double move(const std::string &id, int station) override;
     void setMarks(const std::string &id, int mistakes) override;

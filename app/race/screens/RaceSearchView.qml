@@ -10,7 +10,7 @@ import Quendal
 //   stack.push(raceSearchPage, { env: playEnv.race, level: "A1", mode: "mixed" })
 Rectangle {
     id: root
-    objectName: "race.search"
+    objectName: "race.searchView"
 
     required property RaceEnvironment env
     // The level code and the mode's raw value ("speaking", "silent", "mixed") searched for.

@@ -128,7 +128,6 @@ Column {
                 required property var modelData
                 readonly property int count: root.card.options.length
                 readonly property real spare: root.card.kind === "trueFalse" ? 54 : 0
-                objectName: "race.answer." + rowOption.modelData.index
                 width: (optionRow.width - spare - (count - 1) * optionRow.spacing) / count
                 topPadding: 16
                 bottomPadding: 16

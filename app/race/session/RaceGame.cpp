@@ -221,7 +221,7 @@ void RaceGame::sendMessage(const RaceMessage &message)
 void RaceGame::start()
 {
     setStartedAt(m_online && m_online->raceStart ? *m_online->raceStart : now());
-    std::vector<int> numbers;
+    std::vector<std::int64_t> numbers;
     for (const auto &station : m_definition.stations)
         numbers.push_back(station.number);
     m_s.scene->setRacers(m_metas, numbers);

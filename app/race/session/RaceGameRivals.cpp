@@ -17,13 +17,9 @@ void RaceGame::startRivals()
 
 void RaceGame::driveRival(const Meta &rival)
 {
-    const Task task = addTask();
-    if (m_definition.stations.empty()) {
-        m_s.scene->move(rival.id, m_engine.stationCount() + 1);
-        checkRaceEnd();
-        return;
-    }
-    rivalStation(task, rival, 0);
+    // A race without stations goes straight past the finish, the line after its no stations
+    // (the engine counts at least one, so its count cannot say where that is).
+    rivalStation(addTask(), rival, 0);
 }
 
 void RaceGame::rivalStation(const Task &task, const Meta &rival, int index)

@@ -2,6 +2,7 @@
 // What a race round asks of its track scene: racers and stations, where each car stands or
 // drives to, its marks and the effects over it, the highlighted station and the camera. The
 // drawn scene implements it; tests record the calls.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ public:
     virtual ~RaceSceneTarget() = default;
 
     // The racers in lane order and the station numbers; forgets every car's position.
-    virtual void setRacers(const std::vector<RaceRacerMeta> &racers, const std::vector<int> &stationNumbers) = 0;
+    virtual void setRacers(const std::vector<RaceRacerMeta> &racers, const std::vector<std::int64_t> &stationNumbers) = 0;
     // Puts a car at once where it waits having passed `progress` stations (none: at the start).
     virtual void place(const std::string &id, std::optional<int> progress) = 0;
     // Drives a car towards station `station` (count + 1: past the finish); returns the drive's

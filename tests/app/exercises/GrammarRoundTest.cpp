@@ -141,7 +141,7 @@ TEST(GrammarRoundTest, ARightPickPlaysTheSolutionThenArmsNextForShortly)
     EXPECT_EQ(round->correctionBase(), "Ich sehe ___ Hund.");
     EXPECT_EQ(round->solutionText(), "Ich sehe den Hund.");
     EXPECT_FALSE(round->correctionShowsBase());
-    EXPECT_EQ(round->sentence(), "Ich sehe \u2581\u2581\u2581\u2581 Hund.");
+    EXPECT_EQ(round->sentence(), "Ich sehe \uFF3F\uFF3F Hund.");
 
     const qsizetype before = rig.spoken().size();
     rig.advance(399ms);

@@ -155,7 +155,7 @@ TEST_F(LearnTabNavigation, TheGrammarTopicsOpenARoundThatClosesItself)
     EXPECT_EQ(top()->property("topicId").toString(), "plural");
 }
 
-TEST_F(LearnTabNavigation, ALessonIsPushedAndPoppedOnItsEndAndAnUnknownRoadSaysItIsGone)
+TEST_F(LearnTabNavigation, ALessonIsPushedAndPoppedOnItsEndAndAnUnknownRoadShowsTheEmptyState)
 {
     ASSERT_TRUE(QMetaObject::invokeMethod(way, "lessonRequested", Q_ARG(QString, "greetings-1")));
     expectOnTop("lessonFlow", 1);
@@ -163,10 +163,13 @@ TEST_F(LearnTabNavigation, ALessonIsPushedAndPoppedOnItsEndAndAnUnknownRoadSaysI
     emitOnTop("finished");
     EXPECT_EQ(depth(), 0);
 
-    // A road id that names no road opens the road's page, which says so; back leaves it.
+    // A road id the catalogue builds nothing for opens the road's page with the empty state;
+    // back leaves it.
     ASSERT_TRUE(QMetaObject::invokeMethod(way, "roadRequested", Q_ARG(QString, "a1-road")));
     expectOnTop("road.page", 1);
     EXPECT_TRUE(screen.item("road.missing")->isVisible());
+    ASSERT_NE(screen.item("emptyState.title"), nullptr);
+    EXPECT_EQ(screen.item("emptyState.title")->property("text").toString(), "Not enough words yet");
     click("way.back");
     EXPECT_EQ(depth(), 0);
 }

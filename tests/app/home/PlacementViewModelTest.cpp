@@ -92,7 +92,7 @@ TEST_F(PlacementViewModelTest, AnItemShowsItsGapsPromptAndVerdictStates)
     EXPECT_FALSE(test.text().contains("___"));
     EXPECT_EQ(test.prompt(), card.type == GrammarCardKind::ending ? "Which ending fits?" : "Which form fits?");
     if (card.text->find("___") != std::string::npos) {
-        EXPECT_TRUE(test.text().contains(QStringLiteral("\u2581\u2581\u2581\u2581")));
+        EXPECT_TRUE(test.text().contains(QStringLiteral("\uFF3F\uFF3F")));
     }
 
     const int key = int(PlacementQuiz::key(card));

@@ -215,24 +215,24 @@ TEST_F(PlayScreens, ThePublicRacePicksLevelAndModeAndFindsARaceOnlyWithThePackag
     // Behind the race gate while the package is missing.
     screen.show("PublicRaceView", {{"env", QVariant::fromValue(raceEnv.get())}});
     settle();
-    EXPECT_FALSE(shows("race.findRace"));
+    EXPECT_FALSE(shows("race.search"));
 
     packageReady(true);
     QQuickItem *view = screen.show("PublicRaceView", {{"env", QVariant::fromValue(raceEnv.get())},
                                                       {"readiness", QVariant::fromValue<QObject *>(nullptr)}});
-    ASSERT_TRUE(view && showsSoon(QStringLiteral("race.findRace")));
+    ASSERT_TRUE(view && showsSoon(QStringLiteral("race.search")));
     QSignalSpy search(view, SIGNAL(searchRequested(QString, QString)));
     EXPECT_EQ(view->property("model").value<QObject *>()->property("levelIndex").toInt(), 2);
     tap(QStringLiteral("race.level.1"));
     EXPECT_EQ(AppSettings::value(QStringLiteral("racePublicLevel")).toString(), QStringLiteral("A2"));
     expectReadable("public-race");
-    tap(QStringLiteral("race.findRace"));
+    tap(QStringLiteral("race.search"));
     ASSERT_EQ(search.count(), 1);
     EXPECT_EQ(search.takeFirst(), QVariantList({"A2", "mixed"}));
 
     packageReady(false);
     settle();
-    EXPECT_FALSE(screen.item("race.findRace")->isEnabled());
+    EXPECT_FALSE(screen.item("race.search")->isEnabled());
     expectReadable("public-race-disabled");
 }
 

@@ -23,7 +23,7 @@ class FakeRaceScene final : public RaceSceneTarget {
 public:
     static constexpr double kDrive = 2.0;
 
-    void setRacers(const std::vector<RaceRacerMeta> &racers, const std::vector<int> &stations) override
+    void setRacers(const std::vector<RaceRacerMeta> &racers, const std::vector<std::int64_t> &stations) override
     {
         this->racers = racers;
         stationNumbers = stations;
@@ -44,7 +44,7 @@ public:
     void setAbsent(const std::string &id, bool absent) override { this->absent[id] = absent; }
 
     std::vector<RaceRacerMeta> racers;
-    std::vector<int> stationNumbers;
+    std::vector<std::int64_t> stationNumbers;
     std::map<std::string, int> positions;
     std::map<std::string, int> marks;
     std::vector<std::string> crosses;

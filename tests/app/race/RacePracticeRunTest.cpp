@@ -187,3 +187,20 @@ TEST(RacePracticeRun, RivalsCrossStopAndHonkEvenWithReactionsHidden)
     EXPECT_TRUE(sawCross);
     EXPECT_TRUE(sawHorn);
 }
+
+TEST(RacePracticeRun, RivalsOfARaceWithoutStationsDriveStraightPastTheFinish)
+{
+    RaceGameRig rig;
+    RaceGame &game = rig.make(raceOf({}));
+    game.start();
+    rig.advance(4.75); // the start signal
+    int rivals = 0;
+    for (const RaceRacerMeta &racer : rig.scene->racers) {
+        if (racer.isSelf)
+            continue;
+        ++rivals;
+        // No station to stop at: the finish line is the first place past none.
+        EXPECT_EQ(rig.scene->positions[racer.id], 1) << racer.id;
+    }
+    EXPECT_GE(rivals, 3) << "three practice rivals, and the ghost when there is one";
+}

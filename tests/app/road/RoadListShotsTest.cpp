@@ -79,3 +79,21 @@ TEST(RoadListShots, EveryPartAndTheEditor)
     EXPECT_TRUE(screen.item("road.editor.save")->isEnabled());
     screen.grabBoth("road-editor-new");
 }
+
+TEST(RoadListShots, ALevelRoadTheCatalogueCannotBuildShowsTheEmptyState)
+{
+    // No vocabulary yet: the level road has no words to draw from.
+    RoadScreenRig rig(roadLevel({"tante", "nass"}), {}, true);
+    OffscreenView screen{"road-list"};
+    QQuickItem *page = screen.show("RoadPage", {{"env", QVariant::fromValue<QObject *>(rig.environment.get())},
+                                                {"roadId", QStringLiteral("level-A1")}});
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitForFrame(screen.window));
+    ASSERT_TRUE(screen.shows("road.missing"));
+    ASSERT_NE(screen.item("emptyState.title"), nullptr);
+    EXPECT_EQ(screen.item("emptyState.title")->property("text").toString(), "Not enough words yet");
+    EXPECT_EQ(screen.item("emptyState.symbol")->property("name").toString(), "tray");
+    EXPECT_FALSE(screen.shows("emptyState.description"));
+    EXPECT_FALSE(page->property("hidesNavigationBar").toBool()) << "the stack's bar leads back";
+    screen.grabBoth("road-not-enough-words");
+}

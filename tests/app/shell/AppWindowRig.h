@@ -71,25 +71,35 @@ struct AppWindowRig {
     // Clicks the middle of the visible item of that name, once it is inside the window.
     void tap(const QString &name)
     {
+        tapFound([&] { return findShownItem(window->contentItem(), name); }, name);
+    }
+    // The same on the visible button whose text is `text`.
+    void tapButton(const QString &text)
+    {
+        tapFound([&] { return findShownButton(window->contentItem(), text); }, text);
+    }
+    template <class Find> void tapFound(Find find, const QString &what)
+    {
         // The item may be destroyed while we wait (a view replaced under it): look it up again
         // rather than touch a dead one.
-        QPointer<QQuickItem> item = shown(name);
-        ASSERT_FALSE(item.isNull()) << name.toStdString();
+        QPointer<QQuickItem> item;
+        waitUntil([&] { return (item = find()) != nullptr; }, 10000);
+        ASSERT_FALSE(item.isNull()) << what.toStdString();
         const auto centreOf = [&] {
             if (!item)
-                item = findShownItem(window->contentItem(), name);
+                item = find();
             return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint(-1, -1);
         };
         // A page still sliding in has its buttons outside the window for a moment.
         ASSERT_TRUE(waitUntil([&] { return QRect(QPoint(), window->size()).contains(centreOf()); }))
-            << name.toStdString() << " is off the window or gone";
+            << what.toStdString() << " is off the window or gone";
         // The learner taps what is drawn: positioners lay out just before a frame, and a tap read
         // off a layout not yet redone lands on the wrong item.
         QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
         window->requestUpdate();
         drawn.wait(500);
         const QPoint at = centreOf();
-        ASSERT_TRUE(item) << name.toStdString() << " went away before the tap";
+        ASSERT_TRUE(item) << what.toStdString() << " went away before the tap";
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
     }
 

@@ -204,6 +204,7 @@ TEST(QuizQuestions, GapCardsWithoutTextOptionsOrAnAnswerAmongThemAreLeftOut)
         {"empty text", [](GrammarCard &c) { c.text = ""; }, false},
         {"no options", [](GrammarCard &c) { c.options = std::nullopt; }, false},
         {"one option", [](GrammarCard &c) { c.options = std::vector<std::string>{"bin"}; }, false},
+        {"two options that read the same", [](GrammarCard &c) { c.options = std::vector<std::string>{"bin", "Bin"}; }, false},
         {"answer past the options", [](GrammarCard &c) { c.answer = 3; }, false},
         {"negative answer", [](GrammarCard &c) { c.answer = -1; }, false},
         {"other kind", [](GrammarCard &c) { c.type = GrammarCardKind::order; }, false},
@@ -219,6 +220,38 @@ TEST(QuizQuestions, GapCardsWithoutTextOptionsOrAnAnswerAmongThemAreLeftOut)
         content.topics = {&topic};
         SeededGenerator random(1);
         EXPECT_EQ(makeQuestions(Game::gap, content, random).size(), c.kept ? 6u : 0u) << c.name;
+    }
+}
+
+TEST(QuizQuestions, AGapOptionThatReadsLikeAnotherIsShownOnce)
+{
+    struct Case {
+        std::vector<std::string> options;
+        std::int64_t answer;
+        std::vector<std::string> shown;
+        int shownAnswer;
+    };
+    const Case cases[] = {
+        {{"bin", "bin", "sind"}, 1, {"bin", "sind"}, 0}, // the right one repeated before it
+        {{"ist", "bin", "ist"}, 1, {"ist", "bin"}, 1},    // a wrong one repeated
+        {{"ist", "bin", "Bin"}, 1, {"ist", "bin"}, 1},    // the right one again, in capitals
+        {{"ist", "bin", "sind"}, 2, {"ist", "bin", "sind"}, 2},
+    };
+    for (const Case &c : cases) {
+        GrammarTopic topic = topicWith(0, 0);
+        for (int i = 0; i < 6; ++i) {
+            GrammarCard gap = card(GrammarCardKind::choose, "Ich ___ da.");
+            gap.options = c.options;
+            gap.answer = c.answer;
+            topic.cards.push_back(gap);
+        }
+        QuizContent content;
+        content.topics = {&topic};
+        SeededGenerator random(3);
+        const auto questions = makeQuestions(Game::gap, content, random);
+        ASSERT_EQ(questions.size(), 6u);
+        EXPECT_EQ(questions[0].options, c.shown) << c.options[0] << c.options[1] << c.options[2];
+        EXPECT_EQ(questions[0].answer, c.shownAnswer) << c.options[0] << c.options[1] << c.options[2];
     }
 }
 

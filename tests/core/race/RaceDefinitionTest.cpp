@@ -105,6 +105,17 @@ TEST(RaceDefinition, EncodingWritesNoNullsAndRoundTrips)
     EXPECT_EQ(RaceDefinition::fromJson(definition()).toJson(), definition());
 }
 
+TEST(RaceDefinition, StationIntegersBeyondThirtyTwoBitsAreRead)
+{
+    Json d = definition();
+    d["stations"][0]["number"] = std::int64_t{4294967297};
+    d["stations"][0]["answer"] = std::int64_t{-4294967296};
+    const RaceDefinition read = RaceDefinition::fromJson(d);
+    EXPECT_EQ(read.stations.at(0).number, std::int64_t{4294967297});
+    EXPECT_EQ(read.stations.at(0).answer, std::int64_t{-4294967296});
+    EXPECT_EQ(Json::parse(read.toJson().dump()), d) << "written back as the same integers";
+}
+
 TEST(RaceDefinition, DefinitionsAreTheSameByIdStationsByEveryField)
 {
     RaceDefinition a = RaceDefinition::fromJson(definition());

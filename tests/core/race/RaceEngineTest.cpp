@@ -97,6 +97,14 @@ TEST(RaceEngine, PicksGiveSecondTryThenCross)
     EXPECT_EQ(e.currentStation(), 1);
 }
 
+TEST(RaceEngine, AnAnswerIndexNoOptionHasIsNeverRight)
+{
+    // A definition may carry any JSON integer; beyond 32 bits it must not wrap onto an option.
+    RaceEngine e = atTask();
+    EXPECT_EQ(e.pick(0, std::int64_t{1} << 32), Answer::secondTry);
+    EXPECT_EQ(e.pick(1, -1), Answer::failed);
+}
+
 TEST(RaceEngine, JudgedAnswersRememberNoOption)
 {
     RaceEngine e = atTask();

@@ -34,9 +34,9 @@ std::vector<Player> racers(int count)
     return out;
 }
 
-std::vector<int> stations(int count)
+std::vector<std::int64_t> stations(int count)
 {
-    std::vector<int> out;
+    std::vector<std::int64_t> out;
     for (int i = 0; i < count; ++i)
         out.push_back(i + 1);
     return out;

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quendal
 
-// A road opened by its id (from the Learn tab) on the play screen; a road the id no longer names
-// shows that it is gone.
+// A road opened by its id (from the Learn tab or the road list) on the play screen; a road the
+// catalogue cannot build (too few words of its level, or gone) shows the empty state instead.
 //
 //   RoadPage { env: tab.road; roadId: "level-A1"; onDismissRequested: stack.pop() }
 Item {
@@ -12,7 +12,7 @@ Item {
 
     required property RoadEnvironment env
     required property string roadId
-    // A road takes the whole screen, its own bar leading back; a missing one keeps the stack's.
+    // A road takes the whole screen, its own bar leading back; the empty state keeps the stack's.
     readonly property bool hidesNavigationBar: roadModel.available
     readonly property bool hidesTabBar: roadModel.available
     property ThemePalette colors: Theme.colors
@@ -33,15 +33,12 @@ Item {
             onDismissRequested: root.dismissRequested()
         }
     }
-    Text {
+    EmptyStateView {
         objectName: "road.missing"
         visible: !roadModel.available
-        anchors.centerIn: parent
-        width: parent.width - 40
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
-        text: "This road is not there any more."
-        font.pixelSize: TextStyle.body
-        color: root.colors.inkSecondary
+        anchors.fill: parent
+        title: qsTr("Not enough words yet")
+        systemImage: "tray"
+        colors: root.colors
     }
 }

@@ -20,6 +20,15 @@ protected:
 
     bool shows(const QString &name) const { return screen.shows(name); }
     void tap(const QString &name) { screen.tap(name); }
+    // An option of the station tapped: the row of an article or right-or-wrong station by its
+    // text (its buttons carry no names), any other by its "race.answer.<index>".
+    void tapOption(const RaceStation &station, int index)
+    {
+        if (station.kind == RaceStationKind::article || station.kind == RaceStationKind::trueFalse)
+            screen.tapButton(QString::fromStdString(station.options.at(static_cast<std::size_t>(index))));
+        else
+            screen.tap(QStringLiteral("race.answer.%1").arg(index));
+    }
     void expectReadable(const QString &name)
     {
         const auto [light, dark] = screen.grabBoth(name);
@@ -61,27 +70,34 @@ TEST_F(RaceScreens, EveryKindOfStationThenTheFinishAndTheResults)
             audio->onResult(test::cleanOutcome());
         } else if (station.kind == RaceStationKind::hear) {
             EXPECT_TRUE(shows("race.hear"));
-            tap(QStringLiteral("race.answer.%1").arg(station.answer));
+            tapOption(station, station.answer);
         } else if (station.kind == RaceStationKind::article) {
-            // The first tap wrong: that option is marked and cannot be tapped again.
+            // The row's options carry no names. The first tap wrong: that option is marked and
+            // cannot be tapped again.
+            EXPECT_EQ(screen.item(QStringLiteral("race.answer.0")), nullptr);
             const int wrong = (station.answer + 1) % 3;
-            tap(QStringLiteral("race.answer.%1").arg(wrong));
-            EXPECT_FALSE(screen.item(QStringLiteral("race.answer.%1").arg(wrong))->isEnabled());
+            tapOption(station, wrong);
+            QQuickItem *picked = screen.buttonWithText(QString::fromStdString(station.options[static_cast<std::size_t>(wrong)]));
+            ASSERT_NE(picked, nullptr);
+            EXPECT_FALSE(picked->isEnabled());
             expectReadable("station-article-wrong");
             advance(1.0);
-            tap(QStringLiteral("race.answer.%1").arg(station.answer));
+            tapOption(station, station.answer);
         } else if (station.kind == RaceStationKind::gap) {
             // Twice wrong: the correction, then the short stop.
-            tap(QStringLiteral("race.answer.%1").arg(1));
+            tapOption(station, 1);
             advance(1.0);
-            tap(QStringLiteral("race.answer.%1").arg(2));
+            tapOption(station, 2);
             ASSERT_TRUE(shows("race.correction"));
             expectReadable("solution-gap-wrong");
             ASSERT_TRUE(until([&] { return shows("race.penalty"); }, 10));
             expectReadable("station-gap-stop");
             continue;
         } else {
-            tap(QStringLiteral("race.answer.%1").arg(station.answer));
+            if (station.kind == RaceStationKind::trueFalse) {
+                EXPECT_EQ(screen.item(QStringLiteral("race.answer.0")), nullptr) << "the row's options carry no names";
+            }
+            tapOption(station, station.answer);
         }
         ASSERT_TRUE(shows("race.verdict"));
         if (station.kind == RaceStationKind::meaning)

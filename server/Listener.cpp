@@ -1,6 +1,7 @@
 #include "server/Listener.h"
 
 #include "server/AddressKey.h"
+#include "server/CappedServer.h"
 
 #include <QSslServer>
 #include <QTimer>
@@ -18,12 +19,19 @@ QString peerKey(const QHostAddress &address, quint16 port)
     return address.toString() + QLatin1Char('/') + QString::number(port);
 }
 
+QByteArray response(const QByteArray &status, const QByteArray &body, const QByteArray &extra = {})
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: "
+           + QByteArray::number(body.size()) + "\r\n" + extra + "Connection: close\r\n\r\n" + body;
+}
+
 void answer(QTcpSocket *socket, const QByteArray &status, const QByteArray &body, const QByteArray &extra = {})
 {
-    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: "
-                  + QByteArray::number(body.size()) + "\r\n" + extra + "Connection: close\r\n\r\n" + body);
+    socket->write(response(status, body, extra));
     socket->disconnectFromHost();
 }
+
+const QByteArray kTooMany = "429 Too Many Requests";
 
 // The value of a request header (names compared without case), or nothing.
 std::optional<QByteArray> header(const QByteArray &head, const QByteArray &name)
@@ -53,12 +61,16 @@ Listener::~Listener() = default;
 
 void Listener::listen(const QHostAddress &address, quint16 port, const std::optional<QSslConfiguration> &tls)
 {
+    // An address at its cap is refused as its connection arrives, before anything is made for it.
+    const auto admit = [this](const QHostAddress &peer) {
+        return m_perAddress <= 0 || m_open.value(addressKey(peer)) < m_perAddress;
+    };
     if (tls) {
-        auto ssl = std::make_unique<QSslServer>();
+        auto ssl = std::make_unique<CappedServer<QSslServer>>(admit, QByteArray());
         ssl->setSslConfiguration(*tls);
         m_tcp = std::move(ssl);
     } else {
-        m_tcp = std::make_unique<QTcpServer>();
+        m_tcp = std::make_unique<CappedServer<QTcpServer>>(admit, response(kTooMany, "{}"));
     }
     m_tcp->setListenBacklogSize(kBacklog);
     m_tcp->setMaxPendingConnections(kBacklog);
@@ -85,7 +97,7 @@ void Listener::accept()
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         const QString address = addressKey(socket->peerAddress());
         if (m_perAddress > 0 && m_open.value(address) >= m_perAddress) {
-            answer(socket, "429 Too Many Requests", "{}");
+            answer(socket, kTooMany, "{}");
             continue;
         }
         // Counted until the socket goes, or once upgraded, its WebSocket.

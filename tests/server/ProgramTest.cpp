@@ -58,6 +58,23 @@ TEST_F(ProgramTest, SpeaksTlsWithACertificateAndKey)
     EXPECT_FALSE(plain.waitOpen(2000)) << "no plain WebSocket on a TLS port";
 }
 
+TEST_F(ProgramTest, AnAddressAtItsCapGetsNoTlsHandshake)
+{
+    const QString data = QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/server/");
+    const quint16 port = start({QStringLiteral("--cert"), data + QStringLiteral("test-cert.pem"), QStringLiteral("--key"),
+                                data + QStringLiteral("test-key.pem"), QStringLiteral("--per-address"), QStringLiteral("1")});
+    ASSERT_NE(port, 0);
+    TestClient first(QUrl(QStringLiteral("wss://127.0.0.1:%1/rennen/ws").arg(port)), true);
+    ASSERT_TRUE(first.waitOpen());
+
+    // A handshake costs the server far more than refusing: an address at its cap gets none.
+    QSslSocket second;
+    second.setPeerVerifyMode(QSslSocket::VerifyNone);
+    second.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    EXPECT_FALSE(second.waitForEncrypted(5000)) << "a TLS handshake for a connection over the cap";
+    EXPECT_TRUE(first.isOpen());
+}
+
 TEST_F(ProgramTest, RefusesAnUnusableCommandLine)
 {
     for (const QStringList &arguments : {QStringList{QStringLiteral("--listen"), QStringLiteral("nowhere")},

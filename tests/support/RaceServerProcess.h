@@ -1,6 +1,6 @@
 #pragma once
-// The race server program on a free loopback port with its points in a temporary folder,
-// stopped by its pid when the test ends.
+// The race server program on a free loopback port with its points in a temporary folder (under
+// the given one, or the system's), stopped by its pid when the test ends.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,6 +12,12 @@ namespace quendal::testing {
 
 class RaceServerProcess {
 public:
+    RaceServerProcess() = default;
+    explicit RaceServerProcess(const QString &under)
+        : m_dir(under + QStringLiteral("/race-server-XXXXXX"))
+    {
+    }
+
     // Starts the program with the arguments; false when it did not report its port (plain or TLS).
     bool start(QStringList arguments = {})
     {
@@ -44,6 +50,8 @@ public:
     ~RaceServerProcess() { kill(); }
 
     quint16 port() const { return m_port; }
+    qint64 pid() const { return m_program.processId(); }
+    QString database() const { return m_dir.filePath(QStringLiteral("points.sqlite")); }
     // The race server setting that reaches it.
     QString setting() const { return QStringLiteral("ws://127.0.0.1:%1/rennen/ws").arg(m_port); }
 

@@ -64,6 +64,7 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
         m_setup.random = systemRandom();
     delete m_voice;
     m_voice = new ExerciseVoice(m_setup.services.voice, topic.level, kVoiceCap, this);
+    const bool wasLoaded = loaded();
     m_topic = std::move(topic);
     m_round.reset();
     m_recorded = false;
@@ -99,6 +100,8 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
     emit phaseChanged();
     emit cardChanged();
     emit answerChanged();
+    if (!wasLoaded)
+        emit loadedChanged();
 }
 
 // --- Reading

@@ -35,7 +35,9 @@ class GrammarRoundModel : public QObject {
     Q_PROPERTY(quendal::LearnEnvironment *env MEMBER m_env NOTIFY envChanged FINAL)
     // Input of open(): the topic to load from the content store.
     Q_PROPERTY(QString topicId MEMBER m_topicId NOTIFY topicIdChanged FINAL)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY phaseChanged FINAL)
+    // True once a topic opened. A notify of its own: a view made when it turns true starts the
+    // round, and the phase that start moves must not re-run what waits on `loaded`.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged FINAL)
     // "rule", "card" or "summary".
     Q_PROPERTY(QString phase READ phaseText NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString title READ title NOTIFY phaseChanged FINAL)
@@ -180,6 +182,7 @@ public:
 signals:
     void envChanged();
     void topicIdChanged();
+    void loadedChanged();
     void phaseChanged();
     void cardChanged();
     void answerChanged();

@@ -30,7 +30,9 @@ Rectangle {
     required property RoadEnvironment road
     // While the road runs, the root view hides its tab bar.
     readonly property bool hidesTabBar: stackHidesTabBar(gate.contentItem)
-    readonly property WordsStores stores: env.stores
+    // Null only in a view made without its environment, which is refused once made: its
+    // bindings then read nothing rather than fail.
+    readonly property WordsStores stores: env ? env.stores : null
     property ThemePalette colors: Theme.colors
     readonly property WordsViewModel model: words
     // The navigation stack while the gate is open; null otherwise.
@@ -131,7 +133,7 @@ Rectangle {
     RequirementGate {
         id: gate
         anchors.fill: parent
-        readiness: root.stores.readiness
+        readiness: root.stores ? root.stores.readiness : null
         area: "words"
         colors: root.colors
         content: Component {

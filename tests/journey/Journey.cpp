@@ -96,7 +96,6 @@ void Journey::TearDown()
     // Espeak-ng's right takes that the model flagged: at most one in five.
     EXPECT_LE(rightTakesFlagged.size() * 5, rightTakes)
         << "right takes flagged: " << text(rightTakesFlagged.join(QStringLiteral(", ")));
-    EXPECT_TRUE(qml.messages().isEmpty()) << text(qml.messages().join(QLatin1Char('\n')));
     if (HasFailure())
         std::cerr << "The learner saw:\n  " << text(seen.join(QStringLiteral("\n  "))) << '\n';
 }

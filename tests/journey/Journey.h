@@ -4,7 +4,7 @@
 // welcome, its model run by the runtime plugin) and only the microphone replaced, by the
 // learner's voice. Each leg is what the learner does on one screen, asserting what they see;
 // a test strings legs together. Every leg leaves the window where the next one starts, and the
-// test fails on any QML warning or error (QmlMessages).
+// test fails on any QML warning or error (as every Qt test does: support/QmlWarnings.h).
 //
 // To extend it: add a leg here (a screen's items are found by object name; a step the screen
 // gives no control for is driven through its model, as the view would), call it from a test,
@@ -21,7 +21,6 @@
 #include "tests/app/shell/AppWindowRig.h"
 #include "tests/journey/JourneyClock.h"
 #include "tests/journey/LearnerVoice.h"
-#include "tests/journey/QmlMessages.h"
 
 namespace quendal {
 class DialogModel;
@@ -163,7 +162,6 @@ protected:
     QString shots = QStringLiteral("first-day");
     // False: the system's microphone stays (a fixture that feeds a sound server).
     bool fileFedMicrophone = true;
-    QmlMessages qml;
     std::unique_ptr<LearnerVoice> voice;
     // Takes said with one sound replaced in "Say it", and the words of those the model let pass.
     qsizetype replacedTakes = 0;

@@ -3,6 +3,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
+#include <iostream>
+
+#include "tests/support/QmlWarnings.h"
+
 Q_IMPORT_QML_PLUGIN(QuendalPlugin)
 
 namespace {
@@ -27,6 +31,17 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quendal"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quendal"));
+    // Listeners end a test in the reverse order of their appending: the deferred deletions
+    // first, so that the QML messages of the objects they delete count for the test too.
+    const auto warnings = quendal::testing::QmlWarnings::install();
+    ::testing::UnitTest::GetInstance()->listeners().Append(warnings);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletions);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    const QStringList late = quendal::testing::QmlWarnings::takePrinted();
+    if (!late.isEmpty()) {
+        std::cerr << "QML warnings or errors after the last test:\n  "
+                  << late.join(QStringLiteral("\n  ")).toStdString() << '\n';
+        return 1;
+    }
+    return failed;
 }

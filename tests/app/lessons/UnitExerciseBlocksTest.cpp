@@ -71,30 +71,6 @@ struct AppRig : LessonRig {
     std::unique_ptr<QuendalApp> app;
 };
 
-// Every warning the QML engine logs while it lives.
-class BlockQmlWarnings {
-public:
-    BlockQmlWarnings() { s_list = &m_list; s_previous = qInstallMessageHandler(&BlockQmlWarnings::handle); }
-    ~BlockQmlWarnings()
-    {
-        qInstallMessageHandler(s_previous);
-        s_list = nullptr;
-    }
-    const QStringList &list() const { return m_list; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_list && type == QtWarningMsg && (message.contains(QLatin1String(".qml")) || message.contains(QLatin1String("Property"))))
-            s_list->append(message);
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    QStringList m_list;
-    static inline QStringList *s_list = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
 template <class Model> Model *exerciseOf(OffscreenView &screen, const QString &block)
 {
     QQuickItem *item = screen.item(block);
@@ -181,6 +157,7 @@ TEST(UnitExerciseBlocksTest, GrammarAndDialogBlocksRunThroughTheirScreensAndTheU
     EXPECT_TRUE(screen.item("unit.doneScreen")->isVisible());
 }
 
+// The test main fails the test on any QML warning the screens log.
 TEST(UnitExerciseBlocksTest, BlocksPassedOverAndExerciseScreensLogNoQmlWarning)
 {
     AppRig rig;
@@ -193,7 +170,6 @@ TEST(UnitExerciseBlocksTest, BlocksPassedOverAndExerciseScreensLogNoQmlWarning)
         if (lesson.topic == "greetings")
             learning->completeLesson(lesson.id, lesson.words, 1, rig.env.time().now());
 
-    BlockQmlWarnings warnings;
     OffscreenView screen{"lessons"};
     QQuickItem *view = screen.show("UnitRunnerView", {{"env", rig.learn()}, {"unitId", "a1-u1"}, {"level", "A1"}});
     ASSERT_NE(view, nullptr);
@@ -208,5 +184,4 @@ TEST(UnitExerciseBlocksTest, BlocksPassedOverAndExerciseScreensLogNoQmlWarning)
     // The switch reaches the running exercise screen.
     view->findChild<SilentMode *>()->setProperty("on", true);
     EXPECT_TRUE(screen.item("block.grammar")->property("silent").toBool());
-    EXPECT_EQ(warnings.list(), QStringList{});
 }

@@ -2,6 +2,7 @@
 // A stand-in for the race server's health endpoint on a free loopback port: it records each
 // request line and answers with the status and body it is given, or holds the request until
 // told to answer.
+#include <algorithm>
 #include <utility>
 
 #include <QByteArray>
@@ -39,6 +40,14 @@ public:
         for (const QPointer<QTcpSocket> &socket : std::exchange(m_held, {}))
             if (socket)
                 respond(socket);
+    }
+
+    // Whether requests are held and the asker closed each of their connections (it gave up).
+    bool heldDropped() const
+    {
+        return !m_held.isEmpty() && std::all_of(m_held.begin(), m_held.end(), [](const QPointer<QTcpSocket> &socket) {
+                   return !socket || socket->state() == QAbstractSocket::UnconnectedState;
+               });
     }
 
     // "GET /rennen/health HTTP/1.1" …

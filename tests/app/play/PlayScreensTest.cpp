@@ -17,6 +17,7 @@
 #include "app/race/screens/RaceSettings.h"
 #include "tests/app/play/HealthDouble.h"
 #include "tests/app/play/PlayTabRig.h"
+#include "tests/support/NextFrame.h"
 #include "tests/support/OffscreenView.h"
 #ifdef QUENDAL_RACE_SERVER
 #include "support/RaceServerProcess.h"
@@ -89,7 +90,7 @@ protected:
     {
         tap(QStringLiteral("play.stack.back"));
         ASSERT_TRUE(showsSoon(QStringLiteral("play.league")));
-        QTest::qWait(400); // the page slides back
+        ASSERT_TRUE(waitUntilStill(screen.window, screen.item(QStringLiteral("play.league")))); // the page slides back
     }
 
     HealthDouble health;
@@ -157,7 +158,7 @@ TEST_F(PlayScreens, DeletingThePointsAsksFirstAndAFailureShowsAtTheTop)
     EXPECT_FALSE(tab->resetting());
     ASSERT_TRUE(errors.openError(ErrorArea::race));
     ASSERT_TRUE(showsSoon(QStringLiteral("error.title")));
-    QTest::qWait(300); // the card slides in
+    ASSERT_TRUE(waitUntilStill(screen.window, screen.item(QStringLiteral("error.title")))); // the card slides in
     expectReadable("reset-failed");
 }
 

@@ -196,14 +196,16 @@ TEST_F(PlayTabModelTest, AProbeEndsAfterEightSecondsAndWithThePageKeepingTheCoun
     ASSERT_TRUE(probed());
     EXPECT_EQ(model.online(), 4);
 
-    // The page goes away while a probe waits: a late answer is not applied.
+    // The page goes away while a probe waits: the request is dropped, so a late answer finds
+    // no one to apply it.
     model.loadOnline();
     ASSERT_TRUE(QTest::qWaitFor([&] { return health.requests.size() == 3; }, 10'000));
     health.answer(R"({"online": 9})");
     model.disappear();
     EXPECT_FALSE(model.probing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return health.heldDropped(); }, 10'000));
     health.answerHeld();
-    QTest::qWait(200);
+    settle();
     EXPECT_EQ(model.online(), 4);
 
     // A setting that makes no address: nothing is asked, nothing changes.

@@ -6,35 +6,13 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "app/ui/ShellFonts.h"
 #include "app/ui/Symbols.h"
+#include "tests/support/QmlWarnings.h"
 
 using namespace quendal;
-
-namespace {
-
-// Collects the warnings logged while it lives.
-class WarningCollector {
-public:
-    WarningCollector()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
-            if (type == QtWarningMsg)
-                s_messages.push_back(msg);
-        });
-    }
-    ~WarningCollector() { qInstallMessageHandler(m_previous); }
-    static const std::vector<QString> &messages() { return s_messages; }
-
-private:
-    static inline std::vector<QString> s_messages;
-    QtMessageHandler m_previous;
-};
-
-} // namespace
+using namespace quendal::testing;
 
 TEST(SymbolTable, IsSortedWithoutDuplicatesSoLookupFindsEveryEntry)
 {
@@ -68,7 +46,7 @@ TEST(Symbols, AnUnknownNameShowsThePlaceholderAndIsLoggedOnce)
 {
     Symbols *symbols = Symbols::instance();
     const QString placeholder = QString::fromUcs4(&kPlaceholderGlyph, 1);
-    WarningCollector warnings;
+    ExpectedMessages warnings{QStringLiteral("symbols: ")};
 
     EXPECT_NE(symbols->glyph(QStringLiteral("mic.fill")), placeholder);
     EXPECT_EQ(symbols->glyph(QStringLiteral("no.such.symbol")), placeholder);
@@ -76,9 +54,10 @@ TEST(Symbols, AnUnknownNameShowsThePlaceholderAndIsLoggedOnce)
     EXPECT_EQ(symbols->glyph(QStringLiteral("another.unknown")), placeholder);
     EXPECT_EQ(symbols->glyph(QString()), QString()); // no symbol asked for: nothing, and no complaint
 
-    ASSERT_EQ(warnings.messages().size(), 2u);
-    EXPECT_TRUE(warnings.messages()[0].contains(QStringLiteral("no.such.symbol")));
-    EXPECT_TRUE(warnings.messages()[1].contains(QStringLiteral("another.unknown")));
+    const QStringList seen = warnings.seen();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("no.such.symbol")));
+    EXPECT_TRUE(seen[1].contains(QStringLiteral("another.unknown")));
 }
 
 TEST(ShellFonts, GermanIpaAndPersianTextHaveNoMissingGlyphs)

@@ -84,6 +84,10 @@ AudioMeasurement measure(std::span<const float> samples, int sampleRate)
     const std::size_t loudest = std::min(quietest, kSpeechLevelMaxFrames);
     m.noiseFloorDBFS = mean(sorted.cbegin(), sorted.cbegin() + static_cast<std::ptrdiff_t>(quietest));
     m.speechLevelDBFS = mean(sorted.cend() - static_cast<std::ptrdiff_t>(loudest), sorted.cend());
+    double spread = 0;
+    for (std::size_t f = 0; f < quietest; ++f)
+        spread += (sorted[f] - m.noiseFloorDBFS) * (sorted[f] - m.noiseFloorDBFS);
+    m.noiseSpreadDB = std::sqrt(spread / static_cast<double>(quietest));
 
     const double threshold = std::max(m.noiseFloorDBFS + kActiveAboveNoiseDB, kMinActiveThresholdDBFS);
     std::size_t active = 0;

@@ -1,6 +1,15 @@
 #include "core/audio/QualityGate.h"
 
+#include <algorithm>
+
 namespace quendal::QualityGate {
+namespace {
+
+// A dry room's fall from the loudest frames reaches at least this close to the whole distance
+// between speech and noise (the loudest frames lie a little over the speech level).
+constexpr double kFallUnderDistanceDB = 3;
+
+} // namespace
 
 RecordingQuality evaluate(const AudioMeasurement &m, const QualityThresholds &t)
 {
@@ -17,10 +26,13 @@ RecordingQuality evaluate(const AudioMeasurement &m, const QualityThresholds &t)
         return m.noiseFloorDBFS > t.maxNoiseFloorDBFS ? RecordingQuality::tooNoisy : RecordingQuality::noSpeech;
     if (m.speechLevelDBFS < t.minSpeechLevelDBFS)
         return RecordingQuality::tooQuiet;
-    if (speechAboveNoise < t.minSNRDB)
+    const bool steady = m.noiseSpreadDB <= t.maxSteadyNoiseSpreadDB;
+    if (speechAboveNoise < (steady ? t.minSteadySNRDB : t.minSNRDB))
         return RecordingQuality::tooNoisy;
-    // Echo smears one sound into the next as noise does.
-    if (m.fastestFallDB < t.minFastestFallDB)
+    // Echo smears one sound into the next as noise does. The level cannot fall further than to
+    // the noise floor: over a steady background a dry room's fall is the whole distance, an
+    // echoing room's much less.
+    if (m.fastestFallDB < std::min(t.minFastestFallDB, speechAboveNoise - kFallUnderDistanceDB))
         return RecordingQuality::tooNoisy;
     // Speech that barely rises over a loud room is lost in it: the noise is to blame.
     if (m.activeSeconds < t.minActiveSeconds)

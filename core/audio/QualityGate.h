@@ -9,7 +9,8 @@
 namespace quendal::QualityGate {
 
 // The first failed test decides: too short, too loud, no speech, noise or nothing, too quiet,
-// too noisy, an echoing room (too noisy), too little active speech (noise in a loud room, else no
+// too noisy (a steady background may come closer to the speech than other noise), an echoing
+// room (too noisy), too little active speech (noise in a loud room, else no
 // speech); otherwise ok.
 // Never cutOffStart or cutOffEnd.
 RecordingQuality evaluate(const AudioMeasurement &m, const QualityThresholds &thresholds = QualityThresholds::standard());

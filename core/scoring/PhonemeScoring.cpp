@@ -340,7 +340,7 @@ Verdict verdict(const PhoneScore &s, const Thresholds &th)
     const bool hasCompetitor = s.competitorScore && !std::isnan(*s.competitorScore);
     if (gop >= th.fineAbove)
         return Verdict::fine;
-    if (hasCompetitor && gop >= *s.competitorScore)
+    if (hasCompetitor && gop >= *s.competitorScore && gop >= kMinHeardGop)
         return Verdict::fine;
     if (gop >= th.flagBelow)
         return Verdict::uncertain;

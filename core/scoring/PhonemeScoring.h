@@ -19,6 +19,10 @@ using Logits = std::vector<std::vector<float>>;
 
 // A class without probability mass in a frame counts as this probability (ln ≈ −20.72).
 inline constexpr double kProbabilityFloor = 1e-9;
+// A class whose mean log-posterior is below this (about 1.8 %) was not heard. Such a phone is not
+// fine for being likelier than every other class: a sound the learner left out is aligned onto
+// a frame of the blank beside it, where all classes are near nothing.
+inline constexpr double kMinHeardGop = -4.0;
 // Log-probabilities are at most 0; this allows for rounding. A larger value (or NaN) means
 // the row holds no log-probabilities, e.g. raw logits were passed.
 inline constexpr double kMaxLogProbability = 1e-3;
@@ -83,8 +87,8 @@ std::vector<PhoneScore> score(const Logits &logits, const std::vector<std::strin
 // The same with the calling thread's own workspace.
 std::vector<PhoneScore> score(const Logits &logits, const std::vector<std::string> &phones, const ClassMap &classMap);
 
-// The verdict of one phone: fine when the GOP is high or the expected class at least as
-// likely as its competitor, flagged only for a clear confusion between two vowels or two
+// The verdict of one phone: fine when the GOP is high or the expected class heard and at least
+// as likely as its competitor, flagged only for a clear confusion between two vowels or two
 // consonants, otherwise uncertain. No GOP (or a NaN) is uncertain.
 Verdict verdict(const PhoneScore &score, const Thresholds &thresholds = Thresholds::standard);
 

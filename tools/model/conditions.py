@@ -140,6 +140,29 @@ def mains_hum(snr_db):
     return apply
 
 
+def hum_clipped(snr_db, over_db):
+    """Mains hum `snr_db` under the speech, the take then spoken `over_db` too loud: its peaks clip."""
+    def apply(wave, rng):
+        return clipped(over_db)(mains_hum(snr_db)(wave, rng), rng)
+    return apply
+
+
+def fan(snr_db):
+    """A laptop fan or a fridge beside the phone: steady broadband rush, strongest in the low
+    mids, with the whine of its blades and the 100 Hz drone of its motor."""
+    def apply(wave, rng):
+        g = _generator(rng)
+        n = wave.numel()
+        t = torch.arange(n, dtype=torch.float32) / SAMPLE_RATE
+        rush = F.lowpass_biquad(F.highpass_biquad(torch.randn(n, generator=g), SAMPLE_RATE, 120.0, Q), SAMPLE_RATE,
+                                1500.0, Q)
+        rush = rush / rush.std() + 0.3 * torch.randn(n, generator=g)
+        whine = 0.15 * torch.sin(2 * math.pi * rng.uniform(900, 2500) * t + rng.random() * 6.28)
+        drone = 0.3 * torch.sin(2 * math.pi * 100 * t + rng.random() * 6.28)
+        return _mix(wave, rush + whine + drone, snr_db)
+    return apply
+
+
 def clipped(over_db):
     """Spoken `over_db` louder than the converter takes: hard clipping at full scale."""
     def apply(wave, rng):
@@ -171,8 +194,13 @@ def all_conditions(babble_pool):
         "kitchen 10 dB": kitchen(10.0),
         "kitchen 0 dB": kitchen(0.0),
         "room RT60 0.5 s": room(0.5),
+        "room RT60 0.8 s": room(0.8),
         "room RT60 1.0 s": room(1.0),
         "mains hum 10 dB": mains_hum(10.0),
+        "mains hum 15 dB, clipped 2 dB": hum_clipped(15.0, 2.0),
+        "fan 15 dB": fan(15.0),
+        "fan 10 dB": fan(10.0),
+        "fan 5 dB": fan(5.0),
         "clipped 6 dB": clipped(6.0),
         "clipped 14 dB": clipped(14.0),
         "far and moving": far_and_moving,

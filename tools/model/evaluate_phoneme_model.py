@@ -50,6 +50,10 @@ MODEL_DIR = os.path.join(HERE, "german")
 # Recordings are scaled to this peak before a condition applies: a take spoken at a sensible
 # distance, with headroom for the noise the condition adds.
 RECORDING_PEAK = 0.3
+# A learner starts speaking a moment after the recording starts: every take gets this much
+# silence before it (seconds, drawn per take), the condition's noise over it. espeak's own
+# speech starts within 15 ms.
+LEAD_IN = (0.2, 0.8)
 # The last 40 benchmark sentences are the babble's (--sentences stays under 160).
 BABBLE_SENTENCES = 160
 
@@ -267,6 +271,13 @@ def summarise(takes, results, accepted):
     return out
 
 
+def recorded(take, wave):
+    """The rendering as the app records it: scaled to RECORDING_PEAK, after a lead-in of silence."""
+    lead = stable_rng(take.job[0], take.job[1], "lead-in").uniform(*LEAD_IN)
+    return torch.cat([torch.zeros(int(lead * speech_data.SAMPLE_RATE)),
+                      wave / wave.abs().max().clamp(min=1e-8) * RECORDING_PEAK])
+
+
 def under_conditions(recognizer, takes, clean_waves, babble_pool, names):
     """Per condition: the gate's refusals and the figures over all takes and over those the
     gate lets through."""
@@ -275,8 +286,7 @@ def under_conditions(recognizer, takes, clean_waves, babble_pool, names):
     for name in names:
         condition = every[name]
         started = time.time()
-        waves = [condition(w / w.abs().max().clamp(min=1e-8) * RECORDING_PEAK, stable_rng(t.job[0], t.job[1], name))
-                 for t, w in zip(takes, clean_waves)]
+        waves = [condition(recorded(t, w), stable_rng(t.job[0], t.job[1], name)) for t, w in zip(takes, clean_waves)]
         gate = gate_verdicts(waves)
         results = judge(recognizer, takes, waves)
         accepted = [g["verdict"] == "ok" for g in gate]
@@ -287,7 +297,7 @@ def under_conditions(recognizer, takes, clean_waves, babble_pool, names):
         table[name] = {"refused": 1 - sum(accepted) / len(accepted), "refusals": refusals,
                        "all": summarise(takes, results, [True] * len(takes)),
                        "accepted": summarise(takes, results, accepted),
-                       "takes": [dict(g, kind=t.kind, **r) for g, t, r in zip(gate, takes, results)]}
+                       "takes": [dict(g, kind=t.kind, variant=t.job[1], **r) for g, t, r in zip(gate, takes, results)]}
         print(f"  {name}: {time.time() - started:.0f} s, gate refuses {table[name]['refused']:.0%}", file=sys.stderr,
               flush=True)
     return table
@@ -322,6 +332,9 @@ def main():
     parser.add_argument("--detect", type=int, default=150, help="held-out words said right and with a replaced phone")
     parser.add_argument("--per-error", type=int, default=30, help="held-out words said with each learner error")
     parser.add_argument("--conditions", default=None, help="comma-separated condition names (default: all)")
+    parser.add_argument("--voices", default=None,
+                        help="comma-separated held-out variants whose takes are measured (default: all); the gate's "
+                             "thresholds are chosen on some and checked on the others")
     parser.add_argument("--threads", type=int, default=1, help="more threads are slower on a busy machine")
     parser.add_argument("--json", default=None, help="also write every figure and gate measurement here")
     args = parser.parse_args()
@@ -338,6 +351,8 @@ def main():
     takes += [Take("sentence", eval_settings(r["text"], v), r["classes"]) for r, v in sentences]
     takes += detection_takes(held_words, forms, args.detect, "mispronounce")
     takes += error_takes(held_words + held_out_extra_words(train_rows), args.per_error)
+    if args.voices:
+        takes = [t for t in takes if t.job[1] in args.voices.split(",")]
     counts = {e: sum(t.kind == e for t in takes) for e in mispronunciations.ERROR_TYPES}
     babble_jobs = [eval_settings(r["text"], v) for r, v in benchmark_sentences(BABBLE_SENTENCES, 24)]
     started = time.time()

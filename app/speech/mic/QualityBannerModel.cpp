@@ -30,6 +30,7 @@ QVariantMap measurementToVariant(const AudioMeasurement &m)
             {QStringLiteral("peakDBFS"), m.peakDBFS},
             {QStringLiteral("clippedRatio"), m.clippedRatio},
             {QStringLiteral("noiseFloorDBFS"), m.noiseFloorDBFS},
+            {QStringLiteral("noiseSpreadDB"), m.noiseSpreadDB},
             {QStringLiteral("speechLevelDBFS"), m.speechLevelDBFS},
             {QStringLiteral("speechRatio"), m.speechRatio},
             {QStringLiteral("activeSeconds"), m.activeSeconds},
@@ -52,6 +53,7 @@ std::optional<AudioMeasurement> measurementFromVariant(const QVariantMap &fields
     number("peakDBFS", m.peakDBFS);
     number("clippedRatio", m.clippedRatio);
     number("noiseFloorDBFS", m.noiseFloorDBFS);
+    number("noiseSpreadDB", m.noiseSpreadDB);
     number("speechLevelDBFS", m.speechLevelDBFS);
     number("speechRatio", m.speechRatio);
     number("activeSeconds", m.activeSeconds);

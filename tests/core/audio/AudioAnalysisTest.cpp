@@ -166,6 +166,24 @@ TEST(AudioAnalysis, FastestFallIsTheLargestDropOverFiveFrames)
         EXPECT_NEAR(measureAt16k(framesAt(c.levels)).fastestFallDB, c.fall, kTol) << c.name;
 }
 
+// How far the quietest fifth's levels lie from their mean: nothing for a steady background.
+TEST(AudioAnalysis, NoiseSpreadIsTheDeviationOfTheQuietestFifth)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> levels;
+        double spread;
+    };
+    const std::vector<Case> cases{
+        {"steady", levels(10, -60) + levels(40, -20), 0},
+        {"two levels 4 dB apart", levels(5, -62) + levels(40, -20) + levels(5, -58), 2},
+        {"louder frames of the room are not among the quietest", levels(10, -60) + levels(5, -50) + levels(35, -20), 0},
+        {"one frame", levels(1, -20), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(measureAt16k(framesAt(c.levels)).noiseSpreadDB, c.spread, kTol) << c.name;
+}
+
 TEST(AudioAnalysis, BrokenSamplesKeepEveryFieldFinite)
 {
     auto take = sine(1.0, 0.3, 400);
@@ -181,7 +199,7 @@ TEST(AudioAnalysis, BrokenSamplesKeepEveryFieldFinite)
     const auto m = measureAt16k(take);
     EXPECT_DOUBLE_EQ(m.peakDBFS, 0.0); // infinity reads as full scale
     EXPECT_DOUBLE_EQ(m.clippedRatio, 2.0 / 16000);
-    for (double v : {m.noiseFloorDBFS, m.speechLevelDBFS, m.speechRatio, m.activeSeconds, m.fastestFallDB})
+    for (double v : {m.noiseFloorDBFS, m.speechLevelDBFS, m.speechRatio, m.activeSeconds, m.fastestFallDB, m.noiseSpreadDB})
         EXPECT_TRUE(std::isfinite(v));
 }
 

@@ -12,13 +12,14 @@ using Q = RecordingQuality;
 
 namespace {
 
-// A clean one-second take that passes every test.
+// A clean one-second take that passes every test; its background is not steady.
 AudioMeasurement cleanTake()
 {
     return {.duration = 1.0,
             .peakDBFS = -6,
             .clippedRatio = 0,
             .noiseFloorDBFS = -60,
+            .noiseSpreadDB = 3,
             .speechLevelDBFS = -20,
             .speechRatio = 0.5,
             .activeSeconds = 0.5,
@@ -53,8 +54,22 @@ TEST(QualityGate, FirstFailingTestDecides)
         {"speech 7 dB over the room", with([](auto &m) { m.speechLevelDBFS = -33; m.noiseFloorDBFS = -40; }), Q::tooNoisy},
         {"speech 23 dB over the room", with([](auto &m) { m.speechLevelDBFS = -17; m.noiseFloorDBFS = -40; }), Q::tooNoisy},
         {"speech 24 dB over the room", with([](auto &m) { m.speechLevelDBFS = -16; m.noiseFloorDBFS = -40; }), Q::ok},
-        {"an echoing room", with([](auto &m) { m.fastestFallDB = 11.9; }), Q::tooNoisy},
-        {"echo at the limit", with([](auto &m) { m.fastestFallDB = 12; }), Q::ok},
+        {"steady hum 13 dB under the speech",
+         with([](auto &m) { m.noiseSpreadDB = 0.3; m.speechLevelDBFS = -27; m.noiseFloorDBFS = -40; }), Q::ok},
+        {"steady hum 11 dB under the speech",
+         with([](auto &m) { m.noiseSpreadDB = 0.3; m.speechLevelDBFS = -29; m.noiseFloorDBFS = -40; }), Q::tooNoisy},
+        {"a background at the steady limit",
+         with([](auto &m) { m.noiseSpreadDB = 0.4; m.speechLevelDBFS = -27; m.noiseFloorDBFS = -40; }), Q::ok},
+        {"voices 13 dB under the speech",
+         with([](auto &m) { m.noiseSpreadDB = 0.5; m.speechLevelDBFS = -27; m.noiseFloorDBFS = -40; }), Q::tooNoisy},
+        {"an echoing room", with([](auto &m) { m.fastestFallDB = 14.9; }), Q::tooNoisy},
+        {"echo at the limit", with([](auto &m) { m.fastestFallDB = 15; }), Q::ok},
+        {"a steady background 13 dB under stops a dry room's fall",
+         with([](auto &m) { m.noiseSpreadDB = 0.3; m.speechLevelDBFS = -27; m.noiseFloorDBFS = -40; m.fastestFallDB = 10; }),
+         Q::ok},
+        {"echo over a steady background",
+         with([](auto &m) { m.noiseSpreadDB = 0.3; m.speechLevelDBFS = -27; m.noiseFloorDBFS = -40; m.fastestFallDB = 9.9; }),
+         Q::tooNoisy},
         {"noise beats echo", with([](auto &m) { m.fastestFallDB = 5; m.speechLevelDBFS = -33; m.noiseFloorDBFS = -40; }),
          Q::tooNoisy},
         {"too little active speech", with([](auto &m) { m.activeSeconds = 0.14; }), Q::noSpeech},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -112,6 +113,34 @@ std::vector<float> wordInBabble(double snrDb)
     return take;
 }
 
+// The word in a quiet room with a steady background `snrDb` under its speech: mains hum (50 Hz
+// and odd harmonics) or the broad rush of a fan.
+enum class Steady { hum, fan };
+std::vector<float> wordWithSteadyNoise(Steady kind, double snrDb)
+{
+    auto take = wordInQuietRoom();
+    std::vector<double> noise(take.size());
+    Noise rush(23);
+    double smooth = 0;
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        if (kind == Steady::hum) {
+            for (const auto &[k, w] : {std::pair{1, 1.0}, {3, 0.5}, {5, 0.3}, {7, 0.2}})
+                noise[i] += w * std::sin(2 * std::numbers::pi * 50 * k * t + 0.7 * k);
+        } else {
+            smooth += 0.3 * (rush.next(1.0) - smooth); // most of its power under 2 kHz
+            noise[i] = smooth;
+        }
+    }
+    double power = 0;
+    for (double v : noise)
+        power += v * v;
+    const double gain = std::sqrt(speechPower() / std::pow(10.0, snrDb / 10) / (power / double(noise.size())));
+    for (std::size_t i = 0; i < take.size(); ++i)
+        take[i] += static_cast<float>(gain * noise[i]);
+    return take;
+}
+
 // The word spoken `overDb` louder than the converter takes: clipped at full scale.
 std::vector<float> wordClipped(double overDb)
 {
@@ -186,14 +215,19 @@ TEST(RealSpeech, GateRefusesWhatTheModelCannotJudge)
         {"clipped by 14 dB", wordClipped(14), RecordingQuality::tooLoud},
         {"peaks just at full scale", wordClipped(0), RecordingQuality::ok},
         {"a small room (RT60 0.3 s)", wordInEchoingRoom(0.3), RecordingQuality::ok},
+        {"a reverberant room (RT60 0.8 s)", wordInEchoingRoom(0.8), RecordingQuality::tooNoisy},
         {"an echoing hall (RT60 1 s)", wordInEchoingRoom(1.0), RecordingQuality::tooNoisy},
+        {"mains hum 15 dB under the word", wordWithSteadyNoise(Steady::hum, 15), RecordingQuality::ok},
+        {"mains hum 5 dB under the word", wordWithSteadyNoise(Steady::hum, 5), RecordingQuality::tooNoisy},
+        {"a fan 15 dB under the word", wordWithSteadyNoise(Steady::fan, 15), RecordingQuality::ok},
+        {"a fan 5 dB under the word", wordWithSteadyNoise(Steady::fan, 5), RecordingQuality::tooNoisy},
     };
     for (const auto &c : cases) {
         const auto m = AudioAnalysis::measure(c.take, kRate);
         EXPECT_EQ(QualityGate::evaluate(m, QualityThresholds::standard()), c.expected)
             << c.name << ": speech " << m.speechLevelDBFS << " dBFS over a floor of " << m.noiseFloorDBFS
-            << ", active " << m.activeSeconds << " s, clipped " << m.clippedRatio << ", fastest fall "
-            << m.fastestFallDB << " dB";
+            << " (spread " << m.noiseSpreadDB << " dB), active " << m.activeSeconds << " s, clipped " << m.clippedRatio
+            << ", fastest fall " << m.fastestFallDB << " dB";
     }
 }
 

@@ -295,6 +295,27 @@ TEST(PhonemeScoring, SingleClassMapHasNoCompetitor)
     EXPECT_EQ(verdict(score({{-3.0f, -0.1f}}, {"a"}, map).at(0)), Verdict::fine);
 }
 
+// A learner who leaves a sound out ("Haus" said "aus"): the recognizer hears only its blank
+// before the vowel, and the alignment still gives the missing t a frame of that silence, where
+// it is a little likelier than the other classes. Nothing was heard there, so it is not fine.
+TEST(PhonemeScoring, ASoundLeftOutIsNotFine)
+{
+    const auto silence = [](double tMass) { return frame({{pad, 1.0 - tMass - 2e-6}, {t, tMass}, {a, 1e-6}, {e, 1e-6}}); };
+    const Logits take{silence(1e-5), silence(3e-5), silence(2e-5), kAFrame, kAFrame, silence(1e-5)};
+    const auto scores = score(take, {"t", "a"}, tinyMap());
+    ASSERT_EQ(scores.size(), 2u);
+    ASSERT_TRUE(scores[0].gop && scores[0].competitorScore);
+    EXPECT_LT(scores[0].endFrame, 4);
+    EXPECT_GE(*scores[0].gop, *scores[0].competitorScore);
+    EXPECT_LT(*scores[0].gop, -9.0);
+    EXPECT_EQ(verdict(scores[0]), Verdict::uncertain);
+    EXPECT_EQ(verdict(scores[1]), Verdict::fine);
+
+    // Said, if faintly, the same sound is fine when it beats its competitor.
+    const Logits said{silence(1e-5), silence(0.02), kAFrame, kAFrame, silence(1e-5)};
+    EXPECT_EQ(verdict(score(said, {"t", "a"}, tinyMap()).at(0)), Verdict::fine);
+}
+
 TEST(PhonemeScoring, VerdictTable)
 {
     struct Case {
@@ -322,6 +343,9 @@ TEST(PhonemeScoring, VerdictTable)
         {"t", -3.0, "d", -0.5, Verdict::flagged},
         {"ɲ", -3.0, "n", -0.5, Verdict::flagged}, // unknown classes count as consonants
         {"t", -3.0, "x", -3.2, Verdict::fine},
+        {"t", -3.9, "x", -4.5, Verdict::fine},
+        {"t", -4.1, "x", -4.5, Verdict::uncertain}, // neither was heard
+        {"t", -12.0, "x", -14.0, Verdict::uncertain},
         {"t", -3.0, nullptr, std::nullopt, Verdict::uncertain},
         {"t", std::nullopt, nullptr, std::nullopt, Verdict::uncertain},
         {"t", nan, "d", -0.5, Verdict::uncertain},

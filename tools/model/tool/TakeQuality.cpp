@@ -25,6 +25,7 @@ void writeTakeQuality(std::istream &takes, std::ostream &out)
                               {"peakDBFS", m.peakDBFS},
                               {"clippedRatio", m.clippedRatio},
                               {"noiseFloorDBFS", m.noiseFloorDBFS},
+                              {"noiseSpreadDB", m.noiseSpreadDB},
                               {"speechLevelDBFS", m.speechLevelDBFS},
                               {"speechRatio", m.speechRatio},
                               {"activeSeconds", m.activeSeconds},

@@ -85,8 +85,10 @@ protected:
     void speakAWordAndDrillIt();
     // Speak: the sound topics, the first one's explanation, and its first pair's word practised.
     void visitASoundTopic();
-    // Words: "Add word" with its meaning, saved; the word is listed among the own words.
-    void addAnOwnWord(const QString &word, const QString &meaning);
+    // Words: "Add word" with its meaning, saved; the word is listed among the own words. With
+    // `typedFirst`, a word the dictionary knows is typed first and deleted letter by letter: its
+    // fills, marked as the dictionary's, go with it.
+    void addAnOwnWord(const QString &word, const QString &meaning, const QString &typedFirst = {});
     // Words: the AI import with a chat's answer pasted; only its rows are selected, and added.
     void importWordsFromAChat();
     // Progress: its tiles, at least `learnedAtLeast` words learned.

@@ -242,7 +242,7 @@ void Journey::visitASoundTopic()
 
 // ---- Words
 
-void Journey::addAnOwnWord(const QString &word, const QString &meaning)
+void Journey::addAnOwnWord(const QString &word, const QString &meaning, const QString &typedFirst)
 {
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("words")));
     auto *words = modelOf<WordsViewModel>(QStringLiteral("tab.words"));
@@ -254,8 +254,32 @@ void Journey::addAnOwnWord(const QString &word, const QString &meaning)
     ASSERT_NE(sheet, nullptr);
     auto *form = sheet->property("form").value<OwnWordModel *>();
     ASSERT_NE(form, nullptr);
+    if (!typedFirst.isEmpty()) {
+        ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("addword.text.input"), typedFirst));
+        ASSERT_TRUE(form->knownWord()) << text(typedFirst);
+        EXPECT_NE(form->articleIndex(), 0);
+        EXPECT_FALSE(form->plural().isEmpty());
+        EXPECT_FALSE(form->example().isEmpty());
+        const QQuickItem *pluralNote = shown(QStringLiteral("addword.plural.note"));
+        ASSERT_NE(pluralNote, nullptr) << "a filled plural is not marked as the dictionary's";
+        EXPECT_EQ(pluralNote->property("text").toString(), "from the dictionary");
+        EXPECT_NE(shown(QStringLiteral("addword.article.note")), nullptr);
+        snap("own-word-filled");
+        for (qsizetype i = 0; i < typedFirst.size(); ++i)
+            QTest::keyClick(window, Qt::Key_Backspace);
+        ASSERT_TRUE(form->text().isEmpty()) << text(form->text());
+    }
     ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("addword.text.input"), word));
     EXPECT_EQ(form->text(), word);
+    if (!typedFirst.isEmpty()) {
+        // Nothing of the deleted word stays.
+        EXPECT_EQ(form->articleIndex(), 0);
+        EXPECT_EQ(form->plural(), "");
+        EXPECT_EQ(form->example(), "");
+        EXPECT_EQ(form->exampleTranslation(), "");
+        EXPECT_EQ(findShownItem(window->contentItem(), QStringLiteral("addword.plural.note")), nullptr);
+        EXPECT_EQ(findShownItem(window->contentItem(), QStringLiteral("addword.article.note")), nullptr);
+    }
     // A word the dictionary knows comes with its meaning; else the learner types one.
     if (form->translation().isEmpty()) {
         ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("addword.translation.input"), meaning));

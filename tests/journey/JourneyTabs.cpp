@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRegularExpression>
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/package/ModelStore.h"
@@ -248,6 +249,19 @@ void Journey::addAnOwnWord(const QString &word, const QString &meaning, const QS
     auto *words = modelOf<WordsViewModel>(QStringLiteral("tab.words"));
     ASSERT_NE(words, nullptr);
     const int own = words->ownCount();
+    // An empty list points to where words come from, by the name the tab bar shows.
+    if (const QQuickItem *empty = findShownItem(window->contentItem(), QStringLiteral("words.empty.detail"))) {
+        const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("on the (\\w+) tab")).match(empty->property("text").toString());
+        if (named.hasMatch()) {
+            QStringList titles;
+            for (const char *area : {"way", "play", "practice", "words", "progress"})
+                if (const QQuickItem *button = shown(QStringLiteral("tab.%1.button").arg(QLatin1String(area))))
+                    titles << button->property("title").toString();
+            EXPECT_TRUE(titles.contains(named.captured(1))) << text(named.captured(0)) << " is not a tab of "
+                                                            << text(titles.join(QLatin1Char(' ')));
+        }
+    }
     snap("words-tab");
     tap(QStringLiteral("words.addWord"));
     QQuickItem *sheet = shown(QStringLiteral("addword"));

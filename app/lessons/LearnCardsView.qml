@@ -178,6 +178,7 @@ Rectangle {
             width: parent.width
             spacing: 10
             SecondaryButtonStyle {
+                objectName: "lesson.previous"
                 visible: root.step.index >= 1
                 width: 52
                 compact: false

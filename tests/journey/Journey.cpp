@@ -590,6 +590,14 @@ void Journey::learnCards(QPointer<LearnCardsModel> cards)
     for (int card = 0; card < count && cards; ++card) {
         ASSERT_TRUE(waitUntil([&] { return cards && cards->index() == card; }, 15000)) << "card " << card << " never came";
         const QString word = cards->checkWord();
+        if (card == 1) {
+            // The way back is a button with its arrow, not an empty square.
+            QQuickItem *previous = shown(QStringLiteral("lesson.previous"));
+            ASSERT_NE(previous, nullptr);
+            const auto *arrow = previous->findChild<QQuickItem *>(QStringLiteral("buttonLabel.symbol"));
+            ASSERT_NE(arrow, nullptr);
+            EXPECT_TRUE(arrow->isVisible() && !arrow->property("text").toString().isEmpty()) << "an empty Previous button";
+        }
         if (card == 0) {
             EXPECT_EQ(speak(cards->mic().check(), word, Take::oneSoundReplaced), "done");
             ASSERT_TRUE(waitUntil([&] { return cards && cards->resultShown(); }, 5000)) << text(word);

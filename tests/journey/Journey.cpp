@@ -1,6 +1,7 @@
 #include "tests/journey/Journey.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <utility>
 
@@ -168,8 +169,24 @@ void Journey::firstStart()
     auto *welcome = modelOf<WelcomeViewModel>("welcome");
     ASSERT_NE(welcome, nullptr);
     snap("5-setup");
-    ASSERT_TRUE(waitUntil([&] { return welcome->packageStateName() == "ready"; }, 180000))
-        << text(welcome->packageStateName());
+    // The package the build made is copied in from this machine: nothing speaks of downloading it.
+    QStringList said;
+    const std::function<void(QQuickItem *)> read = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        if (const QString line = item->property("text").toString(); !line.isEmpty() && !said.contains(line)
+            && item->inherits("QQuickText"))
+            said << line;
+        for (QQuickItem *child : item->childItems())
+            read(child);
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        if (QQuickItem *page = findShownItem(window->contentItem(), QStringLiteral("welcome.page.setup")))
+            read(page);
+        return welcome->packageStateName() == "ready";
+    }, 180000)) << text(welcome->packageStateName());
+    for (const QString &line : std::as_const(said))
+        EXPECT_FALSE(line.startsWith(QLatin1String("Downloading"))) << text(line);
     QQuickItem *done = shown("welcome.done");
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->property("text").toString(), "Start learning");

@@ -57,6 +57,7 @@ AppError errorFor(const PackageProblem &problem)
         return AppError(ErrorArea::speech, AppError::Kind::diskFull(0), debug);
     case Case::damaged:
     case Case::prepare:
+    case Case::noContent:
         break;
     }
     return AppError(ErrorArea::speech, AppError::Kind::speechAssetsFailed(), debug);

@@ -441,6 +441,13 @@ void Journey::switchLearningLanguage(const QString &code)
     tap(QStringLiteral("settings.learnLanguage"));
     ASSERT_NE(shown(QStringLiteral("settings.languages")), nullptr);
     snap(QStringLiteral("languages-") + code);
+    // A language whose lessons are not installed is promised nothing that needs them.
+    const LearnLanguage language = LearnLanguage::fromRaw(code).value_or(LearnLanguage::de);
+    const bool lessons = language == LearnLanguage::de || language.contentURL(QStringLiteral("vocab"));
+    if (!lessons) {
+        EXPECT_EQ(findShownItem(window->contentItem(), QStringLiteral("learn.%1.promise").arg(code)), nullptr)
+            << text(code) << " is promised to work offline without its lessons";
+    }
     const std::shared_ptr<AppServices> before = app->services();
     tap(QStringLiteral("learn.") + code);
     ASSERT_TRUE(waitUntil([&] { return app->learnLanguage() == code; })) << text(app->learnLanguage());
@@ -456,6 +463,9 @@ void Journey::switchLearningLanguage(const QString &code)
         },
         60000))
         << "the package of " << text(code) << " never became ready";
+    if (!lessons) {
+        EXPECT_NE(app->services()->readiness()->packageStatusCase(), "ready") << text(code) << " is called ready without its lessons";
+    }
     ASSERT_TRUE(waitUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QQuickItem *sheet = findVisualItem(window->contentItem(), QStringLiteral("settings.languages"));

@@ -43,6 +43,8 @@ TEST(PackageStatusTextsTest, EveryProblemHasItsMessage)
         {PackageProblem::noSpace(), "Not enough free space on this device. Free up some space and try again."},
         {PackageProblem::prepare(),
          "The package could not be prepared on this device. Try again; if it keeps failing, restart the app."},
+        {PackageProblem::noContent(),
+         "The installed package has no lessons for this language yet. They come with a later package."},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PackageStatusTexts::problemMessage(c.problem), c.message) << c.problem.text().toStdString();

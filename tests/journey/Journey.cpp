@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 
 #include "app/exercises/DialogModel.h"
 #include "app/exercises/GrammarRoundModel.h"
@@ -561,6 +562,10 @@ void Journey::sayFromMemory(QPointer<RecallStepModel> recall)
             if (recall->verdictName() != QLatin1String("rightFlagged"))
                 replacedTakesMissed << answer;
             snap("recall-flagged");
+            if (recall->verdictName() == QLatin1String("rightFlagged")) {
+                ASSERT_NO_FATAL_FAILURE(seeFlaggedSoundAboveTheDock(QStringLiteral("recall.page"), QStringLiteral("recall.sounds"),
+                                                                    QStringLiteral("recall-flagged")));
+            }
         } else if (asked == 2) {
             EXPECT_EQ(speak(recall->mic().check(), answer, Take::right), "done");
             ASSERT_TRUE(waitUntil([&] { return recall && recall->judged(); }, 5000)) << text(answer);
@@ -601,6 +606,53 @@ QString Journey::speak(SpeakCheck &check, const QString &words, Take take)
     return check.stateText();
 }
 
+void Journey::seeFlaggedSoundAboveTheDock(const QString &pageName, const QString &rowName, const QString &shot)
+{
+    const QSize size = window->size();
+    const auto restore = qScopeGuard([&] { window->resize(size); });
+    // The sounds drawn as flagged: underlined texts.
+    std::function<void(QQuickItem *, QList<QQuickItem *> &)> flaggedIn = [&](QQuickItem *item, QList<QQuickItem *> &out) {
+        if (!item->isVisible())
+            return;
+        if (item->inherits("QQuickText") && item->property("font").value<QFont>().underline())
+            out << item;
+        for (QQuickItem *child : item->childItems())
+            flaggedIn(child, out);
+    };
+    for (const int width : {360, 430}) {
+        SCOPED_TRACE(width);
+        window->resize(width, size.height());
+        QQuickItem *page = shown(pageName);
+        QQuickItem *row = shown(rowName);
+        QQuickItem *dock = shown(QStringLiteral("mic.hairline"));
+        ASSERT_TRUE(page && row && dock);
+        // Whole, inside the page's visible stretch, and above the dock's top edge.
+        const auto inSight = [&](QQuickItem *item) {
+            const QRectF seen = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+            const QRectF drawn = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            return drawn.top() >= seen.top() && drawn.bottom() <= seen.bottom() && drawn.left() >= 0
+                   && drawn.right() <= width && drawn.bottom() <= dock->mapToScene(QPointF(0, 0)).y();
+        };
+        QList<QQuickItem *> flagged;
+        EXPECT_TRUE(waitUntil([&] {
+            flagged.clear();
+            flaggedIn(row, flagged);
+            return !flagged.isEmpty() && std::all_of(flagged.begin(), flagged.end(), inSight);
+        }, 3000)) << "the flagged sound is not drawn whole above the dock (" << flagged.size() << " flagged)";
+        // The cells flow on one line where the line fits, as in practice.
+        QQuickItem *cells = row->findChild<QQuickItem *>(QStringLiteral("soundRow.cells"));
+        ASSERT_NE(cells, nullptr);
+        if (row->property("lineWidth").toDouble() <= page->width() - 32) {
+            for (QQuickItem *cell : cells->childItems()) {
+                if (cell->isVisible() && cell->objectName().startsWith(QLatin1String("soundRow.cell."))) {
+                    EXPECT_EQ(cell->y(), 0) << text(cell->objectName()) << " wrapped";
+                }
+            }
+        }
+        snap(QStringLiteral("%1-%2").arg(shot).arg(width));
+    }
+}
+
 void Journey::learnCards(QPointer<LearnCardsModel> cards)
 {
     const int count = cards->count();
@@ -622,6 +674,8 @@ void Journey::learnCards(QPointer<LearnCardsModel> cards)
             EXPECT_EQ(text(cards->resultLabel()), text(LearnCardsModel::flaggedLabel()));
             seen << QStringLiteral("learn card %1, one sound off: %2").arg(word, cards->resultLabel());
             snap("learn-card-flagged");
+            ASSERT_NO_FATAL_FAILURE(seeFlaggedSoundAboveTheDock(QStringLiteral("learn.page"), QStringLiteral("learn.sounds"),
+                                                                QStringLiteral("learn-card-flagged")));
         }
         EXPECT_EQ(speak(cards->mic().check(), word, Take::right), "done");
         ASSERT_TRUE(waitUntil([&] { return cards && cards->resultShown(); }, 5000)) << text(word);

@@ -139,6 +139,10 @@ protected:
     // The learn cards: the first card once with one sound replaced (flagged), then right; every
     // other card right; each card's verdict line checked.
     void learnCards(QPointer<LearnCardsModel> cards);
+    // On a phone 360 and 430 points wide: the flagged sound of the sound row `row` is drawn whole
+    // on the page `page` above the microphone dock, and the row's cells stand on one line when
+    // they fit; snaps "<shot>-<width>".
+    void seeFlaggedSoundAboveTheDock(const QString &page, const QString &row, const QString &shot);
 
     // The play screen of `roadId` just opened, waited for until its first gate; its model.
     RoadGameViewModel *roadBegun(const QString &roadId);

@@ -32,6 +32,7 @@
 #include "app/shell/AppServices.h"
 #include "app/shell/PackageMachinery.h"
 #include "app/shell/RuntimePlugin.h"
+#include "app/speech/mic/MicKeyModel.h"
 #include "app/ui/ShellFonts.h"
 #include "app/speech/HyphenationDictionary.h"
 #include "app/speech/SpeakCheck.h"
@@ -600,6 +601,18 @@ QString Journey::speak(SpeakCheck &check, const QString &words, Take take)
     EXPECT_TRUE(listening) << "never listened for " << text(words) << "; the check is " << text(check.stateText());
     if (!listening)
         return check.stateText();
+    // The microphone key of this check and its line say that it listens, before a word is said.
+    if (QQuickItem *key = findShownItem(window->contentItem(), QStringLiteral("mic.key"))) {
+        auto *model = key->property("model").value<MicKeyModel *>();
+        if (model && model->property("check").value<QObject *>() == &check) {
+            EXPECT_TRUE(model->listening()) << "the key does not show listening for " << text(words);
+            EXPECT_GT(model->ringOpacity(), 0) << "no level meter while listening";
+            if (QQuickItem *line = findShownItem(window->contentItem(), QStringLiteral("mic.status"))) {
+                const QString shown = line->property("text").toString();
+                EXPECT_FALSE(shown.startsWith(QLatin1String("Tap the microphone"))) << text(shown) << " while listening";
+            }
+        }
+    }
     sayIntoMicrophone(said);
     EXPECT_TRUE(waitUntil([&] { return microphoneHeardAll() && !judging(check.state()); }, 30000))
         << "no verdict for " << text(words) << "; the check is " << text(check.stateText());

@@ -457,11 +457,19 @@ void Journey::walkDialog(QPointer<DialogModel> dialog)
     EXPECT_EQ(dialog->index(), 0);
     EXPECT_FALSE(dialog->dockShown());
     bool first = true;
+    QStringList said;
     while (dialog && !dialog->done()) {
         const int line = dialog->index();
         const QString words = dialog->lines()->get(line).value(QStringLiteral("text")).toString();
         if (dialog->dockShown()) {
-            // The learner's line: said right, heard as right.
+            // The learner's line: until it is said and judged, the button only skips it.
+            EXPECT_FALSE(dialog->armed()) << text(words);
+            EXPECT_EQ(text(dialog->nextTitle()), "Skip") << text(words);
+            if (QQuickItem *next = shown(QStringLiteral("dialog.next"))) {
+                EXPECT_EQ(text(next->property("title").toString()), "Skip");
+            }
+            // Said right, heard as right.
+            said << dialog->dockWord();
             EXPECT_EQ(speak(dialog->mic().check(), dialog->dockWord(), Take::right), "done") << text(words);
             ASSERT_TRUE(waitUntil([&] { return !dialog || dialog->outcome(line).has_value(); }, 5000)) << text(words);
             const QVariantMap row = dialog->lines()->get(line);
@@ -494,6 +502,12 @@ void Journey::walkDialog(QPointer<DialogModel> dialog)
     }
     ASSERT_TRUE(dialog);
     ASSERT_NE(shown(QStringLiteral("dialog.done")), nullptr);
+    // Every line the learner said was checked.
+    const QStringList log = env.logLines();
+    for (const QString &words : std::as_const(said))
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString &l) {
+            return l.contains(QStringLiteral("check: «%1» ").arg(words)) && l.contains(QLatin1String(" phones, "));
+        })) << "no check of " << text(words) << " in the log";
     snap("dialog-done");
     tap(QStringLiteral("dialog.next"));
 }

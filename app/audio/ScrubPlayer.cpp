@@ -24,7 +24,8 @@ void ScrubPlayer::setSamples(std::vector<float> samples)
 
 void ScrubPlayer::scrub(double seconds)
 {
-    const std::int64_t count = m_state->takeLength();
+    // The take still sounding limits the finger until the render side swaps a new one in.
+    const std::int64_t count = m_state->playLength();
     if (count == 0)
         return;
     double target = seconds * ScrubState::kSampleRate;

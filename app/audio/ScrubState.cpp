@@ -21,6 +21,8 @@ void ScrubState::handOver(std::vector<float> take, bool restart)
     {
         std::lock_guard guard(m_lock);
         m_pending = std::move(take);
+        if (restart)
+            m_playLength.store(length, std::memory_order_relaxed);
     }
     m_takeLength.store(length, std::memory_order_relaxed);
     if (restart)
@@ -33,6 +35,8 @@ void ScrubState::takePending()
     {
         std::lock_guard guard(m_lock);
         taken.swap(m_pending);
+        if (taken)
+            m_playLength.store(static_cast<std::int64_t>(taken->size()), std::memory_order_relaxed);
     }
     if (!taken)
         return;

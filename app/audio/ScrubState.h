@@ -39,6 +39,10 @@ public:
     void handOver(std::vector<float> take, bool restart);
     // Length of the latest take handed over.
     std::int64_t takeLength() const { return m_takeLength.load(std::memory_order_relaxed); }
+    // Length of the take the finger moves over: the one sounding, or between drags the one
+    // handed over (it sounds from the next drag on). A take handed over during a drag counts
+    // once the render pass has swapped it in.
+    std::int64_t playLength() const { return m_playLength.load(std::memory_order_relaxed); }
     void setTarget(double sample) { m_target.store(sample, std::memory_order_relaxed); }
     double target() const { return m_target.load(std::memory_order_relaxed); }
     void setActive(bool active) { m_active.store(active, std::memory_order_relaxed); }
@@ -64,6 +68,8 @@ private:
     std::mutex m_lock; // guards m_pending only
     std::optional<std::vector<float>> m_pending;
     std::atomic<std::int64_t> m_takeLength{0};
+    // Written under m_lock, so that a hand-over and a swap publish in the order they happen.
+    std::atomic<std::int64_t> m_playLength{0};
     std::atomic<double> m_target{0.0};
     std::atomic<double> m_head{0.0};
     std::atomic<bool> m_active{false};

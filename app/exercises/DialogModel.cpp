@@ -18,6 +18,8 @@ DialogModel::DialogModel(QObject *parent)
               "sounds"},
              "position")
 {
+    connect(this, &DialogModel::lineChanged, this, &DialogModel::nextTitleChanged);
+    connect(this, &DialogModel::armedChanged, this, &DialogModel::nextTitleChanged);
 }
 
 DialogModel::~DialogModel() { m_job.cancel(); }
@@ -79,6 +81,11 @@ QString DialogModel::dockWord() const
 double DialogModel::advanceSeconds() const
 {
     return std::chrono::duration<double>(dockShown() ? kAdvanceSpoken : kAdvancePlayed).count();
+}
+
+QString DialogModel::nextTitle() const
+{
+    return dockShown() && !m_armed ? QStringLiteral("Skip") : QStringLiteral("Next");
 }
 
 const std::optional<SpeakOutcome> &DialogModel::outcome(int position) const

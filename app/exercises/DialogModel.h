@@ -52,6 +52,9 @@ class DialogModel : public QObject {
     Q_PROPERTY(QString dockWord READ dockWord NOTIFY lineChanged FINAL)
     Q_PROPERTY(bool armed READ armed NOTIFY armedChanged FINAL)
     Q_PROPERTY(double advanceSeconds READ advanceSeconds NOTIFY lineChanged FINAL)
+    // The step button's title: "Skip" while the learner's line waits to be said and judged (a tap
+    // leaves it unchecked, the learner's choice), "Next" once the line is finished.
+    Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY nextTitleChanged FINAL)
     Q_PROPERTY(quendal::LessonMic *mic READ micObject NOTIFY dialogChanged FINAL)
     // The package store (a ModelStore) for the dock's status; may be null.
     Q_PROPERTY(QObject *modelStore READ modelStoreObject NOTIFY dialogChanged FINAL)
@@ -92,6 +95,7 @@ public:
     QString dockWord() const;
     bool armed() const { return m_armed; }
     double advanceSeconds() const;
+    QString nextTitle() const;
     LessonMic &mic() const { return *m_mic; }
     // The outcome kept with a line, and the extra tries it was given.
     const std::optional<SpeakOutcome> &outcome(int line) const;
@@ -124,6 +128,8 @@ signals:
     void dialogChanged();
     void lineChanged();
     void armedChanged();
+    // The line or its being finished changed.
+    void nextTitleChanged();
     // The final "Next": the block is complete. Nothing about the result is passed on.
     void finished();
 

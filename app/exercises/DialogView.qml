@@ -212,7 +212,7 @@ ExerciseScreen {
                     AutoAdvanceButton {
                         objectName: root.exercise.dockShown ? "dialog.next" : ""
                         width: parent.width
-                        title: qsTr("Next")
+                        title: root.exercise.nextTitle
                         armed: root.exercise.armed
                         duration: root.exercise.advanceSeconds
                         colors: root.colors

@@ -16,7 +16,7 @@ namespace quendal {
 LanguageChoiceModel::LanguageChoiceModel(QObject *parent)
     : QObject(parent),
       m_interfaceLanguage(QLocale().bcp47Name()),
-      m_ready({"code", "name", "detail", "offer", "picture", "selected"}, "code"),
+      m_ready({"code", "name", "detail", "offer", "promise", "picture", "selected"}, "code"),
       m_comingSoon({"code", "name", "detail", "picture", "wished", "badge"}, "code")
 {
     // An absent or unreadable list is no wishes; one wish reads back from the file as plain text.
@@ -87,7 +87,10 @@ QString LanguageChoiceModel::ownName(const QString &code)
     return code;
 }
 
-QString LanguageChoiceModel::offer(LearnLanguage language)
+namespace {
+
+// The levels whose units are installed for the language, in order.
+QStringList installedLevels(LearnLanguage language)
 {
     QStringList levels;
     for (const CEFRLevel level : kAllLevels) {
@@ -95,6 +98,19 @@ QString LanguageChoiceModel::offer(LearnLanguage language)
         if (language.contentURL(QStringLiteral("units-") + code))
             levels.append(code);
     }
+    return levels;
+}
+
+} // namespace
+
+QString LanguageChoiceModel::promise(LearnLanguage language)
+{
+    return installedLevels(language).isEmpty() ? QString() : QStringLiteral("One download, then it works offline");
+}
+
+QString LanguageChoiceModel::offer(LearnLanguage language)
+{
+    const QStringList levels = installedLevels(language);
     if (levels.isEmpty())
         return QStringLiteral("Lessons not installed yet");
     const QString range = levels.size() == 1 ? levels.front() : levels.front() + QStringLiteral(" – ") + levels.back();
@@ -148,6 +164,7 @@ void LanguageChoiceModel::updateReady()
                      {"name", own},
                      {"detail", local == own ? QString() : local},
                      {"offer", offer(language)},
+                     {"promise", promise(language)},
                      {"picture", pictureUrl(code)},
                      {"selected", code == m_chosen}});
     }

@@ -30,7 +30,8 @@ class LanguageChoiceModel : public QObject {
     // "Choose a language" until a card is chosen, then "Continue".
     Q_PROPERTY(QString continueText READ continueText NOTIFY chosenChanged)
     // One row per learning language: code, name (its own), detail (its name for the learner,
-    // empty when that is the own name), offer (see offer()), picture, selected.
+    // empty when that is the own name), offer (see offer()), promise (see promise()), picture,
+    // selected.
     Q_PROPERTY(quendal::RecordListModel *ready READ ready CONSTANT)
     // One row per language to come: code, name, detail (its name for the learner, else the
     // code), picture, wished, badge.
@@ -63,6 +64,9 @@ public:
     // What a language's card promises: the levels whose units are installed ("A1 – A2 · lessons,
     // games, races, pronunciation check"), or that its lessons are not there yet.
     static QString offer(LearnLanguage language);
+    // That one download makes it work offline: only where its lessons are installed (German's
+    // are built in); empty otherwise, for a package that lacks them would not keep it.
+    static QString promise(LearnLanguage language);
     // A learning language's own name ("Deutsch", "English", "فارسی").
     static QString ownName(const QString &code);
     // The picture of a language's card.

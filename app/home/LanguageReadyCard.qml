@@ -11,6 +11,7 @@ CardPressStyle {
     required property string name
     required property string detail
     required property string offer
+    required property string promise
     required property string picture
     required property bool selected
 
@@ -71,7 +72,9 @@ CardPressStyle {
             }
             Text {
                 width: parent.width
-                text: "One download, then it works offline"
+                objectName: "learn." + card.code + ".promise"
+                visible: text !== ""
+                text: card.promise
                 font.pixelSize: TextStyle.caption
                 color: card.colors.inkTertiary
                 wrapMode: Text.WordWrap

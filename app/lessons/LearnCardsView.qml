@@ -15,10 +15,22 @@ Rectangle {
     implicitHeight: 720
     color: colors.background
 
+    // The verdict appears below the cards: the page scrolls it into sight above the dock.
+    function revealResult() {
+        if (!result.visible)
+            return
+        const bottom = column.y + result.y + result.height + 12
+        if (bottom > page.contentY + page.height)
+            page.contentY = Math.max(0, Math.min(bottom - page.height, page.contentHeight - page.height))
+    }
+
     Flickable {
+        id: page
+        objectName: "learn.page"
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: dock.top }
         contentHeight: column.height + 20
         clip: true
+        onHeightChanged: Qt.callLater(root.revealResult)
 
         Column {
             id: column
@@ -119,8 +131,11 @@ Rectangle {
             }
 
             CardModifier {
+                id: result
                 objectName: "learn.result"
                 visible: root.step.resultShown
+                onVisibleChanged: Qt.callLater(root.revealResult)
+                onHeightChanged: Qt.callLater(root.revealResult)
                 width: parent.width
                 padding: 14
                 colors: root.colors
@@ -178,6 +193,7 @@ Rectangle {
             width: parent.width
             spacing: 10
             SecondaryButtonStyle {
+                objectName: "lesson.previous"
                 visible: root.step.index >= 1
                 width: 52
                 compact: false

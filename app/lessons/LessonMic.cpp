@@ -6,6 +6,7 @@
 
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/log/Log.h"
+#include "app/foundation/time/AppTime.h"
 #include "app/speech/SpeechSettings.h"
 #include "app/package/IdleTimeout.h"
 
@@ -28,11 +29,18 @@ WordVoice::Services voiceServices(const LessonMic::Services &services)
 LessonMic::LessonMic(Services services, QObject *parent)
     : QObject(parent),
       m_scheduler(schedulerOrDefault(services.check.scheduler)),
+      m_clock(services.check.clock ? services.check.clock : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock())),
       m_permission(services.permission ? std::move(services.permission)
                                        : std::make_shared<const DesktopRecordPermission>()),
       m_check(new SpeakCheck(services.check, this)),
       m_voice(new WordVoice(voiceServices(services), this))
 {
+    connect(m_check, &SpeakCheck::stateChanged, this, [this] {
+        const bool listening = m_check->state() == SpeakCheckState::listening;
+        if (listening && !m_listening)
+            m_listeningSince = m_clock->monotonic();
+        m_listening = listening;
+    });
 }
 
 LessonMic::~LessonMic()
@@ -188,6 +196,9 @@ void LessonMic::attempt(const Request &request, const std::shared_ptr<LessonTask
                        // Any other state speaks for itself through the dock and the hint.
                        if (self->m_check->state() != SpeakCheckState::nothingHeard)
                            return;
+                       // Each window lasts the trigger's start timeout (6 s); two in a row, about
+                       // 12 s, give a learner who thinks first time to speak, and then the check stops
+                       // listening and says so instead of keeping the microphone open for ever.
                        ++self->m_silences;
                        if (self->m_silences >= 2 || !SpeechSettings::instance()->autoListen()) {
                            self->setNote(nothingHeardNote());
@@ -275,6 +286,10 @@ void LessonMic::stopAll(const LessonModels &models)
 void LessonMic::tap(const QString &word, std::optional<Article> article, const LessonModels &models, OnResult onResult)
 {
     if (m_check->state() == SpeakCheckState::listening) {
+        if (m_clock->monotonic() - m_listeningSince < kTapGrace) {
+            Log::info(Log::Area::check, QStringLiteral("tap as listening began → listening on"));
+            return;
+        }
         cancelAndStop();
         setNote(pausedNote());
         return;

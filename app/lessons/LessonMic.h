@@ -48,6 +48,9 @@ public:
     static constexpr std::chrono::milliseconds kRepeatPause{2200};
     // A first missed article is listened for again after this long.
     static constexpr std::chrono::milliseconds kArticleRetryDelay{800};
+    // A tap this soon after listening began was aimed at the key as it looked a moment before
+    // ("Tap the microphone and speak"): the learner means to speak, and listening goes on.
+    static constexpr std::chrono::milliseconds kTapGrace{600};
 
     static QString listenNote() { return QStringLiteral("Listen …"); }
     static QString nothingHeardNote() { return QStringLiteral("I hear nothing – tap the microphone when you are ready"); }
@@ -151,8 +154,12 @@ private:
     void listenInTask(const Request &request);
 
     std::shared_ptr<Scheduler> m_scheduler;
+    std::shared_ptr<const Clock> m_clock;
     std::shared_ptr<const RecordPermissionSource> m_permission;
     SpeakCheck *m_check;
+    // When the check last began to listen (the clock's monotonic time).
+    std::chrono::nanoseconds m_listeningSince{};
+    bool m_listening = false;
     WordVoice *m_voice;
     QString m_note;
     int m_tries = 0;

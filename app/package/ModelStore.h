@@ -326,6 +326,8 @@ private:
     std::map<QString, qint64> m_received;
     bool m_recompileAfterDownload = true;
     bool m_silentUpdate = false;
+    // Set during a forced update check: a model preparation given up at its deadline is tried again.
+    bool m_retryGivenUpPreparation = false;
     std::map<QString, double> m_videoProgress;
     qint64 m_downloadedVideoBytes = 0;
     // The distant past: no update check yet.

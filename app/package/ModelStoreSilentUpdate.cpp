@@ -23,7 +23,14 @@ void ModelStore::checkForUpdate(bool force, Done done)
         return;
     }
     setLastUpdateCheck(now);
-    runSilentUpdateStep(std::move(done));
+    // The learner's "Check now" tries a preparation again that was given up at its deadline.
+    m_retryGivenUpPreparation = force;
+    QPointer<ModelStore> self(this);
+    runSilentUpdateStep([self, done = std::move(done)] {
+        if (self)
+            self->m_retryGivenUpPreparation = false;
+        done();
+    });
 }
 
 void ModelStore::runSilentUpdateStep(Done done)
@@ -83,6 +90,13 @@ void ModelStore::continueSilentUpdate(const FetchResult &result, Done done)
 void ModelStore::prepareModelUpdate(Done done)
 {
     if (!m_steps.prepareModel || !PreparedModelMark::pending(m_folder) || !modelFilesInstalled()) {
+        done();
+        return;
+    }
+    // A try past the deadline would hold every start (and its package check) as long again: the
+    // previous model stays until new model files or the learner's "Check now".
+    if (PreparedModelMark::givenUp(m_folder) && !m_retryGivenUpPreparation) {
+        Log::line(QStringLiteral("silent update: the model's preparation was given up, the previous model stays"));
         done();
         return;
     }

@@ -17,6 +17,8 @@ QString PackageProblem::text() const
         return QStringLiteral("noSpace");
     case Case::prepare:
         return QStringLiteral("prepare");
+    case Case::noContent:
+        return QStringLiteral("noContent");
     }
     return {};
 }

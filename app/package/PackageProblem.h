@@ -9,7 +9,7 @@ namespace quendal {
 
 class PackageProblem {
 public:
-    enum class Case { server, offline, interrupted, damaged, noSpace, prepare };
+    enum class Case { server, offline, interrupted, damaged, noSpace, prepare, noContent };
 
     // An HTTP status outside 200–299.
     static PackageProblem server(int status) { return PackageProblem(Case::server, status); }
@@ -22,6 +22,8 @@ public:
     static PackageProblem noSpace() { return PackageProblem(Case::noSpace); }
     // The model or its vocabulary could not be read, prepared or loaded.
     static PackageProblem prepare() { return PackageProblem(Case::prepare); }
+    // The package is installed but holds no lessons for the learning language.
+    static PackageProblem noContent() { return PackageProblem(Case::noContent); }
 
     Case which() const { return m_case; }
     // The status of server; 0 otherwise.

@@ -51,8 +51,14 @@ Readiness::~Readiness() = default;
 
 Readiness::PackageStatus Readiness::packageStatus() const
 {
-    return PackageStatus::derive(m_models->state(), m_models->filesPresent(), m_models->downloadAllowsCellular(),
-                                 m_network->kind());
+    const PackageStatus status = PackageStatus::derive(m_models->state(), m_models->filesPresent(),
+                                                       m_models->downloadAllowsCellular(), m_network->kind());
+    // German's lessons are built in; another language's come in the package. A package without
+    // them is no ready package for that language: nothing would work offline, or at all.
+    if (status.is(PackageStatus::Case::ready) && m_language != LearnLanguage::de
+        && !m_language.contentURL(QStringLiteral("vocab")))
+        return PackageStatus::failed(PackageProblem::noContent(), true);
+    return status;
 }
 
 LearnCapabilities Readiness::capabilities() const

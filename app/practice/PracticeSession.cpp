@@ -259,6 +259,8 @@ void PracticeSession::listenTimedOut()
     setHandsFree(false);
     if (recording())
         m_s.recorder->stop(false);
+    // What was heard was room, not a take: the band shows the outline alone again.
+    emit takeStarting();
     setStage(PracticeStage::ready);
     setSoundHint(QCoreApplication::translate("Practice", kNothingHeard));
 }

@@ -108,7 +108,7 @@ signals:
     void assessingChanged();
     void takeChanged(); // quality, measurement, saved, results, assessError, trend, markers
     void soundHintChanged();
-    // A new take begins: the live band empties.
+    // A new take begins, or listening ended without one: the live band empties.
     void takeStarting();
     // The take was reset: what the screen keeps about the last take goes too.
     void takeReset();

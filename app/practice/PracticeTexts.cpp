@@ -27,13 +27,16 @@ bool largeTitle(const QString &trimmedText)
     return trimmedText.toUcs4().size() < kLargeTitleLimit;
 }
 
-QString outlinePrompt(PracticeStage stage, bool hasTemplate)
+QString outlinePrompt(PracticeStage stage, bool hasTemplate, bool handsFree, bool autoListen)
 {
+    // The microphone's own prompt says how a hands-free take ends.
     if (stage == PracticeStage::recording)
-        return tr("Speak now. Your voice paints into the outline. Release to finish.");
+        return handsFree ? tr("Speak now. Your voice paints into the outline.")
+                         : tr("Speak now. Your voice paints into the outline. Release to finish.");
     if (!hasTemplate)
         return tr("Preparing the outline…");
-    return tr("Tap a sound in the outline to hear it. Then hold the button and say the word.");
+    return autoListen ? tr("Tap a sound in the outline to hear it. Then tap the microphone and say the word.")
+                      : tr("Tap a sound in the outline to hear it. Then hold the button and say the word.");
 }
 
 QString micPrompt(PracticeStage stage, bool handsFree, bool autoListen, double elapsed)

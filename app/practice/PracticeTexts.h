@@ -21,8 +21,9 @@ inline constexpr double kAutoAdvanceSeconds = 1.8;
 // "n of m" with progress; the trimmed text when embedded; else "Practice".
 QString title(const std::optional<std::pair<int, int>> &progress, bool embedded, const QString &trimmedText);
 bool largeTitle(const QString &trimmedText);
-// The prompt under the band while no result is shown.
-QString outlinePrompt(PracticeStage stage, bool hasTemplate);
+// The prompt under the band while no result is shown. It names the gesture the microphone works
+// by: a pause ends a hands-free take (`handsFree`), a release a held one; `autoListen`: a tap starts.
+QString outlinePrompt(PracticeStage stage, bool hasTemplate, bool handsFree, bool autoListen);
 // The bottom bar's prompt; `elapsed` is the hold recording's time in seconds.
 QString micPrompt(PracticeStage stage, bool handsFree, bool autoListen, double elapsed);
 // The note that replaces the Free Speech and Spelling cards.

@@ -239,7 +239,10 @@ bool PracticeViewModel::saved() const
     return m_setup.wordList && !trimmedText().isEmpty() && m_setup.wordList->contains(trimmedText().toStdString());
 }
 
-QString PracticeViewModel::outlinePrompt() const { return PracticeTexts::outlinePrompt(stageValue(), hasTemplate()); }
+QString PracticeViewModel::outlinePrompt() const
+{
+    return PracticeTexts::outlinePrompt(stageValue(), hasTemplate(), m_session->handsFree(), autoListen());
+}
 
 QString PracticeViewModel::micPrompt() const
 {

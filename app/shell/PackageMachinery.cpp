@@ -5,6 +5,7 @@
 #include "app/audio/QtAudioOutput.h"
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/content/ContentFile.h"
+#include "app/foundation/content/SystemSpellingWords.h"
 #include "app/package/IdleTimeout.h"
 #include "app/package/ModelStore.h"
 #include "app/package/NetworkMonitor.h"
@@ -102,7 +103,10 @@ std::shared_ptr<SpeechRecognizer> makeRecognizer(const SpeechPackage &package)
     if (!package.store || !package.speech)
         return nullptr;
     const LearnLanguage language = package.store->language();
-    return PackageRecognizer::over(*package.store, *package.speech, [language] { return vocabularyEntries(language); });
+    auto recognizer = PackageRecognizer::over(*package.store, *package.speech, [language] { return vocabularyEntries(language); });
+    if (language == LearnLanguage::de)
+        recognizer->setSpelling([] { return SystemSpellingWords::german(); });
+    return recognizer;
 }
 
 std::shared_ptr<Transcriber> makeTranscriber(const SpeechPackage &package)

@@ -26,13 +26,17 @@ struct PackageRecognizer::Ranking {
             if (source)
                 for (const VocabEntry &entry : source())
                     words.add(entry);
+            if (spelling)
+                words.spelling = spelling();
             source = nullptr;
+            spelling = nullptr;
         });
         return words;
     }
 
     std::once_flag once;
     VocabularySource source;
+    SpellingSource spelling;
     transcription::WordRanking words;
 };
 
@@ -53,6 +57,7 @@ AppError errorFor(const PackageProblem &problem)
         return AppError(ErrorArea::speech, AppError::Kind::diskFull(0), debug);
     case Case::damaged:
     case Case::prepare:
+    case Case::noContent:
         break;
     }
     return AppError(ErrorArea::speech, AppError::Kind::speechAssetsFailed(), debug);
@@ -93,6 +98,8 @@ std::shared_ptr<PackageRecognizer> PackageRecognizer::over(ModelStore &store, Sp
 }
 
 PackageRecognizer::~PackageRecognizer() = default;
+
+void PackageRecognizer::setSpelling(SpellingSource spelling) { m_ranking->spelling = std::move(spelling); }
 
 SpeechRecognizer::Support PackageRecognizer::support() const
 {

@@ -14,6 +14,7 @@
 #include "app/speech/SpeechModels.h"
 #include "app/speech/SpeechRecognizer.h"
 #include "core/transcription/DecoderVocabulary.h"
+#include "core/vocabulary/SpellingWords.h"
 #include "core/vocabulary/VocabEntry.h"
 
 namespace quendal {
@@ -46,6 +47,10 @@ public:
 
     // Words the lexicon lacks are left out.
     void setClosedVocabulary(std::vector<std::string> words) override;
+    // The language's spelling list, read with the vocabulary: words the vocabulary lacks are
+    // shown as it writes them (a name keeps its capital). Set before the first decoder is built.
+    using SpellingSource = std::function<std::shared_ptr<const SpellingWords>()>;
+    void setSpelling(SpellingSource spelling);
 
     void packageStateChanged();
 

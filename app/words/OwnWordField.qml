@@ -4,7 +4,8 @@ import Quendal
 
 // One text field of a sheet's card: a placeholder while empty, one line or a text that grows
 // up to `maxLines` lines. Everything typed is plain text. The field shows `text` and reports the
-// learner's edits with edited(); the owner stores them.
+// learner's edits with edited(); the owner stores them. A `note` ("from the dictionary") says at
+// the field's end that the value is not the learner's own.
 Item {
     id: root
 
@@ -18,6 +19,7 @@ Item {
     // At least this high (a multi-line editor for a pasted answer).
     property real minimumHeight: 0
     property bool separator: true
+    property string note
     property ThemePalette colors: Theme.colors
     readonly property bool focused: editor.activeFocus
 
@@ -31,7 +33,7 @@ Item {
     Item {
         id: box
         x: 16
-        width: root.width - 32
+        width: root.width - 32 - (noteText.visible ? noteText.width + 8 : 0)
         anchors.verticalCenter: parent.verticalCenter
         height: Math.max(Math.min(editor.contentHeight, editor.lineHeight * root.maxLines), root.minimumHeight - 22)
         clip: true
@@ -79,6 +81,18 @@ Item {
             elide: Text.ElideRight
             horizontalAlignment: editor.horizontalAlignment
         }
+    }
+    Text {
+        id: noteText
+        objectName: root.objectName !== "" ? root.objectName + ".note" : ""
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.note !== ""
+        text: root.note
+        textFormat: Text.PlainText
+        font.pixelSize: TextStyle.caption
+        color: root.colors.inkTertiary
     }
     MouseArea {
         anchors.fill: parent

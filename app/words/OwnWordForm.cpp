@@ -1,5 +1,7 @@
 #include "app/words/OwnWordForm.h"
 
+#include <utility>
+
 #include "app/foundation/content/VocabularyStore.h"
 #include "core/vocabulary/VocabEntry.h"
 
@@ -46,31 +48,106 @@ void OwnWordForm::load(const SavedWord &word, const VocabularyStore &vocabulary)
     exampleTranslation = qText(word.exampleTranslation);
     translationSource = word.translationSource ? std::optional(QString::fromStdString(*word.translationSource)) : std::nullopt;
     filledFrom = text.toLower();
+    articleOrigin = word.article || word.noArticle.value_or(false) ? Origin::learner : article ? Origin::dictionary : Origin::none;
+    const auto own = [](const std::optional<std::string> &value) { return value ? Origin::learner : Origin::none; };
+    pluralOrigin = own(word.plural);
+    translationOrigin = own(word.translation);
+    exampleOrigin = own(word.example);
+    exampleTranslationOrigin = own(word.exampleTranslation);
 }
 
-bool OwnWordForm::fill(const VocabEntry &entry, const VocabularyStore &vocabulary)
+bool OwnWordForm::follow(const VocabEntry *entry, const VocabularyStore &vocabulary)
 {
-    const QString word = QString::fromStdString(entry.word);
-    const QString key = word.toLower();
+    const std::optional<QString> key = entry ? std::optional(QString::fromStdString(entry->word).toLower()) : std::nullopt;
     if (filledFrom == key)
         return false;
     filledFrom = key;
-    if (!article)
-        article = entry.article;
-    if (plural.isEmpty())
-        plural = qText(entry.plural);
-    if (translation.isEmpty()) {
-        if (const auto dictionary = vocabulary.translation(word)) {
-            translation = *dictionary;
-            suggestedTranslation = *dictionary;
+    bool changed = false;
+    // The previous entry's fills described another word.
+    if (articleOrigin == Origin::dictionary) {
+        changed |= article.has_value();
+        article.reset();
+        articleOrigin = Origin::none;
+    }
+    const std::pair<QString *, Origin *> fields[] = {
+        {&plural, &pluralOrigin}, {&translation, &translationOrigin}, {&example, &exampleOrigin},
+        {&exampleTranslation, &exampleTranslationOrigin}};
+    for (const auto &[field, origin] : fields) {
+        if (*origin != Origin::dictionary)
+            continue;
+        changed |= !field->isEmpty();
+        field->clear();
+        *origin = Origin::none;
+    }
+    if (translationOrigin == Origin::none) {
+        suggestedTranslation.reset();
+        translationSource.reset();
+    }
+    if (!entry)
+        return changed;
+
+    const QString word = QString::fromStdString(entry->word);
+    if (articleOrigin == Origin::none && entry->article) {
+        article = entry->article;
+        articleOrigin = Origin::dictionary;
+    }
+    // A field the learner emptied is the learner's: the dictionary does not fill it.
+    const auto fillField = [&](QString &field, Origin &origin, const std::optional<QString> &value) {
+        if (origin == Origin::learner || !field.isEmpty() || !value || value->isEmpty())
+            return;
+        field = *value;
+        origin = Origin::dictionary;
+    };
+    fillField(plural, pluralOrigin, entry->plural ? std::optional(qText(entry->plural)) : std::nullopt);
+    if (translation.isEmpty() && translationOrigin != Origin::learner) {
+        fillField(translation, translationOrigin, vocabulary.translation(word));
+        if (translationOrigin == Origin::dictionary) {
+            suggestedTranslation = translation;
             translationSource.reset();
         }
     }
-    if (example.isEmpty() && entry.example) {
-        example = QString::fromStdString(*entry.example);
-        exampleTranslation = vocabulary.exampleTranslation(word).value_or(QString());
+    if (entry->example && example.isEmpty() && exampleOrigin != Origin::learner) {
+        fillField(example, exampleOrigin, qText(entry->example));
+        if (exampleTranslationOrigin != Origin::learner) {
+            exampleTranslation.clear();
+            fillField(exampleTranslation, exampleTranslationOrigin, vocabulary.exampleTranslation(word));
+        }
     }
     return true;
+}
+
+void OwnWordForm::dropSuggestion()
+{
+    if (translationOrigin != Origin::suggestion)
+        return;
+    translation.clear();
+    suggestedTranslation.reset();
+    translationSource.reset();
+    translationOrigin = Origin::none;
+}
+
+void OwnWordForm::typeArticle(std::optional<Article> value)
+{
+    article = value;
+    articleOrigin = Origin::learner;
+}
+
+void OwnWordForm::typePlural(const QString &value)
+{
+    plural = value;
+    pluralOrigin = Origin::learner;
+}
+
+void OwnWordForm::typeExample(const QString &value)
+{
+    example = value;
+    exampleOrigin = Origin::learner;
+}
+
+void OwnWordForm::typeExampleTranslation(const QString &value)
+{
+    exampleTranslation = value;
+    exampleTranslationOrigin = Origin::learner;
 }
 
 void OwnWordForm::typeTranslation(const QString &value)
@@ -78,8 +155,10 @@ void OwnWordForm::typeTranslation(const QString &value)
     if (value == translation)
         return;
     translation = value;
-    if (suggestedTranslation != value)
+    if (suggestedTranslation != value) {
         translationSource = QString::fromLatin1(kManual);
+        translationOrigin = Origin::learner;
+    }
 }
 
 void OwnWordForm::takeSuggestion(const QString &value)
@@ -87,6 +166,7 @@ void OwnWordForm::takeSuggestion(const QString &value)
     suggestedTranslation = value;
     translation = value;
     translationSource = QString::fromLatin1(kSuggested);
+    translationOrigin = Origin::suggestion;
 }
 
 SavedWord OwnWordForm::applied(SavedWord base, const VocabEntry *entry,

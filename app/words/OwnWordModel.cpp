@@ -108,6 +108,13 @@ void OwnWordModel::setText(const QString &text)
     m_form.text = text;
     emit textChanged();
     if (m_form.trimmedText() != before) {
+        // A suggestion, asked for or on its way, was for the old word.
+        ++m_suggestGeneration;
+        setTranslateFailed(false);
+        if (m_form.translationOrigin == OwnWordForm::Origin::suggestion) {
+            m_form.dropSuggestion();
+            emit formChanged();
+        }
         fillFromDictionary();
         emit noteChanged();
         emit suggestChanged();
@@ -121,10 +128,11 @@ void OwnWordModel::setArticleIndex(int index)
     if (index < 0 || index > int(kAllArticles.size()))
         return;
     m_articleChosen = true;
-    if (index == articleIndex())
-        return;
-    m_form.article = index == 0 ? std::nullopt : std::optional(kAllArticles[std::size_t(index - 1)]);
-    emit formChanged();
+    const bool same = index == articleIndex();
+    const bool wasFilled = m_form.articleOrigin != OwnWordForm::Origin::learner;
+    m_form.typeArticle(index == 0 ? std::nullopt : std::optional(kAllArticles[std::size_t(index - 1)]));
+    if (!same || wasFilled)
+        emit formChanged();
 }
 
 QStringList OwnWordModel::articleOptions()
@@ -139,7 +147,7 @@ void OwnWordModel::setPlural(const QString &plural)
 {
     if (plural == m_form.plural)
         return;
-    m_form.plural = plural;
+    m_form.typePlural(plural);
     emit formChanged();
 }
 
@@ -155,7 +163,7 @@ void OwnWordModel::setExample(const QString &example)
 {
     if (example == m_form.example)
         return;
-    m_form.example = example;
+    m_form.typeExample(example);
     emit formChanged();
 }
 
@@ -163,7 +171,7 @@ void OwnWordModel::setExampleTranslation(const QString &text)
 {
     if (text == m_form.exampleTranslation)
         return;
-    m_form.exampleTranslation = text;
+    m_form.typeExampleTranslation(text);
     emit formChanged();
 }
 
@@ -185,8 +193,7 @@ const VocabEntry *OwnWordModel::entry() const
 
 void OwnWordModel::fillFromDictionary()
 {
-    const VocabEntry *found = entry();
-    if (found && m_form.fill(*found, *m_setup.vocabulary))
+    if (m_setup.vocabulary && m_form.follow(entry(), *m_setup.vocabulary))
         emit formChanged();
 }
 
@@ -197,8 +204,10 @@ void OwnWordModel::takeDictionaryArticle()
     if (m_articleChosen || m_form.article || m_existing->article || m_existing->noArticle.value_or(false))
         return;
     m_form.article = m_setup.vocabulary->article(m_form.text);
-    if (m_form.article)
+    if (m_form.article) {
+        m_form.articleOrigin = OwnWordForm::Origin::dictionary;
         emit formChanged();
+    }
 }
 
 std::optional<std::string> OwnWordModel::dictionaryTranslation(const VocabEntry &entry) const
@@ -211,6 +220,20 @@ std::optional<std::string> OwnWordModel::dictionaryTranslation(const VocabEntry 
 }
 
 // ---- Texts
+
+QString OwnWordModel::originNote(OwnWordForm::Origin origin)
+{
+    switch (origin) {
+    case OwnWordForm::Origin::dictionary:
+        return QStringLiteral("from the dictionary");
+    case OwnWordForm::Origin::suggestion:
+        return QStringLiteral("suggested");
+    case OwnWordForm::Origin::none:
+    case OwnWordForm::Origin::learner:
+        break;
+    }
+    return {};
+}
 
 QString OwnWordModel::dictionaryNote() const
 {

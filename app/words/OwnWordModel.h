@@ -54,6 +54,13 @@ class OwnWordModel : public QObject {
     Q_PROPERTY(QString example READ example WRITE setExample NOTIFY formChanged FINAL)
     Q_PROPERTY(QString exampleTranslation READ exampleTranslation WRITE setExampleTranslation NOTIFY formChanged FINAL)
     Q_PROPERTY(bool addToReview READ addToReview WRITE setAddToReview NOTIFY addToReviewChanged FINAL)
+    // Beside a field the sheet filled itself: "from the dictionary" or "suggested"; empty for the
+    // learner's own value. The sheet's fills follow the word, the learner's stay.
+    Q_PROPERTY(QString articleNote READ articleNote NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString pluralNote READ pluralNote NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString translationNote READ translationNote NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString exampleNote READ exampleNote NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString exampleTranslationNote READ exampleTranslationNote NOTIFY formChanged FINAL)
 
     // The footer of the word: a known word's note (green, with a seal) or the unknown word's hint.
     Q_PROPERTY(bool knownWord READ knownWord NOTIFY noteChanged FINAL)
@@ -107,6 +114,11 @@ public:
     bool addToReview() const { return m_addToReview; }
     void setAddToReview(bool on);
     const OwnWordForm &form() const { return m_form; }
+    QString articleNote() const { return originNote(m_form.articleOrigin); }
+    QString pluralNote() const { return originNote(m_form.pluralOrigin); }
+    QString translationNote() const { return originNote(m_form.translationOrigin); }
+    QString exampleNote() const { return originNote(m_form.exampleOrigin); }
+    QString exampleTranslationNote() const { return originNote(m_form.exampleTranslationOrigin); }
 
     bool knownWord() const { return entry() != nullptr; }
     QString dictionaryNote() const;
@@ -136,6 +148,7 @@ signals:
     void saved();
 
 private:
+    static QString originNote(OwnWordForm::Origin origin);
     const VocabEntry *entry() const;
     QString nativeCode() const;
     void fillFromDictionary();

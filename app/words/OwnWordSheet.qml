@@ -80,13 +80,23 @@ Rectangle {
                 Item {
                     width: parent.width
                     height: 52
-                    Text {
+                    Column {
                         id: articleTitle
                         x: 16
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Article"
-                        font.pixelSize: TextStyle.body
-                        color: root.colors.ink
+                        Text {
+                            text: "Article"
+                            font.pixelSize: TextStyle.body
+                            color: root.colors.ink
+                        }
+                        Text {
+                            objectName: "addword.article.note"
+                            visible: root.form.articleNote !== ""
+                            text: root.form.articleNote
+                            textFormat: Text.PlainText
+                            font.pixelSize: TextStyle.caption2
+                            color: root.colors.inkTertiary
+                        }
                     }
                     SegmentedPicker {
                         objectName: "addword.article"
@@ -112,6 +122,7 @@ Rectangle {
                 }
                 OwnWordField {
                     objectName: "addword.plural"
+                    note: root.form.pluralNote
                     text: root.form.plural
                     placeholder: "Plural (optional)"
                     separator: false
@@ -156,6 +167,7 @@ Rectangle {
 
                 OwnWordField {
                     objectName: "addword.translation"
+                    note: root.form.translationNote
                     text: root.form.translation
                     placeholder: root.form.translationPlaceholder
                     rightToLeft: root.form.translationRightToLeft
@@ -193,6 +205,7 @@ Rectangle {
 
             OwnWordField {
                 objectName: "addword.example"
+                note: root.form.exampleNote
                 text: root.form.example
                 placeholder: root.form.examplePlaceholder
                 maxLines: 3
@@ -201,6 +214,7 @@ Rectangle {
             }
             OwnWordField {
                 objectName: "addword.exampleTranslation"
+                note: root.form.exampleTranslationNote
                 text: root.form.exampleTranslation
                 placeholder: "Translation of the sentence"
                 maxLines: 3

@@ -7,6 +7,7 @@
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/time/AppTime.h"
+#include "app/shell/RootArea.h"
 #include "core/text/UnicodeText.h"
 
 namespace quendal {
@@ -204,9 +205,14 @@ QString WordsViewModel::emptyDetail() const
     const QString state = emptyState();
     if (state == QLatin1String("mine"))
         return QStringLiteral("Add a word with + or import a whole list from an AI chat.");
-    if (state == QLatin1String("other"))
-        return QStringLiteral("Finish a lesson on the Way tab: its words then show up here with article, "
-                              "translation and when they come back.");
+    if (state == QLatin1String("other")) {
+        // Named as the tab bar names it.
+        const std::string_view lessons = kRootTabs[0].title;
+        static_assert(kRootTabs[0].area == RootArea::way);
+        return QStringLiteral("Finish a lesson on the %1 tab: its words then show up here with article, "
+                              "translation and when they come back.")
+            .arg(QLatin1String(lessons.data(), qsizetype(lessons.size())));
+    }
     return {};
 }
 

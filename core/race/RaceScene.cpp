@@ -409,6 +409,22 @@ void RaceScene::appendDynamic(std::vector<SceneSprite> &out, double t) const
     }
 }
 
+ScenePoint RaceScene::tagPlace(const Pose &pose, double distance, double width, double height) const
+{
+    const double worldW = m_track->worldSize().width, worldH = m_track->worldSize().height;
+    const auto onMap = [&](ScenePoint q) {
+        return q.x - width / 2 >= 0 && q.x + width / 2 <= worldW && q.y - height / 2 >= 0 && q.y + height / 2 <= worldH;
+    };
+    const double dx = distance * std::cos(pose.heading), dy = distance * std::sin(pose.heading);
+    ScenePoint at{pose.x - dx, pose.y - dy};
+    if (!onMap(at) && onMap({pose.x + dx, pose.y + dy}))
+        at = {pose.x + dx, pose.y + dy};
+    // A map narrower than the tag keeps its left (top) edge.
+    at.x = std::max(std::min(at.x, worldW - width / 2), width / 2);
+    at.y = std::max(std::min(at.y, worldH - height / 2), height / 2);
+    return at;
+}
+
 void RaceScene::appendCars(std::vector<SceneSprite> &out) const
 {
     bool ringShown = false;
@@ -437,10 +453,12 @@ void RaceScene::appendCars(std::vector<SceneSprite> &out) const
         rear.rotation = pose.heading;
         out.push_back(std::move(rear));
 
-        // The tag trails the car along its heading and stays upright.
+        // The tag trails the car along its heading and stays upright; where trailing would take it
+        // off the map (a car at the start), it leads, and it never leaves the map.
         const double d = car.tagWidth / 2 + 13 + 5;
-        SceneSprite tag = rect(sceneSpriteId(tags, std::uint32_t(i)), pose.x - d * std::cos(pose.heading),
-                               pose.y - d * std::sin(pose.heading), car.tagWidth + 0.8, 13.8, 0, pal::white,
+        const double tagW = car.tagWidth + 0.8, tagH = 13.8;
+        const ScenePoint tagAt = tagPlace(pose, d, tagW, tagH);
+        SceneSprite tag = rect(sceneSpriteId(tags, std::uint32_t(i)), tagAt.x, tagAt.y, tagW, tagH, 0, pal::white,
                                p.isGhost ? 0.6f : 1.f, kTagZ);
         tag.colourBlend = 0;
         tag.texture = {int(RaceTextureKind::tag), raceTextName(p.isSelf ? 1 : 0, car.tag)};

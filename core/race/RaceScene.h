@@ -186,6 +186,8 @@ private:
     void drawMarks();
     void appendDynamic(std::vector<SceneSprite> &out, double t) const;
     void appendCars(std::vector<SceneSprite> &out) const;
+    // Where a tag of that size stands at `distance` from its car.
+    ScenePoint tagPlace(const Pose &pose, double distance, double width, double height) const;
     void appendEffects(std::vector<SceneSprite> &out, double t) const;
     void appendConfetti(std::vector<SceneSprite> &out) const;
 };

@@ -3,12 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text/UnicodeText.h"
+
 namespace quendal::transcription {
 
 namespace {
 
 // Shifts the Zipf curve so the first few ranks do not dwarf the rest.
 constexpr double kRankOffset = 10.0;
+
+// The key with its first letter in upper case when the list knows the word only so; else the key.
+std::string spelled(const std::string &key, const SpellingWords *spelling)
+{
+    if (!spelling || spelling->knows(key))
+        return key;
+    const std::u32string letters = text::toCodePoints(key);
+    if (letters.empty())
+        return key;
+    const std::string capital = text::toUpper(text::fromCodePoint(letters.front()));
+    // "ß" has no one-letter capital: such a word stays as it is.
+    if (text::toCodePoints(capital).size() != 1)
+        return key;
+    std::string word = capital + text::fromCodePoints(std::u32string_view(letters).substr(1));
+    return spelling->knows(word) ? word : key;
+}
 
 } // namespace
 
@@ -72,7 +90,8 @@ DecoderVocabulary DecoderVocabulary::open(const Lexicon &lexicon, const PhonemeS
         const double weight = 1.0 / (r + kRankOffset);
         total += weight;
         const auto shown = display.find(key);
-        out.words.push_back({shown != display.end() ? shown->second : key, std::move(*phones), std::log(weight)});
+        out.words.push_back({shown != display.end() ? shown->second : spelled(key, ranking.spelling.get()),
+                             std::move(*phones), std::log(weight)});
     }
     const double norm = std::log(total);
     for (DecoderWord &word : out.words)

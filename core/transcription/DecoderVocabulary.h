@@ -1,12 +1,14 @@
 #pragma once
 // The words a decoder may recognise: each with its phone-class spelling and its prior.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/lexicon/Lexicon.h"
 #include "core/scoring/ClassMap.h"
+#include "core/vocabulary/SpellingWords.h"
 #include "core/vocabulary/VocabEntry.h"
 
 namespace quendal::transcription {
@@ -22,6 +24,9 @@ struct DecoderWord {
 struct WordRanking {
     std::map<std::string, int> ranks;            // smaller is more frequent
     std::map<std::string, std::string> display;  // as the vocabulary writes the word
+    // Spells the words the vocabulary does not: a key the list knows only with a capital (a name
+    // such as "Berlin", a noun) is shown so. None: such words show as their key.
+    std::shared_ptr<const SpellingWords> spelling;
 
     // Adds an entry; of entries with the same key the more frequent one stays.
     void add(const VocabEntry &entry);
@@ -32,7 +37,7 @@ struct DecoderVocabulary {
 
     // Every lexicon word whose classes the map knows. Priors follow a Zipf law over the
     // ranking's frequency ranks; a word without a rank counts as the median rank. A word is
-    // shown as the ranking spells it, else by its lexicon key.
+    // shown as the ranking spells it, else as its spelling list does, else by its lexicon key.
     static DecoderVocabulary open(const Lexicon &lexicon, const PhonemeScoring::ClassMap &classMap,
                                   const WordRanking &ranking);
 

@@ -221,12 +221,13 @@ std::size_t wordCount(View s)
 
 // A word cell that reads as the chat's own talk ("Hier sind 20 Wörter zum Thema Fahrrad:",
 // "Gerne! Hier ist die Liste"): a word or a short phrase is at most four words, has no clause
-// mark inside and does not introduce what follows.
-bool readsAsProse(View cell)
+// mark inside and does not introduce what follows. A colon after the word of a row that goes on
+// ("| die | Uhr: | die Uhren |") introduces nothing: it is a stray mark.
+bool readsAsProse(View cell, bool rowGoesOn = false)
 {
     if (cell.empty())
         return false;
-    if (cell.back() == U':' || wordCount(cell) > 4)
+    if ((cell.back() == U':' && !rowGoesOn) || wordCount(cell) > 4)
         return true;
     for (std::size_t i = 1; i + 1 < cell.size(); ++i)
         if (isSentenceMark(cell[i]) && !isBlank(cell[i - 1]) && isBlank(cell[i + 1]))
@@ -319,7 +320,10 @@ std::vector<Line> parseLines(std::string_view pasted)
         if (!separated && (lineReadsAsProse(content) || (rows && isSentenceMark(content.back()))))
             continue;
         auto item = itemFrom(cells(content));
-        if (!item || readsAsProse(text::toCodePoints(item->word)))
+        if (!item)
+            continue;
+        const bool goesOn = item->plural || item->translation || item->example || item->exampleTranslation;
+        if (readsAsProse(text::toCodePoints(item->word), goesOn))
             continue;
         const Text word = cleanWord(item->word);
         if (word.empty())

@@ -1,6 +1,7 @@
 #include "tests/journey/Journey.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 
 #include "app/exercises/DialogModel.h"
 #include "app/exercises/GrammarRoundModel.h"
@@ -30,6 +32,7 @@
 #include "app/shell/AppServices.h"
 #include "app/shell/PackageMachinery.h"
 #include "app/shell/RuntimePlugin.h"
+#include "app/speech/mic/MicKeyModel.h"
 #include "app/ui/ShellFonts.h"
 #include "app/speech/HyphenationDictionary.h"
 #include "app/speech/SpeakCheck.h"
@@ -167,8 +170,24 @@ void Journey::firstStart()
     auto *welcome = modelOf<WelcomeViewModel>("welcome");
     ASSERT_NE(welcome, nullptr);
     snap("5-setup");
-    ASSERT_TRUE(waitUntil([&] { return welcome->packageStateName() == "ready"; }, 180000))
-        << text(welcome->packageStateName());
+    // The package the build made is copied in from this machine: nothing speaks of downloading it.
+    QStringList said;
+    const std::function<void(QQuickItem *)> read = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        if (const QString line = item->property("text").toString(); !line.isEmpty() && !said.contains(line)
+            && item->inherits("QQuickText"))
+            said << line;
+        for (QQuickItem *child : item->childItems())
+            read(child);
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        if (QQuickItem *page = findShownItem(window->contentItem(), QStringLiteral("welcome.page.setup")))
+            read(page);
+        return welcome->packageStateName() == "ready";
+    }, 180000)) << text(welcome->packageStateName());
+    for (const QString &line : std::as_const(said))
+        EXPECT_FALSE(line.startsWith(QLatin1String("Downloading"))) << text(line);
     QQuickItem *done = shown("welcome.done");
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->property("text").toString(), "Start learning");
@@ -437,11 +456,19 @@ void Journey::walkDialog(QPointer<DialogModel> dialog)
     EXPECT_EQ(dialog->index(), 0);
     EXPECT_FALSE(dialog->dockShown());
     bool first = true;
+    QStringList said;
     while (dialog && !dialog->done()) {
         const int line = dialog->index();
         const QString words = dialog->lines()->get(line).value(QStringLiteral("text")).toString();
         if (dialog->dockShown()) {
-            // The learner's line: said right, heard as right.
+            // The learner's line: until it is said and judged, the button only skips it.
+            EXPECT_FALSE(dialog->armed()) << text(words);
+            EXPECT_EQ(text(dialog->nextTitle()), "Skip") << text(words);
+            if (QQuickItem *next = shown(QStringLiteral("dialog.next"))) {
+                EXPECT_EQ(text(next->property("title").toString()), "Skip");
+            }
+            // Said right, heard as right.
+            said << dialog->dockWord();
             EXPECT_EQ(speak(dialog->mic().check(), dialog->dockWord(), Take::right), "done") << text(words);
             ASSERT_TRUE(waitUntil([&] { return !dialog || dialog->outcome(line).has_value(); }, 5000)) << text(words);
             const QVariantMap row = dialog->lines()->get(line);
@@ -474,6 +501,12 @@ void Journey::walkDialog(QPointer<DialogModel> dialog)
     }
     ASSERT_TRUE(dialog);
     ASSERT_NE(shown(QStringLiteral("dialog.done")), nullptr);
+    // Every line the learner said was checked.
+    const QStringList log = env.logLines();
+    for (const QString &words : std::as_const(said))
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString &l) {
+            return l.contains(QStringLiteral("check: «%1» ").arg(words)) && l.contains(QLatin1String(" phones, "));
+        })) << "no check of " << text(words) << " in the log";
     snap("dialog-done");
     tap(QStringLiteral("dialog.next"));
 }
@@ -543,6 +576,10 @@ void Journey::sayFromMemory(QPointer<RecallStepModel> recall)
             if (recall->verdictName() != QLatin1String("rightFlagged"))
                 replacedTakesMissed << answer;
             snap("recall-flagged");
+            if (recall->verdictName() == QLatin1String("rightFlagged")) {
+                ASSERT_NO_FATAL_FAILURE(seeFlaggedSoundAboveTheDock(QStringLiteral("recall.page"), QStringLiteral("recall.sounds"),
+                                                                    QStringLiteral("recall-flagged")));
+            }
         } else if (asked == 2) {
             EXPECT_EQ(speak(recall->mic().check(), answer, Take::right), "done");
             ASSERT_TRUE(waitUntil([&] { return recall && recall->judged(); }, 5000)) << text(answer);
@@ -577,10 +614,69 @@ QString Journey::speak(SpeakCheck &check, const QString &words, Take take)
     EXPECT_TRUE(listening) << "never listened for " << text(words) << "; the check is " << text(check.stateText());
     if (!listening)
         return check.stateText();
+    // The microphone key of this check and its line say that it listens, before a word is said.
+    if (QQuickItem *key = findShownItem(window->contentItem(), QStringLiteral("mic.key"))) {
+        auto *model = key->property("model").value<MicKeyModel *>();
+        if (model && model->property("check").value<QObject *>() == &check) {
+            EXPECT_TRUE(model->listening()) << "the key does not show listening for " << text(words);
+            EXPECT_GT(model->ringOpacity(), 0) << "no level meter while listening";
+            if (QQuickItem *line = findShownItem(window->contentItem(), QStringLiteral("mic.status"))) {
+                const QString shown = line->property("text").toString();
+                EXPECT_FALSE(shown.startsWith(QLatin1String("Tap the microphone"))) << text(shown) << " while listening";
+            }
+        }
+    }
     sayIntoMicrophone(said);
     EXPECT_TRUE(waitUntil([&] { return microphoneHeardAll() && !judging(check.state()); }, 30000))
         << "no verdict for " << text(words) << "; the check is " << text(check.stateText());
     return check.stateText();
+}
+
+void Journey::seeFlaggedSoundAboveTheDock(const QString &pageName, const QString &rowName, const QString &shot)
+{
+    const QSize size = window->size();
+    const auto restore = qScopeGuard([&] { window->resize(size); });
+    // The sounds drawn as flagged: underlined texts.
+    std::function<void(QQuickItem *, QList<QQuickItem *> &)> flaggedIn = [&](QQuickItem *item, QList<QQuickItem *> &out) {
+        if (!item->isVisible())
+            return;
+        if (item->inherits("QQuickText") && item->property("font").value<QFont>().underline())
+            out << item;
+        for (QQuickItem *child : item->childItems())
+            flaggedIn(child, out);
+    };
+    for (const int width : {360, 430}) {
+        SCOPED_TRACE(width);
+        window->resize(width, size.height());
+        QQuickItem *page = shown(pageName);
+        QQuickItem *row = shown(rowName);
+        QQuickItem *dock = shown(QStringLiteral("mic.hairline"));
+        ASSERT_TRUE(page && row && dock);
+        // Whole, inside the page's visible stretch, and above the dock's top edge.
+        const auto inSight = [&](QQuickItem *item) {
+            const QRectF seen = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+            const QRectF drawn = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            return drawn.top() >= seen.top() && drawn.bottom() <= seen.bottom() && drawn.left() >= 0
+                   && drawn.right() <= width && drawn.bottom() <= dock->mapToScene(QPointF(0, 0)).y();
+        };
+        QList<QQuickItem *> flagged;
+        EXPECT_TRUE(waitUntil([&] {
+            flagged.clear();
+            flaggedIn(row, flagged);
+            return !flagged.isEmpty() && std::all_of(flagged.begin(), flagged.end(), inSight);
+        }, 3000)) << "the flagged sound is not drawn whole above the dock (" << flagged.size() << " flagged)";
+        // The cells flow on one line where the line fits, as in practice.
+        QQuickItem *cells = row->findChild<QQuickItem *>(QStringLiteral("soundRow.cells"));
+        ASSERT_NE(cells, nullptr);
+        if (row->property("lineWidth").toDouble() <= page->width() - 32) {
+            for (QQuickItem *cell : cells->childItems()) {
+                if (cell->isVisible() && cell->objectName().startsWith(QLatin1String("soundRow.cell."))) {
+                    EXPECT_EQ(cell->y(), 0) << text(cell->objectName()) << " wrapped";
+                }
+            }
+        }
+        snap(QStringLiteral("%1-%2").arg(shot).arg(width));
+    }
 }
 
 void Journey::learnCards(QPointer<LearnCardsModel> cards)
@@ -589,6 +685,14 @@ void Journey::learnCards(QPointer<LearnCardsModel> cards)
     for (int card = 0; card < count && cards; ++card) {
         ASSERT_TRUE(waitUntil([&] { return cards && cards->index() == card; }, 15000)) << "card " << card << " never came";
         const QString word = cards->checkWord();
+        if (card == 1) {
+            // The way back is a button with its arrow, not an empty square.
+            QQuickItem *previous = shown(QStringLiteral("lesson.previous"));
+            ASSERT_NE(previous, nullptr);
+            const auto *arrow = previous->findChild<QQuickItem *>(QStringLiteral("buttonLabel.symbol"));
+            ASSERT_NE(arrow, nullptr);
+            EXPECT_TRUE(arrow->isVisible() && !arrow->property("text").toString().isEmpty()) << "an empty Previous button";
+        }
         if (card == 0) {
             EXPECT_EQ(speak(cards->mic().check(), word, Take::oneSoundReplaced), "done");
             ASSERT_TRUE(waitUntil([&] { return cards && cards->resultShown(); }, 5000)) << text(word);
@@ -596,6 +700,8 @@ void Journey::learnCards(QPointer<LearnCardsModel> cards)
             EXPECT_EQ(text(cards->resultLabel()), text(LearnCardsModel::flaggedLabel()));
             seen << QStringLiteral("learn card %1, one sound off: %2").arg(word, cards->resultLabel());
             snap("learn-card-flagged");
+            ASSERT_NO_FATAL_FAILURE(seeFlaggedSoundAboveTheDock(QStringLiteral("learn.page"), QStringLiteral("learn.sounds"),
+                                                                QStringLiteral("learn-card-flagged")));
         }
         EXPECT_EQ(speak(cards->mic().check(), word, Take::right), "done");
         ASSERT_TRUE(waitUntil([&] { return cards && cards->resultShown(); }, 5000)) << text(word);

@@ -84,8 +84,10 @@ protected:
     void speakAWordAndDrillIt();
     // Speak: the sound topics, the first one's explanation, and its first pair's word practised.
     void visitASoundTopic();
-    // Words: "Add word" with its meaning, saved; the word is listed among the own words.
-    void addAnOwnWord(const QString &word, const QString &meaning);
+    // Words: "Add word" with its meaning, saved; the word is listed among the own words. With
+    // `typedFirst`, a word the dictionary knows is typed first and deleted letter by letter: its
+    // fills, marked as the dictionary's, go with it.
+    void addAnOwnWord(const QString &word, const QString &meaning, const QString &typedFirst = {});
     // Words: the AI import with a chat's answer pasted; only its rows are selected, and added.
     void importWordsFromAChat();
     // Progress: its tiles, at least `learnedAtLeast` words learned.
@@ -136,6 +138,10 @@ protected:
     // The learn cards: the first card once with one sound replaced (flagged), then right; every
     // other card right; each card's verdict line checked.
     void learnCards(QPointer<LearnCardsModel> cards);
+    // On a phone 360 and 430 points wide: the flagged sound of the sound row `row` is drawn whole
+    // on the page `page` above the microphone dock, and the row's cells stand on one line when
+    // they fit; snaps "<shot>-<width>".
+    void seeFlaggedSoundAboveTheDock(const QString &page, const QString &row, const QString &shot);
 
     // The play screen of `roadId` just opened, waited for until its first gate; its model.
     RoadGameViewModel *roadBegun(const QString &roadId);

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRegularExpression>
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/package/ModelStore.h"
@@ -242,20 +243,57 @@ void Journey::visitASoundTopic()
 
 // ---- Words
 
-void Journey::addAnOwnWord(const QString &word, const QString &meaning)
+void Journey::addAnOwnWord(const QString &word, const QString &meaning, const QString &typedFirst)
 {
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("words")));
     auto *words = modelOf<WordsViewModel>(QStringLiteral("tab.words"));
     ASSERT_NE(words, nullptr);
     const int own = words->ownCount();
+    // An empty list points to where words come from, by the name the tab bar shows.
+    if (const QQuickItem *empty = findShownItem(window->contentItem(), QStringLiteral("words.empty.detail"))) {
+        const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("on the (\\w+) tab")).match(empty->property("text").toString());
+        if (named.hasMatch()) {
+            QStringList titles;
+            for (const char *area : {"way", "play", "practice", "words", "progress"})
+                if (const QQuickItem *button = shown(QStringLiteral("tab.%1.button").arg(QLatin1String(area))))
+                    titles << button->property("title").toString();
+            EXPECT_TRUE(titles.contains(named.captured(1))) << text(named.captured(0)) << " is not a tab of "
+                                                            << text(titles.join(QLatin1Char(' ')));
+        }
+    }
     snap("words-tab");
     tap(QStringLiteral("words.addWord"));
     QQuickItem *sheet = shown(QStringLiteral("addword"));
     ASSERT_NE(sheet, nullptr);
     auto *form = sheet->property("form").value<OwnWordModel *>();
     ASSERT_NE(form, nullptr);
+    if (!typedFirst.isEmpty()) {
+        ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("addword.text.input"), typedFirst));
+        ASSERT_TRUE(form->knownWord()) << text(typedFirst);
+        EXPECT_NE(form->articleIndex(), 0);
+        EXPECT_FALSE(form->plural().isEmpty());
+        EXPECT_FALSE(form->example().isEmpty());
+        const QQuickItem *pluralNote = shown(QStringLiteral("addword.plural.note"));
+        ASSERT_NE(pluralNote, nullptr) << "a filled plural is not marked as the dictionary's";
+        EXPECT_EQ(pluralNote->property("text").toString(), "from the dictionary");
+        EXPECT_NE(shown(QStringLiteral("addword.article.note")), nullptr);
+        snap("own-word-filled");
+        for (qsizetype i = 0; i < typedFirst.size(); ++i)
+            QTest::keyClick(window, Qt::Key_Backspace);
+        ASSERT_TRUE(form->text().isEmpty()) << text(form->text());
+    }
     ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("addword.text.input"), word));
     EXPECT_EQ(form->text(), word);
+    if (!typedFirst.isEmpty()) {
+        // Nothing of the deleted word stays.
+        EXPECT_EQ(form->articleIndex(), 0);
+        EXPECT_EQ(form->plural(), "");
+        EXPECT_EQ(form->example(), "");
+        EXPECT_EQ(form->exampleTranslation(), "");
+        EXPECT_EQ(findShownItem(window->contentItem(), QStringLiteral("addword.plural.note")), nullptr);
+        EXPECT_EQ(findShownItem(window->contentItem(), QStringLiteral("addword.article.note")), nullptr);
+    }
     // A word the dictionary knows comes with its meaning; else the learner types one.
     if (form->translation().isEmpty()) {
         ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("addword.translation.input"), meaning));
@@ -403,6 +441,13 @@ void Journey::switchLearningLanguage(const QString &code)
     tap(QStringLiteral("settings.learnLanguage"));
     ASSERT_NE(shown(QStringLiteral("settings.languages")), nullptr);
     snap(QStringLiteral("languages-") + code);
+    // A language whose lessons are not installed is promised nothing that needs them.
+    const LearnLanguage language = LearnLanguage::fromRaw(code).value_or(LearnLanguage::de);
+    const bool lessons = language == LearnLanguage::de || language.contentURL(QStringLiteral("vocab"));
+    if (!lessons) {
+        EXPECT_EQ(findShownItem(window->contentItem(), QStringLiteral("learn.%1.promise").arg(code)), nullptr)
+            << text(code) << " is promised to work offline without its lessons";
+    }
     const std::shared_ptr<AppServices> before = app->services();
     tap(QStringLiteral("learn.") + code);
     ASSERT_TRUE(waitUntil([&] { return app->learnLanguage() == code; })) << text(app->learnLanguage());
@@ -418,6 +463,9 @@ void Journey::switchLearningLanguage(const QString &code)
         },
         60000))
         << "the package of " << text(code) << " never became ready";
+    if (!lessons) {
+        EXPECT_NE(app->services()->readiness()->packageStatusCase(), "ready") << text(code) << " is called ready without its lessons";
+    }
     ASSERT_TRUE(waitUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QQuickItem *sheet = findVisualItem(window->contentItem(), QStringLiteral("settings.languages"));

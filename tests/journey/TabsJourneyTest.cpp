@@ -28,6 +28,8 @@ TEST_F(TabsJourney, ANewLearnerSpeaksAddsWordsSeesProgressChangesSettingsAndSwit
     ASSERT_NO_FATAL_FAILURE(visitASoundTopic());
 
     ASSERT_NO_FATAL_FAILURE(addAnOwnWord(QStringLiteral("Fahrrad"), QStringLiteral("bicycle")));
+    ASSERT_NO_FATAL_FAILURE(
+        addAnOwnWord(QStringLiteral("Kastanie"), QStringLiteral("chestnut"), QStringLiteral("Schmetterling")));
     ASSERT_NO_FATAL_FAILURE(importWordsFromAChat());
 
     ASSERT_NO_FATAL_FAILURE(lookAtProgress(0));
@@ -48,7 +50,7 @@ TEST_F(TabsJourney, ANewLearnerSpeaksAddsWordsSeesProgressChangesSettingsAndSwit
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("words")));
     auto *words = modelOf<WordsViewModel>(QStringLiteral("tab.words"));
     ASSERT_NE(words, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return words->ownCount() == 4; })) << words->ownCount();
+    EXPECT_TRUE(waitUntil([&] { return words->ownCount() == 5; })) << words->ownCount();
     const QList<QVariantMap> &rows = words->words()->rows();
     EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const QVariantMap &row) {
         return row.value(QStringLiteral("word")).toString().compare(QLatin1String("Fahrrad"), Qt::CaseInsensitive) == 0;

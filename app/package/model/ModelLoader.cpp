@@ -179,6 +179,7 @@ void ModelLoader::prepareOnWorker(const PhonemeScoring::Vocabulary &vocabulary, 
             return;
         ++m_preparation;
         abandon->abandon();
+        PreparedModelMark::giveUp(m_folder);
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_prepareDeadline).count();
         then(QStringLiteral("preparing took longer than %1 s").arg(seconds));
     });

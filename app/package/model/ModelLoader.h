@@ -116,7 +116,8 @@ private:
     void loadPrepared(std::function<void(LoadResult)> then);
     // Prepares the package's model on a thread of its own with the classes of `vocabulary`;
     // `then` gets the error, empty on success. A preparation past its deadline is given up
-    // (it may never end): the error says so, and the previous prepared model stays.
+    // (it may never end): the error says so, the previous prepared model stays, and a model
+    // update's mark notes it (PreparedModelMark::giveUp).
     void prepareOnWorker(const PhonemeScoring::Vocabulary &vocabulary, std::function<void(QString error)> then);
     void loadModel(bool reload, Finished finished);
     void succeed(Finished finished);

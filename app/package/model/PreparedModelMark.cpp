@@ -15,6 +15,7 @@ namespace {
 
 const QString kModelKey = QStringLiteral("preparedModel");
 const QString kVocabularyKey = QStringLiteral("vocabulary");
+const QString kGivenUpKey = QStringLiteral("givenUp");
 
 std::optional<QString> preparedDigest(const PackageFolder &folder)
 {
@@ -25,8 +26,8 @@ std::optional<QString> preparedDigest(const PackageFolder &folder)
     }
 }
 
-// The vocabulary kept by a mark that still applies.
-std::optional<QByteArray> keptVocabulary(const PackageFolder &folder)
+// The mark, while it still applies.
+std::optional<QJsonObject> applyingMark(const PackageFolder &folder)
 {
     const std::optional<QByteArray> bytes = readWholeFile(folder.path(QLatin1String(kFileName)));
     if (!bytes)
@@ -35,7 +36,19 @@ std::optional<QByteArray> keptVocabulary(const PackageFolder &folder)
     const QString model = mark.value(kModelKey).toString();
     if (model.isEmpty() || model != preparedDigest(folder))
         return std::nullopt;
-    return mark.value(kVocabularyKey).toString().toUtf8();
+    return mark;
+}
+
+// The vocabulary kept by a mark that still applies.
+std::optional<QByteArray> keptVocabulary(const PackageFolder &folder)
+{
+    const std::optional<QJsonObject> mark = applyingMark(folder);
+    return mark ? std::optional(mark->value(kVocabularyKey).toString().toUtf8()) : std::nullopt;
+}
+
+void writeMark(const PackageFolder &folder, const QJsonObject &mark)
+{
+    folder.writeRecord(QLatin1String(kFileName), QJsonDocument(mark).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -47,8 +60,13 @@ bool isModelFile(const QString &path)
 
 void write(const PackageFolder &folder)
 {
-    if (keptVocabulary(folder))
+    if (std::optional<QJsonObject> kept = applyingMark(folder)) {
+        if (kept->contains(kGivenUpKey)) {
+            kept->remove(kGivenUpKey);
+            writeMark(folder, *kept);
+        }
         return;
+    }
     const std::optional<QString> model = preparedDigest(folder);
     const std::optional<QByteArray> vocabulary = readWholeFile(folder.path(QLatin1String(PhonemeVocabulary::kFileName)));
     if (!model || !vocabulary)
@@ -56,10 +74,24 @@ void write(const PackageFolder &folder)
     QJsonObject mark;
     mark.insert(kModelKey, *model);
     mark.insert(kVocabularyKey, QString::fromUtf8(*vocabulary));
-    folder.writeRecord(QLatin1String(kFileName), QJsonDocument(mark).toJson(QJsonDocument::Compact));
+    writeMark(folder, mark);
 }
 
-bool pending(const PackageFolder &folder) { return keptVocabulary(folder).has_value(); }
+bool pending(const PackageFolder &folder) { return applyingMark(folder).has_value(); }
+
+void giveUp(const PackageFolder &folder)
+{
+    if (std::optional<QJsonObject> mark = applyingMark(folder); mark && !mark->contains(kGivenUpKey)) {
+        mark->insert(kGivenUpKey, true);
+        writeMark(folder, *mark);
+    }
+}
+
+bool givenUp(const PackageFolder &folder)
+{
+    const std::optional<QJsonObject> mark = applyingMark(folder);
+    return mark && mark->value(kGivenUpKey).toBool();
+}
 
 void remove(const PackageFolder &folder) { QFile::remove(folder.path(QLatin1String(kFileName))); }
 

@@ -18,10 +18,16 @@ inline constexpr char kFileName[] = "PhonemeRecognizer.pending.json";
 bool isModelFile(const QString &path);
 
 // Marks the prepared model before its files are replaced: nothing without a prepared model or
-// a readable vocabulary, and a mark that still applies is kept (it holds the older vocabulary).
+// a readable vocabulary, and a mark that still applies is kept (it holds the older vocabulary)
+// without its given-up note: new files deserve a new try.
 void write(const PackageFolder &folder);
 // A mark applies: the prepared model is older than the model files and must be prepared again.
 bool pending(const PackageFolder &folder);
+// The preparation of the marked files ran past its deadline: a mark that applies notes it, so
+// that the files are not prepared again at every start (each try holds the package check for
+// as long again). Nothing without a mark that applies.
+void giveUp(const PackageFolder &folder);
+bool givenUp(const PackageFolder &folder);
 void remove(const PackageFolder &folder);
 
 // The vocabulary that belongs to the prepared model: the mark's while it applies, otherwise

@@ -29,11 +29,13 @@ void fillRow(PackageStatusContent &c, const ReadinessPackageStatus &status, Kind
         c.text = QStringLiteral("Waiting for Wi-Fi … %1 left. It continues by itself.").arg(size(status.remaining()));
         return;
     case Case::downloading:
-        c.text = QStringLiteral("Downloading … %1 of %2. It continues while the app is open and resumes at the next start.")
-                     .arg(size(status.received()), size(status.total()));
+        c.text = facts.fromThisDevice
+                     ? QStringLiteral("Installing … %1 of %2.").arg(size(status.received()), size(status.total()))
+                     : QStringLiteral("Downloading … %1 of %2. It continues while the app is open and resumes at the next start.")
+                           .arg(size(status.received()), size(status.total()));
         c.showsProgress = true;
         c.progress = PackageStatusTexts::fraction(status.received(), status.total());
-        if (network == Kind::offline) {
+        if (network == Kind::offline && !facts.fromThisDevice) {
             c.note = kOfflineNote;
             c.noteColor = QStringLiteral("warning");
         }
@@ -73,7 +75,8 @@ void fillRow(PackageStatusContent &c, const ReadinessPackageStatus &status, Kind
     }
 }
 
-void fillGate(PackageStatusContent &c, const ReadinessPackageStatus &status, Kind network, LearnLanguage language)
+void fillGate(PackageStatusContent &c, const ReadinessPackageStatus &status, Kind network, LearnLanguage language,
+              bool fromThisDevice)
 {
     switch (status.which()) {
     case Case::missing:
@@ -92,6 +95,11 @@ void fillGate(PackageStatusContent &c, const ReadinessPackageStatus &status, Kin
     case Case::downloading:
         c.showsProgress = true;
         c.progress = PackageStatusTexts::fraction(status.received(), status.total());
+        if (fromThisDevice) {
+            c.text = QStringLiteral("Installing … %1 of %2").arg(size(status.received()), size(status.total()));
+            c.note = QStringLiteral("This opens by itself as soon as the package is installed.");
+            return;
+        }
         c.text = QStringLiteral("%1 of %2 · continues while the app is open").arg(size(status.received()), size(status.total()));
         if (network == Kind::offline) {
             c.note = kOfflineNote;
@@ -142,6 +150,7 @@ PackageUpdateFacts PackageUpdateFacts::of(const ModelStore &models)
         facts.manifestVersion = models.manifest()->version;
     facts.silentProgress = models.silentProgress();
     facts.silentError = models.silentError();
+    facts.fromThisDevice = models.manifestUrl().isLocalFile();
     return facts;
 }
 
@@ -162,14 +171,16 @@ PackageStatusContent PackageStatusContent::make(PackageStatusStyle style, const 
         fillRow(c, status, network, facts);
         break;
     case PackageStatusStyle::gate:
-        fillGate(c, status, network, language);
+        fillGate(c, status, network, language, facts.fromThisDevice);
         break;
     case PackageStatusStyle::banner:
     case PackageStatusStyle::inlined:
         c.title = style == PackageStatusStyle::inlined && status.is(Case::missing)
                       ? QStringLiteral("The pronunciation check needs the language package")
                       : kTitle;
-        c.text = PackageStatusTexts::statusLine(status, network);
+        c.text = facts.fromThisDevice && status.is(Case::downloading)
+                     ? QStringLiteral("Installing … %1 of %2").arg(size(status.received()), size(status.total()))
+                     : PackageStatusTexts::statusLine(status, network);
         c.showsProgress = status.is(Case::downloading);
         if (c.showsProgress)
             c.progress = PackageStatusTexts::fraction(status.received(), status.total());

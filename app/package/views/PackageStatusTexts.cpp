@@ -67,6 +67,8 @@ QString problemMessage(const PackageProblem &problem, const QString &retryLabel)
         return QStringLiteral("Not enough free space on this device. Free up some space and try again.");
     case P::prepare:
         return QStringLiteral("The package could not be prepared on this device. Try again; if it keeps failing, restart the app.");
+    case P::noContent:
+        return QStringLiteral("The installed package has no lessons for this language yet. They come with a later package.");
     }
     return {};
 }

@@ -2,7 +2,7 @@
 
 namespace quendal {
 
-SpeechAssetContent SpeechAssetContent::make(const TranscriberState &state, const QString &languageName)
+SpeechAssetContent SpeechAssetContent::make(const TranscriberState &state, const QString &languageName, bool fromThisDevice)
 {
     using Case = TranscriberState::Case;
     SpeechAssetContent c;
@@ -10,7 +10,7 @@ SpeechAssetContent SpeechAssetContent::make(const TranscriberState &state, const
     c.title = languageName + QStringLiteral(" speech recognition");
     switch (state.which()) {
     case Case::downloading:
-        c.line = QStringLiteral("Downloading …");
+        c.line = fromThisDevice ? QStringLiteral("Installing …") : QStringLiteral("Downloading …");
         c.showsProgress = true;
         c.progress = state.fraction();
         break;

@@ -20,8 +20,9 @@ struct SpeechAssetContent {
     // "Download now", "Retry", or empty: no button.
     QString action;
 
-    // `languageName`: the learning language's display name.
-    static SpeechAssetContent make(const TranscriberState &state, const QString &languageName);
+    // `languageName`: the learning language's display name; `fromThisDevice`: the package comes
+    // from a folder on this device, so its assets are installed, not downloaded.
+    static SpeechAssetContent make(const TranscriberState &state, const QString &languageName, bool fromThisDevice = false);
 
     friend bool operator==(const SpeechAssetContent &, const SpeechAssetContent &) = default;
 };

@@ -1,5 +1,7 @@
 #include "app/package/views/SpeechAssetModel.h"
 
+#include "app/package/ModelStore.h"
+
 namespace quendal {
 
 SpeechAssetModel::SpeechAssetModel(QObject *parent) : ReadinessViewModel(parent) {}
@@ -9,7 +11,8 @@ SpeechAssetContent SpeechAssetModel::content() const
     const Readiness *r = readiness();
     if (!r)
         return {};
-    return SpeechAssetContent::make(r->speech().state(), r->language().displayName());
+    return SpeechAssetContent::make(r->speech().state(), r->language().displayName(),
+                                    r->models().manifestUrl().isLocalFile());
 }
 
 bool SpeechAssetModel::needed() const

@@ -26,7 +26,21 @@ Item {
         return Qt.rgba(c.r, c.g, c.b, alpha)
     }
 
-    implicitWidth: cells.implicitWidth
+    // Every cell on one line: a host that sizes the row to its content gives it this much, and the
+    // cells wrap only where the host has less. (The flow's own implicit width follows the width it
+    // was given: sized from it, the row would keep one cell per line.)
+    property real lineWidth: 0
+    function measure() {
+        let total = 0
+        for (let i = 0; i < cellRepeater.count; ++i) {
+            const cell = cellRepeater.itemAt(i)
+            if (cell)
+                total += cell.implicitWidth
+        }
+        lineWidth = Math.ceil(total + Math.max(0, cellRepeater.count - 1) * cells.spacing)
+    }
+
+    implicitWidth: lineWidth
     implicitHeight: column.implicitHeight
 
     Accessible.role: Accessible.StaticText
@@ -45,7 +59,10 @@ Item {
             spacing: root.row.compact ? 3 : root.row.large ? 6 : 5
 
                 Repeater {
+                    id: cellRepeater
                     model: root.row.cells
+                    onItemAdded: root.measure()
+                    onItemRemoved: root.measure()
                     delegate: Column {
                         id: cell
 
@@ -63,6 +80,7 @@ Item {
 
                         objectName: "soundRow.cell." + index
                         spacing: 3
+                        onImplicitWidthChanged: root.measure()
 
                         Rectangle {
                             objectName: "soundRow.frame"

@@ -4,7 +4,7 @@ import Quendal
 
 // The label of the filled buttons: an optional symbol, then the text, centred. A text too long
 // for the button first drops the symbol, then wraps onto a second line; only a single word too
-// long even alone is cut.
+// long even alone is cut. Without a text the symbol is the whole label and always shows.
 Item {
     id: root
 
@@ -16,12 +16,13 @@ Item {
 
     // The text's width on one line, measured apart from the label: the label's own implicit size
     // follows its wrapping, and binding its width to it loops.
-    readonly property real textWidth: Math.ceil(metrics.advanceWidth) + 1
+    readonly property real textWidth: text === "" ? 0 : Math.ceil(metrics.advanceWidth) + 1
+    readonly property real symbolSpacing: text === "" ? 0 : spacing
     // The symbol stays only while it leaves the text its whole width on one line.
     readonly property bool symbolFits: systemImage !== ""
-                                       && (width <= 0 || symbol.implicitWidth + spacing + textWidth <= width)
+                                       && (text === "" || width <= 0 || symbol.implicitWidth + spacing + textWidth <= width)
 
-    implicitWidth: (systemImage !== "" ? symbol.implicitWidth + spacing : 0) + textWidth
+    implicitWidth: (systemImage !== "" ? symbol.implicitWidth + symbolSpacing : 0) + textWidth
     implicitHeight: Math.max(symbol.visible ? symbol.implicitHeight : 0, label.contentHeight)
 
     TextMetrics {
@@ -33,10 +34,11 @@ Item {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: symbol.visible ? root.spacing : 0
+        spacing: symbol.visible ? root.symbolSpacing : 0
 
         SymbolImage {
             id: symbol
+            objectName: "buttonLabel.symbol"
             visible: root.symbolFits
             name: root.systemImage
             size: root.font.pixelSize
@@ -47,6 +49,7 @@ Item {
         Text {
             id: label
             objectName: "buttonLabel.text"
+            visible: root.text !== ""
             text: root.text
             color: root.color
             font: root.font

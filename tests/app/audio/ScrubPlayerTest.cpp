@@ -112,6 +112,25 @@ TEST(ScrubPlayer, ATakeHandedOverBetweenDragsPlaysFromItsStartAtTheNextDrag)
     EXPECT_NEAR(rig.player.position(), 4000.0 * 0.08 / 16000, 1e-12);
 }
 
+TEST(ScrubPlayer, ATakeHandedOverMidDragLimitsTheFingerOnlyOnceItSounds)
+{
+    ScrubRig rig;
+    rig.player.setSamples(std::vector<float>(32000, 0.5f));
+    rig.player.scrub(1.5);
+    for (int i = 0; i < 10; ++i)
+        rig.output->pull(256);
+
+    // The shorter take waits for the next render pass; until then the finger moves over the
+    // take that sounds.
+    rig.player.setSamples(std::vector<float>(20000, 0.25f));
+    rig.player.scrub(1.9);
+    EXPECT_EQ(rig.player.state().target(), 1.9 * 16000);
+    rig.output->pull(64);
+    EXPECT_EQ(rig.player.state().samples().size(), 20000u);
+    rig.player.scrub(1.9);
+    EXPECT_EQ(rig.player.state().target(), 19999.0);
+}
+
 TEST(ScrubPlayer, AnOutputThatRefusesLeavesThePlayerIdleUntilTheNextMovement)
 {
     ScrubRig rig;

@@ -119,6 +119,44 @@ TEST(DialogTest, ALearnerLineIsListenedForUnplayedAndARightTakeArms)
     EXPECT_EQ(dialog->lines()->get(1).value("outcomeMessage"), DialogModel::rightMessage());
 }
 
+// Every learner line is listened for and judged before "Next" may go on by itself; until then
+// the button offers to skip it, which only the learner's tap does.
+TEST(DialogTest, ALearnerLineIsJudgedBeforeNextGoesOnAndSkippingIsTheLearnersTap)
+{
+    DialogRig rig;
+    auto dialog = rig.make();
+    dialog->appear();
+    EXPECT_EQ(dialog->nextTitle(), "Next") << "a partner line";
+    rig.advance(300ms);
+    rig.spokenThen(0ms);
+    dialog->advance();
+    ASSERT_TRUE(dialog->dockShown());
+    EXPECT_EQ(dialog->nextTitle(), "Skip");
+    // Listening for it: not finished, whatever the time.
+    rig.advance(500ms);
+    EXPECT_EQ(rig.state(*dialog), State::listening);
+    rig.feed(kRoom, 3.0);
+    EXPECT_EQ(rig.state(*dialog), State::listening);
+    EXPECT_FALSE(dialog->armed());
+    EXPECT_EQ(dialog->index(), 1);
+    EXPECT_EQ(dialog->nextTitle(), "Skip");
+    // Said and judged: now "Next" goes on by itself.
+    rig.speak();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.state(*dialog) != State::assessing; }, 10000));
+    ASSERT_TRUE(dialog->outcome(1));
+    EXPECT_TRUE(dialog->armed());
+    EXPECT_EQ(dialog->nextTitle(), "Next");
+    // The learner skips the next learner line without a word: it stays unjudged.
+    dialog->advance();
+    rig.advance(300ms);
+    rig.spokenThen(0ms);
+    dialog->advance();
+    EXPECT_EQ(dialog->nextTitle(), "Skip");
+    dialog->advance();
+    EXPECT_TRUE(dialog->done());
+    EXPECT_FALSE(dialog->outcome(3));
+}
+
 TEST(DialogTest, AFailedOutcomeGetsOneRetryThenTheLineEndsAnyway)
 {
     DialogRig rig;

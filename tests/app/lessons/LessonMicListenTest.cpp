@@ -141,6 +141,8 @@ TEST(LessonMicListenTest, ATapPausesAListenAndTheNextListensAtOnceWithoutPlaying
     ASSERT_EQ(rig.mic->silences(), 1);
     ASSERT_EQ(rig.state(), State::listening);
 
+    // The key has shown listening for a moment: a tap pauses.
+    rig.advance(LessonMic::kTapGrace);
     rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
     EXPECT_EQ(rig.state(), State::idle);
     EXPECT_EQ(rig.mic->note(), LessonMic::pausedNote());
@@ -154,6 +156,23 @@ TEST(LessonMicListenTest, ATapPausesAListenAndTheNextListensAtOnceWithoutPlaying
     EXPECT_EQ(rig.wordsSpoken(), 1u) << "no word played";
     rig.silence();
     EXPECT_EQ(rig.state(), State::listening) << "the silence count started from 0";
+}
+
+// The key turns to listening as the learner taps what still read "Tap the microphone and
+// speak": they mean to speak, and the check goes on listening.
+TEST(LessonMicListenTest, ATapAsListeningBeginsNeverPausesIt)
+{
+    LessonRig rig;
+    sayAndFinish(rig);
+    rig.silence();
+    ASSERT_EQ(rig.state(), State::listening);
+    rig.advance(LessonMic::kTapGrace - 1ms);
+    rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
+    EXPECT_EQ(rig.state(), State::listening);
+    EXPECT_EQ(rig.mic->note(), "");
+    rig.speak();
+    ASSERT_TRUE(rig.assessed());
+    EXPECT_EQ(rig.results.size(), 1u) << "what the learner said was checked";
 }
 
 TEST(LessonMicListenTest, ATapWhileAnAttemptIsAssessedDropsItsOutcomeAndListensOnceTheCheckIsFree)

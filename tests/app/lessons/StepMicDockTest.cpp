@@ -62,7 +62,8 @@ TEST(StepMicDockTest, AfterNothingWasHeardTheKeyListensAgainForTheStepsWord)
     ASSERT_TRUE(step.mic().lastRequest());
     EXPECT_EQ(step.mic().lastRequest()->word, "Tisch");
     EXPECT_EQ(step.mic().lastRequest()->article, Article::der) << "the check hears the article too";
-    // A second tap pauses.
+    // A second tap, once the key has shown listening for a moment, pauses.
+    rig.advance(LessonMic::kTapGrace);
     step.dock()->listen();
     EXPECT_EQ(step.mic().note(), LessonMic::pausedNote());
 }

@@ -43,6 +43,8 @@ TEST(PackageStatusTextsTest, EveryProblemHasItsMessage)
         {PackageProblem::noSpace(), "Not enough free space on this device. Free up some space and try again."},
         {PackageProblem::prepare(),
          "The package could not be prepared on this device. Try again; if it keeps failing, restart the app."},
+        {PackageProblem::noContent(),
+         "The installed package has no lessons for this language yet. They come with a later package."},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PackageStatusTexts::problemMessage(c.problem), c.message) << c.problem.text().toStdString();
@@ -146,6 +148,27 @@ TEST(PackageStatusContentTest, RowDetailsOfEveryStatus)
         EXPECT_EQ(content.trailing, Trailing::action);
     }
     EXPECT_DOUBLE_EQ(make(Style::row, Status::downloading(300'000, 1'000'000)).progress, 0.3);
+}
+
+// The application's own build brings its package in a folder: it is copied in, and no style
+// speaks of downloading, of Wi-Fi or of a connection while it is.
+TEST(PackageStatusContentTest, APackageFromThisDeviceIsInstalledNotDownloaded)
+{
+    PackageUpdateFacts local;
+    local.fromThisDevice = true;
+    const Status copying = Status::downloading(300'000, 1'000'000);
+    for (const Style style : {Style::row, Style::gate, Style::banner, Style::inlined}) {
+        for (const Kind network : {Kind::wifi, Kind::offline}) {
+            const PackageStatusContent content = make(style, copying, network, LearnLanguage::de, local);
+            SCOPED_TRACE(content.text.toStdString());
+            EXPECT_TRUE(content.text.startsWith("Installing … 300 KB of 1 MB"));
+            for (const QString &said : {content.text, content.note})
+                for (const char *word : {"ownload", "Wi-Fi", "online", "connection"})
+                    EXPECT_FALSE(said.contains(QLatin1String(word))) << said.toStdString();
+            EXPECT_TRUE(content.showsProgress);
+        }
+    }
+    EXPECT_EQ(make(Style::row, copying, Kind::wifi, LearnLanguage::de, local).text, "Installing … 300 KB of 1 MB.");
 }
 
 TEST(PackageStatusContentTest, ReadyRowShowsTheVersionTheUpdateAndCheckNow)

@@ -72,6 +72,8 @@ TEST_F(ReadinessTest, CapabilitiesFollowTheLanguageThePackageAndTheTranscriber)
         {LearnLanguage::en, false, true, {C::speechRecognition}},
         {LearnLanguage::fa, true, true, {C::content, C::voices, C::pronunciationCheck, C::speechRecognition}},
     };
+    // Persian's lessons are installed with its package.
+    ASSERT_TRUE(env.writeFile("Models/fa/vocab.json", "{}"));
     for (const CapabilityCase &c : cases) {
         auto store = makeStore(c.language);
         store->setState(c.packageReady ? State::ready() : State::needsDownload(100));
@@ -79,6 +81,27 @@ TEST_F(ReadinessTest, CapabilitiesFollowTheLanguageThePackageAndTheTranscriber)
         auto readiness = readinessFor(*store, c.language);
         EXPECT_EQ(readiness->capabilities(), c.expected) << c.language.rawValue().toStdString() << c.packageReady << c.speechReady;
     }
+}
+
+// A package without a language's lessons leaves that language empty: it is not called ready.
+TEST_F(ReadinessTest, APackageWithoutTheLanguagesLessonsIsNotReadyForIt)
+{
+    using C = LearnCapability;
+    for (const LearnLanguage language : {LearnLanguage::en, LearnLanguage::fa}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        auto store = makeStore(language);
+        store->setState(State::ready());
+        auto readiness = readinessFor(*store, language);
+        EXPECT_EQ(readiness->packageStatus(), Readiness::PackageStatus::failed(PackageProblem::noContent(), true));
+        EXPECT_EQ(readiness->capabilities(), LearnCapabilities{});
+        ASSERT_TRUE(env.writeFile("Models/" + language.rawValue() + "/vocab.json", "{}"));
+        EXPECT_EQ(readiness->packageStatus(), Readiness::PackageStatus::ready());
+        EXPECT_EQ(readiness->capabilities(), (LearnCapabilities{C::content, C::voices, C::pronunciationCheck}));
+    }
+    // German's are built in.
+    auto store = makeStore(LearnLanguage::de);
+    store->setState(State::ready());
+    EXPECT_EQ(readinessFor(*store, LearnLanguage::de)->packageStatus(), Readiness::PackageStatus::ready());
 }
 
 TEST_F(ReadinessTest, TheStatusIsAnnouncedWhenTheStoreOrTheNetworkChanges)

@@ -179,6 +179,8 @@ TEST_F(RequirementGateModelTest, TheScreenOpensByItselfWhenThePackageAndTheSpeec
     QObject::connect(&lesson, &RequirementGateModel::changed, [&] { opened += lesson.opens() ? 1 : 0; });
     store->setState(ModelStore::State::downloading(10, 1000));
     EXPECT_EQ(lesson.title(), "The language package is downloading");
+    // The package arrives with English's lessons.
+    ASSERT_TRUE(env.writeFile("Models/en/vocab.json", "{}"));
     store->setState(ModelStore::State::ready());
     EXPECT_TRUE(lesson.opens());
     EXPECT_GE(opened, 1);

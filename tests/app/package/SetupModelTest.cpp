@@ -50,6 +50,8 @@ TEST(SpeechAssetContentTest, EveryTranscriberStateHasItsLineAndAction)
         EXPECT_EQ(content.showsProgress, c.progress);
     }
     EXPECT_DOUBLE_EQ(SpeechAssetContent::make(TranscriberState::downloading(0.25), "German").progress, 0.25);
+    // From the application's own build the assets are copied in.
+    EXPECT_EQ(SpeechAssetContent::make(TranscriberState::downloading(0.25), "German", true).line, "Installing …");
 }
 
 namespace {

@@ -20,21 +20,10 @@ using Verdict = PhonemeScoring::Verdict;
 
 namespace {
 
-TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
+// What the screen is given for a take of "tante" assessed by a scripted run.
+PracticeViewModel::Setup assessedSetup(TakeRig &rig, FakeSpeechModels &models, WordProgressStore &progress,
+                                       SerialQueue &worker)
 {
-    TakeRig rig(false);
-    SerialQueue worker{QStringLiteral("test.practice.screens")};
-    FakeSpeechModels models;
-    models.load();
-    models.loadedLexicon = tinyLexicon();
-    WordProgressStore progress{rig.env.stores()};
-
-    OffscreenView screen{QStringLiteral("practice")};
-    QQuickItem *view = screen.show("PracticeView", withoutEnvironment({{"text", QStringLiteral("tante")}}));
-    ASSERT_NE(view, nullptr);
-    auto *model = qvariant_cast<PracticeViewModel *>(view->property("model"));
-    ASSERT_NE(model, nullptr);
-
     PracticeViewModel::Setup setup;
     setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), &rig.recorder, &rig.store, &rig.audio, nullptr, {}};
     setup.models = &models;
@@ -56,6 +45,25 @@ TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
         };
         return runs;
     };
+    return setup;
+}
+
+TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
+{
+    TakeRig rig(false);
+    SerialQueue worker{QStringLiteral("test.practice.screens")};
+    FakeSpeechModels models;
+    models.load();
+    models.loadedLexicon = tinyLexicon();
+    WordProgressStore progress{rig.env.stores()};
+
+    OffscreenView screen{QStringLiteral("practice")};
+    QQuickItem *view = screen.show("PracticeView", withoutEnvironment({{"text", QStringLiteral("tante")}}));
+    ASSERT_NE(view, nullptr);
+    auto *model = qvariant_cast<PracticeViewModel *>(view->property("model"));
+    ASSERT_NE(model, nullptr);
+
+    PracticeViewModel::Setup setup = assessedSetup(rig, models, progress, worker);
     model->open(std::move(setup));
     auto flush = [&] {
         for (int i = 0; i < 6; ++i) {
@@ -122,6 +130,46 @@ TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
     EXPECT_FALSE(screen.item("result.panel")->isVisible());
     EXPECT_TRUE(screen.item("result.playback")->isVisible());
     screen.grabBoth("result-quality");
+}
+
+TEST(PracticeResultScreens, ListeningThatHeardNothingLeavesTheOutlineWholeAndSaysNoRelease)
+{
+    TakeRig rig(true);
+    SerialQueue worker{QStringLiteral("test.practice.silence")};
+    FakeSpeechModels models;
+    models.load();
+    models.loadedLexicon = tinyLexicon();
+    WordProgressStore progress{rig.env.stores()};
+
+    OffscreenView screen{QStringLiteral("practice")};
+    QQuickItem *view = screen.show("PracticeView", withoutEnvironment({{"text", QStringLiteral("tante")}}));
+    ASSERT_NE(view, nullptr);
+    auto *model = qvariant_cast<PracticeViewModel *>(view->property("model"));
+    ASSERT_NE(model, nullptr);
+    model->open(assessedSetup(rig, models, progress, worker));
+    for (int i = 0; i < 6; ++i) {
+        worker.drain();
+        settle();
+    }
+    ASSERT_TRUE(model->hasTemplate());
+    const int outline = model->band()->view()->frameSlots();
+    EXPECT_EQ(model->outlinePrompt(), "Tap a sound in the outline to hear it. Then tap the microphone and say the word.");
+
+    // Listening hands-free: nothing on the screen speaks of releasing.
+    model->micPressed();
+    settle();
+    rig.feed(kRoom, 0.5);
+    ASSERT_EQ(model->stageValue(), PracticeStage::recording);
+    EXPECT_FALSE(model->outlinePrompt().contains("Release")) << model->outlinePrompt().toStdString();
+    EXPECT_EQ(model->micPrompt(), "Your turn! Speak; a pause ends the recording.");
+
+    // Only room noise until listening gives up: the outline is as wide as before.
+    rig.feed(kRoom, 6.5);
+    rig.advance(0ms);
+    ASSERT_EQ(model->stageValue(), PracticeStage::ready);
+    EXPECT_TRUE(model->band()->view()->userFrames().empty());
+    EXPECT_EQ(model->band()->view()->frameSlots(), outline);
+    screen.grabBoth("band-after-nothing-heard");
 }
 
 } // namespace

@@ -87,11 +87,16 @@ TEST(PracticeTexts, MicAndOutlinePrompts)
     for (const Case &c : cases)
         EXPECT_EQ(PracticeTexts::micPrompt(c.stage, c.handsFree, c.autoListen, 2.36), QString::fromUtf8(c.text));
 
-    EXPECT_EQ(PracticeTexts::outlinePrompt(Stage::recording, false),
-              QStringLiteral("Speak now. Your voice paints into the outline. Release to finish."));
-    EXPECT_EQ(PracticeTexts::outlinePrompt(Stage::ready, false), QString::fromUtf8("Preparing the outline…"));
-    EXPECT_EQ(PracticeTexts::outlinePrompt(Stage::ready, true),
-              QStringLiteral("Tap a sound in the outline to hear it. Then hold the button and say the word."));
+    // The outline prompt never contradicts the microphone's: a release ends only a held take.
+    const Case outlines[] = {
+        {Stage::recording, false, false, "Speak now. Your voice paints into the outline. Release to finish."},
+        {Stage::recording, true, true, "Speak now. Your voice paints into the outline."},
+        {Stage::ready, false, false, "Tap a sound in the outline to hear it. Then hold the button and say the word."},
+        {Stage::ready, false, true, "Tap a sound in the outline to hear it. Then tap the microphone and say the word."},
+    };
+    for (const Case &c : outlines)
+        EXPECT_EQ(PracticeTexts::outlinePrompt(c.stage, true, c.handsFree, c.autoListen), QString::fromUtf8(c.text));
+    EXPECT_EQ(PracticeTexts::outlinePrompt(Stage::ready, false, false, true), QString::fromUtf8("Preparing the outline…"));
 }
 
 TEST(PracticeTexts, NextWordArmsOnlyOnAllFineResults)

@@ -42,6 +42,8 @@ Window {
             spacing: 8
             SecondaryButtonStyle { objectName: "gallery.secondary"; text: "Listen"; systemImage: "speaker.wave.2.fill" }
             SecondaryButtonStyle { text: "Skip"; compact: true }
+            // As the lessons' "Previous": a symbol alone in a narrow button.
+            SecondaryButtonStyle { objectName: "gallery.symbolOnly"; width: 52; systemImage: "chevron.left" }
             IconButtonStyle { objectName: "gallery.icon32"; size: 32; systemImage: "xmark"; anchors.verticalCenter: parent.verticalCenter }
             IconButtonStyle { objectName: "gallery.icon44"; size: 44; systemImage: "forward.fill"; anchors.verticalCenter: parent.verticalCenter }
             SettingsToolbarButton { objectName: "gallery.settings"; anchors.verticalCenter: parent.verticalCenter }

@@ -97,6 +97,13 @@ TEST_F(ControlGallery, DrawsEveryControlInThePaletteOfEachAppearance)
         EXPECT_TRUE(nearColour(pixel(f, "gallery.secondary", leadingEdge(item("gallery.secondary"))),
                                p->secondaryFill()));
         EXPECT_TRUE(nearColour(pixel(f, "gallery.icon44", QPointF(6, 22)), p->secondaryFill()));
+        // A button of a symbol alone draws the symbol on its fill (inside its rounded corners).
+        QQuickItem *symbolOnly = item("gallery.symbolOnly");
+        int drawn = 0;
+        for (int y = 12; y < int(symbolOnly->height()) - 12; ++y)
+            for (int x = 12; x < int(symbolOnly->width()) - 12; ++x)
+                drawn += nearColour(pixel(f, "gallery.symbolOnly", QPointF(x, y)), p->secondaryFill(), 40) ? 0 : 1;
+        EXPECT_GT(drawn, 12) << "an empty button";
         EXPECT_TRUE(nearColour(pixel(f, "gallery.chip", QPointF(4, item("gallery.chip")->height() / 2)),
                                p->accentSoft()));
         EXPECT_TRUE(nearColour(pixel(f, "gallery.stat", leadingEdge(item("gallery.stat"))), p->secondaryFill()));

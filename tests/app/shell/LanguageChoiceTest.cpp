@@ -192,6 +192,8 @@ TEST_F(LanguageChoiceTest, ACardPromisesOnlyTheLevelsWhoseLessonsAreInstalled)
     EXPECT_EQ(column(*choice.ready(), "offer"),
               (QStringList{"A1 – A2 · lessons, games, races, pronunciation check", "Lessons not installed yet",
                            "Lessons not installed yet"}));
+    // Nor does one download make a language work offline while its lessons are not there.
+    EXPECT_EQ(column(*choice.ready(), "promise"), (QStringList{"One download, then it works offline", "", ""}));
 }
 
 TEST_F(LanguageChoiceTest, EveryCardPictureShipsAndAMissingOneLeavesItsBandEmpty)
@@ -418,6 +420,8 @@ TEST_F(LanguageViewsTest, TheCardsPromiseOnlyWhatIsInstalledAndFitTheNarrowestPh
     ASSERT_NE(item("learn.en.offer"), nullptr);
     EXPECT_EQ(item("learn.en.offer")->property("text").toString(), "Lessons not installed yet"); // "A1 – C1" before
     EXPECT_TRUE(item("learn.de.offer")->property("text").toString().startsWith(QString::fromUtf8("A1 – A2")));
+    EXPECT_TRUE(item("learn.de.promise")->isVisible());
+    EXPECT_FALSE(item("learn.en.promise")->isVisible()) << "English's lessons are not installed";
     screen.grabBoth("chooser-welcome-360");
     EXPECT_EQ(textFaults(screen.window), QStringList{});
 }

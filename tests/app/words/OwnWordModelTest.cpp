@@ -52,7 +52,8 @@ TEST(OwnWordModel, TypingAWordTheDictionaryKnowsFillsTheEmptyFieldsOnce)
     EXPECT_EQ(sheet->exampleTranslation(), "Masa büyük.");
     EXPECT_EQ(sheet->form().translationSource, std::nullopt) << "a filled translation is not typed";
 
-    // The same entry does not fill again, even after the text left it and came back.
+    // A field the learner emptied is theirs: the entry does not fill it again, even after the
+    // text left the entry and came back.
     sheet->setTranslation("");
     sheet->setText("der tisc");
     sheet->setText("Tisch ");
@@ -71,6 +72,77 @@ TEST(OwnWordModel, TypingAWordTheDictionaryKnowsFillsTheEmptyFieldsOnce)
         EXPECT_EQ(sheet->dictionaryNote(), note) << text.toStdString();
         EXPECT_EQ(sheet->knownWord(), note.startsWith("In our")) << text.toStdString();
     }
+}
+
+TEST(OwnWordModel, TheDictionarysFillsFollowTheWordAndTheLearnersValuesStay)
+{
+    WordSheetRig rig;
+    ASSERT_TRUE(rig.loaded);
+    struct Form {
+        int article;
+        QString plural, translation, example, exampleTranslation;
+        QString notes; // article, plural, translation, example, example translation: d(ictionary), s(uggested), -
+    };
+    const auto check = [](const OwnWordModel &sheet, const Form &want) {
+        EXPECT_EQ(sheet.articleIndex(), want.article);
+        EXPECT_EQ(sheet.plural(), want.plural);
+        EXPECT_EQ(sheet.translation(), want.translation);
+        EXPECT_EQ(sheet.example(), want.example);
+        EXPECT_EQ(sheet.exampleTranslation(), want.exampleTranslation);
+        QString notes;
+        for (const QString &note : {sheet.articleNote(), sheet.pluralNote(), sheet.translationNote(),
+                                    sheet.exampleNote(), sheet.exampleTranslationNote()})
+            notes += note == "from the dictionary" ? 'd' : note == "suggested" ? 's' : note.isEmpty() ? '-' : '?';
+        EXPECT_EQ(notes, want.notes);
+    };
+
+    // A known word replaced by one the dictionary does not know: nothing of the first stays.
+    auto sheet = openSheet(rig);
+    rig.settle();
+    sheet->setText("Tisch");
+    check(*sheet, {1, "Tische", "masa", "Der Tisch ist groß.", "Masa büyük.", "ddddd"});
+    sheet->setText("Kastanie");
+    check(*sheet, {0, "", "", "", "", "-----"});
+    sheet->suggest();
+    rig.settle();
+    check(*sheet, {0, "", "tr:Kastanie", "", "", "--s--"});
+    ASSERT_TRUE(sheet->save());
+    const SavedWord kastanie = *rig.stored("Kastanie");
+    EXPECT_EQ(kastanie.article, std::nullopt);
+    EXPECT_EQ(kastanie.plural, std::nullopt);
+    EXPECT_EQ(kastanie.example, std::nullopt);
+    EXPECT_EQ(kastanie.exampleTranslation, std::nullopt);
+    EXPECT_EQ(kastanie.translation, "tr:Kastanie");
+
+    // What the learner typed or chose stays through every change of the word; the rest is the
+    // current entry's.
+    sheet = openSheet(rig);
+    sheet->setText("Tisch");
+    sheet->setArticleIndex(3);
+    sheet->setPlural("Tischlein");
+    sheet->setExample("Mein Tisch.");
+    sheet->setText("Apfel");
+    check(*sheet, {3, "Tischlein", "elma", "Mein Tisch.", "", "--d--"});
+    sheet->setText("Stuhl");
+    check(*sheet, {3, "Tischlein", "", "Mein Tisch.", "", "-----"});
+    sheet->setText("essen");
+    check(*sheet, {3, "Tischlein", "yemek", "Mein Tisch.", "", "--d--"});
+
+    // A suggestion belongs to the word it was asked for: a new word drops it, and the answer
+    // that was on its way for the old word does not land.
+    sheet = openSheet(rig);
+    rig.settle();
+    sheet->setText("Spaten");
+    sheet->suggest();
+    rig.settle();
+    EXPECT_EQ(sheet->translation(), "tr:Spaten");
+    sheet->setText("Spatel");
+    EXPECT_EQ(sheet->translation(), "");
+    EXPECT_EQ(sheet->form().translationSource, std::nullopt);
+    sheet->suggest();
+    sheet->setText("Spaten");
+    rig.settle();
+    EXPECT_EQ(sheet->translation(), "");
 }
 
 TEST(OwnWordModel, SavingKeepsOnlyWhatTheDictionaryDoesNotSay)

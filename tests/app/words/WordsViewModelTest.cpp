@@ -39,6 +39,8 @@ protected:
 TEST_F(WordsViewModelTest, RowsFollowEveryStoreChange)
 {
     EXPECT_EQ(model.emptyState(), "other");
+    EXPECT_EQ(model.emptyDetail(), "Finish a lesson on the Learn tab: its words then show up here with article, "
+                                   "translation and when they come back.");
     rig.review("tisch", 2, -1);
     rig.review("apfel", 5, 2);
     rig.own({"Zug"});

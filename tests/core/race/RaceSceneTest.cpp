@@ -285,6 +285,35 @@ TEST(RaceScene, TagsShowMistakesAndAbsence)
     EXPECT_EQ(tag->rotation, 0);
 }
 
+// Behind the start line a trailing tag would stand off the map's left edge: it leads instead,
+// wherever the cars stand, and no tag ever leaves the map.
+TEST(RaceScene, NameTagsStayWholeOnTheMap)
+{
+    FixedArt art;
+    RaceScene scene{art, 7};
+    std::vector<Player> players;
+    for (int i = 0; i < 6; ++i)
+        players.push_back({"r" + std::to_string(i), "Racer " + std::to_string(i + 1), "blue", i == 0, false, i});
+    scene.setRacers(players, stations(5));
+    scene.present();
+    ASSERT_TRUE(scene.track());
+    const double worldW = scene.track()->worldSize().width, worldH = scene.track()->worldSize().height;
+    for (const int progress : {0, 3, 6}) {
+        for (const Player &p : players)
+            scene.place(p.id, progress);
+        const SceneFrame &frame = scene.frame(1 + progress);
+        const std::vector<SceneSprite> tags = group(frame, RaceScene::tags);
+        ASSERT_EQ(tags.size(), players.size());
+        for (const SceneSprite &tag : tags) {
+            SCOPED_TRACE(tag.texture.name + " after station " + std::to_string(progress));
+            EXPECT_GE(tag.x - tag.width / 2, 0);
+            EXPECT_LE(tag.x + tag.width / 2, worldW);
+            EXPECT_GE(tag.y - tag.height / 2, 0);
+            EXPECT_LE(tag.y + tag.height / 2, worldH);
+        }
+    }
+}
+
 TEST(RaceScene, HighlightColoursOneStationAndSurvivesARebuild)
 {
     SceneRig rig(3, 5);

@@ -58,6 +58,23 @@ TEST(DecoderVocabulary, OpenVocabularyPriorsFollowTheRanks)
     EXPECT_NEAR(total, 1.0, 1e-9);
 }
 
+// Names and nouns the vocabulary lacks keep their capital: the spelling list writes them so.
+TEST(DecoderVocabulary, WordsTheVocabularyLacksAreSpelledAsTheSpellingListWritesThem)
+{
+    Lexicon words({{"berlin", {"b", "a", "t"}}, {"tat", {"t", "a", "t"}}, {"ab", {"a", "b"}}, {"schab", {"ʃ", "a", "b"}}},
+                  "test");
+    WordRanking ranking;
+    ranking.add(VocabEntry{.word = "ab", .rank = 3});
+    ranking.spelling = std::make_shared<const SpellingWords>(SpellingWords::fromText("Berlin\nTat\ntat\nAb\n"));
+    const DecoderVocabulary v = DecoderVocabulary::open(words, classMap(), ranking);
+    std::vector<std::string> texts;
+    for (const DecoderWord &w : v.words)
+        texts.push_back(w.text);
+    // Only capitalised in the list: a name. Listed in lower case too: as the key. The vocabulary's
+    // own spelling first; a word the list lacks stays as it is.
+    EXPECT_EQ(texts, (std::vector<std::string>{"ab", "Berlin", "schab", "tat"}));
+}
+
 TEST(DecoderVocabulary, ClosedVocabularyHoldsOnlyTheGivenWordsEquallyLikely)
 {
     const DecoderVocabulary v = DecoderVocabulary::closed({"Tat", "Zoo", "Ab", "Nichts"}, lexicon(), classMap());

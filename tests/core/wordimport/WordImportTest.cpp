@@ -114,6 +114,8 @@ TEST(WordImport, ParsesTheAnswerShapesChatsGive)
         {"single article cell is a word", "der", {bare("der")}},
         {"Unicode line separators", "Haus\u2028Baum\u0085Wald", {bare("Haus"), bare("Baum"), bare("Wald")}},
         {"blanks inside quotes", "\" Haus \"\n\"  \"\n. Baum", {bare("Haus"), bare("Baum")}},
+        {"word cell ending in a colon", "| die | Uhr: | die Uhren | clock |\ndas; Heft:; Hefte; notebook",
+         {noun(Article::die, "Uhr", "Uhren", "clock"), noun(Article::das, "Heft", "Hefte", "notebook")}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(WordImport::parse(c.text), c.items) << c.name;

@@ -2,7 +2,11 @@
 // newer version, the silent download and its end, and a model update whose model and
 // vocabulary must always come from one version — against the package host double, with the
 // model loader on the fake runtime and the store's timers and clock in virtual time.
+#include <atomic>
+#include <future>
+
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -66,7 +70,10 @@ protected:
     void start()
     {
         store.reset();
-        loader = std::make_unique<ModelLoader>(PackageFolder(env.path("Models")), LearnLanguage::de, runtime, references, worker);
+        loader = prepareDeadline ? std::make_unique<ModelLoader>(PackageFolder(env.path("Models")), LearnLanguage::de, runtime,
+                                                                  references, worker, nullptr, storeTime, *prepareDeadline)
+                                 : std::make_unique<ModelLoader>(PackageFolder(env.path("Models")), LearnLanguage::de, runtime,
+                                                                  references, worker);
         QObject::connect(loader.get(), &ModelLoader::modelChanged, [this] { notePair(); });
         QObject::connect(loader.get(), &ModelLoader::classMapChanged, [this] { notePair(); });
         store = makeStore(LearnLanguage::de, ModelStoreLoading::steps(*loader));
@@ -117,6 +124,8 @@ protected:
     SerialQueue worker{QStringLiteral("test.model")};
     std::unique_ptr<ModelLoader> loader;
     std::unique_ptr<ModelStore> store;
+    // Set: the loaders' preparations are given up after this long in the store's virtual time.
+    std::optional<Scheduler::Duration> prepareDeadline;
     QStringList pairs;
     int installs = 0;
 };
@@ -334,6 +343,51 @@ TEST_F(SilentUpdateTest, APreparationThatFailsAtTheEndKeepsTheOldPairAndRunsAgai
     ASSERT_TRUE(waitUntil([&] { return !loader->isBusy(); }));
     EXPECT_EQ(pairs, (QStringList{"model v1 / 2 classes", "model v2 / 3 classes"}));
     EXPECT_EQ(env.readFile("Models/PhonemeRecognizer.prepared.pt"), "model v2");
+}
+
+TEST_F(SilentUpdateTest, APreparationGivenUpAtItsDeadlineIsNotTriedAtEveryStartOnlyOnCheckNow)
+{
+    prepareDeadline = 60s;
+    installed(package("model v1", kVocabulary1), 1);
+    start();
+    hostPackage(host, package("model v2", kVocabulary2), 2);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> preparations{0};
+    runtime->whilePreparing = [&preparations, released] {
+        ++preparations;
+        released.wait();
+    };
+    // Whatever fails, the hung preparations end with the test.
+    const auto releaseAll = qScopeGuard([&] {
+        release.set_value();
+        QTest::qWaitFor([] { return ModelWorker::detachedRunning() == 0; }, 20000);
+    });
+
+    bool done = false;
+    store->checkForUpdate(true, [&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return preparations.load() == 1; }, 20000));
+    storeTime->advance(60s);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(waitForSilentEnd());
+    EXPECT_EQ(store->silentError(), PackageProblem::prepare());
+    EXPECT_EQ(pairs, QStringList{"model v1 / 2 classes"});
+
+    // The next start ends its check with the previous pair and prepares nothing.
+    pairs.clear();
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(preparations.load(), 1);
+    EXPECT_EQ(store->state(), State::ready());
+    EXPECT_FALSE(store->checkRunning());
+    EXPECT_EQ(pairs, QStringList{"model v1 / 2 classes"});
+    EXPECT_TRUE(env.logLines().contains("silent update: the model's preparation was given up, the previous model stays"));
+
+    // The learner's "Check now" tries again.
+    runtime->whilePreparing = nullptr;
+    checkForUpdateAndWait(true);
+    ASSERT_TRUE(waitForSilentEnd());
+    EXPECT_EQ(loadedModel(), "model v2");
+    EXPECT_EQ(pairs.last(), "model v2 / 3 classes");
 }
 
 TEST_F(SilentUpdateTest, ASilentPreparationShortOfStorageIsTheNoSpaceProblem)

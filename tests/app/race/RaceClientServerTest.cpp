@@ -137,6 +137,41 @@ TEST_F(RaceClientServer, ADroppedClientReconnectsIntoItsRoom)
     client.close();
 }
 
+TEST_F(RaceClientServer, AConnectionWhoseSeatIsTakenStopsInsteadOfTakingItBack)
+{
+    // Two apps of one learner (one token) in one room: the later greeting takes the seat. Each
+    // app waits in a virtual time of its own, so it reconnects only when the test moves it on.
+    ASSERT_TRUE(server.start());
+    VirtualTime firstTime, secondTime;
+    RaceClient first(firstTime, firstTime, makeWebRaceSocket);
+    RaceClient second(secondTime, secondTime, makeWebRaceSocket);
+    const auto replaced = RaceClient::Status::failedWith(RaceClient::Failure::server(QStringLiteral("replaced")));
+    const auto connected = RaceClient::Status::of(Phase::connected);
+    first.create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);
+    ASSERT_TRUE(waitFor([&] { return first.code().has_value(); }));
+    second.join(server.setting(), *first.code());
+    ASSERT_TRUE(waitFor([&] { return second.code().has_value() && first.error().has_value(); }));
+    EXPECT_EQ(second.selfID(), first.selfID()) << "one seat";
+    EXPECT_EQ(first.error(), "replaced");
+    EXPECT_EQ(first.status(), replaced);
+    EXPECT_TRUE(first.closed());
+    EXPECT_EQ(first.status().failure->appError().kind, AppErrorKind::raceServer(QStringLiteral("replaced")));
+    // Past every reconnection pause (under a ping's interval): nothing tries to take it back.
+    firstTime.advance(std::chrono::seconds(10));
+    EXPECT_EQ(first.status(), replaced);
+
+    // Taking the seat back is the learner's own "try again"; then the other app stops in turn.
+    first.retry();
+    ASSERT_TRUE(waitFor([&] { return first.status() == connected && second.status().isFailed(); }));
+    EXPECT_EQ(second.status(), replaced);
+    EXPECT_EQ(first.error(), std::nullopt);
+    secondTime.advance(std::chrono::seconds(10));
+    EXPECT_EQ(second.status(), replaced);
+    EXPECT_EQ(first.status(), connected);
+    EXPECT_EQ(first.selfID(), second.selfID());
+    first.close();
+}
+
 TEST_F(RaceClientServer, AnUnknownRoomFailsTheClient)
 {
     ASSERT_TRUE(server.start());

@@ -183,6 +183,53 @@ TEST_F(RaceClientServer, AnUnknownRoomFailsTheClient)
     EXPECT_TRUE(client->closed());
 }
 
+TEST_F(RaceClientServer, GuessedCodesAreAskedToWaitAndTheClientStops)
+{
+    ASSERT_TRUE(server.start());
+    // Five failed joins from one address pass; each further one blocks its joins for a while.
+    std::vector<QString> answers;
+    while (answers.size() < 10 && (answers.empty() || answers.back() != QLatin1String("slow_down"))) {
+        auto client = makeClient();
+        client->join(server.setting(), QStringLiteral("ZZZZ%1").arg(answers.size()));
+        ASSERT_TRUE(waitFor([&] { return client->status().isFailed(); }));
+        EXPECT_TRUE(client->closed()) << "no reconnection asks again";
+        answers.push_back(client->status().failure->code);
+        const AppErrorKind kind = client->status().failure->appError().kind;
+        EXPECT_EQ(kind, answers.back() == QLatin1String("slow_down") ? AppErrorKind::raceServer(answers.back())
+                                                                       : AppErrorKind::raceRoomNotFound());
+    }
+    ASSERT_GE(answers.size(), 7u);
+    EXPECT_EQ(answers.back(), "slow_down");
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), QStringLiteral("not_found")), qsizetype(answers.size() - 1));
+}
+
+TEST_F(RaceClientServer, ARaceWithoutStationsOrWithTooManyIsRefusedAndTheRoomStays)
+{
+    ASSERT_TRUE(server.start());
+    auto host = makeClient();
+    int refused = 0;
+    host->onMessage = [&](const RaceMessage &m) { refused += m.t == "error" && m.msg == "bad_race"; };
+    host->create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);
+    ASSERT_TRUE(waitFor([&] { return host->code().has_value(); }));
+    for (const int stations : {0, 101}) {
+        SCOPED_TRACE(stations);
+        RaceDefinition bad = definition();
+        bad.stations.clear();
+        for (int i = 1; i <= stations; ++i) {
+            bad.stations.push_back(definition().stations.front());
+            bad.stations.back().number = i;
+        }
+        const int before = refused;
+        host->send(RaceRequests::newRace(bad));
+        ASSERT_TRUE(waitFor([&] { return refused == before + 1; }));
+        EXPECT_EQ(host->error(), "bad_race");
+        EXPECT_EQ(host->status(), RaceClient::Status::of(Phase::connected)) << "the host may start another race";
+        EXPECT_FALSE(host->isRunning());
+    }
+    host->send(RaceRequests::newRace(definition()));
+    ASSERT_TRUE(waitFor([&] { return host->isRunning(); }));
+}
+
 TEST_F(RaceClientServer, ResetDeletesThePointsOnTheServerAndTheDevice)
 {
     ASSERT_TRUE(server.start());

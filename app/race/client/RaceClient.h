@@ -77,6 +77,8 @@ public:
     void join(const QString &server, const QString &code);
     void cancel();
     void leave();
+    // Leaves the running race; "back" takes the learner in again (the server lets in a racer who
+    // left the race so, never one who was away beyond its grace).
     void leaveRace();
     void back();
     void endRace();
@@ -87,6 +89,8 @@ public:
 
     bool isHost() const;
     bool isRunning() const;
+    // A race runs that the learner is still in: not finished, and not out of it, unless by its
+    // own leaveRace of that race (which "back" undoes).
     bool canResume() const;
 
     // The race game of the running round, held weakly. Attaching one hands it the buffered events.
@@ -237,6 +241,8 @@ private:
     bool m_everConnected = false;
     bool m_closed = false;
     bool m_resetDone = false;
+    // The definition id of the race the learner left with leaveRace.
+    std::optional<std::string> m_leftRace;
 };
 
 } // namespace quendal

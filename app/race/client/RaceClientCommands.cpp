@@ -105,6 +105,9 @@ void RaceClient::leaveRace()
         const std::string self = m_selfID->toStdString();
         const auto it = std::find_if(players.begin(), players.end(), [&](const RacePlayer &p) { return p.id == self; });
         if (it != players.end()) {
+            // Already out (away beyond the server's grace), leaving opens no way back.
+            if (m_definition && !it->left.value_or(false))
+                m_leftRace = m_definition->id;
             it->left = true;
             assign(m_players, std::move(players), &RaceClient::playersChanged);
         }
@@ -166,7 +169,11 @@ bool RaceClient::canResume() const
         return false;
     const std::string self = m_selfID->toStdString();
     const auto it = std::find_if(m_players.begin(), m_players.end(), [&](const RacePlayer &p) { return p.id == self; });
-    return it != m_players.end() && !it->finished;
+    if (it == m_players.end() || it->finished)
+        return false;
+    // Out of the race without having left it: away beyond the server's grace, the learner has
+    // the seat back but not the race.
+    return !it->left.value_or(false) || m_leftRace == m_definition->id;
 }
 
 void RaceClient::setGame(RaceGameLink *game)

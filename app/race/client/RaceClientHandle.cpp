@@ -149,7 +149,9 @@ void RaceClient::step(const RaceMessage &m)
     } else if (t == "error") {
         assign(m_error, qtext(m.msg), &RaceClient::errorChanged);
         Log::warn(Log::Area::race, QStringLiteral("server error %1").arg(orMark(m.msg)));
-        if (!m_everConnected || m.msg == "no_builder")
+        // "replaced": another connection of this learner took the seat and the server closes
+        // this one. Reconnecting would take the seat back and start a tug of war between them.
+        if (!m_everConnected || m.msg == "no_builder" || m.msg == "replaced")
             failFatally(m.msg ? QString::fromStdString(*m.msg) : QStringLiteral("error"));
     }
 }

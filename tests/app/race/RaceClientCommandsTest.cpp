@@ -172,5 +172,41 @@ TEST_F(RaceClientCommands, DerivedFlags)
     EXPECT_FALSE(client.canResume()) << "the learner has finished";
 }
 
+TEST_F(RaceClientCommands, OnlyALearnerWhoLeftTheRaceItselfMayGoBackToIt)
+{
+    // The room as the server describes it while a race runs, the learner p1 left or not.
+    const auto running = [](const char *race, bool left) {
+        const QJsonObject definition{{"id", race}, {"level", "A1"}, {"mode", "mixed"}, {"stations", QJsonArray{}},
+                                     {"contentVersion", "1"}};
+        return QJsonObject{{"state", "running"}, {"definition", definition},
+                           {"players", QJsonArray{player("p1", left ? QJsonObject{{"left", true}} : QJsonObject{}), player("p2")}}};
+    };
+    connectToRoom(running("race-1", false));
+    EXPECT_TRUE(client.canResume());
+    client.leaveRace();
+    EXPECT_TRUE(client.canResume()) << "\"back\" takes the learner in again";
+    confirm(running("race-1", true));
+    EXPECT_TRUE(client.canResume()) << "the room again after a reconnection";
+
+    // The next race: away beyond the server's grace, the learner is out of it with the seat back.
+    const QJsonObject next = running("race-2", false);
+    client.handle(message({{"t", "race"}, {"definition", next["definition"]}, {"players", next["players"]}}));
+    EXPECT_TRUE(client.canResume());
+    confirm(running("race-2", true));
+    EXPECT_TRUE(client.isRunning());
+    EXPECT_FALSE(client.canResume());
+    client.leaveRace();
+    EXPECT_FALSE(client.canResume()) << "leaving a race the learner is out of opens no way back";
+
+    // A client greeting the room anew knows only what the server says.
+    QJsonObject again = running("race-2", true);
+    again.insert("t", "room");
+    again.insert("you", "p1");
+    RaceClient fresh(env.time(), env.time(), sockets.factory());
+    fresh.handle(message(again));
+    EXPECT_TRUE(fresh.isRunning());
+    EXPECT_FALSE(fresh.canResume());
+}
+
 } // namespace
 } // namespace quendal::testing

@@ -242,6 +242,9 @@ TEST(RaceClientFailure, BecomesTheErrorCardsError)
         {F::server("started"), K::raceAlreadyStarted(), std::nullopt},
         {F::server("no_builder"), K::raceNoStations(), std::nullopt},
         {F::server("error"), K::raceServer("error"), "error"},
+        {F::server("slow_down"), K::raceServer("slow_down"), "slow_down"},
+        {F::server("replaced"), K::raceServer("replaced"), "replaced"},
+        {F::server("bad_race"), K::raceServer("bad_race"), "bad_race"},
         {F::server("<b>bad</b>"), K::raceServer("<b>bad</b>"), "<b>bad</b>"},
     };
     for (const auto &[failure, kind, debug] : table) {

@@ -137,6 +137,41 @@ TEST_F(RaceClientServer, ADroppedClientReconnectsIntoItsRoom)
     client.close();
 }
 
+TEST_F(RaceClientServer, AConnectionWhoseSeatIsTakenStopsInsteadOfTakingItBack)
+{
+    // Two apps of one learner (one token) in one room: the later greeting takes the seat. Each
+    // app waits in a virtual time of its own, so it reconnects only when the test moves it on.
+    ASSERT_TRUE(server.start());
+    VirtualTime firstTime, secondTime;
+    RaceClient first(firstTime, firstTime, makeWebRaceSocket);
+    RaceClient second(secondTime, secondTime, makeWebRaceSocket);
+    const auto replaced = RaceClient::Status::failedWith(RaceClient::Failure::server(QStringLiteral("replaced")));
+    const auto connected = RaceClient::Status::of(Phase::connected);
+    first.create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);
+    ASSERT_TRUE(waitFor([&] { return first.code().has_value(); }));
+    second.join(server.setting(), *first.code());
+    ASSERT_TRUE(waitFor([&] { return second.code().has_value() && first.error().has_value(); }));
+    EXPECT_EQ(second.selfID(), first.selfID()) << "one seat";
+    EXPECT_EQ(first.error(), "replaced");
+    EXPECT_EQ(first.status(), replaced);
+    EXPECT_TRUE(first.closed());
+    EXPECT_EQ(first.status().failure->appError().kind, AppErrorKind::raceServer(QStringLiteral("replaced")));
+    // Past every reconnection pause (under a ping's interval): nothing tries to take it back.
+    firstTime.advance(std::chrono::seconds(10));
+    EXPECT_EQ(first.status(), replaced);
+
+    // Taking the seat back is the learner's own "try again"; then the other app stops in turn.
+    first.retry();
+    ASSERT_TRUE(waitFor([&] { return first.status() == connected && second.status().isFailed(); }));
+    EXPECT_EQ(second.status(), replaced);
+    EXPECT_EQ(first.error(), std::nullopt);
+    secondTime.advance(std::chrono::seconds(10));
+    EXPECT_EQ(second.status(), replaced);
+    EXPECT_EQ(first.status(), connected);
+    EXPECT_EQ(first.selfID(), second.selfID());
+    first.close();
+}
+
 TEST_F(RaceClientServer, AnUnknownRoomFailsTheClient)
 {
     ASSERT_TRUE(server.start());
@@ -146,6 +181,53 @@ TEST_F(RaceClientServer, AnUnknownRoomFailsTheClient)
     ASSERT_EQ(client->status().failure->kind, RaceClient::Failure::Kind::server);
     EXPECT_EQ(client->status().failure->appError().kind, AppErrorKind::raceRoomNotFound());
     EXPECT_TRUE(client->closed());
+}
+
+TEST_F(RaceClientServer, GuessedCodesAreAskedToWaitAndTheClientStops)
+{
+    ASSERT_TRUE(server.start());
+    // Five failed joins from one address pass; each further one blocks its joins for a while.
+    std::vector<QString> answers;
+    while (answers.size() < 10 && (answers.empty() || answers.back() != QLatin1String("slow_down"))) {
+        auto client = makeClient();
+        client->join(server.setting(), QStringLiteral("ZZZZ%1").arg(answers.size()));
+        ASSERT_TRUE(waitFor([&] { return client->status().isFailed(); }));
+        EXPECT_TRUE(client->closed()) << "no reconnection asks again";
+        answers.push_back(client->status().failure->code);
+        const AppErrorKind kind = client->status().failure->appError().kind;
+        EXPECT_EQ(kind, answers.back() == QLatin1String("slow_down") ? AppErrorKind::raceServer(answers.back())
+                                                                       : AppErrorKind::raceRoomNotFound());
+    }
+    ASSERT_GE(answers.size(), 7u);
+    EXPECT_EQ(answers.back(), "slow_down");
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), QStringLiteral("not_found")), qsizetype(answers.size() - 1));
+}
+
+TEST_F(RaceClientServer, ARaceWithoutStationsOrWithTooManyIsRefusedAndTheRoomStays)
+{
+    ASSERT_TRUE(server.start());
+    auto host = makeClient();
+    int refused = 0;
+    host->onMessage = [&](const RaceMessage &m) { refused += m.t == "error" && m.msg == "bad_race"; };
+    host->create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);
+    ASSERT_TRUE(waitFor([&] { return host->code().has_value(); }));
+    for (const int stations : {0, 101}) {
+        SCOPED_TRACE(stations);
+        RaceDefinition bad = definition();
+        bad.stations.clear();
+        for (int i = 1; i <= stations; ++i) {
+            bad.stations.push_back(definition().stations.front());
+            bad.stations.back().number = i;
+        }
+        const int before = refused;
+        host->send(RaceRequests::newRace(bad));
+        ASSERT_TRUE(waitFor([&] { return refused == before + 1; }));
+        EXPECT_EQ(host->error(), "bad_race");
+        EXPECT_EQ(host->status(), RaceClient::Status::of(Phase::connected)) << "the host may start another race";
+        EXPECT_FALSE(host->isRunning());
+    }
+    host->send(RaceRequests::newRace(definition()));
+    ASSERT_TRUE(waitFor([&] { return host->isRunning(); }));
 }
 
 TEST_F(RaceClientServer, ResetDeletesThePointsOnTheServerAndTheDevice)

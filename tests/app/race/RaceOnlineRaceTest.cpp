@@ -23,6 +23,7 @@ namespace {
 struct Learner {
     std::unique_ptr<RaceClient> client;
     std::shared_ptr<test::FakeRaceScene> scene = std::make_shared<test::FakeRaceScene>();
+    std::shared_ptr<test::FakeRaceAudio> audio = std::make_shared<test::FakeRaceAudio>();
     std::unique_ptr<RaceGame> round;
     // Wrong picks still to make at the second station.
     int wrongPicks = 0;
@@ -45,9 +46,27 @@ protected:
         ASSERT_TRUE(online);
         learner.round = std::make_unique<RaceGame>(
             *learner.client->definition(), *online,
-            test::raceServices(time, learner.scene, std::make_shared<test::FakeRaceAudio>(), errors));
+            test::raceServices(time, learner.scene, learner.audio, errors));
         RaceOnlineLink::attach(*learner.round, *learner.client);
         learner.round->start();
+    }
+
+    // The host's room, joined by the guest (a learner of its own token), running a race of
+    // `stations` on the server.
+    void enterRace(Learner &host, Learner &guest, int stations)
+    {
+        host.client = makeClient();
+        host.client->create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, stations);
+        ASSERT_TRUE(waitFor([&] { return host.client->code().has_value(); }));
+        AppSettings::setValue(QString::fromLatin1(RaceIdentity::kTokenKey), QStringLiteral("GUEST"));
+        guest.client = makeClient();
+        guest.client->join(server.setting(), *host.client->code());
+        ASSERT_TRUE(waitFor([&] { return guest.client->players().size() == 2 && host.client->players().size() == 2; }));
+
+        RaceDefinition definition = test::articleRace(stations);
+        definition.contentVersion = "1";
+        host.client->send(RaceRequests::newRace(definition));
+        ASSERT_TRUE(waitFor([&] { return host.client->isRunning() && guest.client->isRunning(); }));
     }
 
     // Answers every shown station of the started rounds (wrong first where asked), moving their
@@ -84,18 +103,8 @@ protected:
 TEST_F(RaceOnlineRace, TwoLearnersRaceFromTheRoomToTheResults)
 {
     ASSERT_TRUE(server.start());
-    Learner host{makeClient()};
-    host.client->create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 3);
-    ASSERT_TRUE(waitFor([&] { return host.client->code().has_value(); }));
-    AppSettings::setValue(QString::fromLatin1(RaceIdentity::kTokenKey), QStringLiteral("GUEST"));
-    Learner guest{makeClient()};
-    guest.client->join(server.setting(), *host.client->code());
-    ASSERT_TRUE(waitFor([&] { return guest.client->players().size() == 2 && host.client->players().size() == 2; }));
-
-    RaceDefinition definition = test::articleRace(3);
-    definition.contentVersion = "1";
-    host.client->send(RaceRequests::newRace(definition));
-    ASSERT_TRUE(waitFor([&] { return host.client->isRunning() && guest.client->isRunning(); }));
+    Learner host, guest;
+    ASSERT_NO_FATAL_FAILURE(enterRace(host, guest, 3));
 
     // The host's round starts first; the host errs twice at the second station (a cross and the
     // stop), while the guest's client keeps the host's events for a round not made yet.
@@ -127,6 +136,52 @@ TEST_F(RaceOnlineRace, TwoLearnersRaceFromTheRoomToTheResults)
     // The server placed and awarded both.
     ASSERT_TRUE(host.client->award() && guest.client->award());
     EXPECT_EQ(host.client->award()->place + guest.client->award()->place, 3);
+
+    for (Learner *l : {&host, &guest}) {
+        RaceOnlineLink::detach(*l->round, *l->client);
+        l->round->stop();
+        l->client->leave();
+    }
+}
+
+TEST_F(RaceOnlineRace, TheLearnersOwnEventsComeBackFromTheServerAndAreShownOnce)
+{
+    ASSERT_TRUE(server.start());
+    Learner host, guest;
+    ASSERT_NO_FATAL_FAILURE(enterRace(host, guest, 3));
+    startRound(host);
+    startRound(guest);
+    // What came back to the host about itself, by type.
+    std::map<std::string, int> echoes;
+    host.client->onMessage = [&](const RaceMessage &m) {
+        if (m.id && *m.id == host.id())
+            ++echoes[m.t];
+    };
+    const std::vector<std::pair<std::string, std::string>> shown{{host.id(), "📯"}, {host.id(), "🎉"}};
+
+    host.round->honk();
+    host.round->react(QStringLiteral("🎉"));
+    const std::size_t sounds = host.audio->effectSizes.size();
+    ASSERT_TRUE(waitFor([&] { return echoes["horn"] == 1 && echoes["emoji"] == 1 && guest.scene->emojis == shown; }));
+    EXPECT_EQ(host.scene->emojis, shown);
+    EXPECT_EQ(host.audio->effectSizes.size(), sounds) << "the own horn sounds once";
+    EXPECT_EQ(host.round->toast(), QStringLiteral("You honk"));
+
+    // A cross and the stop at the second station, then the results and the rematch poll.
+    host.wrongPicks = 2;
+    ASSERT_TRUE(race({&host, &guest}, [&] { return host.round->pollOpen() && guest.round->pollOpen(); }));
+    EXPECT_EQ(echoes["mistake"], 2);
+    EXPECT_EQ(host.scene->crosses, std::vector<std::string>{host.id()}) << "the own cross once, from the answer";
+    EXPECT_EQ(host.round->engine().me().mistakes, 2);
+    EXPECT_EQ(host.round->engine().me().crosses, 1);
+
+    const std::size_t beforeVote = host.audio->effectSizes.size();
+    host.round->vote(true);
+    ASSERT_TRUE(waitFor([&] { return echoes["vote"] == 1 && guest.round->pollVotes().at(host.id()) == true; }));
+    EXPECT_EQ(host.audio->effectSizes.size(), beforeVote + 1);
+    EXPECT_EQ(host.round->pollVotes().at(host.id()), true);
+    EXPECT_FALSE(host.round->pollVotes().at(guest.id()).has_value());
+    EXPECT_FALSE(host.round->pollDecision());
 
     for (Learner *l : {&host, &guest}) {
         RaceOnlineLink::detach(*l->round, *l->client);

@@ -146,6 +146,8 @@ TEST_F(RaceLobby, TheControlsAndTheirFooterFollowTheRoom)
         const char *what;
         QJsonObject room;
         QString controls, footer, waiting;
+        // The learner leaves the race on the race screen, back in the lobby after it.
+        bool leavesTheRace = false;
     };
     const QJsonArray two{racerJson("p1"), racerJson("p2")};
     const Case cases[] = {
@@ -155,9 +157,12 @@ TEST_F(RaceLobby, TheControlsAndTheirFooterFollowTheRoom)
          "Waiting for … to start …"},
         {"newer definition", {{"you", "p2"}, {"players", two}, {"definition", "broken"}}, "broken", guestFooter, ""},
         {"left a running race",
+         {{"you", "p2"}, {"state", "running"}, {"definition", definitionJson()}, {"players", two}},
+         "resume", runningFooter, "", true},
+        {"out of a running race, away beyond the grace",
          {{"you", "p2"}, {"state", "running"}, {"definition", definitionJson()},
           {"players", QJsonArray{racerJson("p1"), racerJson("p2", {{"left", true}})}}},
-         "resume", runningFooter, ""},
+         "waiting", guestFooter, ""},
         {"finished a running race",
          {{"you", "p2"}, {"state", "running"}, {"definition", definitionJson()},
           {"players", QJsonArray{racerJson("p1"), racerJson("p2", {{"finished", true}})}}},
@@ -170,6 +175,10 @@ TEST_F(RaceLobby, TheControlsAndTheirFooterFollowTheRoom)
         shown.openJoin("AB12CD");
         shown.appear();
         room(c.room);
+        if (c.leavesTheRace) {
+            shown.client()->leaveRace();
+            shown.appear();
+        }
         EXPECT_EQ(shown.controls(), c.controls);
         EXPECT_EQ(shown.controlsFooter(), c.footer);
         if (!c.waiting.isEmpty()) {
@@ -291,7 +300,13 @@ TEST_F(RaceLobby, BackToTheRaceAsksTheServerOnlyForALearnerWhoLeft)
     lobby.openJoin("AB12CD");
     lobby.appear();
     room({{"you", "p2"}, {"state", "running"}, {"definition", definitionJson()},
-          {"players", QJsonArray{racerJson("p1"), racerJson("p2", {{"left", true}})}}});
+          {"players", QJsonArray{racerJson("p1"), racerJson("p2")}}});
+    ASSERT_TRUE(lobby.race());
+    lobby.resume();
+    EXPECT_NE(sent().types().last(), "back") << "still in the race";
+    // The race screen: the learner leaves the race; the lobby shows again.
+    lobby.client()->leaveRace();
+    lobby.appear();
     ASSERT_EQ(lobby.controls(), "resume");
     lobby.resume();
     EXPECT_EQ(sent().types().last(), "back");

@@ -89,9 +89,12 @@ TEST_F(RaceRoomScreens, TheGuestsRoomWaitingResumingAndTooOld)
     EXPECT_FALSE(shows("race.lobby.start"));
     expectReadable("lobby-guest");
 
+    // The race runs; the learner leaves it on the race screen and comes back to the lobby.
     room({{"you", "p2"}, {"state", "running"}, {"definition", definitionJson()},
           {"players", QJsonArray{racerJson("p1", {{"name", "Mia"}, {"color", "blue"}, {"finished", true}}),
-                                 racerJson("p2", {{"name", "Jonas"}, {"color", "green"}, {"left", true}})}}});
+                                 racerJson("p2", {{"name", "Jonas"}, {"color", "green"}})}}});
+    lobby->client()->leaveRace();
+    lobby->appear();
     EXPECT_TRUE(shows("race.lobby.resume"));
     EXPECT_TRUE(shows("race.lobby.away.p2"));
     expectReadable("lobby-resume");

@@ -47,12 +47,6 @@ void logFailure(const RedisResult &result)
         qCCritical(raceServerLog, "%s", qPrintable(result.error));
 }
 
-bool isGreeting(const QString &t)
-{
-    return t == QLatin1String("search") || t == QLatin1String("create") || t == QLatin1String("join")
-           || t == QLatin1String("reset");
-}
-
 } // namespace
 
 // A connection of another instance as the hub here sees it: what the hub sends it goes back
@@ -161,16 +155,16 @@ void Cluster::received(Peer &peer, const WireMessage &message)
         local.held.push_back(message); // in order, once the room is found
         return;
     }
-    const QString &t = message.type();
+    const std::string_view t = message.type();
     const auto greeting = Greeting::from(message);
-    if (t == QLatin1String("join") && greeting && !m_hub.hasRoom(greeting->code)) {
+    if (t == protocol::type::join && greeting && !m_hub.hasRoom(greeting->code)) {
         if (!m_hub.refuseJoin(peer))
             locate(local, message, greeting->code);
         return;
     }
     // A search waits in the shared queue from here; a reset keeps the seat where it is (the
     // points are shared, any hub resets them).
-    route(peer, local, message, t == QLatin1String("reset") ? local.route : QString());
+    route(peer, local, message, t == protocol::type::reset ? local.route : QString());
 }
 
 void Cluster::locate(Local &local, const WireMessage &message, const QString &code)
@@ -184,7 +178,7 @@ void Cluster::locate(Local &local, const WireMessage &message, const QString &co
         local.locating = false;
         if (!error.isEmpty()) {
             qCCritical(raceServerLog, "%s", qPrintable(error));
-            peer->second->send(WireMessage::error(QStringLiteral("unavailable")));
+            peer->second->send(WireMessage::error(protocol::error::unavailable));
         } else {
             route(*peer->second, local, message, owner == m_self ? QString() : owner);
         }
@@ -199,8 +193,8 @@ void Cluster::locate(Local &local, const WireMessage &message, const QString &co
 
 void Cluster::route(Peer &peer, Local &local, const WireMessage &message, const QString &target)
 {
-    const QString &t = message.type();
-    if (isGreeting(t)) {
+    const std::string_view t = message.type();
+    if (protocol::isGreeting(t)) {
         if (target != local.route) {
             leaveRoute(peer, local);
             local.route = target;
@@ -208,21 +202,21 @@ void Cluster::route(Peer &peer, Local &local, const WireMessage &message, const 
         const auto greeting = Greeting::from(message);
         if (greeting)
             local.token = greeting->token;
-        if (t == QLatin1String("join")) {
+        if (t == protocol::type::join) {
             local.room = greeting ? greeting->code : QString();
-        } else if (t != QLatin1String("reset")) {
+        } else if (t != protocol::type::reset) {
             local.room.clear();
             local.greeting = message.json();
         }
-    } else if (t == QLatin1String("leave")) {
+    } else if (t == protocol::type::leave) {
         local.room.clear();
         local.greeting = {};
-    } else if (t == QLatin1String("advance")) {
+    } else if (t == protocol::type::advance) {
         local.lastAdvance = message;
-    } else if (t == QLatin1String("leaveRace") || t == QLatin1String("back")) {
+    } else if (t == protocol::type::leaveRace || t == protocol::type::back) {
         local.lastPresence = message;
     }
-    if (isGreeting(t) || t == QLatin1String("leave")) {
+    if (protocol::isGreeting(t) || t == protocol::type::leave) {
         local.lastAdvance.reset();
         local.lastPresence.reset();
     }
@@ -315,7 +309,7 @@ void Cluster::deliver(Peer &peer, const Local &local, const WireMessage &message
 void Cluster::leaveRoute(Peer &peer, const Local &local)
 {
     // Greeting elsewhere gives up the seat or the search at the old route.
-    const WireMessage leave = WireMessage::make(QStringLiteral("leave"));
+    const WireMessage leave = WireMessage::make(protocol::type::leave);
     if (local.route.isEmpty()) {
         m_hub.received(peer, leave);
         return;
@@ -347,13 +341,14 @@ void Cluster::take(const QJsonObject &envelope)
             const auto message = WireMessage::decode(QJsonDocument(envelope.value("m").toObject()).toJson());
             if (!message)
                 return;
-            if (message->type() == QLatin1String("race")) {
+            if (message->is(protocol::type::race)) {
                 local.lastAdvance.reset(); // a new race: the last one's progress is no claim
                 local.lastPresence.reset();
             }
-            if (message->type() == QLatin1String("room"))
-                local.room = message->text("code").value_or(QString());
-            else if (message->type() == QLatin1String("error") && message->text("msg") == QLatin1String("not_found"))
+            if (message->is(protocol::type::room))
+                local.room = message->text(protocol::key::code).value_or(QString());
+            else if (message->is(protocol::type::error)
+                     && message->text(protocol::key::msg) == latin1(protocol::error::notFound))
                 m_hub.joinFailed(*peer->second); // the owner cannot count this address
             peer->second->send(*message);
         } else if (kind == QLatin1String("close")) {

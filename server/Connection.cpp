@@ -104,9 +104,7 @@ void Connection::frame(const QByteArray &utf8)
     const auto message = WireMessage::decode(utf8);
     if (!message)
         return;
-    const QString &t = message->type();
-    if (t == QLatin1String("search") || t == QLatin1String("create") || t == QLatin1String("join")
-        || t == QLatin1String("reset"))
+    if (protocol::isGreeting(message->type()))
         m_greeted = true;
     m_hub.received(*this, *message);
 }

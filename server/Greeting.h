@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "core/race/RaceDefinition.h"
 #include "server/WireMessage.h"
 
 namespace quendal::server {
@@ -16,7 +17,7 @@ struct Greeting {
     QString code;    // the room code of a "join", upper-case
     QString lang = QStringLiteral("de");
     QString level = QStringLiteral("A1");
-    QString mode = QStringLiteral("mixed");
+    QString mode = wireText(rawValue(RaceMode::mixed));
     int count = 10;  // stations of a private room
     QString build;
     QString country; // two upper-case letters, or empty

@@ -43,11 +43,11 @@ WireMessage announcement(const std::vector<MatchEntry> &entries, qint64 deadline
         r.league = e.league;
         players.append(r.toJson());
     }
-    WireMessage m = WireMessage::make(QStringLiteral("queue"));
-    m.set("players", players);
+    WireMessage m = WireMessage::make(protocol::type::queue);
+    m.set(protocol::key::players, players);
     if (deadline >= 0) {
         const qint64 left = std::max<qint64>(0, deadline - now);
-        m.set("countdown", (left + 999) / 1000);
+        m.set(protocol::key::countdown, (left + 999) / 1000);
     }
     return m;
 }

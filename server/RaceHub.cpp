@@ -13,13 +13,6 @@ namespace {
 constexpr char kCodeLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr int kCodeLength = 6;
 
-bool isRoomMessage(const QString &t)
-{
-    static const QStringList types{"newRace", "advance", "mistake", "vote",    "horn",
-                                   "emoji",   "leaveRace", "back",  "endRace"};
-    return types.contains(t);
-}
-
 } // namespace
 
 RaceHub::RaceHub(const Clock &clock, Scheduler &scheduler, PointsStore &points, ServerTiming timing,
@@ -65,21 +58,20 @@ void RaceHub::dispatch(Peer &peer, const WireMessage &message)
         return;
     }
     m_touched.insert(it->second.room);
-    const QString &t = message.type();
-    if (t == QLatin1String("search") || t == QLatin1String("create") || t == QLatin1String("join")
-        || t == QLatin1String("reset")) {
+    const std::string_view t = message.type();
+    if (protocol::isGreeting(t)) {
         greet(peer, message);
-    } else if (t == QLatin1String("cancel")) {
+    } else if (t == protocol::type::cancel) {
         if (it->second.queued)
             m_queue->remove(peer);
         it->second.queued = false;
-        peer.send(WireMessage::make(QStringLiteral("cancelled")));
-    } else if (t == QLatin1String("leave")) {
+        peer.send(WireMessage::make(protocol::type::cancelled));
+    } else if (t == protocol::type::leave) {
         leaveEverywhere(peer, it->second.token);
-    } else if (isRoomMessage(t)) {
+    } else if (protocol::isRoomMessage(t)) {
         const auto room = m_rooms.find(it->second.room);
         if (room == m_rooms.end() || room->second->isClosed())
-            peer.send(WireMessage::error(QStringLiteral("no_room")));
+            peer.send(WireMessage::error(protocol::error::noRoom));
         else
             room->second->handle(peer, message);
     }
@@ -176,7 +168,7 @@ void RaceHub::greet(Peer &peer, const WireMessage &message)
 {
     const auto greeting = Greeting::from(message);
     if (!greeting) {
-        peer.send(WireMessage::error(QStringLiteral("bad_token")));
+        peer.send(WireMessage::error(protocol::error::badToken));
         return;
     }
     // Every greeting answers with the learner's points: they come first, and what the learner
@@ -192,7 +184,7 @@ void RaceHub::greet(Peer &peer, const WireMessage &message)
         m_greeting.erase(pending);
         guarded([&] {
             if (!totals) {
-                peer.send(WireMessage::error(QStringLiteral("unavailable")));
+                peer.send(WireMessage::error(protocol::error::unavailable));
                 return;
             }
             greetWith(peer, message.type(), greeting, *totals);
@@ -201,7 +193,7 @@ void RaceHub::greet(Peer &peer, const WireMessage &message)
         for (const WireMessage &next : held)
             received(peer, next);
     };
-    if (message.type() == QLatin1String("reset")) {
+    if (message.is(protocol::type::reset)) {
         m_context.points.requestReset(greeting->token, [proceed](const std::optional<bool> &done) {
             proceed(done ? std::optional(PointsStore::Totals{}) : std::nullopt);
         });
@@ -210,13 +202,13 @@ void RaceHub::greet(Peer &peer, const WireMessage &message)
     }
 }
 
-void RaceHub::greetWith(Peer &peer, const QString &t, const Greeting &greeting, const PointsStore::Totals &totals)
+void RaceHub::greetWith(Peer &peer, std::string_view t, const Greeting &greeting, const PointsStore::Totals &totals)
 {
-    if (t == QLatin1String("reset")) {
+    if (t == protocol::type::reset) {
         sendStats(peer, totals);
         return;
     }
-    if (t == QLatin1String("join")) {
+    if (t == protocol::type::join) {
         if (refuseJoin(peer))
             return;
         auto found = m_rooms.find(greeting.code);
@@ -224,7 +216,7 @@ void RaceHub::greetWith(Peer &peer, const QString &t, const Greeting &greeting, 
             found = m_rooms.find(greeting.code);
         if (found == m_rooms.end() || found->second->isClosed()) {
             joinFailed(peer);
-            peer.send(WireMessage::error(QStringLiteral("not_found")));
+            peer.send(WireMessage::error(protocol::error::notFound));
             return;
         }
         Room &room = *found->second;
@@ -238,7 +230,7 @@ void RaceHub::greetWith(Peer &peer, const QString &t, const Greeting &greeting, 
                 leaveEverywhere(peer, greeting.token);
         }
         const Room::Entered entered = room.enter(peer, greeting, leagueIn(totals, room.statsKey()));
-        if (!entered.error.isEmpty()) {
+        if (!entered.error.empty()) {
             joinFailed(peer);
             peer.send(WireMessage::error(entered.error));
             return;
@@ -251,7 +243,7 @@ void RaceHub::greetWith(Peer &peer, const QString &t, const Greeting &greeting, 
     }
     leaveEverywhere(peer, greeting.token);
     const QString league = leagueIn(totals, greeting.statsKey());
-    if (t == QLatin1String("search")) {
+    if (t == protocol::type::search) {
         m_peers[&peer] = Place{greeting.token, QString(), true};
         sendStats(peer, totals);
         forget(m_queue->add(peer, greeting, league)); // may form a room at once
@@ -268,7 +260,7 @@ bool RaceHub::refuseJoin(Peer &peer)
     if (!m_joins.blocked(peer.address()))
         return false;
     // Not "not_found": a learner with the right code learns to wait, a guesser learns nothing.
-    peer.send(WireMessage::error(QStringLiteral("slow_down")));
+    peer.send(WireMessage::error(protocol::error::slowDown));
     return true;
 }
 
@@ -354,8 +346,8 @@ void RaceHub::forget(Peer *peer)
     if (it == m_peers.end())
         return;
     it->second = Place{};
-    peer->send(WireMessage::error(QStringLiteral("replaced")));
-    peer->close(QStringLiteral("replaced"));
+    peer->send(WireMessage::error(protocol::error::replaced));
+    peer->close(wireText(protocol::error::replaced));
 }
 
 void RaceHub::sendStats(Peer &peer, const PointsStore::Totals &totals)
@@ -363,7 +355,7 @@ void RaceHub::sendStats(Peer &peer, const PointsStore::Totals &totals)
     QJsonObject points;
     for (const auto &[key, total] : totals)
         points.insert(key, total);
-    peer.send(WireMessage::make(QStringLiteral("stats")).set("points", points));
+    peer.send(WireMessage::make(protocol::type::stats).set(protocol::key::points, points));
 }
 
 void RaceHub::dropClosedRooms()

@@ -78,7 +78,7 @@ private:
     void guarded(const std::function<void()> &work);
     void greet(Peer &peer, const WireMessage &message);
     // The greeting once the learner's points are known.
-    void greetWith(Peer &peer, const QString &type, const Greeting &greeting, const PointsStore::Totals &totals);
+    void greetWith(Peer &peer, std::string_view type, const Greeting &greeting, const PointsStore::Totals &totals);
     static QString leagueIn(const PointsStore::Totals &totals, const QString &statsKey);
     void leaveEverywhere(Peer &peer, const QString &token);
     QString formRoom(std::vector<MatchEntry> members);

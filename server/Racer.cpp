@@ -1,54 +1,58 @@
 #include "server/Racer.h"
 
+#include "server/WireMessage.h"
+
 namespace quendal::server {
 
 QJsonObject Racer::toJson() const
 {
-    QJsonObject o{{QStringLiteral("id"), id},
-                  {QStringLiteral("name"), name},
-                  {QStringLiteral("color"), color},
-                  {QStringLiteral("lane"), lane},
-                  {QStringLiteral("online"), online},
-                  {QStringLiteral("progress"), progress},
-                  {QStringLiteral("mistakes"), mistakes},
-                  {QStringLiteral("crosses"), crosses},
-                  {QStringLiteral("finished"), finished},
-                  {QStringLiteral("left"), left},
-                  {QStringLiteral("number"), number}};
+    namespace racer = protocol::racer;
+    QJsonObject o{{latin1(racer::id), id},
+                  {latin1(racer::name), name},
+                  {latin1(racer::color), color},
+                  {latin1(racer::lane), lane},
+                  {latin1(racer::online), online},
+                  {latin1(racer::progress), progress},
+                  {latin1(racer::mistakes), mistakes},
+                  {latin1(racer::crosses), crosses},
+                  {latin1(racer::finished), finished},
+                  {latin1(racer::left), left},
+                  {latin1(racer::number), number}};
     if (!league.isEmpty())
-        o.insert(QStringLiteral("league"), league);
+        o.insert(latin1(racer::league), league);
     if (finish)
-        o.insert(QStringLiteral("finish"), *finish);
+        o.insert(latin1(racer::finish), *finish);
     if (!build.isEmpty())
-        o.insert(QStringLiteral("build"), build);
+        o.insert(latin1(racer::build), build);
     if (!country.isEmpty())
-        o.insert(QStringLiteral("country"), country);
+        o.insert(latin1(racer::country), country);
     if (place)
-        o.insert(QStringLiteral("place"), *place);
+        o.insert(latin1(racer::place), *place);
     return o;
 }
 
 Racer Racer::fromJson(const QJsonObject &o)
 {
+    namespace racer = protocol::racer;
     Racer r;
-    r.id = o.value(QLatin1String("id")).toString();
-    r.name = o.value(QLatin1String("name")).toString();
-    r.color = o.value(QLatin1String("color")).toString();
-    r.lane = o.value(QLatin1String("lane")).toInt();
-    r.online = o.value(QLatin1String("online")).toBool();
-    r.progress = o.value(QLatin1String("progress")).toInt();
-    r.mistakes = o.value(QLatin1String("mistakes")).toInt();
-    r.crosses = o.value(QLatin1String("crosses")).toInt();
-    r.finished = o.value(QLatin1String("finished")).toBool();
-    r.left = o.value(QLatin1String("left")).toBool();
-    r.number = o.value(QLatin1String("number")).toInt();
-    r.league = o.value(QLatin1String("league")).toString();
-    r.build = o.value(QLatin1String("build")).toString();
-    r.country = o.value(QLatin1String("country")).toString();
-    if (o.contains(QLatin1String("finish")))
-        r.finish = o.value(QLatin1String("finish")).toDouble();
-    if (o.contains(QLatin1String("place")))
-        r.place = o.value(QLatin1String("place")).toInt();
+    r.id = o.value(latin1(racer::id)).toString();
+    r.name = o.value(latin1(racer::name)).toString();
+    r.color = o.value(latin1(racer::color)).toString();
+    r.lane = o.value(latin1(racer::lane)).toInt();
+    r.online = o.value(latin1(racer::online)).toBool();
+    r.progress = o.value(latin1(racer::progress)).toInt();
+    r.mistakes = o.value(latin1(racer::mistakes)).toInt();
+    r.crosses = o.value(latin1(racer::crosses)).toInt();
+    r.finished = o.value(latin1(racer::finished)).toBool();
+    r.left = o.value(latin1(racer::left)).toBool();
+    r.number = o.value(latin1(racer::number)).toInt();
+    r.league = o.value(latin1(racer::league)).toString();
+    r.build = o.value(latin1(racer::build)).toString();
+    r.country = o.value(latin1(racer::country)).toString();
+    if (o.contains(latin1(racer::finish)))
+        r.finish = o.value(latin1(racer::finish)).toDouble();
+    if (o.contains(latin1(racer::place)))
+        r.place = o.value(latin1(racer::place)).toInt();
     return r;
 }
 

@@ -149,7 +149,7 @@ Peer *RedisMatchQueue::add(Peer &peer, const Greeting &greeting, const QString &
     }
     const quint64 id = m_links.idOf(peer);
     if (id == 0) {
-        peer.send(WireMessage::error(QStringLiteral("unavailable"))); // not a connection of this instance
+        peer.send(WireMessage::error(protocol::error::unavailable)); // not a connection of this instance
         return replaced;
     }
     const QJsonObject entry{{"i", m_self}, {"c", QString::number(id)}, {"g", greeting.toSearch()}, {"l", league}};
@@ -177,7 +177,7 @@ void RedisMatchQueue::store(Peer &peer, const Waiter &waiter)
                      // The search fails as a whole; the app says the server is unavailable.
                      Peer *peer = m_links.peerOf(id);
                      if (peer && m_waiters.erase(peer) > 0)
-                         peer->send(WireMessage::error(QStringLiteral("unavailable")));
+                         peer->send(WireMessage::error(protocol::error::unavailable));
                  });
 }
 
@@ -280,8 +280,10 @@ void RedisMatchQueue::look(const QString &pool, bool changed, int attempt)
         // Taking learners checks that each still waits; moving the countdown, that nobody moved it.
         QList<QByteArray> apply = QList<QByteArray>{"EVAL", kApplyScript} + keys;
         apply << QByteArray::number(state.deadline) << QByteArray::number(step.deadline) << m_self.toUtf8() << m_keep;
-        for (int i = 0; i < taken; ++i)
-            apply << state.entries[std::size_t(i)].value("g").toObject().value("token").toString().toUtf8();
+        for (int i = 0; i < taken; ++i) {
+            const QJsonObject search = state.entries[std::size_t(i)].value("g").toObject();
+            apply << search.value(latin1(protocol::key::token)).toString().toUtf8();
+        }
         m_redis.send(apply, &m_guard, [this, pool, attempt, rooms, step, state](const RedisResult &applied) mutable {
             if (!applied.ok() || applied.reply->elements.empty()) {
                 qCCritical(raceServerLog, "matchmaking pool %s not changed: %s", qPrintable(pool),

@@ -36,7 +36,7 @@ Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &l
 {
     ++m_revision;
     if (m_closed)
-        return {QStringLiteral("not_found"), nullptr};
+        return {protocol::error::notFound, nullptr};
     if (Seat *seat = findToken(greeting.token)) {
         Peer *replaced = seat->peer != &peer ? seat->peer : nullptr;
         const bool wasAway = !seat->racer.online || seat->gone;
@@ -48,13 +48,16 @@ Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &l
             seat->racer.build = greeting.build;
         peer.send(roomMessage(*seat));
         if (wasAway)
-            broadcast(WireMessage::make(QStringLiteral("online")).set("id", seat->racer.id).set("online", true), seat);
-        return {QString(), replaced};
+            broadcast(WireMessage::make(protocol::type::online)
+                          .set(protocol::key::id, seat->racer.id)
+                          .set(protocol::key::online, true),
+                      seat);
+        return {{}, replaced};
     }
     // A learner who is not in the room hears the same whatever its state: a guessed code tells
     // nothing about the rooms there are.
     if (m_state == State::Running || int(m_seats.size()) >= m_context.limits.seatsPerRoom)
-        return {QStringLiteral("not_found"), nullptr};
+        return {protocol::error::notFound, nullptr};
 
     Seat seat;
     seat.token = greeting.token;
@@ -75,7 +78,7 @@ Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &l
     m_emptySince = -1;
     const Seat &added = m_seats.back();
     peer.send(roomMessage(added));
-    broadcast(WireMessage::make(QStringLiteral("joined")).set("player", added.racer.toJson()), &added);
+    broadcast(WireMessage::make(protocol::type::joined).set(protocol::key::player, added.racer.toJson()), &added);
     return {};
 }
 
@@ -91,13 +94,13 @@ void Room::askBuilder()
         m_builderId = seat.racer.id;
         m_askedBuilders.push_back(m_builderId);
         m_buildDeadline = m_context.monoMs() + m_context.timing.buildTimeout.count();
-        seat.peer->send(WireMessage::make(QStringLiteral("build"))
-                            .set("level", m_level)
-                            .set("mode", m_mode)
-                            .set("count", m_count));
+        seat.peer->send(WireMessage::make(protocol::type::build)
+                            .set(protocol::key::level, m_level)
+                            .set(protocol::key::mode, m_mode)
+                            .set(protocol::key::count, m_count));
         return;
     }
-    close(QStringLiteral("no_builder"));
+    close(protocol::error::noBuilder);
 }
 
 void Room::handle(Peer &peer, const WireMessage &m)
@@ -105,47 +108,50 @@ void Room::handle(Peer &peer, const WireMessage &m)
     Seat *seat = findPeer(peer);
     if (!seat || m_closed)
         return;
-    const QString &t = m.type();
-    if (t == QLatin1String("newRace")) {
+    const std::string_view t = m.type();
+    if (t == protocol::type::newRace) {
         const bool isHost = seat->racer.id == m_hostId;
         const bool isBuilder = !m_builderId.isEmpty() && seat->racer.id == m_builderId;
         if (m_state == State::Running) {
-            peer.send(WireMessage::error(QStringLiteral("race_run")));
+            peer.send(WireMessage::error(protocol::error::raceRun));
             return;
         }
-        const auto definition = m.object("definition");
+        const auto definition = m.object(protocol::key::definition);
         if (!(isHost || isBuilder) || !definition)
             return;
-        const int stations = int(definition->value(QLatin1String("stations")).toArray().size());
+        const int stations = int(definition->value(latin1(protocol::definition::stations)).toArray().size());
         if (stations < 1 || stations > m_context.limits.maxStations) {
-            peer.send(WireMessage::error(QStringLiteral("bad_race")));
+            peer.send(WireMessage::error(protocol::error::badRace));
             return;
         }
         startRace(*definition);
-    } else if (t == QLatin1String("advance")) {
+    } else if (t == protocol::type::advance) {
         advance(*seat, m);
-    } else if (t == QLatin1String("mistake")) {
+    } else if (t == protocol::type::mistake) {
         mistake(*seat, m);
-    } else if (t == QLatin1String("vote") || t == QLatin1String("horn") || t == QLatin1String("emoji")) {
+    } else if (t == protocol::type::vote || t == protocol::type::horn || t == protocol::type::emoji) {
         relay(*seat, m);
-    } else if (t == QLatin1String("leaveRace")) {
+    } else if (t == protocol::type::leaveRace) {
         if (m_state == State::Running && seat->inRace && !seat->racer.left) {
             seat->racer.left = true;
-            broadcast(WireMessage::make(QStringLiteral("left")).set("id", seat->racer.id), seat);
+            broadcast(WireMessage::make(protocol::type::left).set(protocol::key::id, seat->racer.id), seat);
             checkEnd();
         }
-    } else if (t == QLatin1String("back")) {
+    } else if (t == protocol::type::back) {
         // Only a racer who had left the running race comes back (and hears the room again): a
         // repeated "back" costs nothing.
         if (m_state == State::Running && seat->racer.left && !seat->timedOut) {
             seat->racer.left = false;
-            broadcast(WireMessage::make(QStringLiteral("online")).set("id", seat->racer.id).set("online", true), seat);
+            broadcast(WireMessage::make(protocol::type::online)
+                          .set(protocol::key::id, seat->racer.id)
+                          .set(protocol::key::online, true),
+                      seat);
             peer.send(roomMessage(*seat));
         }
-    } else if (t == QLatin1String("endRace")) {
+    } else if (t == protocol::type::endRace) {
         if (m_state == State::Running && seat->racer.id == m_hostId) {
             m_state = State::Finished;
-            broadcast(WireMessage::make(QStringLiteral("ended")));
+            broadcast(WireMessage::make(protocol::type::ended));
             finishRace();
         }
     }
@@ -163,7 +169,7 @@ void Room::leave(const QString &token)
         seat->racer.left = true;
         seat->racer.online = false;
         seat->offlineSince = m_context.monoMs();
-        broadcast(WireMessage::make(QStringLiteral("left")).set("id", id));
+        broadcast(WireMessage::make(protocol::type::left).set(protocol::key::id, id));
     } else {
         removeSeat(id);
     }
@@ -174,7 +180,7 @@ void Room::leave(const QString &token)
     if (m_state == State::Running)
         checkEnd();
     if (std::none_of(m_seats.begin(), m_seats.end(), [](const Seat &s) { return !s.gone; }))
-        close(QString());
+        close({});
 }
 
 void Room::disconnect(Peer &peer)
@@ -185,7 +191,9 @@ void Room::disconnect(Peer &peer)
     seat->peer = nullptr;
     seat->racer.online = false;
     seat->offlineSince = m_context.monoMs();
-    broadcast(WireMessage::make(QStringLiteral("online")).set("id", seat->racer.id).set("online", false));
+    broadcast(WireMessage::make(protocol::type::online)
+                  .set(protocol::key::id, seat->racer.id)
+                  .set(protocol::key::online, false));
     if (seat->racer.id == m_builderId)
         askBuilder();
 }
@@ -211,14 +219,14 @@ void Room::tick()
                 seat.timedOut = true;
                 seat.racer.left = true;
                 seat.held.reset();
-                broadcast(WireMessage::make(QStringLiteral("left")).set("id", seat.racer.id));
+                broadcast(WireMessage::make(protocol::type::left).set(protocol::key::id, seat.racer.id));
             }
         }
     }
     if (m_state == State::Running) {
         if (now - m_startedMono >= m_context.timing.longestRace.count()) {
             m_state = State::Finished;
-            broadcast(WireMessage::make(QStringLiteral("ended")));
+            broadcast(WireMessage::make(protocol::type::ended));
             finishRace();
         } else {
             checkEnd();
@@ -238,13 +246,13 @@ void Room::tick()
     if (anyoneOnline) {
         m_emptySince = -1;
     } else if (m_seats.empty()) {
-        close(QString());
+        close({});
     } else if (m_emptySince < 0) {
         m_emptySince = now;
     } else if (now - m_emptySince >= m_context.timing.abandoned.count()) {
         if (m_state == State::Running)
             finishRace(); // the points of those who finished are kept
-        close(QString());
+        close({});
     }
 }
 
@@ -316,16 +324,16 @@ void Room::startRace(const QJsonObject &definition)
     }
     m_field = int(m_seats.size());
     m_definition = definition;
-    m_stations = int(definition.value(QLatin1String("stations")).toArray().size());
+    m_stations = int(definition.value(latin1(protocol::definition::stations)).toArray().size());
     m_state = State::Running;
     m_startedAtMs = m_context.wallMs();
     m_startedMono = m_context.monoMs();
     qCInfo(raceServerLog, "room %s: race with %d racers", qPrintable(m_code), m_field);
-    broadcast(WireMessage::make(QStringLiteral("race"))
-                  .set("definition", definition)
-                  .set("players", players())
-                  .set("startedAt", m_startedAtMs)
-                  .set("now", m_startedAtMs));
+    broadcast(WireMessage::make(protocol::type::race)
+                  .set(protocol::key::definition, definition)
+                  .set(protocol::key::players, players())
+                  .set(protocol::key::startedAt, m_startedAtMs)
+                  .set(protocol::key::now, m_startedAtMs));
 }
 
 void Room::advance(Seat &seat, const WireMessage &m)
@@ -334,16 +342,16 @@ void Room::advance(Seat &seat, const WireMessage &m)
         return;
     // Progress only moves on, within the race, and the finish is the last station: a claim the
     // race does not allow is dropped whole.
-    const auto progress = m.integer("progress");
+    const auto progress = m.integer(protocol::key::progress);
     const int reached = seat.held ? seat.held->progress : seat.racer.progress;
     if (!progress || *progress <= reached || *progress > m_stations)
         return;
-    if (m.boolean("finished").value_or(false) && *progress != m_stations)
+    if (m.boolean(protocol::key::finished).value_or(false) && *progress != m_stations)
         return;
     Claim claim{int(*progress), {}, {}};
-    if (const auto v = m.integer("mistakes"))
+    if (const auto v = m.integer(protocol::key::mistakes))
         claim.mistakes = int(std::clamp<qint64>(*v, 0, 100000));
-    if (const auto v = m.integer("crosses"))
+    if (const auto v = m.integer(protocol::key::crosses))
         claim.crosses = int(std::clamp<qint64>(*v, 0, 100000));
     if (!plausible(claim.progress)) {
         seat.held = claim; // counts once a person could have got there (the tick looks)
@@ -366,15 +374,18 @@ void Room::apply(Seat &seat, const Claim &claim)
         r.mistakes = *claim.mistakes;
     if (claim.crosses)
         r.crosses = *claim.crosses;
-    WireMessage out = WireMessage::make(QStringLiteral("advance"));
-    out.set("id", r.id).set("progress", r.progress).set("mistakes", r.mistakes).set("crosses", r.crosses);
+    WireMessage out = WireMessage::make(protocol::type::advance);
+    out.set(protocol::key::id, r.id)
+        .set(protocol::key::progress, r.progress)
+        .set(protocol::key::mistakes, r.mistakes)
+        .set(protocol::key::crosses, r.crosses);
     if (r.progress == m_stations) {
         // The server's clock decides the finishing time, to the millisecond.
         r.finished = true;
         r.finish = double(std::max<qint64>(0, m_context.wallMs() - m_startedAtMs)) / 1000.0;
-        out.set("finished", true).set("time", *r.finish);
+        out.set(protocol::key::finished, true).set(protocol::key::time, *r.finish);
     } else {
-        out.set("finished", false);
+        out.set(protocol::key::finished, false);
     }
     broadcast(out);
     checkEnd();
@@ -398,31 +409,32 @@ void Room::mistake(Seat &seat, const WireMessage &m)
     if (m_state != State::Running || !seat.inRace)
         return;
     Racer &r = seat.racer;
-    const bool cross = m.boolean("cross").value_or(false);
-    r.mistakes = int(std::clamp<qint64>(m.integer("mistakes").value_or(r.mistakes + 1), 0, 100000));
-    r.crosses = int(std::clamp<qint64>(m.integer("crosses").value_or(r.crosses + (cross ? 1 : 0)), 0, 100000));
-    broadcast(WireMessage::make(QStringLiteral("mistake"))
-                  .set("id", r.id)
-                  .set("cross", cross)
-                  .set("mistakes", r.mistakes)
-                  .set("crosses", r.crosses));
+    const bool cross = m.boolean(protocol::key::cross).value_or(false);
+    r.mistakes = int(std::clamp<qint64>(m.integer(protocol::key::mistakes).value_or(r.mistakes + 1), 0, 100000));
+    r.crosses =
+        int(std::clamp<qint64>(m.integer(protocol::key::crosses).value_or(r.crosses + (cross ? 1 : 0)), 0, 100000));
+    broadcast(WireMessage::make(protocol::type::mistake)
+                  .set(protocol::key::id, r.id)
+                  .set(protocol::key::cross, cross)
+                  .set(protocol::key::mistakes, r.mistakes)
+                  .set(protocol::key::crosses, r.crosses));
 }
 
 void Room::relay(Seat &seat, const WireMessage &m)
 {
     WireMessage out = WireMessage::make(m.type());
-    out.set("id", seat.racer.id);
-    if (m.type() == QLatin1String("vote")) {
+    out.set(protocol::key::id, seat.racer.id);
+    if (m.is(protocol::type::vote)) {
         if (m_state != State::Finished)
             return;
-        if (const auto yes = m.boolean("yes"))
-            out.set("yes", *yes);
+        if (const auto yes = m.boolean(protocol::key::yes))
+            out.set(protocol::key::yes, *yes);
     } else if (m_state == State::Lobby) {
         return; // horns and reactions belong to a race
-    } else if (m.type() == QLatin1String("emoji")) {
-        const QString e = safeText(m.text("e").value_or(QString()), kMaxEmoji);
+    } else if (m.is(protocol::type::emoji)) {
+        const QString e = safeText(m.text(protocol::key::e).value_or(QString()), kMaxEmoji);
         if (!e.isEmpty())
-            out.set("e", e);
+            out.set(protocol::key::e, e);
     }
     // To everyone, the sender too, as every relay: the app shows only what others sent.
     broadcast(out);
@@ -538,16 +550,16 @@ void Room::publishResults(const RaceOutcome &outcome, const std::vector<quint64>
         if (seat->peer && seat->attachment == connected[i])
             told.emplace_back(seat, &entry);
     }
-    broadcast(WireMessage::make(QStringLiteral("results")).set("players", results));
+    broadcast(WireMessage::make(protocol::type::results).set(protocol::key::players, results));
     for (const auto &[seat, e] : told) {
         if (!e->stored)
             continue;
-        seat->peer->send(WireMessage::make(QStringLiteral("points"))
-                             .set("delta", e->delta)
-                             .set("total", e->total)
-                             .set("league", seat->racer.league)
-                             .set("place", e->place)
-                             .set("level", outcome.statsKey));
+        seat->peer->send(WireMessage::make(protocol::type::points)
+                             .set(protocol::key::delta, e->delta)
+                             .set(protocol::key::total, e->total)
+                             .set(protocol::key::league, seat->racer.league)
+                             .set(protocol::key::place, e->place)
+                             .set(protocol::key::level, outcome.statsKey));
     }
     for (Seat &seat : m_seats)
         seat.inRace = false;
@@ -562,7 +574,7 @@ void Room::publishResults(const RaceOutcome &outcome, const std::vector<quint64>
 void Room::removeSeat(const QString &id)
 {
     std::erase_if(m_seats, [&](const Seat &s) { return s.racer.id == id; });
-    broadcast(WireMessage::make(QStringLiteral("left")).set("id", id));
+    broadcast(WireMessage::make(protocol::type::left).set(protocol::key::id, id));
     if (id == m_hostId)
         handOverHost();
 }
@@ -584,14 +596,14 @@ void Room::handOverHost()
     if (!next || (current && !current->gone && now - current->offlineSince < grace))
         return;
     m_hostId = next->racer.id;
-    broadcast(WireMessage::make(QStringLiteral("host")).set("id", m_hostId));
+    broadcast(WireMessage::make(protocol::type::host).set(protocol::key::id, m_hostId));
 }
 
-void Room::close(const QString &errorCode)
+void Room::close(std::string_view errorCode)
 {
     if (m_closed)
         return;
-    if (!errorCode.isEmpty())
+    if (!errorCode.empty())
         broadcast(WireMessage::error(errorCode));
     m_closed = true;
     ++m_revision;
@@ -599,22 +611,22 @@ void Room::close(const QString &errorCode)
 
 WireMessage Room::roomMessage(const Seat &seat) const
 {
-    WireMessage m = WireMessage::make(QStringLiteral("room"));
-    m.set("code", m_code)
-        .set("you", seat.racer.id)
-        .set("public", m_public)
-        .set("state", stateName())
-        .set("players", players())
-        .set("level", m_level)
-        .set("mode", m_mode)
-        .set("count", m_count)
-        .set("now", m_context.wallMs());
+    WireMessage m = WireMessage::make(protocol::type::room);
+    m.set(protocol::key::code, m_code)
+        .set(protocol::key::you, seat.racer.id)
+        .set(protocol::key::isPublic, m_public)
+        .set(protocol::key::state, stateName())
+        .set(protocol::key::players, players())
+        .set(protocol::key::level, m_level)
+        .set(protocol::key::mode, m_mode)
+        .set(protocol::key::count, m_count)
+        .set(protocol::key::now, m_context.wallMs());
     if (!m_hostId.isEmpty())
-        m.set("host", m_hostId);
+        m.set(protocol::key::host, m_hostId);
     if (m_definition)
-        m.set("definition", *m_definition);
+        m.set(protocol::key::definition, *m_definition);
     if (m_state == State::Running)
-        m.set("startedAt", m_startedAtMs);
+        m.set(protocol::key::startedAt, m_startedAtMs);
     return m;
 }
 
@@ -639,13 +651,13 @@ QString Room::stateName() const
 {
     switch (m_state) {
     case State::Lobby:
-        return QStringLiteral("lobby");
+        return wireText(protocol::state::lobby);
     case State::Running:
-        return QStringLiteral("running");
+        return wireText(protocol::state::running);
     case State::Finished:
-        return QStringLiteral("finished");
+        return wireText(protocol::state::finished);
     }
-    return QStringLiteral("lobby");
+    return wireText(protocol::state::lobby);
 }
 
 } // namespace quendal::server
@@ -680,8 +692,8 @@ std::unique_ptr<Room> Room::restore(const QJsonObject &o, const RoomContext &con
     opener.count = o.value("count").toInt();
     auto room = std::make_unique<Room>(o.value("code").toString(), o.value("public").toBool(), opener, context);
     const QString state = o.value("state").toString();
-    room->m_state = state == QLatin1String("running")    ? State::Running
-                    : state == QLatin1String("finished") ? State::Finished
+    room->m_state = state == latin1(protocol::state::running)    ? State::Running
+                    : state == latin1(protocol::state::finished) ? State::Finished
                                                          : State::Lobby;
     room->m_hostId = o.value("host").toString();
     room->m_nextNumber = o.value("next").toInt(1);
@@ -689,7 +701,7 @@ std::unique_ptr<Room> Room::restore(const QJsonObject &o, const RoomContext &con
     room->m_field = o.value("field").toInt();
     if (o.contains("definition")) {
         room->m_definition = o.value("definition").toObject();
-        room->m_stations = int(room->m_definition->value(QLatin1String("stations")).toArray().size());
+        room->m_stations = int(room->m_definition->value(latin1(protocol::definition::stations)).toArray().size());
     }
     // Monotonic times do not cross processes: the race's age comes from the wall clock, and
     // every racer is offline from now on.

@@ -5,6 +5,7 @@
 // public room to build the race, and at the end of a race sends the results and the points.
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <QJsonArray>
@@ -24,7 +25,7 @@ public:
     enum class State { Lobby, Running, Finished };
 
     struct Entered {
-        QString error;             // an error code for the client, or empty
+        std::string_view error;    // an error code for the client, or empty
         Peer *replaced = nullptr;  // the seat's earlier connection, now forgotten
     };
 
@@ -108,7 +109,7 @@ private:
     // Drops the seat and tells the others.
     void removeSeat(const QString &id);
     void handOverHost();
-    void close(const QString &error);
+    void close(std::string_view error);
 
     WireMessage roomMessage(const Seat &seat) const;
     QJsonArray players() const;

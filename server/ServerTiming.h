@@ -2,6 +2,8 @@
 // The waits and limits of the race server. The defaults serve learners; tests shorten them.
 #include <chrono>
 
+#include "core/race/RaceLimits.h"
+
 namespace quendal::server {
 
 struct ServerTiming {
@@ -28,7 +30,7 @@ struct ServerLimits {
     // the WebSocket and never reach us as messages, so a ping flood shows only as reads.
     int readsPerSecond = 100;
     int seatsPerRoom = 6;
-    int maxStations = 100;             // a race definition with more (or none) is refused
+    int maxStations = race::maxRaceStations; // a race definition with more (or none) is refused
     int maxUnsentBytes = 1 << 20;      // a connection that lets more pile up unread is dropped
     int connectionsPerAddress = 50;    // open connections from one address (an IPv6 /64); 0: no cap
 };

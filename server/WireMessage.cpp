@@ -15,35 +15,35 @@ std::optional<WireMessage> WireMessage::decode(const QByteArray &utf8)
         return std::nullopt;
     WireMessage message;
     message.m_json = document.object();
-    const QJsonValue type = message.m_json.value(QLatin1String("t"));
+    const QJsonValue type = message.m_json.value(latin1(protocol::key::t));
     if (!type.isString())
         return std::nullopt;
-    message.m_type = type.toString();
+    message.m_type = type.toString().toStdString();
     return message;
 }
 
-WireMessage WireMessage::make(const QString &type)
+WireMessage WireMessage::make(std::string_view type)
 {
     WireMessage message;
-    message.m_type = type;
-    message.m_json.insert(QLatin1String("t"), type);
+    message.m_type = std::string(type);
+    message.m_json.insert(latin1(protocol::key::t), QString::fromUtf8(type.data(), qsizetype(type.size())));
     return message;
 }
 
-WireMessage WireMessage::error(const QString &code)
+WireMessage WireMessage::error(std::string_view code)
 {
-    return make(QStringLiteral("error")).set("msg", code);
+    return make(protocol::type::error).set(protocol::key::msg, wireText(code));
 }
 
-std::optional<QString> WireMessage::text(const char *key) const
+std::optional<QString> WireMessage::text(std::string_view key) const
 {
-    const QJsonValue v = m_json.value(QLatin1String(key));
+    const QJsonValue v = m_json.value(latin1(key));
     return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
-std::optional<qint64> WireMessage::integer(const char *key) const
+std::optional<qint64> WireMessage::integer(std::string_view key) const
 {
-    const QJsonValue v = m_json.value(QLatin1String(key));
+    const QJsonValue v = m_json.value(latin1(key));
     if (!v.isDouble())
         return std::nullopt;
     // A JSON integer keeps its 64 bits; a number with a fraction is no integer.
@@ -53,21 +53,21 @@ std::optional<qint64> WireMessage::integer(const char *key) const
     return v.toInteger();
 }
 
-std::optional<bool> WireMessage::boolean(const char *key) const
+std::optional<bool> WireMessage::boolean(std::string_view key) const
 {
-    const QJsonValue v = m_json.value(QLatin1String(key));
+    const QJsonValue v = m_json.value(latin1(key));
     return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
 }
 
-std::optional<QJsonObject> WireMessage::object(const char *key) const
+std::optional<QJsonObject> WireMessage::object(std::string_view key) const
 {
-    const QJsonValue v = m_json.value(QLatin1String(key));
+    const QJsonValue v = m_json.value(latin1(key));
     return v.isObject() ? std::optional<QJsonObject>(v.toObject()) : std::nullopt;
 }
 
-WireMessage &WireMessage::set(const char *key, const QJsonValue &value)
+WireMessage &WireMessage::set(std::string_view key, const QJsonValue &value)
 {
-    m_json.insert(QLatin1String(key), value);
+    m_json.insert(latin1(key), value);
     return *this;
 }
 

@@ -17,9 +17,9 @@ RaceMessage RaceMessage::decode(const json::Node &n)
     RaceMessage m;
     decodeInto(m, n, writtenFields());
     decodeInto(m, n, readOnlyFields());
-    if (n.has("definition")) {
+    if (n.has(race::protocol::key::definition)) {
         try {
-            m.definition = n.at("definition").as<RaceDefinition>();
+            m.definition = n.at(race::protocol::key::definition).as<RaceDefinition>();
         } catch (const json::DecodeError &) {
             m.definitionBroken = true;
         }
@@ -49,7 +49,7 @@ json::Json RaceMessage::toJson() const
                 ...);
         },
         writtenFields());
-    json::putOptional(out, "definition", definition);
+    json::putOptional(out, race::protocol::key::definition, definition);
     return out;
 }
 

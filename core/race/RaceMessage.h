@@ -14,6 +14,7 @@
 #include "core/json/StrictJson.h"
 #include "core/race/RaceDefinition.h"
 #include "core/race/RacePlayer.h"
+#include "core/race/protocol/RaceWireKeys.h"
 
 namespace quendal {
 
@@ -60,46 +61,48 @@ struct RaceMessage {
     // The keys a client writes, "definition" aside.
     static constexpr auto writtenFields()
     {
-        return std::tuple{json::field("t", &RaceMessage::t),
-                          json::field("code", &RaceMessage::code),
-                          json::field("name", &RaceMessage::name),
-                          json::field("token", &RaceMessage::token),
-                          json::field("level", &RaceMessage::level),
-                          json::field("mode", &RaceMessage::mode),
-                          json::field("count", &RaceMessage::count),
-                          json::field("progress", &RaceMessage::progress),
-                          json::field("time", &RaceMessage::time),
-                          json::field("finished", &RaceMessage::finished),
-                          json::field("cross", &RaceMessage::cross),
-                          json::field("e", &RaceMessage::e),
-                          json::field("yes", &RaceMessage::yes),
-                          json::field("build", &RaceMessage::build),
-                          json::field("country", &RaceMessage::country),
-                          json::field("mistakes", &RaceMessage::mistakes),
-                          json::field("crosses", &RaceMessage::crosses),
-                          json::field("lang", &RaceMessage::lang)};
+        namespace key = race::protocol::key;
+        return std::tuple{json::field(key::t, &RaceMessage::t),
+                          json::field(key::code, &RaceMessage::code),
+                          json::field(key::name, &RaceMessage::name),
+                          json::field(key::token, &RaceMessage::token),
+                          json::field(key::level, &RaceMessage::level),
+                          json::field(key::mode, &RaceMessage::mode),
+                          json::field(key::count, &RaceMessage::count),
+                          json::field(key::progress, &RaceMessage::progress),
+                          json::field(key::time, &RaceMessage::time),
+                          json::field(key::finished, &RaceMessage::finished),
+                          json::field(key::cross, &RaceMessage::cross),
+                          json::field(key::e, &RaceMessage::e),
+                          json::field(key::yes, &RaceMessage::yes),
+                          json::field(key::build, &RaceMessage::build),
+                          json::field(key::country, &RaceMessage::country),
+                          json::field(key::mistakes, &RaceMessage::mistakes),
+                          json::field(key::crosses, &RaceMessage::crosses),
+                          json::field(key::lang, &RaceMessage::lang)};
     }
 
     // The keys only the server writes.
     static constexpr auto readOnlyFields()
     {
-        return std::tuple{json::field("you", &RaceMessage::you),
-                          json::field("host", &RaceMessage::host),
-                          json::field("state", &RaceMessage::state),
-                          json::field("players", &RaceMessage::players),
-                          json::field("player", &RaceMessage::player),
-                          json::field("id", &RaceMessage::id),
-                          json::field("msg", &RaceMessage::msg),
-                          json::field("online", &RaceMessage::online),
-                          json::field("startedAt", &RaceMessage::startedAt),
-                          json::field("now", &RaceMessage::now),
-                          json::field("countdown", &RaceMessage::countdown),
-                          json::field("delta", &RaceMessage::delta),
-                          json::field("total", &RaceMessage::total),
-                          json::field("league", &RaceMessage::league),
-                          json::field("place", &RaceMessage::place),
-                          json::field("public", &RaceMessage::isPublic),
-                          json::field("points", &RaceMessage::points)};
+        namespace key = race::protocol::key;
+        return std::tuple{json::field(key::you, &RaceMessage::you),
+                          json::field(key::host, &RaceMessage::host),
+                          json::field(key::state, &RaceMessage::state),
+                          json::field(key::players, &RaceMessage::players),
+                          json::field(key::player, &RaceMessage::player),
+                          json::field(key::id, &RaceMessage::id),
+                          json::field(key::msg, &RaceMessage::msg),
+                          json::field(key::online, &RaceMessage::online),
+                          json::field(key::startedAt, &RaceMessage::startedAt),
+                          json::field(key::now, &RaceMessage::now),
+                          json::field(key::countdown, &RaceMessage::countdown),
+                          json::field(key::delta, &RaceMessage::delta),
+                          json::field(key::total, &RaceMessage::total),
+                          json::field(key::league, &RaceMessage::league),
+                          json::field(key::place, &RaceMessage::place),
+                          json::field(key::isPublic, &RaceMessage::isPublic),
+                          json::field(key::points, &RaceMessage::points)};
     }
 
     // Throws json::DecodeError when "t" is missing or not text, or any other present key has the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/json/RecordFields.h"
+#include "core/race/protocol/RaceWireKeys.h"
 
 namespace quendal {
 
@@ -30,23 +31,24 @@ struct RacePlayer {
 
     static constexpr auto fields()
     {
-        return std::tuple{json::field("id", &RacePlayer::id),
-                          json::field("name", &RacePlayer::name),
-                          json::field("color", &RacePlayer::color),
-                          json::field("lane", &RacePlayer::lane),
-                          json::field("online", &RacePlayer::online),
-                          json::field("progress", &RacePlayer::progress),
-                          json::field("mistakes", &RacePlayer::mistakes),
-                          json::field("crosses", &RacePlayer::crosses),
-                          json::field("finish", &RacePlayer::finish),
-                          json::field("finished", &RacePlayer::finished),
-                          json::field("left", &RacePlayer::left),
-                          json::field("build", &RacePlayer::build),
-                          json::field("country", &RacePlayer::country),
-                          json::field("number", &RacePlayer::number),
-                          json::field("league", &RacePlayer::league),
-                          json::field("bot", &RacePlayer::bot),
-                          json::field("place", &RacePlayer::place)};
+        namespace racer = race::protocol::racer;
+        return std::tuple{json::field(racer::id, &RacePlayer::id),
+                          json::field(racer::name, &RacePlayer::name),
+                          json::field(racer::color, &RacePlayer::color),
+                          json::field(racer::lane, &RacePlayer::lane),
+                          json::field(racer::online, &RacePlayer::online),
+                          json::field(racer::progress, &RacePlayer::progress),
+                          json::field(racer::mistakes, &RacePlayer::mistakes),
+                          json::field(racer::crosses, &RacePlayer::crosses),
+                          json::field(racer::finish, &RacePlayer::finish),
+                          json::field(racer::finished, &RacePlayer::finished),
+                          json::field(racer::left, &RacePlayer::left),
+                          json::field(racer::build, &RacePlayer::build),
+                          json::field(racer::country, &RacePlayer::country),
+                          json::field(racer::number, &RacePlayer::number),
+                          json::field(racer::league, &RacePlayer::league),
+                          json::field(racer::bot, &RacePlayer::bot),
+                          json::field(racer::place, &RacePlayer::place)};
     }
 
     // The label of the lobby and matchmaking lists: a robot before a bot's name, else the

@@ -28,6 +28,6 @@ RaceMessage mistake(bool cross, std::int64_t mistakes, std::int64_t crosses);
 RaceMessage vote(bool yes);
 RaceMessage emoji(std::string e);
 // "cancel", "horn", "leaveRace", "back", "endRace", "leave": the type alone.
-RaceMessage bare(std::string type);
+RaceMessage bare(std::string_view type);
 
 } // namespace quendal::RaceRequests

@@ -6,6 +6,7 @@
 #include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceIdentity.h"
 #include "core/race/RaceRequests.h"
+#include "core/race/protocol/RaceMessageTypes.h"
 
 namespace quendal {
 namespace {
@@ -18,18 +19,30 @@ RaceRequests::Sender requestSender()
 
 std::string language() { return LearnLanguage::current().rawValue().toStdString(); }
 
+std::set<std::string> typeSet(std::initializer_list<std::string_view> types)
+{
+    std::set<std::string> out;
+    for (const std::string_view t : types)
+        out.emplace(t);
+    return out;
+}
+
 } // namespace
 
 const std::set<std::string> &RaceClient::bufferedTypes()
 {
-    static const std::set<std::string> types{"advance", "mistake", "online", "left", "results",
-                                             "ended",   "vote",    "horn",   "emoji", "host"};
+    namespace type = race::protocol::type;
+    static const std::set<std::string> types = typeSet({type::advance, type::mistake, type::online, type::left,
+                                                        type::results, type::ended, type::vote, type::horn,
+                                                        type::emoji, type::host});
     return types;
 }
 
 const std::set<std::string> &RaceClient::neverRequeuedTypes()
 {
-    static const std::set<std::string> types{"horn", "emoji", "create", "join", "search", "reset", "cancel", "leave"};
+    namespace type = race::protocol::type;
+    static const std::set<std::string> types = typeSet({type::horn, type::emoji, type::create, type::join,
+                                                        type::search, type::reset, type::cancel, type::leave});
     return types;
 }
 
@@ -86,7 +99,7 @@ void RaceClient::join(const QString &server, const QString &code)
 void RaceClient::cancel()
 {
     if (m_socket && m_status.phase == Status::Phase::connected && m_searching)
-        transmit(RaceRequests::bare("cancel"), m_socket);
+        transmit(RaceRequests::bare(race::protocol::type::cancel), m_socket);
     assign(m_searching, false, &RaceClient::searchChanged);
     close();
 }
@@ -94,7 +107,7 @@ void RaceClient::cancel()
 void RaceClient::leave()
 {
     if (m_socket && m_status.phase == Status::Phase::connected)
-        transmit(RaceRequests::bare("leave"), m_socket);
+        transmit(RaceRequests::bare(race::protocol::type::leave), m_socket);
     close();
 }
 
@@ -113,7 +126,7 @@ void RaceClient::leaveRace()
         }
     }
     Log::info(Log::Area::race, QStringLiteral("leaveRace (%1)").arg(m_status.text()));
-    send(RaceRequests::bare("leaveRace"));
+    send(RaceRequests::bare(race::protocol::type::leaveRace));
 }
 
 void RaceClient::back()
@@ -121,10 +134,10 @@ void RaceClient::back()
     Log::info(Log::Area::race, QStringLiteral("back (%1)").arg(m_status.text()));
     if (m_closed)
         reopen();
-    send(RaceRequests::bare("back"));
+    send(RaceRequests::bare(race::protocol::type::back));
 }
 
-void RaceClient::endRace() { send(RaceRequests::bare("endRace")); }
+void RaceClient::endRace() { send(RaceRequests::bare(race::protocol::type::endRace)); }
 
 void RaceClient::send(const RaceMessage &message)
 {
@@ -132,7 +145,8 @@ void RaceClient::send(const RaceMessage &message)
         transmit(message, m_socket);
         return;
     }
-    if (message.t == "horn" || message.t == "emoji" || int(m_queue.size()) >= kQueueLimit)
+    if (message.t == race::protocol::type::horn || message.t == race::protocol::type::emoji
+        || int(m_queue.size()) >= kQueueLimit)
         return;
     std::vector<RaceMessage> queue = m_queue;
     queue.push_back(message);

@@ -4,6 +4,8 @@
 #include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceIdentity.h"
 #include "core/race/RaceRequests.h"
+#include "core/race/protocol/RaceMessageTypes.h"
+#include "core/race/protocol/RaceErrorCodes.h"
 
 namespace quendal {
 namespace {
@@ -54,16 +56,16 @@ void RaceClient::step(const RaceMessage &m)
     };
 
     const std::string &t = m.t;
-    if (t == "queue") {
+    if (t == race::protocol::type::queue) {
         assign(m_waiting, m.players.value_or(std::vector<RacePlayer>{}), &RaceClient::searchChanged);
         assign(m_countdown, m.countdown, &RaceClient::searchChanged);
         confirm();
-    } else if (t == "build") {
+    } else if (t == race::protocol::type::build) {
         Log::info(Log::Area::race, QStringLiteral("build request %1 %2 %3").arg(orMark(m.level), orMark(m.mode)).arg(m.count.value_or(0)));
         if (onBuild)
             onBuild(m.level ? QString::fromStdString(*m.level) : m_level, m.mode ? QString::fromStdString(*m.mode) : m_mode,
                     m.count.value_or(20));
-    } else if (t == "points") {
+    } else if (t == race::protocol::type::points) {
         if (!m.delta || !m.total)
             return;
         Award award{*m.delta, *m.total, QString::fromStdString(m.league.value_or("bronze")), m.place.value_or(0),
@@ -72,23 +74,23 @@ void RaceClient::step(const RaceMessage &m)
         Stats stats = m_stats;
         RaceIdentity::storeAward(stats, award.level, award.total);
         assign(m_stats, std::move(stats), &RaceClient::statsChanged);
-    } else if (t == "stats") {
+    } else if (t == race::protocol::type::stats) {
         assign(m_stats, m.points.value_or(Stats{}), &RaceClient::statsChanged);
-        if (m_hello && m_hello->t == "reset")
+        if (m_hello && m_hello->t == race::protocol::type::reset)
             assign(m_resetDone, true, &RaceClient::resetDoneChanged);
         else
             storeStats();
-    } else if (t == "cancelled") {
+    } else if (t == race::protocol::type::cancelled) {
         assign(m_searching, false, &RaceClient::searchChanged);
-    } else if (t == "room") {
+    } else if (t == race::protocol::type::room) {
         handleRoom(m);
-    } else if (t == "joined") {
+    } else if (t == race::protocol::type::joined) {
         if (!m.player || entry(m.player->id))
             return;
         std::vector<RacePlayer> players = m_players;
         players.push_back(*m.player);
         assign(m_players, std::move(players), &RaceClient::playersChanged);
-    } else if (t == "left") {
+    } else if (t == race::protocol::type::left) {
         if (m_roomState == QLatin1String("running")) {
             onEntry([](RacePlayer &p) {
                 p.left = true;
@@ -99,15 +101,15 @@ void RaceClient::step(const RaceMessage &m)
             std::erase_if(players, [&](const RacePlayer &p) { return p.id == *m.id; });
             assign(m_players, std::move(players), &RaceClient::playersChanged);
         }
-    } else if (t == "online") {
+    } else if (t == race::protocol::type::online) {
         onEntry([&](RacePlayer &p) {
             p.online = m.online.value_or(true);
             if (m.online == true)
                 p.left = false;
         });
-    } else if (t == "host") {
+    } else if (t == race::protocol::type::host) {
         assign(m_hostID, qtext(m.id), &RaceClient::roomChanged);
-    } else if (t == "race") {
+    } else if (t == race::protocol::type::race) {
         if (m.definition)
             assign(m_definition, m.definition, &RaceClient::definitionChanged);
         assign(m_definitionBroken, m.definitionBroken, &RaceClient::definitionChanged);
@@ -116,9 +118,9 @@ void RaceClient::step(const RaceMessage &m)
         assign(m_roomState, QStringLiteral("running"), &RaceClient::roomStateChanged);
         assign(m_results, {}, &RaceClient::resultsChanged);
         applyRaceStart(m);
-    } else if (t == "ended") {
+    } else if (t == race::protocol::type::ended) {
         assign(m_roomState, QStringLiteral("finished"), &RaceClient::roomStateChanged);
-    } else if (t == "results") {
+    } else if (t == race::protocol::type::results) {
         assign(m_results, m.players, &RaceClient::resultsChanged);
         assign(m_roomState, QStringLiteral("finished"), &RaceClient::roomStateChanged);
         std::vector<RacePlayer> players = m_players;
@@ -128,7 +130,7 @@ void RaceClient::step(const RaceMessage &m)
                 *it = r;
         }
         assign(m_players, std::move(players), &RaceClient::playersChanged);
-    } else if (t == "advance") {
+    } else if (t == race::protocol::type::advance) {
         onEntry([&](RacePlayer &p) {
             p.progress = m.progress.value_or(p.progress);
             p.mistakes = m.mistakes.value_or(p.mistakes);
@@ -138,7 +140,7 @@ void RaceClient::step(const RaceMessage &m)
                 p.finish = m.time;
             }
         });
-    } else if (t == "mistake") {
+    } else if (t == race::protocol::type::mistake) {
         onEntry([&](RacePlayer &p) {
             p.mistakes = m.mistakes.value_or(p.mistakes + 1);
             if (m.crosses)
@@ -146,12 +148,12 @@ void RaceClient::step(const RaceMessage &m)
             else if (m.cross == true)
                 p.crosses += 1;
         });
-    } else if (t == "error") {
+    } else if (t == race::protocol::type::error) {
         assign(m_error, qtext(m.msg), &RaceClient::errorChanged);
         Log::warn(Log::Area::race, QStringLiteral("server error %1").arg(orMark(m.msg)));
         // "replaced": another connection of this learner took the seat and the server closes
         // this one. Reconnecting would take the seat back and start a tug of war between them.
-        if (!m_everConnected || m.msg == "no_builder" || m.msg == "replaced")
+        if (!m_everConnected || m.msg == race::protocol::error::noBuilder || m.msg == race::protocol::error::replaced)
             failFatally(m.msg ? QString::fromStdString(*m.msg) : QStringLiteral("error"));
     }
 }
@@ -180,7 +182,7 @@ void RaceClient::handleRoom(const RaceMessage &m)
     m_attempts = 0;
     assign(m_error, {}, &RaceClient::errorChanged);
     // Every later reconnection greets with this and so rejoins the room.
-    RaceMessage greeting = RaceRequests::bare("join");
+    RaceMessage greeting = RaceRequests::bare(race::protocol::type::join);
     greeting.code = m.code;
     greeting.token = RaceIdentity::storedToken().toStdString();
     greeting.build = build().toStdString();
@@ -209,7 +211,7 @@ void RaceClient::handOver(const RaceMessage &m)
 {
     if (m_game) {
         m_game->handle(m);
-    } else if ((isRunning() || m.t == "results") && bufferedTypes().count(m.t)
+    } else if ((isRunning() || m.t == race::protocol::type::results) && bufferedTypes().count(m.t)
                && int(m_pendingEvents.size()) < kPendingLimit) {
         std::vector<RaceMessage> pending = m_pendingEvents;
         pending.push_back(m);

@@ -1,6 +1,13 @@
 #include "app/race/client/RaceClientStatus.h"
+#include "core/race/protocol/RaceErrorCodes.h"
 
 namespace quendal {
+namespace {
+
+// The server's error codes are ASCII.
+QLatin1String wireCode(std::string_view code) { return QLatin1String(code.data(), qsizetype(code.size())); }
+
+} // namespace
 
 QString RaceClientFailure::text() const
 {
@@ -32,13 +39,13 @@ AppError RaceClientFailure::appError() const
     case Kind::server:
         break;
     }
-    if (code == QLatin1String("not_found") || code == QLatin1String("no_room"))
+    if (code == wireCode(race::protocol::error::notFound) || code == wireCode(race::protocol::error::noRoom))
         return make(K::raceRoomNotFound());
-    if (code == QLatin1String("full"))
+    if (code == wireCode(race::protocol::error::full))
         return make(K::raceRoomFull());
-    if (code == QLatin1String("started"))
+    if (code == wireCode(race::protocol::error::started))
         return make(K::raceAlreadyStarted());
-    if (code == QLatin1String("no_builder"))
+    if (code == wireCode(race::protocol::error::noBuilder))
         return make(K::raceNoStations());
     return make(K::raceServer(code), code);
 }

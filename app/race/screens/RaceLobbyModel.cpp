@@ -11,6 +11,7 @@
 #include "app/race/screens/RaceColors.h"
 #include "app/race/screens/RaceSettings.h"
 #include "core/race/RaceRequests.h"
+#include "core/race/protocol/RaceMessageTypes.h"
 
 namespace quendal {
 namespace {
@@ -77,11 +78,11 @@ void RaceLobbyModel::handleRoomMessage(const RaceMessage &m)
     RaceClient *c = client();
     if (!c)
         return;
-    if (m.t == "race") {
+    if (m.t == race::protocol::type::race) {
         if (!gameAttached() && m.definition && c->selfID())
             setRace(RaceStart{*m.definition, m.players.value_or(c->players()), c->selfID()->toStdString(), false});
         ensureRoomLevel();
-    } else if (m.t == "room") {
+    } else if (m.t == race::protocol::type::room) {
         ensureRoomLevel();
         if (gameAttached() || race() || !c->canResume())
             return;

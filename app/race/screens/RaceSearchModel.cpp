@@ -6,6 +6,7 @@
 #include "app/race/screens/RaceSettings.h"
 #include "core/race/RaceLeague.h"
 #include "core/race/RaceRequests.h"
+#include "core/race/protocol/RaceMessageTypes.h"
 
 namespace quendal {
 namespace {
@@ -87,9 +88,9 @@ void RaceSearchModel::build(const QString &level, const QString &mode, std::int6
 void RaceSearchModel::handleMessage(const RaceMessage &m)
 {
     RaceClient *c = client();
-    if (m.t == "room") {
+    if (m.t == race::protocol::type::room) {
         ensureRoomLevel();
-    } else if (m.t == "race") {
+    } else if (m.t == race::protocol::type::race) {
         if (!gameAttached() && m.definition && c->selfID())
             setRace(RaceStart{*m.definition, m.players.value_or(c->players()), c->selfID()->toStdString(), false});
     }

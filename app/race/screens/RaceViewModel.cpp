@@ -19,6 +19,7 @@
 #include "core/race/RaceCardRules.h"
 #include "core/race/RaceLeague.h"
 #include "core/race/RaceRoster.h"
+#include "core/race/protocol/RaceMessageTypes.h"
 
 namespace quendal {
 namespace {
@@ -243,7 +244,7 @@ void RaceViewModel::again()
     }
     if (m_client) {
         RaceMessage message;
-        message.t = "newRace";
+        message.t = race::protocol::type::newRace;
         message.definition = *next;
         m_client->send(message);
     }

@@ -8,6 +8,7 @@
 #include "core/race/RaceOvertakes.h"
 #include "core/race/RaceRequests.h"
 #include "core/race/RaceRoundTimes.h"
+#include "core/race/protocol/RaceMessageTypes.h"
 
 namespace quendal {
 
@@ -31,17 +32,17 @@ void RaceGame::handle(const RaceMessage &message)
 {
     if (!m_online)
         return;
-    if (message.t == "race") {
+    if (message.t == race::protocol::type::race) {
         if (message.definition && message.definition->id != m_definition.id && m_onNewRace)
             m_onNewRace(*message.definition, message.players.value_or(m_online->players));
         return;
     }
-    if (message.t == "ended") {
+    if (message.t == race::protocol::type::ended) {
         showToast(tr("The host ended the race"));
         after(Times::kEndedToResults, [this] { setShowResult(true); });
         return;
     }
-    if (message.t == "results") {
+    if (message.t == race::protocol::type::results) {
         applyResults(message);
         return;
     }
@@ -59,7 +60,7 @@ void RaceGame::handle(const RaceMessage &message)
             const int crosses = std::max(me.crosses, static_cast<int>(*message.crosses));
             mutateEngine([&](RaceEngine &e) { e.setCounts(m_selfID, mistakes, crosses); });
         }
-        if (message.t == "advance" && message.finished.value_or(false) && message.time)
+        if (message.t == race::protocol::type::advance && message.finished.value_or(false) && message.time)
             mutateEngine([&](RaceEngine &e) { e.remoteFinish(m_selfID, *message.time); });
         return;
     }
@@ -72,7 +73,7 @@ void RaceGame::handleOther(const RaceMessage &message, const Meta &other)
     const auto racer = m_engine.racer(id);
     const int mistakes = racer ? racer->mistakes : 0;
     const int crosses = racer ? racer->crosses : 0;
-    if (message.t == "advance") {
+    if (message.t == race::protocol::type::advance) {
         if (!message.progress)
             return;
         const bool finished = message.finished.value_or(false);
@@ -87,7 +88,7 @@ void RaceGame::handleOther(const RaceMessage &message, const Meta &other)
         moveOther(id);
         checkOvertakes();
         checkRaceEnd();
-    } else if (message.t == "mistake") {
+    } else if (message.t == race::protocol::type::mistake) {
         const bool cross = message.cross.value_or(false);
         mutateEngine([&](RaceEngine &e) {
             e.setCounts(id, count(message.mistakes, mistakes + 1), count(message.crosses, crosses + (cross ? 1 : 0)));
@@ -96,27 +97,27 @@ void RaceGame::handleOther(const RaceMessage &message, const Meta &other)
         m_s.scene->setMarks(id, after ? after->mistakes : 0);
         if (cross)
             m_s.scene->cross(id);
-    } else if (message.t == "horn") {
+    } else if (message.t == race::protocol::type::horn) {
         if (hideReactions())
             return;
         play(Effect::horn);
         m_s.scene->emoji(id, kHornMark);
         showToast(tr("%1 honks").arg(name(id)));
-    } else if (message.t == "emoji") {
+    } else if (message.t == race::protocol::type::emoji) {
         if (!hideReactions())
             m_s.scene->emoji(id, message.e.value_or(kDefaultEmoji));
-    } else if (message.t == "vote") {
+    } else if (message.t == race::protocol::type::vote) {
         if (!m_pollOpen || m_pollDecision)
             return;
         m_pollVotes[id] = message.yes;
         emit pollVotesChanged();
         closePoll(false);
-    } else if (message.t == "online") {
+    } else if (message.t == race::protocol::type::online) {
         const bool online = message.online.value_or(false);
         setOffline(id, !online);
         showToast(online ? tr("%1 is back").arg(name(id)) : tr("%1 lost connection").arg(name(id)));
         checkRaceEnd();
-    } else if (message.t == "left") {
+    } else if (message.t == race::protocol::type::left) {
         setOffline(id, true);
         showToast(tr("%1 left the race").arg(name(id)));
         checkRaceEnd();
@@ -209,7 +210,7 @@ void RaceGame::honk()
     play(Effect::horn);
     m_s.scene->emoji(m_selfID, kHornMark);
     showToast(tr("You honk"));
-    sendMessage(RaceRequests::bare("horn"));
+    sendMessage(RaceRequests::bare(race::protocol::type::horn));
     after(Times::kHornCooldown, [this] { setHornBlocked(false); });
 }
 

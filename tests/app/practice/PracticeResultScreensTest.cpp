@@ -48,20 +48,34 @@ PracticeViewModel::Setup assessedSetup(TakeRig &rig, FakeSpeechModels &models, W
     return setup;
 }
 
+// The practice screen of "tante" on the file-fed microphone, with its assessment's parts.
+struct PracticeScreenRig {
+    PracticeScreenRig(bool handsFree, const QString &workerName)
+        : rig(handsFree)
+        , worker{workerName}
+        , progress{rig.env.stores()}
+    {
+        models.load();
+        models.loadedLexicon = tinyLexicon();
+        view = screen.show("PracticeView", withoutEnvironment({{"text", QStringLiteral("tante")}}));
+        model = view ? qvariant_cast<PracticeViewModel *>(view->property("model")) : nullptr;
+    }
+
+    TakeRig rig;
+    SerialQueue worker;
+    FakeSpeechModels models;
+    WordProgressStore progress;
+    OffscreenView screen{QStringLiteral("practice")};
+    QQuickItem *view = nullptr;
+    PracticeViewModel *model = nullptr;
+};
+
 TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
 {
-    TakeRig rig(false);
-    SerialQueue worker{QStringLiteral("test.practice.screens")};
-    FakeSpeechModels models;
-    models.load();
-    models.loadedLexicon = tinyLexicon();
-    WordProgressStore progress{rig.env.stores()};
-
-    OffscreenView screen{QStringLiteral("practice")};
-    QQuickItem *view = screen.show("PracticeView", withoutEnvironment({{"text", QStringLiteral("tante")}}));
-    ASSERT_NE(view, nullptr);
-    auto *model = qvariant_cast<PracticeViewModel *>(view->property("model"));
-    ASSERT_NE(model, nullptr);
+    PracticeScreenRig parts(false, QStringLiteral("test.practice.screens"));
+    ASSERT_NE(parts.view, nullptr);
+    ASSERT_NE(parts.model, nullptr);
+    auto &[rig, worker, models, progress, screen, view, model] = parts;
 
     PracticeViewModel::Setup setup = assessedSetup(rig, models, progress, worker);
     model->open(std::move(setup));
@@ -134,18 +148,10 @@ TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
 
 TEST(PracticeResultScreens, ListeningThatHeardNothingLeavesTheOutlineWholeAndSaysNoRelease)
 {
-    TakeRig rig(true);
-    SerialQueue worker{QStringLiteral("test.practice.silence")};
-    FakeSpeechModels models;
-    models.load();
-    models.loadedLexicon = tinyLexicon();
-    WordProgressStore progress{rig.env.stores()};
-
-    OffscreenView screen{QStringLiteral("practice")};
-    QQuickItem *view = screen.show("PracticeView", withoutEnvironment({{"text", QStringLiteral("tante")}}));
-    ASSERT_NE(view, nullptr);
-    auto *model = qvariant_cast<PracticeViewModel *>(view->property("model"));
-    ASSERT_NE(model, nullptr);
+    PracticeScreenRig parts(true, QStringLiteral("test.practice.silence"));
+    ASSERT_NE(parts.view, nullptr);
+    ASSERT_NE(parts.model, nullptr);
+    auto &[rig, worker, models, progress, screen, view, model] = parts;
     model->open(assessedSetup(rig, models, progress, worker));
     for (int i = 0; i < 6; ++i) {
         worker.drain();

@@ -645,9 +645,13 @@ void Journey::seeFlaggedSoundAboveTheDock(const QString &pageName, const QString
         for (QQuickItem *child : item->childItems())
             flaggedIn(child, out);
     };
-    for (const int width : {360, 430}) {
+    // The narrowest phone is also a short one.
+    for (const QSize phone : {QSize(360, 640), QSize(430, 932)}) {
+        const int width = phone.width();
         SCOPED_TRACE(width);
-        window->resize(width, size.height());
+        window->resize(phone);
+        // The window takes its new size on the next events: judge nothing on the old layout.
+        ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(phone); }, 3000));
         QQuickItem *page = shown(pageName);
         QQuickItem *row = shown(rowName);
         QQuickItem *dock = shown(QStringLiteral("mic.hairline"));

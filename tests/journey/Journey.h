@@ -138,7 +138,7 @@ protected:
     // The learn cards: the first card once with one sound replaced (flagged), then right; every
     // other card right; each card's verdict line checked.
     void learnCards(QPointer<LearnCardsModel> cards);
-    // On a phone 360 and 430 points wide: the flagged sound of the sound row `row` is drawn whole
+    // On a phone 360 × 640 and one 430 × 932 points: the flagged sound of the sound row `row` is drawn whole
     // on the page `page` above the microphone dock, and the row's cells stand on one line when
     // they fit; snaps "<shot>-<width>".
     void seeFlaggedSoundAboveTheDock(const QString &page, const QString &row, const QString &shot);

@@ -21,8 +21,35 @@ void LessonMicDockModel::setMic(LessonMic *mic)
 {
     if (m_mic == mic)
         return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_micConnections))
+        disconnect(connection);
+    m_micConnections.clear();
     m_mic = mic;
+    if (mic) {
+        m_micConnections << connect(&mic->check(), &SpeakCheck::stateChanged, this, &LessonMicDockModel::followKey)
+                         << connect(&mic->check(), &SpeakCheck::hearingChanged, this, &LessonMicDockModel::followKey)
+                         << connect(mic, &LessonMic::noteChanged, this, &LessonMicDockModel::followKey);
+    }
     emit micChanged();
+    followKey();
+}
+
+void LessonMicDockModel::followKey()
+{
+    KeyState state = KeyState::idle;
+    if (m_mic) {
+        const SpeakCheck &check = m_mic->check();
+        if (check.state() == SpeakCheckState::listening)
+            state = check.hearing() ? KeyState::hearingSpeech : KeyState::listening;
+        else if (check.state() == SpeakCheckState::assessing)
+            state = KeyState::judging;
+        else if (m_mic->note() == LessonMic::pausedNote())
+            state = KeyState::paused;
+    }
+    if (m_keyState == state)
+        return;
+    m_keyState = state;
+    emit keyStateChanged();
 }
 
 void LessonMicDockModel::setShowsMic(bool shows)

@@ -27,8 +27,19 @@ class LessonMicDockModel : public QObject {
     Q_PROPERTY(bool modelsReady READ modelsReady NOTIFY modelsReadyChanged FINAL)
     // The package store (a ModelStore) for the dock's status line; may be null.
     Q_PROPERTY(QObject *modelStore READ modelStoreObject NOTIFY modelsChanged FINAL)
+    // What the key shows now; follows the session's check and note.
+    Q_PROPERTY(KeyState keyState READ keyState NOTIFY keyStateChanged FINAL)
 
 public:
+    enum class KeyState {
+        idle,          // waiting for a tap
+        listening,     // the microphone is open, nothing said yet
+        hearingSpeech, // the learner's voice has begun
+        judging,       // the take is being assessed
+        paused,        // a tap paused listening; the next one listens again
+    };
+    Q_ENUM(KeyState)
+
     // What the key listens for: the step's current word and the article expected before it.
     struct Target {
         QString word;
@@ -44,6 +55,7 @@ public:
     bool showsMic() const { return m_showsMic; }
     void setShowsMic(bool shows);
     bool modelsReady() const { return m_modelsReady; }
+    KeyState keyState() const { return m_keyState; }
     void setModelsReady(bool ready);
     // The package the session listens with; its store's state is followed for readiness.
     void setModels(const LessonModels &models);
@@ -65,16 +77,20 @@ signals:
     void showsMicChanged();
     void modelsReadyChanged();
     void modelsChanged();
+    void keyStateChanged();
 
 private:
     QObject *modelStoreObject() const;
     // The current target, when the key may act on it.
     std::optional<Target> target() const;
     void resume();
+    void followKey();
 
     QPointer<LessonMic> m_mic;
     LessonModels m_models;
     QMetaObject::Connection m_storeConnection;
+    QList<QMetaObject::Connection> m_micConnections;
+    KeyState m_keyState = KeyState::idle;
     TargetOf m_target;
     LessonMic::OnResult m_onResult;
     bool m_showsMic = true;

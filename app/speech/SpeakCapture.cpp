@@ -138,6 +138,7 @@ void SpeakCheck::armAutomatic(const QString &word, std::optional<Article> articl
     const std::uint64_t token = ++m_captureToken;
     setArmedAt(bufferedSeconds());
     m_trigger = SpeakCapture::standardTrigger();
+    setHearing(false);
     setCapture(Capture::automatic);
     setState(State::listening);
     setLastChunkAt(m_clock->now());
@@ -189,7 +190,9 @@ void SpeakCheck::handleChunk(double levelDBFS, double secondsHeld)
     if (sinceArming < SpeakCapture::kUnfedLead)
         return;
     const SpeechTrigger::Event event = m_trigger.process(levelDBFS, sinceArming);
-    if (event.kind == SpeechTrigger::Event::Kind::finished)
+    if (event.kind == SpeechTrigger::Event::Kind::started)
+        setHearing(true);
+    else if (event.kind == SpeechTrigger::Event::Kind::finished)
         resume(SpeakCapture::segment(event.range, m_armedAt));
     else if (event.kind == SpeechTrigger::Event::Kind::timeout)
         resume(std::nullopt);
@@ -239,6 +242,7 @@ void SpeakCheck::afterRestart(std::uint64_t token)
     installChunkHandler();
     setArmedAt(bufferedSeconds());
     m_trigger = SpeakCapture::standardTrigger();
+    setHearing(false);
     setLastChunkAt(m_clock->now());
     scheduleWatchdog();
 }

@@ -79,7 +79,16 @@ void SpeakCheck::setState(State state)
     if (m_state == state)
         return;
     m_state = state;
+    setHearing(false);
     emit stateChanged();
+}
+
+void SpeakCheck::setHearing(bool hearing)
+{
+    if (m_hearing == hearing)
+        return;
+    m_hearing = hearing;
+    emit hearingChanged();
 }
 
 void SpeakCheck::setLevel(double level)

@@ -43,6 +43,8 @@ class SpeakCheck : public QObject {
     QML_UNCREATABLE("The screens' models make their speaking checks.")
     Q_PROPERTY(QString state READ stateText NOTIFY stateChanged)
     Q_PROPERTY(double level READ level NOTIFY levelChanged)
+    // While listening hands-free: the learner's voice has begun and the take is being heard.
+    Q_PROPERTY(bool hearing READ hearing NOTIFY hearingChanged)
 
 public:
     using State = SpeakCheckState;
@@ -83,6 +85,7 @@ public:
     QString stateText() const { return rawValue(m_state); }
     // Input level 0 … 1 while a capture runs, 0 otherwise.
     double level() const { return m_level; }
+    bool hearing() const { return m_hearing; }
     AudioRecorder &recorder() const { return *m_recorder; }
 
     // The model, class map and lexicon are all there.
@@ -139,6 +142,7 @@ public:
 signals:
     void stateChanged();
     void levelChanged();
+    void hearingChanged();
 
 protected:
     // Which capture runs: none (chunks only move the buffer cut), auto (chunks feed the
@@ -146,6 +150,7 @@ protected:
     enum class Capture { none, automatic, hold };
 
     void setLevel(double level);
+    void setHearing(bool hearing);
     void setCapture(Capture capture);
     void setArmedAt(double seconds);
     void setHoldReleased(bool released);
@@ -185,6 +190,7 @@ private:
 
     State m_state = State::idle;
     double m_level = 0;
+    bool m_hearing = false;
     std::unique_ptr<AudioRecorder> m_recorder;
     Capture m_capture = Capture::none;
     SpeechTrigger m_trigger;

@@ -22,6 +22,7 @@
 #include "app/lessons/LearnCardsModel.h"
 #include "app/lessons/LessonFlowModel.h"
 #include "app/lessons/LessonMic.h"
+#include "app/lessons/LessonMicDockModel.h"
 #include "app/lessons/ListenChooseModel.h"
 #include "app/lessons/RecallStepModel.h"
 #include "app/lessons/ReviewBlockModel.h"
@@ -620,6 +621,13 @@ QString Journey::speak(SpeakCheck &check, const QString &words, Take take)
         if (model && model->property("check").value<QObject *>() == &check) {
             EXPECT_TRUE(model->listening()) << "the key does not show listening for " << text(words);
             EXPECT_GT(model->ringOpacity(), 0) << "no level meter while listening";
+            // A lesson's dock says so too, before the voice is heard.
+            for (QQuickItem *up = key; up; up = up->parentItem()) {
+                if (auto *dock = up->property("lessonDock").value<LessonMicDockModel *>()) {
+                    EXPECT_EQ(dock->keyState(), LessonMicDockModel::KeyState::listening) << text(words);
+                    break;
+                }
+            }
             if (QQuickItem *line = findShownItem(window->contentItem(), QStringLiteral("mic.status"))) {
                 const QString shown = line->property("text").toString();
                 EXPECT_FALSE(shown.startsWith(QLatin1String("Tap the microphone"))) << text(shown) << " while listening";

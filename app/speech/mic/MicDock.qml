@@ -19,6 +19,8 @@ Rectangle {
     property QtObject models: null
     property string note
     property bool showsMic: true
+    // The host paused listening: the key shows it.
+    property bool paused: false
     property ThemePalette colors: Theme.colors
     default property alias leading: leadingArea.data
     readonly property MicDockModel model: dock
@@ -115,6 +117,7 @@ Rectangle {
                 visible: root.showsMic
                 check: root.check
                 autoListen: dock.autoListen
+                paused: root.paused
                 colors: root.colors
                 onTap: root.listen()
                 onPress: root.press()

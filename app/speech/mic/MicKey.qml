@@ -13,6 +13,7 @@ Item {
 
     property SpeakCheck check: null
     property bool autoListen: true
+    property bool paused: false
     property ThemePalette colors: Theme.colors
     readonly property MicKeyModel model: key
     readonly property bool pressing: gesture.pressing
@@ -42,6 +43,7 @@ Item {
         id: key
         check: root.check
         autoListen: root.autoListen
+        paused: root.paused
     }
     PressGesture {
         id: gesture

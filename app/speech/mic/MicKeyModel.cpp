@@ -28,6 +28,7 @@ void MicKeyModel::setCheck(SpeakCheck *check)
     if (check) {
         m_connections.append(connect(check, &SpeakCheck::stateChanged, this, &MicKeyModel::stateChanged));
         m_connections.append(connect(check, &SpeakCheck::levelChanged, this, &MicKeyModel::levelChanged));
+        m_connections.append(connect(check, &SpeakCheck::hearingChanged, this, &MicKeyModel::stateChanged));
     }
     emit checkChanged();
     emit stateChanged();
@@ -41,6 +42,16 @@ void MicKeyModel::setAutoListen(bool on)
     m_autoListen = on;
     emit autoListenChanged();
 }
+
+void MicKeyModel::setPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    emit stateChanged();
+}
+
+bool MicKeyModel::hearing() const { return m_check && m_check->hearing(); }
 
 SpeakCheckState MicKeyModel::state() const { return m_check ? m_check->state() : SpeakCheckState::idle; }
 
@@ -59,7 +70,9 @@ QString MicKeyModel::symbol() const
 {
     if (assessing())
         return {};
-    return listening() ? QStringLiteral("waveform") : QStringLiteral("mic.fill");
+    if (listening())
+        return QStringLiteral("waveform");
+    return m_paused ? QStringLiteral("pause.fill") : QStringLiteral("mic.fill");
 }
 
 QString MicKeyModel::accessibleName() const

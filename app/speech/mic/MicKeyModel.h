@@ -21,11 +21,13 @@ class MicKeyModel : public QObject {
     Q_PROPERTY(QObject *check READ checkObject WRITE setCheckObject NOTIFY checkChanged)
     // True: a tap asks to listen; false: the key is held while speaking.
     Q_PROPERTY(bool autoListen READ autoListen WRITE setAutoListen NOTIFY autoListenChanged)
+    // The host paused listening: the idle key shows a pause symbol until it listens again.
+    Q_PROPERTY(bool paused READ paused WRITE setPaused NOTIFY stateChanged)
     Q_PROPERTY(bool listening READ listening NOTIFY stateChanged)
     Q_PROPERTY(bool assessing READ assessing NOTIFY stateChanged)
     // 70 points at level 0 up to the key's 92 at level 1.
     Q_PROPERTY(double ringDiameter READ ringDiameter NOTIFY levelChanged)
-    // 0.45 while listening, 0 otherwise.
+    // 0.45 while listening, 0.9 once the voice is heard, 0 otherwise.
     Q_PROPERTY(double ringOpacity READ ringOpacity NOTIFY stateChanged)
     // Palette colours of the disc and its shadow.
     Q_PROPERTY(QString discTone READ discTone NOTIFY stateChanged)
@@ -46,13 +48,16 @@ public:
     void setCheck(SpeakCheck *check);
     bool autoListen() const { return m_autoListen; }
     void setAutoListen(bool on);
+    bool paused() const { return m_paused; }
+    void setPaused(bool paused);
 
     SpeakCheckState state() const;
     double level() const;
     bool listening() const { return state() == SpeakCheckState::listening; }
     bool assessing() const { return state() == SpeakCheckState::assessing; }
     double ringDiameter() const;
-    double ringOpacity() const { return listening() ? 0.45 : 0; }
+    bool hearing() const;
+    double ringOpacity() const { return !listening() ? 0 : hearing() ? 0.9 : 0.45; }
     QString discTone() const;
     QString shadowTone() const;
     QString symbol() const;
@@ -75,6 +80,7 @@ private:
     QPointer<SpeakCheck> m_check;
     QList<QMetaObject::Connection> m_connections;
     bool m_autoListen = true;
+    bool m_paused = false;
 };
 
 } // namespace quendal

@@ -216,3 +216,34 @@ TEST(LessonMicDockTest, TheDockResumesOnlyWhileItShowsTheMicrophone)
     dock.setModelsReady(true);
     EXPECT_EQ(rig.state(), State::listening);
 }
+
+TEST(LessonMicDockTest, TheKeyShowsListeningHearingJudgingAndPausedAsTheyHappen)
+{
+    using Key = LessonMicDockModel::KeyState;
+    LessonRig rig;
+    LessonMicDockModel dock;
+    dock.setMic(rig.mic.get());
+    std::vector<Key> shown;
+    QObject::connect(&dock, &LessonMicDockModel::keyStateChanged, [&] { shown.push_back(dock.keyState()); });
+    EXPECT_EQ(dock.keyState(), Key::idle);
+
+    // A take: listening in the room, the voice heard, the take judged, the verdict.
+    rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
+    EXPECT_EQ(dock.keyState(), Key::listening);
+    rig.feed(kRoom, 0.3);
+    EXPECT_EQ(dock.keyState(), Key::listening) << "the room is not a voice";
+    rig.feed(kSpeech, 0.5);
+    EXPECT_EQ(dock.keyState(), Key::hearingSpeech);
+    rig.feed(kRoom, 0.6);
+    ASSERT_TRUE(rig.assessed());
+    EXPECT_EQ(dock.keyState(), Key::idle);
+    EXPECT_EQ(shown, (std::vector<Key>{Key::listening, Key::hearingSpeech, Key::judging, Key::idle}));
+
+    // A tap once listening has shown pauses; the next listens again.
+    rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
+    rig.advance(LessonMic::kTapGrace);
+    rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
+    EXPECT_EQ(dock.keyState(), Key::paused);
+    rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
+    EXPECT_EQ(dock.keyState(), Key::listening);
+}

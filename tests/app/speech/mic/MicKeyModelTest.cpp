@@ -29,6 +29,9 @@ TEST_F(MicKeyModelTest, TheRingGrowsWithTheLevelAndShowsOnlyWhileListening)
         EXPECT_DOUBLE_EQ(key.ringDiameter(), diameter) << level;
         EXPECT_DOUBLE_EQ(key.ringOpacity(), 0.45);
     }
+    // The voice heard: the ring stands out until the state moves on.
+    mic.check.setHearing(true);
+    EXPECT_DOUBLE_EQ(key.ringOpacity(), 0.9);
     for (State state : {State::idle, State::preparing, State::assessing, State::done, State::micFailed}) {
         mic.check.setState(state);
         EXPECT_DOUBLE_EQ(key.ringOpacity(), 0) << rawValue(state).toStdString();
@@ -54,6 +57,14 @@ TEST_F(MicKeyModelTest, DiscAndSymbolFollowTheState)
         EXPECT_EQ(key.discTone(), QLatin1String(c.disc));
         EXPECT_EQ(key.shadowTone(), QLatin1String(c.shadow));
         EXPECT_EQ(key.symbol(), QLatin1String(c.symbol));
+    }
+    // A paused host: the pause symbol on the resting key, never over listening or the spinner.
+    key.setPaused(true);
+    const std::pair<State, const char *> paused[] = {
+        {State::idle, "pause.fill"}, {State::listening, "waveform"}, {State::assessing, ""}};
+    for (const auto &[state, symbol] : paused) {
+        mic.check.setState(state);
+        EXPECT_EQ(key.symbol(), QLatin1String(symbol)) << rawValue(state).toStdString();
     }
 }
 

@@ -19,6 +19,7 @@ public:
     {
     }
     using SpeakCheck::setLevel;
+    using SpeakCheck::setHearing;
 };
 
 // A fresh settings file (the shared speech settings read again) and a check to show.

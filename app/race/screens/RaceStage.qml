@@ -99,7 +99,7 @@ Item {
         color: "white"
         style: Text.Raised
         styleColor: Qt.rgba(0, 0, 0, 0.35)
-        onTextChanged: if (text !== "") pop.restart()
+        onTextChanged: if (countdown.text !== "") pop.restart()
 
         ParallelAnimation {
             id: pop

@@ -19,7 +19,7 @@ MicDock {
     models: lessonDock.modelStore
     note: lessonDock.mic ? lessonDock.mic.note : ""
     showsMic: lessonDock.showsMic
-    paused: lessonDock.keyState === LessonMicDockModel.paused
+    paused: lessonDock.keyState === LessonMicDockModel.Paused
     onListen: lessonDock.listen()
     onPress: lessonDock.press()
     onRelease: lessonDock.release()

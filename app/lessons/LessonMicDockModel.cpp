@@ -36,15 +36,15 @@ void LessonMicDockModel::setMic(LessonMic *mic)
 
 void LessonMicDockModel::followKey()
 {
-    KeyState state = KeyState::idle;
+    KeyState state = KeyState::Idle;
     if (m_mic) {
         const SpeakCheck &check = m_mic->check();
         if (check.state() == SpeakCheckState::listening)
-            state = check.hearing() ? KeyState::hearingSpeech : KeyState::listening;
+            state = check.hearing() ? KeyState::HearingSpeech : KeyState::Listening;
         else if (check.state() == SpeakCheckState::assessing)
-            state = KeyState::judging;
+            state = KeyState::Judging;
         else if (m_mic->note() == LessonMic::pausedNote())
-            state = KeyState::paused;
+            state = KeyState::Paused;
     }
     if (m_keyState == state)
         return;

@@ -32,11 +32,12 @@ class LessonMicDockModel : public QObject {
 
 public:
     enum class KeyState {
-        idle,          // waiting for a tap
-        listening,     // the microphone is open, nothing said yet
-        hearingSpeech, // the learner's voice has begun
-        judging,       // the take is being assessed
-        paused,        // a tap paused listening; the next one listens again
+        // Capitalised: QML reads enum values only so (LessonMicDockModel.Paused).
+        Idle,          // waiting for a tap
+        Listening,     // the microphone is open, nothing said yet
+        HearingSpeech, // the learner's voice has begun
+        Judging,       // the take is being assessed
+        Paused,        // a tap paused listening; the next one listens again
     };
     Q_ENUM(KeyState)
 
@@ -90,7 +91,7 @@ private:
     LessonModels m_models;
     QMetaObject::Connection m_storeConnection;
     QList<QMetaObject::Connection> m_micConnections;
-    KeyState m_keyState = KeyState::idle;
+    KeyState m_keyState = KeyState::Idle;
     TargetOf m_target;
     LessonMic::OnResult m_onResult;
     bool m_showsMic = true;

@@ -624,7 +624,7 @@ QString Journey::speak(SpeakCheck &check, const QString &words, Take take)
             // A lesson's dock says so too, before the voice is heard.
             for (QQuickItem *up = key; up; up = up->parentItem()) {
                 if (auto *dock = up->property("lessonDock").value<LessonMicDockModel *>()) {
-                    EXPECT_EQ(dock->keyState(), LessonMicDockModel::KeyState::listening) << text(words);
+                    EXPECT_EQ(dock->keyState(), LessonMicDockModel::KeyState::Listening) << text(words);
                     break;
                 }
             }

@@ -225,25 +225,25 @@ TEST(LessonMicDockTest, TheKeyShowsListeningHearingJudgingAndPausedAsTheyHappen)
     dock.setMic(rig.mic.get());
     std::vector<Key> shown;
     QObject::connect(&dock, &LessonMicDockModel::keyStateChanged, [&] { shown.push_back(dock.keyState()); });
-    EXPECT_EQ(dock.keyState(), Key::idle);
+    EXPECT_EQ(dock.keyState(), Key::Idle);
 
     // A take: listening in the room, the voice heard, the take judged, the verdict.
     rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
-    EXPECT_EQ(dock.keyState(), Key::listening);
+    EXPECT_EQ(dock.keyState(), Key::Listening);
     rig.feed(kRoom, 0.3);
-    EXPECT_EQ(dock.keyState(), Key::listening) << "the room is not a voice";
+    EXPECT_EQ(dock.keyState(), Key::Listening) << "the room is not a voice";
     rig.feed(kSpeech, 0.5);
-    EXPECT_EQ(dock.keyState(), Key::hearingSpeech);
+    EXPECT_EQ(dock.keyState(), Key::HearingSpeech);
     rig.feed(kRoom, 0.6);
     ASSERT_TRUE(rig.assessed());
-    EXPECT_EQ(dock.keyState(), Key::idle);
-    EXPECT_EQ(shown, (std::vector<Key>{Key::listening, Key::hearingSpeech, Key::judging, Key::idle}));
+    EXPECT_EQ(dock.keyState(), Key::Idle);
+    EXPECT_EQ(shown, (std::vector<Key>{Key::Listening, Key::HearingSpeech, Key::Judging, Key::Idle}));
 
     // A tap once listening has shown pauses; the next listens again.
     rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
     rig.advance(LessonMic::kTapGrace);
     rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
-    EXPECT_EQ(dock.keyState(), Key::paused);
+    EXPECT_EQ(dock.keyState(), Key::Paused);
     rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
-    EXPECT_EQ(dock.keyState(), Key::listening);
+    EXPECT_EQ(dock.keyState(), Key::Listening);
 }

@@ -1,5 +1,7 @@
 #include "bench/server/LoadSocket.h"
 
+#include "tests/support/WebSocketFrame.h"
+
 namespace quendal::bench {
 
 LoadSocket::LoadSocket()
@@ -77,39 +79,22 @@ void LoadSocket::readable()
 
 void LoadSocket::parseFrames()
 {
-    // Server frames are not masked.
-    while (m_reading && m_in.size() >= 2) {
-        const quint8 first = quint8(m_in[0]);
-        qint64 length = quint8(m_in[1]) & 0x7f;
-        int offset = 2;
-        if (length == 126) {
-            if (m_in.size() < 4)
-                return;
-            length = (quint8(m_in[2]) << 8) | quint8(m_in[3]);
-            offset = 4;
-        } else if (length == 127) {
-            if (m_in.size() < 10)
-                return;
-            length = 0;
-            for (int i = 2; i < 10; ++i)
-                length = (length << 8) | quint8(m_in[i]);
-            offset = 10;
-        }
-        if (m_in.size() < offset + length)
+    while (m_reading) {
+        const auto next = testing::serverFrame(m_in);
+        if (!next)
             return;
-        const QByteArray payload = m_in.mid(offset, int(length));
-        m_in.remove(0, offset + int(length));
-        const quint8 opcode = first & 0x0f;
-        const bool fin = first & 0x80;
+        m_in.remove(0, qsizetype(next->size));
+        const quint8 opcode = next->first & 0x0f;
+        const bool fin = next->first & 0x80;
         if (opcode == 0x0 || (!fin && opcode < 0x8)) {
-            m_fragments += payload;
+            m_fragments += next->payload;
             if (fin) {
                 const QByteArray whole = m_fragments;
                 m_fragments.clear();
                 frame(0x1, whole);
             }
         } else {
-            frame(opcode, payload);
+            frame(opcode, next->payload);
         }
     }
 }
@@ -128,25 +113,7 @@ void LoadSocket::frame(quint8 opcode, const QByteArray &payload)
 
 void LoadSocket::sendFrame(quint8 opcode, const QByteArray &payload)
 {
-    QByteArray frame;
-    frame.reserve(payload.size() + 14);
-    frame.append(char(0x80 | opcode));
-    if (payload.size() < 126) {
-        frame.append(char(0x80 | payload.size()));
-    } else if (payload.size() < 65536) {
-        frame.append(char(0x80 | 126));
-        frame.append(char((payload.size() >> 8) & 0xff));
-        frame.append(char(payload.size() & 0xff));
-    } else {
-        frame.append(char(0x80 | 127));
-        for (int shift = 56; shift >= 0; shift -= 8)
-            frame.append(char((qint64(payload.size()) >> shift) & 0xff));
-    }
-    static const char key[4] = {0x37, 0x1d, 0x5a, 0x62};
-    frame.append(key, 4);
-    for (int i = 0; i < payload.size(); ++i)
-        frame.append(char(payload[i] ^ key[i % 4]));
-    m_socket.write(frame);
+    m_socket.write(testing::clientFrame(opcode, payload));
 }
 
 void LoadSocket::closed()

@@ -1,5 +1,7 @@
 #include "server/RawClient.h"
 
+#include "support/WebSocketFrame.h"
+
 #include <QTest>
 
 namespace quendal::server::testing {
@@ -30,23 +32,11 @@ QByteArray RawClient::readFrame(int ms)
 {
     QByteArray payload;
     (void)QTest::qWaitFor([&] {
-        const QByteArray head = m_socket.peek(10);
-        if (head.size() < 2)
+        const auto frame = quendal::testing::serverFrame(m_socket.peek(m_socket.bytesAvailable()));
+        if (!frame)
             return false;
-        qint64 length = head[1] & 0x7f;
-        int offset = 2;
-        if (length == 126) {
-            length = (quint8(head[2]) << 8) | quint8(head[3]);
-            offset = 4;
-        } else if (length == 127) {
-            length = 0;
-            for (int i = 2; i < 10; ++i)
-                length = (length << 8) | quint8(head[i]);
-            offset = 10;
-        }
-        if (m_socket.bytesAvailable() < offset + length)
-            return false;
-        payload = m_socket.read(offset + length).mid(offset);
+        m_socket.read(frame->size);
+        payload = frame->payload;
         return true;
     }, ms);
     return payload;
@@ -54,25 +44,7 @@ QByteArray RawClient::readFrame(int ms)
 
 void RawClient::sendText(const QByteArray &payload, bool masked)
 {
-    QByteArray frame;
-    frame.append(char(0x81)); // the whole message, text
-    const char mask = masked ? char(0x80) : char(0);
-    if (payload.size() < 126) {
-        frame.append(char(mask | char(payload.size())));
-    } else {
-        frame.append(char(mask | 126));
-        frame.append(char((payload.size() >> 8) & 0xff));
-        frame.append(char(payload.size() & 0xff));
-    }
-    if (!masked) {
-        m_socket.write(frame + payload);
-        return;
-    }
-    const char key[4] = {0x12, 0x34, 0x56, 0x78};
-    frame.append(key, 4);
-    for (int i = 0; i < payload.size(); ++i)
-        frame.append(char(payload[i] ^ key[i % 4]));
-    m_socket.write(frame);
+    m_socket.write(quendal::testing::clientFrame(0x1, payload, masked)); // the whole message, text
 }
 
 } // namespace quendal::server::testing

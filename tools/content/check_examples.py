@@ -15,8 +15,9 @@ import pathlib
 import re
 import sys
 
+# Folded like the words they are compared with (zurück as zuruck).
 SEPARABLE = sorted(("ab an auf aus bei ein fest fern her hin heraus herein hinaus los mit nach statt teil "
-                    "vor vorbei weg weiter zu zurück zusammen um durch wieder kennen spazieren").split(),
+                    "vor vorbei weg weiter zu zuruck zusammen um durch wieder kennen spazieren kaputt").split(),
                    key=len, reverse=True)
 NOT_SHOWN = {"sich", "der", "die", "das", "ein", "eine", "etwas", "jemanden", "jemandem"}
 ENDINGS = ("ern", "eln", "en", "er", "es", "e", "n", "st", "t")

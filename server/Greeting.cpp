@@ -13,7 +13,6 @@ namespace {
 constexpr int kMaxTokenLength = 64;
 constexpr int kMaxNameLength = 20;
 constexpr int kMaxBuildLength = 16;
-constexpr int kMaxStations = 50; // of a private room; a race itself may have more
 
 QString upperWord(const std::optional<QString> &text, int maxLength, const QString &fallback)
 {
@@ -46,7 +45,7 @@ std::optional<Greeting> Greeting::from(const WireMessage &message)
         if (mode == latin1(rawValue(known)))
             g.mode = mode;
     if (const auto count = message.integer(protocol::key::count))
-        g.count = int(std::clamp<qint64>(*count, race::minRaceStations, kMaxStations));
+        g.count = race::clampStationCount(*count); // the room picker offers up to 100
     g.build = safeText(message.text(protocol::key::build).value_or(QString()), kMaxBuildLength);
     const QString country = message.text(protocol::key::country).value_or(QString()).toUpper();
     static const QRegularExpression region(QStringLiteral("^[A-Z]{2}$"));

@@ -31,6 +31,8 @@ packages=(
   # dictzip to look into them
   zlib1g-dev dictzip dict-freedict-deu-eng dict-freedict-deu-tur dict-freedict-deu-kur dict-freedict-deu-ita
   dict-freedict-deu-pol dict-freedict-deu-rus dict-freedict-deu-spa
+  # the content's spelling check
+  hunspell hunspell-de-de hunspell-en-us
   # the language package's how-to video
   ffmpeg
   # a sound server the audio tests start for themselves

@@ -14,6 +14,8 @@
 
 #include "app/exercises/DialogModel.h"
 #include "app/exercises/GrammarRoundModel.h"
+#include "app/exercises/ListeningModel.h"
+#include "app/exercises/ReadingModel.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/home/PlacementViewModel.h"
 #include "app/home/WayViewModel.h"
@@ -115,7 +117,7 @@ const Lexicon &Journey::lexicon() const
 
 // ---- First start
 
-void Journey::firstStart()
+void Journey::firstStart(CEFRLevel placeAt)
 {
     ASSERT_TRUE(QFileInfo::exists(PackageUrl::builtPackageManifest().toLocalFile()));
     EXPECT_EQ(app->windowIdentity(), "first-run");
@@ -141,26 +143,32 @@ void Journey::firstStart()
     snap("3-level");
     tap("welcome.placement");
 
-    // 4. The level test: three wrong answers end it at A1.
+    // 4. The level test: three wrong answers end it at A1; to be placed higher, the learner answers
+    // every item right until the level above the goal, then wrongly until the test ends.
     auto *test = modelOf<PlacementViewModel>("placement");
     ASSERT_NE(test, nullptr);
     ASSERT_EQ(test->count(), 24);
     snap("4-level-test");
-    for (int i = 0; i < 3; ++i) {
-        const int key = int(PlacementQuiz::key(test->quiz().current()->card));
+    for (int i = 0; !test->quiz().finished(); ++i) {
+        ASSERT_LT(i, test->count()) << "the level test never ended";
+        const auto *item = test->quiz().current();
+        ASSERT_NE(item, nullptr);
+        const int key = int(PlacementQuiz::key(item->card));
+        const bool right = placeAt != CEFRLevel::a1 && item->level <= placeAt;
         // Through the model: after Next the answers move down, and a tap read off a layout not yet
         // redone would land on another answer.
         ASSERT_NE(shown(QStringLiteral("placement.answer.0")), nullptr);
         EXPECT_EQ(text(undrawable(test->text())), "") << text(test->text());
-        test->pick((key + 1) % test->options().size());
+        test->pick(right ? key : (key + 1) % test->options().size());
         if (i == 0)
             snap("4-level-test-answered");
         // Next arms itself after 1.2 s of real time: on a busy machine it may already have gone on.
         if (test->answered())
             test->advance();
     }
+    const QString level = QString::fromLatin1(rawValue(placeAt));
     ASSERT_NE(shown("placement.result"), nullptr);
-    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "A1");
+    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), level);
     EXPECT_TRUE(AppSettings::value("placementDone").toBool());
     snap("4-level-test-result");
     tap("placement.done");
@@ -204,13 +212,13 @@ void Journey::firstStart()
     EXPECT_TRUE(app->didShowWelcome());
     EXPECT_NE(app->windowIdentity(), "first-run");
     ASSERT_NE(shown("way.today"), nullptr);
-    EXPECT_EQ(shown("way.level")->childItems().value(0)->property("text").toString(), "A1");
+    EXPECT_EQ(shown("way.level")->childItems().value(0)->property("text").toString(), level);
     snap("6-learn-tab");
 
     EXPECT_EQ(AppSettings::value("nativeLanguage").toString(), "en");
     const QStringList lines = env.logLines();
     EXPECT_TRUE(lines.contains("welcome: done (package ready)")) << text(lines.join('\n'));
-    seen << QStringLiteral("the Learn tab at A1");
+    seen << QStringLiteral("the Learn tab at ") + level;
 }
 
 void Journey::scrollTo(const QString &name)
@@ -284,6 +292,14 @@ void Journey::walkUnit(UnitRunnerModel &runner)
             QQuickItem *dialog = shown(QStringLiteral("block.dialog"));
             ASSERT_NE(dialog, nullptr);
             walkDialog(dialog->property("exercise").value<DialogModel *>());
+        } else if (runner.screenUrl().fileName() == QLatin1String("ListeningBlock.qml")) {
+            QQuickItem *listening = shown(QStringLiteral("block.listening"));
+            ASSERT_NE(listening, nullptr);
+            walkListening(listening->property("exercise").value<ListeningModel *>());
+        } else if (runner.screenUrl().fileName() == QLatin1String("ReadingBlock.qml")) {
+            QQuickItem *reading = shown(QStringLiteral("block.reading"));
+            ASSERT_NE(reading, nullptr);
+            walkReading(reading->property("exercise").value<ReadingModel *>());
         } else {
             FAIL() << "a block the journey does not know: " << text(show) << " " << text(runner.screenUrl().toString());
         }

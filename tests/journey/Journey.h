@@ -18,6 +18,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "core/vocabulary/Levels.h"
 #include "tests/app/shell/AppWindowRig.h"
 #include "tests/journey/JourneyClock.h"
 #include "tests/journey/LearnerVoice.h"
@@ -30,11 +31,14 @@ class LessonFlowModel;
 class PracticeViewModel;
 class Lexicon;
 class ListenChooseModel;
+class ListeningModel;
 class RaceViewModel;
+class ReadingModel;
 class RecallStepModel;
 class ReviewBlockModel;
 class RoadGameViewModel;
 class SpeakCheck;
+class TextExercise;
 class UnitRunnerModel;
 } // namespace quendal
 
@@ -54,8 +58,9 @@ protected:
 
     // ---- Legs
     // First start: the learning language (German), the native language (English), the level
-    // test (three wrong answers: A1), the package step until "Start learning", the Learn tab.
-    void firstStart();
+    // test (three wrong answers: A1, or answered so that it places at `placeAt`), the package
+    // step until "Start learning", the Learn tab.
+    void firstStart(CEFRLevel placeAt = CEFRLevel::a1);
     // From the Learn tab, "Start unit": the runner of the first unit, its first block on screen.
     UnitRunnerModel *startFirstUnit();
     // Every block of the unit until "Unit done", each lesson step as the learner does it.
@@ -67,6 +72,12 @@ protected:
     void walkGrammar(QPointer<GrammarRoundModel> round);
     // The dialog block: the partner's lines heard, every learner line said right, the final Next.
     void walkDialog(QPointer<DialogModel> dialog);
+    // The listening block: the text heard to its end, then its questions (JourneyTexts.cpp).
+    void walkListening(QPointer<ListeningModel> listening);
+    // The reading block: the text, then its questions.
+    void walkReading(QPointer<ReadingModel> reading);
+    // A text's questions, each answered with its first option, to the result and the final Next.
+    void answerTextQuestions(TextExercise &exercise, const QString &prefix);
     // The unit's review block: the due words as in the daily review, or the panel that says why
     // nothing is due.
     void walkReviewBlock(QPointer<ReviewBlockModel> block);

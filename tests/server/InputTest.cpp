@@ -53,7 +53,7 @@ TEST(GreetingTest, KeepsOnlySafeValuesWithTheDefaultsAClientExpects)
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->statsKey(), "FA-B2");
     EXPECT_EQ(odd->mode, "mixed");
-    EXPECT_EQ(odd->count, 50);
+    EXPECT_EQ(odd->count, 100);
     EXPECT_EQ(odd->country, "");
     EXPECT_EQ(odd->code, "AB12");
     EXPECT_EQ(odd->build, "1234567890123456");
@@ -67,6 +67,9 @@ TEST(GreetingTest, KeepsOnlySafeValuesWithTheDefaultsAClientExpects)
         EXPECT_EQ(decode(QStringLiteral(R"({"t":"search","token":"t","level":"%1"})").arg(given).toUtf8().constData())->level, kept)
             << given;
     EXPECT_EQ(decode(R"({"t":"search","token":"t","lang":"xx"})")->lang, "de");
+    // A private room keeps every station count its picker offers (10 to 100).
+    for (const int count : {10, 50, 100})
+        EXPECT_EQ(decode(QStringLiteral(R"({"t":"create","token":"t","count":%1})").arg(count).toUtf8().constData())->count, count);
 }
 
 TEST(SafeTextTest, CutsByCodePointsAndKeepsEmojiSequencesWhole)

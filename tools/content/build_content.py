@@ -34,6 +34,9 @@ LEVELS = {"A1", "A2", "B1", "B2", "C1"}
 # Word-bank rank bases for extra words by level, so extra words rank after lesson words of
 # the same difficulty.
 EXTRA_RANK_BASE = {1: 1000, 2: 3000, 3: 6000, 4: 10000, 5: 16000}
+# Word-bank difficulty (1 easiest … 5 hardest) of lesson words above A1; the frequent half of A1
+# is 1, the rest 2.
+WORDBANK_LEVEL = {"A2": 3, "B1": 4, "B2": 4, "C1": 5}
 
 
 class Problems(list):
@@ -186,7 +189,7 @@ def build_wordbank(worlds, words, problems):
     for word, r in words.items():
         if " " in word or word.lower() in seen:
             continue  # phrases are practised as their words; case twins share one row
-        level = (1 if r["r"] <= 1500 else 2) if r["c"] == "A1" else 3
+        level = (1 if r["r"] <= 1500 else 2) if r["c"] == "A1" else WORDBANK_LEVEL[r["c"]]
         rows.append([word, level, [topic_area[r["t"]]], r["r"]])
         seen.add(word.lower())
         used_ranks.add(r["r"])

@@ -21,7 +21,8 @@ std::vector<std::string> EspeakPhonemizer::tokens(const std::string &text) const
     std::vector<std::string> names;
     for (std::size_t i = 0; i < ipa.size(); ++i) {
         if (ipa[i].find("??") == std::string::npos) {
-            out.push_back(EspeakTokens::nearestForm(ipa[i]));
+            for (std::string &form : EspeakTokens::nearestForms(ipa[i]))
+                out.push_back(std::move(form));
             continue;
         }
         const auto spelled = EspeakTokens::unspelledTokens(text, i, names);

@@ -32,12 +32,14 @@ bool isLanguageSwitch(const std::string &token)
     return token.size() >= 3 && token.front() == '(' && token.back() == ')';
 }
 
-std::string nearestForm(std::string token)
+std::vector<std::string> nearestForms(std::string token)
 {
     for (const auto &[from, to] : kNearestForms)
         for (auto at = token.find(from); at != std::string::npos; at = token.find(from, at + to.size()))
             token.replace(at, from.size(), to);
-    return token;
+    if (token == "əl")
+        return {"ə", "l"};
+    return {token};
 }
 
 std::vector<std::string> phonemes(const std::string &text, int mode)

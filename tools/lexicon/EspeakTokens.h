@@ -11,9 +11,10 @@ namespace quendal::tools::EspeakTokens {
 // "(en)", "(de)": espeak's marks of a switch of language, not sounds.
 bool isLanguageSwitch(const std::string &token);
 
-// Sounds of loan words that the recognizer has no token for, written as the nearest token it
-// has: nasal vowels as their oral vowel, English ɒ as ɔ, ɛɪ as eɪ.
-std::string nearestForm(std::string token);
+// Sounds of loan words that the recognizer has no token for, written as the nearest tokens it
+// has: nasal vowels as their oral vowel, English ɒ as ɔ, ɛɪ as eɪ, the syllabic l of "Single"
+// as ə and l. Mostly one token; two where one sound becomes two.
+std::vector<std::string> nearestForms(std::string token);
 
 // espeak's phonemes of a text in order (mode 0: espeak's own names; espeakPHONEMES_IPA: IPA,
 // with "??" for a phoneme that has no IPA spelling). Language switches and the marks of breaks

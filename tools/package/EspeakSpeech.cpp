@@ -87,12 +87,10 @@ Speech EspeakSpeech::speak(const std::string &text, const std::string &voice, bo
         const std::size_t at = index++;
         if (end <= start)
             continue;
-        if (event.ipa.find("??") == std::string::npos) {
-            speech.phones.push_back({EspeakTokens::nearestForm(event.ipa), start, end});
-            continue;
-        }
-        // A phoneme without IPA: spelled from its espeak name, its time shared evenly.
-        const auto tokens = EspeakTokens::unspelledTokens(text, at, names);
+        // A phoneme without IPA is spelled from its espeak name; one that becomes several tokens
+        // shares its time evenly among them.
+        const auto tokens = event.ipa.find("??") == std::string::npos ? EspeakTokens::nearestForms(event.ipa)
+                                                                      : EspeakTokens::unspelledTokens(text, at, names);
         const double step = (end - start) / double(tokens.size());
         for (std::size_t k = 0; k < tokens.size(); ++k)
             speech.phones.push_back({tokens[k], start + step * double(k), k + 1 == tokens.size() ? end : start + step * double(k + 1)});

@@ -56,8 +56,8 @@ protected:
     {
         std::set<std::string> keys;
         for (const auto &[word, entry] : vocabulary->entries()) {
-            const std::string level = PackParts::levelOf(entry);
-            if (level == "A1" || level == "A2")
+            const auto &levels = PackageLayout::levels();
+            if (std::find(levels.begin(), levels.end(), PackParts::levelOf(entry)) != levels.end())
                 keys.insert(normalizedReferenceKey(entry.word));
         }
         keys.erase("");

@@ -1,0 +1,116 @@
+// The built-in German content as the app reads it: loading the vocabulary with a translation
+// (what the Learn and Words tabs wait for), the Words tab's search per keystroke, the sound road
+// catalogue's word bank and its draws. Run before and after the course grows to see what the
+// larger files cost.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "QuendalPaths.h"
+#include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/files/AppPaths.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/time/Clock.h"
+#include "app/road/model/RoadCatalog.h"
+
+using namespace quendal;
+
+namespace {
+
+// Points the app's resources at the repository's and gives it a settings file of its own.
+class BuiltInContent {
+public:
+    BuiltInContent()
+    {
+        AppPaths::setResourceRoot(QString::fromUtf8(QUENDAL_SOURCE_DIR) + "/resources");
+        AppSettings::setFile(m_dir.path() + "/settings.ini");
+        AppSettings::setValue("nativeLanguage", "tr");
+    }
+    ~BuiltInContent()
+    {
+        AppSettings::setFile({});
+        AppPaths::resetOverrides();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+template <typename Done> bool waitFor(Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+void BM_BuiltInVocabularyLoad(benchmark::State &state)
+{
+    BuiltInContent content;
+    std::size_t words = 0;
+    for (auto _ : state) {
+        VocabularyStore store(LearnLanguage::de);
+        if (!waitFor([&] { return !store.isLoading(); }) || !store.hasVocabulary() || store.translations().empty()) {
+            state.SkipWithError("vocabulary not loaded");
+            return;
+        }
+        words = store.vocabulary()->entries().size();
+    }
+    state.counters["words"] = double(words);
+}
+
+void BM_BuiltInWordsSearchPerKeystroke(benchmark::State &state)
+{
+    BuiltInContent content;
+    VocabularyStore store(LearnLanguage::de);
+    if (!waitFor([&] { return !store.isLoading(); }) || !store.hasVocabulary()) {
+        state.SkipWithError("vocabulary not loaded");
+        return;
+    }
+    const QString typed = QStringLiteral("Entschuldigung");
+    std::vector<QString> keystrokes;
+    for (qsizetype n = 1; n <= typed.size(); ++n)
+        keystrokes.push_back(typed.left(n));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.search(keystrokes[next]));
+        next = (next + 1) % keystrokes.size();
+    }
+}
+
+void BM_BuiltInWordBankLoad(benchmark::State &state)
+{
+    BuiltInContent content;
+    for (auto _ : state) {
+        RoadCatalog catalog(LearnLanguage::de, RoadCatalog::Setup{std::make_shared<SystemClock>(), 1, {}});
+        if (!waitFor([&] { return catalog.isLoaded(); }) || !catalog.wordBank()) {
+            state.SkipWithError("word bank not loaded");
+            return;
+        }
+    }
+}
+
+// One random-words road of A1 and the list of every topic's road, as the road's start screen draws them.
+void BM_BuiltInRoadDraws(benchmark::State &state)
+{
+    BuiltInContent content;
+    VocabularyStore store(LearnLanguage::de);
+    RoadCatalog catalog(LearnLanguage::de, RoadCatalog::Setup{std::make_shared<SystemClock>(), 1, {}});
+    if (!waitFor([&] { return !store.isLoading() && catalog.isLoaded(); }) || !store.hasVocabulary()) {
+        state.SkipWithError("content not loaded");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(catalog.randomWordsLevel(CEFRLevel::a1, store));
+        benchmark::DoNotOptimize(catalog.topicLevels(store));
+    }
+}
+
+BENCHMARK(BM_BuiltInVocabularyLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuiltInWordsSearchPerKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuiltInWordBankLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuiltInRoadDraws)->Unit(benchmark::kMicrosecond);
+
+} // namespace

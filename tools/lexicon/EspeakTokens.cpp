@@ -39,6 +39,8 @@ std::vector<std::string> nearestForms(std::string token)
             token.replace(at, from.size(), to);
     if (token == "əl")
         return {"ə", "l"};
+    if (token == "eə")
+        return {"ɛː", "ɐ"}; // "Software" as German says it
     return {token};
 }
 

@@ -57,10 +57,10 @@ TEST(LevelPathTest, OnlyLevelsWithUnitsCanBePickedAndThePickIsTheLearnersLevel)
 {
     PathRig rig;
     EXPECT_EQ(rig.column(rig.path.levels(), "code"), (QStringList{"A1", "A2", "B1", "B2", "C1"}));
-    EXPECT_EQ(rig.column(rig.path.levels(), "available"), (QStringList{"true", "true", "false", "false", "false"}));
+    EXPECT_EQ(rig.column(rig.path.levels(), "available"), (QStringList{"true", "true", "true", "false", "false"}));
     EXPECT_EQ(rig.column(rig.path.levels(), "selected"), (QStringList{"true", "false", "false", "false", "false"}));
 
-    rig.path.chooseLevel("B1");
+    rig.path.chooseLevel("B2");
     EXPECT_FALSE(AppSettings::contains("learnerLevel"));
     EXPECT_EQ(rig.path.level(), "A1");
 

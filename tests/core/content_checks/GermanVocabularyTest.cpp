@@ -28,19 +28,21 @@ std::string joined(const std::vector<std::string> &items, std::size_t most = 20)
     return items.size() > most ? out + ", …" : out;
 }
 
-TEST(GermanVocabulary, DecodesWithEnoughWordsForBothLevels)
+TEST(GermanVocabulary, DecodesWithEnoughWordsForEveryTaughtLevel)
 {
     const Vocabulary &v = germanVocabulary();
-    EXPECT_GE(v.entries().size(), 1200u);
-    EXPECT_GE(v.lessons().size(), 150u);
-    std::size_t a1 = 0, a2 = 0;
+    EXPECT_GE(v.lessons().size(), 250u);
+    std::map<CEFRLevel, std::size_t> counts;
     for (const auto &[word, entry] : v.entries()) {
         ASSERT_TRUE(entry.level.has_value()) << word;
-        a1 += *entry.level == CEFRLevel::a1;
-        a2 += *entry.level == CEFRLevel::a2;
+        ++counts[*entry.level];
     }
-    EXPECT_EQ(a1 + a2, v.entries().size()) << "only levels A1 and A2 are taught";
-    EXPECT_GE(a2, 300u);
+    // The levels the course teaches so far and the words each needs at least.
+    const std::map<CEFRLevel, std::size_t> least{{CEFRLevel::a1, 850}, {CEFRLevel::a2, 500}, {CEFRLevel::b1, 1100}};
+    for (const auto &[level, count] : counts)
+        EXPECT_GE(count, least.contains(level) ? least.at(level) : 1000u) << rawValue(level);
+    for (const auto &[level, count] : least)
+        EXPECT_GE(counts[level], count) << rawValue(level);
 }
 
 TEST(GermanVocabulary, NoHeadwordIsRepeated)

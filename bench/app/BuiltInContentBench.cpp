@@ -18,12 +18,14 @@ using namespace quendal;
 
 namespace {
 
-// Points the app's resources at the repository's and gives it a settings file of its own.
+// Points the app's resources at the repository's (or at QUENDAL_BENCH_RESOURCES, e.g. an older
+// commit's resources to compare with) and gives it a settings file of its own.
 class BuiltInContent {
 public:
     BuiltInContent()
     {
-        AppPaths::setResourceRoot(QString::fromUtf8(QUENDAL_SOURCE_DIR) + "/resources");
+        const QString other = qEnvironmentVariable("QUENDAL_BENCH_RESOURCES");
+        AppPaths::setResourceRoot(other.isEmpty() ? QString::fromUtf8(QUENDAL_SOURCE_DIR) + "/resources" : other);
         AppSettings::setFile(m_dir.path() + "/settings.ini");
         AppSettings::setValue("nativeLanguage", "tr");
     }

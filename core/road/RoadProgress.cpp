@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/json/OrderedFields.h"
+
 namespace quendal {
 
 RoadProgress RoadProgress::finished(std::int64_t firstTry, std::int64_t stars, std::int64_t words, Instant now) const
@@ -28,7 +30,7 @@ std::optional<RoadProgressMap> decode(std::string_view bytes)
     }
 }
 
-std::string encode(const RoadProgressMap &map) { return json::encode(map).dump(); }
+std::string encode(const RoadProgressMap &map) { return json::encodeOrderedMap(map).dump(); }
 
 } // namespace RoadProgressFile
 } // namespace quendal

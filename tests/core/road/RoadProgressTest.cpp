@@ -70,6 +70,17 @@ TEST(RoadProgress, RoundTripsWithAndWithoutADate)
     EXPECT_EQ(RoadProgressFile::decode(bytes), map);
 }
 
+// The stored record keeps its fields in their own order, not sorted by name (other readers of
+// the file rely on it); the map's road ids stay sorted, as a map orders them.
+TEST(RoadProgress, StoredBytesKeepTheFieldOrder)
+{
+    const RoadProgressMap map{{"mine", RoadProgress{2, 10, true, std::nullopt, 2, 1}},
+                              {"level-A1", RoadProgress{9, 10, true, Instant::fromReferenceSeconds(60), 3, 4}}};
+    EXPECT_EQ(RoadProgressFile::encode(map),
+              R"({"level-A1":{"bestFirstTry":9,"total":10,"completed":true,"lastPlayed":60.0,"bestStars":3,"runs":4},)"
+              R"("mine":{"bestFirstTry":2,"total":10,"completed":true,"bestStars":2,"runs":1}})");
+}
+
 TEST(RoadProgress, FinishedRunKeepsTheBest)
 {
     const RoadProgress first = RoadProgress{}.finished(8, 3, 10, newYear2024);

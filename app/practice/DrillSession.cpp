@@ -8,10 +8,10 @@
 #include "app/audio/voice/ReferenceSpeaker.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/Clock.h"
-#include "app/lessons/WordVoice.h"
+#include "app/speech/turn/WordVoice.h"
 #include "app/package/model/ModelWorker.h"
 #include "app/speech/DrillRules.h"
-#include "app/speech/SpeakCapture.h"
+#include "app/speech/turn/SpeakCapture.h"
 #include "app/speech/SpeechModels.h"
 #include "app/speech/SpeechSettings.h"
 

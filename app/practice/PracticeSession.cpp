@@ -12,7 +12,7 @@
 #include "app/foundation/time/Clock.h"
 #include "app/practice/PracticeAudio.h"
 #include "app/speech/SpeechSettings.h"
-#include "app/speech/SpeakCapture.h"
+#include "app/speech/turn/SpeakCapture.h"
 #include "core/audio/AudioAnalysis.h"
 #include "core/audio/QualityGate.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The speaking check of the screens that have the learner say one word at a time (the lesson
-// steps, the exercises' dialogs, the race stations): a speaking turn with the word check's
+// steps, the exercises' dialogs, the race stations): a speaking turn with the standard
 // settings, the standard quality gate before the model's assessment. The views and the dock
 // know it by this name.
 #include <QtQml/qqmlregistration.h>
@@ -17,7 +17,7 @@ class SpeakCheck : public SpeakingTurn {
 public:
     // Throws std::invalid_argument with neither an input nor devices.
     explicit SpeakCheck(Services services, QObject *parent = nullptr)
-        : SpeakingTurn(SpeakingTurnSettings::wordCheck(), std::move(services), parent)
+        : SpeakingTurn(SpeakingTurnSettings::standard(), std::move(services), parent)
     {
     }
 };

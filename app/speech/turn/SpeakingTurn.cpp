@@ -8,8 +8,7 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/package/model/ModelWorker.h"
-#include "core/audio/AudioAnalysis.h"
-#include "core/audio/QualityGate.h"
+#include "app/speech/turn/TurnGate.h"
 
 namespace quendal {
 
@@ -181,8 +180,9 @@ void SpeakingTurn::finishModelWait()
 void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::optional<Article> article,
                         SpeechModels &models, std::function<void(std::optional<Outcome>)> done)
 {
-    const AudioMeasurement measured = AudioAnalysis::measure(samples, AudioRecorder::kSampleRate);
-    m_quality = QualityGate::evaluate(measured, m_settings.quality());
+    const GatedTake gated = TurnGate::judge(samples, m_settings);
+    const AudioMeasurement &measured = gated.measurement;
+    m_quality = gated.quality;
     if (*m_quality == RecordingQuality::tooShort || *m_quality == RecordingQuality::noSpeech) {
         setState(State::nothingHeard);
         done(std::nullopt);

@@ -15,7 +15,7 @@ SpeakingTurnSettings SpeakingTurnSettings::create(QualityThresholds quality, Spe
     return SpeakingTurnSettings(quality, judge);
 }
 
-SpeakingTurnSettings SpeakingTurnSettings::wordCheck()
+SpeakingTurnSettings SpeakingTurnSettings::standard()
 {
     return create(QualityThresholds::standard(), SpeakingTurnJudge::assessment);
 }

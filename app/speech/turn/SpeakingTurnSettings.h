@@ -19,8 +19,9 @@ public:
     // ask for less than no active speech or for more than the shortest take holds, or allow
     // clipping on every sample.
     static SpeakingTurnSettings create(QualityThresholds quality, SpeakingTurnJudge judge);
-    // The one word checked at a time (lessons, exercises, races): the standard limits, assessed.
-    static SpeakingTurnSettings wordCheck();
+    // The standard limits and the model's assessment: the set of every screen that judges its
+    // takes as the word check of lessons, dialogs and races does.
+    static SpeakingTurnSettings standard();
 
     const QualityThresholds &quality() const { return m_quality; }
     SpeakingTurnJudge judge() const { return m_judge; }

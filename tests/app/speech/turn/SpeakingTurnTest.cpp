@@ -56,9 +56,9 @@ TEST(SpeakingTurnSettingsTest, ASetThatCouldNotWorkCannotBeMade)
         EXPECT_THROW(SpeakingTurnSettings::create(limits, SpeakingTurnJudge::assessment), std::invalid_argument);
         EXPECT_THROW(SpeakingTurnSettings::create(limits, SpeakingTurnJudge::listenOnly), std::invalid_argument);
     }
-    const SpeakingTurnSettings word = SpeakingTurnSettings::wordCheck();
-    EXPECT_EQ(word.quality(), QualityThresholds::standard());
-    EXPECT_EQ(word.judge(), SpeakingTurnJudge::assessment);
+    const SpeakingTurnSettings standard = SpeakingTurnSettings::standard();
+    EXPECT_EQ(standard.quality(), QualityThresholds::standard());
+    EXPECT_EQ(standard.judge(), SpeakingTurnJudge::assessment);
 }
 
 TEST(SpeakingTurnGateTest, BothTriggersPutTheirTakeThroughTheOneGateBeforeTheModel)
@@ -77,8 +77,8 @@ TEST(SpeakingTurnGateTest, BothTriggersPutTheirTakeThroughTheOneGateBeforeTheMod
     };
     for (const Example &e : examples) {
         const std::string what = (e.trigger == Trigger::hold ? "hold at " : "hands-free at ") + std::to_string(e.speechDBFS);
-        // The screens' own check: the word check's settings.
-        Rig rig(SpeakingTurnSettings::wordCheck());
+        // The settings of the screens' speaking check.
+        Rig rig(SpeakingTurnSettings::standard());
         say(rig, e.trigger, e.speechDBFS);
         EXPECT_EQ(rig.check->state(), e.state) << what;
         EXPECT_EQ(rig.check->quality(), e.quality) << what;
@@ -87,11 +87,11 @@ TEST(SpeakingTurnGateTest, BothTriggersPutTheirTakeThroughTheOneGateBeforeTheMod
     }
 }
 
-TEST(SpeakingTurnGateTest, TheSpeakingCheckIsATurnWithTheWordChecksSettings)
+TEST(SpeakingTurnGateTest, TheSpeakingCheckIsATurnWithTheStandardSettings)
 {
     TempAppEnvironment env;
     const SpeakCheck check({env.sharedTime(), env.sharedTime(), nullptr, {}, std::make_shared<FakeAudioInput>()});
-    EXPECT_EQ(check.settings(), SpeakingTurnSettings::wordCheck());
+    EXPECT_EQ(check.settings(), SpeakingTurnSettings::standard());
 }
 
 TEST(SpeakingTurnJudgeTest, AListenOnlyTurnNeedsNoModelButTheSameGate)

@@ -1,7 +1,8 @@
 // The ear and the judge of a gate: the microphone's chunks (meter, watchdog stamp, hands-free
-// detector) and the assessment of a take — quality (the speaking turn's gate), the kept recording, the listen-only pass,
-// one model run on the model worker that also decides the spoken article, the reference
-// self-test, the game's verdict, the word's history and the verdict line.
+// detector) and the assessment of a take — quality (the speaking turn's gate), the kept
+// recording, the listen-only pass, one model run on the model worker that also decides the
+// spoken article, the reference self-test, the game's verdict, the word's history and the
+// verdict line.
 #include <algorithm>
 
 #include <QMetaObject>

@@ -63,7 +63,8 @@ public:
     // The model wait gives up after this long, and looks again this often.
     static constexpr std::chrono::milliseconds kModelWait{30000};
     static constexpr std::chrono::milliseconds kModelPoll{200};
-    // What the check is built with; anything left empty but the microphone is the real,
+
+    // What the turn is built with; anything left empty but the microphone is the real,
     // process-wide one.
     struct Services {
         std::shared_ptr<const Clock> clock;
@@ -73,7 +74,7 @@ public:
         MakeAssess makeAssess;
         // The microphone behind the recorder; none: a new input from `devices`.
         std::shared_ptr<AudioInput> input;
-        // The container's devices, for a check of its own microphone (the checks of one screen
+        // The container's devices, for a turn of its own microphone (the turns of one screen
         // never share an input).
         AudioDevices *devices = nullptr;
     };

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/exercises/ExerciseVoice.h"
-#include "app/lessons/LessonMic.h"
-#include "app/lessons/LessonModels.h"
+#include "app/speech/turn/LessonMic.h"
+#include "app/speech/turn/LessonModels.h"
 
 namespace quendal {
 

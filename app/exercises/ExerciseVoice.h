@@ -17,7 +17,7 @@
 #include "app/exercises/SentenceClips.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
-#include "app/lessons/LessonTask.h"
+#include "app/speech/turn/LessonTask.h"
 #include "core/vocabulary/Levels.h"
 
 namespace quendal {

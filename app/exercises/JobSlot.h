@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/lessons/LessonTask.h"
+#include "app/speech/turn/LessonTask.h"
 
 namespace quendal {
 

@@ -8,9 +8,9 @@
 #include <QStringList>
 
 #include "app/foundation/content/VocabularyStore.h"
-#include "app/lessons/LessonMic.h"
-#include "app/lessons/LessonMicDockModel.h"
-#include "app/lessons/LessonModels.h"
+#include "app/speech/turn/LessonMic.h"
+#include "app/speech/turn/LessonMicDockModel.h"
+#include "app/speech/turn/LessonModels.h"
 
 namespace quendal {
 

@@ -13,8 +13,8 @@
 #include <QString>
 
 #include "app/exercises/ExerciseVoice.h"
-#include "app/lessons/LessonTask.h"
-#include "app/lessons/WordVoice.h"
+#include "app/speech/turn/LessonTask.h"
+#include "app/speech/turn/WordVoice.h"
 #include "core/games/GameQuestion.h"
 
 namespace quendal {

@@ -8,10 +8,11 @@
 #include "app/audio/voice/ReferenceSpeaker.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/Clock.h"
-#include "app/lessons/WordVoice.h"
+#include "app/speech/turn/WordVoice.h"
 #include "app/package/model/ModelWorker.h"
 #include "app/speech/DrillRules.h"
-#include "app/speech/SpeakCapture.h"
+#include "app/speech/turn/SpeakCapture.h"
+#include "app/speech/turn/TurnGate.h"
 #include "app/speech/SpeechModels.h"
 #include "app/speech/SpeechSettings.h"
 
@@ -232,9 +233,14 @@ void DrillSession::assessTake(std::uint64_t generation, double from, double to)
 {
     if (generation != m_generation)
         return;
-    setState(DrillState::assessing);
     m_s.recorder->stop(false);
     Samples samples = m_s.recorder->samples(from, to);
+    m_quality = TurnGate::judge(samples, m_turnSettings).quality;
+    if (*m_quality != RecordingQuality::ok) {
+        setState(DrillState::poorTake); // no assessment, no log line
+        return;
+    }
+    setState(DrillState::assessing);
     if (!m_s.assess) {
         setState(DrillState::failed);
         return;

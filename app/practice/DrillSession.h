@@ -19,6 +19,7 @@
 
 #include "app/foundation/time/Scheduler.h"
 #include "app/practice/DrillState.h"
+#include "app/speech/turn/SpeakingTurnSettings.h"
 #include "app/speech/views/SoundRowText.h"
 #include "core/audio/SpeechTrigger.h"
 
@@ -79,6 +80,8 @@ public:
     std::size_t focusIndex() const { return m_focus; }
 
     DrillState state() const { return m_state; }
+    // The quality gate's verdict on the last take that reached it; none before one.
+    std::optional<RecordingQuality> quality() const { return m_quality; }
     const std::optional<PhoneResults> &result() const { return m_result; }
     const std::optional<Samples> &reference() const { return m_reference; }
     const std::optional<PhoneResults> &spans() const { return m_spans; }
@@ -125,6 +128,10 @@ private:
     std::size_t m_focus = 0;
     QString m_syllableText;
     DrillState m_state = DrillState::preparing;
+    // The take goes through the speaking turn's gate with the standard limits before the
+    // syllable's phones are scored.
+    const SpeakingTurnSettings m_turnSettings = SpeakingTurnSettings::standard();
+    std::optional<RecordingQuality> m_quality;
     std::optional<PhoneResults> m_result;
     std::optional<Samples> m_reference;
     std::optional<PhoneResults> m_spans;

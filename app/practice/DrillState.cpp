@@ -26,6 +26,8 @@ Look look(DrillState state)
         return {"assessing", QT_TRANSLATE_NOOP("Drill", "Checking…"), "ellipsis", "secondary"};
     case DrillState::failed:
         return {"failed", QT_TRANSLATE_NOOP("Drill", "The check could not run."), "exclamationmark.triangle", "warning"};
+    case DrillState::poorTake:
+        return {"poorTake", "", "exclamationmark.triangle", "warning"};
     case DrillState::passed:
         return {"passed", QT_TRANSLATE_NOOP("Drill", "Good. Now the whole word."), "checkmark.circle.fill", "success"};
     case DrillState::notYet:
@@ -38,7 +40,15 @@ Look look(DrillState state)
 
 QString name(DrillState state) { return QString::fromLatin1(look(state).name); }
 
-QString text(DrillState state) { return QCoreApplication::translate("Drill", look(state).text); }
+QString text(DrillState state, std::optional<RecordingQuality> quality)
+{
+    if (state == DrillState::poorTake) {
+        // The gate's messages are the catalogue's keys, as on the quality banner.
+        const std::string message(quendal::message(quality.value_or(RecordingQuality::noSpeech)));
+        return QCoreApplication::translate("RecordingQuality", message.c_str());
+    }
+    return QCoreApplication::translate("Drill", look(state).text);
+}
 
 QString symbol(DrillState state) { return QString::fromLatin1(look(state).symbol); }
 

@@ -1,7 +1,11 @@
 #pragma once
 // Where one try of the syllable drill stands, and what the sheet shows for it: the status text,
 // its symbol and its tone, and whether "Again" may start a new try.
+#include <optional>
+
 #include <QString>
+
+#include "core/audio/RecordingQuality.h"
 
 namespace quendal {
 
@@ -11,6 +15,8 @@ enum class DrillState {
     listening,
     assessing,
     failed,
+    // The quality gate refused the take; it was not assessed.
+    poorTake,
     // The try ended: the sound in focus passed, or not yet.
     passed,
     notYet,
@@ -18,10 +24,11 @@ enum class DrillState {
 
 namespace DrillStates {
 
-// "preparing", "playing", "listening", "assessing", "failed", "passed", "notYet".
+// "preparing", "playing", "listening", "assessing", "failed", "poorTake", "passed", "notYet".
 QString name(DrillState state);
-// The localised status line ("Preparing…", "Good. Now the whole word." …).
-QString text(DrillState state);
+// The localised status line ("Preparing…", "Good. Now the whole word." …); for a refused take
+// the gate's message for its verdict.
+QString text(DrillState state, std::optional<RecordingQuality> quality = std::nullopt);
 // The status symbol ("hourglass", "mic.fill" …).
 QString symbol(DrillState state);
 // The status colour's role: "secondary", "accent", "warning" or "success".

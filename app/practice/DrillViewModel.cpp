@@ -131,7 +131,10 @@ QString DrillViewModel::hint() const
 
 QString DrillViewModel::stateName() const { return m_session ? DrillStates::name(m_session->state()) : QString(); }
 
-QString DrillViewModel::stateText() const { return m_session ? DrillStates::text(m_session->state()) : QString(); }
+QString DrillViewModel::stateText() const
+{
+    return m_session ? DrillStates::text(m_session->state(), m_session->quality()) : QString();
+}
 
 QString DrillViewModel::stateSymbol() const { return m_session ? DrillStates::symbol(m_session->state()) : QString(); }
 

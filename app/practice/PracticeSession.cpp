@@ -12,9 +12,8 @@
 #include "app/foundation/time/Clock.h"
 #include "app/practice/PracticeAudio.h"
 #include "app/speech/SpeechSettings.h"
-#include "app/speech/SpeakCapture.h"
-#include "core/audio/AudioAnalysis.h"
-#include "core/audio/QualityGate.h"
+#include "app/speech/turn/SpeakCapture.h"
+#include "app/speech/turn/TurnGate.h"
 
 namespace quendal {
 
@@ -282,8 +281,9 @@ void PracticeSession::finishRecording()
 {
     // The take as it ended: later changes of the recorder's buffer do not reach it.
     const std::vector<float> samples = m_s.recorder->samples();
-    m_measurement = AudioAnalysis::measure(samples, AudioRecorder::kSampleRate);
-    m_quality = QualityGate::evaluate(*m_measurement);
+    const GatedTake gated = TurnGate::judge(samples, m_turnSettings);
+    m_measurement = gated.measurement;
+    m_quality = gated.quality;
     emit takeChanged();
     if (*m_quality == RecordingQuality::tooShort) {
         setStage(PracticeStage::ready);

@@ -19,6 +19,7 @@
 #include "app/foundation/time/Scheduler.h"
 #include "app/practice/PracticeStage.h"
 #include "app/practice/PracticeTake.h"
+#include "app/speech/turn/SpeakingTurnSettings.h"
 #include "core/audio/AudioMeasurement.h"
 #include "core/audio/RecordingQuality.h"
 #include "core/audio/SpeechTrigger.h"
@@ -140,6 +141,9 @@ private:
     bool m_starting = false;
     bool m_releasedEarly = false;
     bool m_assessing = false;
+    // The take goes through the speaking turn's gate with the standard limits; what is kept and
+    // assessed after it is the practice screen's own.
+    const SpeakingTurnSettings m_turnSettings = SpeakingTurnSettings::standard();
     std::optional<RecordingQuality> m_quality;
     std::optional<AudioMeasurement> m_measurement;
     std::optional<SavedRecording> m_saved;

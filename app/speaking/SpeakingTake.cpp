@@ -7,8 +7,7 @@
 #include "app/foundation/time/AppTime.h"
 #include "app/speaking/FreeSpeechEnvironment.h"
 #include "app/speech/PackageTranscriber.h"
-#include "core/audio/AudioAnalysis.h"
-#include "core/audio/QualityGate.h"
+#include "app/speech/turn/TurnGate.h"
 
 namespace quendal {
 
@@ -165,8 +164,9 @@ bool SpeakingTake::finish()
     if (!isRecording())
         return false;
     m_recorder->stop(true);
-    m_measurement = AudioAnalysis::measure(m_recorder->samples(), AudioRecorder::kSampleRate);
-    m_quality = QualityGate::evaluate(*m_measurement);
+    const GatedTake gated = TurnGate::judge(m_recorder->samples(), m_turnSettings);
+    m_measurement = gated.measurement;
+    m_quality = gated.quality;
     if (*m_quality != RecordingQuality::tooShort)
         return true;
     setStage(SpeakingStage::ready);

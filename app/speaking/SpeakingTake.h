@@ -20,6 +20,7 @@
 
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/speaking/SpeakingStage.h"
+#include "app/speech/turn/SpeakingTurnSettings.h"
 #include "core/audio/AudioMeasurement.h"
 #include "core/audio/RecordingQuality.h"
 
@@ -122,6 +123,9 @@ private:
     std::optional<LearnLanguage> m_language;
     SpeakingStage m_stage = SpeakingStage::ready;
     std::optional<AudioMeasurement> m_measurement;
+    // The take goes through the speaking turn's gate with the standard limits; the screens then
+    // transcribe it, they do not assess it.
+    const SpeakingTurnSettings m_turnSettings = SpeakingTurnSettings::standard();
     std::optional<RecordingQuality> m_quality;
 };
 

@@ -1,220 +1,25 @@
 #pragma once
-// The one-utterance speaking check: one spoken attempt at a word is assessed and handed back as
-// a SpeakCheck::Outcome, or the check ends in a state that says why there is none. It owns its
-// recorder, trigger and state and stores nothing per word. SpeakCheck.cpp holds the fields, the
-// wait for the phoneme model, the assessment of a captured take (with one retry on a model
-// reloaded for the processor alone) and the failure states; SpeakCapture.cpp the microphone
-// warm-up and the two captures (hands-free and hold), the chunk handler, the watchdog and stop.
-// The microphone stays warm between attempts: nothing here stops the recorder.
-//
-// Lives on the user-interface thread; only the assessment runs on the model worker, on copies.
-// Every write of a field notifies only when the value changes.
-#include <chrono>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <QObject>
-#include <QString>
+// The speaking check of the screens that have the learner say one word at a time (the lesson
+// steps, the exercises' dialogs, the race stations): a speaking turn with the standard
+// settings, the standard quality gate before the model's assessment. The views and the dock
+// know it by this name.
 #include <QtQml/qqmlregistration.h>
 
-#include "app/audio/AudioRecorder.h"
-#include "app/foundation/time/Clock.h"
-#include "app/foundation/time/Scheduler.h"
-#include "app/speech/PronunciationAssessor.h"
-#include "app/speech/SpeakCheckState.h"
-#include "app/speech/SpeakOutcome.h"
-#include "app/speech/SpeechModels.h"
-#include "core/audio/SpeechTrigger.h"
-#include "core/time/Instant.h"
+#include "app/speech/turn/SpeakingTurn.h"
 
 namespace quendal {
 
-class AudioDevices;
-class AudioInput;
-class SerialQueue;
-
-class SpeakCheck : public QObject {
+class SpeakCheck : public SpeakingTurn {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The screens' models make their speaking checks.")
-    Q_PROPERTY(QString state READ stateText NOTIFY stateChanged)
-    Q_PROPERTY(double level READ level NOTIFY levelChanged)
-    // While listening hands-free: the learner's voice has begun and the take is being heard.
-    Q_PROPERTY(bool hearing READ hearing NOTIFY hearingChanged)
 
 public:
-    using State = SpeakCheckState;
-    using Outcome = SpeakOutcome;
-    // Runs one take through the model: the text's word results and the frames they were scored on.
-    using Assess = std::function<PronunciationAssessor::Assessment(const std::vector<float> &samples, const std::string &text)>;
-    // Builds the assessment of the loaded parts; the real one wraps a PronunciationAssessor.
-    using MakeAssess = std::function<Assess(std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap,
-                                            std::shared_ptr<const Lexicon>)>;
-
-    // The model wait gives up after this long, and looks again this often.
-    static constexpr std::chrono::milliseconds kModelWait{30000};
-    static constexpr std::chrono::milliseconds kModelPoll{200};
-    // A take this long or shorter holds no word.
-    static constexpr double kShortestTake = 0.2;
-
-    // What the check is built with; anything left empty but the microphone is the real,
-    // process-wide one.
-    struct Services {
-        std::shared_ptr<const Clock> clock;
-        std::shared_ptr<Scheduler> scheduler;
-        // Where the assessment runs (the model worker).
-        SerialQueue *worker = nullptr;
-        MakeAssess makeAssess;
-        // The microphone behind the recorder; none: a new input from `devices`.
-        std::shared_ptr<AudioInput> input;
-        // The container's devices, for a check of its own microphone (the checks of one screen
-        // never share an input).
-        AudioDevices *devices = nullptr;
-    };
-
     // Throws std::invalid_argument with neither an input nor devices.
-    explicit SpeakCheck(Services services, QObject *parent = nullptr);
-    ~SpeakCheck() override;
-
-    State state() const { return m_state; }
-    void setState(State state);
-    QString stateText() const { return rawValue(m_state); }
-    // Input level 0 … 1 while a capture runs, 0 otherwise.
-    double level() const { return m_level; }
-    bool hearing() const { return m_hearing; }
-    AudioRecorder &recorder() const { return *m_recorder; }
-
-    // The model, class map and lexicon are all there.
-    static bool isModelReady(const SpeechModels &models) { return models.isReady(); }
-
-    // Calls `done` with true once the model is available: at once when it is, else after
-    // waiting (preparing, polling every 0.2 s) for at most 30 s while the store checks,
-    // compiles or is ready. Gives false (noModel and a W line) when the store is in no state
-    // worth waiting for, or the wait ran out or was cancelled. `models` must outlive the wait.
-    void waitForModel(SpeechModels &models, std::function<void(bool)> done);
-    // Ends a running model wait now, as the caller's task being cancelled would.
-    void cancelModelWait();
-
-    // Assesses a captured take of `word` (after `article` when one is expected) and calls
-    // `done` with the outcome (done), or with none: nothingHeard for 0.2 s or less, noModel
-    // without model, checkFailed when the assessment failed also after one retry on the model
-    // reloaded for the processor alone. `done` is not called once the check is gone. `models`
-    // must outlive the assessment.
-    void assess(std::vector<float> samples, const QString &word, std::optional<Article> article, SpeechModels &models,
-                std::function<void(std::optional<Outcome>)> done);
-
-    // ---- Capture (SpeakCapture.cpp)
-
-    // Makes sure the microphone records and its chunks reach the check; `done` gets whether it
-    // does. Calls during a running warm-up join it. On failure: micDenied or micFailed and an E line.
-    void warm(std::function<void(bool)> done);
-    // A warm-up is running.
-    bool isWarming() const { return static_cast<bool>(m_warming); }
-    // One hands-free capture and assessment of `word`: waits for the model, warms the
-    // microphone, listens until the trigger finds the utterance (or 6 s pass without one:
-    // nothingHeard) and hands the segment to assess(). `done` gets none at once while another
-    // capture is on its way, listening or assessing, and none after stop(). `models` must outlive it.
-    void check(const QString &word, std::optional<Article> article, SpeechModels &models,
-               std::function<void(std::optional<Outcome>)> done);
-    // The hold button was pressed: once the model and microphone are ready, the held span
-    // starts 0.2 s before that moment. A release meanwhile ends it (holdHint when the release
-    // came during the warm-up). `models` must outlive it.
-    void beginHold(SpeechModels &models);
-    // The hold button was let go: the held span is assessed when it has more than 0.4 s, else
-    // holdHint. None when no hold capture was armed.
-    void endHold(const QString &word, std::optional<Article> article, SpeechModels &models,
-                 std::function<void(std::optional<Outcome>)> done);
-    // Ends any capture at once, also one still waiting for the model or the microphone; its
-    // caller gets none. Preparing and listening become idle; other states stay.
-    void stop();
-
-    // The error card of the current state (see errorFor).
-    std::optional<AppError> error(const SpeechModels *models) const { return errorFor(m_state, models); }
-    // micDenied, micFailed, checkFailed and noModel become idle.
-    void clearError();
-    // checkFailed becomes idle.
-    void clearCheckFailed();
-
-signals:
-    void stateChanged();
-    void levelChanged();
-    void hearingChanged();
-
-protected:
-    // Which capture runs: none (chunks only move the buffer cut), auto (chunks feed the
-    // trigger), hold (chunks only drive the meter).
-    enum class Capture { none, automatic, hold };
-
-    void setLevel(double level);
-    void setHearing(bool hearing);
-    void setCapture(Capture capture);
-    void setArmedAt(double seconds);
-    void setHoldReleased(bool released);
-    void setLastChunkAt(Instant at);
-
-private:
-    struct ModelWait;
-    struct Attempt;
-    struct WarmUp;
-    using Segment = std::optional<SpeechTrigger::Range>;
-
-    // Capture
-    bool isBusy() const;
-    void finishWarmUp(const std::shared_ptr<WarmUp> &warmUp);
-    void installChunkHandler();
-    double bufferedSeconds() const;
-    void cutOnArming();
-    void armAutomatic(const QString &word, std::optional<Article> article, SpeechModels &models,
-                      std::function<void(std::optional<Outcome>)> done);
-    void armHold();
-    void handleChunk(double levelDBFS, double secondsHeld);
-    void resume(Segment segment);
-    void scheduleWatchdog();
-    void watchdog();
-    void afterRestart(std::uint64_t token);
-    void abandonModelWait();
-
-    void pollModel();
-    void finishModelWait();
-    void runAssessment(std::shared_ptr<Attempt> attempt, bool retry);
-    void finishAttempt(const std::shared_ptr<Attempt> &attempt, std::optional<Outcome> outcome);
-
-    std::shared_ptr<const Clock> m_clock;
-    std::shared_ptr<Scheduler> m_scheduler;
-    SerialQueue &m_worker;
-    MakeAssess m_makeAssess;
-
-    State m_state = State::idle;
-    double m_level = 0;
-    bool m_hearing = false;
-    std::unique_ptr<AudioRecorder> m_recorder;
-    Capture m_capture = Capture::none;
-    SpeechTrigger m_trigger;
-    // The recorder's buffered seconds when the current capture was armed.
-    double m_armedAt = 0;
-    bool m_holdReleased = false;
-    // The pending wait of an automatic capture, resumed once with a span of seconds or none.
-    std::function<void(Segment)> m_continuation;
-    // The microphone start in progress, joined by concurrent callers.
-    std::shared_ptr<WarmUp> m_warming;
-    // When the last recorder chunk arrived; the distant past before any.
-    Instant m_lastChunkAt = Instant::fromReferenceSeconds(-63114076800.0);
-
-    // Moves on at every stop() and every arming: a capture's callbacks that find it moved give up.
-    std::uint64_t m_captureToken = 0;
-    // A capture is waiting for the model or the microphone; it counts as busy.
-    bool m_starting = false;
-    // The caller of a hands-free capture that is not armed yet.
-    std::function<void(std::optional<Outcome>)> m_startWait;
-    // Microphone restarts of the running automatic capture.
-    int m_restarts = 0;
-    ScheduledJob m_watchdog;
-
-    std::unique_ptr<ModelWait> m_modelWait;
+    explicit SpeakCheck(Services services, QObject *parent = nullptr)
+        : SpeakingTurn(SpeakingTurnSettings::standard(), std::move(services), parent)
+    {
+    }
 };
 
 } // namespace quendal

@@ -18,6 +18,7 @@ QString rawValue(SpeakCheckState state)
     case SpeakCheckState::micFailed: return QStringLiteral("micFailed");
     case SpeakCheckState::checkFailed: return QStringLiteral("checkFailed");
     case SpeakCheckState::holdHint: return QStringLiteral("holdHint");
+    case SpeakCheckState::poorTake: return QStringLiteral("poorTake");
     }
     return {};
 }

@@ -17,12 +17,13 @@ enum class SpeakCheckState {
     listening,    // the microphone is armed and the learner is expected to speak
     assessing,    // the captured samples are being assessed
     done,         // an outcome was produced
-    nothingHeard, // no utterance, or a take of 0.2 s or less
+    nothingHeard, // no utterance, or a take the quality gate finds too short or without speech
     noModel,      // model, class map or lexicon not available
     micDenied,    // the microphone permission is denied
     micFailed,    // the microphone could not be started
     checkFailed,  // the assessment failed, also after its one retry
     holdHint,     // the hold was too short, or released during the microphone warm-up
+    poorTake,     // the quality gate refused the take: too quiet, too loud or too noisy
 };
 
 // The case name ("nothingHeard").

@@ -7,7 +7,7 @@
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/time/AppTime.h"
-#include "app/lessons/WordVoice.h"
+#include "app/speech/turn/WordVoice.h"
 #include "app/package/ModelStore.h"
 #include "app/audio/AudioDevices.h"
 #include "app/words/RecordingHistory.h"

@@ -5,7 +5,7 @@
 #include <QQuickItem>
 
 #include "app/foundation/settings/AppSettings.h"
-#include "app/lessons/LessonMic.h"
+#include "app/speech/turn/LessonMic.h"
 #include "app/race/screens/RaceViewModel.h"
 #include "app/speech/SpeakCheck.h"
 

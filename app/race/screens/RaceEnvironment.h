@@ -19,7 +19,7 @@
 #include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
-#include "app/lessons/LessonModels.h"
+#include "app/speech/turn/LessonModels.h"
 #include "app/package/Readiness.h"
 #include "app/race/client/RaceSocket.h"
 #include "app/race/session/RaceGame.h"

@@ -19,7 +19,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/lessons/LessonMicDockModel.h"
+#include "app/speech/turn/LessonMicDockModel.h"
 #include "app/race/screens/RaceEnvironment.h"
 #include "app/race/screens/RaceSetupModel.h"
 #include "app/race/session/RaceGame.h"

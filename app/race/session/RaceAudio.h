@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "app/audio/sentences/SentencePlayOutcome.h"
-#include "app/lessons/LessonTask.h"
+#include "app/speech/turn/LessonTask.h"
 #include "app/speech/SpeakCheckState.h"
 #include "app/speech/SpeakOutcome.h"
 #include "core/vocabulary/Levels.h"

@@ -25,7 +25,7 @@
 
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
-#include "app/lessons/LessonTask.h"
+#include "app/speech/turn/LessonTask.h"
 #include "app/race/client/RaceGameLink.h"
 #include "app/race/session/RaceAudio.h"
 #include "app/race/session/RaceOnline.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/exercises/SentenceClips.h"
-#include "app/lessons/LessonMic.h"
-#include "app/lessons/LessonModels.h"
+#include "app/speech/turn/LessonMic.h"
+#include "app/speech/turn/LessonModels.h"
 #include "app/race/session/RaceAudio.h"
 
 namespace quendal {

@@ -11,7 +11,7 @@
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/AppTime.h"
-#include "app/lessons/WordVoice.h"
+#include "app/speech/turn/WordVoice.h"
 #include "app/road/model/RoadTextLookup.h"
 #include "app/road/session/AudioRouteWatcher.h"
 #include "app/speech/SpeechModels.h"

@@ -30,8 +30,9 @@
 #include "app/foundation/devices/Haptics.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
-#include "app/lessons/LessonModels.h"
-#include "app/lessons/LessonTask.h"
+#include "app/speech/turn/LessonModels.h"
+#include "app/speech/turn/LessonTask.h"
+#include "app/speech/turn/SpeakingTurnSettings.h"
 #include "app/road/model/RoadGame.h"
 #include "app/road/scene/GameSounds.h"
 #include "app/speech/PronunciationAssessor.h"
@@ -303,6 +304,9 @@ private:
 
     Services m_s;
     RoadGame *m_game;
+    // A gate's take goes through the speaking turn's gate with the standard limits; a level that
+    // is not assessed only needs the take heard, which the game decides after the gate.
+    const SpeakingTurnSettings m_turnSettings = SpeakingTurnSettings::standard();
     std::unique_ptr<AudioRecorder> m_recorder;
     ReferenceSpeaker *m_speaker;
     std::unique_ptr<GameSounds> m_sounds;

@@ -7,7 +7,7 @@
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/stores/WordListStore.h"
-#include "app/lessons/WordVoice.h"
+#include "app/speech/turn/WordVoice.h"
 #include "app/road/session/RoadSession.h"
 #include "core/road/RoadSessionLines.h"
 #include "core/road/Zone.h"

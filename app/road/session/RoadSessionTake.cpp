@@ -1,7 +1,8 @@
 // The ear and the judge of a gate: the microphone's chunks (meter, watchdog stamp, hands-free
-// detector) and the assessment of a take — quality, the kept recording, the listen-only pass,
-// one model run on the model worker that also decides the spoken article, the reference
-// self-test, the game's verdict, the word's history and the verdict line.
+// detector) and the assessment of a take — quality (the speaking turn's gate), the kept
+// recording, the listen-only pass, one model run on the model worker that also decides the
+// spoken article, the reference self-test, the game's verdict, the word's history and the
+// verdict line.
 #include <algorithm>
 
 #include <QMetaObject>
@@ -16,8 +17,7 @@
 #include "app/road/session/RoadSession.h"
 #include "app/speech/SpeakOutcome.h"
 #include "app/speech/SpeechModels.h"
-#include "core/audio/AudioAnalysis.h"
-#include "core/audio/QualityGate.h"
+#include "app/speech/turn/TurnGate.h"
 #include "core/audio/RecordingQuality.h"
 #include "core/road/RoadSessionLines.h"
 #include "core/road/RoadTexts.h"
@@ -123,8 +123,9 @@ void RoadSession::assessTake(const Task &task, double from, double to)
     stopListening();
     const Samples samples = m_recorder->samples(from, to);
     const QString word = currentWord();
-    const AudioMeasurement measured = AudioAnalysis::measure(samples, Rules::kRecorderRate);
-    const RecordingQuality quality = QualityGate::evaluate(measured, QualityThresholds::standard());
+    const GatedTake gated = TurnGate::judge(samples, m_turnSettings);
+    const AudioMeasurement &measured = gated.measurement;
+    const RecordingQuality quality = gated.quality;
     const std::string quotedWord = quoted(word.toStdString());
     if (quality != RecordingQuality::ok) {
         logLine(RoadSessionLines::quality(quotedWord, caseName(quality), measured.duration, measured.speechLevelDBFS));

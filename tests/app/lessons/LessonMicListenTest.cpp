@@ -306,3 +306,32 @@ TEST(LessonMicListenTest, SayAndWaitPlaysTheWordWithoutListeningAndReturnsOnceIt
     EXPECT_TRUE(done);
     EXPECT_EQ(rig.state(), State::idle);
 }
+
+TEST(LessonMicListenTest, ATakeTheQualityGateRefusesIsNotAssessedAndItsSentenceBecomesTheNote)
+{
+    // Hands-free and held alike; lessons, dialogs and races all listen through this session.
+    for (const bool handsFree : {true, false}) {
+        setHandsFree(handsFree);
+        LessonRig rig;
+        if (handsFree) {
+            rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
+            settle();
+            ASSERT_EQ(rig.state(), State::listening);
+        } else {
+            rig.mic->press(rig.models());
+        }
+        rig.feed(kRoom, 0.3);
+        rig.feed(0, 0.5); // clipped
+        rig.feed(kRoom, 0.6);
+        if (!handsFree)
+            rig.mic->release("nass", std::nullopt, rig.models(), rig.collect());
+        settle();
+        EXPECT_EQ(rig.state(), State::poorTake) << handsFree;
+        EXPECT_EQ(rig.check().quality(), RecordingQuality::tooLoud) << handsFree;
+        EXPECT_TRUE(rig.assessments.seen().empty()) << handsFree;
+        EXPECT_TRUE(rig.results.empty()) << handsFree;
+        EXPECT_EQ(rig.mic->note(), "Too loud or distorted. Please hold the phone a little further away.") << handsFree;
+        EXPECT_EQ(rig.mic->silences(), 0) << "a refused take is no silence";
+    }
+    setHandsFree({});
+}

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/settings/AppSettings.h"
-#include "app/lessons/LessonMicDockModel.h"
+#include "app/speech/turn/LessonMicDockModel.h"
 #include "app/speech/SpeechSettings.h"
 #include "tests/app/audio/ReferencePackFixture.h"
 #include "tests/app/lessons/LessonRig.h"
@@ -37,7 +37,10 @@ TEST(LessonMicHoldTest, AHeldKeyCapturesUntilReleaseAndAShortHoldLeavesTheHint)
     rig.mic->press(rig.models());
     EXPECT_EQ(rig.mic->note(), "");
     EXPECT_EQ(rig.state(), State::listening);
+    // The gate judges a held take as any other: the room around the word tells speech from noise.
+    rig.feed(kRoom, 0.3);
     rig.feed(kSpeech, 0.6);
+    rig.feed(kRoom, 0.3);
     rig.mic->release("nass", std::nullopt, rig.models(), rig.collect());
     ASSERT_TRUE(rig.mic->lastRequest());
     EXPECT_EQ(rig.mic->lastRequest()->word, "nass");

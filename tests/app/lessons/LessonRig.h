@@ -16,7 +16,7 @@
 #include "app/audio/ReferenceLibrary.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/time/SerialQueue.h"
-#include "app/lessons/LessonMic.h"
+#include "app/speech/turn/LessonMic.h"
 #include "tests/app/speech/FakeSpeechModels.h"
 #include "tests/support/FakeAudioInput.h"
 #include "tests/support/FakeAudioOutput.h"

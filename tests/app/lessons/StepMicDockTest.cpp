@@ -79,7 +79,10 @@ TEST(StepMicDockTest, InHoldModeTheHeldKeyCapturesATakeForTheStep)
 
     cards.dock()->press();
     EXPECT_EQ(cards.mic().check().state(), State::listening);
+    // The gate judges a held take as any other: the room around the word tells speech from noise.
+    rig.feed(kRoom, 0.3);
     rig.feed(kSpeech, 0.6);
+    rig.feed(kRoom, 0.3);
     cards.dock()->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards.mic().check().state() != State::assessing; }, 10000));
     settle();

@@ -8,7 +8,7 @@
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/speech/SpeechSettings.h"
-#include "app/lessons/WordVoice.h"
+#include "app/speech/turn/WordVoice.h"
 #include "tests/app/audio/ReferencePackFixture.h"
 #include "tests/support/FakeAudioOutput.h"
 #include "tests/support/FakeVoiceBackend.h"

@@ -227,6 +227,25 @@ TEST_F(DrillSessionTest, NothingHeardForSixSecondsIsNotYetWithoutALogLine)
     EXPECT_TRUE(drillLines().isEmpty());
 }
 
+TEST_F(DrillSessionTest, ATakeTheQualityGateRefusesIsNotScoredAndShowsTheGatesSentence)
+{
+    auto session = make();
+    startAndPlay(*session);
+    ASSERT_EQ(session->state(), DrillState::listening);
+    const std::size_t runs = rig.runs.size();
+    rig.feed(DrillRig::kRoom, 0.5);
+    rig.feed(0, 0.6); // clipped
+    rig.feed(DrillRig::kRoom, 1.0);
+    EXPECT_EQ(session->state(), DrillState::poorTake);
+    EXPECT_EQ(session->quality(), RecordingQuality::tooLoud);
+    EXPECT_EQ(rig.runs.size(), runs) << "the take was not scored";
+    EXPECT_FALSE(session->result());
+    EXPECT_TRUE(drillLines().isEmpty());
+    EXPECT_EQ(DrillStates::text(session->state(), session->quality()),
+              "Too loud or distorted. Please hold the phone a little further away.");
+    EXPECT_TRUE(DrillStates::canTryAgain(session->state()));
+}
+
 TEST_F(DrillSessionTest, AMicrophoneThatDoesNotStartStillPlaysTheSyllableThenFails)
 {
     rig.mic->startError = AudioInputError(QStringLiteral("busy"), 1);

@@ -7,24 +7,15 @@
 
 #include <QTest>
 
-#include "app/foundation/time/SerialQueue.h"
-#include "app/speech/SpeakCapture.h"
-#include "app/speech/SpeakCheck.h"
-#include "tests/app/speech/FakeSpeechModels.h"
-#include "tests/support/FakeAudioInput.h"
+#include "app/speech/turn/SpeakCapture.h"
+#include "tests/app/speech/TurnRig.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempAppEnvironment.h"
 
 using namespace quendal;
 using namespace quendal::testing;
 using State = SpeakCheckState;
 
 namespace {
-
-constexpr double kQuiet = -60;
-constexpr double kSpeech = -20;
-
-float amplitude(double levelDBFS) { return static_cast<float>(std::pow(10.0, levelDBFS / 20)); }
 
 // A take of steady room and speech levels, in samples: room before the speech, speech, room after.
 struct Cut {
@@ -53,72 +44,6 @@ void expectCutAroundSpeech(const std::vector<float> &take, double speechSeconds)
     EXPECT_EQ(cut.speech, speechSeconds * 16000);
     EXPECT_NEAR(cut.after, 0.3 * 16000, 1);
 }
-
-// A check on a fake microphone, with the model loaded and the assessment keeping its takes.
-struct Rig {
-    Rig()
-    {
-        models.load();
-        assessments.answer = "0055111222000"; // "nass" spoken clearly
-        check = std::make_unique<SpeakCheck>(
-            SpeakCheck::Services{env.sharedTime(), env.sharedTime(), &worker, assessments.factory(), mic});
-    }
-
-    // Sends `seconds` of a steady level in chunks of `chunk` frames and lets them arrive.
-    void feed(double levelDBFS, double seconds, qsizetype chunk = 1600)
-    {
-        const auto frames = static_cast<std::size_t>(std::llround(seconds * 16000));
-        mic->setAudio(FakeAudioInput::floatFormat(16000, 1),
-                      std::vector<float>(frames, amplitude(levelDBFS)));
-        mic->deliverAll(chunk);
-        settle();
-    }
-
-    void advance(double seconds) { env.time().advance(std::chrono::milliseconds(std::llround(seconds * 1000))); }
-
-    // Starts a hands-free capture of "nass"; the answer lands in `answer`.
-    void startCheck()
-    {
-        answer.reset();
-        check->check("nass", std::nullopt, models, [this](std::optional<SpeakOutcome> outcome) { answer = std::move(outcome); });
-    }
-    void startHold() { check->beginHold(models); }
-    void endHold()
-    {
-        answer.reset();
-        check->endHold("nass", std::nullopt, models, [this](std::optional<SpeakOutcome> outcome) { answer = std::move(outcome); });
-    }
-    // Waits for an assessment started on the worker.
-    bool waitForAnswer() { return QTest::qWaitFor([this] { return answer.has_value(); }, 10000); }
-
-    bool warmed()
-    {
-        std::optional<bool> result;
-        check->warm([&](bool ok) { result = ok; });
-        settle();
-        return result.value_or(false);
-    }
-
-    std::size_t held() const { return check->recorder().samples().size(); }
-
-    // The lines of one area ("check", "mic").
-    QStringList lines(const char *area) const
-    {
-        QStringList out;
-        for (const QString &line : env.logLines())
-            if (line.contains(QStringLiteral(" %1: ").arg(QLatin1String(area))))
-                out.append(line);
-        return out;
-    }
-
-    TempAppEnvironment env;
-    SerialQueue worker{QStringLiteral("test.capture")};
-    FakeSpeechModels models;
-    FakeAssessments assessments;
-    std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
-    std::unique_ptr<SpeakCheck> check;
-    std::optional<std::optional<SpeakOutcome>> answer;
-};
 
 } // namespace
 

@@ -1,5 +1,5 @@
 // The speaking check from a captured take to its answer: the wait for the model in virtual
-// time, the too-short rule, the assessment on the worker with one retry on a model reloaded
+// time, the quality gate, the assessment on the worker with one retry on a model reloaded
 // for the processor alone, the log lines, and the error cards of the failure states.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "app/foundation/time/SerialQueue.h"
 #include "app/speech/SpeakCheck.h"
 #include "tests/app/speech/FakeSpeechModels.h"
+#include "tests/app/speech/SpokenTakes.h"
 #include "tests/support/FakeAudioDevices.h"
 #include "tests/support/FakeAudioInput.h"
 #include "tests/support/QtPrinters.h"
@@ -43,11 +44,11 @@ struct SpeakCheckTest : ::testing::Test {
     }
 
     // Assesses and waits for the answer; none when it never came.
-    std::optional<std::optional<SpeakOutcome>> assess(std::size_t samples, const char *word,
+    std::optional<std::optional<SpeakOutcome>> assess(std::vector<float> samples, const char *word,
                                                       std::optional<Article> article = std::nullopt)
     {
         std::optional<std::optional<SpeakOutcome>> answer;
-        check->assess(std::vector<float>(samples, 0.1f), QString::fromUtf8(word), article, models,
+        check->assess(std::move(samples), QString::fromUtf8(word), article, models,
                       [&](std::optional<SpeakOutcome> outcome) { answer = std::move(outcome); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value() || models.pendingReload; }, 10000));
         return answer;
@@ -154,21 +155,44 @@ TEST_F(SpeakCheckTest, ACancelledWaitEndsAtOnce)
     EXPECT_EQ(env.time().pendingJobs(), 0);
 }
 
-TEST_F(SpeakCheckTest, ATakeOfATenthOfASecondOrTwoIsNothingHeardWithoutLookingAtTheModel)
+TEST_F(SpeakCheckTest, TheQualityGateRefusesATakeBeforeAnyLookAtTheModel)
 {
-    // No model at all: the short take is still nothing heard.
-    const auto answer = assess(3200, "nass");
-    ASSERT_TRUE(answer);
-    EXPECT_FALSE(*answer);
-    EXPECT_EQ(check->state(), State::nothingHeard);
-    EXPECT_FALSE(check->error(&models));
-    // Then without model: noModel and no line.
-    assess(3360, "nass");
+    struct Example {
+        const char *what;
+        std::vector<float> take;
+        RecordingQuality quality;
+        State state;
+        const char *line; // none: no line
+    };
+    const Example examples[] = {
+        {"a fifth of a second of speech alone", steadyLevel(kSpeechDBFS, 0.2), RecordingQuality::tooShort,
+         State::nothingHeard, nullptr},
+        {"only the room", steadyLevel(kRoomDBFS, 1.0), RecordingQuality::noSpeech, State::nothingHeard, nullptr},
+        {"a word over a hum 10 dB under it", spokenTake(0.5, kSpeechDBFS, -30), RecordingQuality::tooNoisy,
+         State::poorTake, "I check: «nass» tooNoisy (1.10 s, speech -20.0 dBFS, noise -30.0 dBFS)"},
+        {"a word clipped", spokenTake(0.5, 0), RecordingQuality::tooLoud, State::poorTake,
+         "I check: «nass» tooLoud (1.10 s, speech 0.0 dBFS, noise -60.0 dBFS)"},
+    };
+    // No model at all: a refused take never asks for one.
+    for (const Example &e : examples) {
+        const auto answer = assess(e.take, "nass");
+        ASSERT_TRUE(answer) << e.what;
+        EXPECT_FALSE(*answer) << e.what;
+        EXPECT_EQ(check->quality(), e.quality) << e.what;
+        EXPECT_EQ(check->state(), e.state) << e.what;
+        EXPECT_FALSE(check->error(&models)) << e.what;
+        if (e.line)
+            EXPECT_EQ(lines().last(), e.line) << e.what;
+    }
+    EXPECT_EQ(lines().size(), 2);
+    // A clean take without model: noModel and no line.
+    assess(spokenTake(0.5), "nass");
+    EXPECT_EQ(check->quality(), RecordingQuality::ok);
     EXPECT_EQ(check->state(), State::noModel);
-    EXPECT_TRUE(lines().isEmpty());
-    // 0.21 s with the model: assessed.
+    EXPECT_EQ(lines().size(), 2);
+    // With the model: assessed.
     models.load();
-    const auto assessed = assess(3360, "nass");
+    const auto assessed = assess(spokenTake(0.5), "nass");
     ASSERT_TRUE(assessed && *assessed);
     EXPECT_EQ(check->state(), State::done);
     EXPECT_EQ(assessments.seen(), std::vector<std::string>{"nass"});
@@ -177,7 +201,7 @@ TEST_F(SpeakCheckTest, ATakeOfATenthOfASecondOrTwoIsNothingHeardWithoutLookingAt
 TEST_F(SpeakCheckTest, AnExpectedArticleIsSpokenScoredAndDroppedFromThePhones)
 {
     models.load();
-    const auto answer = assess(16000, "nass", Article::die);
+    const auto answer = assess(spokenTake(1.0), "nass", Article::die);
     ASSERT_TRUE(answer && *answer);
     const SpeakOutcome &outcome = **answer;
     EXPECT_EQ(assessments.seen(), std::vector<std::string>{"die nass"});
@@ -189,7 +213,7 @@ TEST_F(SpeakCheckTest, AnExpectedArticleIsSpokenScoredAndDroppedFromThePhones)
 
     // Without an article: the word alone, no article scored.
     assessments.answer = kNass;
-    const auto plain = assess(16000, "nass");
+    const auto plain = assess(spokenTake(1.0), "nass");
     ASSERT_TRUE(plain && *plain);
     EXPECT_FALSE((*plain)->heardArticle);
     EXPECT_EQ(lines().last(), "I check: «nass» 3 phones, flagged false, incomplete false, article -");
@@ -224,7 +248,7 @@ TEST_F(SpeakCheckTest, AFailedAssessmentIsRetriedOnceOnTheModelReloadedForThePro
         SpeakCheck check({env.sharedTime(), env.sharedTime(), &worker, assessments.factory(),
                           std::make_shared<FakeAudioInput>()});
         std::optional<std::optional<SpeakOutcome>> answer;
-        check.assess(std::vector<float>(16000, 0.1f), "nass", std::nullopt, models,
+        check.assess(spokenTake(1.0), "nass", std::nullopt, models,
                      [&](std::optional<SpeakOutcome> outcome) { answer = std::move(outcome); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000)) << e.what;
         EXPECT_EQ(answer->has_value(), e.state == State::done) << e.what;
@@ -246,7 +270,7 @@ TEST_F(SpeakCheckTest, TheCheckStaysAssessingDuringTheReloadAndOnceOnTheProcesso
     assessments.answer = kNass;
     assessments.failures = {"boom", "bang"};
     std::optional<std::optional<SpeakOutcome>> answer;
-    check->assess(std::vector<float>(16000, 0.1f), "nass", std::nullopt, models,
+    check->assess(spokenTake(1.0), "nass", std::nullopt, models,
                   [&](std::optional<SpeakOutcome> outcome) { answer = std::move(outcome); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(models.pendingReload); }, 10000));
     EXPECT_EQ(check->state(), State::assessing);
@@ -258,7 +282,7 @@ TEST_F(SpeakCheckTest, TheCheckStaysAssessingDuringTheReloadAndOnceOnTheProcesso
     // The store now runs on the processor alone: the reload answers false at once.
     check->clearCheckFailed();
     assessments.failures = {"again"};
-    const auto second = assess(16000, "nass");
+    const auto second = assess(spokenTake(1.0), "nass");
     ASSERT_TRUE(second);
     EXPECT_FALSE(*second);
     EXPECT_EQ(check->state(), State::checkFailed);
@@ -285,6 +309,7 @@ TEST_F(SpeakCheckTest, FailureStatesHaveErrorCardsAndAreCleared)
         {State::done, std::nullopt, std::nullopt, State::done, State::done},
         {State::nothingHeard, std::nullopt, std::nullopt, State::nothingHeard, State::nothingHeard},
         {State::holdHint, std::nullopt, std::nullopt, State::holdHint, State::holdHint},
+        {State::poorTake, std::nullopt, std::nullopt, State::poorTake, State::poorTake},
     };
     for (const Example &e : examples) {
         check->setState(e.state);

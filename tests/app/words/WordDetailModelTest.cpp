@@ -7,7 +7,7 @@
 
 #include "app/audio/voice/ReferenceSpeaker.h"
 #include "app/audio/voice/VoiceCatalog.h"
-#include "app/lessons/WordVoice.h"
+#include "app/speech/turn/WordVoice.h"
 #include "app/words/WordDetailModel.h"
 #include "tests/app/words/WordsTestSupport.h"
 #include "tests/support/FakeVoiceBackend.h"

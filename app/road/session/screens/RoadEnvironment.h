@@ -15,7 +15,7 @@
 
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
-#include "app/lessons/LessonModels.h"
+#include "app/speech/turn/LessonModels.h"
 #include "app/package/Readiness.h"
 #include "core/road/RoadLevel.h"
 

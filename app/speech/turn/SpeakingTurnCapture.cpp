@@ -2,14 +2,14 @@
 // trigger, the hold capture, the chunk handler, the watchdog and stop. All on the user-interface
 // thread; every callback holds the check weakly and gives up when a stop() or a newer capture
 // came in between (the capture token moved).
-#include "app/speech/SpeakCapture.h"
+#include "app/speech/turn/SpeakCapture.h"
 
 #include <algorithm>
 
 #include <QPointer>
 
 #include "app/foundation/log/Log.h"
-#include "app/speech/SpeakCheck.h"
+#include "app/speech/turn/SpeakingTurn.h"
 
 namespace quendal {
 
@@ -27,7 +27,7 @@ SpeechTrigger::Range segment(const SpeechTrigger::Range &range, double armedAt)
 } // namespace SpeakCapture
 
 // Everyone waiting for one microphone start.
-struct SpeakCheck::WarmUp {
+struct SpeakingTurn::WarmUp {
     std::vector<std::function<void(bool)>> waiters;
 };
 
@@ -37,16 +37,26 @@ using Done = std::function<void(std::optional<SpeakOutcome>)>;
 
 } // namespace
 
-bool SpeakCheck::isBusy() const { return m_starting || m_state == State::listening || m_state == State::assessing; }
+bool SpeakingTurn::isBusy() const { return m_starting || m_state == State::listening || m_state == State::assessing; }
 
-double SpeakCheck::bufferedSeconds() const
+double SpeakingTurn::bufferedSeconds() const
 {
     return static_cast<double>(m_recorder->samples().size()) / AudioRecorder::kSampleRate;
 }
 
 // ---- Warm-up
 
-void SpeakCheck::warm(std::function<void(bool)> done)
+void SpeakingTurn::waitForModelIfJudged(SpeechModels &models, std::function<void(bool)> done)
+{
+    // A take that is only to be heard never reaches the model.
+    if (m_settings.listenOnly()) {
+        done(true);
+        return;
+    }
+    waitForModel(models, std::move(done));
+}
+
+void SpeakingTurn::warm(std::function<void(bool)> done)
 {
     if (m_recorder->state().is(RecorderState::Case::recording)) {
         done(true);
@@ -66,7 +76,7 @@ void SpeakCheck::warm(std::function<void(bool)> done)
     });
 }
 
-void SpeakCheck::finishWarmUp(const std::shared_ptr<WarmUp> &warmUp)
+void SpeakingTurn::finishWarmUp(const std::shared_ptr<WarmUp> &warmUp)
 {
     if (m_warming == warmUp)
         m_warming.reset();
@@ -81,7 +91,7 @@ void SpeakCheck::finishWarmUp(const std::shared_ptr<WarmUp> &warmUp)
         waiter(recording);
 }
 
-void SpeakCheck::installChunkHandler()
+void SpeakingTurn::installChunkHandler()
 {
     m_recorder->setOnChunk([self = QPointer(this)](double levelDBFS, double secondsHeld) {
         if (self)
@@ -91,7 +101,7 @@ void SpeakCheck::installChunkHandler()
 
 // ---- Hands-free capture
 
-void SpeakCheck::check(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
+void SpeakingTurn::check(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
 {
     // One pending wait only: a second capture while one is on its way would strand the first.
     if (isBusy()) {
@@ -102,9 +112,9 @@ void SpeakCheck::check(const QString &word, std::optional<Article> article, Spee
     // Held here until the capture is armed, so that stop() can answer it at once.
     m_startWait = std::move(done);
     const std::uint64_t token = m_captureToken;
-    QPointer<SpeakCheck> self(this);
+    QPointer<SpeakingTurn> self(this);
     // A moved token means stop() came in between and has answered the caller.
-    waitForModel(models, [self, token, word, article, &models](bool ready) {
+    waitForModelIfJudged(models, [self, token, word, article, &models](bool ready) {
         if (!self || self->m_captureToken != token)
             return;
         if (!ready) {
@@ -126,13 +136,13 @@ void SpeakCheck::check(const QString &word, std::optional<Article> article, Spee
     });
 }
 
-void SpeakCheck::cutOnArming()
+void SpeakingTurn::cutOnArming()
 {
     if (bufferedSeconds() > SpeakCapture::kCutOnArming)
         m_recorder->clearSamples();
 }
 
-void SpeakCheck::armAutomatic(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
+void SpeakingTurn::armAutomatic(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
 {
     cutOnArming();
     const std::uint64_t token = ++m_captureToken;
@@ -163,7 +173,7 @@ void SpeakCheck::armAutomatic(const QString &word, std::optional<Article> articl
     };
 }
 
-void SpeakCheck::resume(Segment segment)
+void SpeakingTurn::resume(Segment segment)
 {
     if (!m_continuation)
         return;
@@ -174,7 +184,7 @@ void SpeakCheck::resume(Segment segment)
 
 // ---- Chunks
 
-void SpeakCheck::handleChunk(double levelDBFS, double secondsHeld)
+void SpeakingTurn::handleChunk(double levelDBFS, double secondsHeld)
 {
     setLastChunkAt(m_clock->now());
     if (m_capture == Capture::none) {
@@ -200,13 +210,13 @@ void SpeakCheck::handleChunk(double levelDBFS, double secondsHeld)
 
 // ---- Watchdog
 
-void SpeakCheck::scheduleWatchdog()
+void SpeakingTurn::scheduleWatchdog()
 {
     // The handle is owned here: no step runs once the check is gone.
     m_watchdog = m_scheduler->after(SpeakCapture::kWatchdogStep, [this] { watchdog(); });
 }
 
-void SpeakCheck::watchdog()
+void SpeakingTurn::watchdog()
 {
     if (m_capture != Capture::automatic || m_state != State::listening)
         return;
@@ -229,7 +239,7 @@ void SpeakCheck::watchdog()
     });
 }
 
-void SpeakCheck::afterRestart(std::uint64_t token)
+void SpeakingTurn::afterRestart(std::uint64_t token)
 {
     if (m_captureToken != token || m_capture != Capture::automatic || m_state != State::listening)
         return;
@@ -249,15 +259,15 @@ void SpeakCheck::afterRestart(std::uint64_t token)
 
 // ---- Hold capture
 
-void SpeakCheck::beginHold(SpeechModels &models)
+void SpeakingTurn::beginHold(SpeechModels &models)
 {
     if (isBusy())
         return;
     setHoldReleased(false);
     m_starting = true;
     const std::uint64_t token = m_captureToken;
-    QPointer<SpeakCheck> self(this);
-    waitForModel(models, [self, token](bool ready) {
+    QPointer<SpeakingTurn> self(this);
+    waitForModelIfJudged(models, [self, token](bool ready) {
         if (!self || self->m_captureToken != token)
             return;
         if (!ready || self->m_holdReleased) {
@@ -279,7 +289,7 @@ void SpeakCheck::beginHold(SpeechModels &models)
     });
 }
 
-void SpeakCheck::armHold()
+void SpeakingTurn::armHold()
 {
     cutOnArming();
     ++m_captureToken;
@@ -291,7 +301,7 @@ void SpeakCheck::armHold()
     setState(State::listening);
 }
 
-void SpeakCheck::endHold(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
+void SpeakingTurn::endHold(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
 {
     setHoldReleased(true);
     if (m_capture != Capture::hold) {
@@ -312,7 +322,7 @@ void SpeakCheck::endHold(const QString &word, std::optional<Article> article, Sp
 
 // ---- Stop
 
-void SpeakCheck::stop()
+void SpeakingTurn::stop()
 {
     // Moves the token first: callbacks of a capture still on its way now give up.
     ++m_captureToken;

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/lessons/LessonMic.h"
+#include "app/speech/turn/LessonMic.h"
 
 namespace quendal {
 

@@ -1,4 +1,4 @@
-#include "app/lessons/LessonTask.h"
+#include "app/speech/turn/LessonTask.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/lessons/LessonMic.h"
+#include "app/speech/turn/LessonMic.h"
 
 #include <utility>
 
@@ -82,6 +82,13 @@ std::shared_ptr<LessonTask> LessonMic::startTask()
 {
     m_task = LessonTask::make();
     return m_task;
+}
+
+void LessonMic::showRefusal()
+{
+    // The gate's own sentence: what to change before the next try.
+    const std::string_view sentence = message(m_check->quality().value_or(RecordingQuality::noSpeech));
+    setNote(QString::fromUtf8(sentence.data(), static_cast<qsizetype>(sentence.size())));
 }
 
 // ---- Playing
@@ -191,6 +198,10 @@ void LessonMic::attempt(const Request &request, const std::shared_ptr<LessonTask
                            self->m_silences = 0;
                            if (request.onResult)
                                request.onResult(*outcome);
+                           return;
+                       }
+                       if (self->m_check->state() == SpeakCheckState::poorTake) {
+                           self->showRefusal();
                            return;
                        }
                        // Any other state speaks for itself through the dock and the hint.
@@ -317,6 +328,8 @@ void LessonMic::release(const QString &word, std::optional<Article> article, con
                      [self, onResult = std::move(onResult)](std::optional<SpeakOutcome> outcome) {
                          if (self && outcome && onResult)
                              onResult(*outcome);
+                         else if (self && self->m_check->state() == SpeakCheckState::poorTake)
+                             self->showRefusal();
                      });
 }
 

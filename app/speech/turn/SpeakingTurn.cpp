@@ -1,4 +1,4 @@
-#include "app/speech/SpeakCheck.h"
+#include "app/speech/turn/SpeakingTurn.h"
 
 #include <stdexcept>
 
@@ -8,13 +8,13 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/package/model/ModelWorker.h"
-#include "core/audio/AudioAnalysis.h"
+#include "app/speech/turn/TurnGate.h"
 
 namespace quendal {
 
 namespace {
 
-SpeakCheck::Assess realAssess(std::shared_ptr<const PhonemeModel> model, PhonemeScoring::ClassMap classMap,
+SpeakingTurn::Assess realAssess(std::shared_ptr<const PhonemeModel> model, PhonemeScoring::ClassMap classMap,
                               std::shared_ptr<const Lexicon> lexicon)
 {
     PronunciationAssessor assessor(std::move(model), std::move(classMap), std::move(lexicon));
@@ -29,18 +29,18 @@ bool worthWaitingFor(const ModelStoreState &state)
 
 QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
-std::shared_ptr<AudioInput> microphone(SpeakCheck::Services &services)
+std::shared_ptr<AudioInput> microphone(SpeakingTurn::Services &services)
 {
     if (services.input)
         return std::move(services.input);
     if (services.devices)
         return services.devices->input();
-    throw std::invalid_argument("a speaking check needs a microphone");
+    throw std::invalid_argument("a speaking turn needs a microphone");
 }
 
 } // namespace
 
-struct SpeakCheck::ModelWait {
+struct SpeakingTurn::ModelWait {
     SpeechModels &models;
     std::function<void(bool)> done;
     std::chrono::nanoseconds deadline;
@@ -49,7 +49,7 @@ struct SpeakCheck::ModelWait {
 };
 
 // One take's assessment, carried through the first run, the reload and the retry.
-struct SpeakCheck::Attempt {
+struct SpeakingTurn::Attempt {
     std::vector<float> samples;
     std::string word;
     std::optional<Article> article;
@@ -58,8 +58,9 @@ struct SpeakCheck::Attempt {
     std::function<void(std::optional<Outcome>)> done;
 };
 
-SpeakCheck::SpeakCheck(Services services, QObject *parent)
+SpeakingTurn::SpeakingTurn(SpeakingTurnSettings settings, Services services, QObject *parent)
     : QObject(parent),
+      m_settings(settings),
       // The process-wide ones live for the whole process: held without ownership.
       m_clock(services.clock ? std::move(services.clock) : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock())),
       m_scheduler(services.scheduler ? std::move(services.scheduler)
@@ -70,11 +71,11 @@ SpeakCheck::SpeakCheck(Services services, QObject *parent)
 {
 }
 
-SpeakCheck::~SpeakCheck() = default;
+SpeakingTurn::~SpeakingTurn() = default;
 
 // --- Fields
 
-void SpeakCheck::setState(State state)
+void SpeakingTurn::setState(State state)
 {
     if (m_state == state)
         return;
@@ -83,7 +84,7 @@ void SpeakCheck::setState(State state)
     emit stateChanged();
 }
 
-void SpeakCheck::setHearing(bool hearing)
+void SpeakingTurn::setHearing(bool hearing)
 {
     if (m_hearing == hearing)
         return;
@@ -91,7 +92,7 @@ void SpeakCheck::setHearing(bool hearing)
     emit hearingChanged();
 }
 
-void SpeakCheck::setLevel(double level)
+void SpeakingTurn::setLevel(double level)
 {
     if (m_level == level)
         return;
@@ -99,19 +100,19 @@ void SpeakCheck::setLevel(double level)
     emit levelChanged();
 }
 
-void SpeakCheck::setCapture(Capture capture) { m_capture = capture; }
-void SpeakCheck::setArmedAt(double seconds) { m_armedAt = seconds; }
-void SpeakCheck::setHoldReleased(bool released) { m_holdReleased = released; }
-void SpeakCheck::setLastChunkAt(Instant at) { m_lastChunkAt = at; }
+void SpeakingTurn::setCapture(Capture capture) { m_capture = capture; }
+void SpeakingTurn::setArmedAt(double seconds) { m_armedAt = seconds; }
+void SpeakingTurn::setHoldReleased(bool released) { m_holdReleased = released; }
+void SpeakingTurn::setLastChunkAt(Instant at) { m_lastChunkAt = at; }
 
-void SpeakCheck::clearError()
+void SpeakingTurn::clearError()
 {
     if (m_state == State::micDenied || m_state == State::micFailed || m_state == State::checkFailed ||
         m_state == State::noModel)
         setState(State::idle);
 }
 
-void SpeakCheck::clearCheckFailed()
+void SpeakingTurn::clearCheckFailed()
 {
     if (m_state == State::checkFailed)
         setState(State::idle);
@@ -119,7 +120,7 @@ void SpeakCheck::clearCheckFailed()
 
 // --- Waiting for the model
 
-void SpeakCheck::waitForModel(SpeechModels &models, std::function<void(bool)> done)
+void SpeakingTurn::waitForModel(SpeechModels &models, std::function<void(bool)> done)
 {
     if (isModelReady(models)) {
         done(true);
@@ -130,7 +131,7 @@ void SpeakCheck::waitForModel(SpeechModels &models, std::function<void(bool)> do
     pollModel();
 }
 
-void SpeakCheck::cancelModelWait()
+void SpeakingTurn::cancelModelWait()
 {
     if (!m_modelWait)
         return;
@@ -139,7 +140,7 @@ void SpeakCheck::cancelModelWait()
     finishModelWait();
 }
 
-void SpeakCheck::abandonModelWait()
+void SpeakingTurn::abandonModelWait()
 {
     if (!m_modelWait)
         return;
@@ -149,7 +150,7 @@ void SpeakCheck::abandonModelWait()
     wait->done(false);
 }
 
-void SpeakCheck::pollModel()
+void SpeakingTurn::pollModel()
 {
     ModelWait &wait = *m_modelWait;
     if (!isModelReady(wait.models) && m_clock->monotonic() < wait.deadline && !wait.cancelled &&
@@ -161,7 +162,7 @@ void SpeakCheck::pollModel()
     finishModelWait();
 }
 
-void SpeakCheck::finishModelWait()
+void SpeakingTurn::finishModelWait()
 {
     const std::unique_ptr<ModelWait> wait = std::move(m_modelWait);
     if (isModelReady(wait->models)) {
@@ -176,12 +177,30 @@ void SpeakCheck::finishModelWait()
 
 // --- The assessment
 
-void SpeakCheck::assess(std::vector<float> samples, const QString &word, std::optional<Article> article,
+void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::optional<Article> article,
                         SpeechModels &models, std::function<void(std::optional<Outcome>)> done)
 {
-    if (AudioAnalysis::measure(samples, 16000).duration <= kShortestTake) {
+    const GatedTake gated = TurnGate::judge(samples, m_settings);
+    const AudioMeasurement &measured = gated.measurement;
+    m_quality = gated.quality;
+    if (*m_quality == RecordingQuality::tooShort || *m_quality == RecordingQuality::noSpeech) {
         setState(State::nothingHeard);
         done(std::nullopt);
+        return;
+    }
+    if (*m_quality != RecordingQuality::ok) {
+        setState(State::poorTake);
+        Log::info(Log::Area::check, QStringLiteral("%1 %2 (%3 s, speech %4 dBFS, noise %5 dBFS)")
+                                        .arg(Log::quote(word), QString::fromStdString(std::string(caseName(*m_quality))))
+                                        .arg(measured.duration, 0, 'f', 2)
+                                        .arg(measured.speechLevelDBFS, 0, 'f', 1)
+                                        .arg(measured.noiseFloorDBFS, 0, 'f', 1));
+        done(std::nullopt);
+        return;
+    }
+    if (m_settings.listenOnly()) {
+        setState(State::done);
+        done(Outcome{});
         return;
     }
     if (!isModelReady(models)) {
@@ -196,7 +215,7 @@ void SpeakCheck::assess(std::vector<float> samples, const QString &word, std::op
     runAssessment(std::move(attempt), false);
 }
 
-void SpeakCheck::runAssessment(std::shared_ptr<Attempt> attempt, bool retry)
+void SpeakingTurn::runAssessment(std::shared_ptr<Attempt> attempt, bool retry)
 {
     auto failed = [this, attempt, retry](const QString &error) {
         const QString quoted = Log::quote(attempt->text);
@@ -207,7 +226,7 @@ void SpeakCheck::runAssessment(std::shared_ptr<Attempt> attempt, bool retry)
             return;
         }
         Log::warn(Log::Area::check, QStringLiteral("%1 assessment failed (%2) → CPU only").arg(quoted, error));
-        QPointer<SpeakCheck> self(this);
+        QPointer<SpeakingTurn> self(this);
         attempt->models.reloadCPUOnly([self, attempt, quoted, error](bool ready) {
             if (!self)
                 return;
@@ -251,7 +270,7 @@ void SpeakCheck::runAssessment(std::shared_ptr<Attempt> attempt, bool retry)
     });
 }
 
-void SpeakCheck::finishAttempt(const std::shared_ptr<Attempt> &attempt, std::optional<Outcome> outcome)
+void SpeakingTurn::finishAttempt(const std::shared_ptr<Attempt> &attempt, std::optional<Outcome> outcome)
 {
     if (auto done = std::exchange(attempt->done, nullptr))
         done(std::move(outcome));

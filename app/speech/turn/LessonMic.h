@@ -3,7 +3,7 @@
 // steps, the dialog screen, the race): one speaking check and one word voice, turned into the
 // shared listening behaviour. Say the word, then listen hands-free; listen once more after a
 // silence; pause and resume on a tap; capture while the key is held (hand mode); keep one
-// short note for the microphone dock; remember the last request for a retry, or for resuming
+// short note for the microphone dock (the quality gate's message when it refused a take); remember the last request for a retry, or for resuming
 // by itself once a microphone or model problem has gone.
 //
 // At most one stored job runs at a time: every operation that starts one, and finish, reset,
@@ -21,9 +21,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/devices/RecordPermission.h"
-#include "app/lessons/LessonModels.h"
-#include "app/lessons/LessonTask.h"
-#include "app/lessons/WordVoice.h"
+#include "app/speech/turn/LessonModels.h"
+#include "app/speech/turn/LessonTask.h"
+#include "app/speech/turn/WordVoice.h"
 #include "app/speech/SpeakCheck.h"
 
 namespace quendal {
@@ -142,6 +142,8 @@ private:
     SpeakCheck *checkObject() const { return m_check; }
     WordVoice *voiceObject() const { return m_voice; }
     void setNote(const QString &note);
+    // The quality gate refused the take: its message becomes the note.
+    void showRefusal();
     // Cancels the stored job and stops the check.
     void cancelAndStop();
     // A new stored job.

@@ -1,4 +1,4 @@
-#include "app/lessons/LessonMicDockModel.h"
+#include "app/speech/turn/LessonMicDockModel.h"
 
 #include <utility>
 

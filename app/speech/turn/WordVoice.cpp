@@ -1,4 +1,4 @@
-#include "app/lessons/WordVoice.h"
+#include "app/speech/turn/WordVoice.h"
 
 #include <utility>
 

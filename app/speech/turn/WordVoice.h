@@ -14,7 +14,7 @@
 #include "app/audio/voice/ReferenceSpeaker.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
-#include "app/lessons/LessonTask.h"
+#include "app/speech/turn/LessonTask.h"
 
 namespace quendal {
 

@@ -1,0 +1,114 @@
+// The speaking turn as a whole: its settings refuse a set that could not work, both triggers put
+// their take through the one quality gate before any model run, and a listen-only turn needs no
+// model but passes the same gate.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "app/speech/SpeakCheck.h"
+#include "tests/app/speech/TurnRig.h"
+#include "tests/support/QtPrinters.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+using State = SpeakCheckState;
+
+namespace {
+
+enum class Trigger { handsFree, hold };
+
+// Says a word at `speechDBFS` in a quiet room through the trigger and waits for the turn's answer.
+void say(Rig &rig, Trigger trigger, double speechDBFS)
+{
+    if (trigger == Trigger::handsFree) {
+        rig.startCheck();
+        settle();
+        rig.feed(kQuiet, 0.3);
+        rig.feed(speechDBFS, 0.5);
+        rig.feed(kQuiet, 0.6);
+    } else {
+        ASSERT_TRUE(rig.warmed());
+        rig.feed(kQuiet, 0.5);
+        rig.startHold();
+        settle();
+        rig.feed(speechDBFS, 0.5);
+        rig.feed(kQuiet, 0.3);
+        rig.endHold();
+    }
+    ASSERT_TRUE(rig.waitForAnswer());
+}
+
+} // namespace
+
+TEST(SpeakingTurnSettingsTest, ASetThatCouldNotWorkCannotBeMade)
+{
+    const std::function<void(QualityThresholds &)> broken[] = {
+        [](QualityThresholds &t) { t.minDuration = 0; },
+        [](QualityThresholds &t) { t.minDuration = -1; },
+        [](QualityThresholds &t) { t.minActiveSeconds = -0.1; },
+        [](QualityThresholds &t) { t.minActiveSeconds = t.minDuration + 0.1; },
+        [](QualityThresholds &t) { t.maxClippedRatio = 1; },
+        [](QualityThresholds &t) { t.maxClippedRatio = -0.01; },
+    };
+    for (const auto &breakIt : broken) {
+        QualityThresholds limits;
+        breakIt(limits);
+        EXPECT_THROW(SpeakingTurnSettings::create(limits, SpeakingTurnJudge::assessment), std::invalid_argument);
+        EXPECT_THROW(SpeakingTurnSettings::create(limits, SpeakingTurnJudge::listenOnly), std::invalid_argument);
+    }
+    const SpeakingTurnSettings standard = SpeakingTurnSettings::standard();
+    EXPECT_EQ(standard.quality(), QualityThresholds::standard());
+    EXPECT_EQ(standard.judge(), SpeakingTurnJudge::assessment);
+}
+
+TEST(SpeakingTurnGateTest, BothTriggersPutTheirTakeThroughTheOneGateBeforeTheModel)
+{
+    struct Example {
+        Trigger trigger;
+        double speechDBFS;
+        State state;
+        RecordingQuality quality;
+    };
+    const Example examples[] = {
+        {Trigger::handsFree, kSpeech, State::done, RecordingQuality::ok},
+        {Trigger::handsFree, 0, State::poorTake, RecordingQuality::tooLoud},
+        {Trigger::hold, kSpeech, State::done, RecordingQuality::ok},
+        {Trigger::hold, 0, State::poorTake, RecordingQuality::tooLoud},
+    };
+    for (const Example &e : examples) {
+        const std::string what = (e.trigger == Trigger::hold ? "hold at " : "hands-free at ") + std::to_string(e.speechDBFS);
+        // The settings of the screens' speaking check.
+        Rig rig(SpeakingTurnSettings::standard());
+        say(rig, e.trigger, e.speechDBFS);
+        EXPECT_EQ(rig.check->state(), e.state) << what;
+        EXPECT_EQ(rig.check->quality(), e.quality) << what;
+        EXPECT_EQ(rig.answer->has_value(), e.state == State::done) << what;
+        EXPECT_EQ(rig.assessments.takes().size(), e.state == State::done ? 1u : 0u) << what;
+    }
+}
+
+TEST(SpeakingTurnGateTest, TheSpeakingCheckIsATurnWithTheStandardSettings)
+{
+    TempAppEnvironment env;
+    const SpeakCheck check({env.sharedTime(), env.sharedTime(), nullptr, {}, std::make_shared<FakeAudioInput>()});
+    EXPECT_EQ(check.settings(), SpeakingTurnSettings::standard());
+}
+
+TEST(SpeakingTurnJudgeTest, AListenOnlyTurnNeedsNoModelButTheSameGate)
+{
+    const SpeakingTurnSettings listenOnly =
+        SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::listenOnly);
+    for (const Trigger trigger : {Trigger::handsFree, Trigger::hold}) {
+        Rig rig(listenOnly);
+        rig.models = FakeSpeechModels(); // no package at all
+        say(rig, trigger, kSpeech);
+        EXPECT_EQ(rig.check->state(), State::done);
+        ASSERT_TRUE(*rig.answer);
+        EXPECT_TRUE((*rig.answer)->phones.empty());
+        EXPECT_TRUE(rig.assessments.seen().empty()) << "no model ran";
+
+        say(rig, trigger, 0);
+        EXPECT_EQ(rig.check->state(), State::poorTake);
+        EXPECT_FALSE(*rig.answer);
+    }
+}

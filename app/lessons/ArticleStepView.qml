@@ -44,7 +44,9 @@ Rectangle {
             }
             Text {
                 visible: text !== ""
-                anchors.horizontalCenter: parent.horizontalCenter
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
                 text: root.step.meaning
                 font.pixelSize: TextStyle.title3
                 font.weight: Font.DemiBold

@@ -3,6 +3,8 @@
 // segment a finished trigger stands for in the recorder's time base, and the buffer cuts.
 #include <chrono>
 
+#include <QString>
+
 #include "core/audio/SpeechTrigger.h"
 
 namespace quendal::SpeakCapture {
@@ -23,9 +25,15 @@ inline constexpr std::chrono::milliseconds kWatchdogStep{500};
 inline constexpr double kStallSeconds = 1.5;
 // … and gives up (micFailed) when a capture would need more restarts than this.
 inline constexpr int kMaxRestarts = 3;
+// A learner saying a line slowly, word by word.
+inline constexpr double kSecondsPerWord = 0.6;
 
 // The detector of an automatic capture, fresh, with the standard settings.
 SpeechTrigger standardTrigger();
+// The detector for saying `text`: the standard one, whose 3 s cut suits a word or a short line,
+// with time for each word of a longer line (a B1 dialog line takes 5 to 8 s), which the cut would
+// otherwise end in the middle and have judged incomplete although it was said right.
+SpeechTrigger triggerFor(const QString &text);
 
 // The meter's 0 … 1 for a level in dBFS: −50 and below is 0, −10 and above is 1.
 double meterLevel(double levelDBFS);

@@ -17,6 +17,14 @@ namespace SpeakCapture {
 
 SpeechTrigger standardTrigger() { return SpeechTrigger(SpeechTrigger::Settings{}); }
 
+SpeechTrigger triggerFor(const QString &text)
+{
+    SpeechTrigger::Settings settings;
+    const auto words = double(text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+    settings.maxSpeech = std::max(settings.maxSpeech, 1.0 + kSecondsPerWord * words);
+    return SpeechTrigger(settings);
+}
+
 double meterLevel(double levelDBFS) { return std::clamp((levelDBFS + 50.0) / 40.0, 0.0, 1.0); }
 
 SpeechTrigger::Range segment(const SpeechTrigger::Range &range, double armedAt)
@@ -147,7 +155,7 @@ void SpeakingTurn::armAutomatic(const QString &word, std::optional<Article> arti
     cutOnArming();
     const std::uint64_t token = ++m_captureToken;
     setArmedAt(bufferedSeconds());
-    m_trigger = SpeakCapture::standardTrigger();
+    m_trigger = SpeakCapture::triggerFor(word);
     setHearing(false);
     setCapture(Capture::automatic);
     setState(State::listening);
@@ -251,7 +259,7 @@ void SpeakingTurn::afterRestart(std::uint64_t token)
     }
     installChunkHandler();
     setArmedAt(bufferedSeconds());
-    m_trigger = SpeakCapture::standardTrigger();
+    m_trigger = SpeechTrigger(m_trigger.settings); // the same capture's settings, fresh
     setHearing(false);
     setLastChunkAt(m_clock->now());
     scheduleWatchdog();

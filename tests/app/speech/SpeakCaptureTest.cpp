@@ -64,6 +64,17 @@ TEST(SpeakCaptureNumbersTest, TheTriggerMeterAndSegmentFollowTheCapturesRules)
     EXPECT_EQ(s.leadOut, 0.3);
     EXPECT_EQ(trigger, SpeechTrigger(s)) << "fresh detection state";
 
+    // A word or a short line keeps the standard cut; a long line gets time for its words and
+    // differs in nothing else.
+    for (const char *shortText : {"Hund", "Guten Morgen", "Ich heiße Anna."})
+        EXPECT_EQ(SpeakCapture::triggerFor(QString::fromUtf8(shortText)), trigger) << shortText;
+    const SpeechTrigger longLine = SpeakCapture::triggerFor(
+        QStringLiteral("Zurzeit arbeite ich an der Rezeption eines Hotels, wo ich jeden Tag mit Gästen spreche."));
+    EXPECT_NEAR(longLine.settings.maxSpeech, 1.0 + 0.6 * 16, 1e-9);
+    SpeechTrigger::Settings others = longLine.settings;
+    others.maxSpeech = s.maxSpeech;
+    EXPECT_EQ(others, s);
+
     struct Level {
         double dbfs, meter;
     };

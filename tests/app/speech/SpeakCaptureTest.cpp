@@ -70,7 +70,7 @@ TEST(SpeakCaptureNumbersTest, TheTriggerMeterAndSegmentFollowTheCapturesRules)
         EXPECT_EQ(SpeakCapture::triggerFor(QString::fromUtf8(shortText)), trigger) << shortText;
     const SpeechTrigger longLine = SpeakCapture::triggerFor(
         QStringLiteral("Zurzeit arbeite ich an der Rezeption eines Hotels, wo ich jeden Tag mit Gästen spreche."));
-    EXPECT_NEAR(longLine.settings.maxSpeech, 1.0 + 0.6 * 16, 1e-9);
+    EXPECT_NEAR(longLine.settings.maxSpeech, 1.0 + 0.6 * 15, 1e-9); // fifteen words
     SpeechTrigger::Settings others = longLine.settings;
     others.maxSpeech = s.maxSpeech;
     EXPECT_EQ(others, s);

@@ -17,7 +17,11 @@ void Journey::answerTextQuestions(TextExercise &exercise, const QString &prefix)
             << text(prefix) << " question " << number;
         ASSERT_NE(shown(prefix + QStringLiteral(".answer.0")), nullptr) << text(prefix) << " question " << number;
         EXPECT_FALSE(exercise.questionText().isEmpty());
-        // The learner's first choice; the judged options then show which one was right, exactly one.
+        // The learner's first choice, scrolled to below the text; the judged options then show
+        // which one was right, exactly one.
+        scrollTo(prefix + QStringLiteral(".answer.0"));
+        if (number == 0)
+            snap(prefix + "-question");
         tap(prefix + QStringLiteral(".answer.0"));
         ASSERT_TRUE(waitUntil([&] { return exercise.picked(); }, 5000));
         int rightOptions = 0;

@@ -37,11 +37,18 @@ std::vector<std::string> nearestForms(std::string token)
     for (const auto &[from, to] : kNearestForms)
         for (auto at = token.find(from); at != std::string::npos; at = token.find(from, at + to.size()))
             token.replace(at, from.size(), to);
+    // A stress mark before the sound stays on the first of the two.
+    std::string stress;
+    for (const std::string_view mark : {std::string_view("ˈ"), std::string_view("ˌ")})
+        if (token.starts_with(mark)) {
+            stress = mark;
+            token.erase(0, mark.size());
+        }
     if (token == "əl")
-        return {"ə", "l"};
+        return {stress + "ə", "l"};
     if (token == "eə")
-        return {"ɛː", "ɐ"}; // "Software" as German says it
-    return {token};
+        return {stress + "ɛː", "ɐ"}; // "Software" as German says it
+    return {stress + token};
 }
 
 std::vector<std::string> phonemes(const std::string &text, int mode)

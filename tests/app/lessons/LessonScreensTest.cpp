@@ -179,8 +179,8 @@ TEST(LessonScreensTest, TheLevelPathShowsTheChipsAndUnitsAndAsksForATappedUnit)
                                                      {"learning", object(rig.learning.get())}});
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(textOf(screen, "path.doneLine"), "1 of 12 units done");
-    ASSERT_NE(screen.item("path.level.B2"), nullptr);
-    EXPECT_FALSE(screen.item("path.level.B2")->isEnabled());
+    ASSERT_NE(screen.item("path.level.C1"), nullptr);
+    EXPECT_FALSE(screen.item("path.level.C1")->isEnabled());
     EXPECT_TRUE(screen.item("path.level.A2")->isEnabled());
     ASSERT_NE(screen.item("path.mark.done"), nullptr);
     ASSERT_NE(screen.item("path.mark.current"), nullptr);

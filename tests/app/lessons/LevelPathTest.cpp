@@ -57,10 +57,10 @@ TEST(LevelPathTest, OnlyLevelsWithUnitsCanBePickedAndThePickIsTheLearnersLevel)
 {
     PathRig rig;
     EXPECT_EQ(rig.column(rig.path.levels(), "code"), (QStringList{"A1", "A2", "B1", "B2", "C1"}));
-    EXPECT_EQ(rig.column(rig.path.levels(), "available"), (QStringList{"true", "true", "true", "false", "false"}));
+    EXPECT_EQ(rig.column(rig.path.levels(), "available"), (QStringList{"true", "true", "true", "true", "false"}));
     EXPECT_EQ(rig.column(rig.path.levels(), "selected"), (QStringList{"true", "false", "false", "false", "false"}));
 
-    rig.path.chooseLevel("B2");
+    rig.path.chooseLevel("C1");
     EXPECT_FALSE(AppSettings::contains("learnerLevel"));
     EXPECT_EQ(rig.path.level(), "A1");
 
@@ -83,8 +83,8 @@ TEST(LevelPathTest, OnlyLevelsWithUnitsCanBePickedAndThePickIsTheLearnersLevel)
 TEST(LevelPathTest, ALevelWithoutUnitsShowsNoRows)
 {
     PathRig rig;
-    AppSettings::setValue("learnerLevel", "B2");
-    EXPECT_EQ(rig.path.level(), "B2");
+    AppSettings::setValue("learnerLevel", "C1");
+    EXPECT_EQ(rig.path.level(), "C1");
     EXPECT_EQ(rig.path.units()->count(), 0);
     EXPECT_EQ(rig.path.doneLine(), "0 of 0 units done");
 }

@@ -11,19 +11,39 @@ namespace quendal::RoadBuilders {
 
 namespace {
 
-std::vector<std::string> wordsOf(const Topic &topic)
+// The words are drawn as pointers into the vocabulary: only the few drawn are copied.
+using WordRefs = std::vector<const std::string *>;
+
+WordRefs wordsOf(const Topic &topic)
 {
-    std::vector<std::string> words;
+    WordRefs words;
+    words.reserve(topic.wordCount());
     for (const Lesson &lesson : topic.lessons)
-        words.insert(words.end(), lesson.words.begin(), lesson.words.end());
+        for (const std::string &word : lesson.words)
+            words.push_back(&word);
     return words;
 }
 
-std::vector<std::string> drawn(std::vector<std::string> words, std::size_t count, SeededGenerator &random)
+// The same draws and order as shuffling the words themselves.
+std::vector<std::string> drawn(WordRefs words, std::size_t count, SeededGenerator &random)
 {
     shuffleWith(words, random);
-    if (words.size() > count)
-        words.resize(count);
+    std::vector<std::string> out;
+    out.reserve(std::min(count, words.size()));
+    for (std::size_t i = 0; i < words.size() && i < count; ++i)
+        out.push_back(*words[i]);
+    return out;
+}
+
+WordRefs levelWordRefs(const Vocabulary &vocabulary, CEFRLevel cefr)
+{
+    WordRefs words;
+    for (const ThemeWorld &world : vocabulary.worlds())
+        for (const Topic &topic : world.topics)
+            for (const Lesson &lesson : topic.lessons)
+                for (const std::string &word : lesson.words)
+                    if (const VocabEntry *entry = vocabulary.entry(word); entry && entry->level == cefr)
+                        words.push_back(&word);
     return words;
 }
 
@@ -90,18 +110,15 @@ std::optional<RoadLevel> reviewLevel(const std::map<std::string, ReviewState> &s
 std::vector<std::string> levelWords(const Vocabulary &vocabulary, CEFRLevel cefr)
 {
     std::vector<std::string> words;
-    for (const ThemeWorld &world : vocabulary.worlds())
-        for (const Lesson &lesson : world.lessons())
-            for (const std::string &word : lesson.words)
-                if (const VocabEntry *entry = vocabulary.entry(word); entry && entry->level == cefr)
-                    words.push_back(word);
+    for (const std::string *word : levelWordRefs(vocabulary, cefr))
+        words.push_back(*word);
     return words;
 }
 
 std::optional<RoadLevel> randomWordsLevel(CEFRLevel cefr, const Vocabulary &vocabulary, SeededGenerator &random,
                                           const RoadTexts::Lookup &texts)
 {
-    std::vector<std::string> candidates = levelWords(vocabulary, cefr);
+    WordRefs candidates = levelWordRefs(vocabulary, cefr);
     if (candidates.size() < kMinWords)
         return std::nullopt;
     const std::string code(rawValue(cefr));
@@ -113,7 +130,7 @@ std::optional<RoadLevel> randomWordsLevel(CEFRLevel cefr, const Vocabulary &voca
 
 std::optional<RoadLevel> topicLevel(const Topic &topic, SeededGenerator &random)
 {
-    std::vector<std::string> words = wordsOf(topic);
+    WordRefs words = wordsOf(topic);
     if (words.size() < kMinWords)
         return std::nullopt;
     RoadLevel level = made("vtopic-" + topic.id, RoadKind::Topic{"vtopic-" + topic.id}, topic.titleDE,
@@ -177,12 +194,15 @@ std::vector<std::string> suggestedWords(const Vocabulary *vocabulary, const std:
 {
     if (!vocabulary)
         return {};
-    std::vector<std::string> words;
+    WordRefs words;
     if (const Topic *topic = topicId ? vocabulary->topic(*topicId) : nullptr) {
         words = wordsOf(*topic);
     } else {
-        for (const Lesson &lesson : vocabulary->lessons())
-            words.insert(words.end(), lesson.words.begin(), lesson.words.end());
+        for (const ThemeWorld &world : vocabulary->worlds())
+            for (const Topic &topic : world.topics)
+                for (const Lesson &lesson : topic.lessons)
+                    for (const std::string &word : lesson.words)
+                        words.push_back(&word);
     }
     return drawn(std::move(words), count, random);
 }

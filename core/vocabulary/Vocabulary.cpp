@@ -54,6 +54,11 @@ WordMap<Translation> Vocabulary::translations(std::string_view data, std::string
 const VocabEntry *Vocabulary::entry(std::string_view word) const
 {
     std::string_view text = text::trimmed(word);
+    // A text without a blank has no article to strip: its exact entry is found without the
+    // lower-casing (the road's draws look up every lesson word this way).
+    if (text.find(' ') == std::string_view::npos)
+        if (auto it = m_entries.find(text); it != m_entries.end())
+            return &it->second;
     const std::string lowered = text::toLower(text);
     std::string_view lower = lowered;
     stripArticles(text, lower);

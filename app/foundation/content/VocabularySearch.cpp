@@ -45,31 +45,52 @@ VocabularySearch::Translations::Translations(const VocabularySearch &search, con
 std::vector<const VocabEntry *> VocabularySearch::find(std::string_view query, const Translations &translations, bool searchGloss,
                                                        std::size_t limit) const
 {
-    std::vector<const VocabEntry *> prefix;
-    std::vector<const VocabEntry *> inside;
+    return ranked(matches(query, translations, searchGloss), query, limit);
+}
+
+std::vector<std::uint32_t> VocabularySearch::matches(std::string_view query, const Translations &translations, bool searchGloss,
+                                                     const std::vector<std::uint32_t> *within) const
+{
+    std::vector<std::uint32_t> found;
     const std::string_view text = m_text;
     const bool useTranslations = translations.isFor(this);
-    std::size_t next = 0; // the first translation row not yet passed
-    for (std::uint32_t i = 0; i < m_rows.size(); ++i) {
+    std::size_t next = 0; // the first translation row not yet passed; rows come in ascending order
+    const auto matchesRow = [&](std::uint32_t i) {
         const Row &row = m_rows[i];
-        const std::string_view word = text.substr(row.begin, row.wordLength);
-        if (word.starts_with(query)) {
-            prefix.push_back(row.entry);
-            continue;
-        }
-        bool found = contains(word, query);
+        if (contains(text.substr(row.begin, row.wordLength), query))
+            return true;
         if (useTranslations) {
             while (next < translations.m_rows.size() && translations.m_rows[next].entry < i)
                 ++next;
-            if (!found && next < translations.m_rows.size() && translations.m_rows[next].entry == i) {
+            if (next < translations.m_rows.size() && translations.m_rows[next].entry == i) {
                 const auto &t = translations.m_rows[next];
-                found = contains(std::string_view(translations.m_text).substr(t.begin, t.length), query);
+                if (contains(std::string_view(translations.m_text).substr(t.begin, t.length), query))
+                    return true;
             }
         }
-        if (!found && searchGloss && row.glossLength > 0)
-            found = contains(text.substr(row.begin + row.wordLength, row.glossLength), query);
-        if (found)
-            inside.push_back(row.entry);
+        return searchGloss && row.glossLength > 0 && contains(text.substr(row.begin + row.wordLength, row.glossLength), query);
+    };
+    if (within) {
+        for (const std::uint32_t i : *within)
+            if (matchesRow(i))
+                found.push_back(i);
+    } else {
+        for (std::uint32_t i = 0; i < m_rows.size(); ++i)
+            if (matchesRow(i))
+                found.push_back(i);
+    }
+    return found;
+}
+
+std::vector<const VocabEntry *> VocabularySearch::ranked(const std::vector<std::uint32_t> &rows, std::string_view query,
+                                                         std::size_t limit) const
+{
+    std::vector<const VocabEntry *> prefix;
+    std::vector<const VocabEntry *> inside;
+    const std::string_view text = m_text;
+    for (const std::uint32_t i : rows) {
+        const Row &row = m_rows[i];
+        (text.substr(row.begin, row.wordLength).starts_with(query) ? prefix : inside).push_back(row.entry);
     }
 
     // Only the first `limit` are wanted; equal ranks fall back to the word for a stable answer.

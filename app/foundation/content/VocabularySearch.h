@@ -47,6 +47,17 @@ public:
     std::vector<const VocabEntry *> find(std::string_view query, const Translations &translations, bool searchGloss,
                                          std::size_t limit) const;
 
+    // The rows find() looks at, unranked and uncut: every row whose word, translation or (with
+    // `searchGloss`) gloss contains `query`, in row order. With `within` (the rows of a query
+    // that `query` extends) only those rows are looked at: what contains the longer text
+    // contains the shorter, so typing on narrows the last keystroke's answer instead of
+    // scanning the whole vocabulary again.
+    std::vector<std::uint32_t> matches(std::string_view query, const Translations &translations, bool searchGloss,
+                                       const std::vector<std::uint32_t> *within = nullptr) const;
+    // find()'s answer from the rows matches() gave for the same query.
+    std::vector<const VocabEntry *> ranked(const std::vector<std::uint32_t> &rows, std::string_view query,
+                                           std::size_t limit) const;
+
 private:
     struct Row {
         const VocabEntry *entry;

@@ -132,6 +132,7 @@ void VocabularyStore::setTranslations(std::shared_ptr<const WordMap<Translation>
     if (m_search && (!searchable || !searchable->isFor(m_search.get())))
         searchable = std::make_shared<const VocabularySearch::Translations>(*m_search, *map);
     m_searchTranslations = std::move(searchable);
+    m_lastSearch.reset();
     if (*map == *m_translations)
         return;
     m_translations = std::move(map);
@@ -169,6 +170,7 @@ void VocabularyStore::applyVocabulary(std::shared_ptr<const VocabularySearch> se
     if (search) {
         m_vocabulary = search->vocabulary();
         m_search = std::move(search);
+        m_lastSearch.reset();
         emit vocabularyChanged();
     } else {
         Log::line(QStringLiteral("vocab: missing or unreadable"));
@@ -366,8 +368,12 @@ QStringList VocabularyStore::search(const QString &query, int limit) const
     if (text::graphemeCount(q) < 2)
         return {};
     static const VocabularySearch::Translations noSearchTranslations;
-    const auto found = m_search->find(q, m_searchTranslations ? *m_searchTranslations : noSearchTranslations,
-                                      m_languageCode.isEmpty(), static_cast<std::size_t>(limit));
+    const bool searchGloss = m_languageCode.isEmpty();
+    const bool narrows = m_lastSearch && m_lastSearch->searchGloss == searchGloss && q.starts_with(m_lastSearch->query);
+    std::vector<std::uint32_t> rows = m_search->matches(q, m_searchTranslations ? *m_searchTranslations : noSearchTranslations,
+                                                        searchGloss, narrows ? &m_lastSearch->rows : nullptr);
+    const auto found = m_search->ranked(rows, q, static_cast<std::size_t>(limit));
+    m_lastSearch = LastSearch{q, searchGloss, std::move(rows)};
     QStringList out;
     out.reserve(static_cast<qsizetype>(found.size()));
     for (const VocabEntry *entry : found)

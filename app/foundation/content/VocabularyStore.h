@@ -6,6 +6,7 @@
 // Lives on the UI thread. The files are read and decoded in the background right after
 // construction and the results applied on the UI thread; until then the lookups answer from the
 // learner's own words alone. Lookups never fail.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -168,6 +169,14 @@ private:
     QStringList m_translatedCodes;
     bool m_loading = true;
     CustomWordSource m_customWords;
+    // The last search's query (lower-cased) and every row it matched: the next keystroke
+    // usually extends it and looks at those rows only. Cleared whenever the texts change.
+    struct LastSearch {
+        std::string query;
+        bool searchGloss = false;
+        std::vector<std::uint32_t> rows;
+    };
+    mutable std::optional<LastSearch> m_lastSearch;
 };
 
 } // namespace quendal

@@ -230,3 +230,36 @@ TEST(RoadBuilders, SuggestedWords)
     EXPECT_TRUE(RoadBuilders::suggestedWords(&v, "empty", 10, random).empty());
     EXPECT_TRUE(RoadBuilders::suggestedWords(nullptr, std::nullopt, 10, random).empty());
 }
+
+// The draws shuffle references to the words, not the words: a seed still gives what shuffling
+// the words themselves gave, and leaves the generator where that left it for the next draw.
+TEST(RoadBuilders, DrawsFollowTheSeedAsAShuffleOfTheWords)
+{
+    const Vocabulary v = vocabulary(30);
+    for (const std::uint64_t seed : {1u, 7u, 2026u}) {
+        SeededGenerator random(seed);
+        SeededGenerator expected(seed);
+        const auto shuffledFirst = [&](std::vector<std::string> words, std::size_t count) {
+            shuffleWith(words, expected);
+            words.resize(std::min(words.size(), count));
+            return words;
+        };
+
+        const auto level = RoadBuilders::randomWordsLevel(CEFRLevel::a1, v, random, plain);
+        ASSERT_TRUE(level);
+        EXPECT_EQ(level->words, shuffledFirst(RoadBuilders::levelWords(v, CEFRLevel::a1), 10)) << seed;
+
+        const auto roads = RoadBuilders::topicLevels(v, random);
+        ASSERT_EQ(roads.size(), 1u);
+        std::vector<std::string> farm;
+        for (const Lesson &lesson : v.topic("farm")->lessons)
+            farm.insert(farm.end(), lesson.words.begin(), lesson.words.end());
+        EXPECT_EQ(roads[0].words, shuffledFirst(farm, 10)) << seed;
+        // The other topics are too small for a road and draw nothing.
+
+        std::vector<std::string> all;
+        for (const Lesson &lesson : v.lessons())
+            all.insert(all.end(), lesson.words.begin(), lesson.words.end());
+        EXPECT_EQ(RoadBuilders::suggestedWords(&v, std::nullopt, 12, random), shuffledFirst(all, 12)) << seed;
+    }
+}

@@ -17,11 +17,18 @@ void Journey::answerTextQuestions(TextExercise &exercise, const QString &prefix)
             << text(prefix) << " question " << number;
         ASSERT_NE(shown(prefix + QStringLiteral(".answer.0")), nullptr) << text(prefix) << " question " << number;
         EXPECT_FALSE(exercise.questionText().isEmpty());
-        // The learner's first choice, scrolled to below the text; the judged options then show
+        // The learner scrolls down past the text to the question (the page grows by the card
+        // only once it is laid out) and taps the first choice; the judged options then show
         // which one was right, exactly one.
-        scrollTo(prefix + QStringLiteral(".answer.0"));
+        const QString first = prefix + QStringLiteral(".answer.0");
         if (number == 0)
-            snap(prefix + "-question");
+            snap(prefix + "-question"); // a snap lays the page out at other widths: before the scroll
+        ASSERT_TRUE(waitUntil([&] {
+            scrollTo(first);
+            const QQuickItem *answer = shown(first, 0);
+            return answer && QRectF(0, 0, window->width(), window->height())
+                                 .contains(answer->mapToScene(QPointF(answer->width() / 2, answer->height() / 2)));
+        })) << text(first) << " never scrolled into the window";
         tap(prefix + QStringLiteral(".answer.0"));
         ASSERT_TRUE(waitUntil([&] { return exercise.picked(); }, 5000));
         int rightOptions = 0;

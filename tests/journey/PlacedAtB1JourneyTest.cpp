@@ -7,6 +7,7 @@
 
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/stores/LearningStore.h"
+#include "app/home/WayViewModel.h"
 #include "app/lessons/UnitRunnerModel.h"
 #include "app/play/GamePlayModel.h"
 #include "app/road/session/screens/RoadGameViewModel.h"
@@ -51,6 +52,9 @@ TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsItsWordsAgain)
 
     // The next day: the road of due words drives the unit's B1 words.
     ASSERT_NO_FATAL_FAILURE(comeBackTomorrow());
+    auto *way = modelOf<WayViewModel>(QStringLiteral("tab.way"));
+    ASSERT_NE(way, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return way->dueCount() >= 1; }, 30000)) << "nothing is due the day after the unit";
     RoadGameViewModel *road = openRoadFromLearnTab(QStringLiteral("review"));
     ASSERT_NE(road, nullptr);
     const QString gateWord = road->currentWord();

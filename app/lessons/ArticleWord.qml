@@ -16,14 +16,15 @@ Column {
     // The first line's font; its weight is always heavy.
     property font font: Qt.font({ pixelSize: TextStyle.title2 })
     // The widest the first line may be (0: no limit): a longer word shrinks its font to fit, down
-    // to 60 %. Measured apart from the line, so it never feeds back into its size.
+    // to 45 % (a B2 compound such as Reiserücktrittsversicherung needs about half). Measured apart
+    // from the line, so it never feeds back into its size.
     property real maximumWidth: 0
     property ThemePalette colors: Theme.colors
     readonly property ArticleWordModel model: label
 
     readonly property real naturalWidth: Math.ceil(metrics.advanceWidth) + 1
     readonly property real fittedPixelSize: maximumWidth > 0 && naturalWidth > maximumWidth
-                                            ? Math.max(Math.floor(font.pixelSize * 0.6),
+                                            ? Math.max(Math.floor(font.pixelSize * 0.45),
                                                        Math.floor(font.pixelSize * maximumWidth / naturalWidth))
                                             : font.pixelSize
 

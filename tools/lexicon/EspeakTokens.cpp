@@ -14,8 +14,9 @@ namespace {
 // Between two phonemes espeak writes this character; within a word no phoneme contains it.
 constexpr char kSeparator = '_';
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNearestForms{{
-    {"ɑ̃", "ɑ"}, {"ɛ̃", "ɛ"}, {"ɔ̃", "ɔ"}, {"œ̃", "œ"}, {"ɒ", "ɔ"}, {"ɛɪ", "eɪ"},
+// English w (Software, Workshop) as the v German speakers say; the German model has no w.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kNearestForms{{
+    {"ɑ̃", "ɑ"}, {"ɛ̃", "ɛ"}, {"ɔ̃", "ɔ"}, {"œ̃", "œ"}, {"ɒ", "ɔ"}, {"ɛɪ", "eɪ"}, {"w", "v"},
 }};
 
 // The r-coloured u of "Burg" is u followed by a vocalised r.

@@ -12,7 +12,7 @@ namespace quendal::tools::EspeakTokens {
 bool isLanguageSwitch(const std::string &token);
 
 // Sounds of loan words that the recognizer has no token for, written as the nearest tokens it
-// has: nasal vowels as their oral vowel, English ɒ as ɔ, ɛɪ as eɪ, the syllabic l of "Single"
+// has: nasal vowels as their oral vowel, English ɒ as ɔ, ɛɪ as eɪ, w as v, the syllabic l of "Single"
 // as ə and l, the eə of "Software" as ɛː and ɐ. Mostly one token; two where one sound becomes two.
 std::vector<std::string> nearestForms(std::string token);
 

@@ -101,12 +101,25 @@ TEST_F(BuiltPackage, theManifestListsEveryFileWithItsDigestSizeAndAddress)
     EXPECT_EQ(*manifest.file(QStringLiteral("sentences-A2.bin"))->level, "A2");
 }
 
+// A learner downloads the shared files (model, reference clips, recordings, videos) and the
+// sentence packs of their level. The package grows with the course (A1 to B2 now, about 3,800
+// words; most of it the raw reference clips and the sentence packs): the limits catch a part
+// that grows out of proportion, not the course growing.
 TEST_F(BuiltPackage, staysWithinItsSizeLimit)
 {
-    std::uintmax_t total = 0;
-    for (const PackageFile &file : PackageLayout::files())
-        total += std::filesystem::file_size(kPackage / file.path);
-    EXPECT_LE(total, 80u * 1000 * 1000);
+    std::uintmax_t shared = 0;
+    std::uintmax_t largestLevel = 0;
+    std::map<std::string, std::uintmax_t> levels;
+    for (const PackageFile &file : PackageLayout::files()) {
+        const std::uintmax_t bytes = std::filesystem::file_size(kPackage / file.path);
+        if (file.level)
+            largestLevel = std::max(largestLevel, levels[*file.level] += bytes);
+        else
+            shared += bytes;
+    }
+    EXPECT_LE(shared, 110u * 1000 * 1000);
+    EXPECT_LE(largestLevel, 45u * 1000 * 1000);
+    EXPECT_LE(shared + largestLevel, 150u * 1000 * 1000) << "what one learner downloads";
 }
 
 TEST_F(BuiltPackage, referenceClipsSpeakEveryHeadwordWithItsPhonesInsideTheClip)

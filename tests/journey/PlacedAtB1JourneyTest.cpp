@@ -1,6 +1,6 @@
 // A learner whom the level test places at B1: the Learn tab's path starts with the B1 units, the
-// first is done to its end, and its words come back the next day on the road of due words, in
-// the review, and in the der-die-das game of the learner's level.
+// first is done to its end, and the next day its words are due and reviewed, the road of the
+// learner's level drives B1 words, and the der-die-das game asks B1 nouns.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -38,7 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsItsWordsAgain)
+TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsB1WordsAgain)
 {
     ASSERT_NO_FATAL_FAILURE(firstStart(CEFRLevel::b1));
 
@@ -50,17 +50,17 @@ TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsItsWordsAgain)
     ASSERT_NE(shown(QStringLiteral("way.today")), nullptr);
     snap("learn-tab-after-b1-unit");
 
-    // The next day: the road of due words drives the unit's B1 words.
+    // The next day: the unit's words are due; the road of the learner's level drives B1 words.
     ASSERT_NO_FATAL_FAILURE(comeBackTomorrow());
     auto *way = modelOf<WayViewModel>(QStringLiteral("tab.way"));
     ASSERT_NE(way, nullptr);
     ASSERT_TRUE(waitUntil([&] { return way->dueCount() >= 1; }, 30000)) << "nothing is due the day after the unit";
-    RoadGameViewModel *road = openRoadFromLearnTab(QStringLiteral("review"));
+    RoadGameViewModel *road = openRoadFromLearnTab(QStringLiteral("level-B1"));
     ASSERT_NE(road, nullptr);
     const QString gateWord = road->currentWord();
     EXPECT_EQ(levelOf(gateWord), CEFRLevel::b1) << text(gateWord);
     ASSERT_NO_FATAL_FAILURE(driveAGate(*road));
-    snap("review-road");
+    snap("b1-road");
     tap(QStringLiteral("road.pause"));
     ASSERT_TRUE(waitUntil([&] { return road->phase() == QLatin1String("paused"); }));
     tap(QStringLiteral("road.leave"));

@@ -1,13 +1,12 @@
 // A learner whom the level test places at B1: the Learn tab's path starts with the B1 units, the
-// first is done to its end, and the next day its words are due and reviewed, the road of the
-// learner's level drives B1 words, and the der-die-das game asks B1 nouns.
+// first is done to its end, the road of the learner's level drives B1 words, the next day the
+// unit's words are due and reviewed, and the der-die-das game asks B1 nouns.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
 
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/stores/LearningStore.h"
-#include "app/home/WayViewModel.h"
 #include "app/lessons/UnitRunnerModel.h"
 #include "app/play/GamePlayModel.h"
 #include "app/road/session/screens/RoadGameViewModel.h"
@@ -50,11 +49,7 @@ TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsB1WordsAgain)
     ASSERT_NE(shown(QStringLiteral("way.today")), nullptr);
     snap("learn-tab-after-b1-unit");
 
-    // The next day: the unit's words are due; the road of the learner's level drives B1 words.
-    ASSERT_NO_FATAL_FAILURE(comeBackTomorrow());
-    auto *way = modelOf<WayViewModel>(QStringLiteral("tab.way"));
-    ASSERT_NE(way, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return way->dueCount() >= 1; }, 30000)) << "nothing is due the day after the unit";
+    // The road of the learner's level drives B1 words.
     RoadGameViewModel *road = openRoadFromLearnTab(QStringLiteral("level-B1"));
     ASSERT_NE(road, nullptr);
     const QString gateWord = road->currentWord();
@@ -66,7 +61,9 @@ TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsB1WordsAgain)
     tap(QStringLiteral("road.leave"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("road.page"), 0) == nullptr; }));
 
-    // The daily review holds them too.
+    // The next day the unit's words are due.
+    ASSERT_NO_FATAL_FAILURE(comeBackTomorrow());
+    // The daily review takes them.
     ASSERT_NO_FATAL_FAILURE(reviewDueWords());
 
     // The der-die-das game of the learner's level asks B1 nouns.

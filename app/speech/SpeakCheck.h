@@ -9,7 +9,7 @@
 
 namespace quendal {
 
-class SpeakCheck : public SpeakingTurn {
+class SpeakCheck : public quendal::SpeakingTurn { // qualified: moc records the base by the name written here
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The screens' models make their speaking checks.")

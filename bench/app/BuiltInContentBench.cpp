@@ -13,6 +13,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/time/Clock.h"
 #include "app/road/model/RoadCatalog.h"
+#include "bench/support/TypedSearch.h"
 
 using namespace quendal;
 
@@ -71,15 +72,7 @@ void BM_BuiltInWordsSearchPerKeystroke(benchmark::State &state)
         state.SkipWithError("vocabulary not loaded");
         return;
     }
-    const QString typed = QStringLiteral("Entschuldigung");
-    std::vector<QString> keystrokes;
-    for (qsizetype n = 1; n <= typed.size(); ++n)
-        keystrokes.push_back(typed.left(n));
-    std::size_t next = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(store.search(keystrokes[next]));
-        next = (next + 1) % keystrokes.size();
-    }
+    bench::searchEachKeystroke(state, store, QStringLiteral("Entschuldigung"));
 }
 
 void BM_BuiltInWordBankLoad(benchmark::State &state)

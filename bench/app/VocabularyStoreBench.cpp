@@ -12,6 +12,7 @@
 #include "app/foundation/files/AppPaths.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/content/VocabularyStore.h"
+#include "bench/support/TypedSearch.h"
 
 using namespace quendal;
 
@@ -47,7 +48,7 @@ void writeVocabulary(const QString &dir, int count)
     }
 }
 
-void searchEachKeystroke(benchmark::State &state, bool withTranslations)
+void searchTypedWord(benchmark::State &state, bool withTranslations)
 {
     QTemporaryDir dir;
     writeVocabulary(dir.path(), 20000);
@@ -62,22 +63,14 @@ void searchEachKeystroke(benchmark::State &state, bool withTranslations)
         if (!store.hasVocabulary() || store.translations().empty() == withTranslations)
             state.SkipWithError("vocabulary not loaded");
 
-        const QString typed = QStringLiteral("Bahnhofstraße");
-        std::vector<QString> keystrokes;
-        for (qsizetype n = 1; n <= typed.size(); ++n)
-            keystrokes.push_back(typed.left(n));
-        std::size_t next = 0;
-        for (auto _ : state) {
-            benchmark::DoNotOptimize(store.search(keystrokes[next]));
-            next = (next + 1) % keystrokes.size();
-        }
+        bench::searchEachKeystroke(state, store, QStringLiteral("Bahnhofstraße"));
     }
     AppSettings::setFile({});
     AppPaths::resetOverrides();
 }
 
-void BM_VocabularySearchPerKeystroke(benchmark::State &state) { searchEachKeystroke(state, false); }
-void BM_VocabularySearchPerKeystrokeWithTranslations(benchmark::State &state) { searchEachKeystroke(state, true); }
+void BM_VocabularySearchPerKeystroke(benchmark::State &state) { searchTypedWord(state, false); }
+void BM_VocabularySearchPerKeystrokeWithTranslations(benchmark::State &state) { searchTypedWord(state, true); }
 
 BENCHMARK(BM_VocabularySearchPerKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VocabularySearchPerKeystrokeWithTranslations)->Unit(benchmark::kMillisecond);

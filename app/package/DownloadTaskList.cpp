@@ -4,6 +4,7 @@
 
 #include "app/foundation/files/UserFile.h"
 #include "app/foundation/log/Log.h"
+#include "core/json/OrderedFields.h"
 
 namespace quendal {
 
@@ -30,7 +31,7 @@ std::vector<DownloadRecord> DownloadTaskList::load() const
 void DownloadTaskList::save(const std::vector<DownloadRecord> &records) const
 {
     try {
-        m_storage->replace(m_file, QByteArray::fromStdString(json::encode(records).dump()));
+        m_storage->replace(m_file, QByteArray::fromStdString(json::encodeOrdered(records).dump()));
     } catch (...) {
         Log::line(QStringLiteral("package downloads: list not written: ") + UserFile::describe(std::current_exception()));
     }

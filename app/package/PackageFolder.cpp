@@ -10,6 +10,7 @@
 #include "app/foundation/files/WholeFile.h"
 #include "app/foundation/log/Log.h"
 #include "app/package/InstalledRecord.h"
+#include "core/json/OrderedFields.h"
 
 namespace quendal {
 namespace {
@@ -119,7 +120,7 @@ qint64 PackageFolder::installedVersion() const
 
 void PackageFolder::writeInstalled(qint64 version, std::optional<LearnLanguage> perLanguage) const
 {
-    const QByteArray bytes = QByteArray::fromStdString(json::encode(InstalledRecord{version}).dump());
+    const QByteArray bytes = QByteArray::fromStdString(json::encodeOrdered(InstalledRecord{version}).dump());
     writeRecord(QLatin1String(kInstalledFile), bytes);
     if (perLanguage)
         writeRecord(markerName(*perLanguage), bytes);

@@ -30,7 +30,7 @@ std::optional<RoadProgressMap> decode(std::string_view bytes)
     }
 }
 
-std::string encode(const RoadProgressMap &map) { return json::encodeOrderedMap(map).dump(); }
+std::string encode(const RoadProgressMap &map) { return json::encodeOrdered(map).dump(); }
 
 } // namespace RoadProgressFile
 } // namespace quendal

@@ -1,6 +1,7 @@
 #include "app/foundation/stores/CustomRoadStore.h"
 
 #include "app/foundation/files/UserFile.h"
+#include "core/json/OrderedFields.h"
 #include "core/road/CustomRoadWords.h"
 
 namespace quendal {
@@ -82,7 +83,7 @@ void CustomRoadStore::setRoads(std::vector<CustomRoad> roads)
 void CustomRoadStore::save()
 {
     UserFile::encodeAndSave(m_roads, m_url, kCustomRoadsKey,
-                            [](const std::vector<CustomRoad> &roads) { return json::encode(roads).dump(); });
+                            [](const std::vector<CustomRoad> &roads) { return json::encodeOrdered(roads).dump(); });
 }
 
 } // namespace quendal

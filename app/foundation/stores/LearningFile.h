@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/foundation/stores/LearningStore.h"
+#include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 
 namespace quendal {
@@ -16,28 +17,12 @@ struct LearningFile {
     std::optional<LearningStore::Units> units;
     std::optional<LearningStore::Games> games;
 
-    static LearningFile decode(const json::Node &n)
+    // The three later collections stay absent when an older file lacks them.
+    static constexpr auto fields()
     {
-        LearningFile f;
-        f.words = n.required<LearningStore::Words>("words");
-        f.lessons = n.required<LearningStore::Lessons>("lessons");
-        f.days = n.required<LearningStore::Days>("days");
-        f.grammar = n.optional<LearningStore::Grammar>("grammar");
-        f.units = n.optional<LearningStore::Units>("units");
-        f.games = n.optional<LearningStore::Games>("games");
-        return f;
-    }
-
-    json::Json toJson() const
-    {
-        json::Json obj = json::Json::object();
-        json::put(obj, "words", words);
-        json::put(obj, "lessons", lessons);
-        json::put(obj, "days", days);
-        json::putOptional(obj, "grammar", grammar);
-        json::putOptional(obj, "units", units);
-        json::putOptional(obj, "games", games);
-        return obj;
+        return std::tuple{json::field("words", &LearningFile::words),   json::field("lessons", &LearningFile::lessons),
+                          json::field("days", &LearningFile::days),     json::field("grammar", &LearningFile::grammar),
+                          json::field("units", &LearningFile::units),   json::field("games", &LearningFile::games)};
     }
 
     bool operator==(const LearningFile &) const = default;

@@ -10,6 +10,7 @@
 #include "app/foundation/time/SerialQueue.h"
 #include "app/foundation/files/UserFile.h"
 #include "app/foundation/stores/LearningFile.h"
+#include "core/json/OrderedFields.h"
 #include "core/review/ReviewScheduler.h"
 #include "core/text/UnicodeText.h"
 
@@ -80,7 +81,7 @@ void LearningStore::save()
     saveQueue().enqueue([snapshot, path = m_path] {
         UserFile::encodeAndSave(*snapshot, path, QString::fromLatin1(kFileKey), [](const File &file) {
             // Invalid UTF-8 in an id must not stop every later save.
-            return file.toJson().dump(-1, ' ', false, json::Json::error_handler_t::replace);
+            return json::encodeOrdered(file).dump(-1, ' ', false, json::Json::error_handler_t::replace);
         });
     });
 }

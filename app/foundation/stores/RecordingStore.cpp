@@ -13,6 +13,7 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/SerialQueue.h"
 #include "app/foundation/files/UserFile.h"
+#include "core/json/OrderedFields.h"
 #include "core/text/UnicodeText.h"
 
 namespace quendal {
@@ -229,7 +230,7 @@ void RecordingStore::save()
 {
     indexQueue().enqueue([snapshot = m_recordings, path = m_index] {
         UserFile::encodeAndSave(snapshot, path, kRecordingsKey,
-                                [](const std::vector<SavedRecording> &list) { return json::encode(list).dump(); });
+                                [](const std::vector<SavedRecording> &list) { return json::encodeOrdered(list).dump(); });
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/files/UserFile.h"
+#include "core/json/OrderedFields.h"
 #include "core/text/UnicodeText.h"
 
 namespace quendal {
@@ -98,7 +99,7 @@ void WordProgressStore::save()
     const QString key = QString::fromLatin1(kFileKey);
     UserFile::encodeAndSave(m_entries, m_path, key, [](const Entries &entries) {
         // Invalid UTF-8 in a word must not stop every later save.
-        return json::encode(entries).dump(-1, ' ', false, json::Json::error_handler_t::replace);
+        return json::encodeOrdered(entries).dump(-1, ' ', false, json::Json::error_handler_t::replace);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/OrderedFields.h"
 #include "core/json/RecordFields.h"
 #include "support/RecordFieldChecks.h"
 
@@ -99,6 +100,25 @@ TEST(RecordFields, DecodesInListOrderAndEncodesOnlyPresentOptionals)
     };
     for (const Case &c : cases)
         EXPECT_EQ(errorOf(c.text), c.message);
+}
+
+// Stored files keep each record's declared order at every depth; the values are the plain
+// encoding's own (a map keeps its sorted keys, a list its order, absent optionals stay out).
+TEST(RecordFields, TheOrderedEncodingKeepsTheDeclaredOrderAtEveryDepth)
+{
+    const Machine machine{7,
+                          Colour::deepBlue,
+                          {Part{"gear", 2.5}, Part{"axle", std::nullopt}},
+                          std::vector<std::string>{"b", "a"},
+                          {{"z", true}, {"a", false}},
+                          Instant::fromReferenceSeconds(60),
+                          true};
+    EXPECT_EQ(json::encodeOrdered(machine).dump(),
+              R"({"id":7,"colour":"deep-blue","parts":[{"name":"gear","weight":2.5},{"name":"axle"}],)"
+              R"("tags":["b","a"],"flags":{"a":false,"z":true},"built":60.0,"working":true})");
+    EXPECT_EQ(json::Json::parse(json::encodeOrdered(machine).dump()), json::encode(machine));
+    const std::map<std::string, Machine> byName{{"m", Machine{}}};
+    EXPECT_EQ(json::encodeOrdered(byName).dump().substr(0, 20), R"({"m":{"id":0,"colour)");
 }
 
 TEST(RecordFields, AnEnumerationsNameTableGivesTextCasesAndLookup)

@@ -46,6 +46,14 @@ std::set<std::string> keysOf(const Json &object)
     return keys;
 }
 
+std::vector<std::string> orderedKeys(const nlohmann::ordered_json &object)
+{
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
 QStringList backupsIn(const TempAppEnvironment &env)
 {
     return QDir(env.applicationSupportDir()).entryList({"learning.unreadable-*"}, QDir::Files);
@@ -85,6 +93,14 @@ TEST(LearningStore, WritesAllSixCollectionsInTheFileFormat)
     EXPECT_FALSE(bytes.contains('\n')) << "written compact";
     const Json file = Json::parse(bytes.toStdString());
     EXPECT_EQ(keysOf(file), (std::set<std::string>{"words", "lessons", "days", "grammar", "units", "games"}));
+
+    // Every record lists its fields in their declared order, not sorted by name.
+    const auto ordered = nlohmann::ordered_json::parse(bytes.toStdString());
+    EXPECT_EQ(orderedKeys(ordered), (std::vector<std::string>{"words", "lessons", "days", "grammar", "units", "games"}));
+    EXPECT_EQ(orderedKeys(ordered["words"]["haus"]),
+              (std::vector<std::string>{"box", "due", "introduced", "correct", "wrong"}));
+    EXPECT_EQ(orderedKeys(ordered["grammar"]["articles"]),
+              (std::vector<std::string>{"rounds", "cleanRounds", "seen", "last"}));
 
     const Json &haus = file["words"]["haus"];
     EXPECT_EQ(keysOf(haus), (std::set<std::string>{"box", "due", "introduced", "correct", "wrong"}))

@@ -75,7 +75,7 @@ void Journey::driveARaceStation(RaceViewModel &race, bool wrongFirst)
     if (wrongFirst) {
         const int wrong = (station.answer + 1) % int(station.options.size());
         tapOption(wrong);
-        EXPECT_EQ(text(race.card().value(QStringLiteral("status")).toString()), "Attempt 2 of 2");
+        EXPECT_EQ(text(race.card().status), "Attempt 2 of 2");
     }
     tapOption(station.answer);
     ASSERT_TRUE(waitUntil(decided, 10000)) << "no verdict for " << station.prompt;

@@ -10,10 +10,10 @@ Column {
 
     required property RaceViewModel race
     property ThemePalette colors: Theme.colors
-    readonly property var panel: root.race.finish
+    readonly property raceFinishContent panel: root.race.finish
 
     objectName: "race.finish"
-    visible: root.panel.shown === true
+    visible: root.panel.shown
     spacing: 10
 
     Row {
@@ -23,7 +23,7 @@ Column {
         Text {
             objectName: "race.finish.medal"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.panel.medal !== undefined ? root.panel.medal : ""
+            text: root.panel.medal
             font.pixelSize: 34
         }
         Column {
@@ -32,7 +32,7 @@ Column {
             spacing: 4
             Text {
                 objectName: "race.finish.title"
-                text: root.panel.title !== undefined ? root.panel.title : ""
+                text: root.panel.title
                 font.pixelSize: TextStyle.title3
                 font.weight: Font.Bold
                 color: root.colors.ink
@@ -42,9 +42,9 @@ Column {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
-                text: root.panel.status !== undefined ? root.panel.status : ""
+                text: root.panel.status
                 font.pixelSize: TextStyle.footnote
-                font.weight: root.panel.statusStrong === true ? Font.DemiBold : Font.Normal
+                font.weight: root.panel.statusStrong ? Font.DemiBold : Font.Normal
                 color: root.colors.inkSecondary
             }
         }
@@ -52,15 +52,15 @@ Column {
 
     Flow {
         objectName: "race.voters"
-        visible: root.panel.pollOpen === true
+        visible: root.panel.pollOpen
         width: root.width
         spacing: 6
 
         Repeater {
-            model: root.panel.pollOpen === true ? root.panel.voters : []
+            model: root.panel.pollOpen ? root.panel.voters : []
             delegate: Rectangle {
                 id: voter
-                required property var modelData
+                required property raceVoter modelData
                 objectName: "race.voter." + voter.modelData.id
                 width: voterRow.implicitWidth + 14
                 height: voterRow.implicitHeight + 8
@@ -101,14 +101,14 @@ Column {
 
     Text {
         objectName: "race.decision"
-        visible: root.panel.pollOpen === true && root.panel.decision !== ""
+        visible: root.panel.pollOpen && root.panel.decision !== ""
         text: root.panel.decision === "yes" ? qsTr("New round starts …") : qsTr("No new round")
         font.pixelSize: TextStyle.subheadline
         font.weight: Font.DemiBold
         color: root.panel.decision === "yes" ? root.colors.success : root.colors.inkSecondary
     }
     SecondaryButtonStyle {
-        visible: root.panel.pollOpen === true && root.panel.decision === "no"
+        visible: root.panel.pollOpen && root.panel.decision === "no"
         width: root.width
         text: qsTr("Show result")
         colors: root.colors
@@ -116,13 +116,13 @@ Column {
     }
     Text {
         objectName: "race.voteWait"
-        visible: root.panel.pollOpen === true && root.panel.decision === "" && root.panel.ownVote === true
+        visible: root.panel.pollOpen && root.panel.decision === "" && root.panel.ownVote
         text: qsTr("Waiting for the others' votes …")
         font.pixelSize: TextStyle.footnote
         color: root.colors.inkTertiary
     }
     Row {
-        visible: root.panel.pollOpen === true && root.panel.decision === "" && root.panel.ownVote !== true
+        visible: root.panel.pollOpen && root.panel.decision === "" && !root.panel.ownVote
         width: root.width
         spacing: 10
         PrimaryButtonStyle {
@@ -143,7 +143,7 @@ Column {
 
     SecondaryButtonStyle {
         objectName: "race.showResult"
-        visible: root.panel.pollOpen !== true
+        visible: !root.panel.pollOpen
         width: root.width
         text: qsTr("Show result")
         colors: root.colors

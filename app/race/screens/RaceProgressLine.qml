@@ -43,7 +43,7 @@ Item {
                 model: root.race.standings
                 delegate: Rectangle {
                     id: dot
-                    required property var modelData
+                    required property raceStandingChip modelData
                     x: (track.width - 12) * dot.modelData.progress
                     width: 12
                     height: 12

@@ -42,7 +42,7 @@ Item {
                     model: root.race.resultRows
                     delegate: Rectangle {
                         id: row
-                        required property var modelData
+                        required property raceResultRow modelData
                         objectName: "race.result.row." + row.modelData.place
                         width: parent ? parent.width : 0
                         height: rowContent.implicitHeight + 20

@@ -46,7 +46,7 @@ Item {
 
     Rectangle {
         objectName: "race.connection"
-        visible: root.race.connection === "reconnecting"
+        visible: root.race.connection === RaceViewModel.Reconnecting
         anchors { bottom: frame.bottom; bottomMargin: 8; horizontalCenter: frame.horizontalCenter }
         width: connectionRow.implicitWidth + 24
         height: connectionRow.implicitHeight + 12
@@ -63,7 +63,7 @@ Item {
                 size: TextStyle.footnote
                 color: root.colors.inkSecondary
                 RotationAnimation on rotation {
-                    running: root.race.connection === "reconnecting"
+                    running: root.race.connection === RaceViewModel.Reconnecting
                     from: 0
                     to: 360
                     duration: 1200
@@ -80,7 +80,7 @@ Item {
         }
     }
     ErrorCard {
-        visible: root.race.connection === "failed"
+        visible: root.race.connection === RaceViewModel.Failed
         anchors { left: frame.left; right: frame.right; bottom: frame.bottom; margins: 8 }
         error: root.race.connectionError
         compact: true

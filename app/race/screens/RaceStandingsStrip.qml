@@ -27,7 +27,7 @@ Item {
             model: root.race.standings
             delegate: Rectangle {
                 id: chip
-                required property var modelData
+                required property raceStandingChip modelData
                 readonly property bool own: chip.modelData.self
                 objectName: "race.chip." + chip.modelData.id
                 width: content.width + 18

@@ -12,12 +12,12 @@ Column {
 
     required property RaceViewModel race
     property ThemePalette colors: Theme.colors
-    readonly property var card: root.race.card
-    readonly property bool open: root.card.open === true
-    readonly property string block: root.card.block !== undefined ? root.card.block : ""
+    readonly property raceCardContent card: root.race.card
+    readonly property bool open: root.card.open
+    readonly property string block: root.card.block
 
     spacing: 10
-    visible: root.card.shown === true
+    visible: root.card.shown
 
     // Header.
     Item {
@@ -28,7 +28,7 @@ Column {
             objectName: "race.card.title"
             width: parent.width - statusText.implicitWidth - 8
             wrapMode: Text.WordWrap
-            text: root.card.title !== undefined ? root.card.title : ""
+            text: root.card.title
             font.pixelSize: TextStyle.footnote
             font.weight: Font.DemiBold
             color: root.colors.inkTertiary
@@ -37,7 +37,7 @@ Column {
             id: statusText
             objectName: "race.card.status"
             anchors.right: parent.right
-            text: root.card.status !== undefined ? root.card.status : ""
+            text: root.card.status
             font.pixelSize: TextStyle.footnote
             color: root.colors.inkTertiary
         }
@@ -73,23 +73,23 @@ Column {
     }
     Text {
         objectName: "race.card.prompt"
-        visible: root.block === "task" && root.card.showsPrompt === true
+        visible: root.block === "task" && root.card.showsPrompt
         width: root.width
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
-        horizontalAlignment: root.card.promptRightToLeft === true ? Text.AlignRight : Text.AlignLeft
-        LayoutMirroring.enabled: root.card.promptRightToLeft === true
-        text: root.card.prompt !== undefined ? root.card.prompt : ""
-        font.pixelSize: root.card.largePrompt === true ? 30 : TextStyle.body
-        font.weight: root.card.largePrompt === true ? Font.Bold : Font.DemiBold
+        horizontalAlignment: root.card.promptRightToLeft ? Text.AlignRight : Text.AlignLeft
+        LayoutMirroring.enabled: root.card.promptRightToLeft
+        text: root.card.prompt
+        font.pixelSize: root.card.largePrompt ? 30 : TextStyle.body
+        font.weight: root.card.largePrompt ? Font.Bold : Font.DemiBold
         color: root.colors.ink
     }
     Text {
-        visible: (root.block === "task" || root.block === "solution") && root.card.meaning !== undefined && root.card.meaning !== ""
+        visible: (root.block === "task" || root.block === "solution") && root.card.meaning !== ""
         width: root.width
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
-        text: root.card.meaning !== undefined ? root.card.meaning : ""
+        text: root.card.meaning
         font.pixelSize: TextStyle.subheadline
         font.weight: Font.DemiBold
         color: root.colors.goldInk
@@ -125,7 +125,7 @@ Column {
             model: optionRow.visible ? root.card.options : []
             delegate: AnswerButtonStyle {
                 id: rowOption
-                required property var modelData
+                required property raceCardOption modelData
                 readonly property int count: root.card.options.length
                 readonly property real spare: root.card.kind === "trueFalse" ? 54 : 0
                 width: (optionRow.width - spare - (count - 1) * optionRow.spacing) / count
@@ -157,14 +157,14 @@ Column {
         columns: root.card.layout === "grid" ? 2 : 1
         rowSpacing: 8
         columnSpacing: 8
-        LayoutMirroring.enabled: root.card.optionsRightToLeft === true
+        LayoutMirroring.enabled: root.card.optionsRightToLeft
         LayoutMirroring.childrenInherit: true
 
         Repeater {
             model: optionGrid.visible ? root.card.options : []
             delegate: AnswerButtonStyle {
                 id: option
-                required property var modelData
+                required property raceCardOption modelData
                 objectName: "race.answer." + option.modelData.index
                 width: (optionGrid.width - (optionGrid.columns - 1) * optionGrid.columnSpacing) / optionGrid.columns
                 text: option.modelData.text
@@ -192,38 +192,38 @@ Column {
         objectName: "race.verdict"
         visible: root.block === "solution"
         width: root.width
-        correct: root.card.correct === true
+        correct: root.card.correct
         colors: root.colors
     }
     CorrectionView {
         objectName: "race.correction"
-        visible: root.block === "solution" && root.card.showsCorrection === true
+        visible: root.block === "solution" && root.card.showsCorrection
         width: root.width
-        base: root.card.correctionBase !== undefined ? root.card.correctionBase : ""
-        rightText: root.card.resolution !== undefined ? root.card.resolution : ""
-        showBase: root.card.showBase === true
+        base: root.card.correctionBase
+        rightText: root.card.resolution
+        showBase: root.card.showBase
         fontSize: TextStyle.title3
         colors: root.colors
     }
     Text {
         objectName: "race.resolution"
-        visible: root.block === "solution" && root.card.showsCorrection !== true
+        visible: root.block === "solution" && !root.card.showsCorrection
         width: root.width
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
-        horizontalAlignment: root.card.promptRightToLeft === true ? Text.AlignRight : Text.AlignLeft
-        text: root.card.resolution !== undefined ? root.card.resolution : ""
+        horizontalAlignment: root.card.promptRightToLeft ? Text.AlignRight : Text.AlignLeft
+        text: root.card.resolution
         font.pixelSize: TextStyle.title2
         font.weight: Font.Bold
         color: root.colors.ink
     }
     Text {
         objectName: "race.why"
-        visible: root.block === "solution" && root.card.why !== undefined && root.card.why !== ""
+        visible: root.block === "solution" && root.card.why !== ""
         width: root.width
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
-        text: root.card.why !== undefined ? root.card.why : ""
+        text: root.card.why
         font.pixelSize: TextStyle.footnote
         color: root.colors.inkSecondary
     }
@@ -256,7 +256,7 @@ Column {
                     color: root.colors.ink
                 }
                 Text {
-                    text: root.card.resolution !== undefined ? root.card.resolution : ""
+                    text: root.card.resolution
                     textFormat: Text.PlainText
                     font.pixelSize: TextStyle.title3
                     font.weight: Font.DemiBold
@@ -266,7 +266,7 @@ Column {
         }
         Text {
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            text: root.card.penaltyRemaining !== undefined ? root.card.penaltyRemaining : ""
+            text: String(root.card.penaltyRemaining)
             font.pixelSize: 34
             font.weight: Font.Bold
             color: root.colors.inkSecondary

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QStringList>
-#include <QVariantList>
 
 #include "app/foundation/text/Utf8.h"
 #include "app/race/session/RaceGame.h"
@@ -48,31 +47,27 @@ QString layoutOf(const RaceStation &station)
     return raceOptionsInGrid(station.kind, station.options) ? QStringLiteral("grid") : QStringLiteral("column");
 }
 
-QVariantList optionsOf(const RaceStation &station, const RaceEngine &engine, bool open)
+QList<RaceCardOption> optionsOf(const RaceStation &station, const RaceEngine &engine, bool open)
 {
-    QVariantList options;
+    QList<RaceCardOption> options;
     for (int i = 0; i < int(station.options.size()); ++i) {
         const std::string &text = station.options[std::size_t(i)];
         const bool wrong = engine.wrongPicks().contains(i);
         const bool article = station.kind == Kind::article && (text == "der" || text == "die" || text == "das");
-        options.append(QVariantMap{{QStringLiteral("text"), fromUtf8(text)},
-                                   {QStringLiteral("index"), i},
-                                   {QStringLiteral("wrong"), wrong},
-                                   {QStringLiteral("enabled"), open && !wrong},
-                                   {QStringLiteral("stripe"), article ? fromUtf8(text) : QString()}});
+        options.append(RaceCardOption{fromUtf8(text), i, wrong, open && !wrong, article ? fromUtf8(text) : QString()});
     }
     return options;
 }
 
 } // namespace
 
-QVariantMap raceStationCard(const RaceGame &game, const RaceTextDirections &directions)
+RaceCardContent raceStationCard(const RaceGame &game, const RaceTextDirections &directions)
 {
     const RaceEngine &engine = game.engine();
     const auto station = game.currentStation();
     const RaceEngine::Phase phase = engine.phase();
     if (!station || phase.kind == PhaseKind::finished)
-        return {{QStringLiteral("shown"), false}};
+        return {};
     const bool open = phase.kind == PhaseKind::task;
     const bool driving = phase.kind == PhaseKind::idle || phase.kind == PhaseKind::driving;
     QString block = QStringLiteral("task");
@@ -88,35 +83,35 @@ QVariantMap raceStationCard(const RaceGame &game, const RaceTextDirections &dire
     const bool correct = phase.kind == PhaseKind::resolved && phase.right;
     const bool nativeRtl = NativeLanguage::language(directions.nativeCode.toStdString()).has_value()
                            && NativeLanguage::isRightToLeft(directions.nativeCode.toStdString());
-    return {
-        {QStringLiteral("shown"), true},
-        {QStringLiteral("kind"), fromUtf8(std::string(rawValue(station->kind)))},
-        {QStringLiteral("title"), tr("Station %1").arg(station->number) + kindSuffix(station->kind)},
-        {QStringLiteral("status"), status},
-        {QStringLiteral("block"), block},
-        {QStringLiteral("open"), open},
-        {QStringLiteral("prompt"), fromUtf8(station->prompt)},
-        {QStringLiteral("promptRightToLeft"), directions.learningRightToLeft},
-        {QStringLiteral("showsPrompt"), station->kind != Kind::hear},
-        {QStringLiteral("largePrompt"), largePrompt(station->kind)},
-        {QStringLiteral("meaning"), fromUtf8(station->meaning.value_or(std::string()))},
-        {QStringLiteral("layout"), layoutOf(*station)},
-        {QStringLiteral("optionsRightToLeft"), raceOptionsInNativeLanguage(station->kind) && nativeRtl},
-        {QStringLiteral("options"), optionsOf(*station, engine, open)},
-        {QStringLiteral("correct"), correct},
-        {QStringLiteral("showsCorrection"), raceShowsCorrection(*station, correct)},
-        {QStringLiteral("correctionBase"), fromUtf8(station->correctionBase.value_or(std::string()))},
-        {QStringLiteral("resolution"), fromUtf8(station->resolution)},
-        {QStringLiteral("showBase"), station->kind == Kind::trueFalse},
-        {QStringLiteral("why"), correct ? QString() : fromUtf8(station->why.value_or(std::string()))},
-        {QStringLiteral("penaltyRemaining"), game.penaltyRemaining()},
-    };
+    RaceCardContent card;
+    card.shown = true;
+    card.kind = fromUtf8(std::string(rawValue(station->kind)));
+    card.title = tr("Station %1").arg(station->number) + kindSuffix(station->kind);
+    card.status = status;
+    card.block = block;
+    card.open = open;
+    card.prompt = fromUtf8(station->prompt);
+    card.promptRightToLeft = directions.learningRightToLeft;
+    card.showsPrompt = station->kind != Kind::hear;
+    card.largePrompt = largePrompt(station->kind);
+    card.meaning = fromUtf8(station->meaning.value_or(std::string()));
+    card.layout = layoutOf(*station);
+    card.optionsRightToLeft = raceOptionsInNativeLanguage(station->kind) && nativeRtl;
+    card.options = optionsOf(*station, engine, open);
+    card.correct = correct;
+    card.showsCorrection = raceShowsCorrection(*station, correct);
+    card.correctionBase = fromUtf8(station->correctionBase.value_or(std::string()));
+    card.resolution = fromUtf8(station->resolution);
+    card.showBase = station->kind == Kind::trueFalse;
+    card.why = correct ? QString() : fromUtf8(station->why.value_or(std::string()));
+    card.penaltyRemaining = game.penaltyRemaining();
+    return card;
 }
 
-QVariantMap raceFinishPanel(const RaceGame &game)
+RaceFinishContent raceFinishPanel(const RaceGame &game)
 {
     if (!game.engine().isFinished())
-        return {{QStringLiteral("shown"), false}};
+        return {};
     const int place = game.engine().place(game.selfID()).value_or(0);
     QString status;
     if (game.pollOpen()) {
@@ -126,33 +121,28 @@ QVariantMap raceFinishPanel(const RaceGame &game)
     } else {
         status = tr("Everyone finished");
     }
-    QVariantList voters;
+    QList<RaceVoter> voters;
     for (const auto &meta : game.metas()) {
         const auto vote = game.pollVotes().find(meta.id);
         QString mark = QStringLiteral("none");
         if (vote != game.pollVotes().end() && vote->second)
             mark = *vote->second ? QStringLiteral("yes") : QStringLiteral("no");
-        voters.append(QVariantMap{{QStringLiteral("id"), fromUtf8(meta.id)},
-                                  {QStringLiteral("name"), fromUtf8(meta.name)},
-                                  {QStringLiteral("color"), raceQColor(meta.color)},
-                                  {QStringLiteral("mark"), mark}});
+        voters.append(RaceVoter{fromUtf8(meta.id), fromUtf8(meta.name), raceQColor(meta.color), mark});
     }
     const auto own = game.pollVotes().find(game.selfID());
     const bool ownVote = own != game.pollVotes().end() && own->second.has_value();
     QString decision;
     if (game.pollDecision())
         decision = *game.pollDecision() ? QStringLiteral("yes") : QStringLiteral("no");
-    return {
-        {QStringLiteral("shown"), true},
-        {QStringLiteral("medal"), fromUtf8(std::string(raceMedal(place)))},
-        {QStringLiteral("title"), tr("Finish! %1. place").arg(place)},
-        {QStringLiteral("status"), status},
-        {QStringLiteral("statusStrong"), game.pollOpen()},
-        {QStringLiteral("pollOpen"), game.pollOpen()},
-        {QStringLiteral("voters"), voters},
-        {QStringLiteral("decision"), decision},
-        {QStringLiteral("ownVote"), ownVote},
-    };
+    return RaceFinishContent{true,
+                             fromUtf8(std::string(raceMedal(place))),
+                             tr("Finish! %1. place").arg(place),
+                             status,
+                             game.pollOpen(),
+                             game.pollOpen(),
+                             voters,
+                             decision,
+                             ownVote};
 }
 
 } // namespace quendal

@@ -77,7 +77,7 @@ Rectangle {
         }
         Text {
             objectName: "race.stationLine"
-            visible: raceModel.state !== "loading"
+            visible: raceModel.screen !== RaceViewModel.Loading
             anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
             text: raceModel.stationLine
             font.pixelSize: TextStyle.footnote
@@ -88,20 +88,20 @@ Rectangle {
 
     QQC.BusyIndicator {
         anchors.centerIn: parent
-        visible: raceModel.state === "loading"
+        visible: raceModel.screen === RaceViewModel.Loading
         running: visible
     }
 
     RaceResultView {
         anchors { top: top.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        visible: raceModel.state === "results"
+        visible: raceModel.screen === RaceViewModel.Results
         race: raceModel
         colors: root.colors
     }
 
     Column {
         id: racing
-        visible: raceModel.state === "racing"
+        visible: raceModel.screen === RaceViewModel.Racing
         anchors { top: top.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
 
         RaceStandingsStrip {

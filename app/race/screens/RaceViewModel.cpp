@@ -57,11 +57,11 @@ void RaceViewModel::open(RaceEnvironment *env, RaceDefinition definition, std::o
     m_client = client;
     disconnect(m_clientStatus);
     if (client)
-        m_clientStatus = connect(client, &RaceClient::statusChanged, this, &RaceViewModel::changed);
+        m_clientStatus = connect(client, &RaceClient::statusChanged, this, &RaceViewModel::refresh);
     if (env)
         m_dock.setModels(env->services().package);
     emit roundChanged();
-    emit changed();
+    refresh();
 }
 
 void RaceViewModel::openFrom(RaceSetupModel *setup)
@@ -105,7 +105,7 @@ void RaceViewModel::start(const RaceDefinition &definition)
         RaceOnlineLink::attach(game, *m_client);
     followRound();
     emit roundChanged();
-    emit changed();
+    refresh();
     game.start();
 }
 
@@ -117,7 +117,7 @@ void RaceViewModel::followRound()
                         &RaceGame::offlineChanged, &RaceGame::showResultChanged, &RaceGame::countdownChanged,
                         &RaceGame::pollOpenChanged, &RaceGame::pollVotesChanged, &RaceGame::pollDecisionChanged,
                         &RaceGame::resultsFinalChanged})
-        connect(game, signal, this, &RaceViewModel::changed);
+        connect(game, signal, this, &RaceViewModel::refresh);
     connect(game, &RaceGame::engineChanged, this, &RaceViewModel::updateDock);
     m_dock.setMic(m_round.mic);
     QPointer<RaceGame> held(game);
@@ -165,7 +165,7 @@ void RaceViewModel::leave()
         m_client->leaveRace();
     dropRound();
     emit roundChanged();
-    emit changed();
+    refresh();
     emit dismissRequested();
 }
 
@@ -266,15 +266,51 @@ void RaceViewModel::newRound(const RaceDefinition &definition)
 
 // ---- What the view reads
 
+namespace {
+
+// Takes the value and says whether it differs from the one kept.
+template <class T> bool replaced(T &kept, T value)
+{
+    if (kept == value)
+        return false;
+    kept = std::move(value);
+    return true;
+}
+
+} // namespace
+
+void RaceViewModel::refresh()
+{
+    if (replaced(m_shown.screen, screen()))
+        emit screenChanged();
+    if (replaced(m_shown.stations, std::tuple{stationLine(), stationCount(), stationCountText()}))
+        emit stationsChanged();
+    if (replaced(m_shown.standings, standings()))
+        emit standingsChanged();
+    if (replaced(m_shown.banner, std::tuple{toast(), countdownText()}))
+        emit bannerChanged();
+    if (replaced(m_shown.connection, std::tuple{connection(), connectionError()}))
+        emit connectionChanged();
+    if (replaced(m_shown.controls, std::tuple{hornsLeft(), hornEnabled(), reactionsEnabled(), showsEndForEveryone()}))
+        emit controlsChanged();
+    if (replaced(m_shown.card, card()))
+        emit cardChanged();
+    if (replaced(m_shown.finish, finish()))
+        emit finishChanged();
+    if (replaced(m_shown.results,
+                 std::tuple{resultRows(), canAgain(), hostStarts(), alone(), pointsLine(), pointsColor()}))
+        emit resultsChanged();
+}
+
 bool RaceViewModel::isHost() const { return m_client && m_client->isHost(); }
 
 QString RaceViewModel::roundID() const { return m_round.game ? m_round.game->roundID() : QString(); }
 
-QString RaceViewModel::state() const
+RaceViewModel::Screen RaceViewModel::screen() const
 {
     if (!m_round.game)
-        return QStringLiteral("loading");
-    return m_round.game->showResult() ? QStringLiteral("results") : QStringLiteral("racing");
+        return Screen::Loading;
+    return m_round.game->showResult() ? Screen::Results : Screen::Racing;
 }
 
 int RaceViewModel::stationCount() const { return m_definition ? int(m_definition->stations.size()) : 0; }
@@ -293,9 +329,9 @@ QString RaceViewModel::stationCountText() const
     return n == 1 ? tr("1 station") : tr("%1 stations").arg(n);
 }
 
-QVariantList RaceViewModel::standings() const
+QList<RaceStandingChip> RaceViewModel::standings() const
 {
-    QVariantList chips;
+    QList<RaceStandingChip> chips;
     if (!m_round.game)
         return chips;
     const RaceGame &game = *m_round.game;
@@ -305,23 +341,31 @@ QVariantList RaceViewModel::standings() const
         const auto &meta = standing.meta;
         const bool offline = game.offline().contains(meta.id);
         const QString league = meta.league ? fromUtf8(raceLeagueName(*meta.league)).left(2).toUpper() : QString();
-        chips.append(QVariantMap{
-            {QStringLiteral("id"), fromUtf8(meta.id)},
-            {QStringLiteral("place"), ++place},
-            {QStringLiteral("name"), fromUtf8(meta.name)},
-            {QStringLiteral("color"), raceQColor(meta.color)},
-            {QStringLiteral("self"), meta.isSelf},
-            {QStringLiteral("ghost"), meta.isGhost},
-            {QStringLiteral("faded"), meta.isGhost || offline},
-            {QStringLiteral("league"), league},
-            {QStringLiteral("leagueColor"), meta.league ? raceLeagueQColor(*meta.league) : QColor()},
-            {QStringLiteral("mistakes"), standing.racer.mistakes},
-            {QStringLiteral("finished"), standing.racer.finishTime.has_value()},
-            {QStringLiteral("offline"), offline},
-            {QStringLiteral("progress"), double(standing.racer.progress) / n},
-        });
+        RaceStandingChip chip;
+        chip.id = fromUtf8(meta.id);
+        chip.place = ++place;
+        chip.name = fromUtf8(meta.name);
+        chip.color = raceQColor(meta.color);
+        chip.self = meta.isSelf;
+        chip.ghost = meta.isGhost;
+        chip.faded = meta.isGhost || offline;
+        chip.league = league;
+        chip.leagueColor = meta.league ? raceLeagueQColor(*meta.league) : QColor();
+        chip.mistakes = standing.racer.mistakes;
+        chip.finished = standing.racer.finishTime.has_value();
+        chip.offline = offline;
+        chip.progress = double(standing.racer.progress) / n;
+        chips.append(chip);
     }
     return chips;
+}
+
+QVariantList RaceViewModel::standingValues() const
+{
+    QVariantList values;
+    for (const RaceStandingChip &chip : standings())
+        values.append(QVariant::fromValue(chip));
+    return values;
 }
 
 QString RaceViewModel::toast() const { return m_round.game ? m_round.game->toast().value_or(QString()) : QString(); }
@@ -334,14 +378,14 @@ QString RaceViewModel::countdownText() const
     return value < 1 ? tr("Go!") : QString::number(value);
 }
 
-QString RaceViewModel::connection() const
+RaceViewModel::Connection RaceViewModel::connection() const
 {
     if (!m_online || !m_client)
-        return QStringLiteral("none");
+        return Connection::Steady;
     switch (m_client->status().phase) {
-    case RaceClientStatus::Phase::reconnecting: return QStringLiteral("reconnecting");
-    case RaceClientStatus::Phase::failed: return QStringLiteral("failed");
-    default: return QStringLiteral("none");
+    case RaceClientStatus::Phase::reconnecting: return Connection::Reconnecting;
+    case RaceClientStatus::Phase::failed: return Connection::Failed;
+    default: return Connection::Steady;
     }
 }
 
@@ -367,10 +411,10 @@ QStringList RaceViewModel::reactions()
             QStringLiteral("\U0001F605")};
 }
 
-QVariantMap RaceViewModel::card() const
+RaceCardContent RaceViewModel::card() const
 {
     if (!m_round.game)
-        return {{QStringLiteral("shown"), false}};
+        return {};
     RaceTextDirections directions;
     if (m_env) {
         directions.learningRightToLeft = m_env->services().learner.language() == LearnLanguage::fa;
@@ -379,9 +423,9 @@ QVariantMap RaceViewModel::card() const
     return raceStationCard(*m_round.game, directions);
 }
 
-QVariantMap RaceViewModel::finish() const
+RaceFinishContent RaceViewModel::finish() const
 {
-    return m_round.game ? raceFinishPanel(*m_round.game) : QVariantMap{{QStringLiteral("shown"), false}};
+    return m_round.game ? raceFinishPanel(*m_round.game) : RaceFinishContent{};
 }
 
 QString RaceViewModel::leaveMessage() const
@@ -395,9 +439,17 @@ bool RaceViewModel::showsEndForEveryone() const
     return m_online && isHost() && m_round.game && !m_round.game->showResult();
 }
 
-QVariantList RaceViewModel::resultRows() const
+QList<RaceResultRow> RaceViewModel::resultRows() const
 {
-    return m_round.game ? raceResultRows(*m_round.game) : QVariantList();
+    return m_round.game ? raceResultRows(*m_round.game) : QList<RaceResultRow>();
+}
+
+QVariantList RaceViewModel::resultRowValues() const
+{
+    QVariantList values;
+    for (const RaceResultRow &row : resultRows())
+        values.append(QVariant::fromValue(row));
+    return values;
 }
 
 QString RaceViewModel::legend() const

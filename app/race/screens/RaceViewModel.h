@@ -8,19 +8,23 @@
 // action is here. UI thread only.
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/speech/turn/LessonMicDockModel.h"
+#include "app/race/screens/RaceCardValues.h"
 #include "app/race/screens/RaceEnvironment.h"
+#include "app/race/screens/RaceFinishValues.h"
+#include "app/race/screens/RaceRowValues.h"
 #include "app/race/screens/RaceSetupModel.h"
 #include "app/race/session/RaceGame.h"
 
@@ -34,40 +38,53 @@ class RaceViewModel : public QObject {
     Q_PROPERTY(quendal::RaceGame *game READ game NOTIFY roundChanged FINAL)
     Q_PROPERTY(QString roundID READ roundID NOTIFY roundChanged FINAL)
     Q_PROPERTY(bool online READ online NOTIFY roundChanged FINAL)
-    // "loading" (no round yet), "racing" or "results".
-    Q_PROPERTY(QString state READ state NOTIFY changed FINAL)
-    Q_PROPERTY(QString stationLine READ stationLine NOTIFY changed FINAL)
-    Q_PROPERTY(int stationCount READ stationCount NOTIFY changed FINAL)
-    Q_PROPERTY(QString stationCountText READ stationCountText NOTIFY changed FINAL)
-    // [{id, place, name, color, self, faded, league, leagueColor, mistakes, finished, offline,
-    //   progress (0…1), ghost}]
-    Q_PROPERTY(QVariantList standings READ standings NOTIFY changed FINAL)
-    Q_PROPERTY(QString toast READ toast NOTIFY changed FINAL)
+    Q_PROPERTY(Screen screen READ screen NOTIFY screenChanged FINAL)
+    Q_PROPERTY(QString stationLine READ stationLine NOTIFY stationsChanged FINAL)
+    Q_PROPERTY(int stationCount READ stationCount NOTIFY stationsChanged FINAL)
+    Q_PROPERTY(QString stationCountText READ stationCountText NOTIFY stationsChanged FINAL)
+    // Each a raceStandingChip, in the race's order.
+    Q_PROPERTY(QVariantList standings READ standingValues NOTIFY standingsChanged FINAL)
+    Q_PROPERTY(QString toast READ toast NOTIFY bannerChanged FINAL)
     // "" while no countdown runs, else the number or "Go!".
-    Q_PROPERTY(QString countdownText READ countdownText NOTIFY changed FINAL)
-    // "none", "reconnecting" or "failed" (with its error for the error card).
-    Q_PROPERTY(QString connection READ connection NOTIFY changed FINAL)
-    Q_PROPERTY(QVariant connectionError READ connectionError NOTIFY changed FINAL)
-    Q_PROPERTY(int hornsLeft READ hornsLeft NOTIFY changed FINAL)
-    Q_PROPERTY(bool hornEnabled READ hornEnabled NOTIFY changed FINAL)
-    Q_PROPERTY(bool reactionsEnabled READ reactionsEnabled NOTIFY changed FINAL)
+    Q_PROPERTY(QString countdownText READ countdownText NOTIFY bannerChanged FINAL)
+    Q_PROPERTY(Connection connection READ connection NOTIFY connectionChanged FINAL)
+    // The error the error card shows while the connection has failed.
+    Q_PROPERTY(QVariant connectionError READ connectionError NOTIFY connectionChanged FINAL)
+    Q_PROPERTY(int hornsLeft READ hornsLeft NOTIFY controlsChanged FINAL)
+    Q_PROPERTY(bool hornEnabled READ hornEnabled NOTIFY controlsChanged FINAL)
+    Q_PROPERTY(bool reactionsEnabled READ reactionsEnabled NOTIFY controlsChanged FINAL)
+    Q_PROPERTY(bool showsEndForEveryone READ showsEndForEveryone NOTIFY controlsChanged FINAL)
     Q_PROPERTY(QStringList reactions READ reactions CONSTANT FINAL)
-    Q_PROPERTY(QVariantMap card READ card NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantMap finish READ finish NOTIFY changed FINAL)
+    Q_PROPERTY(quendal::RaceCardContent card READ card NOTIFY cardChanged FINAL)
+    Q_PROPERTY(quendal::RaceFinishContent finish READ finish NOTIFY finishChanged FINAL)
     Q_PROPERTY(quendal::LessonMicDockModel *dock READ dock CONSTANT FINAL)
     Q_PROPERTY(quendal::LessonMic *mic READ mic NOTIFY roundChanged FINAL)
     Q_PROPERTY(QString leaveMessage READ leaveMessage NOTIFY roundChanged FINAL)
-    Q_PROPERTY(bool showsEndForEveryone READ showsEndForEveryone NOTIFY changed FINAL)
     // Results.
-    Q_PROPERTY(QVariantList resultRows READ resultRows NOTIFY changed FINAL)
+    // Each a raceResultRow, in the finish order.
+    Q_PROPERTY(QVariantList resultRows READ resultRowValues NOTIFY resultsChanged FINAL)
     Q_PROPERTY(QString legend READ legend NOTIFY roundChanged FINAL)
-    Q_PROPERTY(bool canAgain READ canAgain NOTIFY changed FINAL)
-    Q_PROPERTY(bool hostStarts READ hostStarts NOTIFY changed FINAL)
-    Q_PROPERTY(bool alone READ alone NOTIFY changed FINAL)
-    Q_PROPERTY(QString pointsLine READ pointsLine NOTIFY changed FINAL)
-    Q_PROPERTY(QColor pointsColor READ pointsColor NOTIFY changed FINAL)
+    Q_PROPERTY(bool canAgain READ canAgain NOTIFY resultsChanged FINAL)
+    Q_PROPERTY(bool hostStarts READ hostStarts NOTIFY resultsChanged FINAL)
+    Q_PROPERTY(bool alone READ alone NOTIFY resultsChanged FINAL)
+    Q_PROPERTY(QString pointsLine READ pointsLine NOTIFY resultsChanged FINAL)
+    Q_PROPERTY(QColor pointsColor READ pointsColor NOTIFY resultsChanged FINAL)
 
 public:
+    // Capitalised: QML reads enum values only so (RaceViewModel.Racing).
+    enum class Screen {
+        Loading, // no round yet
+        Racing,
+        Results,
+    };
+    Q_ENUM(Screen)
+    enum class Connection {
+        Steady, // practice, or the room's link is up
+        Reconnecting,
+        Failed, // with its error for the error card
+    };
+    Q_ENUM(Connection)
+
     explicit RaceViewModel(QObject *parent = nullptr);
     ~RaceViewModel() override;
 
@@ -113,25 +130,27 @@ public:
     // ---- What the view reads
     QString roundID() const;
     bool online() const { return m_online.has_value(); }
-    QString state() const;
+    Screen screen() const;
     QString stationLine() const;
     int stationCount() const;
     QString stationCountText() const;
-    QVariantList standings() const;
+    QList<RaceStandingChip> standings() const;
+    QVariantList standingValues() const;
     QString toast() const;
     QString countdownText() const;
-    QString connection() const;
+    Connection connection() const;
     QVariant connectionError() const;
     int hornsLeft() const;
     bool hornEnabled() const;
     bool reactionsEnabled() const;
     static QStringList reactions();
-    QVariantMap card() const;
-    QVariantMap finish() const;
+    RaceCardContent card() const;
+    RaceFinishContent finish() const;
     LessonMicDockModel *dock() { return &m_dock; }
     QString leaveMessage() const;
     bool showsEndForEveryone() const;
-    QVariantList resultRows() const;
+    QList<RaceResultRow> resultRows() const;
+    QVariantList resultRowValues() const;
     QString legend() const;
     bool canAgain() const;
     bool hostStarts() const;
@@ -141,11 +160,35 @@ public:
 
 signals:
     void roundChanged();
-    void changed();
+    // One signal per group of what the view reads, each only when that group's values changed.
+    void screenChanged();
+    void stationsChanged();
+    void standingsChanged();
+    void bannerChanged();
+    void connectionChanged();
+    void controlsChanged();
+    void cardChanged();
+    void finishChanged();
+    void resultsChanged();
     // The screen is to close.
     void dismissRequested();
 
 private:
+    // What each group showed when it was last announced.
+    struct Shown {
+        Screen screen = Screen::Loading;
+        std::tuple<QString, int, QString> stations;
+        QList<RaceStandingChip> standings;
+        std::tuple<QString, QString> banner;
+        std::tuple<Connection, QVariant> connection;
+        std::tuple<int, bool, bool, bool> controls;
+        RaceCardContent card;
+        RaceFinishContent finish;
+        std::tuple<QList<RaceResultRow>, bool, bool, bool, QString, QColor> results;
+    };
+
+    // Reads every group again and announces those that changed.
+    void refresh();
     bool isHost() const;
     void start(const RaceDefinition &definition);
     // Stops the round and lets it go once its own call has returned (it may be the caller).
@@ -160,6 +203,7 @@ private:
     RaceEnvironment::Round m_round;
     LessonMicDockModel m_dock;
     QMetaObject::Connection m_clientStatus;
+    Shown m_shown;
 };
 
 } // namespace quendal

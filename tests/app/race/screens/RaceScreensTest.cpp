@@ -112,7 +112,7 @@ TEST_F(RaceScreens, EveryKindOfStationThenTheFinishAndTheResults)
         tap("race.vote.no");
     }
     ASSERT_TRUE(until([&] { return shows("race.showResult") || race->game()->showResult() ||
-                                   race->finish().value("decision").toString() == "no"; }, 60));
+                                   race->finish().decision == "no"; }, 60));
     if (!race->game()->showResult())
         race->showResults();
     ASSERT_TRUE(until([&] { return shows("race.result"); }, 5));

@@ -19,9 +19,9 @@ class RaceScreenModel : public ::testing::Test, protected RaceScreenRig {
 protected:
     void SetUp() override { ASSERT_TRUE(loaded); }
 
-    QVariantMap option(const RaceViewModel &race, int index) const
+    RaceCardOption option(const RaceViewModel &race, int index) const
     {
-        return race.card().value(QStringLiteral("options")).toList().value(index).toMap();
+        return race.card().options.value(index);
     }
     // Answers the station the own car stands at: the right option (or a clean spoken take),
     // after one wrong tap when `wrongFirst`.
@@ -36,10 +36,10 @@ protected:
         if (wrongFirst) {
             const int wrong = (station.answer + 1) % int(station.options.size());
             race.pick(wrong);
-            EXPECT_EQ(race.card().value("status").toString(), "Attempt 2 of 2");
-            EXPECT_TRUE(option(race, wrong).value("wrong").toBool());
-            EXPECT_FALSE(option(race, wrong).value("enabled").toBool());
-            EXPECT_TRUE(option(race, station.answer).value("enabled").toBool());
+            EXPECT_EQ(race.card().status, "Attempt 2 of 2");
+            EXPECT_TRUE(option(race, wrong).wrong);
+            EXPECT_FALSE(option(race, wrong).enabled);
+            EXPECT_TRUE(option(race, station.answer).enabled);
             advance(1.0);
         }
         race.pick(station.answer);
@@ -52,17 +52,17 @@ TEST_F(RaceScreenModel, APracticeRaceIsPlayedToItsResultsAndAnotherRound)
 {
     RaceViewModel race;
     race.open(raceEnv.get(), everyKindRace());
-    EXPECT_EQ(race.state(), "loading");
+    EXPECT_EQ(race.screen(), RaceViewModel::Screen::Loading);
     race.appear();
     ASSERT_EQ(rounds, 1);
-    EXPECT_EQ(race.state(), "racing");
+    EXPECT_EQ(race.screen(), RaceViewModel::Screen::Racing);
     EXPECT_EQ(race.stationLine(), "Station 1 / 9");
     EXPECT_EQ(race.stationCountText(), "9 stations");
     ASSERT_TRUE(until([&] { return race.countdownText() == "3"; }, 10));
     ASSERT_TRUE(until([&] { return race.countdownText() == "Go!"; }, 10));
     EXPECT_EQ(race.standings().size(), 4) << "the learner and three practice rivals (no ghost yet)";
-    EXPECT_TRUE(race.standings().front().toMap().value("self").toBool() ||
-                !race.standings().front().toMap().value("name").toString().isEmpty());
+    EXPECT_TRUE(race.standings().front().self ||
+                !race.standings().front().name.isEmpty());
 
     const QStringList titles{"Station 1 · Speak", "Station 2 · der, die or das?", "Station 3 · Which meaning?",
                              "Station 4 · Fill the gap", "Station 5 · Right or wrong?",
@@ -71,38 +71,38 @@ TEST_F(RaceScreenModel, APracticeRaceIsPlayedToItsResultsAndAnotherRound)
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(titles[i].toStdString());
         ASSERT_TRUE(untilTask(race));
-        const QVariantMap card = race.card();
-        EXPECT_EQ(card.value("title").toString(), titles[i]);
-        EXPECT_EQ(card.value("status").toString(), "Attempt 1 of 2");
+        const RaceCardContent card = race.card();
+        EXPECT_EQ(card.title, titles[i]);
+        EXPECT_EQ(card.status, "Attempt 1 of 2");
         EXPECT_EQ(race.stationLine(), QStringLiteral("Station %1 / 9").arg(i + 1));
         EXPECT_EQ(race.dock()->showsMic(), i == 0) << "the microphone only at the speaking station's open task";
         ASSERT_NO_FATAL_FAILURE(answer(race, i == 1));
-        ASSERT_EQ(race.card().value("block").toString(), "solution");
-        EXPECT_TRUE(race.card().value("correct").toBool()) << "right, at the first or the second try";
+        ASSERT_EQ(race.card().block, "solution");
+        EXPECT_TRUE(race.card().correct) << "right, at the first or the second try";
     }
-    ASSERT_TRUE(until([&] { return race.finish().value("shown").toBool(); }, 30));
-    EXPECT_FALSE(race.card().value("shown").toBool());
-    const QVariantMap finish = race.finish();
-    EXPECT_TRUE(finish.value("title").toString().startsWith("Finish! "));
+    ASSERT_TRUE(until([&] { return race.finish().shown; }, 30));
+    EXPECT_FALSE(race.card().shown);
+    const RaceFinishContent finish = race.finish();
+    EXPECT_TRUE(finish.title.startsWith("Finish! "));
     EXPECT_EQ(race.stationLine(), "Station 9 / 9") << "the counter stays at N / N past the last station";
-    EXPECT_TRUE(finish.value("status").toString().startsWith("Waiting for ") ||
-                finish.value("status").toString() == "Everyone finished" ||
-                finish.value("status").toString() == "Another round?");
+    EXPECT_TRUE(finish.status.startsWith("Waiting for ") ||
+                finish.status == "Everyone finished" ||
+                finish.status == "Another round?");
 
     QSignalSpy shown(race.game(), &RaceGame::showResultChanged);
     race.showResults();
     race.showResults();
     EXPECT_EQ(shown.count(), 1) << "a second tap sets nothing";
-    EXPECT_EQ(race.state(), "results");
-    const QVariantList rows = race.resultRows();
+    EXPECT_EQ(race.screen(), RaceViewModel::Screen::Results);
+    const QList<RaceResultRow> rows = race.resultRows();
     ASSERT_EQ(rows.size(), 4);
-    const auto own = std::find_if(rows.begin(), rows.end(), [](const QVariant &r) { return r.toMap().value("isSelf").toBool(); });
+    const auto own = std::find_if(rows.begin(), rows.end(), [](const RaceResultRow &r) { return r.isSelf; });
     ASSERT_NE(own, rows.end());
-    EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d\\.\\d$").match(own->toMap().value("time").toString()).hasMatch())
-        << own->toMap().value("time").toString().toStdString();
-    EXPECT_EQ(own->toMap().value("mistakes").toInt(), 1);
+    EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d\\.\\d$").match(own->time).hasMatch())
+        << own->time.toStdString();
+    EXPECT_EQ(own->mistakes, 1);
     for (int i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i].toMap().value("place").toInt(), i + 1);
+        EXPECT_EQ(rows[i].place, i + 1);
     EXPECT_TRUE(race.canAgain());
     EXPECT_FALSE(race.hostStarts());
     EXPECT_FALSE(race.alone());
@@ -114,7 +114,7 @@ TEST_F(RaceScreenModel, APracticeRaceIsPlayedToItsResultsAndAnotherRound)
     race.again();
     ASSERT_EQ(rounds, 2);
     EXPECT_NE(race.roundID(), was);
-    EXPECT_EQ(race.state(), "racing");
+    EXPECT_EQ(race.screen(), RaceViewModel::Screen::Racing);
     EXPECT_EQ(race.definition()->stations.size(), 9u);
     EXPECT_TRUE(env.logLines().join("\n").contains(QStringLiteral("race: new round %1 (was %2)")
                                                        .arg(QString::fromStdString(race.definition()->id), was)));
@@ -128,10 +128,10 @@ TEST(RaceStationCard, FollowsThePhaseAndEachTextItsLanguage)
     RaceGame &game = rig.make(everyKindRace());
     game.start();
     RaceTextDirections ltr;
-    QVariantMap card = raceStationCard(game, ltr);
-    EXPECT_EQ(card.value("status").toString(), "Driving …");
-    EXPECT_FALSE(card.value("open").toBool());
-    EXPECT_EQ(card.value("block").toString(), "task") << "the station ahead shows while the car drives";
+    RaceCardContent card = raceStationCard(game, ltr);
+    EXPECT_EQ(card.status, "Driving …");
+    EXPECT_FALSE(card.open);
+    EXPECT_EQ(card.block, "task") << "the station ahead shows while the car drives";
     ASSERT_TRUE(rig.untilTask());
 
     struct Case {
@@ -155,14 +155,14 @@ TEST(RaceStationCard, FollowsThePhaseAndEachTextItsLanguage)
             ASSERT_TRUE(rig.untilTask(60));
         }
         card = raceStationCard(game, rtl);
-        EXPECT_EQ(card.value("layout").toString(), c.layout);
-        EXPECT_EQ(card.value("optionsRightToLeft").toBool(), c.optionsRtlWithArabic);
-        EXPECT_TRUE(card.value("promptRightToLeft").toBool());
-        EXPECT_EQ(card.value("showsPrompt").toBool(), c.station != 6) << "the listening station hides its prompt";
-        EXPECT_FALSE(raceStationCard(game, {false, QStringLiteral("zz")}).value("optionsRightToLeft").toBool())
+        EXPECT_EQ(card.layout, c.layout);
+        EXPECT_EQ(card.optionsRightToLeft, c.optionsRtlWithArabic);
+        EXPECT_TRUE(card.promptRightToLeft);
+        EXPECT_EQ(card.showsPrompt, c.station != 6) << "the listening station hides its prompt";
+        EXPECT_FALSE(raceStationCard(game, {false, QStringLiteral("zz")}).optionsRightToLeft)
             << "a code that names no language runs left to right";
     }
-    EXPECT_EQ(raceStationCard(game, ltr).value("options").toList().size(), 3);
+    EXPECT_EQ(raceStationCard(game, ltr).options.size(), 3);
 }
 
 TEST(RaceStationCard, ShowsTheCorrectionOrThePlainResolution)
@@ -179,31 +179,31 @@ TEST(RaceStationCard, ShowsTheCorrectionOrThePlainResolution)
     ASSERT_TRUE(rig.untilTask());
     // Twice wrong at the gap: the correction against the gap sentence, the why, then the stop.
     game.pick(1);
-    EXPECT_EQ(raceStationCard(game, {}).value("status").toString(), "Attempt 2 of 2");
+    EXPECT_EQ(raceStationCard(game, {}).status, "Attempt 2 of 2");
     rig.advance(1.0);
     game.pick(2);
-    QVariantMap card = raceStationCard(game, {});
-    ASSERT_EQ(card.value("block").toString(), "solution");
-    EXPECT_FALSE(card.value("correct").toBool());
-    EXPECT_TRUE(card.value("showsCorrection").toBool());
-    EXPECT_FALSE(card.value("showBase").toBool());
-    EXPECT_EQ(card.value("why").toString(), "habe goes with ich.");
-    for (int i = 0; i < 400 && raceStationCard(game, {}).value("block").toString() != "penalty"; ++i)
+    RaceCardContent card = raceStationCard(game, {});
+    ASSERT_EQ(card.block, "solution");
+    EXPECT_FALSE(card.correct);
+    EXPECT_TRUE(card.showsCorrection);
+    EXPECT_FALSE(card.showBase);
+    EXPECT_EQ(card.why, "habe goes with ich.");
+    for (int i = 0; i < 400 && raceStationCard(game, {}).block != "penalty"; ++i)
         rig.advance(0.05);
     card = raceStationCard(game, {});
-    ASSERT_EQ(card.value("block").toString(), "penalty");
-    EXPECT_GE(card.value("penaltyRemaining").toInt(), 1);
-    EXPECT_LE(card.value("penaltyRemaining").toInt(), 5);
-    EXPECT_EQ(card.value("resolution").toString(), "Ich habe einen Hund.");
+    ASSERT_EQ(card.block, "penalty");
+    EXPECT_GE(card.penaltyRemaining, 1);
+    EXPECT_LE(card.penaltyRemaining, 5);
+    EXPECT_EQ(card.resolution, "Ich habe einen Hund.");
 
     // A right answer at right-or-wrong: the plain resolution, no why.
     ASSERT_TRUE(rig.untilTask(60));
     EXPECT_EQ(game.currentStation()->number, 2);
     game.pick(1);
     card = raceStationCard(game, {});
-    EXPECT_TRUE(card.value("correct").toBool());
-    EXPECT_FALSE(card.value("showsCorrection").toBool());
-    EXPECT_TRUE(card.value("why").toString().isEmpty());
+    EXPECT_TRUE(card.correct);
+    EXPECT_FALSE(card.showsCorrection);
+    EXPECT_TRUE(card.why.isEmpty());
 }
 
 TEST_F(RaceScreenModel, LeavingStopsTheRoundAndClosesTheScreen)

@@ -68,7 +68,7 @@ void RoadGameViewModel::open(RoadEnvironment *env, RoadLevel level, Finish onFin
         }
     }
     emit sessionChanged();
-    emit changed();
+    refresh();
     // A screen shown before its road was given starts it now.
     if (m_shown)
         startSession();
@@ -94,18 +94,18 @@ RoadSession *RoadGameViewModel::session()
 
 void RoadGameViewModel::watch(RoadSession &session)
 {
-    const auto refresh = [this] {
+    const auto follow = [this] {
         updateRows();
-        emit changed();
+        refresh();
     };
     disconnect(m_gameConnection);
-    m_gameConnection = connect(&session.game(), &RoadGame::changed, this, [this, refresh] {
-        refresh();
+    m_gameConnection = connect(&session.game(), &RoadGame::changed, this, [this, follow] {
+        follow();
         restartReveal();
     });
     for (auto signal : {&RoadSession::micDeniedChanged, &RoadSession::holdingChanged, &RoadSession::autoListenChanged,
                         &RoadSession::playbackRateChanged, &RoadSession::drillActiveChanged})
-        connect(&session, signal, this, refresh);
+        connect(&session, signal, this, follow);
 }
 
 void RoadGameViewModel::configure(RoadSession &session)
@@ -156,12 +156,12 @@ void RoadGameViewModel::followSettings()
     connect(speech, &SpeechSettings::autoListenChanged, this, [this, speech] {
         if (m_box.stored)
             m_box.stored->setAutoListen(speech->autoListen());
-        emit changed();
+        refresh();
     });
     connect(speech, &SpeechSettings::playbackRateChanged, this, [this, speech] {
         if (m_box.stored)
             m_box.stored->setPlaybackRate(float(speech->playbackRate()));
-        emit changed();
+        refresh();
     });
     connect(road, &RoadSettings::soundsOnChanged, this, [this, road] {
         if (m_box.stored)
@@ -293,7 +293,7 @@ void RoadGameViewModel::toggleSaved()
         list.removeText(word);
     else
         list.add(word.toStdString(), std::string("road"));
-    emit changed();
+    refresh();
 }
 
 void RoadGameViewModel::cycleTempo()
@@ -367,7 +367,7 @@ void RoadGameViewModel::keepGoing()
     m_box.setGeneration(m_box.generation() + 1);
     emit sessionChanged();
     updateRows();
-    emit changed();
+    refresh();
     restartReveal();
     m_box.stored->begin();
 }
@@ -425,7 +425,7 @@ void RoadGameViewModel::setReveal(bool show, int stars)
     m_showSummary = show;
     m_shownStars = stars;
     emit revealChanged();
-    emit changed();
+    refresh();
 }
 
 void RoadGameViewModel::restartReveal()
@@ -486,6 +486,37 @@ void RoadGameViewModel::updateRows()
 }
 
 // ---- What the view reads
+
+namespace {
+
+// Takes the value and says whether it differs from the one kept.
+template <class T> bool replaced(T &kept, T value)
+{
+    if (kept == value)
+        return false;
+    kept = std::move(value);
+    return true;
+}
+
+} // namespace
+
+void RoadGameViewModel::refresh()
+{
+    if (replaced(m_announced.status, std::tuple{content(), phase(), gateLine(), heartsLabel(), streakLabel(), attempts()}))
+        emit statusChanged();
+    if (replaced(m_announced.prompt, std::tuple{currentWord(), promptText(), promptSymbol(), promptTone(), badgeActive(), tempoLabel(), tempoSlow(), canHearAgain(), showsAnswerButton(), saved()}))
+        emit promptChanged();
+    if (replaced(m_announced.strip, std::tuple{showsStrip(), card(), showsSoundRow(), comparisonText(), comparisonSymbol()}))
+        emit stripChanged();
+    if (replaced(m_announced.hints, std::tuple{showsHint(), showsNote(), showsHoldHint(), holdHint(), showsListeningHint()}))
+        emit hintsChanged();
+    if (replaced(m_announced.actions, std::tuple{moveOnText(), moveOnSymbol(), skipText(), skipSymbol()}))
+        emit actionsChanged();
+    if (replaced(m_announced.drill, std::tuple{drilling(), drillSyllable(), hasDrillResult(), drillVerdict()}))
+        emit drillChanged();
+    if (replaced(m_announced.summary, std::tuple{starsLabel(), countLine(), bestStreakLine(), savedForLater(), finishSet()}))
+        emit summaryChanged();
+}
 
 QString RoadGameViewModel::content() const
 {

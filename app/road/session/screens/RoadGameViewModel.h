@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include <QObject>
 #include <QPointer>
@@ -41,56 +42,56 @@ class RoadGameViewModel : public QObject {
     Q_PROPERTY(bool showSummary READ showSummary NOTIFY revealChanged FINAL)
     Q_PROPERTY(int shownStars READ shownStars NOTIFY revealChanged FINAL)
     // "none", "micRefused", "starting", "waiting", "gate" or "summary".
-    Q_PROPERTY(QString content READ content NOTIFY changed FINAL)
-    Q_PROPERTY(QString phase READ phase NOTIFY changed FINAL)
+    Q_PROPERTY(QString content READ content NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QString phase READ phase NOTIFY statusChanged FINAL)
     // Top bar and status row.
-    Q_PROPERTY(QString gateLine READ gateLine NOTIFY changed FINAL)
+    Q_PROPERTY(QString gateLine READ gateLine NOTIFY statusChanged FINAL)
     Q_PROPERTY(QString zoneName READ zoneName NOTIFY sessionChanged FINAL)
     Q_PROPERTY(QString zone READ zone NOTIFY sessionChanged FINAL)
-    Q_PROPERTY(QString heartsLabel READ heartsLabel NOTIFY changed FINAL)
-    Q_PROPERTY(QString streakLabel READ streakLabel NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList attempts READ attempts NOTIFY changed FINAL)
+    Q_PROPERTY(QString heartsLabel READ heartsLabel NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QString streakLabel READ streakLabel NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QVariantList attempts READ attempts NOTIFY statusChanged FINAL)
     // Gate card.
-    Q_PROPERTY(QString currentWord READ currentWord NOTIFY changed FINAL)
-    Q_PROPERTY(QString promptText READ promptText NOTIFY changed FINAL)
-    Q_PROPERTY(QString promptSymbol READ promptSymbol NOTIFY changed FINAL)
-    Q_PROPERTY(QString promptTone READ promptTone NOTIFY changed FINAL)
-    Q_PROPERTY(bool badgeActive READ badgeActive NOTIFY changed FINAL)
-    Q_PROPERTY(QString tempoLabel READ tempoLabel NOTIFY changed FINAL)
-    Q_PROPERTY(bool tempoSlow READ tempoSlow NOTIFY changed FINAL)
-    Q_PROPERTY(bool canHearAgain READ canHearAgain NOTIFY changed FINAL)
-    Q_PROPERTY(bool showsAnswerButton READ showsAnswerButton NOTIFY changed FINAL)
-    Q_PROPERTY(bool saved READ saved NOTIFY changed FINAL)
+    Q_PROPERTY(QString currentWord READ currentWord NOTIFY promptChanged FINAL)
+    Q_PROPERTY(QString promptText READ promptText NOTIFY promptChanged FINAL)
+    Q_PROPERTY(QString promptSymbol READ promptSymbol NOTIFY promptChanged FINAL)
+    Q_PROPERTY(QString promptTone READ promptTone NOTIFY promptChanged FINAL)
+    Q_PROPERTY(bool badgeActive READ badgeActive NOTIFY promptChanged FINAL)
+    Q_PROPERTY(QString tempoLabel READ tempoLabel NOTIFY promptChanged FINAL)
+    Q_PROPERTY(bool tempoSlow READ tempoSlow NOTIFY promptChanged FINAL)
+    Q_PROPERTY(bool canHearAgain READ canHearAgain NOTIFY promptChanged FINAL)
+    Q_PROPERTY(bool showsAnswerButton READ showsAnswerButton NOTIFY promptChanged FINAL)
+    Q_PROPERTY(bool saved READ saved NOTIFY promptChanged FINAL)
     // The word strip's card, shown while `showsStrip`.
-    Q_PROPERTY(bool showsStrip READ showsStrip NOTIFY changed FINAL)
-    Q_PROPERTY(quendal::RoadWordCard card READ card NOTIFY changed FINAL)
-    Q_PROPERTY(bool showsSoundRow READ showsSoundRow NOTIFY changed FINAL)
+    Q_PROPERTY(bool showsStrip READ showsStrip NOTIFY stripChanged FINAL)
+    Q_PROPERTY(quendal::RoadWordCard card READ card NOTIFY stripChanged FINAL)
+    Q_PROPERTY(bool showsSoundRow READ showsSoundRow NOTIFY stripChanged FINAL)
     Q_PROPERTY(quendal::SoundRowModel *soundRow READ soundRow CONSTANT FINAL)
-    Q_PROPERTY(QString comparisonText READ comparisonText NOTIFY changed FINAL)
-    Q_PROPERTY(QString comparisonSymbol READ comparisonSymbol NOTIFY changed FINAL)
-    Q_PROPERTY(bool showsHint READ showsHint NOTIFY changed FINAL)
-    Q_PROPERTY(bool showsNote READ showsNote NOTIFY changed FINAL)
-    Q_PROPERTY(bool showsHoldHint READ showsHoldHint NOTIFY changed FINAL)
-    Q_PROPERTY(QString holdHint READ holdHint NOTIFY changed FINAL)
-    Q_PROPERTY(bool showsListeningHint READ showsListeningHint NOTIFY changed FINAL)
-    Q_PROPERTY(QString moveOnText READ moveOnText NOTIFY changed FINAL)
-    Q_PROPERTY(QString moveOnSymbol READ moveOnSymbol NOTIFY changed FINAL)
-    Q_PROPERTY(QString skipText READ skipText NOTIFY changed FINAL)
-    Q_PROPERTY(QString skipSymbol READ skipSymbol NOTIFY changed FINAL)
+    Q_PROPERTY(QString comparisonText READ comparisonText NOTIFY stripChanged FINAL)
+    Q_PROPERTY(QString comparisonSymbol READ comparisonSymbol NOTIFY stripChanged FINAL)
+    Q_PROPERTY(bool showsHint READ showsHint NOTIFY hintsChanged FINAL)
+    Q_PROPERTY(bool showsNote READ showsNote NOTIFY hintsChanged FINAL)
+    Q_PROPERTY(bool showsHoldHint READ showsHoldHint NOTIFY hintsChanged FINAL)
+    Q_PROPERTY(QString holdHint READ holdHint NOTIFY hintsChanged FINAL)
+    Q_PROPERTY(bool showsListeningHint READ showsListeningHint NOTIFY hintsChanged FINAL)
+    Q_PROPERTY(QString moveOnText READ moveOnText NOTIFY actionsChanged FINAL)
+    Q_PROPERTY(QString moveOnSymbol READ moveOnSymbol NOTIFY actionsChanged FINAL)
+    Q_PROPERTY(QString skipText READ skipText NOTIFY actionsChanged FINAL)
+    Q_PROPERTY(QString skipSymbol READ skipSymbol NOTIFY actionsChanged FINAL)
     // Drill panel.
-    Q_PROPERTY(bool drilling READ drilling NOTIFY changed FINAL)
-    Q_PROPERTY(QString drillSyllable READ drillSyllable NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasDrillResult READ hasDrillResult NOTIFY changed FINAL)
+    Q_PROPERTY(bool drilling READ drilling NOTIFY drillChanged FINAL)
+    Q_PROPERTY(QString drillSyllable READ drillSyllable NOTIFY drillChanged FINAL)
+    Q_PROPERTY(bool hasDrillResult READ hasDrillResult NOTIFY drillChanged FINAL)
     Q_PROPERTY(quendal::SoundRowModel *drillRow READ drillRow CONSTANT FINAL)
-    Q_PROPERTY(QString drillVerdict READ drillVerdict NOTIFY changed FINAL)
+    Q_PROPERTY(QString drillVerdict READ drillVerdict NOTIFY drillChanged FINAL)
     // Summary.
-    Q_PROPERTY(QString starsLabel READ starsLabel NOTIFY changed FINAL)
-    Q_PROPERTY(QString countLine READ countLine NOTIFY changed FINAL)
-    Q_PROPERTY(QString bestStreakLine READ bestStreakLine NOTIFY changed FINAL)
-    Q_PROPERTY(QString savedForLater READ savedForLater NOTIFY changed FINAL)
+    Q_PROPERTY(QString starsLabel READ starsLabel NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString countLine READ countLine NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString bestStreakLine READ bestStreakLine NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString savedForLater READ savedForLater NOTIFY summaryChanged FINAL)
     Q_PROPERTY(bool listeningRoad READ listeningRoad NOTIFY sessionChanged FINAL)
     // "continue", "keepGoing" or "again".
-    Q_PROPERTY(QString finishSet READ finishSet NOTIFY changed FINAL)
+    Q_PROPERTY(QString finishSet READ finishSet NOTIFY summaryChanged FINAL)
 
 public:
     using Finish = std::function<void(int stars)>;
@@ -208,10 +209,30 @@ public:
 signals:
     void sessionChanged();
     void revealChanged();
-    void changed();
+    // One signal per group of what the view reads, each only when that group's values changed.
+    void statusChanged();
+    void promptChanged();
+    void stripChanged();
+    void hintsChanged();
+    void actionsChanged();
+    void drillChanged();
+    void summaryChanged();
     void dismissRequested();
 
 private:
+    // What each group showed when it was last announced.
+    struct Shown {
+        std::tuple<QString, QString, QString, QString, QString, QVariantList> status;
+        std::tuple<QString, QString, QString, QString, bool, QString, bool, bool, bool, bool> prompt;
+        std::tuple<bool, RoadWordCard, bool, QString, QString> strip;
+        std::tuple<bool, bool, bool, QString, bool> hints;
+        std::tuple<QString, QString, QString, QString> actions;
+        std::tuple<bool, QString, bool, QString> drill;
+        std::tuple<QString, QString, QString, QString, QString> summary;
+    };
+
+    // Reads every group again and announces those that changed.
+    void refresh();
     const RoadGame *game() const { return m_box.stored ? &m_box.stored->game() : nullptr; }
     void configure(RoadSession &session);
     // Configures the session, waits for a pending package check and begins it.
@@ -251,6 +272,7 @@ private:
     int m_stripGate = -1;
     SoundRowModel m_soundRow;
     SoundRowModel m_drillRow;
+    Shown m_announced;
 };
 
 } // namespace quendal

@@ -53,7 +53,7 @@ Rectangle {
         // ---- The capture section
         WorldHeader {
             objectName: "freeSpeech.header"
-            visible: speech.take.stage === "ready"
+            visible: speech.take.stage === SpeakingTake.Ready
             width: scroll.columnWidth
             image: "card-speak.jpg"
             title: qsTr("Free Speech")
@@ -63,27 +63,27 @@ Rectangle {
         }
         RecognitionNotice {
             name: "freeSpeech"
-            visible: speech.take.stage !== "result" && notice !== "none"
+            visible: speech.take.stage !== SpeakingTake.Result && notice !== "none"
             width: scroll.columnWidth
             take: speech.take
             colors: root.colors
         }
         Text {
-            visible: speech.take.stage === "recording"
+            visible: speech.take.stage === SpeakingTake.Recording
             text: qsTr("Speak now. Release to finish.")
             font.pixelSize: TextStyle.subheadline
             color: root.colors.ink
         }
         WaveformView {
             objectName: "freeSpeech.liveWave"
-            visible: speech.take.stage === "recording"
+            visible: speech.take.stage === SpeakingTake.Recording
             width: scroll.columnWidth
             samples: visible ? speech.samples : []
             duration: speech.takeDuration
             colors: root.colors
         }
         LevelMeter {
-            visible: speech.take.stage === "recording"
+            visible: speech.take.stage === SpeakingTake.Recording
             width: scroll.columnWidth
             levelDBFS: speech.take.levelDBFS
             peakDBFS: speech.take.peakDBFS
@@ -91,7 +91,7 @@ Rectangle {
         }
         Text {
             objectName: "freeSpeech.tooShort"
-            visible: speech.take.stage !== "result" && speech.take.tooShort
+            visible: speech.take.stage !== SpeakingTake.Result && speech.take.tooShort
             width: scroll.columnWidth
             text: qsTr("Too short. Hold the button while you speak.")
             font.pixelSize: TextStyle.caption
@@ -100,7 +100,7 @@ Rectangle {
         }
         ErrorCard {
             objectName: "freeSpeech.recorderError"
-            visible: speech.take.stage !== "result" && speech.take.recorderError !== undefined
+            visible: speech.take.stage !== SpeakingTake.Result && speech.take.recorderError !== undefined
             width: scroll.columnWidth
             error: speech.take.recorderError
             colors: root.colors
@@ -117,12 +117,12 @@ Rectangle {
         }
         RecognisingRow {
             objectName: "freeSpeech.recognising"
-            visible: speech.take.stage === "result" && speech.transcript === "recognising"
+            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === "recognising"
             colors: root.colors
         }
         Column {
             objectName: "freeSpeech.transcript"
-            visible: speech.take.stage === "result" && speech.transcript === "words"
+            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === "words"
             width: scroll.columnWidth
             spacing: 10
             Item {
@@ -215,7 +215,7 @@ Rectangle {
         }
         SymbolLabel {
             objectName: "freeSpeech.notAvailable"
-            visible: speech.take.stage === "result" && speech.transcript === "notAvailable"
+            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === "notAvailable"
             width: scroll.columnWidth
             symbol: "info.circle"
             colors: root.colors
@@ -224,7 +224,7 @@ Rectangle {
         }
         SymbolLabel {
             objectName: "freeSpeech.nothing"
-            visible: speech.take.stage === "result" && speech.transcript === "nothing"
+            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === "nothing"
             width: scroll.columnWidth
             symbol: "questionmark.circle"
             colors: root.colors
@@ -233,7 +233,7 @@ Rectangle {
         }
         ErrorCard {
             objectName: "freeSpeech.transcriptionError"
-            visible: speech.take.stage === "result" && speech.transcript === "error"
+            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === "error"
             width: scroll.columnWidth
             error: speech.take.transcriptionError
             retry: function() { speech.retryTranscription() }
@@ -241,7 +241,7 @@ Rectangle {
         }
         WaveformView {
             objectName: "freeSpeech.wave"
-            visible: speech.take.stage === "result" && speech.hasSaved
+            visible: speech.take.stage === SpeakingTake.Result && speech.hasSaved
             width: scroll.columnWidth
             samples: visible ? speech.samples : []
             highlight: speech.selectedSpan
@@ -251,7 +251,7 @@ Rectangle {
         }
         PlaybackBar {
             objectName: "freeSpeech.playback"
-            visible: speech.take.stage === "result" && speech.hasSaved
+            visible: speech.take.stage === SpeakingTake.Result && speech.hasSaved
             width: scroll.columnWidth
             player: speech.player
             range: speech.selectedSpan
@@ -259,7 +259,7 @@ Rectangle {
         }
         SpeedPicker {
             objectName: "freeSpeech.speed"
-            visible: speech.take.stage === "result" && speech.hasSaved
+            visible: speech.take.stage === SpeakingTake.Result && speech.hasSaved
             width: scroll.columnWidth
             colors: root.colors
         }
@@ -270,7 +270,7 @@ Rectangle {
         id: bar
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         name: "freeSpeech"
-        recording: speech.take.stage === "recording"
+        recording: speech.take.stage === SpeakingTake.Recording
         status: speech.status
         colors: root.colors
         onPress: speech.startRecording()

@@ -5,7 +5,7 @@ import Quendal
 // The bottom bar of a speaking screen: the hold-to-record button and the line saying what it
 // does now. Its parts are named "<name>.record" and "<name>.status".
 //
-//   RecordBar { name: "freeSpeech"; recording: speech.stage === "recording"; status: speech.status
+//   RecordBar { name: "freeSpeech"; recording: speech.take.stage === SpeakingTake.Recording; status: speech.status
 //               onPress: speech.startRecording(); onRelease: speech.finishRecording() }
 Rectangle {
     id: bar

@@ -36,8 +36,7 @@ class SpeakingTake : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by a speaking screen's model")
 
-    // "ready", "recording", "checking" or "result".
-    Q_PROPERTY(QString stage READ stageName NOTIFY changed FINAL)
+    Q_PROPERTY(Stage stage READ stageValue NOTIFY changed FINAL)
     Q_PROPERTY(QObject *recorder READ recorderObject NOTIFY opened FINAL)
     // The recorder's live level and peak, for the level meter.
     Q_PROPERTY(double levelDBFS READ levelDBFS NOTIFY levelChanged FINAL)
@@ -55,6 +54,11 @@ class SpeakingTake : public QObject {
     Q_PROPERTY(QString languageName READ languageName NOTIFY opened FINAL)
 
 public:
+    // The stage as the view reads it; capitalised: QML reads enum values only so
+    // (SpeakingTake.Recording).
+    enum class Stage { Ready, Recording, Checking, Result };
+    Q_ENUM(Stage)
+
     explicit SpeakingTake(QObject *parent = nullptr);
     // A take under way is dropped.
     ~SpeakingTake() override;
@@ -70,7 +74,7 @@ public:
     std::shared_ptr<PackageTranscriber> sharedTranscriber() const { return m_transcriber; }
 
     SpeakingStage stage() const { return m_stage; }
-    QString stageName() const { return textOf(m_stage); }
+    Stage stageValue() const { return Stage(int(m_stage)); }
     void setStage(SpeakingStage stage);
     bool isRecording() const;
     const std::optional<AudioMeasurement> &measurement() const { return m_measurement; }

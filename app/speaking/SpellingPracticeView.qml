@@ -94,7 +94,7 @@ Rectangle {
         // ---- The spelling section
         Text {
             objectName: "spellPractice.hint"
-            visible: practice.take.stage !== "result"
+            visible: practice.take.stage !== SpeakingTake.Result
             width: scroll.columnWidth
             text: qsTr("Hold the button and spell the word out loud with the table, e.g. “Martha, Ida, Anton”. Release when you are done.")
             font.pixelSize: TextStyle.subheadline
@@ -103,26 +103,26 @@ Rectangle {
         }
         RecognitionNotice {
             name: "spellPractice"
-            visible: practice.take.stage !== "result" && notice !== "none"
+            visible: practice.take.stage !== SpeakingTake.Result && notice !== "none"
             width: scroll.columnWidth
             take: practice.take
             colors: root.colors
         }
         ErrorCard {
             objectName: "spellPractice.recorderError"
-            visible: practice.take.stage !== "result" && practice.take.recorderError !== undefined
+            visible: practice.take.stage !== SpeakingTake.Result && practice.take.recorderError !== undefined
             width: scroll.columnWidth
             error: practice.take.recorderError
             colors: root.colors
         }
         Text {
-            visible: practice.take.stage === "recording"
+            visible: practice.take.stage === SpeakingTake.Recording
             text: qsTr("Spell now. Release when you are done.")
             font.pixelSize: TextStyle.subheadline
             color: root.colors.ink
         }
         LevelMeter {
-            visible: practice.take.stage === "recording"
+            visible: practice.take.stage === SpeakingTake.Recording
             width: scroll.columnWidth
             levelDBFS: practice.take.levelDBFS
             peakDBFS: practice.take.peakDBFS
@@ -130,12 +130,12 @@ Rectangle {
         }
         RecognisingRow {
             objectName: "spellPractice.checking"
-            visible: practice.take.stage === "checking"
+            visible: practice.take.stage === SpeakingTake.Checking
             colors: root.colors
         }
         Text {
             objectName: "spellPractice.tooShort"
-            visible: practice.take.stage !== "result" && practice.take.tooShort
+            visible: practice.take.stage !== SpeakingTake.Result && practice.take.tooShort
             width: scroll.columnWidth
             text: qsTr("Too short. Hold the button while you speak.")
             font.pixelSize: TextStyle.caption
@@ -146,21 +146,21 @@ Rectangle {
         // ---- The result section
         SpellingResultPanel {
             objectName: "spellPractice.result"
-            visible: practice.take.stage === "result" && practice.resultCase === "panel"
+            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === "panel"
             width: scroll.columnWidth
             model: practice
             colors: root.colors
         }
         QualityBanner {
             objectName: "spellPractice.quality"
-            visible: practice.take.stage === "result" && practice.resultCase === "quality"
+            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === "quality"
             width: scroll.columnWidth
             quality: practice.take.quality !== "" ? practice.take.quality : "ok"
             colors: root.colors
         }
         ErrorCard {
             objectName: "spellPractice.transcriptionError"
-            visible: practice.take.stage === "result" && practice.resultCase === "error"
+            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === "error"
             width: scroll.columnWidth
             error: practice.take.transcriptionError
             retry: function() { practice.checkSpelling() }
@@ -168,7 +168,7 @@ Rectangle {
         }
         SymbolLabel {
             objectName: "spellPractice.nothing"
-            visible: practice.take.stage === "result" && practice.resultCase === "nothing"
+            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === "nothing"
             width: scroll.columnWidth
             symbol: "questionmark.circle"
             colors: root.colors
@@ -182,7 +182,7 @@ Rectangle {
         id: bar
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         name: "spellPractice"
-        recording: practice.take.stage === "recording"
+        recording: practice.take.stage === SpeakingTake.Recording
         status: practice.status
         colors: root.colors
         onPress: practice.startRecording()

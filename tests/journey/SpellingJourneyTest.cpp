@@ -31,7 +31,7 @@ protected:
                    [&] { return practice->take()->stage() == SpeakingStage::recording; },
                    LearnerVoice::take(lexicon(), codeWords));
         EXPECT_TRUE(waitUntil([&] { return practice->take()->stage() == SpeakingStage::result; }, 60000))
-            << "never checked: " << practice->take()->stageName().toStdString();
+            << "never checked: stage " << int(practice->take()->stage());
         return practice->heard();
     }
     QString statusOf(int row) const { return practice->rows().value(row).toMap().value("status").toString(); }

@@ -46,7 +46,7 @@ Rectangle {
     QQC.BusyIndicator {
         objectName: "placement.waiting"
         anchors.centerIn: parent
-        visible: test.state === "waiting"
+        visible: test.stage === PlacementViewModel.Waiting
         running: visible
         palette.dark: root.colors.inkSecondary
         palette.text: root.colors.inkSecondary
@@ -56,7 +56,7 @@ Rectangle {
     Item {
         objectName: "placement.question"
         anchors.fill: parent
-        visible: test.state === "question"
+        visible: test.stage === PlacementViewModel.Question
 
         Column {
             id: header
@@ -178,9 +178,9 @@ Rectangle {
 
     // Result, or no test available.
     Item {
-        objectName: test.state === "result" ? "placement.result" : "placement.unavailable"
+        objectName: test.stage === PlacementViewModel.Result ? "placement.result" : "placement.unavailable"
         anchors.fill: parent
-        visible: test.state === "result" || test.state === "unavailable"
+        visible: test.stage === PlacementViewModel.Result || test.stage === PlacementViewModel.Unavailable
         Accessible.role: Accessible.Grouping
         Accessible.name: resultTitle.text
 
@@ -192,9 +192,9 @@ Rectangle {
 
             SymbolImage {
                 anchors.horizontalCenter: parent.horizontalCenter
-                name: test.state === "result" ? "chart.bar.fill" : "checklist"
+                name: test.stage === PlacementViewModel.Result ? "chart.bar.fill" : "checklist"
                 size: 52
-                color: test.state === "result" ? root.colors.accent : root.colors.inkTertiary
+                color: test.stage === PlacementViewModel.Result ? root.colors.accent : root.colors.inkTertiary
             }
             Text {
                 id: resultTitle
@@ -202,7 +202,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: test.state === "result" ? test.resultTitle : "No level test available"
+                text: test.stage === PlacementViewModel.Result ? test.resultTitle : "No level test available"
                 font.pixelSize: TextStyle.title2
                 font.weight: Font.Bold
                 color: root.colors.ink
@@ -212,14 +212,14 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: test.state === "result" ? test.resultDetail
+                text: test.stage === PlacementViewModel.Result ? test.resultDetail
                     : "This learning language has no level test yet. Your level stays as it is; you can pick it in the settings."
                 font.pixelSize: TextStyle.body
                 color: root.colors.inkSecondary
             }
             Text {
                 objectName: "placement.score"
-                visible: test.state === "result"
+                visible: test.stage === PlacementViewModel.Result
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

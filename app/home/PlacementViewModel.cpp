@@ -24,13 +24,13 @@ PlacementViewModel::PlacementViewModel(QObject *parent) : QObject(parent) {}
 
 PlacementViewModel::~PlacementViewModel() { m_playJob.cancel(); }
 
-QString PlacementViewModel::state() const
+PlacementViewModel::Stage PlacementViewModel::stage() const
 {
     if (m_quiz.finished())
-        return QStringLiteral("result");
+        return Stage::Result;
     if (m_quiz.current())
-        return QStringLiteral("question");
-    return m_built ? QStringLiteral("unavailable") : QStringLiteral("waiting");
+        return Stage::Question;
+    return m_built ? Stage::Unavailable : Stage::Waiting;
 }
 
 double PlacementViewModel::progress() const { return double(m_quiz.index()) / double(std::max(count(), 1)); }

@@ -30,8 +30,7 @@ class PlacementViewModel : public QObject {
     // clips of their sentences (the host's; without content no test is available).
     Q_PROPERTY(quendal::ContentStore *content MEMBER m_content NOTIFY inputsChanged FINAL)
     Q_PROPERTY(quendal::SentenceLibrary *sentences MEMBER m_sentences NOTIFY inputsChanged FINAL)
-    // "waiting", "question", "result" or "unavailable".
-    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(Stage stage READ stage NOTIFY changed)
     Q_PROPERTY(int index READ index NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
     // index / max(count, 1).
@@ -65,10 +64,19 @@ public:
         PlacementQuiz::Shuffle shuffle;
     };
 
+    // Capitalised: QML reads enum values only so (PlacementViewModel.Question).
+    enum class Stage {
+        Waiting,     // the test is not built yet
+        Question,
+        Result,
+        Unavailable, // built without a card to ask
+    };
+    Q_ENUM(Stage)
+
     explicit PlacementViewModel(QObject *parent = nullptr);
     ~PlacementViewModel() override;
 
-    QString state() const;
+    Stage stage() const;
     int index() const { return int(m_quiz.index()); }
     int count() const { return int(m_quiz.items().size()); }
     double progress() const;

@@ -50,7 +50,7 @@ TEST_F(PlacementViewModelTest, AFullRunOfTheBuiltInCourseAsksTwentyFourItemsAndS
 {
     PlacementViewModel test;
     open(test);
-    ASSERT_EQ(test.state(), "question");
+    ASSERT_EQ(test.stage(), PlacementViewModel::Stage::Question);
     ASSERT_EQ(test.count(), 24) << "6 at A1, A2 and B1, 3 at B2 and C1";
     std::map<CEFRLevel, int> perLevel;
     for (const auto &item : test.quiz().items())
@@ -67,7 +67,7 @@ TEST_F(PlacementViewModelTest, AFullRunOfTheBuiltInCourseAsksTwentyFourItemsAndS
     EXPECT_FALSE(AppSettings::contains("learnerLevel"));
     answer(test, true);
 
-    EXPECT_EQ(test.state(), "result");
+    EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Result);
     EXPECT_EQ(test.resultTitle(), "You start at C1");
     EXPECT_EQ(test.resultDetail(),
               "Your path starts with the units of this level. You can change the level any time in the settings.");
@@ -87,7 +87,7 @@ TEST_F(PlacementViewModelTest, AnItemShowsItsGapsPromptAndVerdictStates)
     // Walk to a choose or ending card: its gaps are drawn as full-width low lines.
     while (test.quiz().current() && test.quiz().current()->card.type == GrammarCardKind::truefalse)
         answer(test, true);
-    ASSERT_EQ(test.state(), "question");
+    ASSERT_EQ(test.stage(), PlacementViewModel::Stage::Question);
     const GrammarCard &card = test.quiz().current()->card;
     EXPECT_FALSE(test.text().contains("___"));
     EXPECT_EQ(test.prompt(), card.type == GrammarCardKind::ending ? "Which ending fits?" : "Which form fits?");
@@ -136,7 +136,7 @@ TEST_F(PlacementViewModelTest, WithoutGrammarCardsNoTestIsAvailableAndTheLevelSt
     AppSettings::setValue("learnerLevel-en", "B2");
     PlacementViewModel test;
     open(test, LearnLanguage::en); // no package: English has no grammar content here
-    EXPECT_EQ(test.state(), "unavailable");
+    EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Unavailable);
     EXPECT_EQ(test.count(), 0);
     QSignalSpy completed(&test, &PlacementViewModel::completed);
     test.complete();
@@ -158,7 +158,7 @@ TEST_F(PlacementViewModelTest, AnEnglishResultGoesUnderTheSuffixedKey)
     test.appear(setup);
     for (int i = 0; i < 3; ++i)
         answer(test, false);
-    EXPECT_EQ(test.state(), "result");
+    EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Result);
     EXPECT_EQ(test.resultDetail(), "The first units take you through the basics step by step.");
     EXPECT_EQ(test.scoreLine(), "A1: 0 / 3");
     EXPECT_EQ(AppSettings::value("learnerLevel-en").toString(), "A1");

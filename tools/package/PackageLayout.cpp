@@ -14,7 +14,7 @@ namespace quendal::tools::PackageLayout {
 
 const std::vector<std::string> &levels()
 {
-    static const std::vector<std::string> codes{"A1", "A2", "B1", "B2"};
+    static const std::vector<std::string> codes{"A1", "A2", "B1", "B2", "C1"};
     return codes;
 }
 

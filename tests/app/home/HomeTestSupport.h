@@ -81,6 +81,13 @@ inline void addBuiltInCourse(TempAppEnvironment &env)
         QFile::copy(source.filePath(name), target + QLatin1Char('/') + name);
 }
 
+// Takes one level's units out of the redirected resources again: every built-in level has units,
+// so a level without them is made this way.
+inline void leaveOutUnits(TempAppEnvironment &env, const QString &level)
+{
+    QFile::remove(env.redirectResources() + QStringLiteral("/units-") + level + QStringLiteral(".json"));
+}
+
 // The application's own map as the shared one, for as long as it lives.
 class BuiltInWorldMap {
 public:

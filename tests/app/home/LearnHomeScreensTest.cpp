@@ -88,6 +88,7 @@ TEST_F(LearnHomeScreens, DueWordsAStreakAndTheNextUnit)
 
 TEST_F(LearnHomeScreens, NothingDueAndALevelWithoutUnits)
 {
+    leaveOutUnits(stores.env, "C1");
     AppSettings::setValue("learnerLevel", "C1");
     ASSERT_NE(showHome(), nullptr);
     EXPECT_FALSE(screen.item("way.reviewBlock")->isVisible());

@@ -105,6 +105,7 @@ TEST_F(WayViewModelTest, TheNextUnitCardInItsThreeForms)
     EXPECT_EQ(unit.count(), 1) << "nothing to start";
 
     // German at a level without units, without a readiness (no content capability).
+    leaveOutUnits(stores.env, "C1");
     AppSettings::setValue("learnerLevel", "C1");
     EXPECT_EQ(way.unitForm(), "none");
     EXPECT_EQ(way.unitNote(), "Units appear as soon as the language package is here.");

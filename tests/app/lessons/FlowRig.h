@@ -50,6 +50,20 @@ struct FlowRig : LessonRig {
         worker.drain();
     }
 
+    // Over the small vocabulary: units of these levels only, one each (a lesson and a review).
+    // Every built-in level has units, so a level without them needs a course of its own.
+    void writeUnitsOf(std::initializer_list<const char *> levels)
+    {
+        const QString dir = env.redirectResources();
+        for (const char *level : levels) {
+            const QString code = QString::fromLatin1(level);
+            const QString units = QStringLiteral(R"({"level": "%1", "units": [{"id": "%2-u1", "title": "Zuhause",)"
+                                                 R"( "blocks": [{"kind": "lesson", "topic": "rooms"}, {"kind": "review"}]}]})")
+                                      .arg(code, code.toLower());
+            EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + "/units-" + code + ".json", units.toUtf8()));
+        }
+    }
+
     LessonFlowServices services()
     {
         LessonFlowServices made;

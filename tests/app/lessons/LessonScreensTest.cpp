@@ -180,7 +180,7 @@ TEST(LessonScreensTest, TheLevelPathShowsTheChipsAndUnitsAndAsksForATappedUnit)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(textOf(screen, "path.doneLine"), "1 of 12 units done");
     ASSERT_NE(screen.item("path.level.C1"), nullptr);
-    EXPECT_FALSE(screen.item("path.level.C1")->isEnabled());
+    EXPECT_TRUE(screen.item("path.level.C1")->isEnabled()) << "every built-in level has units";
     EXPECT_TRUE(screen.item("path.level.A2")->isEnabled());
     ASSERT_NE(screen.item("path.mark.done"), nullptr);
     ASSERT_NE(screen.item("path.mark.current"), nullptr);
@@ -190,6 +190,25 @@ TEST(LessonScreensTest, TheLevelPathShowsTheChipsAndUnitsAndAsksForATappedUnit)
     click(screen, "path.unit.a1-u2");
     ASSERT_EQ(requested.count(), 1);
     EXPECT_EQ(requested.at(0).at(0).toString(), "a1-u2");
+    click(screen, "path.level.A2");
+    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "A2");
+}
+
+TEST(LessonScreensTest, TheLevelPathGreysOutALevelWithoutUnits)
+{
+    FlowRig rig;
+    rig.writeUnitsOf({"A1", "A2"});
+    OffscreenView screen{"lessons"};
+    QQuickItem *view = screen.show("LevelPathView", {{"content", object(rig.content.get())},
+                                                     {"learning", object(rig.learning.get())}});
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(textOf(screen, "path.doneLine"), "0 of 1 units done");
+    ASSERT_NE(screen.item("path.level.C1"), nullptr);
+    EXPECT_FALSE(screen.item("path.level.C1")->isEnabled());
+    EXPECT_FALSE(screen.item("path.level.B1")->isEnabled());
+    EXPECT_TRUE(screen.item("path.level.A2")->isEnabled());
+    click(screen, "path.level.C1");
+    EXPECT_FALSE(AppSettings::contains("learnerLevel"));
     click(screen, "path.level.A2");
     EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "A2");
 }

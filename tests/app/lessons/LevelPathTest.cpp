@@ -15,8 +15,11 @@ using namespace quendal::testing;
 namespace {
 
 struct PathRig : FlowRig {
-    PathRig() : FlowRig(Course::builtIn)
+    // The built-in course, or the small one with units of A1 and A2 only.
+    explicit PathRig(Course course = Course::builtIn) : FlowRig(course)
     {
+        if (course == Course::small)
+            writeUnitsOf({"A1", "A2"});
         path.setContent(content.get());
         path.setLearning(learning.get());
     }
@@ -53,16 +56,35 @@ TEST(LevelPathTest, TheNextUnitNotDoneCarriesTheCurrentMark)
     EXPECT_EQ(rig.path.doneLine(), "12 of 12 units done");
 }
 
-TEST(LevelPathTest, OnlyLevelsWithUnitsCanBePickedAndThePickIsTheLearnersLevel)
+TEST(LevelPathTest, OnlyLevelsWithUnitsCanBePicked)
+{
+    PathRig builtIn;
+    EXPECT_EQ(builtIn.column(builtIn.path.levels(), "code"), (QStringList{"A1", "A2", "B1", "B2", "C1"}));
+    EXPECT_EQ(builtIn.column(builtIn.path.levels(), "available"), (QStringList{"true", "true", "true", "true", "true"}))
+        << "every built-in level has units";
+
+    PathRig rig(FlowRig::Course::small);
+    EXPECT_EQ(rig.column(rig.path.levels(), "code"), (QStringList{"A1", "A2", "B1", "B2", "C1"}));
+    EXPECT_EQ(rig.column(rig.path.levels(), "available"), (QStringList{"true", "true", "false", "false", "false"}));
+    EXPECT_EQ(rig.column(rig.path.levels(), "selected"), (QStringList{"true", "false", "false", "false", "false"}));
+    for (const char *without : {"B1", "C1"}) {
+        rig.path.chooseLevel(without);
+        EXPECT_FALSE(AppSettings::contains("learnerLevel")) << without;
+        EXPECT_EQ(rig.path.level(), "A1") << without;
+    }
+    rig.path.chooseLevel("A2");
+    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "A2");
+    EXPECT_EQ(rig.column(rig.path.levels(), "selected"), (QStringList{"false", "true", "false", "false", "false"}));
+}
+
+TEST(LevelPathTest, ThePickIsTheLearnersLevel)
 {
     PathRig rig;
-    EXPECT_EQ(rig.column(rig.path.levels(), "code"), (QStringList{"A1", "A2", "B1", "B2", "C1"}));
-    EXPECT_EQ(rig.column(rig.path.levels(), "available"), (QStringList{"true", "true", "true", "true", "false"}));
     EXPECT_EQ(rig.column(rig.path.levels(), "selected"), (QStringList{"true", "false", "false", "false", "false"}));
-
     rig.path.chooseLevel("C1");
-    EXPECT_FALSE(AppSettings::contains("learnerLevel"));
-    EXPECT_EQ(rig.path.level(), "A1");
+    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "C1");
+    EXPECT_EQ(rig.path.level(), "C1");
+    EXPECT_TRUE(rig.column(rig.path.units(), "unitId").first().startsWith("c1-"));
 
     rig.path.chooseLevel("A2");
     EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "A2");
@@ -82,7 +104,7 @@ TEST(LevelPathTest, OnlyLevelsWithUnitsCanBePickedAndThePickIsTheLearnersLevel)
 
 TEST(LevelPathTest, ALevelWithoutUnitsShowsNoRows)
 {
-    PathRig rig;
+    PathRig rig(FlowRig::Course::small);
     AppSettings::setValue("learnerLevel", "C1");
     EXPECT_EQ(rig.path.level(), "C1");
     EXPECT_EQ(rig.path.units()->count(), 0);

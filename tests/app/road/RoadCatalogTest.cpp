@@ -144,9 +144,9 @@ TEST(RoadCatalog, ResolvesRoadIds)
     const auto second = rig.catalog.level("level-A2", rig.stores());
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->words, second->words); // drawn anew
-    // The built-in words go up to B2: C1 has no words yet, so no road.
-    EXPECT_TRUE(rig.catalog.level("level-B2", rig.stores()).has_value());
-    EXPECT_EQ(rig.catalog.level("level-C1", rig.stores()), std::nullopt);
+    // Every level of the built-in words has its road.
+    for (const char *id : {"level-B2", "level-C1"})
+        EXPECT_TRUE(rig.catalog.level(id, rig.stores()).has_value()) << id;
 
     for (const char *id : {"level-a1", "level-D1", "level-", "lesson-nope-1", "custom-not-a-uuid",
                            "custom-11111111-2222-3333-4444-555555555555", "vtopic-nope", "review", "Mine", ""})

@@ -187,10 +187,10 @@ TEST_F(LanguageChoiceTest, CardsNameTheLanguageForTheLearnerButNeverTwice)
 
 TEST_F(LanguageChoiceTest, ACardPromisesOnlyTheLevelsWhoseLessonsAreInstalled)
 {
-    // German ships its units of A1 to B2; English and Persian have none until their content comes.
+    // German ships its units of A1 to C1; English and Persian have none until their content comes.
     LanguageChoiceModel choice;
     EXPECT_EQ(column(*choice.ready(), "offer"),
-              (QStringList{"A1 – B2 · lessons, games, races, pronunciation check", "Lessons not installed yet",
+              (QStringList{"A1 – C1 · lessons, games, races, pronunciation check", "Lessons not installed yet",
                            "Lessons not installed yet"}));
     // Nor does one download make a language work offline while its lessons are not there.
     EXPECT_EQ(column(*choice.ready(), "promise"), (QStringList{"One download, then it works offline", "", ""}));
@@ -419,7 +419,7 @@ TEST_F(LanguageViewsTest, TheCardsPromiseOnlyWhatIsInstalledAndFitTheNarrowestPh
     ASSERT_NE(view, nullptr);
     ASSERT_NE(item("learn.en.offer"), nullptr);
     EXPECT_EQ(item("learn.en.offer")->property("text").toString(), "Lessons not installed yet"); // "A1 – C1" before
-    EXPECT_TRUE(item("learn.de.offer")->property("text").toString().startsWith(QString::fromUtf8("A1 – B2")));
+    EXPECT_TRUE(item("learn.de.offer")->property("text").toString().startsWith(QString::fromUtf8("A1 – C1")));
     EXPECT_TRUE(item("learn.de.promise")->isVisible());
     EXPECT_FALSE(item("learn.en.promise")->isVisible()) << "English's lessons are not installed";
     screen.grabBoth("chooser-welcome-360");

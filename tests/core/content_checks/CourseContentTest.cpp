@@ -28,7 +28,7 @@ namespace {
 using namespace contentcheck;
 using Translations = std::map<std::string, std::map<std::string, std::string>>;
 
-const std::vector<CEFRLevel> kCourseLevels{CEFRLevel::a1, CEFRLevel::a2, CEFRLevel::b1, CEFRLevel::b2};
+const std::vector<CEFRLevel> kCourseLevels{CEFRLevel::a1, CEFRLevel::a2, CEFRLevel::b1, CEFRLevel::b2, CEFRLevel::c1};
 
 std::vector<std::string> readLines(const fs::path &path)
 {

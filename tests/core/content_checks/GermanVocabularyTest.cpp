@@ -38,7 +38,8 @@ TEST(GermanVocabulary, DecodesWithEnoughWordsForEveryTaughtLevel)
         ++counts[*entry.level];
     }
     // The levels the course teaches so far and the words each needs at least.
-    const std::map<CEFRLevel, std::size_t> least{{CEFRLevel::a1, 850}, {CEFRLevel::a2, 500}, {CEFRLevel::b1, 1100}};
+    const std::map<CEFRLevel, std::size_t> least{
+        {CEFRLevel::a1, 850}, {CEFRLevel::a2, 500}, {CEFRLevel::b1, 1100}, {CEFRLevel::b2, 1300}, {CEFRLevel::c1, 1300}};
     for (const auto &[level, count] : counts)
         EXPECT_GE(count, least.contains(level) ? least.at(level) : 1000u) << rawValue(level);
     for (const auto &[level, count] : least)

@@ -102,9 +102,9 @@ TEST_F(BuiltPackage, theManifestListsEveryFileWithItsDigestSizeAndAddress)
 }
 
 // A learner downloads the shared files (model, reference clips, recordings, videos) and the
-// sentence packs of their level. The package grows with the course (A1 to B2 now, about 3,800
-// words; most of it the raw reference clips and the sentence packs): the limits catch a part
-// that grows out of proportion, not the course growing.
+// sentence packs of their level. The package grows with the course (A1 to C1 now, about 5,200
+// words, some 26 kB of shared clips per word; most of it the raw reference clips and the
+// sentence packs): the limits catch a part that grows out of proportion, not the course growing.
 TEST_F(BuiltPackage, staysWithinItsSizeLimit)
 {
     std::uintmax_t shared = 0;
@@ -117,9 +117,9 @@ TEST_F(BuiltPackage, staysWithinItsSizeLimit)
         else
             shared += bytes;
     }
-    EXPECT_LE(shared, 110u * 1000 * 1000);
+    EXPECT_LE(shared, 145u * 1000 * 1000);
     EXPECT_LE(largestLevel, 45u * 1000 * 1000);
-    EXPECT_LE(shared + largestLevel, 150u * 1000 * 1000) << "what one learner downloads";
+    EXPECT_LE(shared + largestLevel, 190u * 1000 * 1000) << "what one learner downloads";
 }
 
 TEST_F(BuiltPackage, referenceClipsSpeakEveryHeadwordWithItsPhonesInsideTheClip)

@@ -14,9 +14,10 @@ namespace {
 // Between two phonemes espeak writes this character; within a word no phoneme contains it.
 constexpr char kSeparator = '_';
 
-// English w (Software, Workshop) as the v German speakers say; the German model has no w.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kNearestForms{{
-    {"ɑ̃", "ɑ"}, {"ɛ̃", "ɛ"}, {"ɔ̃", "ɔ"}, {"œ̃", "œ"}, {"ɒ", "ɔ"}, {"ɛɪ", "eɪ"}, {"w", "v"},
+// English w (Software, Workshop) as the v German speakers say, and the o of "Show" as their
+// long o; the German model has neither w nor that diphthong.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kNearestForms{{
+    {"ɑ̃", "ɑ"}, {"ɛ̃", "ɛ"}, {"ɔ̃", "ɔ"}, {"œ̃", "œ"}, {"ɒ", "ɔ"}, {"ɛɪ", "eɪ"}, {"w", "v"}, {"əʊ", "oː"},
 }};
 
 // The r-coloured u of "Burg" is u followed by a vocalised r.

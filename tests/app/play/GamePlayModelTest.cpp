@@ -66,8 +66,19 @@ TEST_F(GamePlay, EveryGameHasQuestionsAtA1AndTooLittleContentShowsTheEmptyState)
         EXPECT_GE(play->run()->rounds(), 6) << game;
         play->stopAll();
     }
+    // Every built-in level has grammar cards now: the empty state shows over a learning language
+    // whose content is not installed here.
+    ContentStore noContent(LearnLanguage::en);
+    PlayEnvironment bare(PlayEnvironment::Services{*words.vocabulary, noContent, *words.learning, *words.package.models,
+                                                   nullptr, *words.package.readiness, clips.clips(), catalog,
+                                                   LearnerSettings(LearnLanguage::de), env.sharedTime(),
+                                                   env.sharedTime(), [this] { return ++seed; }});
     const int pending = env.time().pendingJobs();
-    auto empty = startGame("trueFalse", "C1");
+    auto empty = std::make_unique<GamePlayModel>();
+    empty->setEnvironment(&bare);
+    empty->setGameRaw(QStringLiteral("trueFalse"));
+    empty->setLevelRaw(QStringLiteral("C1"));
+    empty->start();
     EXPECT_EQ(empty->state(), GamePlayModel::State::empty);
     EXPECT_EQ(empty->stateText(), "empty");
     EXPECT_EQ(empty->run()->rounds(), 0);

@@ -15,10 +15,10 @@ Item {
     readonly property CheckHintModel model: hint
 
     implicitWidth: 358
-    implicitHeight: hint.kind === "error" ? card.height
-                  : hint.kind === "holdHint" ? held.implicitHeight
-                  : hint.kind === "preparing" ? line.implicitHeight : 0
-    visible: hint.kind !== "none"
+    implicitHeight: hint.kind === CheckHintModel.Error ? card.height
+                  : hint.kind === CheckHintModel.HoldHint ? held.implicitHeight
+                  : hint.kind === CheckHintModel.Preparing ? line.implicitHeight : 0
+    visible: hint.kind !== CheckHintModel.None
 
     CheckHintModel {
         id: hint
@@ -28,7 +28,7 @@ Item {
     Text {
         id: held
         objectName: "checkHint.hold"
-        visible: hint.kind === "holdHint"
+        visible: hint.kind === CheckHintModel.HoldHint
         width: root.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
@@ -40,7 +40,7 @@ Item {
     Row {
         id: line
         objectName: "checkHint.loading"
-        visible: hint.kind === "preparing"
+        visible: hint.kind === CheckHintModel.Preparing
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 8
 
@@ -70,7 +70,7 @@ Item {
 
     ErrorCard {
         id: card
-        visible: hint.kind === "error"
+        visible: hint.kind === CheckHintModel.Error
         width: root.width
         error: hint.error
         retry: root.retry

@@ -24,12 +24,12 @@ void CheckHintModel::setModels(const SpeechModels *models)
     emit hintChanged();
 }
 
-QString CheckHintModel::kind() const
+CheckHintModel::Kind CheckHintModel::kind() const
 {
     switch (state()) {
-    case SpeakCheckState::holdHint: return QStringLiteral("holdHint");
-    case SpeakCheckState::preparing: return QStringLiteral("preparing");
-    default: return errorFor(state(), m_models) ? QStringLiteral("error") : QStringLiteral("none");
+    case SpeakCheckState::holdHint: return Kind::HoldHint;
+    case SpeakCheckState::preparing: return Kind::Preparing;
+    default: return errorFor(state(), m_models) ? Kind::Error : Kind::None;
     }
 }
 

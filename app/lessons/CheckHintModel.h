@@ -17,8 +17,7 @@ class CheckHintModel : public QObject {
     QML_ELEMENT
     // The speaking check whose state the hint shows.
     Q_PROPERTY(QObject *check READ check WRITE setCheckObject NOTIFY checkChanged FINAL)
-    // "holdHint", "preparing", "error" or "none".
-    Q_PROPERTY(QString kind READ kind NOTIFY hintChanged FINAL)
+    Q_PROPERTY(Kind kind READ kind NOTIFY hintChanged FINAL)
     // The line of the hold hint and the loading state; empty otherwise.
     Q_PROPERTY(QString text READ text NOTIFY hintChanged FINAL)
     // The AppError of a failure state, for the error card; invalid otherwise.
@@ -28,6 +27,10 @@ public:
     static QString holdHintText() { return QStringLiteral("Hold the microphone while you speak, then let go."); }
     static QString preparingText() { return QStringLiteral("The pronunciation check is loading …"); }
 
+    // Capitalised: QML reads enum values only so (CheckHintModel.Error).
+    enum class Kind { None, HoldHint, Preparing, Error };
+    Q_ENUM(Kind)
+
     explicit CheckHintModel(QObject *parent = nullptr);
 
     SpeakCheck *check() const { return m_check; }
@@ -36,7 +39,7 @@ public:
     // The package the no-model error reads (loading or missing); none: missing.
     void setModels(const SpeechModels *models);
 
-    QString kind() const;
+    Kind kind() const;
     QString text() const;
     QVariant error() const;
 

@@ -21,10 +21,10 @@ Item {
     readonly property PackageActionModel model: action
     readonly property bool consentOpen: consent.opened
 
-    implicitWidth: action.kind === "single" ? (root.look === "compact" ? small.implicitWidth : 280)
-                 : action.kind === "cellularChoice" ? 280 : 0
-    implicitHeight: action.kind === "single" ? (root.look === "compact" ? small.implicitHeight : wide.implicitHeight)
-                  : action.kind === "cellularChoice" ? choice.implicitHeight : 0
+    implicitWidth: action.kind === PackageActionModel.Single ? (root.look === "compact" ? small.implicitWidth : 280)
+                 : action.kind === PackageActionModel.CellularChoice ? 280 : 0
+    implicitHeight: action.kind === PackageActionModel.Single ? (root.look === "compact" ? small.implicitHeight : wide.implicitHeight)
+                  : action.kind === PackageActionModel.CellularChoice ? choice.implicitHeight : 0
 
     PackageActionModel {
         id: action
@@ -36,7 +36,7 @@ Item {
     PackageSmallButton {
         id: small
         objectName: visible ? "package.action" : ""
-        visible: action.kind === "single" && root.look === "compact"
+        visible: action.kind === PackageActionModel.Single && root.look === "compact"
         prominent: true
         text: action.label
         colors: root.colors
@@ -45,7 +45,7 @@ Item {
     PrimaryButtonStyle {
         id: wide
         objectName: visible ? "package.action" : ""
-        visible: action.kind === "single" && root.look !== "compact"
+        visible: action.kind === PackageActionModel.Single && root.look !== "compact"
         width: root.width
         compact: true
         text: action.label
@@ -54,7 +54,7 @@ Item {
     }
     Column {
         id: choice
-        visible: action.kind === "cellularChoice"
+        visible: action.kind === PackageActionModel.CellularChoice
         width: root.width
         spacing: 8
 

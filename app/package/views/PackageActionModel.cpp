@@ -24,17 +24,14 @@ PackageActionContent PackageActionModel::content() const
     return PackageActionContent::make(r->packageStatus(), r->network().kind(), m_inPlaceCellularChoice);
 }
 
-QString PackageActionModel::kindName() const
+PackageActionModel::Kind PackageActionModel::kind() const
 {
     switch (content().kind) {
-    case PackageActionContent::Kind::single:
-        return QStringLiteral("single");
-    case PackageActionContent::Kind::cellularChoice:
-        return QStringLiteral("cellularChoice");
-    case PackageActionContent::Kind::none:
-        break;
+    case PackageActionContent::Kind::single: return Kind::Single;
+    case PackageActionContent::Kind::cellularChoice: return Kind::CellularChoice;
+    case PackageActionContent::Kind::none: break;
     }
-    return QStringLiteral("none");
+    return Kind::None;
 }
 
 QString PackageActionModel::consentMessage() const

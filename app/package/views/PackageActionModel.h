@@ -22,8 +22,8 @@ class PackageActionModel : public quendal::ReadinessViewModel {
     Q_PROPERTY(bool inPlaceCellularChoice READ inPlaceCellularChoice WRITE setInPlaceCellularChoice NOTIFY changed FINAL)
 
     // --- Outputs
-    // "none", "single" or "cellularChoice"; none without a readiness.
-    Q_PROPERTY(QString kind READ kindName NOTIFY changed FINAL)
+    // None without a readiness.
+    Q_PROPERTY(Kind kind READ kind NOTIFY changed FINAL)
     Q_PROPERTY(QString label READ label NOTIFY changed FINAL)
     Q_PROPERTY(QString wifiLabel READ wifiLabel CONSTANT FINAL)
     // The consent question, shown while it has a size to confirm.
@@ -32,13 +32,17 @@ class PackageActionModel : public quendal::ReadinessViewModel {
     Q_PROPERTY(QString consentMessage READ consentMessage NOTIFY consentChanged FINAL)
 
 public:
+    // Capitalised: QML reads enum values only so (PackageActionModel.Single).
+    enum class Kind { None, Single, CellularChoice };
+    Q_ENUM(Kind)
+
     explicit PackageActionModel(QObject *parent = nullptr);
 
     bool inPlaceCellularChoice() const { return m_inPlaceCellularChoice; }
     void setInPlaceCellularChoice(bool value);
 
     PackageActionContent content() const;
-    QString kindName() const;
+    Kind kind() const;
     QString label() const { return content().label; }
     static QString wifiLabel() { return QStringLiteral("Download over Wi-Fi"); }
 

@@ -23,7 +23,7 @@ Column {
 
     ErrorCard {
         objectName: "race.speak.error"
-        visible: root.open && hint.kind === "error"
+        visible: root.open && hint.kind === CheckHintModel.Error
         width: root.width
         error: hint.error
         compact: true
@@ -34,7 +34,7 @@ Column {
     }
     Row {
         objectName: "race.speak.loading"
-        visible: root.open && hint.kind === "preparing"
+        visible: root.open && hint.kind === CheckHintModel.Preparing
         width: root.width
         spacing: 10
 

@@ -24,21 +24,21 @@ TEST(CheckHintTest, EachStateGetsItsHintItsErrorCardOrNothing)
     hint.setModels(&models);
     struct Example {
         State state;
-        const char *kind;
+        CheckHintModel::Kind kind;
         QString text;
         std::optional<ErrorArea> area;
     };
     const Example examples[] = {
-        {State::idle, "none", {}, std::nullopt},
-        {State::listening, "none", {}, std::nullopt},
-        {State::done, "none", {}, std::nullopt},
-        {State::nothingHeard, "none", {}, std::nullopt},
-        {State::holdHint, "holdHint", CheckHintModel::holdHintText(), std::nullopt},
-        {State::preparing, "preparing", CheckHintModel::preparingText(), std::nullopt},
-        {State::micDenied, "error", {}, ErrorArea::microphone},
-        {State::micFailed, "error", {}, ErrorArea::microphone},
-        {State::checkFailed, "error", {}, ErrorArea::check},
-        {State::noModel, "error", {}, ErrorArea::package},
+        {State::idle, CheckHintModel::Kind::None, {}, std::nullopt},
+        {State::listening, CheckHintModel::Kind::None, {}, std::nullopt},
+        {State::done, CheckHintModel::Kind::None, {}, std::nullopt},
+        {State::nothingHeard, CheckHintModel::Kind::None, {}, std::nullopt},
+        {State::holdHint, CheckHintModel::Kind::HoldHint, CheckHintModel::holdHintText(), std::nullopt},
+        {State::preparing, CheckHintModel::Kind::Preparing, CheckHintModel::preparingText(), std::nullopt},
+        {State::micDenied, CheckHintModel::Kind::Error, {}, ErrorArea::microphone},
+        {State::micFailed, CheckHintModel::Kind::Error, {}, ErrorArea::microphone},
+        {State::checkFailed, CheckHintModel::Kind::Error, {}, ErrorArea::check},
+        {State::noModel, CheckHintModel::Kind::Error, {}, ErrorArea::package},
     };
     for (const Example &e : examples) {
         check.setState(e.state);

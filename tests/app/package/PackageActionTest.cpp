@@ -86,7 +86,7 @@ protected:
 
 TEST_F(PackageActionTest, WithoutAReadinessNothingIsOffered)
 {
-    EXPECT_EQ(model.kindName(), "none");
+    EXPECT_EQ(model.kind(), PackageActionModel::Kind::None);
     model.tap(); // nothing to ask
     EXPECT_FALSE(model.consentShown());
 }
@@ -94,13 +94,13 @@ TEST_F(PackageActionTest, WithoutAReadinessNothingIsOffered)
 TEST_F(PackageActionTest, OnWifiDownloadNowStartsWithoutAsking)
 {
     missingOn(Kind::wifi);
-    EXPECT_EQ(model.kindName(), "single");
+    EXPECT_EQ(model.kind(), PackageActionModel::Kind::Single);
     EXPECT_EQ(model.label(), "Download now");
     model.tap();
     ASSERT_TRUE(waitUntil([&] { return store->state().is(State::Case::downloading); }));
     EXPECT_FALSE(model.consentShown());
     EXPECT_FALSE(store->downloadAllowsCellular());
-    EXPECT_EQ(model.kindName(), "none"); // downloading: no button
+    EXPECT_EQ(model.kind(), PackageActionModel::Kind::None); // downloading: no button
 }
 
 TEST_F(PackageActionTest, OnCellularTheConsentQuestionAsksAndItsAnswersRequest)
@@ -155,7 +155,7 @@ TEST_F(PackageActionTest, TheInPlaceChoiceRequestsWithTheLearnersAnswerAndNeverA
 {
     missingOn(Kind::cellular);
     model.setInPlaceCellularChoice(true);
-    EXPECT_EQ(model.kindName(), "cellularChoice");
+    EXPECT_EQ(model.kind(), PackageActionModel::Kind::CellularChoice);
     EXPECT_EQ(model.label(), "Download over cellular (6 bytes)");
     model.downloadOverWifi();
     ASSERT_TRUE(waitUntil([&] { return store->state().is(State::Case::downloading); }));

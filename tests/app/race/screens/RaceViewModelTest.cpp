@@ -48,6 +48,30 @@ protected:
 
 } // namespace
 
+// Each group of what the screen shows is announced on its own, and only when its values changed:
+// a wrong tap redraws the card, not the screen, the station line or the connection.
+TEST_F(RaceScreenModel, EachGroupIsAnnouncedOnlyWhenItsValuesChange)
+{
+    RaceViewModel race;
+    race.open(raceEnv.get(), everyKindRace());
+    race.appear();
+    ASSERT_TRUE(untilTask(race));
+    ASSERT_NO_FATAL_FAILURE(answer(race, false));
+    ASSERT_TRUE(untilTask(race));
+    ASSERT_EQ(race.card().kind, "article");
+    QSignalSpy screen(&race, &RaceViewModel::screenChanged);
+    QSignalSpy stations(&race, &RaceViewModel::stationsChanged);
+    QSignalSpy connection(&race, &RaceViewModel::connectionChanged);
+    QSignalSpy card(&race, &RaceViewModel::cardChanged);
+    const RaceStation station = *race.game()->currentStation();
+    race.pick((station.answer + 1) % int(station.options.size()));
+    EXPECT_GE(card.count(), 1);
+    EXPECT_EQ(race.card().status, "Attempt 2 of 2");
+    EXPECT_EQ(screen.count(), 0);
+    EXPECT_EQ(stations.count(), 0);
+    EXPECT_EQ(connection.count(), 0);
+}
+
 TEST_F(RaceScreenModel, APracticeRaceIsPlayedToItsResultsAndAnotherRound)
 {
     RaceViewModel race;

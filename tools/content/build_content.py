@@ -3,6 +3,7 @@
 
 Usage: build_content.py                      German, into resources/ (built into the app)
        build_content.py --lang en OUT_DIR    English, into OUT_DIR (the package's folder "en")
+       [--source DIR]                        sources from DIR instead of tools/content/<lang>
 
 Reads   tools/content/<lang>/vocab/NN-<world>.json       (theme worlds and their words)
         tools/content/de/no-plural.json                  (German nouns without a plural and why)
@@ -59,11 +60,11 @@ class Target:
     frequent_a1_rank: int | None
 
 
-def target(code, out):
+def target(code, out, source=None):
     if code == "de":
-        return Target("de", "German", ROOT / "tools/content/de", out or ROOT / "resources",
+        return Target("de", "German", source or ROOT / "tools/content/de", out or ROOT / "resources",
                       "vocab_de.json", "wordbank_de.json", "de", True, 1500)
-    return Target("en", "English", ROOT / "tools/content/en", out, "vocab.json", "wordbank.json",
+    return Target("en", "English", source or ROOT / "tools/content/en", out, "vocab.json", "wordbank.json",
                   "en-us", False, None)
 
 
@@ -262,12 +263,14 @@ def build_wordbank(lang, worlds, words, problems):
 def parse_arguments(argv):
     parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
     parser.add_argument("--lang", choices=("de", "en"), default="de")
+    parser.add_argument("--source", type=pathlib.Path,
+                        help="source folder instead of tools/content/<lang> (a test's fixture)")
     parser.add_argument("out", nargs="?", type=pathlib.Path,
                         help="output folder (German: resources/; English: required)")
     args = parser.parse_args(argv[1:])
     if args.lang != "de" and args.out is None:
         parser.error(f"--lang {args.lang} needs an output folder (the package's language folder)")
-    return target(args.lang, args.out)
+    return target(args.lang, args.out, args.source)
 
 
 def main(argv):

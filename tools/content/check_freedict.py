@@ -29,6 +29,18 @@ B64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
 SENSE_SPLIT = re.compile(r"[,;/]|\s+-\s+")
 BRACKETS = re.compile(r"\([^)]*\)|\[[^]]*\]")
 WORD = re.compile(r"[^\W\d_]+(?:['’-][^\W\d_]+)*")
+# Arabic vowel signs and shadda split a word into pieces; the dictionary writes them, translations
+# mostly do not.
+ARABIC_MARKS = re.compile("[\u0610-\u061a\u064b-\u065f\u0670]")
+
+
+def plain(text):
+    return ARABIC_MARKS.sub("", text)
+
+
+def without_article(word):
+    """An Arabic noun also without its article: the dictionary gives الاسم for اسم."""
+    return {word, word[2:]} if word.startswith("ال") and len(word) > 3 else {word}
 
 
 def number(text):
@@ -55,7 +67,8 @@ class Dictionary:
         for offset, length in self.entries.get(headword.casefold(), []):
             text = self.data[offset:offset + length].decode("utf-8", "replace")
             body = text.split("\n", 1)[1] if "\n" in text else ""
-            found.update(w.casefold() for w in WORD.findall(body))
+            for w in WORD.findall(plain(body)):
+                found.update(without_article(w.casefold()))
         return found
 
     def has(self, headword):
@@ -70,7 +83,7 @@ PARTICLES_FOR = {"de": PARTICLES | {"der", "die", "das"}}
 def single_words(translation, code=None):
     out = []
     particles = PARTICLES_FOR.get(code, PARTICLES)
-    for sense in SENSE_SPLIT.split(BRACKETS.sub(" ", translation)):
+    for sense in SENSE_SPLIT.split(BRACKETS.sub(" ", plain(translation))):
         words = WORD.findall(sense)
         # "to go" and "la casa" are one word with a particle the dictionary may leave out.
         if len(words) == 2 and words[0].casefold() in particles:

@@ -9,9 +9,10 @@ Usage: check_spelling.py --dict de_DE --accepted FILE [--vocab DIR ...] [--text 
 A word hunspell does not know fails the check unless the accepted file lists it (or, for a
 possessive such as "Olena's", its owner). That file holds one word per line, each under a
 "## <reason>" heading that says why it is right although hunspell lacks it (a name, a new word,
-a wrong option that a grammar card shows on purpose). Words of a gap ("ein__", "___") and endings ("-en") are no words and are skipped. Exits non-zero
-on any unknown word, on a listed word the texts no longer use, or on a word listed without a
-reason; prints each unknown word with a text it came from.
+a wrong option that a grammar card shows on purpose). Words of a gap ("ein__", "___") and endings
+("-en") are no words and are skipped. Exits non-zero on any unknown word, on a listed word the
+texts no longer use, or on a word listed without a reason; prints each unknown word with a text
+it came from.
 """
 import argparse
 import json

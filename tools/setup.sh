@@ -31,6 +31,10 @@ packages=(
   # dictzip to look into them
   zlib1g-dev dictzip dict-freedict-deu-eng dict-freedict-deu-tur dict-freedict-deu-kur dict-freedict-deu-ita
   dict-freedict-deu-pol dict-freedict-deu-rus dict-freedict-deu-spa
+  # the same check for English's translations (Debian has no English-Romanian, -Ukrainian, -Persian,
+  # -Kurmanji or -Albanian FreeDict; eng-rom is Romany)
+  dict-freedict-eng-deu dict-freedict-eng-tur dict-freedict-eng-ara dict-freedict-eng-rus
+  dict-freedict-eng-pol dict-freedict-eng-spa dict-freedict-eng-ita
   # the content's spelling check
   hunspell hunspell-de-de hunspell-en-us
   # the language package's how-to video

@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
-"""Assembles the built-in German vocabulary, its translation files and the word bank.
+"""Assembles a learning language's vocabulary, its translation files and the word bank.
 
-Reads   tools/content/de/vocab/NN-<world>.json       (theme worlds and their words)
-        tools/content/de/no-plural.json              (nouns without a plural and why)
-        tools/content/de/translations/<code>/*.json  (word -> [translation, example translation])
-        tools/content/de/wordbank-extra.txt          (further word-bank words)
-Writes  resources/vocab_de.json, resources/vocab_<code>.json, resources/wordbank_de.json
+Usage: build_content.py                      German, into resources/ (built into the app)
+       build_content.py --lang en OUT_DIR    English, into OUT_DIR (the package's folder "en")
+       [--source DIR]                        sources from DIR instead of tools/content/<lang>
 
-The word bank's IPA comes from espeak-ng (voice "de"). Any fault in the sources stops the
-build with a list of problems; nothing is written then.
+Reads   tools/content/<lang>/vocab/NN-<world>.json       (theme worlds and their words)
+        tools/content/de/no-plural.json                  (German nouns without a plural and why)
+        tools/content/<lang>/translations/<code>/*.json  (word -> [translation, example translation])
+        tools/content/<lang>/wordbank-extra.txt          (further word-bank words; optional for English)
+Writes  German:  resources/vocab_de.json, resources/vocab_<code>.json, resources/wordbank_de.json
+        English: OUT_DIR/vocab.json, OUT_DIR/vocab_<code>.json, OUT_DIR/wordbank.json
+
+The word bank's IPA comes from espeak-ng (voice "de" or "en-us"). Any fault in the sources stops
+the build with a list of problems; nothing is written then.
 """
+import argparse
 import concurrent.futures
+import dataclasses
 import json
 import pathlib
 import re
@@ -18,8 +25,6 @@ import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-SOURCE = ROOT / "tools/content/de"
-RESOURCES = ROOT / "resources"
 
 # Translation languages in display order: code, name in itself, German name.
 LANGUAGES = [
@@ -37,6 +42,30 @@ EXTRA_RANK_BASE = {1: 1000, 2: 3000, 3: 6000, 4: 10000, 5: 16000}
 # Word-bank difficulty (1 easiest … 5 hardest) of lesson words above A1; the frequent half of A1
 # is 1, the rest 2.
 WORDBANK_LEVEL = {"A2": 3, "B1": 4, "B2": 4, "C1": 5}
+
+
+@dataclasses.dataclass(frozen=True)
+class Target:
+    """What differs between the learning languages: sources, output names, voice, nouns."""
+    code: str
+    name: str
+    source: pathlib.Path
+    out: pathlib.Path
+    vocab_name: str
+    wordbank_name: str
+    voice: str
+    # German nouns carry an article and a plural (or a recorded reason for none); English ones neither.
+    articles: bool
+    # The rank up to which an A1 word counts as the frequent half (None: the median A1 rank).
+    frequent_a1_rank: int | None
+
+
+def target(code, out, source=None):
+    if code == "de":
+        return Target("de", "German", source or ROOT / "tools/content/de", out or ROOT / "resources",
+                      "vocab_de.json", "wordbank_de.json", "de", True, 1500)
+    return Target("en", "English", source or ROOT / "tools/content/en", out, "vocab.json", "wordbank.json",
+                  "en-us", False, None)
 
 
 class Problems(list):
@@ -57,8 +86,10 @@ def load_json_unique(path, problems):
     return json.loads(path.read_text(encoding="utf-8"), object_pairs_hook=pairs)
 
 
-def load_worlds(problems):
-    files = sorted(p for p in (SOURCE / "vocab").glob("*.json"))
+def load_worlds(lang, problems):
+    files = sorted(p for p in (lang.source / "vocab").glob("*.json"))
+    if not files:
+        problems.append(f"{lang.source / 'vocab'}: no world files")
     worlds, words, origin = [], {}, {}
     for path in files:
         data = load_json_unique(path, problems)
@@ -72,7 +103,7 @@ def load_worlds(problems):
     return worlds, words
 
 
-def check_vocabulary(worlds, words, no_plural, problems):
+def check_vocabulary(lang, worlds, words, no_plural, problems):
     in_lesson = {}
     for world in worlds:
         for topic in world["topics"]:
@@ -97,7 +128,9 @@ def check_vocabulary(worlds, words, no_plural, problems):
         if r.get("r") in ranks:
             problems.append(f"{word!r} shares rank {r['r']} with {ranks[r['r']]!r}")
         ranks[r.get("r")] = word
-        if r.get("s") == "n":
+        if not lang.articles:
+            problems.check("a" not in r and "p" not in r, f"{word!r} has an article or plural field")
+        elif r.get("s") == "n":
             problems.check(r.get("a") in ARTICLES, f"noun {word!r} has article {r.get('a')!r}")
             has_plural = bool(r.get("p"))
             problems.check(has_plural != (word in no_plural),
@@ -109,13 +142,13 @@ def check_vocabulary(worlds, words, no_plural, problems):
                        f"no-plural.json names {word!r}, which is no noun of the vocabulary")
 
 
-def load_translations(words, problems):
-    base = SOURCE / "translations"
+def load_translations(lang, words, problems):
+    base = lang.source / "translations"
     result = {}
     for code, _, _ in LANGUAGES:
         folder = base / code
         files = sorted(folder.glob("*.json")) if folder.is_dir() else []
-        if code == "de" or not files:
+        if code == lang.code or not files:
             continue
         merged = {}
         for path in files:
@@ -143,7 +176,7 @@ def write_map(path, mapping):
     path.write_text("{\n" + ",\n".join(lines) + "\n}\n", encoding="utf-8")
 
 
-def write_vocabulary(worlds, words, languages):
+def write_vocabulary(lang, worlds, words, languages):
     records = [f"    {dump_compact({'code': c, 'native': n, 'de': d})}" for c, n, d in languages]
     lines = ["{", '  "languages": [' + ("\n" + ",\n".join(records) + "\n  ]," if records else "],")]
     lines.append('  "worlds": [')
@@ -153,13 +186,16 @@ def write_vocabulary(worlds, words, languages):
     lines.append(",\n".join(f"    {dump_compact(k)}: {dump_compact(v)}" for k, v in words.items()))
     lines.append("  }")
     lines.append("}")
-    (RESOURCES / "vocab_de.json").write_text("\n".join(lines) + "\n", encoding="utf-8")
+    (lang.out / lang.vocab_name).write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
-def read_extra_words(areas, problems):
+def read_extra_words(lang, areas, problems):
     """wordbank-extra.txt: '## <area>' starts a section; each line is '<word> <level 1-5>'."""
     extra, area = [], None
-    for number, raw in enumerate((SOURCE / "wordbank-extra.txt").read_text(encoding="utf-8").splitlines(), 1):
+    path = lang.source / "wordbank-extra.txt"
+    if lang.code != "de" and not path.exists():
+        return extra
+    for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         line = raw.strip()
         if not line or line.startswith("# "):
             continue
@@ -175,26 +211,34 @@ def read_extra_words(areas, problems):
     return extra
 
 
-def espeak_ipa(word):
-    out = subprocess.run(["espeak-ng", "-q", "--ipa", "-v", "de", word], check=True,
+def espeak_ipa(voice, word):
+    out = subprocess.run(["espeak-ng", "-q", "--ipa", "-v", voice, word], check=True,
                          capture_output=True, text=True).stdout
     # Drop espeak's language-switch marks such as "(en)" and join the lines.
     return re.sub(r"\([a-z]{2,3}\)", "", " ".join(out.split())).strip()
 
 
-def build_wordbank(worlds, words, problems):
+def frequent_a1_rank(lang, words):
+    if lang.frequent_a1_rank is not None:
+        return lang.frequent_a1_rank
+    ranks = sorted(r["r"] for r in words.values() if r["c"] == "A1")
+    return ranks[(len(ranks) - 1) // 2] if ranks else 0
+
+
+def build_wordbank(lang, worlds, words, problems):
     areas = [w["id"] for w in worlds]
     topic_area = {t["id"]: areas.index(w["id"]) for w in worlds for t in w["topics"]}
     rows, seen, used_ranks = [], set(), set()
+    frequent = frequent_a1_rank(lang, words)
     for word, r in words.items():
         if " " in word or word.lower() in seen:
             continue  # phrases are practised as their words; case twins share one row
-        level = (1 if r["r"] <= 1500 else 2) if r["c"] == "A1" else WORDBANK_LEVEL[r["c"]]
+        level = (1 if r["r"] <= frequent else 2) if r["c"] == "A1" else WORDBANK_LEVEL[r["c"]]
         rows.append([word, level, [topic_area[r["t"]]], r["r"]])
         seen.add(word.lower())
         used_ranks.add(r["r"])
     counters = dict(EXTRA_RANK_BASE)
-    for word, level, area in read_extra_words(areas, problems):
+    for word, level, area in read_extra_words(lang, areas, problems):
         if word.lower() in seen:
             problems.append(f"wordbank-extra.txt: {word!r} is already in the word bank")
             continue
@@ -208,41 +252,55 @@ def build_wordbank(worlds, words, problems):
     if problems:
         return None
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        ipas = list(pool.map(espeak_ipa, [row[0] for row in rows]))
+        ipas = list(pool.map(lambda word: espeak_ipa(lang.voice, word), [row[0] for row in rows]))
     rows = [row + [0, ipa] for row, ipa in zip(rows, ipas)]
     rows.sort(key=lambda row: row[3])
-    return {"source": "Quendal German word bank: the lesson vocabulary and further common words; "
-                      "IPA by espeak-ng (voice de)",
+    return {"source": f"Quendal {lang.name} word bank: the lesson vocabulary and further common words; "
+                      f"IPA by espeak-ng (voice {lang.voice})",
             "areas": areas, "words": rows}
 
 
-def main():
+def parse_arguments(argv):
+    parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
+    parser.add_argument("--lang", choices=("de", "en"), default="de")
+    parser.add_argument("--source", type=pathlib.Path,
+                        help="source folder instead of tools/content/<lang> (a test's fixture)")
+    parser.add_argument("out", nargs="?", type=pathlib.Path,
+                        help="output folder (German: resources/; English: required)")
+    args = parser.parse_args(argv[1:])
+    if args.lang != "de" and args.out is None:
+        parser.error(f"--lang {args.lang} needs an output folder (the package's language folder)")
+    return target(args.lang, args.out, args.source)
+
+
+def main(argv):
+    lang = parse_arguments(argv)
     problems = Problems()
-    worlds, words = load_worlds(problems)
-    no_plural = load_json_unique(SOURCE / "no-plural.json", problems)
-    check_vocabulary(worlds, words, no_plural, problems)
-    translations = load_translations(words, problems)
-    wordbank = None if problems else build_wordbank(worlds, words, problems)
+    worlds, words = load_worlds(lang, problems)
+    no_plural = load_json_unique(lang.source / "no-plural.json", problems) if lang.articles else {}
+    check_vocabulary(lang, worlds, words, no_plural, problems)
+    translations = load_translations(lang, words, problems)
+    wordbank = None if problems else build_wordbank(lang, worlds, words, problems)
     if problems:
         print("\n".join(problems), file=sys.stderr)
         print(f"{len(problems)} problem(s); nothing written", file=sys.stderr)
         return 1
-    RESOURCES.mkdir(exist_ok=True)
-    languages = [lang for lang in LANGUAGES if lang[0] in translations]
+    lang.out.mkdir(parents=True, exist_ok=True)
+    languages = [entry for entry in LANGUAGES if entry[0] in translations]
     for code, mapping in translations.items():
-        write_map(RESOURCES / f"vocab_{code}.json", mapping)
+        write_map(lang.out / f"vocab_{code}.json", mapping)
     compact_worlds = [{"id": w["id"], "de": w["de"], "en": w["en"], "topics": w["topics"]} for w in worlds]
-    write_vocabulary(compact_worlds, words, languages)
+    write_vocabulary(lang, compact_worlds, words, languages)
     lines = ["{", f'  "source": {dump_compact(wordbank["source"])},',
              f'  "areas": {dump_compact(wordbank["areas"])},', '  "words": [']
     lines.append(",\n".join(f"    {dump_compact(row)}" for row in wordbank["words"]))
     lines += ["  ]", "}"]
-    (RESOURCES / "wordbank_de.json").write_text("\n".join(lines) + "\n", encoding="utf-8")
+    (lang.out / lang.wordbank_name).write_text("\n".join(lines) + "\n", encoding="utf-8")
     lessons = sum(len(t["lessons"]) for w in worlds for t in w["topics"])
-    print(f"vocab_de: {len(worlds)} worlds, {lessons} lessons, {len(words)} words; "
+    print(f"{lang.vocab_name}: {len(worlds)} worlds, {lessons} lessons, {len(words)} words; "
           f"translations: {', '.join(translations) or 'none'}; word bank: {len(wordbank['words'])} words")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

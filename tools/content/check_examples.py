@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-"""Checks that every German example sentence shows its headword.
+"""Checks that every example sentence shows its headword.
 
-Usage: check_examples.py VOCAB_DIR FORMS_FILE
+Usage: check_examples.py [--lang de|en] VOCAB_DIR FORMS_FILE
 
-An example shows its headword when each of the headword's words (sich and articles aside)
-appears in it as a form: the stem without its ending (Tisch in Tische, frag in fragte), with its
-vowel changed (sprech in spricht, Vater in Väter), a separable verb split or in its participle
-(steht … auf, aufgewacht). Forms that no rule finds (bin for sein, mag for mögen) are listed
-in FORMS_FILE as "headword: form", and that form must then stand in the example. Exits non-zero
+German (the default): an example shows its headword when each of the headword's words (sich and
+articles aside) appears in it as a form: the stem without its ending (Tisch in Tische, frag in
+fragte), with its vowel changed (sprech in spricht, Vater in Väter), a separable verb split or in
+its participle (steht … auf, aufgewacht).
+
+English: each of the headword's words (articles and "to" aside) stands in the example as a whole
+word, as it is or with a regular ending: -s, -es, -ies, -ves (knife, knives), -ed, -ied, -ing,
+-er, -est, with a silent e dropped (making) or a final consonant doubled (stopped, bigger).
+
+Forms that no rule finds (bin for sein, went for go, children for child) are listed in
+FORMS_FILE as "headword: form", and that form must then stand in the example. Exits non-zero
 on any example without its headword and on a listed form that its example lacks.
 """
+import argparse
 import json
 import pathlib
 import re
@@ -64,6 +71,40 @@ def example_shows(headword, example):
     return all(shows(w, tokens) for w in words)
 
 
+# Words of an English headword that its example need not show ("the bus stop", "to go").
+ENGLISH_NOT_SHOWN = {"the", "a", "an", "to", "sb", "sth", "someone", "something", "one's"}
+VOWELS = "aeiou"
+
+
+def english_forms(word):
+    """The regular inflected forms of one lower-case English word, the word itself included."""
+    forms = {word}
+    endings = ("s", "es", "ed", "ing", "er", "est")
+    forms.update(word + ending for ending in endings)
+    if word.endswith("e"):
+        forms.update(word[:-1] + ending for ending in ("ed", "ing", "er", "est"))
+    if len(word) > 2 and word.endswith("y") and word[-2] not in VOWELS:
+        forms.update(word[:-1] + ending for ending in ("ies", "ied", "ier", "iest"))
+    if word.endswith("ie"):
+        forms.add(word[:-2] + "ying")  # lie, lying
+    if word.endswith("fe"):
+        forms.add(word[:-2] + "ves")
+    elif word.endswith("f"):
+        forms.add(word[:-1] + "ves")
+    # One vowel before one final consonant doubles it: stop, stopped; big, bigger.
+    if (len(word) >= 3 and word[-1] not in VOWELS + "wxy" and word[-2] in VOWELS
+            and word[-3] not in VOWELS):
+        forms.update(word + word[-1] + ending for ending in ("ed", "ing", "er", "est"))
+    return forms
+
+
+def english_example_shows(headword, example):
+    tokens = {t.lower() for t in LETTERS.findall(example)}
+    words = [w.lower() for w in LETTERS.findall(headword)]
+    shown = [w for w in words if w not in ENGLISH_NOT_SHOWN] or words
+    return all(english_forms(w) & tokens for w in shown)
+
+
 def read_forms(path, problems):
     forms = {}
     for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
@@ -79,24 +120,29 @@ def read_forms(path, problems):
 
 
 def main(argv):
-    if len(argv) != 3:
-        print(__doc__.strip(), file=sys.stderr)
-        return 2
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--lang", choices=("de", "en"), default="de")
+    parser.add_argument("vocab_dir", type=pathlib.Path)
+    parser.add_argument("forms_file", type=pathlib.Path)
+    args = parser.parse_args(argv[1:])
+    shows_headword = english_example_shows if args.lang == "en" else example_shows
+    # English sentences begin with a capital, so a listed form is found in any case.
+    flags = re.IGNORECASE if args.lang == "en" else 0
     problems = []
-    forms = read_forms(pathlib.Path(argv[2]), problems)
+    forms = read_forms(args.forms_file, problems)
     examples = {}
-    for path in sorted(pathlib.Path(argv[1]).glob("*.json")):
+    for path in sorted(args.vocab_dir.glob("*.json")):
         for word, record in json.loads(path.read_text(encoding="utf-8"))["words"].items():
             examples[word] = record["e"]
     for word, example in examples.items():
         if word in forms:
-            if not re.search(r"\b" + re.escape(forms[word]) + r"\b", example):
+            if not re.search(r"\b" + re.escape(forms[word]) + r"\b", example, flags):
                 problems.append(f"{word!r}: its listed form {forms[word]!r} is not in {example!r}")
-        elif not example_shows(word, example):
-            problems.append(f"{word!r}: no form of it in {example!r} (list an irregular form in {pathlib.Path(argv[2]).name})")
+        elif not shows_headword(word, example):
+            problems.append(f"{word!r}: no form of it in {example!r} (list an irregular form in {args.forms_file.name})")
     for word in forms:
         if word not in examples:
-            problems.append(f"{pathlib.Path(argv[2]).name}: {word!r} is no headword")
+            problems.append(f"{args.forms_file.name}: {word!r} is no headword")
     print(f"{len(examples)} examples, {len(forms)} with a listed form, {len(problems)} problem(s)")
     for problem in problems:
         print(problem)

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Cross-checks the word translations against Debian's FreeDict German dictionaries.
+"""Cross-checks the word translations against Debian's FreeDict dictionaries.
 
-Usage: check_freedict.py VOCAB_DIR TRANSLATIONS_DIR [--dicts DIR] [--floor SHARE]
+Usage: check_freedict.py VOCAB_DIR TRANSLATIONS_DIR [--source deu|eng] [--dicts DIR] [--floor SHARE]
                          [--floor-for CODE=SHARE ...] [--show N]
 
 For every language whose folder TRANSLATIONS_DIR/<code> exists and for which DIR (default
-/usr/share/dictd) holds freedict-deu-<iso3>.index and .dict.dz, each headword that the dictionary
+/usr/share/dictd) holds freedict-<source>-<iso3>.index and .dict.dz (source: the learning
+language, German by default), each headword that the dictionary
 lists and whose translation has at least one single-word sense counts as checked; it agrees when
 one of those single words stands among the dictionary's senses for the headword (case folded,
 whole words). Prints, per language, the headwords checked, the share that agrees and the
@@ -21,13 +22,25 @@ import re
 import sys
 
 # The dictionaries' three-letter codes (the app names them the same way).
-ISO3 = {"en": "eng", "tr": "tur", "ku": "kur", "it": "ita", "pl": "pol", "ru": "rus", "es": "spa",
-        "fr": "fra", "pt": "por", "nl": "nld", "sv": "swe"}
+ISO3 = {"de": "deu", "en": "eng", "ar": "ara", "tr": "tur", "ku": "kur", "it": "ita", "pl": "pol",
+        "ru": "rus", "es": "spa", "fr": "fra", "pt": "por", "nl": "nld", "sv": "swe"}
 B64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
 # Senses are split at these; a sense that is one word after dropping brackets is a single word.
 SENSE_SPLIT = re.compile(r"[,;/]|\s+-\s+")
 BRACKETS = re.compile(r"\([^)]*\)|\[[^]]*\]")
 WORD = re.compile(r"[^\W\d_]+(?:['’-][^\W\d_]+)*")
+# Arabic vowel signs and shadda split a word into pieces; the dictionary writes them, translations
+# mostly do not.
+ARABIC_MARKS = re.compile("[\u0610-\u061a\u064b-\u065f\u0670]")
+
+
+def plain(text):
+    return ARABIC_MARKS.sub("", text)
+
+
+def without_article(word):
+    """An Arabic noun also without its article: the dictionary gives الاسم for اسم."""
+    return {word, word[2:]} if word.startswith("ال") and len(word) > 3 else {word}
 
 
 def number(text):
@@ -54,19 +67,26 @@ class Dictionary:
         for offset, length in self.entries.get(headword.casefold(), []):
             text = self.data[offset:offset + length].decode("utf-8", "replace")
             body = text.split("\n", 1)[1] if "\n" in text else ""
-            found.update(w.casefold() for w in WORD.findall(body))
+            for w in WORD.findall(plain(body)):
+                found.update(without_article(w.casefold()))
         return found
 
     def has(self, headword):
         return headword.casefold() in self.entries
 
 
-def single_words(translation):
+PARTICLES = {"to", "il", "la", "lo", "el", "le", "un", "una"}
+# German translations of English nouns carry their article ("das Haus").
+PARTICLES_FOR = {"de": PARTICLES | {"der", "die", "das"}}
+
+
+def single_words(translation, code=None):
     out = []
-    for sense in SENSE_SPLIT.split(BRACKETS.sub(" ", translation)):
+    particles = PARTICLES_FOR.get(code, PARTICLES)
+    for sense in SENSE_SPLIT.split(BRACKETS.sub(" ", plain(translation))):
         words = WORD.findall(sense)
         # "to go" and "la casa" are one word with a particle the dictionary may leave out.
-        if len(words) == 2 and words[0].casefold() in {"to", "il", "la", "lo", "el", "le", "un", "una"}:
+        if len(words) == 2 and words[0].casefold() in particles:
             words = words[1:]
         if len(words) == 1:
             out.append(words[0].casefold())
@@ -94,7 +114,7 @@ def check_language(code, headwords, folder, dictionary):
         if not dictionary.has(word) or word not in translations:
             continue
         listed += 1
-        mine = single_words(translations[word][0])
+        mine = single_words(translations[word][0], code)
         if not mine:
             continue
         checked += 1
@@ -110,6 +130,7 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
     parser.add_argument("vocab_dir")
     parser.add_argument("translations_dir")
+    parser.add_argument("--source", default="deu", help="the learning language's three-letter code")
     parser.add_argument("--dicts", default="/usr/share/dictd")
     parser.add_argument("--floor", type=float, default=0.0)
     parser.add_argument("--floor-for", action="append", default=[], metavar="CODE=SHARE")
@@ -125,7 +146,7 @@ def main(argv):
     for code in sorted(os.listdir(args.translations_dir)):
         folder = os.path.join(args.translations_dir, code)
         iso = ISO3.get(code)
-        base = os.path.join(args.dicts, f"freedict-deu-{iso}") if iso else None
+        base = os.path.join(args.dicts, f"freedict-{args.source}-{iso}") if iso else None
         if not os.path.isdir(folder) or not base or not os.path.exists(base + ".index"):
             continue
         try:

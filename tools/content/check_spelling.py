@@ -6,12 +6,13 @@ Usage: check_spelling.py --dict de_DE --accepted FILE [--vocab DIR ...] [--text 
 --vocab DIR   every headword and example of the world files DIR/*.json
 --text FILE   every line of a text file (e.g. course-texts.txt)
 
-A word hunspell does not know fails the check unless the accepted file lists it. That file
-holds one word per line, each under a "## <reason>" heading that says why it is right although
-hunspell lacks it (a name, a new word, a wrong option that a grammar card shows on purpose).
-Words of a gap ("ein__", "___") and endings ("-en") are no words and are skipped. Exits non-zero
-on any unknown word, on a listed word the texts no longer use, or on a word listed without a
-reason; prints each unknown word with a text it came from.
+A word hunspell does not know fails the check unless the accepted file lists it (or, for a
+possessive such as "Olena's", its owner). That file holds one word per line, each under a
+"## <reason>" heading that says why it is right although hunspell lacks it (a name, a new word,
+a wrong option that a grammar card shows on purpose). Words of a gap ("ein__", "___") and endings
+("-en") are no words and are skipped. Exits non-zero on any unknown word, on a listed word the
+texts no longer use, or on a word listed without a reason; prints each unknown word with a text
+it came from.
 """
 import argparse
 import json
@@ -22,6 +23,7 @@ import sys
 
 # Words: letters with inner hyphens or apostrophes (T-Shirt, geht's); digits and signs split them.
 WORD = re.compile(r"[^\W\d_]+(?:['’-][^\W\d_]+)*")
+POSSESSIVE = re.compile(r"['’]s$")
 
 
 def words_of(text):
@@ -81,11 +83,15 @@ def main(argv):
     accepted = read_accepted(args.accepted, problems)
     origin = collect(args)
     unknown = unknown_words(args.dict, list(origin))
+    used = set(origin)
     for word in unknown:
-        if word not in accepted:
+        # An accepted name also covers its possessive ("Olena" for "Olena's").
+        owner = POSSESSIVE.sub("", word)
+        if word not in accepted and owner not in accepted:
             problems.append(f"unknown to hunspell {args.dict}: {word!r} in {origin.get(word, '?')!r}")
+        used.add(owner)
     for word in accepted:
-        if word not in origin:
+        if word not in used:
             problems.append(f"{args.accepted.name}: {word!r} is no longer used by any text")
     print(f"{len(origin)} distinct words, {len(unknown)} unknown to hunspell, "
           f"{len(accepted)} accepted with a reason")

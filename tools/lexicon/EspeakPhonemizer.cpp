@@ -1,12 +1,15 @@
 #include "EspeakPhonemizer.h"
 
+#include <utility>
+
 #include <espeak-ng/speak_lib.h>
 
 #include "EspeakTokens.h"
 
 namespace quendal::tools {
 
-EspeakPhonemizer::EspeakPhonemizer(const std::string &voice)
+EspeakPhonemizer::EspeakPhonemizer(const std::string &voice, std::string language)
+    : m_language(std::move(language))
 {
     if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) < 0)
         throw std::runtime_error("espeak-ng could not be initialised");
@@ -21,7 +24,7 @@ std::vector<std::string> EspeakPhonemizer::tokens(const std::string &text) const
     std::vector<std::string> names;
     for (std::size_t i = 0; i < ipa.size(); ++i) {
         if (ipa[i].find("??") == std::string::npos) {
-            for (std::string &form : EspeakTokens::nearestForms(ipa[i]))
+            for (std::string &form : EspeakTokens::nearestForms(ipa[i], m_language))
                 out.push_back(std::move(form));
             continue;
         }

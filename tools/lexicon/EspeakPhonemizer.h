@@ -1,7 +1,7 @@
 #pragma once
-// German pronunciations from espeak-ng, cut into the recognizer's tokens: espeak itself
-// separates its phonemes, so a token is one espeak phoneme with its stress and length marks
-// (ˈaɪ, ɑː, ts). Sounds of loan words that the recognizer lacks become the nearest sound it has.
+// Pronunciations from espeak-ng (German, or American English), cut into the recognizer's tokens:
+// espeak itself separates its phonemes, so a token is one espeak phoneme with its stress and
+// length marks (ˈaɪ, ɑː, ts). Sounds that the recognizer lacks become the nearest sound it has.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,8 +10,9 @@ namespace quendal::tools {
 
 class EspeakPhonemizer {
 public:
-    // Loads espeak-ng with the given voice ("de"); throws std::runtime_error when it cannot.
-    explicit EspeakPhonemizer(const std::string &voice);
+    // Loads espeak-ng with the given voice ("de", "en-us") for a learning-language code ("de",
+    // "en"); throws std::runtime_error when it cannot.
+    explicit EspeakPhonemizer(const std::string &voice, std::string language = "de");
 
     // The tokens of a word or phrase as spoken in isolation, in order; empty when espeak
     // gives no phonemes. Language-switch marks such as "(en)" are dropped.
@@ -23,6 +24,9 @@ public:
 
     // espeak-ng's version text.
     std::string version() const;
+
+private:
+    std::string m_language;
 };
 
 } // namespace quendal::tools

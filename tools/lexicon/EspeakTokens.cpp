@@ -25,6 +25,35 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kUnspelled{
     {"UR", {"ʊ", "ɐ"}},
 };
 
+// The stress mark a token begins with, taken off the token.
+std::string takeStress(std::string &token)
+{
+    for (const std::string_view mark : {std::string_view("ˈ"), std::string_view("ˌ")})
+        if (token.starts_with(mark)) {
+            token.erase(0, mark.size());
+            return std::string(mark);
+        }
+    return {};
+}
+
+// American English as espeak's en-us voice writes it; the classes are the shared ones, which have
+// w, θ, ð, æ and the diphthongs, so only sounds that are two tokens to the recognizer change:
+// r-coloured vowels (ɑːɹ), a vowel before ɚ or ə (aɪɚ in "fire", iə in "area").
+std::vector<std::string> englishForms(std::string token)
+{
+    const std::string stress = takeStress(token);
+    if (token == "əl" || token == "l̩")
+        return {stress + "ə", "l"};
+    if (token == "n̩")
+        return {stress + "ə", "n"};
+    if (token == "ᵻ")
+        return {stress + "ɪ"};
+    for (const std::string_view tail : {std::string_view("ɹ"), std::string_view("ɚ"), std::string_view("ə")})
+        if (token.size() > tail.size() && token.ends_with(tail))
+            return {stress + token.substr(0, token.size() - tail.size()), std::string(tail)};
+    return {stress + token};
+}
+
 bool isBreakMark(const std::string &name) { return name.find_first_not_of("|;!") == std::string::npos; }
 
 } // namespace
@@ -34,18 +63,15 @@ bool isLanguageSwitch(const std::string &token)
     return token.size() >= 3 && token.front() == '(' && token.back() == ')';
 }
 
-std::vector<std::string> nearestForms(std::string token)
+std::vector<std::string> nearestForms(std::string token, std::string_view language)
 {
+    if (language == "en")
+        return englishForms(std::move(token));
     for (const auto &[from, to] : kNearestForms)
         for (auto at = token.find(from); at != std::string::npos; at = token.find(from, at + to.size()))
             token.replace(at, from.size(), to);
     // A stress mark before the sound stays on the first of the two.
-    std::string stress;
-    for (const std::string_view mark : {std::string_view("ˈ"), std::string_view("ˌ")})
-        if (token.starts_with(mark)) {
-            stress = mark;
-            token.erase(0, mark.size());
-        }
+    const std::string stress = takeStress(token);
     if (token == "əl")
         return {stress + "ə", "l"};
     if (token == "eə")

@@ -4,6 +4,7 @@
 // the same way.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quendal::tools::EspeakTokens {
@@ -11,10 +12,13 @@ namespace quendal::tools::EspeakTokens {
 // "(en)", "(de)": espeak's marks of a switch of language, not sounds.
 bool isLanguageSwitch(const std::string &token);
 
-// Sounds of loan words that the recognizer has no token for, written as the nearest tokens it
-// has: nasal vowels as their oral vowel, English ɒ as ɔ, ɛɪ as eɪ, w as v, the syllabic l of "Single"
-// as ə and l, the eə of "Software" as ɛː and ɐ. Mostly one token; two where one sound becomes two.
-std::vector<std::string> nearestForms(std::string token);
+// Sounds that the recognizer has no token for, written as the nearest tokens it has. German
+// ("de"), for loan words: nasal vowels as their oral vowel, English ɒ as ɔ, ɛɪ as eɪ, w as v, the
+// syllabic l of "Single" as ə and l, the eə of "Software" as ɛː and ɐ. English ("en", voice
+// en-us): the syllabic l and n as ə and l or n ("bottle", "button"), the reduced ᵻ as ɪ, an
+// r-coloured vowel as the vowel and ɹ ("car", "here"), a vowel before ɚ or ə as both ("fire", "area").
+// Mostly one token; two where one sound becomes two.
+std::vector<std::string> nearestForms(std::string token, std::string_view language = "de");
 
 // espeak's phonemes of a text in order (mode 0: espeak's own names; espeakPHONEMES_IPA: IPA,
 // with "??" for a phoneme that has no IPA spelling). Language switches and the marks of breaks

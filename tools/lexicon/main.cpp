@@ -1,7 +1,9 @@
-// Builds the German pronunciation lexicon: every word of the listed content, spoken by
+// Builds a learning language's pronunciation lexicon: every word of the listed content, spoken by
 // espeak-ng, cut into recognizer tokens and reduced to phone classes by the core's own
-// reduction. Run from the repository root:
+// reduction. German, from the repository root:
 //   quendal_lexicon tools/content/de/lexicon-sources.txt resources/lexicon_de.json
+// English (voice en-us), from the package's folder "en" that build_content.py wrote:
+//   quendal_lexicon --lang en tools/content/en/lexicon-sources.txt OUT/lexicon.json OUT
 // With --patterns it builds the built-in patterns instead: the phone classes of every headword
 // and word of the listed content under its ribbon key (lower case, trimmed), joined from the lexicon's
 // words and, for the words the lexicon lacks, spoken by espeak-ng:
@@ -11,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,20 @@ namespace {
 
 using namespace quendal;
 
-constexpr const char *kLanguage = "de";
+// The learning language's code for the phone classes and the espeak-ng voice that speaks it.
+struct Language {
+    std::string code;
+    std::string voice;
+};
+
+Language languageFor(const std::string &code)
+{
+    if (code == "de")
+        return {"de", "de"};
+    if (code == "en")
+        return {"en", "en-us"};
+    throw std::runtime_error("no lexicon for the learning language \"" + code + "\" (de or en)");
+}
 
 bool hasNumber(const std::string &token)
 {
@@ -54,12 +70,13 @@ using Unknown = std::map<std::string, std::set<std::string>>;
 
 // The word as espeak speaks it, reduced to phone classes; classes the recognizer lacks (and
 // words without any phones) are noted in `unknown`.
-Lexicon::Phones spokenClasses(const tools::EspeakPhonemizer &espeak, const std::string &word, Unknown &unknown)
+Lexicon::Phones spokenClasses(const tools::EspeakPhonemizer &espeak, const std::string &language, const std::string &word,
+                              Unknown &unknown)
 {
-    const auto &groups = PhonemeScoring::classGroups(kLanguage);
+    const auto &groups = PhonemeScoring::classGroups(language);
     Lexicon::Phones phones;
     for (const auto &token : espeak.tokens(word)) {
-        std::string phoneClass = PhonemeScoring::phoneClass(token, kLanguage);
+        std::string phoneClass = PhonemeScoring::phoneClass(token, language);
         if (!groups.contains(phoneClass))
             unknown[phoneClass].insert(word);
         phones.push_back(std::move(phoneClass));
@@ -93,7 +110,8 @@ bool writeOrComplain(std::ofstream &out, const std::filesystem::path &output)
     return bool(out);
 }
 
-int run(const std::filesystem::path &list, const std::filesystem::path &output, const std::filesystem::path &root)
+int run(const Language &language, const std::filesystem::path &list, const std::filesystem::path &output,
+        const std::filesystem::path &root)
 {
     const auto sources = tools::LexiconSources::read(list, root);
 
@@ -109,11 +127,11 @@ int run(const std::filesystem::path &list, const std::filesystem::path &output, 
                 spelling.emplace(key, spokenForm(entry.token));
         }
 
-    const tools::EspeakPhonemizer espeak(kLanguage);
+    const tools::EspeakPhonemizer espeak(language.voice, language.code);
     std::map<std::string, Lexicon::Phones> words;
     Unknown unknown;
     for (const auto &[key, word] : spelling)
-        words[key] = spokenClasses(espeak, word, unknown);
+        words[key] = spokenClasses(espeak, language.code, word, unknown);
     // A phrase of the vocabulary ("Guten Morgen") is also found as one word.
     for (const auto &headword : sources.headwords) {
         const std::string key = Lexicon::key(headword);
@@ -129,7 +147,7 @@ int run(const std::filesystem::path &list, const std::filesystem::path &output, 
     if (reportUnknown(unknown, "lexicon"))
         return 1;
 
-    const std::string source = "espeak-ng " + espeak.version() + " (voice de), reduced to phone classes";
+    const std::string source = "espeak-ng " + espeak.version() + " (voice " + language.voice + "), reduced to phone classes";
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out << "{\n  \"source\": " << nlohmann::json(source).dump() << ",\n  \"words\": {";
     bool first = true;
@@ -146,12 +164,12 @@ int run(const std::filesystem::path &list, const std::filesystem::path &output, 
 
 // The built-in patterns: every headword and every word of the texts under its ribbon key with
 // its phone classes, from the lexicon where it knows the word and from espeak-ng where it does not.
-int runPatterns(const std::filesystem::path &list, const std::filesystem::path &lexiconFile,
+int runPatterns(const Language &language, const std::filesystem::path &list, const std::filesystem::path &lexiconFile,
                 const std::filesystem::path &output, const std::filesystem::path &root)
 {
     const auto sources = tools::LexiconSources::read(list, root);
     const Lexicon lexicon(lexiconFile);
-    const tools::EspeakPhonemizer espeak(kLanguage);
+    const tools::EspeakPhonemizer espeak(language.voice, language.code);
 
     std::map<std::string, Lexicon::Phones> patterns;
     Unknown unknown;
@@ -172,7 +190,7 @@ int runPatterns(const std::filesystem::path &list, const std::filesystem::path &
             if (entry.phones) {
                 phones.insert(phones.end(), entry.phones->begin(), entry.phones->end());
             } else if (const std::string word = spokenForm(entry.token); !word.empty()) {
-                const auto more = spokenClasses(espeak, word, unknown);
+                const auto more = spokenClasses(espeak, language.code, word, unknown);
                 phones.insert(phones.end(), more.begin(), more.end());
                 ++spoken;
             }
@@ -201,16 +219,23 @@ int runPatterns(const std::filesystem::path &list, const std::filesystem::path &
 
 int main(int argc, char **argv)
 {
-    const bool patterns = argc > 1 && std::string(argv[1]) == "--patterns";
-    if (patterns ? (argc < 5 || argc > 6) : (argc < 3 || argc > 4)) {
-        std::cerr << "usage: quendal_lexicon <sources-list> <output.json> [root folder, default: .]\n"
-                     "       quendal_lexicon --patterns <sources-list> <lexicon.json> <output.json> [root folder]\n";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string code = "de";
+    if (args.size() >= 2 && args[0] == "--lang") {
+        code = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    const bool patterns = !args.empty() && args[0] == "--patterns";
+    if (patterns ? (args.size() < 4 || args.size() > 5) : (args.size() < 2 || args.size() > 3)) {
+        std::cerr << "usage: quendal_lexicon [--lang de|en] <sources-list> <output.json> [root folder, default: .]\n"
+                     "       quendal_lexicon [--lang de|en] --patterns <sources-list> <lexicon.json> <output.json> [root folder]\n";
         return 2;
     }
     try {
+        const Language language = languageFor(code);
         if (patterns)
-            return runPatterns(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : ".");
-        return run(argv[1], argv[2], argc == 4 ? argv[3] : ".");
+            return runPatterns(language, args[1], args[2], args[3], args.size() == 5 ? args[4] : ".");
+        return run(language, args[0], args[1], args.size() == 3 ? args[2] : ".");
     } catch (const std::exception &e) {
         std::cerr << e.what() << '\n';
         return 1;

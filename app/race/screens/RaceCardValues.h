@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/values/VariantList.h"
+
 namespace quendal {
 
 struct RaceCardOption {
@@ -81,14 +83,7 @@ public:
     QString why;
     int penaltyRemaining = 0;
 
-    QVariantList optionValues() const
-    {
-        QVariantList values;
-        values.reserve(options.size());
-        for (const RaceCardOption &option : options)
-            values.append(QVariant::fromValue(option));
-        return values;
-    }
+    QVariantList optionValues() const { return variantList(options); }
 
     friend bool operator==(const RaceCardContent &, const RaceCardContent &) = default;
 };

@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/values/VariantList.h"
+
 namespace quendal {
 
 struct RaceVoter {
@@ -54,14 +56,7 @@ public:
     QString decision;
     bool ownVote = false;
 
-    QVariantList voterValues() const
-    {
-        QVariantList values;
-        values.reserve(voters.size());
-        for (const RaceVoter &voter : voters)
-            values.append(QVariant::fromValue(voter));
-        return values;
-    }
+    QVariantList voterValues() const { return variantList(voters); }
 
     friend bool operator==(const RaceFinishContent &, const RaceFinishContent &) = default;
 };

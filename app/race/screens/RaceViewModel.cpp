@@ -9,6 +9,8 @@
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/text/Utf8.h"
+#include "app/foundation/values/ReplaceIfChanged.h"
+#include "app/foundation/values/VariantList.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/screens/RaceColors.h"
 #include "app/race/screens/RaceResultTable.h"
@@ -266,39 +268,27 @@ void RaceViewModel::newRound(const RaceDefinition &definition)
 
 // ---- What the view reads
 
-namespace {
-
-// Takes the value and says whether it differs from the one kept.
-template <class T> bool replaced(T &kept, T value)
-{
-    if (kept == value)
-        return false;
-    kept = std::move(value);
-    return true;
-}
-
-} // namespace
-
 void RaceViewModel::refresh()
 {
-    if (replaced(m_shown.screen, screen()))
+    if (replaceIfChanged(m_shown.screen, screen()))
         emit screenChanged();
-    if (replaced(m_shown.stations, std::tuple{stationLine(), stationCount(), stationCountText()}))
+    if (replaceIfChanged(m_shown.stations, std::tuple{stationLine(), stationCount(), stationCountText()}))
         emit stationsChanged();
-    if (replaced(m_shown.standings, standings()))
+    if (replaceIfChanged(m_shown.standings, standings()))
         emit standingsChanged();
-    if (replaced(m_shown.banner, std::tuple{toast(), countdownText()}))
+    if (replaceIfChanged(m_shown.banner, std::tuple{toast(), countdownText()}))
         emit bannerChanged();
-    if (replaced(m_shown.connection, std::tuple{connection(), connectionError()}))
+    if (replaceIfChanged(m_shown.connection, std::tuple{connection(), connectionError()}))
         emit connectionChanged();
-    if (replaced(m_shown.controls, std::tuple{hornsLeft(), hornEnabled(), reactionsEnabled(), showsEndForEveryone()}))
+    if (replaceIfChanged(m_shown.controls,
+                         std::tuple{hornsLeft(), hornEnabled(), reactionsEnabled(), showsEndForEveryone()}))
         emit controlsChanged();
-    if (replaced(m_shown.card, card()))
+    if (replaceIfChanged(m_shown.card, card()))
         emit cardChanged();
-    if (replaced(m_shown.finish, finish()))
+    if (replaceIfChanged(m_shown.finish, finish()))
         emit finishChanged();
-    if (replaced(m_shown.results,
-                 std::tuple{resultRows(), canAgain(), hostStarts(), alone(), pointsLine(), pointsColor()}))
+    if (replaceIfChanged(m_shown.results,
+                         std::tuple{resultRows(), canAgain(), hostStarts(), alone(), pointsLine(), pointsColor()}))
         emit resultsChanged();
 }
 
@@ -360,13 +350,7 @@ QList<RaceStandingChip> RaceViewModel::standings() const
     return chips;
 }
 
-QVariantList RaceViewModel::standingValues() const
-{
-    QVariantList values;
-    for (const RaceStandingChip &chip : standings())
-        values.append(QVariant::fromValue(chip));
-    return values;
-}
+QVariantList RaceViewModel::standingValues() const { return variantList(standings()); }
 
 QString RaceViewModel::toast() const { return m_round.game ? m_round.game->toast().value_or(QString()) : QString(); }
 
@@ -444,13 +428,7 @@ QList<RaceResultRow> RaceViewModel::resultRows() const
     return m_round.game ? raceResultRows(*m_round.game) : QList<RaceResultRow>();
 }
 
-QVariantList RaceViewModel::resultRowValues() const
-{
-    QVariantList values;
-    for (const RaceResultRow &row : resultRows())
-        values.append(QVariant::fromValue(row));
-    return values;
-}
+QVariantList RaceViewModel::resultRowValues() const { return variantList(resultRows()); }
 
 QString RaceViewModel::legend() const
 {

@@ -69,13 +69,10 @@ TEST_F(GamePlay, EveryGameHasQuestionsAtA1AndTooLittleContentShowsTheEmptyState)
     // Every built-in level has grammar cards now: the empty state shows over a learning language
     // whose content is not installed here.
     ContentStore noContent(LearnLanguage::en);
-    PlayEnvironment bare(PlayEnvironment::Services{*words.vocabulary, noContent, *words.learning, *words.package.models,
-                                                   nullptr, *words.package.readiness, clips.clips(), catalog,
-                                                   LearnerSettings(LearnLanguage::de), env.sharedTime(),
-                                                   env.sharedTime(), [this] { return ++seed; }});
+    const std::unique_ptr<PlayEnvironment> bare = environmentOver(noContent);
     const int pending = env.time().pendingJobs();
     auto empty = std::make_unique<GamePlayModel>();
-    empty->setEnvironment(&bare);
+    empty->setEnvironment(bare.get());
     empty->setGameRaw(QStringLiteral("trueFalse"));
     empty->setLevelRaw(QStringLiteral("C1"));
     empty->start();

@@ -30,8 +30,13 @@ struct PlayRig {
         backend->setVoices({{"anna", "de-DE", "Anna", VoiceQuality::standard}});
         loaded = QTest::qWaitFor([&] { return !words.vocabulary->isLoading(); }, 10000) &&
                  words.vocabulary->hasVocabulary();
-        environment = std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
-            *words.vocabulary, *content, *words.learning, *words.package.models, nullptr, *words.package.readiness, clips.clips(),
+        environment = environmentOver(*content);
+    }
+    // The rig's environment with another learning language's content.
+    std::unique_ptr<PlayEnvironment> environmentOver(ContentStore &over)
+    {
+        return std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
+            *words.vocabulary, over, *words.learning, *words.package.models, nullptr, *words.package.readiness, clips.clips(),
             catalog, LearnerSettings(LearnLanguage::de), env.sharedTime(), env.sharedTime(), [this] { return ++seed; }});
     }
     ~PlayRig()

@@ -12,6 +12,7 @@
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/stores/WordListStore.h"
+#include "app/foundation/values/ReplaceIfChanged.h"
 #include "app/package/ModelStore.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/road/session/RoadWindowState.h"
@@ -487,34 +488,27 @@ void RoadGameViewModel::updateRows()
 
 // ---- What the view reads
 
-namespace {
-
-// Takes the value and says whether it differs from the one kept.
-template <class T> bool replaced(T &kept, T value)
-{
-    if (kept == value)
-        return false;
-    kept = std::move(value);
-    return true;
-}
-
-} // namespace
-
 void RoadGameViewModel::refresh()
 {
-    if (replaced(m_announced.status, std::tuple{content(), phase(), gateLine(), heartsLabel(), streakLabel(), attempts()}))
+    if (replaceIfChanged(m_announced.status,
+                         std::tuple{content(), phase(), gateLine(), heartsLabel(), streakLabel(), attempts()}))
         emit statusChanged();
-    if (replaced(m_announced.prompt, std::tuple{currentWord(), promptText(), promptSymbol(), promptTone(), badgeActive(), tempoLabel(), tempoSlow(), canHearAgain(), showsAnswerButton(), saved()}))
+    if (replaceIfChanged(m_announced.prompt,
+                         std::tuple{currentWord(), promptText(), promptSymbol(), promptTone(), badgeActive(),
+                                    tempoLabel(), tempoSlow(), canHearAgain(), showsAnswerButton(), saved()}))
         emit promptChanged();
-    if (replaced(m_announced.strip, std::tuple{showsStrip(), card(), showsSoundRow(), comparisonText(), comparisonSymbol()}))
+    if (replaceIfChanged(m_announced.strip,
+                         std::tuple{showsStrip(), card(), showsSoundRow(), comparisonText(), comparisonSymbol()}))
         emit stripChanged();
-    if (replaced(m_announced.hints, std::tuple{showsHint(), showsNote(), showsHoldHint(), holdHint(), showsListeningHint()}))
+    if (replaceIfChanged(m_announced.hints,
+                         std::tuple{showsHint(), showsNote(), showsHoldHint(), holdHint(), showsListeningHint()}))
         emit hintsChanged();
-    if (replaced(m_announced.actions, std::tuple{moveOnText(), moveOnSymbol(), skipText(), skipSymbol()}))
+    if (replaceIfChanged(m_announced.actions, std::tuple{moveOnText(), moveOnSymbol(), skipText(), skipSymbol()}))
         emit actionsChanged();
-    if (replaced(m_announced.drill, std::tuple{drilling(), drillSyllable(), hasDrillResult(), drillVerdict()}))
+    if (replaceIfChanged(m_announced.drill, std::tuple{drilling(), drillSyllable(), hasDrillResult(), drillVerdict()}))
         emit drillChanged();
-    if (replaced(m_announced.summary, std::tuple{starsLabel(), countLine(), bestStreakLine(), savedForLater(), finishSet()}))
+    if (replaceIfChanged(m_announced.summary,
+                         std::tuple{starsLabel(), countLine(), bestStreakLine(), savedForLater(), finishSet()}))
         emit summaryChanged();
 }
 

@@ -9,6 +9,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/values/VariantList.h"
+
 namespace quendal {
 
 struct RoadListRow {
@@ -51,14 +53,7 @@ public:
     bool ownRoads = false;
     QList<RoadListRow> rows;
 
-    QVariantList rowValues() const
-    {
-        QVariantList values;
-        values.reserve(rows.size());
-        for (const RoadListRow &row : rows)
-            values.append(QVariant::fromValue(row));
-        return values;
-    }
+    QVariantList rowValues() const { return variantList(rows); }
     int count() const { return int(rows.size()); }
 
     friend bool operator==(const RoadListSection &, const RoadListSection &) = default;

@@ -1,4 +1,4 @@
-// The strict JSON helpers every file format is built on: the limited parser, and the typed
+// The strict JSON helpers every file format is built on: the limited parser, its quick reader, and the typed
 // decoders for integers of several widths, numbers, instants, texts, lists and maps.
 // The first byte picks the shape the rest is decoded as; every accepted value round-trips.
 #include <cstdint>
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/QuickScan.h"
 #include "fuzz/FuzzChecks.h"
 
 using namespace quendal;
@@ -32,6 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const auto again = fuzz::decodedOrRefused([&] { return json::parse(fuzz::dumped(*tree)); });
         fuzz::check(again.has_value(), "a parsed document written out does not parse");
         fuzz::check(*again == *tree, "a parsed document written out parses differently");
+    }
+
+    // The quick reader takes only what nlohmann's parser reads, and reads it the same way (the
+    // binary form tells an integer from a fraction and a sign from none).
+    {
+        json::Json quick;
+        nlohmann::detail::json_sax_dom_parser<json::Json> builder(quick, false);
+        if (json::quickScan(text, builder) != json::Scan::declined) {
+            const json::Json plain = json::Json::parse(text.begin(), text.end(), nullptr, false);
+            fuzz::check(!plain.is_discarded(), "the quick reader took a text nlohmann refuses");
+            fuzz::check(json::Json::to_cbor(plain) == json::Json::to_cbor(quick), "the quick reader reads a text differently");
+        }
     }
 
     switch (data[0] % 8) {

@@ -1,5 +1,7 @@
 #include "core/json/StrictJson.h"
 
+#include "core/json/QuickScan.h"
+
 namespace quendal::json {
 namespace {
 
@@ -143,7 +145,7 @@ DecodeError syntaxError(std::size_t byte, const nlohmann::detail::exception &e)
 
 Json parse(std::string_view text)
 {
-    checkLimits(text);
+    checkSize(text.size());
     // The tree builder of Json::parse, with every complaint of the parser (syntax, a number
     // too large for a double) reported by syntaxError.
     struct TreeBuilder : nlohmann::detail::json_sax_dom_parser<Json> {
@@ -151,6 +153,13 @@ Json parse(std::string_view text)
         bool parse_error(std::size_t byte, const std::string &, const nlohmann::detail::exception &e) { throw syntaxError(byte, e); }
     };
     Json out;
+    {
+        TreeBuilder builder(out);
+        if (quickScan(text, builder) != Scan::declined)
+            return out;
+    }
+    checkLimits(text);
+    out = Json();
     TreeBuilder builder(out);
     Json::sax_parse(text.begin(), text.end(), &builder);
     return out;

@@ -1,8 +1,6 @@
 #include "core/vocabulary/Vocabulary.h"
 #include "core/text/UnicodeText.h"
 
-#include "core/json/StrictJson.h"
-
 namespace quendal {
 namespace {
 
@@ -29,26 +27,6 @@ Vocabulary::Vocabulary(std::vector<ThemeWorld> worlds, Entries entries, std::vec
     m_lowercased.reserve(m_entries.size());
     for (const auto &[key, entry] : m_entries)
         m_lowercased.try_emplace(text::toLower(key), key);
-}
-
-WordMap<Translation> Vocabulary::translations(std::string_view data, std::string_view fileName)
-{
-    try {
-        const json::Json doc = json::parse(data);
-        WordMap<Translation> out;
-        json::Node(doc).forEachMember([&](const std::string &word, const json::Node &value) {
-            auto texts = value.as<std::vector<std::string>>();
-            if (texts.empty())
-                return;
-            Translation t{std::move(texts[0]), std::nullopt};
-            if (texts.size() > 1 && !texts[1].empty())
-                t.example = std::move(texts[1]);
-            out.insert_or_assign(word, std::move(t));
-        });
-        return out;
-    } catch (const json::DecodeError &e) {
-        throw e.inFile(std::string(fileName));
-    }
 }
 
 const VocabEntry *Vocabulary::entry(std::string_view word) const

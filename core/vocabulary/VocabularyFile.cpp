@@ -11,6 +11,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "core/json/QuickScan.h"
 #include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
 #include "core/vocabulary/Vocabulary.h"
@@ -517,6 +518,9 @@ Vocabulary VocabularyEvents::finish()
 Vocabulary Vocabulary::fromData(std::string_view data, std::string_view fileName)
 {
     try {
+        json::checkSize(data.size());
+        if (VocabularyEvents events; json::quickScan(data, events) != json::Scan::declined)
+            return events.finish();
         json::checkLimits(data);
         VocabularyEvents events;
         Json::sax_parse(data.begin(), data.end(), &events);

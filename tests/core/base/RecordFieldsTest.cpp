@@ -54,7 +54,7 @@ struct Forgetful {
     static constexpr auto fields() { return std::tuple{json::field("kept", &Forgetful::kept)}; }
 };
 
-std::string errorOf(const char *text)
+std::string machineErrorOf(const char *text)
 {
     try {
         json::decodeDocument<Machine>(text, "machine.json");
@@ -99,7 +99,7 @@ TEST(RecordFields, DecodesInListOrderAndEncodesOnlyPresentOptionals)
         {R"({"id": 1, "colour": "red", "parts": [{"weight": 1}]})", "machine.json: parts[0].name: missing required key"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(errorOf(c.text), c.message);
+        EXPECT_EQ(machineErrorOf(c.text), c.message);
 }
 
 // Stored files keep each record's declared order at every depth; the values are the plain

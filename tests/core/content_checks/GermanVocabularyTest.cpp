@@ -20,7 +20,7 @@ namespace {
 using namespace contentcheck;
 
 
-std::string joined(const std::vector<std::string> &items, std::size_t most = 20)
+std::string listed(const std::vector<std::string> &items, std::size_t most = 20)
 {
     std::string out;
     for (std::size_t i = 0; i < items.size() && i < most; ++i)
@@ -85,7 +85,7 @@ TEST(GermanVocabulary, LessonsHoldHeadwordsOnceEach)
     for (const auto &[word, entry] : v.entries())
         if (!lessonOf.contains(word))
             unused.push_back(word);
-    EXPECT_TRUE(unused.empty()) << "headwords in no lesson: " << joined(unused);
+    EXPECT_TRUE(unused.empty()) << "headwords in no lesson: " << listed(unused);
 }
 
 TEST(GermanVocabulary, EveryHeadwordHasGlossExampleAndItsOwnRank)
@@ -209,8 +209,8 @@ TEST(GermanVocabulary, TranslationsCoverEveryHeadwordAndExample)
         for (const auto &[word, translation] : translations)
             if (!germanVocabulary().entries().contains(word))
                 strangers.push_back(word);
-        EXPECT_TRUE(missing.empty()) << missing.size() << " words lack a translation: " << joined(missing);
-        EXPECT_TRUE(strangers.empty()) << "not headwords: " << joined(strangers);
+        EXPECT_TRUE(missing.empty()) << missing.size() << " words lack a translation: " << listed(missing);
+        EXPECT_TRUE(strangers.empty()) << "not headwords: " << listed(strangers);
     }
 }
 
@@ -239,13 +239,13 @@ TEST(GermanVocabulary, ResourcesMatchTheirSources)
     }
     EXPECT_TRUE(built.at("worlds") == worlds) << "worlds differ: run tools/content/build_content.py";
     const auto changed = differingKeys(built.at("words"), words);
-    EXPECT_TRUE(changed.empty()) << "words differ: " << joined(changed) << "; run tools/content/build_content.py";
+    EXPECT_TRUE(changed.empty()) << "words differ: " << listed(changed) << "; run tools/content/build_content.py";
     for (const auto &language : germanVocabulary().languages()) {
         nlohmann::json merged = nlohmann::json::object();
         for (const auto &file : jsonFilesIn(kSources / "translations" / language.code))
             merged.update(readJson(file));
         const auto stale = differingKeys(readJson(kResources / ("vocab_" + language.code + ".json")), merged);
-        EXPECT_TRUE(stale.empty()) << language.code << " differs in " << joined(stale)
+        EXPECT_TRUE(stale.empty()) << language.code << " differs in " << listed(stale)
                                    << "; run tools/content/build_content.py";
     }
 }

@@ -10,7 +10,7 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-VocabEntry entry(const std::string &word, std::optional<CEFRLevel> level)
+VocabEntry levelEntry(const std::string &word, std::optional<CEFRLevel> level)
 {
     VocabEntry e;
     e.word = word;
@@ -24,10 +24,10 @@ Vocabulary vocabulary()
 {
     Vocabulary::Entries entries;
     for (const char *w : {"a0", "a1", "a2", "a3"})
-        entries.emplace(w, entry(w, CEFRLevel::a1));
+        entries.emplace(w, levelEntry(w, CEFRLevel::a1));
     for (const char *w : {"Haus", "b1", "b2", "b3"})
-        entries.emplace(w, entry(w, CEFRLevel::b1));
-    entries.emplace("Tisch", entry("Tisch", std::nullopt));
+        entries.emplace(w, levelEntry(w, CEFRLevel::b1));
+    entries.emplace("Tisch", levelEntry("Tisch", std::nullopt));
     Topic topic{"home", "house", "Zuhause", "Home",
                 {Lesson{"home-1", "home", 1, {"a0", "a1", "a2", "a3", "Haus"}},
                  Lesson{"home-2", "home", 2, {"Haus", "b1", "b2", "b3", "Tisch", "Quatsch"}}}};

@@ -232,6 +232,12 @@ TEST(Vocabulary, TranslationFileDecoding)
     EXPECT_EQ(t.at("essen").word, "yemek yemek"); // keys are kept exactly, no case folding
     EXPECT_FALSE(t.contains("leer"));
 
+    // A word given twice keeps its last value, an empty one included.
+    EXPECT_FALSE(Vocabulary::translations(R"({"Hund": ["köpek"], "Hund": []})").contains("Hund"));
+    EXPECT_EQ(Vocabulary::translations(R"({"Hund": [], "Hund": ["köpek"]})").at("Hund").word, "köpek");
+    // Forms the quick reader leaves to the full parser decode the same.
+    EXPECT_EQ(Vocabulary::translations("\xEF\xBB\xBF{\"Hund\": [\"k\\u00f6pek\"]}").at("Hund").word, "köpek");
+
     for (const char *bad : {R"({"Hund": ["köpek", 3]})", R"({"Hund": "köpek"})", R"({"Hund": null})", R"(["köpek"])", "{", R"({"Hund": ["köpek", 1e400]})"})
         EXPECT_THROW(Vocabulary::translations(bad, "tr.json"), json::DecodeError) << bad;
 }

@@ -628,7 +628,8 @@ def main(argv):
             f.write("".join(f"{name}\n" for name in sorted(names)))
     with open(lang.texts, "w", encoding="utf-8") as f:
         f.write("".join(f"{t}\n" for t in texts_of(files)))
-    print(f"{len(files)} course files written to {shown(lang.out)}/")
+    codes = [name[len("grammar-tr-"):-len(".json")] for name, _ in files if name.startswith("grammar-tr-")]
+    print(f"{len(files)} course files written to {shown(lang.out)}/; grammar translations: {', '.join(codes)}")
 
 
 class AnyTopic:

@@ -1,23 +1,34 @@
 #!/usr/bin/env python3
-"""Builds the German course files of resources/ from the sources in this folder.
+"""Builds a learning language's course files from its plain-text sources.
 
-Sources are plain text, one record field per line, German and English separated by " | ":
-  grammar/*.txt            one grammar topic each (rule card, cards, English translations)
+Usage: build_course.py                      German: this folder into resources/ (built into the app)
+       build_course.py --lang en OUT_DIR    English: tools/content/en/course into OUT_DIR (the
+                                            package's folder "en", where build_content.py wrote)
+       [--source DIR]                       course sources from DIR (a test's fixture); then nothing
+                                            is written outside OUT_DIR
+
+Sources are plain text, one record field per line; grammar texts carry a translation after " | "
+(German course: English; English course: German):
+  grammar/*.txt            one grammar topic each (rule card, cards, their translations)
   dialogs-<level>.txt      dialogs of a level
   listening-<level>.txt    listening texts of a level
   reading-<level>.txt      reading texts of a level
   units-<level>.txt        the level's units
 
 Translations of the grammar texts into further native languages are JSON files
-  grammar-tr/<code>.json   topic id -> key -> text, with exactly the keys of the English ones
+  grammar-tr/<code>.json   topic id -> key -> text, with exactly the keys of the " | " halves
 
-Writes resources/grammar-index.json, grammar-<id>.json, grammar-tr-<code>.json, units-<level>.json,
-dialog-<id>.json, listening-<id>.json, reading-<id>.json, and beside this folder course-files.txt
-(every course file name) and course-texts.txt (every German text of the course, one per line, for
-the lexicon). Course files in resources/ that the sources no longer produce are removed.
-
-Usage: python3 tools/content/de/course/build_course.py
+Writes grammar-index.json, grammar-<id>.json, grammar-tr-<code>.json (the halves' language among
+them: grammar-tr-en.json for German, grammar-tr-de.json for English), units-<level>.json,
+dialog-<id>.json, listening-<id>.json, reading-<id>.json, and course-texts.txt (every text of the
+course in the learning language, one per line, for the lexicon and the spelling check) beside the
+language's sources: tools/content/<lang>/. German also writes course-files.txt (every course file
+name) there, which the check of the built-in course reads. Course files in the output folder that
+the sources no longer produce are removed. Only the kinds of sources present are built; a unit
+block naming an item the sources lack is refused.
 """
+import argparse
+import dataclasses
 import glob
 import json
 import os
@@ -30,11 +41,57 @@ RESOURCES = os.path.join(ROOT, "resources")
 LEVELS = ["A1", "A2", "B1", "B2", "C1"]
 COURSE_PREFIXES = ("grammar-", "units-", "dialog-", "listening-", "reading-")
 BLOCK_KINDS = {"lesson", "grammar", "dialog", "listening", "reading", "review"}
-CASES = {"Nominativ", "Akkusativ", "Dativ", "Genitiv"}
+LANGUAGE_NAMES = {"de": "German", "en": "English"}
+# Common words of the halves' language: a further language's text that equals the half and holds
+# one of them was left untranslated.
+ENGLISH_WORDS = {"the", "is", "are", "of", "to", "with", "and", "it", "you", "this", "that", "not", "has"}
+GERMAN_WORDS = {"der", "die", "das", "den", "dem", "ist", "sind", "und", "nicht", "mit", "zu", "ein", "eine",
+                "ich", "du", "er", "sie", "es", "wir", "hat", "auf", "für", "von"}
 
 
 class SourceError(Exception):
     pass
+
+
+@dataclasses.dataclass(frozen=True)
+class Course:
+    """What differs between the learning languages: sources, output, the halves' language, the
+    names a case card offers, the vocabulary that lesson blocks name."""
+    code: str
+    source: str
+    out: str
+    half: str
+    half_words: frozenset
+    cases: frozenset
+    vocab: str
+    # German's course was written before its vocabulary file was in the tree (see read_vocab_topics).
+    vocab_optional: bool
+    texts: str
+    files: str | None
+
+    @property
+    def name(self):
+        return LANGUAGE_NAMES[self.code]
+
+    @property
+    def half_name(self):
+        return LANGUAGE_NAMES[self.half]
+
+
+def course_of(code, out=None, source=None):
+    own = os.path.join(ROOT, "tools", "content", code)
+    if code == "de":
+        out = out or RESOURCES
+        half, words, cases = "en", ENGLISH_WORDS, {"Nominativ", "Akkusativ", "Dativ", "Genitiv"}
+        vocab = os.path.join(RESOURCES, "vocab_de.json")
+    else:
+        half, words, cases = "de", GERMAN_WORDS, {"subject", "object"}
+        vocab = os.path.join(out, "vocab.json")
+    beside = out if source else own
+    return Course(code, source or os.path.join(own, "course"), out, half, frozenset(words), frozenset(cases),
+                  vocab, code == "de", os.path.join(beside, "course-texts.txt"),
+                  # Only the check of the built-in course reads the file list.
+                  os.path.join(beside, "course-files.txt") if code == "de" else None)
 
 
 def lines_of(path):
@@ -50,14 +107,15 @@ def lines_of(path):
             yield number, key.strip(), value.strip()
 
 
-def bilingual(value, where, need_en=True):
-    de, sep, en = value.partition(" | ")
-    de, en = de.strip(), en.strip()
-    if not de:
-        raise SourceError(f"{where}: empty German text")
-    if need_en and not en:
-        raise SourceError(f"{where}: English translation missing")
-    return de, (en or None)
+def bilingual(value, where, lang):
+    """'text | translation' -> (text, translation)"""
+    text, sep, half = value.partition(" | ")
+    text, half = text.strip(), half.strip()
+    if not text:
+        raise SourceError(f"{where}: empty {lang.name} text")
+    if not half:
+        raise SourceError(f"{where}: {lang.half_name} translation missing")
+    return text, half
 
 
 def options_of(value, where):
@@ -93,7 +151,7 @@ def marked(text, where):
 
 # ---------------------------------------------------------------- grammar
 
-def parse_topic(path):
+def parse_topic(path, lang):
     topic = {"lines": [], "examples": [], "cards": []}
     tr = {}
     card = None
@@ -104,15 +162,15 @@ def parse_topic(path):
         elif key == "order":
             topic["order"] = int(value)
         elif key == "rule":
-            topic["rule"], tr["rule.title"] = bilingual(value, where)
+            topic["rule"], tr["rule.title"] = bilingual(value, where, lang)
         elif key == "line":
-            de, en = bilingual(value, where)
-            tr[f"rule.line.{len(topic['lines'])}"] = en
-            topic["lines"].append(de)
+            line, half = bilingual(value, where, lang)
+            tr[f"rule.line.{len(topic['lines'])}"] = half
+            topic["lines"].append(line)
         elif key == "ex":
-            de, en = bilingual(value, where)
-            text, span = marked(de, where)
-            tr[f"rule.ex.{len(topic['examples'])}"] = en
+            example, half = bilingual(value, where, lang)
+            text, span = marked(example, where)
+            tr[f"rule.ex.{len(topic['examples'])}"] = half
             topic["examples"].append((text, span))
         elif key == "card":
             card = {"type": value, "where": where}
@@ -143,24 +201,22 @@ def fill_gap(text, gap, filler, where):
     return text.replace(gap, filler)
 
 
-def build_card(topic_id, i, card, tr):
+def build_card(topic_id, i, card, tr, lang):
     kind = card["type"]
     where = card["where"]
     n = i + 1
     audio = f"g_{topic_id}_{n}"
     out = {"id": f"{topic_id}-{n}", "type": kind}
-    why_de, tr[f"c{i}.why"] = bilingual(need(card, "why")[0], where)
-    out["why"] = why_de
+    out["why"], tr[f"c{i}.why"] = bilingual(need(card, "why")[0], where, lang)
 
     def sentence(key="text"):
-        de, en = bilingual(need(card, key)[0], where)
-        tr[f"c{i}.s"] = en
-        return de
+        text, tr[f"c{i}.s"] = bilingual(need(card, key)[0], where, lang)
+        return text
 
     if kind == "case":
         text, span = marked(sentence(), where)
         opts, right = options_of(need(card, "opts")[0], where)
-        if not span or not set(opts) <= CASES:
+        if not span or not set(opts) <= lang.cases:
             raise SourceError(f"{where}: a case card marks a span and offers case names")
         out.update(text=text, span=span, options=opts, answer=right, audio=audio)
     elif kind in ("ending", "choose"):
@@ -176,7 +232,7 @@ def build_card(topic_id, i, card, tr):
     elif kind == "pronoun":
         text, span = marked(sentence(), where)
         opts, right = options_of(need(card, "opts")[0], where)
-        after, tr[f"c{i}.after"] = bilingual(need(card, "after")[0], where)
+        after, tr[f"c{i}.after"] = bilingual(need(card, "after")[0], where, lang)
         if not span:
             raise SourceError(f"{where}: a pronoun card marks the replaced part")
         if opts[right] not in after.replace(".", " ").replace("?", " ").replace(",", " ").split() and \
@@ -195,7 +251,7 @@ def build_card(topic_id, i, card, tr):
         text = sentence()
         out.update(text=text, correct="fix" not in card, audio=audio)
         if "fix" in card:
-            fix, tr[f"c{i}.fix"] = bilingual(card["fix"][0], where)
+            fix, tr[f"c{i}.fix"] = bilingual(card["fix"][0], where, lang)
             if fix == text:
                 raise SourceError(f"{where}: the fix equals the wrong sentence")
             out.update(fix=fix, audioFix=audio + "_fix")
@@ -204,8 +260,8 @@ def build_card(topic_id, i, card, tr):
         marks = [k for k in ("*a", "*b") if k in card]
         if len(marks) != 1:
             raise SourceError(f"{where}: mark exactly one of a and b with *")
-        a, tr[f"c{i}.a"] = bilingual(card.get("a", card.get("*a", ("", where)))[0], where)
-        b, tr[f"c{i}.b"] = bilingual(card.get("b", card.get("*b", ("", where)))[0], where)
+        a, tr[f"c{i}.a"] = bilingual(card.get("a", card.get("*a", ("", where)))[0], where, lang)
+        b, tr[f"c{i}.b"] = bilingual(card.get("b", card.get("*b", ("", where)))[0], where, lang)
         out.update(situation=situation, a=a, b=b, answer=0 if marks[0] == "*a" else 1,
                    audioSituation=audio + "_sit", audioA=audio + "_a", audioB=audio + "_b")
     else:
@@ -213,14 +269,14 @@ def build_card(topic_id, i, card, tr):
     return out
 
 
-def build_grammar(sources):
+def build_grammar(sources, lang):
     topics, translations = [], {}
     for path in sources:
-        raw, tr = parse_topic(path)
+        raw, tr = parse_topic(path, lang)
         tid = raw["id"]
         if os.path.basename(path) != f"{raw['order']:02d}-{tid}.txt":
             raise SourceError(f"{path}: name the file '<order>-<id>.txt'")
-        cards = [build_card(tid, i, c, tr) for i, c in enumerate(raw["cards"])]
+        cards = [build_card(tid, i, c, tr, lang) for i, c in enumerate(raw["cards"])]
         topic = {
             "id": tid, "level": raw["level"], "title": raw["title"], "term": raw["term"], "order": raw["order"],
             "rule": {
@@ -240,43 +296,53 @@ def build_grammar(sources):
     return topics, translations
 
 
-# Scripts of the native languages whose letters are not Latin; German words that an explanation
-# quotes stay Latin, so a text only needs some letters of its own script.
-ENGLISH_WORDS = {"the", "is", "are", "of", "to", "with", "and", "it", "you", "this", "that", "not", "has"}
+# Scripts of the native languages whose letters are not Latin; words of the learning language that
+# an explanation quotes stay Latin, so a text only needs some letters of its own script.
 SCRIPTS = {"ar": ("\u0600", "\u06ff"), "fa": ("\u0600", "\u06ff"), "uk": ("\u0400", "\u04ff"),
            "ru": ("\u0400", "\u04ff")}
 
 
-def load_grammar_translations(folder, english):
-    """Further languages' grammar translations, checked key by key against the English ones."""
+def differences(mine, wanted):
+    """'; missing: a, b; extra: c' for two key sets, or '' when mine is no object."""
+    if not isinstance(mine, dict):
+        return ""
+    missing, extra = [k for k in wanted if k not in mine], [k for k in mine if k not in wanted]
+    return "".join(f"; {what}: {', '.join(keys)}" for what, keys in (("missing", missing), ("extra", extra)) if keys)
+
+
+def load_grammar_translations(folder, halves, lang):
+    """Further languages' grammar translations, checked key by key against the " | " halves."""
     out = []
     for path in sorted(glob.glob(os.path.join(folder, "*.json"))):
         code = os.path.splitext(os.path.basename(path))[0]
         where = os.path.relpath(path, ROOT)
-        if not re.fullmatch(r"[a-z]{2}", code) or code in ("de", "en"):
-            raise SourceError(f"{where}: name the file after a native-language code other than de and en")
+        if not re.fullmatch(r"[a-z]{2}", code) or code in (lang.code, lang.half):
+            raise SourceError(f"{where}: name the file after a native-language code other than "
+                              f"{' and '.join(sorted((lang.code, lang.half)))}")
         with open(path, encoding="utf-8") as f:
             try:
                 doc = json.load(f)
             except ValueError as e:
                 raise SourceError(f"{where}: not valid JSON: {e}")
-        if not isinstance(doc, dict) or sorted(doc) != sorted(english):
-            raise SourceError(f"{where}: the topics differ from the English translations'")
+        if not isinstance(doc, dict) or sorted(doc) != sorted(halves):
+            raise SourceError(f"{where}: the topics differ from the {lang.half_name} translations'"
+                              f"{differences(doc, halves)}")
         low, high = SCRIPTS.get(code, ("a", "z"))
-        for tid, texts in english.items():
+        for tid, texts in halves.items():
             mine = doc[tid]
             if not isinstance(mine, dict) or sorted(mine) != sorted(texts):
-                raise SourceError(f"{where}: {tid}: the keys differ from the English translations'")
+                raise SourceError(f"{where}: {tid}: the keys differ from the {lang.half_name} translations'"
+                                  f"{differences(mine, texts)}")
             for key, text in mine.items():
                 if not isinstance(text, str) or not text.strip():
                     raise SourceError(f"{where}: {tid}.{key} is empty")
-                # German-only texts ("du → -st: du wohnst.") stay the same in every language.
+                # Texts only in the learning language ("du → -st: du wohnst.") stay the same in every language.
                 if text == texts[key]:
-                    if ENGLISH_WORDS & set(re.findall(r"[a-z]+", text.lower())):
-                        raise SourceError(f"{where}: {tid}.{key} is the English text")
+                    if lang.half_words & set(re.findall(r"[a-zäöüß]+", text.lower())):
+                        raise SourceError(f"{where}: {tid}.{key} is the {lang.half_name} text")
                 elif not any(low <= ch.lower() <= high for ch in text):
                     raise SourceError(f"{where}: {tid}.{key} has no letter of the language's script")
-        out.append((f"grammar-tr-{code}.json", {tid: {k: doc[tid][k] for k in english[tid]} for tid in english}))
+        out.append((f"grammar-tr-{code}.json", {tid: {k: doc[tid][k] for k in halves[tid]} for tid in halves}))
     return out
 
 
@@ -446,7 +512,7 @@ def build_units(path, level, known):
 # ---------------------------------------------------------------- output
 
 def texts_of(files):
-    """Every German text of the course, in file order."""
+    """Every text of the course in the learning language, in file order."""
     seen, out = set(), []
 
     def add(t):
@@ -491,21 +557,43 @@ def texts_of(files):
     return out
 
 
-def main():
+def shown(path):
+    """A path as messages show it: from the repository's root when inside it."""
+    inside = os.path.relpath(path, ROOT)
+    return path if inside.startswith("..") else inside
+
+
+def parse_arguments(argv):
+    parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
+    parser.add_argument("--lang", choices=sorted(LANGUAGE_NAMES), default="de")
+    parser.add_argument("--source", help="course source folder instead of tools/content/<lang>/course "
+                                          "(a test's fixture)")
+    parser.add_argument("out", nargs="?", help="output folder (German: resources/; English: required, "
+                                               "the folder build_content.py --lang en wrote)")
+    args = parser.parse_args(argv[1:])
+    if args.lang != "de" and args.out is None:
+        parser.error(f"--lang {args.lang} needs an output folder (the package's language folder)")
+    return course_of(args.lang, args.out and os.path.abspath(args.out),
+                     args.source and os.path.abspath(args.source))
+
+
+def main(argv):
+    lang = parse_arguments(argv)
+    here = lang.source
     files = []
-    topics, translations = build_grammar(sorted(glob.glob(os.path.join(HERE, "grammar", "*.txt"))))
+    topics, translations = build_grammar(sorted(glob.glob(os.path.join(here, "grammar", "*.txt"))), lang)
     files.append(("grammar-index.json", [
         {"id": t["id"], "level": t["level"], "title": t["title"], "term": t["term"], "order": t["order"],
          "cards": len(t["cards"])} for t in topics]))
     files += [(f"grammar-{t['id']}.json", t) for t in topics]
-    files.append(("grammar-tr-en.json", translations))
-    files += load_grammar_translations(os.path.join(HERE, "grammar-tr"), translations)
+    files.append((f"grammar-tr-{lang.half}.json", translations))
+    files += load_grammar_translations(os.path.join(here, "grammar-tr"), translations, lang)
 
     known = {"grammar": {t["id"] for t in topics}, "dialog": set(), "listening": set(), "reading": set(),
              "lesson": None}
     for level in LEVELS:
         for kind, build in (("dialog", build_dialogs), ("listening", build_listening), ("reading", build_reading)):
-            path = os.path.join(HERE, f"{'dialogs' if kind == 'dialog' else kind}-{level}.txt")
+            path = os.path.join(here, f"{'dialogs' if kind == 'dialog' else kind}-{level}.txt")
             if not os.path.exists(path):
                 continue
             for doc in build(path, level):
@@ -513,11 +601,12 @@ def main():
                     raise SourceError(f"{path}: {kind} id '{doc['id']}' used twice")
                 known[kind].add(doc["id"])
                 files.append((f"{kind}-{doc['id']}.json", doc))
-    known["lesson"] = read_vocab_topics()
     unit_ids = set()
     for level in LEVELS:
-        path = os.path.join(HERE, f"units-{level}.txt")
+        path = os.path.join(here, f"units-{level}.txt")
         if os.path.exists(path):
+            if known["lesson"] is None:
+                known["lesson"] = read_vocab_topics(lang)
             doc = build_units(path, level, known)
             for u in doc["units"]:
                 if u["id"] in unit_ids:
@@ -525,21 +614,21 @@ def main():
                 unit_ids.add(u["id"])
             files.append((f"units-{level}.json", doc))
 
-    os.makedirs(RESOURCES, exist_ok=True)
+    os.makedirs(lang.out, exist_ok=True)
     names = {name for name, _ in files}
-    for old in os.listdir(RESOURCES):
+    for old in os.listdir(lang.out):
         if old.startswith(COURSE_PREFIXES) and old.endswith(".json") and old not in names:
-            os.remove(os.path.join(RESOURCES, old))
+            os.remove(os.path.join(lang.out, old))
     for name, doc in files:
-        with open(os.path.join(RESOURCES, name), "w", encoding="utf-8") as f:
+        with open(os.path.join(lang.out, name), "w", encoding="utf-8") as f:
             json.dump(doc, f, ensure_ascii=False, indent=1)
             f.write("\n")
-    out_dir = os.path.dirname(HERE)
-    with open(os.path.join(out_dir, "course-files.txt"), "w", encoding="utf-8") as f:
-        f.write("".join(f"{name}\n" for name in sorted(names)))
-    with open(os.path.join(out_dir, "course-texts.txt"), "w", encoding="utf-8") as f:
+    if lang.files:
+        with open(lang.files, "w", encoding="utf-8") as f:
+            f.write("".join(f"{name}\n" for name in sorted(names)))
+    with open(lang.texts, "w", encoding="utf-8") as f:
         f.write("".join(f"{t}\n" for t in texts_of(files)))
-    print(f"{len(files)} course files written to {os.path.relpath(RESOURCES, ROOT)}/")
+    print(f"{len(files)} course files written to {shown(lang.out)}/")
 
 
 class AnyTopic:
@@ -549,15 +638,18 @@ class AnyTopic:
         return True
 
 
-def read_vocab_topics():
-    """Topic ids of the German vocabulary that have at least one lesson."""
-    path = os.path.join(RESOURCES, "vocab_de.json")
+def read_vocab_topics(lang):
+    """Topic ids of the vocabulary that have at least one lesson."""
+    path = lang.vocab
     if not os.path.exists(path):
+        if not lang.vocab_optional:
+            raise SourceError(f"{shown(path)} is missing: build the vocabulary into the same folder first "
+                              f"(tools/content/build_content.py --lang {lang.code} OUT)")
         plan = os.environ.get("QUENDAL_VOCAB_PLAN")
         if plan and os.path.exists(plan):
             with open(plan, encoding="utf-8") as f:
                 return plan_topics(json.load(f))
-        print("note: resources/vocab_de.json is absent; lesson topics are not checked", file=sys.stderr)
+        print(f"note: {shown(path)} is absent; lesson topics are not checked", file=sys.stderr)
         return AnyTopic()
     with open(path, encoding="utf-8") as f:
         vocab = json.load(f)
@@ -584,7 +676,7 @@ def plan_topics(plan):
 
 if __name__ == "__main__":
     try:
-        main()
+        main(sys.argv)
     except (SourceError, ValueError) as e:
         print(f"error: {e}", file=sys.stderr)
         sys.exit(1)

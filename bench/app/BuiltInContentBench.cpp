@@ -13,6 +13,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/time/Clock.h"
 #include "app/road/model/RoadCatalog.h"
+#include "core/road/RoadBuilders.h"
 #include "bench/support/TypedSearch.h"
 
 using namespace quendal;
@@ -87,7 +88,8 @@ void BM_BuiltInWordBankLoad(benchmark::State &state)
     }
 }
 
-// One random-words road of A1 and the list of every topic's road, as the road's start screen draws them.
+// One random-words road of A1, the list of every topic's road as the road's start screen shows
+// it, and one topic's road opened from that list.
 void BM_BuiltInRoadDraws(benchmark::State &state)
 {
     BuiltInContent content;
@@ -97,9 +99,12 @@ void BM_BuiltInRoadDraws(benchmark::State &state)
         state.SkipWithError("content not loaded");
         return;
     }
+    SeededGenerator random(1);
     for (auto _ : state) {
         benchmark::DoNotOptimize(catalog.randomWordsLevel(CEFRLevel::a1, store));
-        benchmark::DoNotOptimize(catalog.topicLevels(store));
+        const auto roads = catalog.topicRoads(store);
+        const std::string &opened = roads.at(roads.size() / 2).id;
+        benchmark::DoNotOptimize(RoadBuilders::topicLevel(*store.vocabulary()->topic(opened.substr(7)), random));
     }
 }
 

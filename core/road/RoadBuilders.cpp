@@ -47,6 +47,8 @@ WordRefs levelWordRefs(const Vocabulary &vocabulary, CEFRLevel cefr)
     return words;
 }
 
+std::string topicRoadId(const Topic &topic) { return "vtopic-" + topic.id; }
+
 RoadLevel made(std::string id, RoadLevelKind kind, std::string title, std::vector<std::string> words)
 {
     RoadLevel level;
@@ -133,20 +135,20 @@ std::optional<RoadLevel> topicLevel(const Topic &topic, SeededGenerator &random)
     WordRefs words = wordsOf(topic);
     if (words.size() < kMinWords)
         return std::nullopt;
-    RoadLevel level = made("vtopic-" + topic.id, RoadKind::Topic{"vtopic-" + topic.id}, topic.titleDE,
+    RoadLevel level = made(topicRoadId(topic), RoadKind::Topic{topicRoadId(topic)}, topic.titleDE,
                            drawn(std::move(words), kDrawnWords, random));
     level.world = topic.world;
     return level;
 }
 
-std::vector<RoadLevel> topicLevels(const Vocabulary &vocabulary, SeededGenerator &random)
+std::vector<TopicRoad> topicRoads(const Vocabulary &vocabulary)
 {
-    std::vector<RoadLevel> levels;
+    std::vector<TopicRoad> roads;
     for (const ThemeWorld &world : vocabulary.worlds())
         for (const Topic &topic : world.topics)
-            if (auto level = topicLevel(topic, random))
-                levels.push_back(std::move(*level));
-    return levels;
+            if (const std::size_t count = topic.wordCount(); count >= kMinWords)
+                roads.push_back({topicRoadId(topic), topic.titleDE, topic.world, std::min(count, kDrawnWords)});
+    return roads;
 }
 
 std::optional<RoadLevel> myWordsLevel(const std::vector<std::string> &ownTexts, const RoadTexts::Lookup &texts)

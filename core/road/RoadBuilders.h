@@ -57,9 +57,17 @@ std::vector<std::string> levelWords(const Vocabulary &vocabulary, CEFRLevel leve
 std::optional<RoadLevel> randomWordsLevel(CEFRLevel level, const Vocabulary &vocabulary, SeededGenerator &random,
                                           const RoadTexts::Lookup &texts);
 
-// One road of ten drawn words per topic with at least five words, worlds and topics in order.
-std::vector<RoadLevel> topicLevels(const Vocabulary &vocabulary, SeededGenerator &random);
-// The road of one topic; none when it has fewer than five words.
+// What the road list shows of each topic's road, without drawing its words: every topic with
+// at least five words, worlds and topics in order, and how many words its road has.
+struct TopicRoad {
+    std::string id;
+    std::string title;
+    std::string world;
+    std::size_t words = 0;
+    bool operator==(const TopicRoad &) const = default;
+};
+std::vector<TopicRoad> topicRoads(const Vocabulary &vocabulary);
+// The road of one topic, ten words drawn; none when it has fewer than five words.
 std::optional<RoadLevel> topicLevel(const Topic &topic, SeededGenerator &random);
 
 // The first twenty single words (no blank) of the learner's list, newest first; none without any.

@@ -141,8 +141,43 @@ void VocabularyStore::setTranslations(std::shared_ptr<const WordMap<Translation>
 
 // --- Loading
 
+namespace {
+
+// The translation file of a built-in native language; empty when there is none or it does not decode.
+std::shared_ptr<const WordMap<Translation>> decodeTranslations(LearnLanguage language, const QString &code)
+{
+    auto map = std::make_shared<WordMap<Translation>>();
+    try {
+        // Only the built-in codes name translation files; anything else is no file name.
+        if (NativeLanguage::language(code.toStdString())) {
+            if (const auto bytes = readContentFile(language, QLatin1String("vocab_") + code))
+                *map = Vocabulary::translations(view(*bytes), "vocab_" + code.toStdString() + ".json");
+        }
+    } catch (...) {
+        map->clear();
+    }
+    return map;
+}
+
+} // namespace
+
+// The vocabulary and the native language's translations are decoded side by side; the
+// translations are indexed for the search once both have arrived.
 void VocabularyStore::startInitialLoad()
 {
+    if (!m_languageCode.isEmpty()) {
+        m_initialTranslations = InitialTranslations{m_languageCode, nullptr};
+        m_background([inbox = m_inbox, language = m_language, code = m_languageCode] {
+            auto map = decodeTranslations(language, code);
+            inbox->post([map](VocabularyStore &store) {
+                if (!store.m_initialTranslations)
+                    return;
+                store.m_initialTranslations->map = map;
+                if (store.m_vocabularyArrived)
+                    store.startTranslationLoad(true);
+            });
+        });
+    }
     m_background([inbox = m_inbox, language = m_language] {
         std::shared_ptr<const VocabularySearch> search;
         QStringList codes;
@@ -167,6 +202,7 @@ void VocabularyStore::startInitialLoad()
 
 void VocabularyStore::applyVocabulary(std::shared_ptr<const VocabularySearch> search, const QStringList &translatedCodes)
 {
+    m_vocabularyArrived = true;
     if (search) {
         m_vocabulary = search->vocabulary();
         m_search = std::move(search);
@@ -179,7 +215,9 @@ void VocabularyStore::applyVocabulary(std::shared_ptr<const VocabularySearch> se
         m_translatedCodes = translatedCodes;
         emit translatedCodesChanged();
     }
-    startTranslationLoad(true);
+    // Without a translation load under way (no native language yet), loading ends here.
+    if (!m_initialTranslations || m_initialTranslations->map)
+        startTranslationLoad(true);
 }
 
 void VocabularyStore::loadTranslations() { startTranslationLoad(false); }
@@ -187,28 +225,29 @@ void VocabularyStore::loadTranslations() { startTranslationLoad(false); }
 void VocabularyStore::startTranslationLoad(bool initial)
 {
     const QString code = m_languageCode;
+    // The map decoded beside the vocabulary, unless the native language changed since.
+    std::shared_ptr<const WordMap<Translation>> decoded;
+    if (initial && m_initialTranslations) {
+        if (m_initialTranslations->code == code)
+            decoded = std::move(m_initialTranslations->map);
+        m_initialTranslations.reset();
+    }
     if (code.isEmpty()) {
         setTranslations(noTranslations(), nullptr);
         if (initial)
             setLoading(false);
         return;
     }
-    m_background([inbox = m_inbox, language = m_language, code, initial, search = m_search] {
-        auto map = std::make_shared<WordMap<Translation>>();
+    m_background([inbox = m_inbox, language = m_language, code, initial, search = m_search, decoded] {
+        auto map = decoded ? decoded : decodeTranslations(language, code);
         std::shared_ptr<const VocabularySearch::Translations> searchable;
         try {
-            // Only the built-in codes name translation files; anything else is no file name.
-            if (NativeLanguage::language(code.toStdString())) {
-                if (const auto bytes = readContentFile(language, QLatin1String("vocab_") + code))
-                    *map = Vocabulary::translations(view(*bytes), "vocab_" + code.toStdString() + ".json");
-            }
             if (search)
                 searchable = std::make_shared<const VocabularySearch::Translations>(*search, *map);
         } catch (...) {
-            map->clear();
             searchable.reset();
         }
-        inbox->post([code, map = std::shared_ptr<const WordMap<Translation>>(std::move(map)), searchable, initial](VocabularyStore &store) {
+        inbox->post([code, map, searchable, initial](VocabularyStore &store) {
             store.applyTranslations(code, map, searchable, initial);
         });
     });

@@ -168,6 +168,14 @@ private:
     bool m_languageChosen = false;
     QStringList m_translatedCodes;
     bool m_loading = true;
+    bool m_vocabularyArrived = false;
+    // The native language's translations decoded beside the vocabulary at the start: the code
+    // they are for, and the map once it has arrived.
+    struct InitialTranslations {
+        QString code;
+        std::shared_ptr<const WordMap<Translation>> map;
+    };
+    std::optional<InitialTranslations> m_initialTranslations;
     CustomWordSource m_customWords;
     // The last search's query (lower-cased) and every row it matched: the next keystroke
     // usually extends it and looks at those rows only. Cleared whenever the texts change.

@@ -110,11 +110,11 @@ std::optional<RoadLevel> RoadCatalog::randomWordsLevel(CEFRLevel level, const Vo
     return RoadBuilders::randomWordsLevel(level, *vocabulary.vocabulary(), m_random, m_texts);
 }
 
-std::vector<RoadLevel> RoadCatalog::topicLevels(const VocabularyStore &vocabulary)
+std::vector<RoadBuilders::TopicRoad> RoadCatalog::topicRoads(const VocabularyStore &vocabulary) const
 {
     if (!vocabulary.vocabulary())
         return {};
-    return RoadBuilders::topicLevels(*vocabulary.vocabulary(), m_random);
+    return RoadBuilders::topicRoads(*vocabulary.vocabulary());
 }
 
 std::optional<RoadLevel> RoadCatalog::myWordsLevel(const WordListStore &wordList) const
@@ -147,9 +147,9 @@ std::optional<RoadLevel> RoadCatalog::level(const std::string &id, const Stores 
             return randomWordsLevel(*cefr, stores.vocabulary);
     }
     if (startsWith(id, "vtopic-", rest)) {
-        for (RoadLevel &road : topicLevels(stores.vocabulary))
-            if (road.id == id)
-                return std::move(road);
+        if (const Vocabulary *vocabulary = stores.vocabulary.vocabulary())
+            if (const Topic *topic = vocabulary->topic(rest))
+                return RoadBuilders::topicLevel(*topic, m_random);
         return std::nullopt;
     }
     if (id == "mine")

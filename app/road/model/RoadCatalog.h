@@ -16,6 +16,7 @@
 
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/time/Clock.h"
+#include "core/road/RoadBuilders.h"
 #include "core/road/RoadLevel.h"
 #include "core/road/RoadTexts.h"
 #include "core/vocabulary/SeededGenerator.h"
@@ -68,7 +69,8 @@ public:
     std::optional<RoadLevel> reviewLevel(const LearningStore &learning, const VocabularyStore &vocabulary) const;
     // None when the level has fewer than five words.
     std::optional<RoadLevel> randomWordsLevel(CEFRLevel level, const VocabularyStore &vocabulary);
-    std::vector<RoadLevel> topicLevels(const VocabularyStore &vocabulary);
+    // Every topic's road as the list shows it; its words are drawn when it is opened.
+    std::vector<RoadBuilders::TopicRoad> topicRoads(const VocabularyStore &vocabulary) const;
     std::optional<RoadLevel> myWordsLevel(const WordListStore &wordList) const;
     RoadLevel customLevel(const CustomRoad &road) const;
     // The sound roads of the catalogue's learning language.

@@ -98,14 +98,18 @@ TEST(RoadBuilders, RandomWordsNeedFiveCandidates)
 
 TEST(RoadBuilders, TopicRoads)
 {
+    const Vocabulary v = vocabulary(12);
+    // "tiny" has 4 words, "shop" 3, "empty" none: no road.
+    EXPECT_EQ(RoadBuilders::topicRoads(v), (std::vector<RoadBuilders::TopicRoad>{{"vtopic-farm", "Bauernhof", "fields", 10}}));
     SeededGenerator random(3);
-    const auto roads = RoadBuilders::topicLevels(vocabulary(12), random);
-    ASSERT_EQ(roads.size(), 1u); // "tiny" has 4 words, "shop" 3, "empty" none
-    EXPECT_EQ(roads[0].id, "vtopic-farm");
-    EXPECT_EQ(roads[0].title, "Bauernhof");
-    EXPECT_EQ(roads[0].world, "fields");
-    EXPECT_EQ(roads[0].words.size(), 10u);
-    for (const auto &w : roads[0].words)
+    EXPECT_EQ(RoadBuilders::topicLevel(*v.topic("tiny"), random), std::nullopt);
+    const auto road = RoadBuilders::topicLevel(*v.topic("farm"), random);
+    ASSERT_TRUE(road);
+    EXPECT_EQ(road->id, "vtopic-farm");
+    EXPECT_EQ(road->title, "Bauernhof");
+    EXPECT_EQ(road->world, "fields");
+    EXPECT_EQ(road->words.size(), 10u);
+    for (const auto &w : road->words)
         EXPECT_EQ(w[0], 'a');
 }
 
@@ -249,13 +253,12 @@ TEST(RoadBuilders, DrawsFollowTheSeedAsAShuffleOfTheWords)
         ASSERT_TRUE(level);
         EXPECT_EQ(level->words, shuffledFirst(RoadBuilders::levelWords(v, CEFRLevel::a1), 10)) << seed;
 
-        const auto roads = RoadBuilders::topicLevels(v, random);
-        ASSERT_EQ(roads.size(), 1u);
+        const auto farmRoad = RoadBuilders::topicLevel(*v.topic("farm"), random);
+        ASSERT_TRUE(farmRoad);
         std::vector<std::string> farm;
         for (const Lesson &lesson : v.topic("farm")->lessons)
             farm.insert(farm.end(), lesson.words.begin(), lesson.words.end());
-        EXPECT_EQ(roads[0].words, shuffledFirst(farm, 10)) << seed;
-        // The other topics are too small for a road and draw nothing.
+        EXPECT_EQ(farmRoad->words, shuffledFirst(farm, 10)) << seed;
 
         std::vector<std::string> all;
         for (const Lesson &lesson : v.lessons())

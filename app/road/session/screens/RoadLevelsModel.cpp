@@ -115,14 +115,14 @@ QList<RoadListSection> RoadLevelsModel::topicSections() const
     const VocabularyStore &vocabulary = m_env->services().vocabulary;
     if (!vocabulary.vocabulary())
         return {};
-    const std::vector<RoadLevel> roads = m_env->services().catalog.topicLevels(vocabulary);
+    const std::vector<RoadBuilders::TopicRoad> roads = m_env->services().catalog.topicRoads(vocabulary);
     const bool german = VocabularyStore::germanTitles();
     QList<RoadListSection> sections;
     for (const ThemeWorld &world : vocabulary.vocabulary()->worlds()) {
         QList<RoadListRow> rows;
-        for (const RoadLevel &road : roads)
+        for (const RoadBuilders::TopicRoad &road : roads)
             if (road.world == world.id)
-                rows.append(row(QStringLiteral("tag.fill"), QStringLiteral("accent"), road.title, {}, road.words.size(), road.id));
+                rows.append(row(QStringLiteral("tag.fill"), QStringLiteral("accent"), road.title, {}, road.words, road.id));
         sections.append(section(fromUtf8(german ? world.titleDE : world.titleEN), rows));
     }
     return sections;

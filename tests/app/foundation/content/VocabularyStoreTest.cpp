@@ -385,6 +385,50 @@ TEST(VocabularyStore, TranslationsLoadedBeforeTheVocabularyAreSearchable)
     EXPECT_EQ(store.search("tren"), QStringList{"Zug"});
 }
 
+// With the native language known at the start, its translations are decoded beside the
+// vocabulary, in either order of arrival, and indexed for the search once both are there.
+TEST(VocabularyStore, TheNativeLanguageIsDecodedBesideTheVocabulary)
+{
+    for (const bool translationsFirst : {true, false}) {
+        SCOPED_TRACE(translationsFirst ? "translations first" : "vocabulary first");
+        TempAppEnvironment env;
+        installGermanVocabulary(env);
+        AppSettings::setValue("nativeLanguage", "tr");
+        HeldJobs jobs;
+        Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
+        ASSERT_EQ(jobs.size(), 2u) << "both decodings start at once";
+        jobs.run(translationsFirst ? 0 : 1);
+        jobs.run(translationsFirst ? 1 : 0);
+        EXPECT_TRUE(store.isLoading());
+        ASSERT_EQ(jobs.size(), 3u) << "the search index follows both";
+        jobs.run(2);
+        EXPECT_FALSE(store.isLoading());
+        EXPECT_EQ(store.translation("Tisch"), "masa");
+        EXPECT_EQ(store.search("tren"), QStringList{"Zug"});
+    }
+}
+
+// A choice made while the first decoding runs wins over it.
+TEST(VocabularyStore, AChoiceDuringTheFirstLoadReplacesItsTranslations)
+{
+    TempAppEnvironment env;
+    installGermanVocabulary(env);
+    AppSettings::setValue("nativeLanguage", "tr");
+    HeldJobs jobs;
+    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
+    jobs.run(0); // Turkish decoded
+    store.setNativeLanguage("ar");
+    ASSERT_EQ(jobs.size(), 3u);
+    jobs.run(1); // the vocabulary: the Turkish map is for an earlier choice, so Arabic is decoded again
+    ASSERT_EQ(jobs.size(), 4u);
+    jobs.run(3);
+    EXPECT_FALSE(store.isLoading());
+    EXPECT_EQ(store.translation("Tisch"), QString::fromUtf8("طاولة"));
+    jobs.run(2);
+    EXPECT_EQ(store.translation("Tisch"), QString::fromUtf8("طاولة"));
+    EXPECT_EQ(store.search("masa"), QStringList{});
+}
+
 TEST(VocabularyStore, SearchCutsToTheLimitAfterThePrefixMatches)
 {
     TempAppEnvironment env;

@@ -11,9 +11,6 @@ namespace quendal::RoadBuilders {
 
 namespace {
 
-// The words are drawn as pointers into the vocabulary: only the few drawn are copied.
-using WordRefs = std::vector<const std::string *>;
-
 WordRefs wordsOf(const Topic &topic)
 {
     WordRefs words;
@@ -33,18 +30,6 @@ std::vector<std::string> drawn(WordRefs words, std::size_t count, SeededGenerato
     for (std::size_t i = 0; i < words.size() && i < count; ++i)
         out.push_back(*words[i]);
     return out;
-}
-
-WordRefs levelWordRefs(const Vocabulary &vocabulary, CEFRLevel cefr)
-{
-    WordRefs words;
-    for (const ThemeWorld &world : vocabulary.worlds())
-        for (const Topic &topic : world.topics)
-            for (const Lesson &lesson : topic.lessons)
-                for (const std::string &word : lesson.words)
-                    if (const VocabEntry *entry = vocabulary.entry(word); entry && entry->level == cefr)
-                        words.push_back(&word);
-    return words;
 }
 
 std::string topicRoadId(const Topic &topic) { return "vtopic-" + topic.id; }
@@ -109,6 +94,18 @@ std::optional<RoadLevel> reviewLevel(const std::map<std::string, ReviewState> &s
     return level;
 }
 
+WordRefs levelWordRefs(const Vocabulary &vocabulary, CEFRLevel cefr)
+{
+    WordRefs words;
+    for (const ThemeWorld &world : vocabulary.worlds())
+        for (const Topic &topic : world.topics)
+            for (const Lesson &lesson : topic.lessons)
+                for (const std::string &word : lesson.words)
+                    if (const VocabEntry *entry = vocabulary.entry(word); entry && entry->level == cefr)
+                        words.push_back(&word);
+    return words;
+}
+
 std::vector<std::string> levelWords(const Vocabulary &vocabulary, CEFRLevel cefr)
 {
     std::vector<std::string> words;
@@ -120,7 +117,12 @@ std::vector<std::string> levelWords(const Vocabulary &vocabulary, CEFRLevel cefr
 std::optional<RoadLevel> randomWordsLevel(CEFRLevel cefr, const Vocabulary &vocabulary, SeededGenerator &random,
                                           const RoadTexts::Lookup &texts)
 {
-    WordRefs candidates = levelWordRefs(vocabulary, cefr);
+    return randomWordsLevel(cefr, levelWordRefs(vocabulary, cefr), random, texts);
+}
+
+std::optional<RoadLevel> randomWordsLevel(CEFRLevel cefr, WordRefs candidates, SeededGenerator &random,
+                                          const RoadTexts::Lookup &texts)
+{
     if (candidates.size() < kMinWords)
         return std::nullopt;
     const std::string code(rawValue(cefr));

@@ -53,8 +53,16 @@ std::optional<RoadLevel> reviewLevel(const std::map<std::string, ReviewState> &s
 // for each lesson that holds it.
 std::vector<std::string> levelWords(const Vocabulary &vocabulary, CEFRLevel level);
 
+// Words as pointers into a vocabulary, valid while it lives: drawing copies only the few drawn.
+using WordRefs = std::vector<const std::string *>;
+// levelWords as pointers.
+WordRefs levelWordRefs(const Vocabulary &vocabulary, CEFRLevel level);
+
 // Ten words of the level drawn from all lessons; none with fewer than five candidates.
 std::optional<RoadLevel> randomWordsLevel(CEFRLevel level, const Vocabulary &vocabulary, SeededGenerator &random,
+                                          const RoadTexts::Lookup &texts);
+// The same from the level's words found before (levelWordRefs).
+std::optional<RoadLevel> randomWordsLevel(CEFRLevel level, WordRefs candidates, SeededGenerator &random,
                                           const RoadTexts::Lookup &texts);
 
 // What the road list shows of each topic's road, without drawing its words: every topic with

@@ -78,6 +78,8 @@ public:
 
     // Null until loaded, and for good when the file was missing or unreadable.
     const Vocabulary *vocabulary() const { return m_vocabulary.get(); }
+    // The same, shared: for what is kept per vocabulary.
+    const std::shared_ptr<const Vocabulary> &sharedVocabulary() const { return m_vocabulary; }
     bool hasVocabulary() const { return m_vocabulary != nullptr; }
     // Entry word → translation into languageCode().
     const WordMap<Translation> &translations() const { return *m_translations; }

@@ -105,9 +105,15 @@ std::optional<RoadLevel> RoadCatalog::reviewLevel(const LearningStore &learning,
 
 std::optional<RoadLevel> RoadCatalog::randomWordsLevel(CEFRLevel level, const VocabularyStore &vocabulary)
 {
-    if (!vocabulary.vocabulary())
+    const std::shared_ptr<const Vocabulary> &current = vocabulary.sharedVocabulary();
+    if (!current)
         return std::nullopt;
-    return RoadBuilders::randomWordsLevel(level, *vocabulary.vocabulary(), m_random, m_texts);
+    if (m_levelWords.vocabulary.lock() != current)
+        m_levelWords = LevelWords{current, {}};
+    auto found = m_levelWords.words.find(level);
+    if (found == m_levelWords.words.end())
+        found = m_levelWords.words.emplace(level, RoadBuilders::levelWordRefs(*current, level)).first;
+    return RoadBuilders::randomWordsLevel(level, found->second, m_random, m_texts);
 }
 
 std::vector<RoadBuilders::TopicRoad> RoadCatalog::topicRoads(const VocabularyStore &vocabulary) const

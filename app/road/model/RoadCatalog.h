@@ -6,6 +6,7 @@
 // constructor has returned. The builders keep nothing: every call reads the stores again and
 // draws anew. UI thread only.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,13 @@ private:
     RoadTexts::Lookup m_texts;
     std::shared_ptr<const WordBank> m_wordBank;
     bool m_loaded = false;
+    // Each level's words in the vocabulary last drawn from, found once: finding them looks up
+    // every lesson word, while a draw takes ten.
+    struct LevelWords {
+        std::weak_ptr<const Vocabulary> vocabulary;
+        std::map<CEFRLevel, RoadBuilders::WordRefs> words;
+    };
+    LevelWords m_levelWords;
 };
 
 } // namespace quendal

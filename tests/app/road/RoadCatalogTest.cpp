@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -236,4 +238,38 @@ TEST(RoadCatalog, MissingOrUnreadableWordBankLogsOnce)
         EXPECT_EQ(changed.count(), 1);
         EXPECT_EQ(env.logLines().count(QStringLiteral("wordbank: missing or unreadable")), 1);
     }
+}
+
+// The level's words are found once per vocabulary and drawn from again; a vocabulary loaded
+// later (another store) is drawn from with its own words.
+TEST(RoadCatalog, LevelRoadsDrawFromTheVocabularyOfTheStoreGiven)
+{
+    CatalogRig rig;
+    const auto inBuiltIn = [&](const RoadLevel &road) {
+        for (const std::string &word : road.words)
+            EXPECT_NE(rig.vocabulary.vocabulary()->entry(word), nullptr) << word;
+    };
+    const auto first = rig.catalog.randomWordsLevel(CEFRLevel::a1, rig.vocabulary);
+    ASSERT_TRUE(first);
+    inBuiltIn(*first);
+
+    QFile file(rig.env.redirectResources() + "/vocab_de.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"languages": [], "worlds": [{"id": "w", "de": "Welt", "en": "World", "topics": [
+        {"id": "t", "de": "Thema", "en": "Topic", "lessons": [["Aal", "Bär", "Dachs", "Esel", "Fuchs", "Gans"]]}]}],
+        "words": {"Aal": {"s": "n", "c": "A1", "r": 1}, "Bär": {"s": "n", "c": "A1", "r": 2},
+                  "Dachs": {"s": "n", "c": "A1", "r": 3}, "Esel": {"s": "n", "c": "A1", "r": 4},
+                  "Fuchs": {"s": "n", "c": "A1", "r": 5}, "Gans": {"s": "n", "c": "A2", "r": 6}}})");
+    file.close();
+    VocabularyStore animals(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !animals.isLoading(); }, 10000));
+    ASSERT_TRUE(animals.hasVocabulary());
+
+    const auto drawn = rig.catalog.randomWordsLevel(CEFRLevel::a1, animals);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(std::set<std::string>(drawn->words.begin(), drawn->words.end()),
+              (std::set<std::string>{"Aal", "Bär", "Dachs", "Esel", "Fuchs"}));
+    const auto again = rig.catalog.randomWordsLevel(CEFRLevel::a1, rig.vocabulary);
+    ASSERT_TRUE(again);
+    inBuiltIn(*again);
 }

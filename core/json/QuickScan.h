@@ -97,29 +97,9 @@ private:
             return Scan::declined;
         switch (*m_p) {
         case '{':
-            ++m_p;
-            if (!m_handler.start_object(kUnknownSize))
-                return Scan::stopped;
-            skipSpace();
-            if (m_p != m_end && *m_p == '}') {
-                ++m_p;
-                return m_handler.end_object() ? Scan::done : Scan::stopped;
-            }
-            m_open.push_back(true);
-            m_opened = true;
-            return key();
+            return open(true);
         case '[':
-            ++m_p;
-            if (!m_handler.start_array(kUnknownSize))
-                return Scan::stopped;
-            skipSpace();
-            if (m_p != m_end && *m_p == ']') {
-                ++m_p;
-                return m_handler.end_array() ? Scan::done : Scan::stopped;
-            }
-            m_open.push_back(false);
-            m_opened = true;
-            return Scan::done;
+            return open(false);
         case '"':
             if (!readString())
                 return Scan::declined;
@@ -133,6 +113,22 @@ private:
         default:
             return number();
         }
+    }
+
+    // An object or array: empty, it is closed at once; else an object's first key is read.
+    Scan open(bool object)
+    {
+        ++m_p;
+        if (!(object ? m_handler.start_object(kUnknownSize) : m_handler.start_array(kUnknownSize)))
+            return Scan::stopped;
+        skipSpace();
+        if (m_p != m_end && *m_p == (object ? '}' : ']')) {
+            ++m_p;
+            return (object ? m_handler.end_object() : m_handler.end_array()) ? Scan::done : Scan::stopped;
+        }
+        m_open.push_back(object);
+        m_opened = true;
+        return object ? key() : Scan::done;
     }
 
     // A member's key and its colon.

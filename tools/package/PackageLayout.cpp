@@ -1,6 +1,5 @@
 #include "PackageLayout.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include <QString>
@@ -42,40 +41,10 @@ const std::vector<PackageFile> &files()
     return list;
 }
 
-const std::vector<std::string> &courseLanguages()
-{
-    static const std::vector<std::string> codes{"en"};
-    return codes;
-}
-
-std::vector<PackageFile> courseFiles(const std::filesystem::path &folder, const std::string &language)
-{
-    const std::filesystem::path root = folder / language;
-    if (!std::filesystem::is_directory(root))
-        throw std::runtime_error("the package has no folder " + language);
-    std::vector<PackageFile> out;
-    for (const auto &item : std::filesystem::recursive_directory_iterator(root)) {
-        if (!item.is_regular_file())
-            continue;
-        PackageFile file{language + "/" + std::filesystem::relative(item.path(), root).generic_string()};
-        file.learn = language;
-        out.push_back(std::move(file));
-    }
-    if (out.empty())
-        throw std::runtime_error("the package's folder " + language + " is empty");
-    std::sort(out.begin(), out.end(), [](const PackageFile &a, const PackageFile &b) { return a.path < b.path; });
-    return out;
-}
-
 void writeManifest(const std::filesystem::path &folder, long long version)
 {
-    std::vector<PackageFile> all = files();
-    for (const std::string &language : courseLanguages()) {
-        std::vector<PackageFile> course = courseFiles(folder, language);
-        all.insert(all.end(), course.begin(), course.end());
-    }
     auto entries = nlohmann::ordered_json::array();
-    for (const PackageFile &file : all) {
+    for (const PackageFile &file : files()) {
         const std::filesystem::path path = std::filesystem::absolute(folder / file.path);
         if (!std::filesystem::is_regular_file(path))
             throw std::runtime_error("the package has no " + file.path);
@@ -94,8 +63,6 @@ void writeManifest(const std::filesystem::path &folder, long long version)
             entry["video"] = *file.video;
         if (file.lang)
             entry["lang"] = *file.lang;
-        if (file.learn)
-            entry["learn"] = *file.learn;
         entries.push_back(std::move(entry));
     }
     const nlohmann::ordered_json manifest{{"version", version}, {"files", std::move(entries)}};

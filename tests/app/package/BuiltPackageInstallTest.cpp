@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "ModelStoreTestSupport.h"
-#include "app/foundation/content/ContentStore.h"
-#include "app/foundation/content/VocabularyStore.h"
 #include "support/OffscreenView.h"
 
 using namespace quendal;
@@ -31,50 +29,12 @@ TEST_F(BuiltPackageInstallTest, AFreshStartInstallsThePackageTheBuildMade)
     ASSERT_TRUE(store->manifest());
     int installed = 0;
     for (const PackageManifest::File &file : store->manifest()->files) {
-        // An A1 learner of German gets everything but the A2 sentences, the videos, which load on
-        // request, and the English course.
-        const bool wanted = !file.optional.value_or(false) && file.level.value_or(QStringLiteral("A1")) == QLatin1String("A1")
-            && !file.learn;
+        // An A1 learner gets everything but the A2 sentences and the videos, which load on request.
+        const bool wanted = !file.optional.value_or(false) && file.level.value_or(QStringLiteral("A1")) == QLatin1String("A1");
         EXPECT_EQ(store->isInstalled(file), wanted) << file.path.toStdString();
         installed += wanted ? 1 : 0;
     }
     EXPECT_GE(installed, 8);
-}
-
-// An English learner installs the English course from the built package, and nothing of the German
-// one; the app's content then comes from the installed language folder.
-TEST_F(BuiltPackageInstallTest, AnEnglishLearnerGetsTheEnglishCourseAndTheAppReadsIt)
-{
-    AppSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
-    qunsetenv(PackageUrl::kEnvironmentVariable);
-    auto store = makeStore(LearnLanguage::en);
-    store->checkThenStart(false, std::nullopt);
-    ASSERT_TRUE(waitForState(*store, State::Case::ready, 60000)) << store->state().text().toStdString();
-    ASSERT_TRUE(store->manifest());
-    int installed = 0;
-    for (const PackageManifest::File &file : store->manifest()->files) {
-        const bool english = file.learn == std::optional<QString>(QStringLiteral("en"));
-        EXPECT_EQ(store->isInstalled(file), english) << file.path.toStdString();
-        installed += english ? 1 : 0;
-    }
-    EXPECT_GT(installed, 40);
-
-    ContentStore content(LearnLanguage::en);
-    ASSERT_FALSE(content.grammarIndex().empty());
-    EXPECT_EQ(content.grammarIndex().front().id, "be");
-    const GrammarTopic *be = content.topic("be");
-    ASSERT_NE(be, nullptr);
-    EXPECT_EQ(be->title, "I am, you are, she is");
-    EXPECT_FALSE(be->cards.empty());
-    ASSERT_NE(content.units(CEFRLevel::a1), nullptr);
-
-    AppSettings::setValue("nativeLanguage", "de");
-    VocabularyStore vocabulary(LearnLanguage::en);
-    ASSERT_TRUE(quendal::testing::waitUntil([&] { return !vocabulary.isLoading(); }, 20000));
-    ASSERT_TRUE(vocabulary.hasVocabulary());
-    EXPECT_EQ(vocabulary.example(QStringLiteral("hello")), QStringLiteral("Hello! I'm Anna, your new neighbor."));
-    EXPECT_EQ(vocabulary.translation(QStringLiteral("hello")), QStringLiteral("hallo"));
-    EXPECT_TRUE(vocabulary.translatedCodes().contains(QStringLiteral("tr")));
 }
 
 // The sound topics' videos of the built package: listed, fetched only on request, and played

@@ -24,7 +24,6 @@
 #include "app/foundation/files/WholeFile.h"
 #include "app/package/FileDigest.h"
 #include "app/package/PackageManifest.h"
-#include "core/features/PackageContents.h"
 #include "core/lexicon/Lexicon.h"
 #include "QuendalPaths.h"
 
@@ -73,30 +72,22 @@ TEST_F(BuiltPackage, theManifestListsEveryFileWithItsDigestSizeAndAddress)
 {
     const PackageManifest manifest = PackageManifest::decode(QByteArray::fromStdString(fileText(kPackage / "manifest.json")));
     EXPECT_GE(manifest.version, 1);
-    const std::vector<PackageFile> &german = PackageLayout::files();
-    ASSERT_GT(manifest.files.size(), german.size());
+    ASSERT_EQ(manifest.files.size(), PackageLayout::files().size());
     for (std::size_t i = 0; i < manifest.files.size(); ++i) {
         const PackageManifest::File &entry = manifest.files[i];
-        const std::filesystem::path path = kPackage / entry.path.toStdString();
-        SCOPED_TRACE(entry.path.toStdString());
+        const PackageFile &expected = PackageLayout::files()[i];
+        const std::filesystem::path path = kPackage / expected.path;
+        SCOPED_TRACE(expected.path);
+        EXPECT_EQ(entry.path.toStdString(), expected.path);
         ASSERT_TRUE(std::filesystem::is_regular_file(path));
         EXPECT_EQ(entry.bytes, static_cast<qint64>(std::filesystem::file_size(path)));
         EXPECT_EQ(entry.sha256, FileDigest::ofFile(QString::fromStdString(path.string())));
         const QUrl url(entry.url);
         EXPECT_TRUE(url.isLocalFile());
         EXPECT_EQ(std::filesystem::path(url.toLocalFile().toStdString()), std::filesystem::absolute(path));
-        if (i < german.size()) {
-            const PackageFile &expected = german[i];
-            EXPECT_EQ(entry.path.toStdString(), expected.path);
-            EXPECT_EQ(entry.level.has_value(), expected.level.has_value());
-            EXPECT_EQ(entry.optional.value_or(false), expected.optional);
-            EXPECT_FALSE(entry.learn.has_value()); // German content
-        } else {
-            // The English course follows, in its language folder, needed at every level.
-            EXPECT_TRUE(entry.path.startsWith(QLatin1String("en/")));
-            EXPECT_EQ(entry.learn, std::optional<QString>(QStringLiteral("en")));
-            EXPECT_FALSE(entry.level || entry.optional || entry.video);
-        }
+        EXPECT_EQ(entry.level.has_value(), expected.level.has_value());
+        EXPECT_EQ(entry.optional.value_or(false), expected.optional);
+        EXPECT_FALSE(entry.learn.has_value()); // German content
     }
     // The tour and the sound topics' videos, in German, each fetched only when asked for.
     std::map<std::string, std::string> videos;
@@ -110,55 +101,10 @@ TEST_F(BuiltPackage, theManifestListsEveryFileWithItsDigestSizeAndAddress)
     EXPECT_EQ(*manifest.file(QStringLiteral("sentences-A2.bin"))->level, "A2");
 }
 
-// The package's folder "en" holds exactly the content files the English course's two scripts
-// wrote, byte for byte, each for English learners at every level and for no German learner.
-TEST_F(BuiltPackage, carriesEveryFileOfTheEnglishCourseForEnglishLearnersOnly)
-{
-    const std::filesystem::path built = QUENDAL_ENGLISH_CONTENT_DIR;
-    const std::filesystem::path sources = QUENDAL_ENGLISH_SOURCE_DIR;
-    ASSERT_TRUE(std::filesystem::is_directory(built)) << built;
-    std::set<std::string> written;
-    for (const auto &item : std::filesystem::directory_iterator(built))
-        if (item.path().extension() == ".json")
-            written.insert("en/" + item.path().filename().string());
-
-    // The vocabulary with each translation of its sources, the word bank and the course.
-    std::set<std::string> named{"en/vocab.json", "en/wordbank.json", "en/grammar-index.json", "en/units-A1.json",
-                                "en/grammar-tr-de.json"};
-    for (const auto &item : std::filesystem::directory_iterator(sources / "translations"))
-        named.insert("en/vocab_" + item.path().filename().string() + ".json");
-    const auto index = nlohmann::json::parse(fileText(built / "grammar-index.json"));
-    ASSERT_GT(index.size(), 10u);
-    for (const auto &topic : index)
-        named.insert("en/grammar-" + topic.at("id").get<std::string>() + ".json");
-    for (const std::string &name : named)
-        EXPECT_TRUE(written.contains(name)) << name;
-
-    const PackageManifest manifest = PackageManifest::decode(QByteArray::fromStdString(fileText(kPackage / "manifest.json")));
-    std::set<std::string> listed;
-    for (const PackageManifest::File &entry : manifest.files) {
-        const std::string path = entry.path.toStdString();
-        if (path.rfind("en/", 0) != 0)
-            continue;
-        SCOPED_TRACE(path);
-        listed.insert(path);
-        EXPECT_EQ(entry.learn, std::optional<QString>(QStringLiteral("en")));
-        EXPECT_EQ(entry.sha256, FileDigest::ofFile(QString::fromStdString((built / path.substr(3)).string())));
-        const std::optional<std::string> learn = entry.learn ? std::optional(entry.learn->toStdString()) : std::nullopt;
-        const std::optional<std::string> level = entry.level ? std::optional(entry.level->toStdString()) : std::nullopt;
-        for (const std::string &code : PackageLayout::levels()) {
-            EXPECT_TRUE(PackageContents::isWanted(learn, level, entry.optional, "en", {code})) << code;
-            EXPECT_FALSE(PackageContents::isWanted(learn, level, entry.optional, "de", {code})) << code;
-        }
-    }
-    EXPECT_EQ(listed, written);
-}
-
 // A learner downloads the shared files (model, reference clips, recordings, videos) and the
 // sentence packs of their level. The package grows with the course (A1 to C1 now, about 5,200
 // words, some 26 kB of shared clips per word; most of it the raw reference clips and the
 // sentence packs): the limits catch a part that grows out of proportion, not the course growing.
-// The English course is not counted: a German learner never downloads it (see above).
 TEST_F(BuiltPackage, staysWithinItsSizeLimit)
 {
     std::uintmax_t shared = 0;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,106 @@ TEST(WordBank, DropsBadRowsAndKeepsTheRest)
     EXPECT_EQ(bank.ipa("Apfel"), std::nullopt);
     EXPECT_EQ(bank.ipa("Baum"), std::nullopt);
     EXPECT_EQ(bank.index().at("haus"), 3u);
+}
+
+// The common file is read from the parser's events, anything else on a document tree. The quick
+// reader declines a text opening with a byte-order mark, so the same text after one is read on
+// the tree: both must keep the same rows or fail at the same place.
+TEST(WordBank, EventAndTreeReadersAgree)
+{
+    struct Failure {
+        std::string path, problem;
+        bool operator==(const Failure &) const = default;
+    };
+    struct Read {
+        std::string source;
+        std::vector<std::string> areas;
+        std::vector<WordBank::Entry> entries;
+        WordMap<std::size_t> index;
+        bool operator==(const Read &) const = default;
+    };
+    using Outcome = std::variant<Read, Failure>;
+    const auto read = [](const std::string &text) -> Outcome {
+        try {
+            const auto bank = WordBank::fromData(text, "wordbank_de.json");
+            return Read{bank.source(), bank.areas(), bank.entries(), bank.index()};
+        } catch (const json::DecodeError &e) {
+            return Failure{e.path(), e.problem()};
+        }
+    };
+    const auto describe = [](const Outcome &o) {
+        if (const auto *f = std::get_if<Failure>(&o))
+            return "fails at \"" + f->path + "\": " + f->problem;
+        const auto &r = std::get<Read>(o);
+        std::string out = "source \"" + r.source + "\", " + std::to_string(r.areas.size()) + " areas, rows";
+        for (const auto &e : r.entries) {
+            out += " " + e.word + "(" + std::to_string(e.level) + " [";
+            for (auto a : e.areas)
+                out += std::to_string(a) + " ";
+            out += "] " + std::to_string(e.rank) + (e.hasClip ? " clip " : " ") + e.ipa.value_or("-") + ")";
+        }
+        return out;
+    };
+    const auto withRows = [](const std::string &rows) { return R"({"source": "s", "areas": ["a", "b"], "words": [)" + rows + "]}"; };
+
+    const std::string texts[] = {
+        // Rows kept and rows dropped.
+        withRows(R"(["Haus", 1, [0], 10, 1, "haʊ̯s"], ["haus", 4, [], 17, 0], ["Ei", 5, [1, 0], 18, 2, ""])"),
+        withRows(R"(["kurz", 1, [0], 11], [], ["Tisch", "1", [0], 12, 0], ["Brot", 2, [1, "0"], 13, 0])"),
+        withRows(R"(["Käse", 3, [1], 16, true], [null, 1, [], 1, 1], [1, 1, [], 1, 1], ["Brei", 3, 1, 16, 1])"),
+        withRows(R"(["Milch", 2, [0, null], 15, 0], ["Mehl", 2, [false], 15, 0], ["Salz", false, [], 1, 0])"),
+        withRows(R"(["Milch", 2, [0, 1], 15, 0, 7, "more", null], ["Öl", 1, [], 1, 0, null], ["Tee", 1, [], 1, 1, true])"),
+        withRows(R"(["Milch", -2, [-1], 0, -1, "\u00e4\n\"x\""], ["Saft", 1, [], 1, 0, "", "ipa"])"),
+        withRows(R"(["Ende", 1, [999999999999999999], -999999999999999999, 1])"),
+        withRows(R"(["groß", 1, [0], 9223372036854775808, 0], ["weit", 1, [0], 9223372036854775807, 0])"),
+        withRows(R"(["Brei", 3, [1], 16.0, 1], ["Mus", 3, [1.5], 16, 1], ["Reis", 1e2, [], 1, 1])"),
+        withRows(R"(["Milch", 2, [0], 15, 0, {"x": 1}], ["Milch", 2, [0], 15, 0, [[1]]], ["Eis", 1, [[0]], 1, 1])"),
+        withRows(R"(["Eis", 1, [{}], 1, 1], [["Eis"], 1, [], 1, 1], ["Eis", [1], [], 1, 1], ["Eis", 1, {}, 1, 1])"),
+        withRows(R"(["Milch", 2, [0], 15, 0, [1]], ["Milch", 2, [0], 15, 0, "m", []], ["Eis", 1, [], 1, 1, 2, [0]])"),
+        withRows(R"(["Öl", 1, [], 1, 0, null, "ipa"], ["Käse", 3, [1], null, 1, 1], ["Tee", 1, [], true, 1, "t"])"),
+        withRows(R"(["Haus", 1, [0], 10, 1], ["kurz", 1], ["auch kurz"])"),
+        withRows(R"({"Eis": 1})"),
+        withRows(""),
+        // The top level.
+        R"({"areas": [], "words": []})",
+        R"({"words": [["Tür", 1, [0], 1, 0]], "extra": [1, {"a": []}], "areas": ["a"], "source": "s"})",
+        R"({"source": 3, "areas": ["a"], "words": [], "extra": true, "more": null})",
+        R"({"source": "s", "areas": ["a"], "note": "n", "words": [], "more": "m"})",
+        R"({"areas": ["a"], "words": [], "extra": ["Tor", 1, [0], 1, 0]})",
+        R"({"source": null, "areas": ["a"], "words": []})",
+        R"({"source": ["s"], "areas": ["a"], "words": []})",
+        R"({"source": {"s": 1}, "areas": ["a"], "words": []})",
+        R"({"source": "eins", "areas": ["a"], "words": [], "source": "zwei"})",
+        R"({"source": "eins", "areas": ["a"], "words": [], "source": 2})",
+        R"({"areas": ["a"], "words": [["Tür", 1, [0], 1, 0]], "words": [["Tor", 1, [0], 1, 0]]})",
+        R"({"areas": ["a"], "words": "none", "words": [["Tor", 1, [0], 1, 0]]})",
+        R"({"areas": ["a"], "words": [["Tor", 1, [0], 1, 0]], "words": "none"})",
+        R"({"areas": [1], "areas": ["a"], "words": []})",
+        R"({"areas": ["a"], "areas": [1], "words": []})",
+        // Files that fail.
+        R"({"words": []})",
+        R"({"areas": []})",
+        R"({})",
+        R"({"areas": "a", "words": []})",
+        R"({"areas": {"a": 0}, "words": []})",
+        R"({"areas": ["a", 1], "words": []})",
+        R"({"areas": ["a", null], "words": []})",
+        R"({"areas": ["a", ["b"]], "words": []})",
+        R"({"areas": [], "words": {"Haus": [1, [], 1, 1]}})",
+        R"({"areas": [], "words": [["Haus", 1, [], 1, 1], "Baum"]})",
+        R"({"areas": [], "words": [["Haus", 1, [], 1, 1], null]})",
+        R"({"areas": [], "words": [["Haus", 1, [], 1, 1], 7]})",
+        R"({"areas": 1, "words": 2})",
+        R"({"areas": [], "words": null})",
+        R"([["Haus", 1, [], 1, 1]])",
+        R"("wordbank")",
+        R"(7)",
+        R"(null)",
+    };
+    for (const auto &text : texts) {
+        const Outcome events = read(text), tree = read("\xEF\xBB\xBF" + text);
+        EXPECT_EQ(events, tree) << text << "\n  events: " << describe(events) << "\n  tree:   " << describe(tree);
+    }
 }
 
 TEST(WordBank, SourceIsEmptyUnlessAString)

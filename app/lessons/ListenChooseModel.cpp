@@ -10,6 +10,15 @@ ListenChooseModel::ListenChooseModel(LessonStepServices services, QStringList wo
 {
     // Nothing is spoken here: the dock only carries Next.
     dock()->setShowsMic(false);
+    connect(vocabulary(), &VocabularyStore::translationsChanged, this, &ListenChooseModel::pickedChanged);
+}
+
+QStringList ListenChooseModel::options() const
+{
+    QStringList texts;
+    for (const QString &word : m_optionWords)
+        texts.append(meaning(word));
+    return texts;
 }
 
 QString ListenChooseModel::meaning(const QString &word) const
@@ -27,10 +36,10 @@ void ListenChooseModel::prepareWord()
 {
     const QString current = word();
     const QStringList pool = LessonStep::ordered(m_services, distractorPool(current));
-    QStringList options{meaning(current)};
+    QStringList words{current};
     for (int i = 0; i < std::min<int>(kOptions - 1, static_cast<int>(pool.size())); ++i)
-        options.append(meaning(pool[i]));
-    m_options = LessonStep::ordered(m_services, options);
+        words.append(pool[i]);
+    m_optionWords = LessonStep::ordered(m_services, words);
     m_picked.reset();
     emit pickedChanged();
     playWord();
@@ -58,7 +67,10 @@ void ListenChooseModel::pick(const QString &option)
     if (m_picked || !asking())
         return;
     // Haptics have no counterpart here.
-    m_picked = option;
+    const qsizetype at = options().indexOf(option);
+    if (at < 0)
+        return;
+    m_picked = m_optionWords.at(at);
     emit pickedChanged();
     answered(word(), pickedRight());
 }
@@ -70,12 +82,12 @@ QString ListenChooseModel::optionState(const QString &option) const
     // Options are told apart by their text: two words with one meaning both show as right.
     if (option == meaning(word()))
         return QStringLiteral("right");
-    return option == *m_picked ? QStringLiteral("wrong") : QStringLiteral("dimmed");
+    return option == meaning(*m_picked) ? QStringLiteral("wrong") : QStringLiteral("dimmed");
 }
 
 void ListenChooseModel::next()
 {
-    m_options.clear();
+    m_optionWords.clear();
     m_picked.reset();
     if (step())
         prepareWord();

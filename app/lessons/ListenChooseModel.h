@@ -32,9 +32,11 @@ public:
     ListenChooseModel(LessonStepServices services, QStringList words, std::function<void()> done,
                       QObject *parent = nullptr);
 
-    QStringList options() const { return m_options; }
+    // The meanings of the option words as they read now: translations that arrive while a word
+    // is asked replace the glosses shown before them.
+    QStringList options() const;
     bool picked() const { return m_picked.has_value(); }
-    bool pickedRight() const { return m_picked && *m_picked == meaning(word()); }
+    bool pickedRight() const { return m_picked && meaning(*m_picked) == meaning(word()); }
     double advanceSeconds() const { return kAdvance.count() / 1000.0; }
 
     // Translation, else gloss, else the spelling.
@@ -60,7 +62,8 @@ protected:
 private:
     void prepareWord();
 
-    QStringList m_options;
+    // The words behind the options, in the order shown, and the one whose meaning was picked.
+    QStringList m_optionWords;
     std::optional<QString> m_picked;
 };
 

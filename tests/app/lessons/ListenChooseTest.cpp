@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/foundation/files/AppPaths.h"
 #include "app/lessons/ListenChooseModel.h"
 #include "tests/app/lessons/StepRig.h"
 
@@ -87,4 +92,29 @@ TEST(ListenChooseTest, GoesThroughEveryWordOnceAndEndsAfterTheLast)
     none.start();
     EXPECT_EQ(empty.done, 1);
     EXPECT_TRUE(none.options().isEmpty());
+}
+
+// Translations that arrive while a word is asked (a native language chosen, or loaded late)
+// replace the glosses in the options, and the right one still counts as right.
+TEST(ListenChooseTest, OptionsFollowTranslationsThatArriveWhileAWordIsAsked)
+{
+    StepRig rig;
+    ListenChooseModel step(rig.stepServices(), {"Tisch", "Haus"}, rig.countDone());
+    step.start();
+    ASSERT_EQ(step.word(), "Tisch");
+    ASSERT_TRUE(step.options().contains("table"));
+
+    QSignalSpy changed(&step, &ListenChooseModel::pickedChanged);
+    ASSERT_TRUE(TempAppEnvironment::writeFileAt(AppPaths::resourcePath("vocab_tr.json"),
+                                                R"({"Tisch": ["masa"], "Haus": ["ev"]})"));
+    rig.vocabulary->setNativeLanguage("tr");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step.meaning("Tisch") == "masa"; }, 5000));
+    EXPECT_GE(changed.count(), 1) << "the options' texts were not announced again";
+    const QStringList options = step.options();
+    EXPECT_EQ(QSet<QString>(options.begin(), options.end()), (QSet<QString>{"masa", "ev"}));
+
+    step.pick("masa");
+    EXPECT_TRUE(step.pickedRight());
+    EXPECT_EQ(step.optionState("masa"), "right");
+    EXPECT_EQ(step.optionState("ev"), "dimmed");
 }

@@ -18,6 +18,15 @@
 
 namespace quendal::json {
 
+// The value types of nlohmann's event handlers, for a handler's own declarations.
+struct SaxTypes {
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+};
+
 enum class Scan {
     done,     // the whole text, every event delivered
     stopped,  // the handler returned false; nothing after that event was delivered

@@ -9,13 +9,8 @@
 namespace quendal {
 namespace {
 
-class TranslationEvents {
+class TranslationEvents : public json::SaxTypes {
 public:
-    using number_integer_t = json::Json::number_integer_t;
-    using number_unsigned_t = json::Json::number_unsigned_t;
-    using number_float_t = json::Json::number_float_t;
-    using string_t = json::Json::string_t;
-    using binary_t = json::Json::binary_t;
 
     bool null() { return false; }
     bool boolean(bool) { return false; }

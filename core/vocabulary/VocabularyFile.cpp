@@ -247,13 +247,8 @@ struct TopValue {
 // Turns the parser's events into a vocabulary. Every problem of content is kept until the
 // document has been read, so a syntax error anywhere is reported first and problems come in
 // the order the file's parts are decoded: languages, worlds, words (by word, a record by key).
-class VocabularyEvents {
+class VocabularyEvents : public json::SaxTypes {
 public:
-    using number_integer_t = Json::number_integer_t;
-    using number_unsigned_t = Json::number_unsigned_t;
-    using number_float_t = Json::number_float_t;
-    using string_t = Json::string_t;
-    using binary_t = Json::binary_t;
 
     bool null() { return scalar({Scalar::null}); }
     bool boolean(bool v) { return scalar({Scalar::boolean, v ? 1 : 0}); }

@@ -149,13 +149,8 @@ Contents decodeTree(std::string_view data)
 // Reads the common file from the parser's events straight into its contents. It stops at
 // anything the tree reader would refuse or could read otherwise (another top-level shape, a
 // repeated key, a nested value it does not look into), and the tree reader then decides.
-class WordBankEvents {
+class WordBankEvents : public json::SaxTypes {
 public:
-    using number_integer_t = Json::number_integer_t;
-    using number_unsigned_t = Json::number_unsigned_t;
-    using number_float_t = Json::number_float_t;
-    using string_t = Json::string_t;
-    using binary_t = Json::binary_t;
 
     bool null() { return other(); }
     bool boolean(bool) { return other(); }

@@ -10,13 +10,7 @@ using namespace quendal;
 namespace {
 
 // Writes every event down; stops after `stopAfter` events when given.
-struct EventLog {
-    using number_integer_t = json::Json::number_integer_t;
-    using number_unsigned_t = json::Json::number_unsigned_t;
-    using number_float_t = json::Json::number_float_t;
-    using string_t = json::Json::string_t;
-    using binary_t = json::Json::binary_t;
-
+struct EventLog : json::SaxTypes {
     std::vector<std::string> events;
     std::size_t stopAfter = SIZE_MAX;
 

@@ -11,7 +11,6 @@ namespace {
 
 class TranslationEvents : public json::SaxTypes {
 public:
-
     bool null() { return false; }
     bool boolean(bool) { return false; }
     bool number_integer(number_integer_t) { return false; }

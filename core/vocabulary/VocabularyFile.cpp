@@ -249,7 +249,6 @@ struct TopValue {
 // the order the file's parts are decoded: languages, worlds, words (by word, a record by key).
 class VocabularyEvents : public json::SaxTypes {
 public:
-
     bool null() { return scalar({Scalar::null}); }
     bool boolean(bool v) { return scalar({Scalar::boolean, v ? 1 : 0}); }
     bool number_integer(number_integer_t v) { return scalar({Scalar::integer, v}); }

@@ -151,11 +151,15 @@ Contents decodeTree(std::string_view data)
 // repeated key, a nested value it does not look into), and the tree reader then decides.
 class WordBankEvents : public json::SaxTypes {
 public:
-
     bool null() { return other(); }
     bool boolean(bool) { return other(); }
-    bool number_integer(number_integer_t v) { return number(Json(v)); }
-    bool number_unsigned(number_unsigned_t v) { return number(Json(v)); }
+    bool number_integer(number_integer_t v) { return number(v); }
+    bool number_unsigned(number_unsigned_t v)
+    {
+        return number(v <= static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max())
+                          ? std::optional<std::int64_t>(static_cast<std::int64_t>(v))
+                          : std::nullopt);
+    }
     bool number_float(number_float_t, const string_t &) { return false; } // the quick reader gives none
     bool binary(binary_t &) { return false; }
 
@@ -242,12 +246,13 @@ private:
     enum class Key : unsigned { source, areas, words, other };
     static constexpr unsigned kAreasAndWords = (1u << static_cast<unsigned>(Key::areas)) | (1u << static_cast<unsigned>(Key::words));
 
-    bool number(const Json &v)
+    // A whole number; none beyond the 64-bit range, as wholeNumber tells.
+    bool number(std::optional<std::int64_t> whole)
     {
         switch (m_place) {
         case Place::root: return m_key != Key::areas && m_key != Key::words;
-        case Place::row: m_row.number(wholeNumber(v)); return true;
-        case Place::rowAreas: m_row.area(wholeNumber(v)); return true;
+        case Place::row: m_row.number(whole); return true;
+        case Place::rowAreas: m_row.area(whole); return true;
         default: return false;
         }
     }

@@ -3,8 +3,8 @@
 // review, vocabulary, own words, custom roads, sound topics), the resolver of stored road ids,
 // the gate cards of a road, word suggestions for the road editor, and the holder of the
 // learning language's word bank, read and decoded off the user-interface thread after the
-// constructor has returned. The builders keep nothing: every call reads the stores again and
-// draws anew. UI thread only.
+// constructor has returned. Every call reads the stores again and draws anew; only each level's
+// candidate words are kept, per vocabulary. UI thread only.
 #include <cstdint>
 #include <map>
 #include <memory>

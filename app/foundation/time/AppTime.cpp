@@ -29,6 +29,13 @@ const Clock &clock()
     return Clock::system();
 }
 
+std::shared_ptr<const Clock> sharedClock()
+{
+    if (auto &t = installed())
+        return t;
+    return std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &Clock::system());
+}
+
 Scheduler &scheduler()
 {
     if (auto &t = installed())

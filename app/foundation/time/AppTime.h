@@ -14,6 +14,9 @@ namespace AppTime {
 
 // The system clock unless replaced.
 const Clock &clock();
+// The same clock for an object that keeps it: a replaced clock is kept alive by its holders, the
+// system clock lives as long as the process.
+std::shared_ptr<const Clock> sharedClock();
 // A timer scheduler on the user-interface thread unless replaced.
 Scheduler &scheduler();
 // Tests and previews: both from one virtual time. nullptr restores the real ones. UI thread only.

@@ -14,6 +14,7 @@
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/stores/WordListStore.h"
+#include "app/foundation/time/AppTime.h"
 #include "app/road/model/RoadTextLookup.h"
 #include "core/road/RoadBuilders.h"
 #include "core/vocabulary/NativeLanguage.h"
@@ -26,12 +27,6 @@ std::uint64_t freshSeed()
 {
     std::random_device device;
     return (std::uint64_t(device()) << 32) ^ device();
-}
-
-std::shared_ptr<const Clock> systemClock()
-{
-    // The system clock lives as long as the process: shared without an owner.
-    return std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &Clock::system());
 }
 
 QString qText(const std::string &s) { return QString::fromStdString(s); }
@@ -55,7 +50,7 @@ bool startsWith(const std::string &text, std::string_view prefix, std::string &r
 RoadCatalog::RoadCatalog(LearnLanguage language, QObject *parent) : RoadCatalog(language, Setup{}, parent) {}
 
 RoadCatalog::RoadCatalog(LearnLanguage language, Setup setup, QObject *parent)
-    : QObject(parent), m_language(language), m_clock(setup.clock ? std::move(setup.clock) : systemClock()),
+    : QObject(parent), m_language(language), m_clock(setup.clock ? std::move(setup.clock) : AppTime::sharedClock()),
       m_random(setup.seed.value_or(freshSeed())), m_texts(setup.texts ? std::move(setup.texts) : applicationRoadTexts())
 {
     QPointer<RoadCatalog> self(this);

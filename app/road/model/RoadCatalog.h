@@ -38,7 +38,7 @@ class RoadCatalog : public QObject {
 public:
     // What the catalogue draws on besides the stores; each part has the app's default.
     struct Setup {
-        // The time due words are due at; default: the system clock.
+        // The time due words are due at; default: the app's clock, as the Learn tab counts them.
         std::shared_ptr<const Clock> clock;
         // Seeds the draws of random roads and suggestions; default: a fresh random seed.
         std::optional<std::uint64_t> seed;

@@ -14,6 +14,8 @@
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/stores/WordListStore.h"
+#include "app/foundation/time/AppTime.h"
+#include "app/foundation/time/VirtualTime.h"
 #include "app/road/model/RoadCatalog.h"
 #include "core/road/RoadRun.h"
 #include "support/TempAppEnvironment.h"
@@ -174,6 +176,31 @@ TEST(RoadCatalog, ReviewRoadOnTheLearnersDueWords)
     EXPECT_EQ(road->words, (std::vector<std::string>{"Haus", "Tisch", "Lampe"}));
     EXPECT_EQ(road->modes, (std::vector<RoadGateMode>{RoadGateMode::article, RoadGateMode::article, RoadGateMode::recall}));
     EXPECT_EQ(road->world, "night");
+}
+
+// Without a clock of its own the catalogue goes by the app's, as the Learn tab's count of due
+// words does: a month ahead of the system's, words due in ten days make the review road.
+TEST(RoadCatalog, ReviewRoadGoesByTheAppsClock)
+{
+    CatalogRig rig;
+    const Instant systemNow = Clock::system().now();
+    rig.env.sharedTime()->setWallTime(systemNow.plusSeconds(30 * 86400.0));
+    struct Installed {
+        explicit Installed(std::shared_ptr<VirtualTime> time) { AppTime::install(std::move(time)); }
+        ~Installed() { AppTime::install(nullptr); }
+    } installed(rig.env.sharedTime());
+    LearningStore::Words words;
+    for (const char *w : {"tisch", "haus"}) {
+        ReviewState s;
+        s.box = 2;
+        s.due = systemNow.plusSeconds(10 * 86400.0);
+        words.emplace(w, s);
+    }
+    rig.learning.setWords(words);
+    RoadCatalog catalog(LearnLanguage::de, RoadCatalog::Setup{{}, 42, plain});
+    const auto road = catalog.level("review", rig.stores());
+    ASSERT_TRUE(road) << "nothing due by the catalogue's clock";
+    EXPECT_EQ(road->words, (std::vector<std::string>{"Haus", "Tisch"}));
 }
 
 TEST(RoadCatalog, CardsFromOwnWordsAndTheVocabulary)

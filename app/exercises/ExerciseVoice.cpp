@@ -17,7 +17,7 @@ ExerciseVoice::ExerciseVoice(Services services, CEFRLevel level, std::chrono::mi
       m_services(std::move(services)),
       // The process-wide clock lives for the whole process: held without ownership.
       m_clock(m_services.clock ? m_services.clock
-                               : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock())),
+                               : AppTime::sharedClock()),
       m_scheduler(schedulerOrDefault(m_services.scheduler)),
       m_level(levelCode(level)),
       m_cap(cap),

@@ -16,7 +16,7 @@ GameRun::GameRun(QString id, CEFRLevel level, int rounds, double seconds, std::s
       m_rounds(rounds),
       m_seconds(seconds),
       // The app's clock lives for the whole process: held without ownership.
-      m_time(clock ? std::move(clock) : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock())),
+      m_time(clock ? std::move(clock) : AppTime::sharedClock()),
       m_scheduler(schedulerOrDefault(std::move(scheduler)))
 {
 }

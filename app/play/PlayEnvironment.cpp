@@ -12,7 +12,7 @@ PlayEnvironment::PlayEnvironment(Services services, QObject *parent)
       m_services(std::move(services)),
       // The app's clock lives for the whole process: held without ownership.
       m_clock(m_services.clock ? m_services.clock
-                               : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock())),
+                               : AppTime::sharedClock()),
       m_scheduler(schedulerOrDefault(m_services.scheduler))
 {
 }

@@ -23,9 +23,7 @@ void SpeakingTake::open(const FreeSpeechEnvironment &env, std::shared_ptr<Speech
 {
     if (m_recorder)
         return;
-    // The process's clock outlives every screen, so nothing owns it.
-    std::shared_ptr<const Clock> clock(std::shared_ptr<void>(), &AppTime::clock());
-    m_recorder = std::make_unique<AudioRecorder>(env.devices().input(), std::move(clock));
+    m_recorder = std::make_unique<AudioRecorder>(env.devices().input(), AppTime::sharedClock());
     m_transcriber = std::make_shared<PackageTranscriber>(std::move(recognizer), env.worker(), env.language());
     m_language = env.language();
     connect(m_recorder.get(), &AudioRecorder::stateChanged, this, &SpeakingTake::changed);

@@ -58,7 +58,7 @@ RibbonEngine::RibbonEngine(Services services, QObject *parent)
     : QObject(parent),
       m_worker(services.worker ? *services.worker : ModelWorker::queue()),
       // The process-wide clock lives for the whole process: held without ownership.
-      m_clock(services.clock ? std::move(services.clock) : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock()))
+      m_clock(services.clock ? std::move(services.clock) : AppTime::sharedClock())
 {
 }
 

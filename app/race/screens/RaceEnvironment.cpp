@@ -23,7 +23,7 @@ RaceEnvironment::RaceEnvironment(Services services, Devices devices, QObject *pa
       m_devices(std::move(devices)),
       // The app's clock lives for the whole process: held without ownership.
       m_clock(m_devices.clock ? m_devices.clock
-                              : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock())),
+                              : AppTime::sharedClock()),
       m_scheduler(schedulerOrDefault(m_devices.scheduler))
 {
 }

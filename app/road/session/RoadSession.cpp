@@ -70,7 +70,7 @@ RoadSession::~RoadSession()
 RoadSession::Services RoadSession::appServices(AudioDevices &devices)
 {
     Services s;
-    s.clock = unowned(AppTime::clock());
+    s.clock = AppTime::sharedClock();
     s.scheduler = unowned(AppTime::scheduler());
     s.microphone = devices.input();
     s.soundOutput = devices.output();

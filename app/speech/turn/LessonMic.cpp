@@ -29,7 +29,7 @@ WordVoice::Services voiceServices(const LessonMic::Services &services)
 LessonMic::LessonMic(Services services, QObject *parent)
     : QObject(parent),
       m_scheduler(schedulerOrDefault(services.check.scheduler)),
-      m_clock(services.check.clock ? services.check.clock : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock())),
+      m_clock(services.check.clock ? services.check.clock : AppTime::sharedClock()),
       m_permission(services.permission ? std::move(services.permission)
                                        : std::make_shared<const DesktopRecordPermission>()),
       m_check(new SpeakCheck(services.check, this)),

@@ -62,7 +62,7 @@ SpeakingTurn::SpeakingTurn(SpeakingTurnSettings settings, Services services, QOb
     : QObject(parent),
       m_settings(settings),
       // The process-wide ones live for the whole process: held without ownership.
-      m_clock(services.clock ? std::move(services.clock) : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock())),
+      m_clock(services.clock ? std::move(services.clock) : AppTime::sharedClock()),
       m_scheduler(services.scheduler ? std::move(services.scheduler)
                                      : std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>(), &AppTime::scheduler())),
       m_worker(services.worker ? *services.worker : ModelWorker::queue()),

@@ -16,7 +16,7 @@ WordVoice::WordVoice(Services services, QObject *parent)
     : QObject(parent),
       // The process-wide ones live for the whole process: held without ownership.
       m_clock(services.clock ? std::move(services.clock)
-                             : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &AppTime::clock())),
+                             : AppTime::sharedClock()),
       m_scheduler(schedulerOrDefault(std::move(services.scheduler))),
       m_speaker(new ReferenceSpeaker(std::move(services.voices), this))
 {

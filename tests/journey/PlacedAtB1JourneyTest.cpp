@@ -74,8 +74,8 @@ TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsB1WordsAgain)
     tap(QStringLiteral("games.article"));
     auto *play = modelOf<GamePlayModel>(QStringLiteral("game.view"));
     ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return play->state() == GamePlayModel::State::question; }))
-        << text(play->stateText());
+    ASSERT_TRUE(waitUntil([&] { return play->state() == GamePlayModel::State::Question; }))
+        << keyOf(play->state());
     EXPECT_EQ(play->level(), CEFRLevel::b1);
     const QString noun = QString::fromStdString(*play->current()->reviewWord);
     EXPECT_EQ(levelOf(noun), CEFRLevel::b1) << text(noun);

@@ -69,30 +69,15 @@ QString GamePlayModel::title() const
 GamePlayModel::State GamePlayModel::state() const
 {
     if (!m_run)
-        return State::building;
+        return State::Building;
     if (m_run->finished())
-        return State::finished;
-    return m_questions.empty() ? State::empty : State::question;
-}
-
-QString GamePlayModel::stateText() const
-{
-    switch (state()) {
-    case State::building:
-        return QStringLiteral("building");
-    case State::empty:
-        return QStringLiteral("empty");
-    case State::question:
-        return QStringLiteral("question");
-    case State::finished:
-        return QStringLiteral("finished");
-    }
-    return {};
+        return State::Finished;
+    return m_questions.empty() ? State::Empty : State::Question;
 }
 
 const GameQuestion *GamePlayModel::current() const
 {
-    if (state() != State::question)
+    if (state() != State::Question)
         return nullptr;
     return &m_questions[std::size_t(m_run->round())];
 }
@@ -222,7 +207,7 @@ void GamePlayModel::handleTimeout()
 
 void GamePlayModel::advance()
 {
-    if (state() != State::question)
+    if (state() != State::Question)
         return;
     m_picked.reset();
     m_run->next();

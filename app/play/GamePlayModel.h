@@ -33,8 +33,7 @@ class GamePlayModel : public QObject {
     Q_PROPERTY(QString game READ gameRaw WRITE setGameRaw NOTIFY gameChanged FINAL)
     Q_PROPERTY(QString level READ levelRaw WRITE setLevelRaw NOTIFY gameChanged FINAL)
     Q_PROPERTY(QString title READ title NOTIFY gameChanged FINAL)
-    // "building", "empty", "question" or "finished".
-    Q_PROPERTY(QString state READ stateText NOTIFY stateChanged FINAL)
+    Q_PROPERTY(State state READ state NOTIFY stateChanged FINAL)
     Q_PROPERTY(quendal::GameRun *run READ run NOTIFY stateChanged FINAL)
     // The current question.
     Q_PROPERTY(QString hint READ hint NOTIFY questionChanged FINAL)
@@ -58,7 +57,14 @@ class GamePlayModel : public QObject {
     Q_PROPERTY(int best READ best NOTIFY bestChanged FINAL)
 
 public:
-    enum class State { building, empty, question, finished };
+    // Capitalised: QML reads enum values only so (GamePlayModel.Question).
+    enum class State {
+        Building, // before the first appearance
+        Empty,    // built without a question to ask
+        Question,
+        Finished,
+    };
+    Q_ENUM(State)
 
     explicit GamePlayModel(QObject *parent = nullptr);
     ~GamePlayModel() override;
@@ -73,7 +79,6 @@ public:
     void setLevelRaw(const QString &raw);
     QString title() const;
     State state() const;
-    QString stateText() const;
     GameRun *run() const { return m_run; }
     const std::vector<GameQuestion> &questions() const { return m_questions; }
     // The question shown now; none before the run, in the empty state and once finished.

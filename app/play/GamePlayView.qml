@@ -48,7 +48,7 @@ Rectangle {
 
                 BoundLoader {
                     anchors.fill: parent
-                    active: session.state === "building"
+                    active: session.state === GamePlayModel.Building
                     sourceComponent: Item {
                         QQC.BusyIndicator {
                             anchors.centerIn: parent
@@ -60,7 +60,7 @@ Rectangle {
                 }
                 Column {
                     objectName: "game.empty"
-                    visible: session.state === "empty"
+                    visible: session.state === GamePlayModel.Empty
                     anchors.centerIn: parent
                     width: parent.width - 64
                     spacing: 12
@@ -82,7 +82,7 @@ Rectangle {
                 }
                 BoundLoader {
                     anchors.fill: parent
-                    active: session.state === "finished"
+                    active: session.state === GamePlayModel.Finished
                     sourceComponent: GameResultView {
                         run: session.run
                         best: session.best
@@ -92,7 +92,7 @@ Rectangle {
                 }
                 BoundLoader {
                     anchors.fill: parent
-                    active: session.state === "question"
+                    active: session.state === GamePlayModel.Question
                     sourceComponent: GameQuestionView {
                         play: session
                         colors: root.colors

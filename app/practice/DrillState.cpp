@@ -7,7 +7,6 @@ namespace quendal::DrillStates {
 namespace {
 
 struct Look {
-    const char *name;
     const char *text;
     const char *symbol;
     const char *tone;
@@ -17,28 +16,26 @@ Look look(DrillState state)
 {
     switch (state) {
     case DrillState::preparing:
-        return {"preparing", QT_TRANSLATE_NOOP("Drill", "Preparing…"), "hourglass", "secondary"};
+        return {QT_TRANSLATE_NOOP("Drill", "Preparing…"), "hourglass", "secondary"};
     case DrillState::playing:
-        return {"playing", QT_TRANSLATE_NOOP("Drill", "Listen to the syllable…"), "speaker.wave.2.fill", "secondary"};
+        return {QT_TRANSLATE_NOOP("Drill", "Listen to the syllable…"), "speaker.wave.2.fill", "secondary"};
     case DrillState::listening:
-        return {"listening", QT_TRANSLATE_NOOP("Drill", "Your turn: say the syllable."), "mic.fill", "accent"};
+        return {QT_TRANSLATE_NOOP("Drill", "Your turn: say the syllable."), "mic.fill", "accent"};
     case DrillState::assessing:
-        return {"assessing", QT_TRANSLATE_NOOP("Drill", "Checking…"), "ellipsis", "secondary"};
+        return {QT_TRANSLATE_NOOP("Drill", "Checking…"), "ellipsis", "secondary"};
     case DrillState::failed:
-        return {"failed", QT_TRANSLATE_NOOP("Drill", "The check could not run."), "exclamationmark.triangle", "warning"};
+        return {QT_TRANSLATE_NOOP("Drill", "The check could not run."), "exclamationmark.triangle", "warning"};
     case DrillState::poorTake:
-        return {"poorTake", "", "exclamationmark.triangle", "warning"};
+        return {"", "exclamationmark.triangle", "warning"};
     case DrillState::passed:
-        return {"passed", QT_TRANSLATE_NOOP("Drill", "Good. Now the whole word."), "checkmark.circle.fill", "success"};
+        return {QT_TRANSLATE_NOOP("Drill", "Good. Now the whole word."), "checkmark.circle.fill", "success"};
     case DrillState::notYet:
-        return {"notYet", QT_TRANSLATE_NOOP("Drill", "Not yet. Once more."), "exclamationmark.circle.fill", "warning"};
+        return {QT_TRANSLATE_NOOP("Drill", "Not yet. Once more."), "exclamationmark.circle.fill", "warning"};
     }
-    return {"preparing", "", "", "secondary"};
+    return {"", "", "secondary"};
 }
 
 } // namespace
-
-QString name(DrillState state) { return QString::fromLatin1(look(state).name); }
 
 QString text(DrillState state, std::optional<RecordingQuality> quality)
 {

@@ -9,6 +9,7 @@
 
 namespace quendal {
 
+// In the order of DrillViewModel::State, which shows it to the views.
 enum class DrillState {
     preparing,
     playing,
@@ -24,8 +25,6 @@ enum class DrillState {
 
 namespace DrillStates {
 
-// "preparing", "playing", "listening", "assessing", "failed", "poorTake", "passed", "notYet".
-QString name(DrillState state);
 // The localised status line ("Preparing…", "Good. Now the whole word." …); for a refused take
 // the gate's message for its verdict.
 QString text(DrillState state, std::optional<RecordingQuality> quality = std::nullopt);

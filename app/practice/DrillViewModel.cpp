@@ -129,7 +129,11 @@ QString DrillViewModel::hint() const
     return advice ? viewtext::localized(QString::fromStdString(*advice)) : QString();
 }
 
-QString DrillViewModel::stateName() const { return m_session ? DrillStates::name(m_session->state()) : QString(); }
+DrillViewModel::State DrillViewModel::state() const
+{
+    static_assert(int(State::NotYet) == int(DrillState::notYet) + 1, "State follows Closed with DrillState's order");
+    return m_session ? State(int(m_session->state()) + 1) : State::Closed;
+}
 
 QString DrillViewModel::stateText() const
 {

@@ -36,7 +36,7 @@ class DrillViewModel : public QObject {
     Q_PROPERTY(QString syllable READ syllable NOTIFY syllableChanged)
     // The advice for the flagged sound in focus; empty when there is none.
     Q_PROPERTY(QString hint READ hint NOTIFY openedChanged)
-    Q_PROPERTY(QString state READ stateName NOTIFY stateChanged)
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString stateText READ stateText NOTIFY stateChanged)
     Q_PROPERTY(QString stateSymbol READ stateSymbol NOTIFY stateChanged)
     // "secondary", "accent", "warning" or "success".
@@ -51,6 +51,21 @@ class DrillViewModel : public QObject {
     Q_PROPERTY(quendal::SoundRowModel *resultRow READ resultRow CONSTANT)
 
 public:
+    // The try's state (DrillState, in its order) as the view reads it; capitalised: QML reads
+    // enum values only so (DrillViewModel.Listening).
+    enum class State {
+        Closed, // nothing opened
+        Preparing,
+        Playing,
+        Listening,
+        Assessing,
+        Failed,
+        PoorTake,
+        Passed,
+        NotYet,
+    };
+    Q_ENUM(State)
+
     // What a drill runs with; open(text, …) makes the app's, tests hand in fakes.
     struct Setup {
         DrillSession::Services session;
@@ -76,7 +91,7 @@ public:
     QString word() const;
     const QString &syllable() const { return m_syllable; }
     QString hint() const;
-    QString stateName() const;
+    State state() const;
     QString stateText() const;
     QString stateSymbol() const;
     QString stateTone() const;

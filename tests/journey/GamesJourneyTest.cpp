@@ -36,8 +36,8 @@ TEST_F(GamesJourney, ANewLearnerPlaysDerDieDasThroughAndSeesTheBest)
 
     auto *play = modelOf<GamePlayModel>(QStringLiteral("game.view"));
     ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return play->state() == GamePlayModel::State::question; }))
-        << "the games gate stayed closed or the run was not built: " << play->stateText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return play->state() == GamePlayModel::State::Question; }))
+        << "the games gate stayed closed or the run was not built: " << keyOf(play->state());
     const int rounds = play->run()->rounds();
     EXPECT_EQ(rounds, 15);
     snap("first-noun");

@@ -12,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include <QMetaEnum>
 #include <QPointer>
 #include <QString>
 #include <gtest/gtest.h>
@@ -46,6 +48,14 @@ namespace quendal::testing {
 
 // Gtest prints std::string, not QString.
 inline std::string text(const QString &s) { return s.toStdString(); }
+// A model's Q_ENUM value by its name ("Question").
+template <class Enum>
+    requires std::is_enum_v<Enum>
+std::string keyOf(Enum value)
+{
+    const char *key = QMetaEnum::fromType<Enum>().valueToKey(int(value));
+    return key ? key : std::to_string(int(value));
+}
 
 class Journey : public ::testing::Test, protected AppWindowRig {
 protected:

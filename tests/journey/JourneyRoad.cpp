@@ -98,19 +98,20 @@ void Journey::driveAGate(RoadGameViewModel &road)
     const QPointer<RoadGame> game = road.gameObject();
     ASSERT_TRUE(game);
     const int gate = game->index();
-    ASSERT_TRUE(waitUntil([&] { return game && game->phaseName() == QLatin1String("listening"); }, 20000))
-        << "gate " << gate << " never listened: " << text(game ? game->phaseName() : QString());
+    ASSERT_TRUE(waitUntil([&] { return game && game->phase() == RoadPhase::listening; }, 20000))
+        << "gate " << gate << " never listened: " << (game ? rawValue(game->phase()) : "no road");
     const QString word = road.currentWord();
     seen << QStringLiteral("road gate %1: %2").arg(gate + 1).arg(word);
     sayIntoMicrophone(LearnerVoice::take(lexicon(), word));
     ASSERT_TRUE(waitUntil([&] {
-        const QString phase = game ? game->phaseName() : QString();
-        return phase == QLatin1String("passed") || phase == QLatin1String("blocked") || phase == QLatin1String("note");
+        const RoadPhase phase = game ? game->phase() : RoadPhase::idle;
+        return phase == RoadPhase::passed || phase == RoadPhase::blocked || phase == RoadPhase::note;
     }, 30000)) << "no verdict for " << text(word);
-    EXPECT_EQ(game->phaseName(), QStringLiteral("passed")) << text(word) << " said right did not open the gate";
+    EXPECT_EQ(game->phase(), RoadPhase::passed)
+        << text(word) << " said right did not open the gate: " << rawValue(game->phase());
     snap(QStringLiteral("road-gate-open"));
     fallSilent();
-    ASSERT_TRUE(waitUntil([&] { return game && (game->index() != gate || game->phaseName() == QLatin1String("finished")); }, 15000))
+    ASSERT_TRUE(waitUntil([&] { return game && (game->index() != gate || game->phase() == RoadPhase::finished); }, 15000))
         << "the car did not drive on";
 }
 

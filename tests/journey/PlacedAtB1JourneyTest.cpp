@@ -57,7 +57,7 @@ TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsB1WordsAgain)
     ASSERT_NO_FATAL_FAILURE(driveAGate(*road));
     snap("b1-road");
     tap(QStringLiteral("road.pause"));
-    ASSERT_TRUE(waitUntil([&] { return road->phase() == QLatin1String("paused"); }));
+    ASSERT_TRUE(waitUntil([&] { return road->phase() == RoadGame::Phase::Paused; }));
     tap(QStringLiteral("road.leave"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("road.page"), 0) == nullptr; }));
 
@@ -74,8 +74,8 @@ TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsB1WordsAgain)
     tap(QStringLiteral("games.article"));
     auto *play = modelOf<GamePlayModel>(QStringLiteral("game.view"));
     ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return play->state() == GamePlayModel::State::question; }))
-        << text(play->stateText());
+    ASSERT_TRUE(waitUntil([&] { return play->state() == GamePlayModel::State::Question; }))
+        << keyOf(play->state());
     EXPECT_EQ(play->level(), CEFRLevel::b1);
     const QString noun = QString::fromStdString(*play->current()->reviewWord);
     EXPECT_EQ(levelOf(noun), CEFRLevel::b1) << text(noun);

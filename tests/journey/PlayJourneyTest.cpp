@@ -88,8 +88,8 @@ TEST_F(PlayJourney, ANewLearnerReachesEveryGameTheSoundRoadAndAPracticeRaceFromT
         tap(QStringLiteral("games.") + game);
         auto *play = modelOf<GamePlayModel>(QStringLiteral("game.view"));
         ASSERT_NE(play, nullptr) << game.toStdString();
-        ASSERT_TRUE(waitUntil([&] { return play->state() == GamePlayModel::State::question; }))
-            << game.toStdString() << ": " << play->stateText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return play->state() == GamePlayModel::State::Question; }))
+            << game.toStdString() << ": " << keyOf(play->state());
         seen << game;
         snap(game + QStringLiteral("-first-question"));
         tap(QStringLiteral("play.stack.back"));

@@ -34,7 +34,7 @@ TEST_F(RoadJourney, ANewLearnerDrivesTheFirstGateOfARoadFromTheLearnTab)
 
     // Paused from the top bar, then left from the pause panel: back on the Learn tab.
     tap(QStringLiteral("road.pause"));
-    ASSERT_TRUE(waitUntil([&] { return road->phase() == QLatin1String("paused"); }));
+    ASSERT_TRUE(waitUntil([&] { return road->phase() == RoadGame::Phase::Paused; }));
     ASSERT_NE(shown(QStringLiteral("road.pausePanel")), nullptr);
     snap("road-paused");
     tap(QStringLiteral("road.leave"));

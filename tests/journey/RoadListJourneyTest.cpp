@@ -40,7 +40,7 @@ TEST_F(RoadListJourney, ANewLearnerMakesARoadAndDrivesItsFirstGate)
 
     // Paused and left: back on the list, on the own roads.
     tap(QStringLiteral("road.pause"));
-    ASSERT_TRUE(waitUntil([&] { return road->phase() == QLatin1String("paused"); }));
+    ASSERT_TRUE(waitUntil([&] { return road->phase() == RoadGame::Phase::Paused; }));
     tap(QStringLiteral("road.leave"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("road.page"), 0) == nullptr; }));
     EXPECT_NE(shown(QStringLiteral("road.row.") + roadId), nullptr);

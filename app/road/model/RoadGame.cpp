@@ -8,6 +8,9 @@
 
 namespace quendal {
 
+static_assert(int(RoadGame::Phase::Finished) == int(RoadPhase::finished), "Phase follows RoadPhase's order");
+static_assert(int(RoadGame::GateMode::Article) == int(RoadGateMode::article), "GateMode follows RoadGateMode's order");
+
 namespace {
 
 QString text(const std::optional<std::string> &s) { return s ? QString::fromStdString(*s) : QString(); }
@@ -22,11 +25,9 @@ RoadGame::RoadGame(Level level, RoadTexts::Lookup texts, QObject *parent)
 
 RoadGame::~RoadGame() = default;
 
-QString RoadGame::phaseName() const { return QString::fromLatin1(rawValue(m_run.phase)); }
 QString RoadGame::hintText() const { return text(m_run.hint); }
 QString RoadGame::noteText() const { return text(m_run.note); }
 QString RoadGame::flaggedSoundText() const { return text(m_run.flaggedSound); }
-QString RoadGame::currentModeName() const { return QString::fromLatin1(rawValue(m_run.currentMode())); }
 QString RoadGame::expectedAnswerText() const { return QString::fromStdString(m_run.expectedAnswer()); }
 
 std::vector<RoadGame::PhoneResult> RoadGame::lastPhones() const { return phoneResults(m_run.lastPhones); }
@@ -114,7 +115,7 @@ void RoadGame::setCards(std::vector<GateCard> cards)
     edit([&] { m_run.cards = std::move(cards); });
 }
 
-void RoadGame::setPhase(Phase phase)
+void RoadGame::setPhase(RoadPhase phase)
 {
     edit([&] { m_run.phase = phase; });
 }
@@ -171,7 +172,7 @@ void RoadGame::arrive(Instant now)
 {
     edit([&] {
         m_run.arrive(now);
-        if (m_run.phase != Phase::finished) // the trend belonged to the gate left behind
+        if (m_run.phase != RoadPhase::finished) // the trend belonged to the gate left behind
             m_lastTrend.reset();
     });
 }

@@ -31,8 +31,7 @@ class RoadGame : public QObject {
     Q_PROPERTY(int hearts READ hearts NOTIFY heartsChanged FINAL)
     Q_PROPERTY(int skips READ skips NOTIFY skipsChanged FINAL)
     Q_PROPERTY(int softPasses READ softPasses NOTIFY softPassesChanged FINAL)
-    // The phase's name: "idle", "driving", "announcing", … "finished".
-    Q_PROPERTY(QString phase READ phaseName NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(Phase phase READ phaseValue NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString hint READ hintText NOTIFY hintChanged FINAL)
     Q_PROPERTY(QString note READ noteText NOTIFY noteChanged FINAL)
     Q_PROPERTY(QString flaggedSound READ flaggedSoundText NOTIFY flaggedSoundChanged FINAL)
@@ -43,8 +42,7 @@ class RoadGame : public QObject {
     Q_PROPERTY(bool lastIncomplete READ lastIncomplete NOTIFY lastIncompleteChanged FINAL)
     Q_PROPERTY(int drillTries READ drillTries NOTIFY drillTriesChanged FINAL)
     Q_PROPERTY(bool drillPassed READ drillPassed NOTIFY drillPassedChanged FINAL)
-    // "repeatAfter", "recall" or "article".
-    Q_PROPERTY(QString currentMode READ currentModeName NOTIFY currentModeChanged FINAL)
+    Q_PROPERTY(GateMode currentMode READ currentModeValue NOTIFY currentModeChanged FINAL)
     Q_PROPERTY(QString expectedAnswer READ expectedAnswerText NOTIFY expectedAnswerChanged FINAL)
     Q_PROPERTY(int passedCount READ passedCount NOTIFY passedCountChanged FINAL)
     Q_PROPERTY(int firstTryCount READ firstTryCount NOTIFY firstTryCountChanged FINAL)
@@ -54,14 +52,34 @@ class RoadGame : public QObject {
 public:
     using Level = RoadLevel;
     using Kind = RoadLevelKind;
-    using GateMode = RoadGateMode;
     using GateCard = RoadGateCard;
     using Attempt = RoadAttempt;
     using Burst = RoadBurst;
-    using Phase = RoadPhase;
     using PhoneResult = PronunciationAssessor::PhoneResult;
     using WordResult = PronunciationAssessor::WordResult;
     using Trend = WordProgressStore::Trend;
+
+    // The run's phase and gate mode as the views read them, in the order of RoadPhase and
+    // RoadGateMode; capitalised: QML reads enum values only so (RoadGame.Finished).
+    enum class Phase {
+        Idle,
+        Waiting,
+        Driving,
+        Announcing,
+        Armed,
+        Listening,
+        Assessing,
+        Passed,
+        Blocked,
+        Note,
+        Decide,
+        Drill,
+        Paused,
+        Finished,
+    };
+    Q_ENUM(Phase)
+    enum class GateMode { RepeatAfter, Recall, Article };
+    Q_ENUM(GateMode)
 
     static constexpr double driveDuration = RoadRun::kDriveSeconds;
 
@@ -84,8 +102,8 @@ public:
     int hearts() const { return m_run.hearts; }
     int skips() const { return m_run.skips; }
     int softPasses() const { return m_run.softPasses; }
-    Phase phase() const { return m_run.phase; }
-    QString phaseName() const;
+    RoadPhase phase() const { return m_run.phase; }
+    Phase phaseValue() const { return Phase(int(m_run.phase)); }
     const std::optional<std::string> &hint() const { return m_run.hint; }
     QString hintText() const;
     const std::optional<std::string> &note() const { return m_run.note; }
@@ -105,7 +123,7 @@ public:
     const std::optional<Instant> &arrivedAt() const { return m_run.arrivedAt; }
     const std::optional<Instant> &finishedAt() const { return m_run.finishedAt; }
     const std::vector<Burst> &bursts() const { return m_run.bursts; }
-    std::optional<Phase> pausedFrom() const { return m_run.pausedFrom; }
+    std::optional<RoadPhase> pausedFrom() const { return m_run.pausedFrom; }
     std::vector<PhoneResult> lastPhones() const;
     bool lastIncomplete() const { return m_run.lastIncomplete; }
     std::optional<IndexRange> drillRange() const { return m_run.drillRange; }
@@ -120,8 +138,8 @@ public:
     double currentDriveDuration() const { return m_run.currentDriveDuration; }
 
     const GateCard *currentCard() const { return m_run.currentCard(); }
-    GateMode currentMode() const { return m_run.currentMode(); }
-    QString currentModeName() const;
+    RoadGateMode currentMode() const { return m_run.currentMode(); }
+    GateMode currentModeValue() const { return GateMode(int(m_run.currentMode())); }
     std::string expectedAnswer() const { return m_run.expectedAnswer(); }
     QString expectedAnswerText() const;
     int passedCount() const { return m_run.passedCount(); }
@@ -133,7 +151,7 @@ public:
     // What the play screen and the road session assign.
     void setCards(std::vector<GateCard> cards);
     // The road session's own phases: waiting, armed, assessing and note.
-    void setPhase(Phase phase);
+    void setPhase(RoadPhase phase);
     void setNote(std::optional<std::string> note);
     void setRevealed(bool revealed);
     void setHeardSpeech(bool heard);

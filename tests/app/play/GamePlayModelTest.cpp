@@ -29,7 +29,7 @@ protected:
     // Plays every question through: `right` decides each tap; the reveal is heard each time.
     void playThrough(GamePlayModel &play, const std::function<bool(int round)> &right)
     {
-        while (play.state() == GamePlayModel::State::question) {
+        while (play.state() == GamePlayModel::State::Question) {
             const int round = play.run()->round();
             play.choose(right(round) ? play.current()->answer : wrongOption(play));
             revealHeard();
@@ -44,7 +44,7 @@ protected:
 TEST_F(GamePlay, ARunIsBuiltOnceWithAsManyRoundsAsQuestions)
 {
     auto play = startGame("article");
-    ASSERT_EQ(play->state(), GamePlayModel::State::question);
+    ASSERT_EQ(play->state(), GamePlayModel::State::Question);
     GameRun *run = play->run();
     EXPECT_EQ(run->rounds(), 15);
     EXPECT_EQ(run->seconds(), 4);
@@ -62,7 +62,7 @@ TEST_F(GamePlay, EveryGameHasQuestionsAtA1AndTooLittleContentShowsTheEmptyState)
 {
     for (const char *game : {"blitz", "article", "gap", "oddOne", "trueFalse"}) {
         auto play = startGame(game);
-        EXPECT_EQ(play->state(), GamePlayModel::State::question) << game;
+        EXPECT_EQ(play->state(), GamePlayModel::State::Question) << game;
         EXPECT_GE(play->run()->rounds(), 6) << game;
         play->stopAll();
     }
@@ -76,8 +76,8 @@ TEST_F(GamePlay, EveryGameHasQuestionsAtA1AndTooLittleContentShowsTheEmptyState)
     empty->setGameRaw(QStringLiteral("trueFalse"));
     empty->setLevelRaw(QStringLiteral("C1"));
     empty->start();
-    EXPECT_EQ(empty->state(), GamePlayModel::State::empty);
-    EXPECT_EQ(empty->stateText(), "empty");
+    EXPECT_EQ(empty->state(), GamePlayModel::State::Empty);
+    EXPECT_EQ(empty->property("state").value<GamePlayModel::State>(), GamePlayModel::State::Empty) << "as QML reads it";
     EXPECT_EQ(empty->run()->rounds(), 0);
     EXPECT_FALSE(empty->run()->clockRunning());
     EXPECT_EQ(env.time().pendingJobs(), pending);
@@ -141,7 +141,7 @@ TEST_F(GamePlay, TheEndKeepsTheHigherBestMarksTheDayAndSaves)
     auto play = startGame("trueFalse");
     const int rounds = play->run()->rounds();
     playThrough(*play, [](int round) { return round % 2 == 0; });
-    ASSERT_EQ(play->state(), GamePlayModel::State::finished);
+    ASSERT_EQ(play->state(), GamePlayModel::State::Finished);
     EXPECT_EQ(play->run()->correct(), (rounds + 1) / 2);
     EXPECT_GT(play->run()->points(), 0);
     EXPECT_EQ(learning().gameBest("trueFalse", "A1"), 10'000) << "a lower score leaves the best";
@@ -168,7 +168,7 @@ TEST_F(GamePlay, OptionsLieInARowAGridOrAColumnAndOnlyArticlesGetTheStripe)
     EXPECT_EQ(tf->options()->get(0).value("stripe").toString(), "");
 
     auto blitz = startGame("blitz");
-    for (int round = 0; blitz->state() == GamePlayModel::State::question; ++round) {
+    for (int round = 0; blitz->state() == GamePlayModel::State::Question; ++round) {
         const auto &options = blitz->current()->options;
         const bool short14 = std::all_of(options.begin(), options.end(),
                                          [](const std::string &o) { return QString::fromStdString(o).size() <= 14; });
@@ -204,7 +204,7 @@ TEST_F(GamePlay, ARightStatementArmsAtOnceAndAWrongOneSaysItsFix)
     advance(100ms);
     settle();
     EXPECT_TRUE(spoken().contains(statement));
-    while (play->state() == GamePlayModel::State::question) {
+    while (play->state() == GamePlayModel::State::Question) {
         const GameQuestion &q = *play->current();
         play->choose(q.answer);
         if (!q.resolvedSpoken) {

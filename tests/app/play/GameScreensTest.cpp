@@ -51,7 +51,7 @@ TEST_F(GameScreens, EachGamePlaysThroughByTapsToItsResult)
         SCOPED_TRACE(game.toStdString());
         GamePlayModel *play = showGame(game);
         ASSERT_TRUE(play);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return play->state() == GamePlayModel::State::question; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return play->state() == GamePlayModel::State::Question; }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return shows("game.answer.0"); }));
         EXPECT_TRUE(shows("game.prompt"));
         EXPECT_TRUE(shows("game.header"));
@@ -76,7 +76,7 @@ TEST_F(GameScreens, EachGamePlaysThroughByTapsToItsResult)
             revealHeard();
             tap("game.next");
         }
-        ASSERT_EQ(play->state(), GamePlayModel::State::finished);
+        ASSERT_EQ(play->state(), GamePlayModel::State::Finished);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shows("game.result"); }));
         EXPECT_EQ(play->run()->correct(), rounds - 1);
         EXPECT_EQ(play->run()->best(), rounds - 1);
@@ -142,7 +142,7 @@ TEST_F(GameScreens, WithoutThePackageTheGamesGateShowsWhatIsMissing)
     ASSERT_TRUE(view);
     auto *play = view->property("model").value<GamePlayModel *>();
     settle();
-    EXPECT_EQ(play->state(), GamePlayModel::State::building) << "nothing is built behind a closed gate";
+    EXPECT_EQ(play->state(), GamePlayModel::State::Building) << "nothing is built behind a closed gate";
     EXPECT_FALSE(shows("game.prompt"));
     expectReadable("game-gate-closed");
 }

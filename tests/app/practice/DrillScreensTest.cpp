@@ -60,7 +60,7 @@ TEST(DrillScreens, TheHintFollowsACheckableFlaggedFocusWithAnAdvice)
         rig.models.loadedModel.reset(); // no model: the try fails at once, the sheet still shows
         DrillViewModel drill;
         drill.open({rig.services(), nullptr}, QStringLiteral("Mütter"), c.phones, {0, 2});
-        EXPECT_EQ(drill.stateName(), "failed");
+        EXPECT_EQ(drill.state(), DrillViewModel::State::Failed);
         EXPECT_EQ(!drill.hint().isEmpty(), c.hint);
         if (c.hint) {
             EXPECT_TRUE(drill.hint().startsWith("Sounded like u."));
@@ -85,13 +85,13 @@ TEST(DrillScreens, AWholeTryOnTheSheet)
 
     rig.renders.at(0).done(std::nullopt);
     settle();
-    EXPECT_EQ(drill->stateName(), "playing");
+    EXPECT_EQ(drill->state(), DrillViewModel::State::Playing);
     EXPECT_FALSE(screen.item("drill.again")->isEnabled());
     EXPECT_TRUE(screen.item("drill.wholeWord")->isEnabled());
     rig.backend->made(0)->finishSpeaking();
     settle();
     rig.advance(0.2);
-    ASSERT_EQ(drill->stateName(), "listening");
+    ASSERT_EQ(drill->state(), DrillViewModel::State::Listening);
     EXPECT_EQ(screen.item("drill.stateText")->property("text").toString(), "Your turn: say the syllable.");
     EXPECT_TRUE(screen.item("drill.ring")->isVisible());
     EXPECT_FALSE(screen.item("drill.again")->isEnabled());
@@ -161,6 +161,7 @@ TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
     drill.setProperty("env", QVariant::fromValue(environment.environment.get()));
     drill.openTake(&practice, 4, 8); // past the seven phones
     EXPECT_FALSE(drill.opened());
+    EXPECT_EQ(drill.state(), DrillViewModel::State::Closed);
     drill.openTake(&practice, 4, 7); // "nte" of "Tante", after the two of "die"
     ASSERT_TRUE(drill.opened());
     EXPECT_EQ(drill.word(), QStringLiteral("die 9 Tante"));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
+#include <QMetaEnum>
 #include <QSignalSpy>
 
 #include "app/road/model/RoadGame.h"
@@ -37,6 +41,15 @@ RoadGame::WordResult word(const char *text, std::optional<std::vector<RoadGame::
     w.word = text;
     w.phones = std::move(phones);
     return w;
+}
+
+// A view enum's key as the run names it ("RepeatAfter" → "repeatAfter").
+template <class Enum> std::string runName(Enum value)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<Enum>();
+    std::string key = meta.valueToKey(int(value)) ? meta.valueToKey(int(value)) : "?";
+    key[0] = char(std::tolower(static_cast<unsigned char>(key[0])));
+    return key;
 }
 
 // Counts every signal of the game's meta-object.
@@ -85,7 +98,7 @@ TEST(RoadGame, UnchangedAssignmentsNotifyNobody)
     game.setPhase(RoadPhase::waiting);
     EXPECT_EQ(spies.fired(), (QStringList{"changed", "phaseChanged"}));
     EXPECT_EQ(spies.count("changed"), 1);
-    EXPECT_EQ(game.phaseName(), "waiting");
+    EXPECT_EQ(game.phaseValue(), RoadGame::Phase::Waiting);
 }
 
 TEST(RoadGame, RulesNotifyWhatTheyChanged)
@@ -151,11 +164,30 @@ TEST(RoadGame, DrillTakesConvertBothWays)
     const auto syllable = game.syllableToDrill();
     ASSERT_TRUE(syllable);
     game.startDrill(*syllable);
-    EXPECT_EQ(game.phaseName(), "drill");
+    EXPECT_EQ(game.phaseValue(), RoadGame::Phase::Drill);
     std::vector<RoadGame::PhoneResult> take;
     for (std::size_t i = syllable->lower; i < syllable->upper; ++i)
         take.push_back(phone(game.lastPhones()[i].phoneClass.c_str()));
     EXPECT_TRUE(game.recordDrillAttempt(take));
     EXPECT_EQ(game.drillResult(), take);
     EXPECT_TRUE(game.drillPassed());
+}
+
+TEST(RoadGame, TheViewsReadEveryPhaseAndGateModeOfTheRun)
+{
+    // The views' enums follow the run's by position: one out of step shows the wrong panel.
+    RoadGame game(twoWords());
+    EXPECT_EQ(QMetaEnum::fromType<RoadGame::Phase>().keyCount(), int(enumCases<RoadPhase>().size()));
+    for (const RoadPhase phase : enumCases<RoadPhase>()) {
+        game.setPhase(phase);
+        EXPECT_EQ(runName(game.property("phase").value<RoadGame::Phase>()), rawValue(phase));
+    }
+    EXPECT_EQ(QMetaEnum::fromType<RoadGame::GateMode>().keyCount(), int(enumCases<RoadGateMode>().size()));
+    for (const RoadGateMode mode : enumCases<RoadGateMode>()) {
+        RoadGame::Level level = twoWords();
+        level.modes = {mode};
+        RoadGame moded(level);
+        moded.setCards({RoadGame::GateCard{Article::das, {}, {}, {}, {}, false}, RoadGame::GateCard{}});
+        EXPECT_EQ(runName(moded.property("currentMode").value<RoadGame::GateMode>()), rawValue(mode));
+    }
 }

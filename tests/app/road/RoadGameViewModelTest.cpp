@@ -326,7 +326,7 @@ TEST(RoadGameViewModelTest, TheDecisionRetriesWithFreshNotesOrMovesOnForAHeart)
     rig.model.retryGate();
     EXPECT_EQ(rig.session().noteCount(), 0);
     EXPECT_EQ(rig.phase(), RoadPhase::announcing);
-    EXPECT_FALSE(rig.model.canHearAgain() && rig.model.phase() == "decide");
+    EXPECT_FALSE(rig.model.canHearAgain() && rig.model.phase() == RoadGame::Phase::Decide);
 
     rig.model.moveOn();
     rig.advance(0.6);

@@ -22,7 +22,7 @@ Rectangle {
     signal dismissRequested()
 
     readonly property bool landscape: model.isLandscape(width, height)
-    readonly property bool finished: model.phase === "finished"
+    readonly property bool finished: model.phase === RoadGame.Finished
     readonly property RoadGame game: model.game
     readonly property RoadSession session: model.session
     property real cardHeight: 130

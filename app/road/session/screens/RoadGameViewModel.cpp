@@ -520,7 +520,7 @@ QString RoadGameViewModel::content() const
     return roadplay::contentName(roadplay::content(current->phase(), m_box.stored->micDenied(), m_showSummary));
 }
 
-QString RoadGameViewModel::phase() const { return game() ? game()->phaseName() : QString(); }
+RoadGame::Phase RoadGameViewModel::phase() const { return game() ? game()->phaseValue() : RoadGame::Phase::Idle; }
 
 QString RoadGameViewModel::gateLine() const
 {

@@ -43,7 +43,8 @@ class RoadGameViewModel : public QObject {
     Q_PROPERTY(int shownStars READ shownStars NOTIFY revealChanged FINAL)
     // "none", "micRefused", "starting", "waiting", "gate" or "summary".
     Q_PROPERTY(QString content READ content NOTIFY statusChanged FINAL)
-    Q_PROPERTY(QString phase READ phase NOTIFY statusChanged FINAL)
+    // The road's phase; Idle while there is no road.
+    Q_PROPERTY(quendal::RoadGame::Phase phase READ phase NOTIFY statusChanged FINAL)
     // Top bar and status row.
     Q_PROPERTY(QString gateLine READ gateLine NOTIFY statusChanged FINAL)
     Q_PROPERTY(QString zoneName READ zoneName NOTIFY sessionChanged FINAL)
@@ -162,7 +163,7 @@ public:
     bool showSummary() const { return m_showSummary; }
     int shownStars() const { return m_shownStars; }
     QString content() const;
-    QString phase() const;
+    RoadGame::Phase phase() const;
     QString gateLine() const;
     QString zoneName() const;
     QString zone() const;
@@ -222,7 +223,7 @@ signals:
 private:
     // What each group showed when it was last announced.
     struct Shown {
-        std::tuple<QString, QString, QString, QString, QString, QVariantList> status;
+        std::tuple<QString, RoadGame::Phase, QString, QString, QString, QVariantList> status;
         std::tuple<QString, QString, QString, QString, bool, QString, bool, bool, bool, bool> prompt;
         std::tuple<bool, RoadWordCard, bool, QString, QString> strip;
         std::tuple<bool, bool, bool, QString, bool> hints;

@@ -192,7 +192,7 @@ Column {
     // The decision after the second note: stacked, the move-on button goes on top.
     RoadButtonPair {
         objectName: "road.decision"
-        visible: !root.model.drilling && root.model.phase === "decide"
+        visible: !root.model.drilling && root.model.phase === RoadGame.Decide
         width: root.width
         firstText: "Try again"
         firstSymbol: "arrow.counterclockwise"
@@ -237,7 +237,7 @@ Column {
 
     RoadButtonPair {
         objectName: "road.pausePanel"
-        visible: !root.model.drilling && root.model.phase === "paused"
+        visible: !root.model.drilling && root.model.phase === RoadGame.Paused
         width: root.width
         firstText: "Resume"
         firstSymbol: "play.fill"

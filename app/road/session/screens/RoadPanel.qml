@@ -16,7 +16,7 @@ Rectangle {
     property ThemePalette colors: Theme.colors
     // The most height the summary may take before it scrolls.
     property real maxHeight: 600
-    readonly property bool finished: model.phase === "finished"
+    readonly property bool finished: model.phase === RoadGame.Finished
     readonly property bool hidden: finished && !model.showSummary
 
     implicitHeight: Math.min(content.implicitHeight + 32, maxHeight)

@@ -167,7 +167,7 @@ Column {
             gateCount: root.game ? root.game.gateCount : 0
             attempts: root.model.attempts
             index: root.game ? root.game.index : 0
-            finished: root.model.phase === "finished"
+            finished: root.model.phase === RoadGame.Finished
             colors: root.colors
         }
     }

@@ -21,6 +21,10 @@ RoadGameViewModel *Journey::openRoadFromLearnTab(const QString &roadId)
     EXPECT_NE(way, nullptr) << "the Learn tab is not shown";
     if (!way)
         return nullptr;
+    // The tab opens a road once the vocabulary is in: after a restart on a busy machine it may
+    // still be loading.
+    EXPECT_TRUE(waitUntil([&] { return app->services()->vocabulary()->hasVocabulary(); }, 30000))
+        << "the vocabulary did not load";
     // The tab opens the road its launch key names, as a link into the app would: the run's keys
     // are read again.
     AppSettings::setValue(QStringLiteral("QuendalRoad"), roadId);
@@ -100,7 +104,8 @@ void Journey::driveAGate(RoadGameViewModel &road)
     const int gate = game->index();
     ASSERT_TRUE(waitUntil([&] { return game && game->phase() == RoadPhase::listening; }, 20000))
         << "gate " << gate << " never listened: " << (game ? rawValue(game->phase()) : "no road");
-    const QString word = road.currentWord();
+    // What the gate waits for: the word, or a noun with its article where the gate asks for it.
+    const QString word = game->expectedAnswerText();
     seen << QStringLiteral("road gate %1: %2").arg(gate + 1).arg(word);
     sayIntoMicrophone(LearnerVoice::take(lexicon(), word));
     ASSERT_TRUE(waitUntil([&] {

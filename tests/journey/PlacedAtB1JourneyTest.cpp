@@ -1,6 +1,7 @@
 // A learner whom the level test places at B1: the Learn tab's path starts with the B1 units, the
 // first is done to its end, the road of the learner's level drives B1 words, the next day the
-// unit's words are due and reviewed, and the der-die-das game asks B1 nouns.
+// unit's words are due: the road of due words drives one and the review takes them; and the
+// der-die-das game asks B1 nouns.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -61,8 +62,17 @@ TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsB1WordsAgain)
     tap(QStringLiteral("road.leave"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("road.page"), 0) == nullptr; }));
 
-    // The next day the unit's words are due.
+    // The next day the unit's words are due, and the road of due words drives them.
     ASSERT_NO_FATAL_FAILURE(comeBackTomorrow());
+    RoadGameViewModel *dueRoad = openRoadFromLearnTab(QStringLiteral("review"));
+    ASSERT_NE(dueRoad, nullptr);
+    EXPECT_EQ(levelOf(dueRoad->currentWord()), CEFRLevel::b1) << text(dueRoad->currentWord());
+    ASSERT_NO_FATAL_FAILURE(driveAGate(*dueRoad));
+    snap("b1-due-road");
+    tap(QStringLiteral("road.pause"));
+    ASSERT_TRUE(waitUntil([&] { return dueRoad->phase() == RoadGame::Phase::Paused; }));
+    tap(QStringLiteral("road.leave"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("road.page"), 0) == nullptr; }));
     // The daily review takes them.
     ASSERT_NO_FATAL_FAILURE(reviewDueWords());
 

@@ -10,7 +10,18 @@
 
 namespace quendal {
 
-RaceRoomModel::RaceRoomModel(QObject *parent) : QObject(parent) {}
+RaceRoomModel::RaceRoomModel(QObject *parent) : QObject(parent)
+{
+    // The status follows everything of the client the screen shows, but is announced only when
+    // it is another.
+    connect(this, &RaceRoomModel::changed, this, [this] {
+        const Status now = status();
+        if (now == m_announcedStatus)
+            return;
+        m_announcedStatus = now;
+        emit statusChanged();
+    });
+}
 
 RaceRoomModel::~RaceRoomModel()
 {

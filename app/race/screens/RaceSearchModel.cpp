@@ -130,25 +130,25 @@ void RaceSearchModel::cancel()
 
 // ---- What the view reads
 
-QString RaceSearchModel::status() const
+RaceRoomModel::Status RaceSearchModel::status() const
 {
     const RaceClient *c = client();
     if (!c)
-        return QStringLiteral("connecting");
+        return Status::Connecting;
     switch (c->status().phase) {
     case Phase::idle:
     case Phase::connecting:
-        return QStringLiteral("connecting");
+        return Status::Connecting;
     case Phase::connected:
         if (c->searching())
-            return QStringLiteral("searching");
-        return c->isPublic() ? QStringLiteral("finished") : QStringLiteral("connected");
+            return Status::Searching;
+        return c->isPublic() ? Status::Finished : Status::Connected;
     case Phase::reconnecting:
-        return QStringLiteral("reconnecting");
+        return Status::Reconnecting;
     case Phase::failed:
-        return QStringLiteral("failed");
+        return Status::Failed;
     }
-    return QStringLiteral("connecting");
+    return Status::Connecting;
 }
 
 bool RaceSearchModel::showsPlayers() const

@@ -23,8 +23,6 @@ class RaceSearchModel : public quendal::RaceRoomModel {
     QML_ELEMENT
     Q_PROPERTY(QString level READ level NOTIFY entryChanged FINAL)
     Q_PROPERTY(QString mode READ mode NOTIFY entryChanged FINAL)
-    // "connecting", "searching", "finished", "connected", "reconnecting" or "failed".
-    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
     Q_PROPERTY(bool showsPlayers READ showsPlayers NOTIFY changed FINAL)
     // [{id, name, league, leagueColor}] in the server's order; league "" when none.
     Q_PROPERTY(QVariantList waiting READ waiting NOTIFY changed FINAL)
@@ -75,7 +73,8 @@ public:
     // ---- What the view reads
     QString level() const { return m_entry.level; }
     QString mode() const { return m_entry.mode; }
-    QString status() const;
+    // Connecting, Searching, Finished, Connected, Reconnecting or Failed.
+    Status status() const override;
     bool showsPlayers() const;
     QVariantList waiting() const;
     QString countdownText() const;

@@ -62,7 +62,6 @@ Rectangle {
             RaceStatusRow {
                 width: parent.width
                 room: search
-                status: search.status
                 colors: root.colors
             }
         }

@@ -111,7 +111,7 @@ TEST_F(RaceRoomScreens, AFailedLobbyAndTheNoteOfMissingContent)
     RaceLobbyModel *lobby = showLobby("ZZZZ");
     ASSERT_TRUE(lobby);
     serverSends({{"t", "error"}, {"msg", "not_found"}});
-    ASSERT_EQ(lobby->status(), "failed");
+    ASSERT_EQ(lobby->status(), RaceRoomModel::Status::Failed);
     EXPECT_FALSE(shows("race.status.text"));
     expectReadable("lobby-failed");
 
@@ -151,12 +151,12 @@ TEST_F(RaceRoomScreens, MatchmakingFromSearchingAloneToAFinishedRace)
 
     // Every new attempt fails too, until the client gives up.
     socket().fail();
-    for (int i = 0; i < 20 && search->status() != "failed"; ++i) {
+    for (int i = 0; i < 20 && search->status() != RaceRoomModel::Status::Failed; ++i) {
         advance(9.0);
-        if (search->status() != "failed")
+        if (search->status() != RaceRoomModel::Status::Failed)
             socket().fail();
     }
-    ASSERT_EQ(search->status(), "failed");
+    ASSERT_EQ(search->status(), RaceRoomModel::Status::Failed);
     expectReadable("search-failed");
 }
 

@@ -48,10 +48,10 @@ TEST_F(RaceSearch, SearchesWhenShownWithAnIdleClientOnly)
     ASSERT_EQ(sent().types(), QStringList{"search"});
     EXPECT_EQ(sent().message(0).value("level"), "A1");
     EXPECT_EQ(sent().message(0).value("mode"), "silent");
-    EXPECT_EQ(search.status(), "connecting");
+    EXPECT_EQ(search.status(), RaceRoomModel::Status::Connecting);
 
     serverSends({{"t", "queue"}, {"players", QJsonArray{}}});
-    EXPECT_EQ(search.status(), "searching");
+    EXPECT_EQ(search.status(), RaceRoomModel::Status::Searching);
     EXPECT_TRUE(search.showsPlayers()) << "the spinner row while nobody waits";
     search.appear();
     EXPECT_EQ(sockets.count(), 1);
@@ -60,7 +60,7 @@ TEST_F(RaceSearch, SearchesWhenShownWithAnIdleClientOnly)
     publicRoom();
     search.appear();
     EXPECT_EQ(sockets.count(), 1);
-    EXPECT_EQ(search.status(), "finished");
+    EXPECT_EQ(search.status(), RaceRoomModel::Status::Finished);
     EXPECT_TRUE(search.showsAgain());
     EXPECT_TRUE(LearnerSettings(LearnLanguage::de).wantedLevels().contains("B1")) << "the room's level is fetched";
 }

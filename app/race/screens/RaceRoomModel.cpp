@@ -61,10 +61,8 @@ RaceClient &RaceRoomModel::replaceClient()
 
 QString RaceRoomModel::modeLabel(const QString &mode)
 {
-    // Any other mode text is the mixed race (the last of the entries' modes).
-    const QStringList labels = RaceEntryModel::modeLabels();
-    const qsizetype index = RaceEntryModel::modeValues().indexOf(mode);
-    return labels.value(index < 0 ? labels.size() - 1 : index);
+    // Any other mode text is the mixed race.
+    return RaceEntryModel::modeLabel(RaceEntryModel::modeOf(mode));
 }
 
 QVariant RaceRoomModel::statusError() const

@@ -19,9 +19,9 @@ RaceMode modeOf(const QString &raw) { return raceModeFromRaw(raw.toStdString()).
 
 RaceSearchModel::RaceSearchModel(QObject *parent) : RaceRoomModel(parent) {}
 
-void RaceSearchModel::open(const QString &level, const QString &mode)
+void RaceSearchModel::open(const QString &level, Mode mode)
 {
-    m_entry = Entry{level, mode};
+    m_entry = Entry{level, mode == Mode::Other ? Mode::Mixed : mode};
     emit entryChanged();
 }
 
@@ -55,7 +55,7 @@ void RaceSearchModel::appear()
 
 void RaceSearchModel::search()
 {
-    client()->search(server(), m_entry.level, modeOf(m_entry.mode));
+    client()->search(server(), m_entry.level, RaceEntryModel::raceMode(m_entry.mode));
 }
 
 void RaceSearchModel::followSearching()
@@ -101,8 +101,8 @@ void RaceSearchModel::drivePractice()
     if (!client() || !m_env)
         return;
     client()->cancel();
-    auto built = m_env->build(raceLevel(m_entry.level.toStdString()), kPracticeStations, modeOf(m_entry.mode),
-                              RaceFocus::mixed);
+    auto built = m_env->build(raceLevel(m_entry.level.toStdString()), kPracticeStations,
+                              RaceEntryModel::raceMode(m_entry.mode), RaceFocus::mixed);
     if (!built) {
         setNoContent(true);
         return;
@@ -194,7 +194,7 @@ bool RaceSearchModel::showsAgain() const
 
 QString RaceSearchModel::footer() const
 {
-    return QStringLiteral("%1 · %2 · %3").arg(m_entry.level, modeLabel(m_entry.mode), serverLine());
+    return QStringLiteral("%1 · %2 · %3").arg(m_entry.level, RaceEntryModel::modeLabel(m_entry.mode), serverLine());
 }
 
 } // namespace quendal

@@ -34,7 +34,8 @@ protected:
     RaceSearchModel *showSearch()
     {
         QQuickItem *view = screen.show("RaceSearchView", {{"env", QVariant::fromValue(raceEnv.get())},
-                                                          {"level", "A2"}, {"mode", "silent"}});
+                                                          {"level", "A2"},
+                                                          {"mode", int(RaceEntryModel::Mode::Silent)}});
         return view ? view->property("model").value<RaceSearchModel *>() : nullptr;
     }
     QString text(const QString &name) const
@@ -127,6 +128,8 @@ TEST_F(RaceRoomScreens, MatchmakingFromSearchingAloneToAFinishedRace)
     RaceSearchModel *search = showSearch();
     ASSERT_TRUE(search);
     ASSERT_EQ(sockets.count(), 1) << "the search starts when the screen shows";
+    EXPECT_EQ(search->mode(), RaceEntryModel::Mode::Silent);
+    EXPECT_TRUE(text("race.search.footer").startsWith("A2 · Without speaking · "));
     expectReadable("search-connecting");
 
     serverSends({{"t", "queue"}, {"players", QJsonArray{}}});

@@ -146,7 +146,7 @@ TEST_F(RaceRoomServer, TwoSearchesAreMatchedIntoOneRace)
         RaceSearchModel *search = screen;
         learnerIs(token);
         search->setEnvironment(raceEnv.get());
-        search->open("A1", "silent");
+        search->open("A1", RaceEntryModel::Mode::Silent);
         search->appear();
         ASSERT_TRUE(serve([&] { return search->status() == RaceRoomModel::Status::Searching; }));
     }

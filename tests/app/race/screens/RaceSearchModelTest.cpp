@@ -21,7 +21,7 @@ protected:
     {
         ASSERT_TRUE(loaded);
         search.setEnvironment(raceEnv.get());
-        search.open("A1", "silent");
+        search.open("A1", RaceEntryModel::Mode::Silent);
     }
     // Shown, and the server has the learner waiting alone.
     void waitingAlone()
@@ -212,15 +212,17 @@ TEST_F(RaceSearch, CancelEndsTheSearchAndClosesTheScreen)
 
 TEST_F(RaceSearch, TheFooterNamesTheLevelTheModeAndTheServersHostOnly)
 {
+    using Mode = RaceEntryModel::Mode;
     struct Case {
-        const char *level, *mode;
+        const char *level;
+        Mode mode;
         QVariant server;
         QString footer;
     };
     const Case cases[] = {
-        {"A2", "silent", "wss://race.example.org:8443/x/rennen/ws", "A2 · Without speaking · Server: race.example.org"},
-        {"B1", "speaking", {}, "B1 · With speaking · Server: race.quendal.app"},
-        {"A1", "other", "ws://[bad", "A1 · Mixed · Server: ws://[bad"},
+        {"A2", Mode::Silent, "wss://race.example.org:8443/x/rennen/ws", "A2 · Without speaking · Server: race.example.org"},
+        {"B1", Mode::Speaking, {}, "B1 · With speaking · Server: race.quendal.app"},
+        {"A1", Mode::Other, "ws://[bad", "A1 · Mixed · Server: ws://[bad"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.footer.toStdString());
@@ -228,6 +230,8 @@ TEST_F(RaceSearch, TheFooterNamesTheLevelTheModeAndTheServersHostOnly)
         search.open(c.level, c.mode);
         EXPECT_EQ(search.footer(), c.footer);
     }
+    EXPECT_EQ(search.mode(), Mode::Mixed) << "a stored text that names no mode searches the mixed race";
+    EXPECT_EQ(search.entry().id(), "A1-mixed");
 }
 
 } // namespace

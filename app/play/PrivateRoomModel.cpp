@@ -67,7 +67,7 @@ QString PrivateRoomModel::roomCode(const QString &typed) { return trimBlanks(typ
 void PrivateRoomModel::create()
 {
     if (packageReady())
-        emit createRoomRequested(level(), stations(), mode(), focus());
+        emit createRoomRequested(level(), stations(), settings().modeText(), focus());
 }
 
 void PrivateRoomModel::join()

@@ -31,12 +31,12 @@ public:
     int levelIndex() const { return int(levels().indexOf(level())); }
     QString leagueLine() const;
 
-    // "Find a race": searchRequested() with the level and mode as stored (not checked), while
-    // the package is ready.
+    // "Find a race": searchRequested() with the level as stored (not checked) and the stored
+    // mode, while the package is ready.
     Q_INVOKABLE void search();
 
 signals:
-    void searchRequested(const QString &level, const QString &mode);
+    void searchRequested(const QString &level, quendal::RaceEntryModel::Mode mode);
 };
 
 } // namespace quendal

@@ -20,8 +20,9 @@ Rectangle {
     readonly property string title: qsTr("Public race")
     readonly property PublicRaceModel model: entry
 
-    // "Find a race": the level and mode as stored, for the matchmaking screen.
-    signal searchRequested(string level, string mode)
+    // "Find a race": the level as stored and the stored mode (a RaceEntryModel mode), for the
+    // matchmaking screen.
+    signal searchRequested(string level, int mode)
 
     color: colors.background
     implicitWidth: 390

@@ -57,7 +57,10 @@ TEST_F(PlayJourney, ANewLearnerReachesEveryGameTheSoundRoadAndAPracticeRaceFromT
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("play.public"), QStringLiteral("race.search")));
     snap("public-race");
     tap(QStringLiteral("race.search"));
-    ASSERT_NE(shown(QStringLiteral("race.search.footer")), nullptr) << "matchmaking did not open";
+    QQuickItem *footer = shown(QStringLiteral("race.search.footer"));
+    ASSERT_NE(footer, nullptr) << "matchmaking did not open";
+    EXPECT_TRUE(footer->property("text").toString().startsWith(QStringLiteral("A1 · Mixed · ")))
+        << "the stored mode reaches matchmaking: " << footer->property("text").toString().toStdString();
     snap("matchmaking");
     tap(QStringLiteral("play.stack.back"));
     ASSERT_NO_FATAL_FAILURE(backToTheHub());

@@ -30,15 +30,37 @@ RaceSettings RaceEntryModel::settings() const
     return RaceSettings(m_env ? m_env->services().learner : LearnerSettings::current());
 }
 
-void RaceEntryModel::setMode(const QString &raw)
+static_assert(int(RaceEntryModel::Mode::Speaking) == int(RaceMode::speaking)
+              && int(RaceEntryModel::Mode::Silent) == int(RaceMode::silent)
+              && int(RaceEntryModel::Mode::Mixed) == int(RaceMode::mixed) && kAllRaceModes.size() == 3);
+
+RaceEntryModel::Mode RaceEntryModel::modeOf(const QString &raw)
 {
-    settings().setModeText(raw);
+    const std::optional<RaceMode> mode = raceModeFromRaw(raw.toStdString());
+    return mode ? Mode(int(*mode)) : Mode::Other;
+}
+
+RaceMode RaceEntryModel::raceMode(Mode mode) { return mode == Mode::Other ? RaceMode::mixed : RaceMode(int(mode)); }
+
+QString RaceEntryModel::modeText(Mode mode)
+{
+    const std::string_view raw = rawValue(raceMode(mode));
+    return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+}
+
+QString RaceEntryModel::modeLabel(Mode mode) { return modeLabels().value(int(raceMode(mode))); }
+
+void RaceEntryModel::setMode(Mode mode)
+{
+    if (mode == Mode::Other)
+        return;
+    settings().setModeText(modeText(mode));
     emit settingsChanged();
 }
 
-QStringList RaceEntryModel::modeValues()
+QVariantList RaceEntryModel::modeValues()
 {
-    return {QStringLiteral("speaking"), QStringLiteral("silent"), QStringLiteral("mixed")};
+    return {QVariant::fromValue(Mode::Speaking), QVariant::fromValue(Mode::Silent), QVariant::fromValue(Mode::Mixed)};
 }
 
 QStringList RaceEntryModel::modeLabels() { return {tr("With speaking"), tr("Without speaking"), tr("Mixed")}; }

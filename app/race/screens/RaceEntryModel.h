@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/race/screens/RaceEnvironment.h"
@@ -15,23 +16,38 @@ namespace quendal {
 
 class RaceEntryModel : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("the base of the race entries' models")
     Q_PROPERTY(quendal::RaceEnvironment *env READ environment WRITE setEnvironment NOTIFY environmentChanged FINAL)
-    // "speaking", "silent" or "mixed" as stored (any other stored text is shown as no choice).
-    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY settingsChanged FINAL)
-    Q_PROPERTY(QStringList modeValues READ modeValues CONSTANT FINAL)
+    // The stored mode (Other is shown as no choice); setting one stores its raw text.
+    Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY settingsChanged FINAL)
+    // Speaking, Silent and Mixed, and their labels in the same order.
+    Q_PROPERTY(QVariantList modeValues READ modeValues CONSTANT FINAL)
     Q_PROPERTY(QStringList modeLabels READ modeLabels CONSTANT FINAL)
     Q_PROPERTY(bool packageReady READ packageReady NOTIFY packageReadyChanged FINAL)
 
 public:
+    // A race mode as the pickers show it, in the order of RaceMode; Other: a stored text that names
+    // no mode. Capitalised: QML reads enum values only so.
+    enum class Mode { Speaking, Silent, Mixed, Other };
+    Q_ENUM(Mode)
+
+    // The mode a raw text names (Other for any other text); the race mode of a mode (mixed for
+    // Other), its raw text ("speaking", "silent", "mixed") and its label.
+    static Mode modeOf(const QString &raw);
+    static RaceMode raceMode(Mode mode);
+    static QString modeText(Mode mode);
+    static QString modeLabel(Mode mode);
+
     explicit RaceEntryModel(QObject *parent = nullptr);
 
     RaceEnvironment *environment() const { return m_env; }
     void setEnvironment(RaceEnvironment *env);
 
-    QString mode() const { return settings().modeText(); }
-    void setMode(const QString &raw);
-    static QStringList modeValues();
+    Mode mode() const { return modeOf(settings().modeText()); }
+    // Stores the mode's raw text; Other stores nothing.
+    void setMode(Mode mode);
+    static QVariantList modeValues();
     static QStringList modeLabels();
     bool packageReady() const;
 

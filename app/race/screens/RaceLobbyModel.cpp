@@ -174,22 +174,22 @@ bool RaceLobbyModel::connected() const { return client() && client()->status().p
 
 QString RaceLobbyModel::title() const { return m_entry.joinCode ? tr("Join room") : tr("New room"); }
 
-QString RaceLobbyModel::status() const
+RaceRoomModel::Status RaceLobbyModel::status() const
 {
     if (!client())
-        return QStringLiteral("connecting");
+        return Status::Connecting;
     switch (client()->status().phase) {
     case Phase::idle:
     case Phase::connecting:
-        return QStringLiteral("connecting");
+        return Status::Connecting;
     case Phase::connected:
-        return client()->isRunning() ? QStringLiteral("running") : QStringLiteral("connected");
+        return client()->isRunning() ? Status::Running : Status::Connected;
     case Phase::reconnecting:
-        return QStringLiteral("reconnecting");
+        return Status::Reconnecting;
     case Phase::failed:
-        return QStringLiteral("failed");
+        return Status::Failed;
     }
-    return QStringLiteral("connecting");
+    return Status::Connecting;
 }
 
 bool RaceLobbyModel::packageUpdating() const { return m_env && m_env->services().models.silentProgress().has_value(); }

@@ -20,8 +20,6 @@ class RaceLobbyModel : public quendal::RaceRoomModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY entryChanged FINAL)
-    // "connecting", "running", "connected", "reconnecting" or "failed".
-    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
     // A language package update runs in the background.
     Q_PROPERTY(bool packageUpdating READ packageUpdating NOTIFY packageChanged FINAL)
     // The room code as the server gave it; empty before the first room message.
@@ -81,7 +79,8 @@ public:
 
     // ---- What the view reads
     QString title() const;
-    QString status() const;
+    // Connecting, Running, Connected, Reconnecting or Failed.
+    Status status() const override;
     bool packageUpdating() const;
     QString code() const;
     QString spacedCode() const;

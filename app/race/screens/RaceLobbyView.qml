@@ -65,7 +65,6 @@ Rectangle {
             RaceStatusRow {
                 width: parent.width
                 room: lobby
-                status: lobby.status
                 colors: root.colors
             }
         }

@@ -10,7 +10,18 @@
 
 namespace quendal {
 
-RaceRoomModel::RaceRoomModel(QObject *parent) : QObject(parent) {}
+RaceRoomModel::RaceRoomModel(QObject *parent) : QObject(parent)
+{
+    // The status follows everything of the client the screen shows, but is announced only when
+    // it is another.
+    connect(this, &RaceRoomModel::changed, this, [this] {
+        const Status now = status();
+        if (now == m_announcedStatus)
+            return;
+        m_announcedStatus = now;
+        emit statusChanged();
+    });
+}
 
 RaceRoomModel::~RaceRoomModel()
 {
@@ -50,10 +61,8 @@ RaceClient &RaceRoomModel::replaceClient()
 
 QString RaceRoomModel::modeLabel(const QString &mode)
 {
-    // Any other mode text is the mixed race (the last of the entries' modes).
-    const QStringList labels = RaceEntryModel::modeLabels();
-    const qsizetype index = RaceEntryModel::modeValues().indexOf(mode);
-    return labels.value(index < 0 ? labels.size() - 1 : index);
+    // Any other mode text is the mixed race.
+    return RaceEntryModel::modeLabel(RaceEntryModel::modeOf(mode));
 }
 
 QVariant RaceRoomModel::statusError() const

@@ -1,8 +1,9 @@
 #pragma once
 // What the private lobby and public matchmaking share: the screen's own race client (made from
 // the environment, owned for the screen's life), the race it hands to the race screen (a start
-// in the room, or a practice race), the note about a level with too little content, the failed
-// connection's error and its retry, and the server footer. UI thread only.
+// in the room, or a practice race), the note about a level with too little content, the
+// connection's status, the failed connection's error and its retry, and the server footer. UI
+// thread only.
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,8 @@ class RaceRoomModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("the base of the lobby's and matchmaking's models")
     Q_PROPERTY(quendal::RaceEnvironment *env READ environment WRITE setEnvironment NOTIFY environmentChanged FINAL)
+    // The connection as the screen's status row shows it.
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged FINAL)
     // The error of a failed connection (for the error card); none otherwise.
     Q_PROPERTY(QVariant statusError READ statusError NOTIFY changed FINAL)
     Q_PROPERTY(QString serverLine READ serverLine NOTIFY environmentChanged FINAL)
@@ -34,6 +37,18 @@ class RaceRoomModel : public QObject {
     Q_PROPERTY(bool hasRace READ hasRace NOTIFY raceChanged FINAL)
 
 public:
+    // Capitalised: QML reads enum values only so (RaceRoomModel.Searching).
+    enum class Status {
+        Connecting,
+        Searching, // matchmaking looks for players
+        Finished,  // matchmaking's public race is over
+        Running,   // the lobby's race runs
+        Connected,
+        Reconnecting,
+        Failed, // with its error for the error card
+    };
+    Q_ENUM(Status)
+
     explicit RaceRoomModel(QObject *parent = nullptr);
     ~RaceRoomModel() override;
 
@@ -47,6 +62,8 @@ public:
     // "With speaking", "Without speaking", "Mixed" for a mode text.
     static QString modeLabel(const QString &mode);
 
+    // Connecting until a subclass says more.
+    virtual Status status() const { return Status::Connecting; }
     QVariant statusError() const;
     bool noContent() const { return m_noContent; }
     void setNoContent(bool shown);
@@ -65,6 +82,8 @@ signals:
     void environmentChanged();
     // Anything the screen shows of the client changed.
     void changed();
+    // The status is another than when last announced.
+    void statusChanged();
     void noContentChanged();
     void raceChanged();
     // A race is set: the screen opens the race screen for it.
@@ -93,6 +112,7 @@ private:
     std::optional<RaceStart> m_race;
     std::optional<RaceDefinition> m_practice;
     bool m_noContent = false;
+    Status m_announcedStatus = Status::Connecting;
 };
 
 } // namespace quendal

@@ -19,9 +19,9 @@ RaceMode modeOf(const QString &raw) { return raceModeFromRaw(raw.toStdString()).
 
 RaceSearchModel::RaceSearchModel(QObject *parent) : RaceRoomModel(parent) {}
 
-void RaceSearchModel::open(const QString &level, const QString &mode)
+void RaceSearchModel::open(const QString &level, Mode mode)
 {
-    m_entry = Entry{level, mode};
+    m_entry = Entry{level, mode == Mode::Other ? Mode::Mixed : mode};
     emit entryChanged();
 }
 
@@ -55,7 +55,7 @@ void RaceSearchModel::appear()
 
 void RaceSearchModel::search()
 {
-    client()->search(server(), m_entry.level, modeOf(m_entry.mode));
+    client()->search(server(), m_entry.level, RaceEntryModel::raceMode(m_entry.mode));
 }
 
 void RaceSearchModel::followSearching()
@@ -101,8 +101,8 @@ void RaceSearchModel::drivePractice()
     if (!client() || !m_env)
         return;
     client()->cancel();
-    auto built = m_env->build(raceLevel(m_entry.level.toStdString()), kPracticeStations, modeOf(m_entry.mode),
-                              RaceFocus::mixed);
+    auto built = m_env->build(raceLevel(m_entry.level.toStdString()), kPracticeStations,
+                              RaceEntryModel::raceMode(m_entry.mode), RaceFocus::mixed);
     if (!built) {
         setNoContent(true);
         return;
@@ -130,25 +130,25 @@ void RaceSearchModel::cancel()
 
 // ---- What the view reads
 
-QString RaceSearchModel::status() const
+RaceRoomModel::Status RaceSearchModel::status() const
 {
     const RaceClient *c = client();
     if (!c)
-        return QStringLiteral("connecting");
+        return Status::Connecting;
     switch (c->status().phase) {
     case Phase::idle:
     case Phase::connecting:
-        return QStringLiteral("connecting");
+        return Status::Connecting;
     case Phase::connected:
         if (c->searching())
-            return QStringLiteral("searching");
-        return c->isPublic() ? QStringLiteral("finished") : QStringLiteral("connected");
+            return Status::Searching;
+        return c->isPublic() ? Status::Finished : Status::Connected;
     case Phase::reconnecting:
-        return QStringLiteral("reconnecting");
+        return Status::Reconnecting;
     case Phase::failed:
-        return QStringLiteral("failed");
+        return Status::Failed;
     }
-    return QStringLiteral("connecting");
+    return Status::Connecting;
 }
 
 bool RaceSearchModel::showsPlayers() const
@@ -194,7 +194,7 @@ bool RaceSearchModel::showsAgain() const
 
 QString RaceSearchModel::footer() const
 {
-    return QStringLiteral("%1 · %2 · %3").arg(m_entry.level, modeLabel(m_entry.mode), serverLine());
+    return QStringLiteral("%1 · %2 · %3").arg(m_entry.level, RaceEntryModel::modeLabel(m_entry.mode), serverLine());
 }
 
 } // namespace quendal

@@ -6,13 +6,14 @@
 // when the race starts. "Find another race" leaves the room for a new search; "Cancel" closes.
 // UI thread only.
 //
-//   RaceSearchView { env: playEnv.race; level: "A1"; mode: "mixed" }
+//   RaceSearchView { env: playEnv.race; level: "A1"; mode: RaceEntryModel.Mixed }
 #include <chrono>
 
 #include <QString>
 #include <QVariantList>
 
 #include "app/foundation/time/Scheduler.h"
+#include "app/race/screens/RaceEntryModel.h"
 #include "app/race/screens/RaceRoomModel.h"
 #include "core/race/RaceMessage.h"
 
@@ -22,9 +23,8 @@ class RaceSearchModel : public quendal::RaceRoomModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString level READ level NOTIFY entryChanged FINAL)
-    Q_PROPERTY(QString mode READ mode NOTIFY entryChanged FINAL)
-    // "connecting", "searching", "finished", "connected", "reconnecting" or "failed".
-    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    // Speaking, Silent or Mixed.
+    Q_PROPERTY(quendal::RaceEntryModel::Mode mode READ mode NOTIFY entryChanged FINAL)
     Q_PROPERTY(bool showsPlayers READ showsPlayers NOTIFY changed FINAL)
     // [{id, name, league, leagueColor}] in the server's order; league "" when none.
     Q_PROPERTY(QVariantList waiting READ waiting NOTIFY changed FINAL)
@@ -42,19 +42,22 @@ public:
     static constexpr int kPracticeAfterSeconds = 40;
     static constexpr int kPracticeStations = 20;
 
+    using Mode = RaceEntryModel::Mode;
+
     struct Entry {
         QString level;
-        QString mode;
+        Mode mode = Mode::Mixed;
 
-        // The level, a dash and the mode ("A1-mixed").
-        QString id() const { return level + QLatin1Char('-') + mode; }
+        // The level, a dash and the mode's raw text ("A1-mixed").
+        QString id() const { return level + QLatin1Char('-') + RaceEntryModel::modeText(mode); }
         friend bool operator==(const Entry &, const Entry &) = default;
     };
 
     explicit RaceSearchModel(QObject *parent = nullptr);
 
-    // The search for a level code and a mode's raw value.
-    Q_INVOKABLE void open(const QString &level, const QString &mode);
+    // The search for a level code and a mode; Other (a stored text that names no mode) searches
+    // the mixed race.
+    Q_INVOKABLE void open(const QString &level, quendal::RaceEntryModel::Mode mode);
     const Entry &entry() const { return m_entry; }
 
     // ---- Actions
@@ -74,8 +77,9 @@ public:
 
     // ---- What the view reads
     QString level() const { return m_entry.level; }
-    QString mode() const { return m_entry.mode; }
-    QString status() const;
+    Mode mode() const { return m_entry.mode; }
+    // Connecting, Searching, Finished, Connected, Reconnecting or Failed.
+    Status status() const override;
     bool showsPlayers() const;
     QVariantList waiting() const;
     QString countdownText() const;

@@ -7,15 +7,15 @@ import Quendal
 // start, after 40 s alone the offer of practice rivals, "Find another race" after a race, and
 // "Cancel" with the level, mode and server. The race screen opens when the race starts.
 //
-//   stack.push(raceSearchPage, { env: playEnv.race, level: "A1", mode: "mixed" })
+//   stack.push(raceSearchPage, { env: playEnv.race, level: "A1", mode: RaceEntryModel.Mixed })
 Rectangle {
     id: root
     objectName: "race.searchView"
 
     required property RaceEnvironment env
-    // The level code and the mode's raw value ("speaking", "silent", "mixed") searched for.
+    // The level code and the mode (a RaceEntryModel mode) searched for.
     required property string level
-    required property string mode
+    required property int mode
     property NavigationStack stack: null
     property ThemePalette colors: Theme.colors
     readonly property string title: qsTr("Public race")
@@ -62,7 +62,6 @@ Rectangle {
             RaceStatusRow {
                 width: parent.width
                 room: search
-                status: search.status
                 colors: root.colors
             }
         }

@@ -7,48 +7,46 @@ import Quendal
 // label with its symbol once connected (searching, the race running or over), or the error card
 // of a failed connection with "Try again" and "Back".
 //
-//   RaceStatusRow { width: parent.width; room: lobby; status: lobby.status }
+//   RaceStatusRow { width: parent.width; room: lobby }
 Item {
     id: root
 
     required property RaceRoomModel room
-    // The model's status text ("connecting", "searching", "finished", "running", "connected",
-    // "reconnecting" or "failed").
-    required property string status
     property ThemePalette colors: Theme.colors
 
-    readonly property bool spinning: status === "connecting" || status === "reconnecting"
-    readonly property bool failed: status === "failed"
+    readonly property int status: root.room.status
+    readonly property bool spinning: status === RaceRoomModel.Connecting || status === RaceRoomModel.Reconnecting
+    readonly property bool failed: status === RaceRoomModel.Failed
 
     objectName: "race.status"
     implicitHeight: failed ? card.implicitHeight + 12 : Math.max(44, label.implicitHeight + 22)
 
     function labelText(): string {
         switch (root.status) {
-        case "connecting": return qsTr("Connecting …")
-        case "reconnecting": return qsTr("Connection lost – reconnecting …")
-        case "searching": return qsTr("Looking for players …")
-        case "finished": return qsTr("Race finished")
-        case "running": return qsTr("Race running")
-        case "connected": return qsTr("Connected")
+        case RaceRoomModel.Connecting: return qsTr("Connecting …")
+        case RaceRoomModel.Reconnecting: return qsTr("Connection lost – reconnecting …")
+        case RaceRoomModel.Searching: return qsTr("Looking for players …")
+        case RaceRoomModel.Finished: return qsTr("Race finished")
+        case RaceRoomModel.Running: return qsTr("Race running")
+        case RaceRoomModel.Connected: return qsTr("Connected")
         }
         return ""
     }
     function symbol(): string {
         switch (root.status) {
-        case "searching": return "antenna.radiowaves.left.and.right"
-        case "finished":
-        case "running": return "flag.checkered"
-        case "connected": return "checkmark.circle.fill"
+        case RaceRoomModel.Searching: return "antenna.radiowaves.left.and.right"
+        case RaceRoomModel.Finished:
+        case RaceRoomModel.Running: return "flag.checkered"
+        case RaceRoomModel.Connected: return "checkmark.circle.fill"
         }
         return ""
     }
     function tint(): color {
         switch (root.status) {
-        case "searching":
-        case "running": return root.colors.accent
-        case "finished": return root.colors.inkSecondary
-        case "connected": return root.colors.success
+        case RaceRoomModel.Searching:
+        case RaceRoomModel.Running: return root.colors.accent
+        case RaceRoomModel.Finished: return root.colors.inkSecondary
+        case RaceRoomModel.Connected: return root.colors.success
         }
         return root.colors.ink
     }

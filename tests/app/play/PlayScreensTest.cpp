@@ -222,14 +222,29 @@ TEST_F(PlayScreens, ThePublicRacePicksLevelAndModeAndFindsARaceOnlyWithThePackag
     QQuickItem *view = screen.show("PublicRaceView", {{"env", QVariant::fromValue(raceEnv.get())},
                                                       {"readiness", QVariant::fromValue<QObject *>(nullptr)}});
     ASSERT_TRUE(view && showsSoon(QStringLiteral("race.search")));
-    QSignalSpy search(view, SIGNAL(searchRequested(QString, QString)));
+    QSignalSpy search(view, SIGNAL(searchRequested(QString, int)));
     EXPECT_EQ(view->property("model").value<QObject *>()->property("levelIndex").toInt(), 2);
     tap(QStringLiteral("race.level.1"));
     EXPECT_EQ(AppSettings::value(QStringLiteral("racePublicLevel")).toString(), QStringLiteral("A2"));
     expectReadable("public-race");
     tap(QStringLiteral("race.search"));
     ASSERT_EQ(search.count(), 1);
-    EXPECT_EQ(search.takeFirst(), QVariantList({"A2", "mixed"}));
+    EXPECT_EQ(search.takeFirst(), QVariantList({"A2", int(RaceEntryModel::Mode::Mixed)}));
+
+    // The mode picker checks the stored mode and stores a pick's raw text; a stored text that
+    // names no mode checks nothing.
+    QQuickItem *mode = screen.item("race.mode");
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(mode->property("currentIndex").toInt(), 2);
+    tap(QStringLiteral("race.mode.row"));
+    tap(QStringLiteral("race.mode.option.1"));
+    EXPECT_EQ(AppSettings::value(QStringLiteral("raceMode")).toString(), QStringLiteral("silent"));
+    EXPECT_EQ(mode->property("currentIndex").toInt(), 1);
+    tap(QStringLiteral("race.search"));
+    EXPECT_EQ(search.takeFirst(), QVariantList({"A2", int(RaceEntryModel::Mode::Silent)}));
+    AppSettings::setValue(QStringLiteral("raceMode"), QStringLiteral("fast"));
+    settle();
+    EXPECT_EQ(mode->property("currentIndex").toInt(), -1);
 
     packageReady(false);
     settle();
@@ -251,7 +266,7 @@ TEST_F(PlayScreens, ThePrivateRoomCreatesAndJoinsFromFourCharacters)
     tap(QStringLiteral("race.stations.row"));
     tap(QStringLiteral("race.stations.option.3"));
     EXPECT_EQ(room->stations(), 50);
-    room->setMode(QStringLiteral("silent"));
+    room->setMode(RaceEntryModel::Mode::Silent);
     room->setFocus(QStringLiteral("grammar"));
     tap(QStringLiteral("race.createRoom"));
     ASSERT_EQ(create.count(), 1);

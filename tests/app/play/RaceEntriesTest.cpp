@@ -43,24 +43,31 @@ TEST_F(RaceEntries, APublicRaceFollowsTheLearnersLevelUntilALevelIsPicked)
     EXPECT_EQ(publicRace.leagueLine(), QStringLiteral("Bronze \u00B7 40"));
     publicRace.search();
     ASSERT_EQ(search.count(), 1);
-    EXPECT_EQ(search.takeFirst(), QVariantList({"B1", "mixed"}));
+    EXPECT_EQ(search.takeFirst(), QVariantList({"B1", QVariant::fromValue(RaceEntryModel::Mode::Mixed)}));
 
     publicRace.setLevel(QStringLiteral("A2"));
-    publicRace.setMode(QStringLiteral("speaking"));
+    publicRace.setMode(RaceEntryModel::Mode::Speaking);
     EXPECT_EQ(stored("racePublicLevel"), QStringLiteral("A2"));
     EXPECT_EQ(stored("raceMode"), QStringLiteral("speaking"));
     EXPECT_EQ(publicRace.leagueLine(), QStringLiteral("Silver \u00B7 250")) << "the league of the picked level";
     LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("C1"));
     EXPECT_EQ(publicRace.level(), QStringLiteral("A2")) << "a picked level stays";
     publicRace.search();
-    EXPECT_EQ(search.takeFirst(), QVariantList({"A2", "speaking"}));
+    EXPECT_EQ(search.takeFirst(), QVariantList({"A2", QVariant::fromValue(RaceEntryModel::Mode::Speaking)}));
 
     // Stored texts are handed on as they stand.
     AppSettings::setValue(QStringLiteral("racePublicLevel"), QString());
     LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("X9"));
     EXPECT_EQ(publicRace.levelIndex(), -1);
     publicRace.search();
-    EXPECT_EQ(search.takeFirst(), QVariantList({"X9", "speaking"}));
+    EXPECT_EQ(search.takeFirst(), QVariantList({"X9", QVariant::fromValue(RaceEntryModel::Mode::Speaking)}));
+    // A stored mode text that names none is no choice, and no choice stores nothing over it.
+    AppSettings::setValue(QStringLiteral("raceMode"), QStringLiteral("fast"));
+    EXPECT_EQ(publicRace.mode(), RaceEntryModel::Mode::Other);
+    publicRace.setMode(RaceEntryModel::Mode::Other);
+    EXPECT_EQ(stored("raceMode"), QStringLiteral("fast"));
+    publicRace.search();
+    EXPECT_EQ(search.takeFirst(), QVariantList({"X9", QVariant::fromValue(RaceEntryModel::Mode::Other)}));
 }
 
 TEST_F(RaceEntries, ARoomIsCreatedWithTheStoredChoices)
@@ -68,10 +75,10 @@ TEST_F(RaceEntries, ARoomIsCreatedWithTheStoredChoices)
     QSignalSpy create(&room, &PrivateRoomModel::createRoomRequested);
     EXPECT_EQ(room.level(), QStringLiteral("A1"));
     EXPECT_EQ(room.stations(), 10);
-    EXPECT_EQ(room.mode(), QStringLiteral("mixed"));
+    EXPECT_EQ(room.mode(), RaceEntryModel::Mode::Mixed);
     EXPECT_EQ(room.focus(), QStringLiteral("mixed"));
     room.setStations(50);
-    room.setMode(QStringLiteral("silent"));
+    room.setMode(RaceEntryModel::Mode::Silent);
     room.setFocus(QStringLiteral("grammar"));
     room.create();
     EXPECT_EQ(stored("raceStations"), QStringLiteral("50"));
@@ -80,7 +87,7 @@ TEST_F(RaceEntries, ARoomIsCreatedWithTheStoredChoices)
     ASSERT_EQ(create.count(), 1);
     EXPECT_EQ(create.takeFirst(), QVariantList({"A1", 50, "silent", "grammar"}));
     // The mode is shared: the public race shows the one chosen here.
-    EXPECT_EQ(publicRace.mode(), QStringLiteral("silent"));
+    EXPECT_EQ(publicRace.mode(), RaceEntryModel::Mode::Silent);
 }
 
 TEST_F(RaceEntries, JoinNeedsFourCharactersBetweenTheBlanksAndSendsTheCodeUpperCased)

@@ -48,14 +48,14 @@ TEST_F(RaceLobby, AJoinPassesTheTypedCodeAndShowsNothingOfTheRoomBeforeItsFirstM
     ASSERT_EQ(sent().types(), QStringList{"join"});
     EXPECT_EQ(sent().message(0).value("code"), "AB12CD") << "the client normalises the code";
 
-    EXPECT_EQ(lobby.status(), "connecting");
+    EXPECT_EQ(lobby.status(), RaceRoomModel::Status::Connecting);
     EXPECT_EQ(lobby.code(), "");
     EXPECT_TRUE(lobby.players().isEmpty());
     EXPECT_EQ(lobby.controls(), "");
 
     room({{"you", "p2"}, {"host", "p1"}, {"level", "A2"}, {"count", 20}, {"mode", "fast"},
           {"players", QJsonArray{racerJson("p1"), racerJson("p2")}}});
-    EXPECT_EQ(lobby.status(), "connected");
+    EXPECT_EQ(lobby.status(), RaceRoomModel::Status::Connected);
     EXPECT_EQ(lobby.code(), "AB12CD");
     EXPECT_EQ(lobby.spacedCode(), "A B 1 2 C D");
     EXPECT_EQ(lobby.raceLine(), "A2 · 20 · Mixed");
@@ -226,13 +226,18 @@ TEST_F(RaceLobby, StartIsDisabledWhileReconnectingAndEnabledByTheNextRoom)
 {
     hostedRoom();
     EXPECT_TRUE(lobby.canStart());
+    QSignalSpy status(&lobby, &RaceRoomModel::statusChanged);
     socket().fail();
-    EXPECT_EQ(lobby.status(), "reconnecting");
+    EXPECT_EQ(lobby.status(), RaceRoomModel::Status::Reconnecting);
+    EXPECT_EQ(status.count(), 1);
     EXPECT_FALSE(lobby.canStart());
     EXPECT_EQ(lobby.controls(), "start") << "still the host's button, disabled";
     ASSERT_TRUE(until([&] { return sockets.count() == 2; }, 10));
     room();
-    EXPECT_EQ(lobby.status(), "connected");
+    EXPECT_EQ(lobby.status(), RaceRoomModel::Status::Connected);
+    EXPECT_EQ(status.count(), 2) << "announced once per change, not for each message";
+    room();
+    EXPECT_EQ(status.count(), 2);
     EXPECT_TRUE(lobby.canStart());
 }
 
@@ -370,7 +375,7 @@ TEST_F(RaceLobby, TheServersErrorsShowToTheHost)
     EXPECT_EQ(lobby.hostNote(), "");
     ASSERT_TRUE(lobby.hostError().isValid());
     EXPECT_EQ(lobby.hostError().value<AppError>().kind, AppErrorKind::raceServer("slow_down"));
-    EXPECT_EQ(lobby.status(), "connected") << "not fatal once connected";
+    EXPECT_EQ(lobby.status(), RaceRoomModel::Status::Connected) << "not fatal once connected";
 }
 
 TEST_F(RaceLobby, AFailedConnectionShowsItsErrorAndTriesAgain)
@@ -378,13 +383,13 @@ TEST_F(RaceLobby, AFailedConnectionShowsItsErrorAndTriesAgain)
     lobby.openJoin("AB12CD");
     lobby.appear();
     serverSends({{"t", "error"}, {"msg", "not_found"}});
-    EXPECT_EQ(lobby.status(), "failed");
+    EXPECT_EQ(lobby.status(), RaceRoomModel::Status::Failed);
     ASSERT_TRUE(lobby.statusError().isValid());
     EXPECT_EQ(lobby.statusError().value<AppError>().kind, AppErrorKind::raceRoomNotFound());
     const int before = sockets.count();
     lobby.retry();
     EXPECT_EQ(sockets.count(), before + 1);
-    EXPECT_EQ(lobby.status(), "connecting");
+    EXPECT_EQ(lobby.status(), RaceRoomModel::Status::Connecting);
 }
 
 } // namespace

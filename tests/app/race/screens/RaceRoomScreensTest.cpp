@@ -34,7 +34,8 @@ protected:
     RaceSearchModel *showSearch()
     {
         QQuickItem *view = screen.show("RaceSearchView", {{"env", QVariant::fromValue(raceEnv.get())},
-                                                          {"level", "A2"}, {"mode", "silent"}});
+                                                          {"level", "A2"},
+                                                          {"mode", int(RaceEntryModel::Mode::Silent)}});
         return view ? view->property("model").value<RaceSearchModel *>() : nullptr;
     }
     QString text(const QString &name) const
@@ -111,7 +112,7 @@ TEST_F(RaceRoomScreens, AFailedLobbyAndTheNoteOfMissingContent)
     RaceLobbyModel *lobby = showLobby("ZZZZ");
     ASSERT_TRUE(lobby);
     serverSends({{"t", "error"}, {"msg", "not_found"}});
-    ASSERT_EQ(lobby->status(), "failed");
+    ASSERT_EQ(lobby->status(), RaceRoomModel::Status::Failed);
     EXPECT_FALSE(shows("race.status.text"));
     expectReadable("lobby-failed");
 
@@ -127,6 +128,8 @@ TEST_F(RaceRoomScreens, MatchmakingFromSearchingAloneToAFinishedRace)
     RaceSearchModel *search = showSearch();
     ASSERT_TRUE(search);
     ASSERT_EQ(sockets.count(), 1) << "the search starts when the screen shows";
+    EXPECT_EQ(search->mode(), RaceEntryModel::Mode::Silent);
+    EXPECT_TRUE(text("race.search.footer").startsWith("A2 · Without speaking · "));
     expectReadable("search-connecting");
 
     serverSends({{"t", "queue"}, {"players", QJsonArray{}}});
@@ -151,12 +154,12 @@ TEST_F(RaceRoomScreens, MatchmakingFromSearchingAloneToAFinishedRace)
 
     // Every new attempt fails too, until the client gives up.
     socket().fail();
-    for (int i = 0; i < 20 && search->status() != "failed"; ++i) {
+    for (int i = 0; i < 20 && search->status() != RaceRoomModel::Status::Failed; ++i) {
         advance(9.0);
-        if (search->status() != "failed")
+        if (search->status() != RaceRoomModel::Status::Failed)
             socket().fail();
     }
-    ASSERT_EQ(search->status(), "failed");
+    ASSERT_EQ(search->status(), RaceRoomModel::Status::Failed);
     expectReadable("search-failed");
 }
 

@@ -133,7 +133,7 @@ TEST_F(RaceRoomServer, TwoLearnersCreateAndJoinARoomAndRaceToTheResults)
     guestRace.disappear();
     host.appear();
     EXPECT_FALSE(host.hasRace());
-    EXPECT_EQ(host.status(), "connected");
+    EXPECT_EQ(host.status(), RaceRoomModel::Status::Connected);
 }
 
 TEST_F(RaceRoomServer, TwoSearchesAreMatchedIntoOneRace)
@@ -146,9 +146,9 @@ TEST_F(RaceRoomServer, TwoSearchesAreMatchedIntoOneRace)
         RaceSearchModel *search = screen;
         learnerIs(token);
         search->setEnvironment(raceEnv.get());
-        search->open("A1", "silent");
+        search->open("A1", RaceEntryModel::Mode::Silent);
         search->appear();
-        ASSERT_TRUE(serve([&] { return search->status() == "searching"; }));
+        ASSERT_TRUE(serve([&] { return search->status() == RaceRoomModel::Status::Searching; }));
     }
     ASSERT_TRUE(serve([&] { return first.hasRace() && second.hasRace(); }));
     EXPECT_EQ(first.race()->definition.id, second.race()->definition.id);
@@ -166,10 +166,10 @@ TEST_F(RaceRoomServer, ADroppedLobbyConnectionComesBackToItsSeat)
     auto *socket = guest.client()->findChild<QWebSocket *>();
     ASSERT_TRUE(socket);
     socket->abort();
-    ASSERT_TRUE(serve([&] { return guest.status() == "reconnecting"; }));
+    ASSERT_TRUE(serve([&] { return guest.status() == RaceRoomModel::Status::Reconnecting; }));
     EXPECT_FALSE(guest.canStart());
 
-    ASSERT_TRUE(serve([&] { return guest.status() == "connected"; }));
+    ASSERT_TRUE(serve([&] { return guest.status() == RaceRoomModel::Status::Connected; }));
     EXPECT_EQ(*guest.client()->selfID(), seat);
     EXPECT_EQ(guest.code(), host.code());
     ASSERT_TRUE(serve([&] {

@@ -21,7 +21,7 @@ protected:
     {
         ASSERT_TRUE(loaded);
         search.setEnvironment(raceEnv.get());
-        search.open("A1", "silent");
+        search.open("A1", RaceEntryModel::Mode::Silent);
     }
     // Shown, and the server has the learner waiting alone.
     void waitingAlone()
@@ -48,10 +48,10 @@ TEST_F(RaceSearch, SearchesWhenShownWithAnIdleClientOnly)
     ASSERT_EQ(sent().types(), QStringList{"search"});
     EXPECT_EQ(sent().message(0).value("level"), "A1");
     EXPECT_EQ(sent().message(0).value("mode"), "silent");
-    EXPECT_EQ(search.status(), "connecting");
+    EXPECT_EQ(search.status(), RaceRoomModel::Status::Connecting);
 
     serverSends({{"t", "queue"}, {"players", QJsonArray{}}});
-    EXPECT_EQ(search.status(), "searching");
+    EXPECT_EQ(search.status(), RaceRoomModel::Status::Searching);
     EXPECT_TRUE(search.showsPlayers()) << "the spinner row while nobody waits";
     search.appear();
     EXPECT_EQ(sockets.count(), 1);
@@ -60,7 +60,7 @@ TEST_F(RaceSearch, SearchesWhenShownWithAnIdleClientOnly)
     publicRoom();
     search.appear();
     EXPECT_EQ(sockets.count(), 1);
-    EXPECT_EQ(search.status(), "finished");
+    EXPECT_EQ(search.status(), RaceRoomModel::Status::Finished);
     EXPECT_TRUE(search.showsAgain());
     EXPECT_TRUE(LearnerSettings(LearnLanguage::de).wantedLevels().contains("B1")) << "the room's level is fetched";
 }
@@ -212,15 +212,17 @@ TEST_F(RaceSearch, CancelEndsTheSearchAndClosesTheScreen)
 
 TEST_F(RaceSearch, TheFooterNamesTheLevelTheModeAndTheServersHostOnly)
 {
+    using Mode = RaceEntryModel::Mode;
     struct Case {
-        const char *level, *mode;
+        const char *level;
+        Mode mode;
         QVariant server;
         QString footer;
     };
     const Case cases[] = {
-        {"A2", "silent", "wss://race.example.org:8443/x/rennen/ws", "A2 · Without speaking · Server: race.example.org"},
-        {"B1", "speaking", {}, "B1 · With speaking · Server: race.quendal.app"},
-        {"A1", "other", "ws://[bad", "A1 · Mixed · Server: ws://[bad"},
+        {"A2", Mode::Silent, "wss://race.example.org:8443/x/rennen/ws", "A2 · Without speaking · Server: race.example.org"},
+        {"B1", Mode::Speaking, {}, "B1 · With speaking · Server: race.quendal.app"},
+        {"A1", Mode::Other, "ws://[bad", "A1 · Mixed · Server: ws://[bad"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.footer.toStdString());
@@ -228,6 +230,8 @@ TEST_F(RaceSearch, TheFooterNamesTheLevelTheModeAndTheServersHostOnly)
         search.open(c.level, c.mode);
         EXPECT_EQ(search.footer(), c.footer);
     }
+    EXPECT_EQ(search.mode(), Mode::Mixed) << "a stored text that names no mode searches the mixed race";
+    EXPECT_EQ(search.entry().id(), "A1-mixed");
 }
 
 } // namespace

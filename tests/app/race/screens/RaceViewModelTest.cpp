@@ -274,12 +274,12 @@ TEST_F(RaceScreenModel, TheSetupKeepsItsChoicesAndStartsOrSaysWhy)
     setup.setEnvironment(raceEnv.get());
     EXPECT_EQ(setup.levelName(), "A1");
     EXPECT_EQ(setup.stations(), 10);
-    EXPECT_EQ(setup.mode(), "mixed");
+    EXPECT_EQ(setup.mode(), RaceEntryModel::Mode::Mixed);
     EXPECT_EQ(setup.focus(), "mixed");
     EXPECT_FALSE(setup.canStart()) << "no language package yet";
 
     setup.setStations(20);
-    setup.setMode("silent");
+    setup.setMode(RaceEntryModel::Mode::Silent);
     setup.setFocus("vocabulary");
     EXPECT_EQ(AppSettings::value("raceStations").toInt(), 20);
     EXPECT_EQ(AppSettings::value("raceMode").toString(), "silent");
@@ -308,7 +308,7 @@ TEST_F(RaceScreenModel, TheSetupKeepsItsChoicesAndStartsOrSaysWhy)
     EXPECT_TRUE(setup.noContent());
     setup.setNoContent(false);
     EXPECT_EQ(setup.stations(), 3);
-    EXPECT_EQ(setup.mode(), "");
+    EXPECT_EQ(setup.mode(), RaceEntryModel::Mode::Other) << "shown as no choice";
 }
 
 TEST_F(RaceScreenModel, TheLaunchKeyStartsOneRacePerRun)

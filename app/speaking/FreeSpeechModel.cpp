@@ -107,18 +107,17 @@ QVariantList FreeSpeechModel::chips() const
     return out;
 }
 
-QString FreeSpeechModel::transcriptCase() const
+FreeSpeechModel::Transcript FreeSpeechModel::transcriptCase() const
 {
     if (!transcriber())
-        return QStringLiteral("notAvailable");
+        return Transcript::NotAvailable;
     if (transcriber()->isTranscribing())
-        return QStringLiteral("recognising");
+        return Transcript::Recognising;
     if (!transcriber()->words().empty())
-        return QStringLiteral("words");
+        return Transcript::Words;
     if (transcriber()->lastError())
-        return QStringLiteral("error");
-    return transcriber()->state().is(TranscriberState::Case::ready) ? QStringLiteral("nothing")
-                                                                     : QStringLiteral("notAvailable");
+        return Transcript::Error;
+    return transcriber()->state().is(TranscriberState::Case::ready) ? Transcript::Nothing : Transcript::NotAvailable;
 }
 
 void FreeSpeechModel::setEditedText(const QString &text)

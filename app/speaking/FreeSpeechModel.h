@@ -54,8 +54,8 @@ class FreeSpeechModel : public QObject {
     Q_PROPERTY(QVariant selectedSpan READ selectedSpan NOTIFY changed FINAL)
     // One map per word: id, text, selected (WordFlow's chips).
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed FINAL)
-    // "recognising", "words", "notAvailable", "nothing" or "error".
-    Q_PROPERTY(QString transcript READ transcriptCase NOTIFY changed FINAL)
+    // What the transcript section shows.
+    Q_PROPERTY(Transcript transcript READ transcriptCase NOTIFY changed FINAL)
     Q_PROPERTY(bool editing READ editing NOTIFY changed FINAL)
     Q_PROPERTY(QString editedText READ editedText WRITE setEditedText NOTIFY editedTextChanged FINAL)
     Q_PROPERTY(bool editFocused READ editFocused WRITE setEditFocused NOTIFY editFocusedChanged FINAL)
@@ -63,6 +63,12 @@ class FreeSpeechModel : public QObject {
     Q_PROPERTY(QString status READ status NOTIFY statusChanged FINAL)
 
 public:
+    // The transcript section: the transcription under way, the words, recognition not available,
+    // nothing heard, or the transcription's error. Capitalised: QML reads enum values only so
+    // (FreeSpeechModel.Words).
+    enum class Transcript { Recognising, Words, NotAvailable, Nothing, Error };
+    Q_ENUM(Transcript)
+
     explicit FreeSpeechModel(QObject *parent = nullptr);
     ~FreeSpeechModel() override;
 
@@ -81,7 +87,7 @@ public:
     const std::optional<TranscriberWord> &selected() const { return m_selected; }
     QVariant selectedSpan() const;
     QVariantList chips() const;
-    QString transcriptCase() const;
+    Transcript transcriptCase() const;
     bool editing() const { return m_editing; }
     QString editedText() const { return m_editedText; }
     void setEditedText(const QString &text);

@@ -63,7 +63,7 @@ Rectangle {
         }
         RecognitionNotice {
             name: "freeSpeech"
-            visible: speech.take.stage !== SpeakingTake.Result && notice !== "none"
+            visible: speech.take.stage !== SpeakingTake.Result && notice !== SpeakingTake.None
             width: scroll.columnWidth
             take: speech.take
             colors: root.colors
@@ -117,12 +117,12 @@ Rectangle {
         }
         RecognisingRow {
             objectName: "freeSpeech.recognising"
-            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === "recognising"
+            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === FreeSpeechModel.Recognising
             colors: root.colors
         }
         Column {
             objectName: "freeSpeech.transcript"
-            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === "words"
+            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === FreeSpeechModel.Words
             width: scroll.columnWidth
             spacing: 10
             Item {
@@ -215,7 +215,7 @@ Rectangle {
         }
         SymbolLabel {
             objectName: "freeSpeech.notAvailable"
-            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === "notAvailable"
+            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === FreeSpeechModel.NotAvailable
             width: scroll.columnWidth
             symbol: "info.circle"
             colors: root.colors
@@ -224,7 +224,7 @@ Rectangle {
         }
         SymbolLabel {
             objectName: "freeSpeech.nothing"
-            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === "nothing"
+            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === FreeSpeechModel.Nothing
             width: scroll.columnWidth
             symbol: "questionmark.circle"
             colors: root.colors
@@ -233,7 +233,7 @@ Rectangle {
         }
         ErrorCard {
             objectName: "freeSpeech.transcriptionError"
-            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === "error"
+            visible: speech.take.stage === SpeakingTake.Result && speech.transcript === FreeSpeechModel.Error
             width: scroll.columnWidth
             error: speech.take.transcriptionError
             retry: function() { speech.retryTranscription() }

@@ -6,7 +6,7 @@ import Quendal
 // What a speaking screen shows while its take is recognised: a spinner, running only while the
 // row shows, and "Recognising…".
 //
-//   RecognisingRow { objectName: "freeSpeech.recognising"; visible: speech.transcript === "recognising" }
+//   RecognisingRow { objectName: "freeSpeech.recognising"; visible: speech.transcript === FreeSpeechModel.Recognising }
 Row {
     id: row
 

@@ -13,16 +13,16 @@ Column {
 
     required property string name
     required property SpeakingTake take
-    // "none", "needsDownload", "downloading", "failed" or "unsupported".
-    readonly property string notice: root.take.notice
+    // A SpeakingTake notice.
+    readonly property int notice: root.take.notice
     property ThemePalette colors: Theme.colors
 
     spacing: 14
-    visible: notice !== "none"
+    visible: notice !== SpeakingTake.None
 
     Rectangle {
         objectName: root.name + ".needsDownload"
-        visible: root.notice === "needsDownload"
+        visible: root.notice === SpeakingTake.NeedsDownload
         width: root.width
         implicitHeight: cardColumn.implicitHeight + 24
         radius: 12
@@ -58,7 +58,7 @@ Column {
     }
     Column {
         objectName: root.name + ".downloading"
-        visible: root.notice === "downloading"
+        visible: root.notice === SpeakingTake.Downloading
         width: root.width
         spacing: 8
         SymbolLabel {
@@ -76,7 +76,7 @@ Column {
     }
     ErrorCard {
         objectName: root.name + ".downloadFailed"
-        visible: root.notice === "failed"
+        visible: root.notice === SpeakingTake.Failed
         width: root.width
         error: root.take.noticeError
         retry: function() { root.take.downloadAssets() }
@@ -84,7 +84,7 @@ Column {
     }
     SymbolLabel {
         objectName: root.name + ".unsupported"
-        visible: root.notice === "unsupported"
+        visible: root.notice === SpeakingTake.Unsupported
         width: root.width
         symbol: "exclamationmark.triangle"
         size: TextStyle.footnote

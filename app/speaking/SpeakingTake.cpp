@@ -81,19 +81,19 @@ QString SpeakingTake::status(const QString &first, const QString &again) const
     return first;
 }
 
-QString SpeakingTake::notice() const
+SpeakingTake::Notice SpeakingTake::notice() const
 {
     if (!m_transcriber)
-        return QStringLiteral("none");
+        return Notice::None;
     switch (m_transcriber->state().which()) {
-    case TranscriberState::Case::needsDownload: return QStringLiteral("needsDownload");
-    case TranscriberState::Case::downloading: return QStringLiteral("downloading");
-    case TranscriberState::Case::failed: return QStringLiteral("failed");
-    case TranscriberState::Case::unsupported: return QStringLiteral("unsupported");
+    case TranscriberState::Case::needsDownload: return Notice::NeedsDownload;
+    case TranscriberState::Case::downloading: return Notice::Downloading;
+    case TranscriberState::Case::failed: return Notice::Failed;
+    case TranscriberState::Case::unsupported: return Notice::Unsupported;
     case TranscriberState::Case::unknown:
     case TranscriberState::Case::ready: break;
     }
-    return QStringLiteral("none");
+    return Notice::None;
 }
 
 double SpeakingTake::downloadFraction() const { return m_transcriber ? m_transcriber->state().fraction() : 0; }

@@ -44,8 +44,8 @@ class SpeakingTake : public QObject {
     // The last take's verdict, "" before one.
     Q_PROPERTY(QString quality READ qualityName NOTIFY changed FINAL)
     Q_PROPERTY(bool tooShort READ tooShort NOTIFY changed FINAL)
-    // The recognition notice: "none", "needsDownload", "downloading", "failed" or "unsupported".
-    Q_PROPERTY(QString notice READ notice NOTIFY changed FINAL)
+    // The recognition notice.
+    Q_PROPERTY(Notice notice READ notice NOTIFY changed FINAL)
     Q_PROPERTY(double downloadFraction READ downloadFraction NOTIFY changed FINAL)
     Q_PROPERTY(QVariant noticeError READ noticeError NOTIFY changed FINAL)
     Q_PROPERTY(QVariant transcriptionError READ transcriptionError NOTIFY changed FINAL)
@@ -58,6 +58,10 @@ public:
     // (SpeakingTake.Recording).
     enum class Stage { Ready, Recording, Checking, Result };
     Q_ENUM(Stage)
+    // What the screen says about speech recognition before a take: nothing (ready, or not known
+    // yet), the download offered, its progress, its failure, or no recognition for the language.
+    enum class Notice { None, NeedsDownload, Downloading, Failed, Unsupported };
+    Q_ENUM(Notice)
 
     explicit SpeakingTake(QObject *parent = nullptr);
     // A take under way is dropped.
@@ -90,7 +94,7 @@ public:
     double peakDBFS() const;
     // The record bar's line: the seconds held while recording, `again` after a take, else `first`.
     QString status(const QString &first, const QString &again) const;
-    QString notice() const;
+    Notice notice() const;
     double downloadFraction() const;
     // The failed download's error (the speech-assets error when the transcriber holds none), or undefined.
     QVariant noticeError() const;

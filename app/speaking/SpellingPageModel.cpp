@@ -15,6 +15,10 @@ using Kind = SpellingAlphabet::Kind;
 // The menu's order.
 constexpr std::array<Kind, 3> kMenu{Kind::germanLegacy, Kind::nato, Kind::germanDIN2022};
 
+static_assert(int(SpellingPageModel::Table::GermanLegacy) == int(Kind::germanLegacy)
+              && int(SpellingPageModel::Table::GermanDIN2022) == int(Kind::germanDIN2022)
+              && int(SpellingPageModel::Table::Nato) == int(Kind::nato) && SpellingAlphabet::allKinds.size() == 3);
+
 } // namespace
 
 SpellingPageModel::SpellingPageModel(QObject *parent)
@@ -87,14 +91,6 @@ void SpellingPageModel::setKind(Kind kind)
     emit spellingChanged();
 }
 
-QString SpellingPageModel::kindName() const { return fromUtf8(std::string(rawValue(m_kind))); }
-
-void SpellingPageModel::setKindName(const QString &name)
-{
-    if (const auto kind = spellingKindFromRaw(name.toStdString()))
-        setKind(*kind);
-}
-
 QString SpellingPageModel::labelOf(Kind kind)
 {
     switch (kind) {
@@ -109,7 +105,8 @@ QVariantList SpellingPageModel::tables() const
 {
     QVariantList out;
     for (const Kind kind : kMenu)
-        out.append(QVariantMap{{QStringLiteral("kind"), fromUtf8(std::string(rawValue(kind)))},
+        out.append(QVariantMap{{QStringLiteral("kind"), QVariant::fromValue(tableOf(kind))},
+                               {QStringLiteral("name"), fromUtf8(std::string(rawValue(kind)))},
                                {QStringLiteral("label"), labelOf(kind)}});
     return out;
 }
@@ -175,12 +172,12 @@ QVariantList SpellingPageModel::letters() const
     return out;
 }
 
-QString SpellingPageModel::playingName() const
+SpellingPageModel::Playing SpellingPageModel::playing() const
 {
     const auto &playing = m_sequencer->playing();
     if (!playing)
-        return {};
-    return *playing == SpellingTarget::word ? QStringLiteral("word") : QStringLiteral("alphabet");
+        return Playing::Nothing;
+    return *playing == SpellingTarget::word ? Playing::Word : Playing::Alphabet;
 }
 
 QString SpellingPageModel::playTitle() const

@@ -30,9 +30,9 @@ class SpellingPageModel : public QObject {
     // Set once; the table setting, the voice and the language come from it.
     Q_PROPERTY(quendal::FreeSpeechEnvironment *env READ env WRITE setEnv NOTIFY envChanged FINAL)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
-    // The chosen table's raw name; choosing one stores it and stops any speech.
-    Q_PROPERTY(QString kind READ kindName WRITE setKindName NOTIFY kindChanged FINAL)
-    // One map per table in menu order: kind, label.
+    // The chosen table; choosing one stores its raw name and stops any speech.
+    Q_PROPERTY(Table kind READ kindValue WRITE setKindValue NOTIFY kindChanged FINAL)
+    // One map per table in menu order: kind (a Table), name (its raw name), label.
     Q_PROPERTY(QVariantList tables READ tables CONSTANT FINAL)
     Q_PROPERTY(QString label READ label NOTIFY kindChanged FINAL)
     Q_PROPERTY(QString description READ description NOTIFY kindChanged FINAL)
@@ -40,8 +40,8 @@ class SpellingPageModel : public QObject {
     Q_PROPERTY(QVariantList chips READ chips NOTIFY spellingChanged FINAL)
     // The grid's cells: letter, word, highlighted.
     Q_PROPERTY(QVariantList letters READ letters NOTIFY spellingChanged FINAL)
-    // "", "word" or "alphabet".
-    Q_PROPERTY(QString playing READ playingName NOTIFY playingChanged FINAL)
+    // What the page's voice says now.
+    Q_PROPERTY(Playing playing READ playing NOTIFY playingChanged FINAL)
     Q_PROPERTY(QString playTitle READ playTitle NOTIFY spellingChanged FINAL)
     Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY playingChanged FINAL)
     // The grid cell to centre while the alphabet plays, else -1.
@@ -52,6 +52,16 @@ public:
     // The launch flag that opens the practice at once.
     static constexpr char kLaunchFlag[] = "QuendalSpellPractice";
 
+    // A spelling table as QML reads it, in the order of SpellingAlphabet::Kind; also the
+    // practice's. Capitalised: QML reads enum values only so (SpellingPageModel.Nato).
+    enum class Table { GermanLegacy, GermanDIN2022, Nato };
+    Q_ENUM(Table)
+    static Table tableOf(SpellingAlphabet::Kind kind) { return Table(int(kind)); }
+    static SpellingAlphabet::Kind kindOf(Table table) { return SpellingAlphabet::Kind(int(table)); }
+    // Silent, the typed word, or the whole table. Capitalised: QML reads enum values only so.
+    enum class Playing { Nothing, Word, Alphabet };
+    Q_ENUM(Playing)
+
     explicit SpellingPageModel(QObject *parent = nullptr);
     ~SpellingPageModel() override;
 
@@ -61,14 +71,14 @@ public:
     void setText(const QString &text);
     SpellingAlphabet::Kind kind() const { return m_kind; }
     void setKind(SpellingAlphabet::Kind kind);
-    QString kindName() const;
-    void setKindName(const QString &name);
+    Table kindValue() const { return tableOf(m_kind); }
+    void setKindValue(Table table) { setKind(kindOf(table)); }
     QVariantList tables() const;
     QString label() const;
     QString description() const;
     QVariantList chips() const;
     QVariantList letters() const;
-    QString playingName() const;
+    Playing playing() const;
     QString playTitle() const;
     QString playSymbol() const;
     int scrollTarget() const;

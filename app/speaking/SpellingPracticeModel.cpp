@@ -40,14 +40,12 @@ SpellingPracticeModel::~SpellingPracticeModel()
     disconnect(&m_take, nullptr, this, nullptr);
 }
 
-QString SpellingPracticeModel::kindName() const { return fromUtf8(std::string(rawValue(m_kind))); }
-
-void SpellingPracticeModel::setKindName(const QString &name)
+void SpellingPracticeModel::setKindValue(Table table)
 {
-    const auto kind = spellingKindFromRaw(name.toStdString());
-    if (!kind || *kind == m_kind || m_take.isOpen())
+    const SpellingAlphabet::Kind kind = SpellingPageModel::kindOf(table);
+    if (kind == m_kind || m_take.isOpen())
         return;
-    m_kind = *kind;
+    m_kind = kind;
     emit tableChanged();
 }
 
@@ -91,15 +89,15 @@ void SpellingPracticeModel::make()
 
 // ---- What the screen shows
 
-QString SpellingPracticeModel::resultCase() const
+SpellingPracticeModel::ResultCase SpellingPracticeModel::resultCase() const
 {
     if (m_result)
-        return QStringLiteral("panel");
+        return ResultCase::Panel;
     if (m_take.quality() && *m_take.quality() != RecordingQuality::ok)
-        return QStringLiteral("quality");
+        return ResultCase::Quality;
     if (m_take.transcriber() && m_take.transcriber()->lastError())
-        return QStringLiteral("error");
-    return QStringLiteral("nothing");
+        return ResultCase::Error;
+    return ResultCase::Nothing;
 }
 
 QVariantList SpellingPracticeModel::rows() const

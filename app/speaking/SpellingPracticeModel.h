@@ -6,7 +6,7 @@
 // draws another practice word. The screen owns its recorder, transcriber and speaker; nothing
 // of a take is kept but the take file, which the next take overwrites.
 //
-//   SpellingPracticeModel { env: view.env; kind: "germanLegacy"; word: typed }
+//   SpellingPracticeModel { env: view.env; kind: SpellingPageModel.GermanLegacy; word: typed }
 //   Component.onCompleted: model.appear()
 #include <functional>
 #include <memory>
@@ -23,6 +23,7 @@
 
 #include "app/speaking/FreeSpeechEnvironment.h"
 #include "app/speaking/SpeakingTake.h"
+#include "app/speaking/SpellingPageModel.h"
 #include "core/spelling/SpellingAlphabet.h"
 #include "core/spelling/SpellingCheck.h"
 
@@ -38,7 +39,7 @@ class SpellingPracticeModel : public QObject, public QQmlParserStatus {
 
     // Set once, with env last from C++ (QML sets them in any order): the screen is made with
     // them, its recorder, transcriber and speaker, and its word.
-    Q_PROPERTY(QString kind READ kindName WRITE setKindName NOTIFY tableChanged FINAL)
+    Q_PROPERTY(quendal::SpellingPageModel::Table kind READ kindValue WRITE setKindValue NOTIFY tableChanged FINAL)
     // The word typed on the page; empty: a practice word is drawn.
     Q_PROPERTY(QString word READ word WRITE setWord NOTIFY tableChanged FINAL)
     Q_PROPERTY(quendal::FreeSpeechEnvironment *env READ env WRITE setEnv NOTIFY envChanged FINAL)
@@ -46,8 +47,8 @@ class SpellingPracticeModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(quendal::SpeakingTake *take READ take CONSTANT FINAL)
 
     Q_PROPERTY(QString target READ target NOTIFY changed FINAL)
-    // What the result section shows: "panel", "quality", "error" or "nothing".
-    Q_PROPERTY(QString resultCase READ resultCase NOTIFY changed FINAL)
+    // What the result section shows.
+    Q_PROPERTY(ResultCase resultCase READ resultCase NOTIFY changed FINAL)
     // The result panel: the words heard, one map per letter (letter, expected, heard, status),
     // the words of no letter, and the summary.
     Q_PROPERTY(QStringList heard READ heard NOTIFY changed FINAL)
@@ -61,6 +62,12 @@ class SpellingPracticeModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString status READ status NOTIFY statusChanged FINAL)
 
 public:
+    using Table = SpellingPageModel::Table;
+    // The result section: the letter panel, the quality banner, the transcription error, or
+    // nothing heard. Capitalised: QML reads enum values only so (SpellingPracticeModel.Panel).
+    enum class ResultCase { Panel, Quality, Error, Nothing };
+    Q_ENUM(ResultCase)
+
     // Ten names and words, the same for every language and table.
     static const QStringList &practiceWords();
     static const char kNotWrittenLog[];
@@ -71,8 +78,8 @@ public:
     explicit SpellingPracticeModel(QObject *parent = nullptr);
     ~SpellingPracticeModel() override;
 
-    QString kindName() const;
-    void setKindName(const QString &name);
+    Table kindValue() const { return SpellingPageModel::tableOf(m_kind); }
+    void setKindValue(Table table);
     QString word() const { return m_word; }
     void setWord(const QString &word);
     FreeSpeechEnvironment *env() const { return m_env; }
@@ -90,7 +97,7 @@ public:
 
     QString target() const { return m_target; }
     const std::optional<SpellingCheck::Result> &result() const { return m_result; }
-    QString resultCase() const;
+    ResultCase resultCase() const;
     QStringList heard() const { return m_heard; }
     QVariantList rows() const;
     QStringList extraWords() const;

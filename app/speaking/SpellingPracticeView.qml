@@ -8,13 +8,14 @@ import Quendal
 // "New word", the spelling section (before and during a take) or the result section, over the
 // bottom bar with the record button. Pushed by the spelling page.
 //
-//   stack.push(practicePage, { env: stores.freeSpeech, kind: "germanLegacy", word: "Mia" })
+//   stack.push(practicePage, { env: stores.freeSpeech, kind: SpellingPageModel.GermanLegacy, word: "Mia" })
 Rectangle {
     id: root
     objectName: "spellPractice"
 
     required property FreeSpeechEnvironment env
-    required property string kind
+    // A SpellingPageModel table.
+    required property int kind
     required property string word
     property ThemePalette colors: Theme.colors
     readonly property SpellingPracticeModel model: practice
@@ -103,7 +104,7 @@ Rectangle {
         }
         RecognitionNotice {
             name: "spellPractice"
-            visible: practice.take.stage !== SpeakingTake.Result && notice !== "none"
+            visible: practice.take.stage !== SpeakingTake.Result && notice !== SpeakingTake.None
             width: scroll.columnWidth
             take: practice.take
             colors: root.colors
@@ -146,21 +147,21 @@ Rectangle {
         // ---- The result section
         SpellingResultPanel {
             objectName: "spellPractice.result"
-            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === "panel"
+            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === SpellingPracticeModel.Panel
             width: scroll.columnWidth
             model: practice
             colors: root.colors
         }
         QualityBanner {
             objectName: "spellPractice.quality"
-            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === "quality"
+            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === SpellingPracticeModel.Quality
             width: scroll.columnWidth
             quality: practice.take.quality !== "" ? practice.take.quality : "ok"
             colors: root.colors
         }
         ErrorCard {
             objectName: "spellPractice.transcriptionError"
-            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === "error"
+            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === SpellingPracticeModel.Error
             width: scroll.columnWidth
             error: practice.take.transcriptionError
             retry: function() { practice.checkSpelling() }
@@ -168,7 +169,7 @@ Rectangle {
         }
         SymbolLabel {
             objectName: "spellPractice.nothing"
-            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === "nothing"
+            visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === SpellingPracticeModel.Nothing
             width: scroll.columnWidth
             symbol: "questionmark.circle"
             colors: root.colors

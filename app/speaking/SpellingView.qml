@@ -276,7 +276,7 @@ Rectangle {
                         delegate: Rectangle {
                             id: option
                             required property var modelData
-                            objectName: "spell.table." + modelData.kind
+                            objectName: "spell.table." + modelData.name
                             width: menu.width
                             height: optionLabel.implicitHeight + 20
                             color: "transparent"

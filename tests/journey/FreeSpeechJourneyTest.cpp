@@ -62,8 +62,11 @@ TEST_F(FreeSpeechJourney, ALearnerSaysASentenceAndHearsEachWordAsTheySaidIt)
     ASSERT_NE(screen, nullptr) << "Free Speech did not open";
     model = screen->property("model").value<FreeSpeechModel *>();
     ASSERT_TRUE(model);
-    ASSERT_TRUE(waitUntil([&] { return model->take()->notice() == "none" && model->take()->transcriber()->state().is(TranscriberState::Case::ready); }))
-        << "recognition is not ready: " << model->take()->notice().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return model->take()->notice() == SpeakingTake::Notice::None
+               && model->take()->transcriber()->state().is(TranscriberState::Case::ready);
+    })) << "recognition is not ready: "
+        << QMetaEnum::fromType<SpeakingTake::Notice>().valueToKey(int(model->take()->notice()));
     snap("ready");
 
     const QString sentence = QStringLiteral("Der Hund spielt im Garten");
@@ -77,7 +80,8 @@ TEST_F(FreeSpeechJourney, ALearnerSaysASentenceAndHearsEachWordAsTheySaidIt)
     EXPECT_TRUE(QFileInfo::exists(store.filePath(kept)));
     EXPECT_EQ(store.recordings().front().id, kept.id);
 
-    ASSERT_TRUE(waitUntil([&] { return model->transcriptCase() != "recognising"; }, 60000)) << "never transcribed";
+    ASSERT_TRUE(waitUntil([&] { return model->transcriptCase() != FreeSpeechModel::Transcript::Recognising; }, 60000))
+        << "never transcribed";
     const std::vector<TranscriberWord> words = model->take()->transcriber()->words();
     QStringList heard;
     for (const TranscriberWord &w : words)
@@ -87,7 +91,7 @@ TEST_F(FreeSpeechJourney, ALearnerSaysASentenceAndHearsEachWordAsTheySaidIt)
     std::cout << "[ free speech ] said \"" << sentence.toStdString() << "\", heard \"" << heard.join(' ').toStdString()
               << "\", word error rate " << wer << std::endl;
     RecordProperty("word_error_rate", std::to_string(wer));
-    ASSERT_EQ(model->transcriptCase(), "words") << "nothing was recognised";
+    ASSERT_EQ(model->transcriptCase(), FreeSpeechModel::Transcript::Words) << "nothing was recognised";
     EXPECT_LE(wer, 0.6) << "most words should be recognised";
     EXPECT_EQ(store.recordings().front().text, heard.join(' ').toStdString());
     snap("transcribed");

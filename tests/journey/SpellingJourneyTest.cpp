@@ -53,7 +53,7 @@ TEST_F(SpellingJourney, ALearnerSpellsAName)
     ASSERT_NE(pageView, nullptr) << "Spelling did not open";
     auto *page = pageView->property("model").value<SpellingPageModel *>();
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->kindName(), "germanLegacy");
+    EXPECT_EQ(page->kindValue(), SpellingPageModel::Table::GermanLegacy);
     ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("spell.text"), QStringLiteral("Mia")));
     EXPECT_EQ(page->text(), "Mia");
     ASSERT_NE(shown(QStringLiteral("spell.chip.2")), nullptr);
@@ -66,12 +66,13 @@ TEST_F(SpellingJourney, ALearnerSpellsAName)
     ASSERT_TRUE(practice);
     EXPECT_EQ(practice->target(), "Mia");
     ASSERT_TRUE(waitUntil([&] { return practice->take()->transcriber()->state().is(TranscriberState::Case::ready); }))
-        << "recognition is not ready: " << practice->take()->notice().toStdString();
+        << "recognition is not ready: "
+        << QMetaEnum::fromType<SpeakingTake::Notice>().valueToKey(int(practice->take()->notice()));
     snap("ready");
 
     const QStringList right = spell(QStringLiteral("Martha Ida Anton"));
     std::cout << "[ spelling ] said \"Martha Ida Anton\", heard \"" << right.join(' ').toStdString() << '"' << std::endl;
-    ASSERT_EQ(practice->resultCase(), "panel");
+    ASSERT_EQ(practice->resultCase(), SpellingPracticeModel::ResultCase::Panel);
     EXPECT_TRUE(practice->perfect()) << practice->summary().toStdString();
     EXPECT_EQ(right, (QStringList{"Martha", "Ida", "Anton"}));
     EXPECT_TRUE(shown(QStringLiteral("spellPractice.result")));
@@ -80,7 +81,7 @@ TEST_F(SpellingJourney, ALearnerSpellsAName)
     fallSilent();
     const QStringList wrong = spell(QStringLiteral("Martha Otto Anton"));
     std::cout << "[ spelling ] said \"Martha Otto Anton\", heard \"" << wrong.join(' ').toStdString() << '"' << std::endl;
-    ASSERT_EQ(practice->resultCase(), "panel");
+    ASSERT_EQ(practice->resultCase(), SpellingPracticeModel::ResultCase::Panel);
     EXPECT_FALSE(practice->perfect());
     EXPECT_EQ(statusOf(0), "correct");
     EXPECT_EQ(statusOf(1), "wrong") << "the I spelled with Otto";
@@ -93,5 +94,5 @@ TEST_F(SpellingJourney, ALearnerSpellsAName)
     ASSERT_NE(shown(QStringLiteral("spelling")), nullptr);
     EXPECT_FALSE(page->practiceOpen());
     EXPECT_EQ(page->text(), "Mia");
-    EXPECT_EQ(page->playingName(), "");
+    EXPECT_EQ(page->playing(), SpellingPageModel::Playing::Nothing);
 }

@@ -55,9 +55,9 @@ TEST(FreeSpeechModel, KeepsATakeAsItsOwnFileWithItsRecordAndTranscribesIt)
     EXPECT_EQ(rig.store.recordings().front().id, kept.id);
     EXPECT_NE(rig.model.player()->file(), nullptr) << "words play from the stored file";
 
-    EXPECT_EQ(rig.model.transcriptCase(), "recognising");
+    EXPECT_EQ(rig.model.transcriptCase(), FreeSpeechModel::Transcript::Recognising);
     ASSERT_TRUE(rig.transcribed());
-    EXPECT_EQ(rig.model.transcriptCase(), "words");
+    EXPECT_EQ(rig.model.transcriptCase(), FreeSpeechModel::Transcript::Words);
     EXPECT_EQ(rig.model.chips().size(), 3);
     const SavedRecording stored = *rig.listed(kept.id);
     EXPECT_EQ(stored.text, "Ich heiße Anna");
@@ -172,7 +172,7 @@ TEST(FreeSpeechModel, CorrectionsReplaceTheTranscriptAndTheStoredRecord)
                 EXPECT_EQ(span.end, 0);
         }
         if (c.words.isEmpty()) {
-            EXPECT_EQ(rig.model.transcriptCase(), "nothing");
+            EXPECT_EQ(rig.model.transcriptCase(), FreeSpeechModel::Transcript::Nothing);
         }
     }
 }
@@ -227,48 +227,48 @@ TEST(FreeSpeechModel, RecognitionNoticesDownloadAndFailures)
     FreeSpeechRig rig;
     rig.recognizer->supported = SpeechRecognizer::Support::needsAssets;
     rig.model.appear();
-    EXPECT_EQ(rig.model.take()->notice(), "needsDownload");
+    EXPECT_EQ(rig.model.take()->notice(), SpeakingTake::Notice::NeedsDownload);
 
     // Not ready at the end of a take: kept, not transcribed.
     rig.record(spokenTake(1.0));
     EXPECT_TRUE(rig.model.saved());
     EXPECT_FALSE(rig.transcriber().isTranscribing());
-    EXPECT_EQ(rig.model.transcriptCase(), "notAvailable");
+    EXPECT_EQ(rig.model.transcriptCase(), FreeSpeechModel::Transcript::NotAvailable);
 
     rig.model.take()->downloadAssets();
     EXPECT_EQ(rig.recognizer->installs, 1);
-    EXPECT_EQ(rig.model.take()->notice(), "downloading");
+    EXPECT_EQ(rig.model.take()->notice(), SpeakingTake::Notice::Downloading);
     rig.recognizer->progress(0.4);
     EXPECT_DOUBLE_EQ(rig.model.take()->downloadFraction(), 0.4);
     rig.recognizer->finish(AppError(ErrorArea::speech, AppError::Kind::speechAssetsFailed(), QStringLiteral("x")));
-    EXPECT_EQ(rig.model.take()->notice(), "failed");
+    EXPECT_EQ(rig.model.take()->notice(), SpeakingTake::Notice::Failed);
     EXPECT_TRUE(rig.model.take()->noticeError().canConvert<AppError>());
     rig.model.take()->downloadAssets();
     rig.recognizer->finish();
-    EXPECT_EQ(rig.model.take()->notice(), "none");
+    EXPECT_EQ(rig.model.take()->notice(), SpeakingTake::Notice::None);
 
     // A failed transcription shows its card; the retry transcribes the same take again.
     rig.recognizer->answer = std::nullopt;
     rig.model.retryTranscription();
     ASSERT_TRUE(rig.transcribed());
-    EXPECT_EQ(rig.model.transcriptCase(), "error");
+    EXPECT_EQ(rig.model.transcriptCase(), FreeSpeechModel::Transcript::Error);
     EXPECT_TRUE(rig.model.take()->transcriptionError().canConvert<AppError>());
     rig.recognizer->answer = annaWords();
     rig.model.retryTranscription();
     ASSERT_TRUE(rig.transcribed());
-    EXPECT_EQ(rig.model.transcriptCase(), "words");
+    EXPECT_EQ(rig.model.transcriptCase(), FreeSpeechModel::Transcript::Words);
     EXPECT_EQ(rig.listed(rig.model.saved()->id)->text, "Ich heiße Anna");
 
     // Nothing heard: an empty text and word list.
     rig.recognizer->answer = std::vector<SpeechRecognizer::Word>{};
     rig.model.retryTranscription();
     ASSERT_TRUE(rig.transcribed());
-    EXPECT_EQ(rig.model.transcriptCase(), "nothing");
+    EXPECT_EQ(rig.model.transcriptCase(), FreeSpeechModel::Transcript::Nothing);
     EXPECT_TRUE(rig.listed(rig.model.saved()->id)->words.empty());
 
     rig.recognizer->supported = SpeechRecognizer::Support::unsupported;
     rig.model.appear();
-    EXPECT_EQ(rig.model.take()->notice(), "unsupported");
+    EXPECT_EQ(rig.model.take()->notice(), SpeakingTake::Notice::Unsupported);
 }
 
 TEST(FreeSpeechModel, PressingAgainClearsTheLastTakeAndLeavingDropsARunningOne)

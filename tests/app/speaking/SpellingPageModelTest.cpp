@@ -60,50 +60,62 @@ TEST(SpellingPageModel, EachLearningLanguageHasItsOwnStoredTable)
 
     SpellingPageModel page;
     EXPECT_EQ(page.label(), "German (Anton, Berta, Cäsar)");
-    page.setKindName(QStringLiteral("germanDIN2022"));
+    // QML sets the table as an enum; the setting keeps its raw name.
+    EXPECT_TRUE(page.setProperty("kind", QVariant::fromValue(SpellingPageModel::Table::GermanDIN2022)));
+    EXPECT_EQ(page.kind(), Kind::germanDIN2022);
+    EXPECT_EQ(page.property("kind").value<SpellingPageModel::Table>(), SpellingPageModel::Table::GermanDIN2022);
     EXPECT_EQ(AppSettings::string("spellingTable"), QStringLiteral("germanDIN2022"));
     EXPECT_EQ(SpellingPageModel::storedKind(LearnLanguage::en), Kind::nato) << "English keeps its own";
+    // A stored name of no table reads as the language's own and is left as it stands.
     AppSettings::setValue("spellingTable-en", "nonsense");
     EXPECT_EQ(SpellingPageModel::storedKind(LearnLanguage::en), Kind::nato);
-    page.setKindName(QStringLiteral("klingon"));
-    EXPECT_EQ(page.kind(), Kind::germanDIN2022);
+    EXPECT_EQ(AppSettings::string("spellingTable-en"), QStringLiteral("nonsense"));
 
-    QStringList labels;
-    for (const QVariant &table : page.tables())
+    QStringList labels, names;
+    QList<SpellingPageModel::Table> kinds;
+    for (const QVariant &table : page.tables()) {
         labels << table.toMap().value("label").toString();
+        names << table.toMap().value("name").toString();
+        kinds << table.toMap().value("kind").value<SpellingPageModel::Table>();
+    }
     EXPECT_EQ(labels, (QStringList{"German (Anton, Berta, Cäsar)", "International (Alfa, Bravo, Charlie)",
                                    "German official 2022 (Aachen, Berlin)"}));
+    EXPECT_EQ(names, (QStringList{"germanLegacy", "nato", "germanDIN2022"}));
+    EXPECT_EQ(kinds, (QList<SpellingPageModel::Table>{SpellingPageModel::Table::GermanLegacy, SpellingPageModel::Table::Nato,
+                                                      SpellingPageModel::Table::GermanDIN2022}));
 }
 
 TEST(SpellingPageModel, TheTypedWordAsChipsAndTheGridOfEachTable)
 {
     TempAppEnvironment env;
     SpellingPageModel page;
+    using Kind = SpellingAlphabet::Kind;
     struct Case {
-        const char *kind, *text;
+        Kind kind;
+        const char *text;
         QStringList chips;
     };
     const Case cases[] = {
-        {"germanLegacy", "Schmidt", {"S Schule", "M Martha", "I Ida", "D Dora", "T Theodor"}},
-        {"germanLegacy", "Bach", {"B Berta", "A Anton", "C Charlotte"}},
-        {"germanDIN2022", "Bach", {"B Berlin", "A Aachen", "C Chemnitz", "H Hamburg"}},
-        {"germanLegacy", "Straße", {"S Samuel", "T Theodor", "R Richard", "A Anton", "S Samuel", "S Samuel", "E Emil"}},
-        {"nato", "Müller", {"M Mike", "Ü –", "L Lima", "L Lima", "E Echo", "R Romeo"}},
-        {"nato", "  Anna Lena ", {"A Alfa", "N November", "N November", "A Alfa", "L Lima", "E Echo", "N November", "A Alfa"}},
-        {"nato", "   ", {}},
+        {Kind::germanLegacy, "Schmidt", {"S Schule", "M Martha", "I Ida", "D Dora", "T Theodor"}},
+        {Kind::germanLegacy, "Bach", {"B Berta", "A Anton", "C Charlotte"}},
+        {Kind::germanDIN2022, "Bach", {"B Berlin", "A Aachen", "C Chemnitz", "H Hamburg"}},
+        {Kind::germanLegacy, "Straße", {"S Samuel", "T Theodor", "R Richard", "A Anton", "S Samuel", "S Samuel", "E Emil"}},
+        {Kind::nato, "Müller", {"M Mike", "Ü –", "L Lima", "L Lima", "E Echo", "R Romeo"}},
+        {Kind::nato, "  Anna Lena ", {"A Alfa", "N November", "N November", "A Alfa", "L Lima", "E Echo", "N November", "A Alfa"}},
+        {Kind::nato, "   ", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        page.setKindName(QString::fromLatin1(c.kind));
+        page.setKind(c.kind);
         page.setText(QString::fromUtf8(c.text));
         EXPECT_EQ(chipTexts(page), c.chips);
     }
     EXPECT_EQ(page.playTitle(), "Play the whole alphabet") << "blanks only";
 
-    const std::pair<const char *, std::size_t> grids[] = {{"nato", 26}, {"germanDIN2022", 30}, {"germanLegacy", 32}};
+    const std::pair<Kind, std::size_t> grids[] = {{Kind::nato, 26}, {Kind::germanDIN2022, 30}, {Kind::germanLegacy, 32}};
     for (const auto &[kind, count] : grids) {
-        page.setKindName(QString::fromLatin1(kind));
-        EXPECT_EQ(page.gridLetters().size(), count) << kind;
+        page.setKind(kind);
+        EXPECT_EQ(page.gridLetters().size(), count) << rawValue(kind);
     }
     EXPECT_EQ(page.gridLetters().back(), "SCH");
     EXPECT_EQ(page.letters().at(26).toMap().value("word").toString(), "Ärger");
@@ -113,21 +125,23 @@ TEST(SpellingPageModel, TheTypedWordAsChipsAndTheGridOfEachTable)
 TEST(SpellingPageModel, PlayingAWordLightsEachChipWithACodeWordInTurn)
 {
     PageRig rig;
-    rig.page.setKindName(QStringLiteral("nato"));
+    rig.page.setKind(SpellingAlphabet::Kind::nato);
     rig.page.setText(QStringLiteral("Müller"));
     EXPECT_EQ(rig.page.playTitle(), "Spell it out");
     rig.page.togglePlaying();
-    EXPECT_EQ(rig.page.playingName(), "word");
+    EXPECT_EQ(rig.page.playing(), SpellingPageModel::Playing::Word);
+    EXPECT_EQ(rig.page.property("playing").value<SpellingPageModel::Playing>(), SpellingPageModel::Playing::Word)
+        << "as QML reads it";
     EXPECT_EQ(rig.page.playTitle(), "Stop");
     EXPECT_EQ(rig.page.scrollTarget(), -1) << "a word does not scroll";
     std::vector<int> lit;
-    for (int i = 0; i < 6 && rig.page.playingName() == "word"; ++i) {
+    for (int i = 0; i < 6 && rig.page.playing() == SpellingPageModel::Playing::Word; ++i) {
         lit.push_back(highlighted(rig.page.chips()));
         rig.voiceFinishes();
         rig.time().advance(SpellingSequencer::kSettle + SpellingSequencer::kPause);
     }
     EXPECT_EQ(lit, (std::vector<int>{0, 2, 3, 4, 5}));
-    EXPECT_EQ(rig.page.playingName(), "");
+    EXPECT_EQ(rig.page.playing(), SpellingPageModel::Playing::Nothing);
     EXPECT_EQ(rig.base.devices.voice->spokenTexts(),
               (QStringList{"M wie Mike", "L wie Lima", "L wie Lima", "E wie Echo", "R wie Romeo"}));
 }
@@ -136,7 +150,7 @@ TEST(SpellingPageModel, TheAlphabetPlaysAndEverythingElseStopsIt)
 {
     PageRig rig;
     rig.page.togglePlaying();
-    EXPECT_EQ(rig.page.playingName(), "alphabet");
+    EXPECT_EQ(rig.page.playing(), SpellingPageModel::Playing::Alphabet);
     EXPECT_EQ(highlighted(rig.page.letters()), 0);
     EXPECT_EQ(rig.page.scrollTarget(), 0);
     rig.voiceFinishes();
@@ -145,28 +159,28 @@ TEST(SpellingPageModel, TheAlphabetPlaysAndEverythingElseStopsIt)
 
     // Tapping a cell: the row stops and only that letter is said.
     rig.page.speakLetter(QStringLiteral("SCH"), QStringLiteral("Schule"));
-    EXPECT_EQ(rig.page.playingName(), "");
+    EXPECT_EQ(rig.page.playing(), SpellingPageModel::Playing::Nothing);
     EXPECT_EQ(highlighted(rig.page.letters()), -1);
     EXPECT_EQ(rig.base.devices.voice->spokenTexts().back(), "SCH wie Schule");
 
     // The Play button again, a table change, the practice link, the page going: each stops it.
     const std::vector<std::function<void()>> stoppers{
         [&] { rig.page.togglePlaying(); },
-        [&] { rig.page.setKindName(QStringLiteral("nato")); },
+        [&] { rig.page.setKind(SpellingAlphabet::Kind::nato); },
         [&] { rig.page.openPractice(); },
         [&] { rig.page.disappear(); },
     };
     for (std::size_t i = 0; i < stoppers.size(); ++i) {
         SCOPED_TRACE(i);
         rig.page.togglePlaying();
-        ASSERT_EQ(rig.page.playingName(), "alphabet");
+        ASSERT_EQ(rig.page.playing(), SpellingPageModel::Playing::Alphabet);
         stoppers[i]();
-        EXPECT_EQ(rig.page.playingName(), "");
+        EXPECT_EQ(rig.page.playing(), SpellingPageModel::Playing::Nothing);
         EXPECT_EQ(rig.page.scrollTarget(), -1);
     }
     EXPECT_TRUE(rig.page.practiceOpen());
     rig.page.setPracticeOpen(false);
-    EXPECT_EQ(rig.page.kindName(), "nato") << "the table change is kept";
+    EXPECT_EQ(rig.page.kindValue(), SpellingPageModel::Table::Nato) << "the table change is kept";
 }
 
 TEST(SpellingPageModel, TheLaunchFlagOpensThePracticeAtOnce)

@@ -29,12 +29,12 @@ std::vector<SpeechRecognizer::Word> said(const QStringList &words)
 }
 
 struct PracticeRig {
-    explicit PracticeRig(const QString &word = QStringLiteral("Mia"), const QString &kind = QStringLiteral("germanLegacy"),
+    explicit PracticeRig(const QString &word = QStringLiteral("Mia"), SpellingPageModel::Table kind = SpellingPageModel::Table::GermanLegacy,
                          SpeechRecognizer::Support support = SpeechRecognizer::Support::installed)
     {
         base.recognizer->supported = support;
         base.recognizer->answer = said({"Martha", "Ida", "Anton"});
-        model.setKindName(kind);
+        model.setKindValue(kind);
         model.setWord(word);
         model.setTakeFile(QDir(base.env.stores().folder).filePath(QStringLiteral("spelling.wav")));
         model.setDraw([this](qsizetype count) {
@@ -93,7 +93,7 @@ TEST(SpellingPracticeModel, ASpokenSpellingIsHeardAmongTheCodeWordsAndCheckedLet
     rig.spell(spokenTake(1.6));
     EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::result);
     EXPECT_TRUE(QFileInfo::exists(rig.model.takeFile()));
-    EXPECT_EQ(rig.model.resultCase(), "panel");
+    EXPECT_EQ(rig.model.resultCase(), SpellingPracticeModel::ResultCase::Panel);
     EXPECT_TRUE(rig.model.perfect());
     EXPECT_EQ(rig.model.summary(), "All letters correct");
     EXPECT_EQ(rig.model.heard(), (QStringList{"Martha", "Ida", "Anton"}));
@@ -135,37 +135,37 @@ TEST(SpellingPracticeModel, TheQualityGateDecidesWhatIsWrittenAndChecked)
     // Silence long enough: judged, shown with its banner, never transcribed.
     rig.spell(std::vector<float>(32000, 0.0f));
     EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::result);
-    EXPECT_EQ(rig.model.resultCase(), "quality");
+    EXPECT_EQ(rig.model.resultCase(), SpellingPracticeModel::ResultCase::Quality);
     EXPECT_NE(rig.model.take()->qualityName(), "ok");
     EXPECT_FALSE(QFileInfo::exists(rig.model.takeFile()));
 }
 
 TEST(SpellingPracticeModel, RecognitionNotReadyOrFailingEndsInTheFallbacks)
 {
-    PracticeRig rig(QStringLiteral("Mia"), QStringLiteral("germanLegacy"), SpeechRecognizer::Support::needsAssets);
-    EXPECT_EQ(rig.model.take()->notice(), "needsDownload");
+    PracticeRig rig(QStringLiteral("Mia"), SpellingPageModel::Table::GermanLegacy, SpeechRecognizer::Support::needsAssets);
+    EXPECT_EQ(rig.model.take()->notice(), SpeakingTake::Notice::NeedsDownload);
     rig.spell(spokenTake(1.6));
     EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::result);
-    EXPECT_EQ(rig.model.resultCase(), "nothing");
+    EXPECT_EQ(rig.model.resultCase(), SpellingPracticeModel::ResultCase::Nothing);
     EXPECT_FALSE(QFileInfo::exists(rig.model.takeFile()));
     rig.model.newWord();
     EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::ready);
-    EXPECT_EQ(rig.model.take()->notice(), "needsDownload");
+    EXPECT_EQ(rig.model.take()->notice(), SpeakingTake::Notice::NeedsDownload);
 
     rig.model.take()->downloadAssets();
     rig.base.recognizer->finish();
     settle();
-    EXPECT_EQ(rig.model.take()->notice(), "none");
+    EXPECT_EQ(rig.model.take()->notice(), SpeakingTake::Notice::None);
 
     // The recogniser fails: the error card; its retry checks the take file again.
     rig.base.recognizer->answer = std::nullopt;
     rig.spell(spokenTake(1.6));
-    EXPECT_EQ(rig.model.resultCase(), "error");
+    EXPECT_EQ(rig.model.resultCase(), SpellingPracticeModel::ResultCase::Error);
     EXPECT_TRUE(rig.model.take()->transcriptionError().isValid());
     rig.base.recognizer->answer = said({"Wilhelm", "Anton", "Gustav", "Nordpol", "Emil", "Richard"});
     rig.model.checkSpelling();
     ASSERT_TRUE(rig.checked());
-    EXPECT_EQ(rig.model.resultCase(), "panel");
+    EXPECT_EQ(rig.model.resultCase(), SpellingPracticeModel::ResultCase::Panel);
     EXPECT_EQ(rig.model.target(), "Wagner") << "the injected draw takes the last candidate";
     EXPECT_TRUE(rig.model.perfect());
 }
@@ -176,7 +176,7 @@ TEST(SpellingPracticeModel, ATakeFileThatCannotBeWrittenIsLoggedAndNothingIsChec
     rig.model.setTakeFile(QDir(rig.base.env.stores().folder).filePath(QStringLiteral("gone/spelling.wav")));
     rig.spell(spokenTake(1.6));
     EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::result);
-    EXPECT_EQ(rig.model.resultCase(), "nothing");
+    EXPECT_EQ(rig.model.resultCase(), SpellingPracticeModel::ResultCase::Nothing);
     QStringList lines;
     for (const QString &line : rig.base.env.logLines())
         if (line.contains(QLatin1String("spelling")))
@@ -211,7 +211,7 @@ TEST(SpellingPracticeModel, NewWordsAndTheSolution)
     }
     {
         // Characters without a code word are left out of the solution.
-        PracticeRig rig(QStringLiteral("Müller 1"), QStringLiteral("nato"));
+        PracticeRig rig(QStringLiteral("Müller 1"), SpellingPageModel::Table::Nato);
         EXPECT_EQ(rig.model.solution(), "Mike, Lima, Lima, Echo, Romeo");
     }
     {

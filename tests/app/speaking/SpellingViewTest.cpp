@@ -54,13 +54,13 @@ TEST(SpellingView, TheWordTheTableAndTheAlphabetPlaying)
     EXPECT_TRUE(screen.shows("spell.tableMenu"));
     screen.grabAppearances("table-menu");
     tap(screen, "spell.table.nato");
-    EXPECT_EQ(page->kindName(), "nato");
+    EXPECT_EQ(page->kindValue(), SpellingPageModel::Table::Nato);
     EXPECT_FALSE(screen.shows("spell.tableMenu"));
 
     // The whole alphabet: a cell deep down the grid is lit and scrolled to the middle.
     page->setText({});
     tap(screen, "spell.play");
-    EXPECT_EQ(page->playingName(), "alphabet");
+    EXPECT_EQ(page->playing(), SpellingPageModel::Playing::Alphabet);
     for (int i = 0; i < 20; ++i) {
         rig.devices.voice->finishAll();
         settle();
@@ -78,7 +78,7 @@ TEST(SpellingView, TheWordTheTableAndTheAlphabetPlaying)
     EXPECT_EQ(screen.item("spell.play")->property("text").toString(), "Stop");
     screen.grabAppearances("alphabet-playing");
     page->togglePlaying();
-    EXPECT_EQ(page->playingName(), "");
+    EXPECT_EQ(page->playing(), SpellingPageModel::Playing::Nothing);
 }
 
 TEST(SpellingView, ThePracticeFromReadyToItsResults)
@@ -87,7 +87,7 @@ TEST(SpellingView, ThePracticeFromReadyToItsResults)
     rig.recognizer->answer = {{"Martha", 0.5, 0.9}, {"Ida", 1.0, 1.3}, {"Anton", 1.4, 1.9}};
     OffscreenView screen{QStringLiteral("spelling")};
     QQuickItem *view = screen.show("SpellingPracticeView", {{"env", QVariant::fromValue<QObject *>(&rig.environment)},
-                                                            {"kind", QStringLiteral("germanLegacy")},
+                                                            {"kind", int(SpellingPageModel::Table::GermanLegacy)},
                                                             {"word", QStringLiteral("Mia")}});
     ASSERT_NE(view, nullptr);
     auto *practice = view->property("model").value<SpellingPracticeModel *>();
@@ -146,7 +146,7 @@ TEST(SpellingView, TheSpeakTabsCardOpensItAndItPushesThePractice)
     EXPECT_EQ(pageView->objectName(), "spelling");
     EXPECT_EQ(screen.item("speak.stack.title")->property("text").toString(), "Spelling");
     auto *page = pageView->property("model").value<SpellingPageModel *>();
-    page->setKindName(QStringLiteral("germanDIN2022"));
+    page->setKindValue(SpellingPageModel::Table::GermanDIN2022);
     page->setText(QStringLiteral("Bach"));
 
     page->openPractice();
@@ -164,5 +164,5 @@ TEST(SpellingView, TheSpeakTabsCardOpensItAndItPushesThePractice)
     EXPECT_EQ(topPage(), pageView);
     EXPECT_FALSE(page->practiceOpen());
     EXPECT_EQ(page->text(), "Bach");
-    EXPECT_EQ(page->kindName(), "germanDIN2022");
+    EXPECT_EQ(page->kindValue(), SpellingPageModel::Table::GermanDIN2022);
 }

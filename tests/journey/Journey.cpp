@@ -486,7 +486,8 @@ void Journey::walkDialog(QPointer<DialogModel> dialog)
             }
             // Said right, heard as right.
             said << dialog->dockWord();
-            EXPECT_EQ(speak(dialog->mic().check(), dialog->dockWord(), Take::right), "done") << text(words);
+            EXPECT_EQ(speak(dialog->mic().check(), dialog->dockWord(), Take::right), SpeakingTurn::CheckState::Done)
+                << text(words);
             ASSERT_TRUE(waitUntil([&] { return !dialog || dialog->outcome(line).has_value(); }, 5000)) << text(words);
             const QVariantMap row = dialog->lines()->get(line);
             const bool failed = dialog->outcome(line)->flagged() || dialog->outcome(line)->incomplete;
@@ -506,7 +507,8 @@ void Journey::walkDialog(QPointer<DialogModel> dialog)
                 snap("dialog-line-said");
             // A flagged line gets one more try after the line is played again.
             if (dialog->tries(line) > 0 && !dialog->armed()) {
-                EXPECT_EQ(speak(dialog->mic().check(), dialog->dockWord(), Take::right), "done") << text(words);
+                EXPECT_EQ(speak(dialog->mic().check(), dialog->dockWord(), Take::right), SpeakingTurn::CheckState::Done)
+                << text(words);
             }
         } else {
             seen << QStringLiteral("dialog line %1 heard: %2").arg(line + 1).arg(words);
@@ -579,7 +581,7 @@ void Journey::sayFromMemory(QPointer<RecallStepModel> recall)
                                recall->spelling();
         if (asked++ == 0) {
             // The first word: said with one sound off.
-            EXPECT_EQ(speak(recall->mic().check(), answer, Take::oneSoundReplaced), "done");
+            EXPECT_EQ(speak(recall->mic().check(), answer, Take::oneSoundReplaced), SpeakingTurn::CheckState::Done);
             ASSERT_TRUE(waitUntil([&] { return recall && recall->judged(); }, 5000)) << text(answer);
             // Heard as the word; whether the model catches the replaced sound is counted (the words
             // come in a random order, and some replacements sound close). In a word of four sounds
@@ -598,7 +600,7 @@ void Journey::sayFromMemory(QPointer<RecallStepModel> recall)
                                                                     QStringLiteral("recall-flagged")));
             }
         } else if (asked == 2) {
-            EXPECT_EQ(speak(recall->mic().check(), answer, Take::right), "done");
+            EXPECT_EQ(speak(recall->mic().check(), answer, Take::right), SpeakingTurn::CheckState::Done);
             ASSERT_TRUE(waitUntil([&] { return recall && recall->judged(); }, 5000)) << text(answer);
             // The words come in a random order: a right take the model flags is counted against
             // the bound on right takes flagged, like the learn cards'.
@@ -623,14 +625,14 @@ void Journey::sayFromMemory(QPointer<RecallStepModel> recall)
 
 // ---- Speaking
 
-QString Journey::speak(SpeakCheck &check, const QString &words, Take take)
+SpeakingTurn::CheckState Journey::speak(SpeakCheck &check, const QString &words, Take take)
 {
     // Rendered before the screen listens: its listening time runs on while espeak-ng works.
     const std::vector<float> said = LearnerVoice::take(lexicon(), words, take == Take::oneSoundReplaced);
     const bool listening = waitUntil([&] { return check.state() == SpeakCheckState::listening; }, 30000);
-    EXPECT_TRUE(listening) << "never listened for " << text(words) << "; the check is " << text(check.stateText());
+    EXPECT_TRUE(listening) << "never listened for " << text(words) << "; the check is " << text(rawValue(check.state()));
     if (!listening)
-        return check.stateText();
+        return check.stateValue();
     // The microphone key of this check and its line say that it listens, before a word is said.
     if (QQuickItem *key = findShownItem(window->contentItem(), QStringLiteral("mic.key"))) {
         auto *model = key->property("model").value<MicKeyModel *>();
@@ -652,8 +654,8 @@ QString Journey::speak(SpeakCheck &check, const QString &words, Take take)
     }
     sayIntoMicrophone(said);
     EXPECT_TRUE(waitUntil([&] { return microphoneHeardAll() && !judging(check.state()); }, 30000))
-        << "no verdict for " << text(words) << "; the check is " << text(check.stateText());
-    return check.stateText();
+        << "no verdict for " << text(words) << "; the check is " << text(rawValue(check.state()));
+    return check.stateValue();
 }
 
 void Journey::seeFlaggedSoundAboveTheDock(const QString &pageName, const QString &rowName, const QString &shot)
@@ -722,7 +724,7 @@ void Journey::learnCards(QPointer<LearnCardsModel> cards)
             EXPECT_TRUE(arrow->isVisible() && !arrow->property("text").toString().isEmpty()) << "an empty Previous button";
         }
         if (card == 0) {
-            EXPECT_EQ(speak(cards->mic().check(), word, Take::oneSoundReplaced), "done");
+            EXPECT_EQ(speak(cards->mic().check(), word, Take::oneSoundReplaced), SpeakingTurn::CheckState::Done);
             ASSERT_TRUE(waitUntil([&] { return cards && cards->resultShown(); }, 5000)) << text(word);
             EXPECT_TRUE(cards->resultFlagged()) << text(word);
             EXPECT_EQ(text(cards->resultLabel()), text(LearnCardsModel::flaggedLabel()));
@@ -731,7 +733,7 @@ void Journey::learnCards(QPointer<LearnCardsModel> cards)
             ASSERT_NO_FATAL_FAILURE(seeFlaggedSoundAboveTheDock(QStringLiteral("learn.page"), QStringLiteral("learn.sounds"),
                                                                 QStringLiteral("learn-card-flagged")));
         }
-        EXPECT_EQ(speak(cards->mic().check(), word, Take::right), "done");
+        EXPECT_EQ(speak(cards->mic().check(), word, Take::right), SpeakingTurn::CheckState::Done);
         ASSERT_TRUE(waitUntil([&] { return cards && cards->resultShown(); }, 5000)) << text(word);
         seen << QStringLiteral("learn card %1: %2").arg(word, cards->resultLabel());
         // The model is not perfect on espeak-ng's voice either: a right take flagged is counted,

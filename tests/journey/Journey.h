@@ -20,6 +20,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "app/speech/turn/SpeakingTurn.h"
 #include "core/vocabulary/Levels.h"
 #include "tests/app/shell/AppWindowRig.h"
 #include "tests/journey/JourneyClock.h"
@@ -144,8 +145,8 @@ protected:
 
     // ---- What the learner does in a speaking step
     // Waits until `check` listens, says `text` into the microphone, and waits until the take has
-    // been judged; the check's state then ("done", "nothingHeard" …).
-    QString speak(SpeakCheck &check, const QString &text, Take take);
+    // been judged; the check's state then, as QML reads it (Done, NothingHeard …).
+    SpeakingTurn::CheckState speak(SpeakCheck &check, const QString &text, Take take);
     // Waits until the practice screen records, says `words`, and waits for its result section;
     // what the section shows then ("panel", "error" …).
     QString practise(PracticeViewModel &practice, const QString &words, Take take);

@@ -79,12 +79,12 @@ TEST_F(JourneyThroughSoundServer, TheFirstWordOfUnitOneIsHeardThroughTheSystemsM
     ASSERT_TRUE(cards) << flow->stepKey().toStdString();
 
     const QString word = cards->checkWord();
-    EXPECT_EQ(speak(cards->mic().check(), word, Take::oneSoundReplaced), "done");
+    EXPECT_EQ(speak(cards->mic().check(), word, Take::oneSoundReplaced), SpeakingTurn::CheckState::Done);
     ASSERT_TRUE(waitUntil([&] { return cards && cards->resultShown(); }, 5000));
     EXPECT_TRUE(cards->resultFlagged()) << word.toStdString();
     server().waitForFeed();
 
-    EXPECT_EQ(speak(cards->mic().check(), word, Take::right), "done");
+    EXPECT_EQ(speak(cards->mic().check(), word, Take::right), SpeakingTurn::CheckState::Done);
     ASSERT_TRUE(waitUntil([&] { return cards && cards->resultShown() && !cards->resultFlagged(); }, 5000))
         << word.toStdString();
     EXPECT_EQ(cards->resultLabel(), LearnCardsModel::rightLabel());

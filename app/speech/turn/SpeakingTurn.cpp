@@ -75,6 +75,11 @@ SpeakingTurn::~SpeakingTurn() = default;
 
 // --- Fields
 
+static_assert(int(SpeakingTurn::CheckState::Idle) == int(SpeakCheckState::idle)
+              && int(SpeakingTurn::CheckState::Listening) == int(SpeakCheckState::listening)
+              && int(SpeakingTurn::CheckState::NothingHeard) == int(SpeakCheckState::nothingHeard)
+              && int(SpeakingTurn::CheckState::PoorTake) == int(SpeakCheckState::poorTake));
+
 void SpeakingTurn::setState(State state)
 {
     if (m_state == state)

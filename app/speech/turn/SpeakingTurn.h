@@ -46,13 +46,31 @@ class SpeakingTurn : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The screens' models make their speaking turns.")
-    Q_PROPERTY(QString state READ stateText NOTIFY stateChanged)
+    Q_PROPERTY(CheckState state READ stateValue NOTIFY stateChanged)
     Q_PROPERTY(double level READ level NOTIFY levelChanged)
     // While listening hands-free: the learner's voice has begun and the take is being heard.
     Q_PROPERTY(bool hearing READ hearing NOTIFY hearingChanged)
 
 public:
     using State = SpeakCheckState;
+    // The state as QML reads it, in the order of SpeakCheckState. Capitalised: QML reads enum
+    // values only so (SpeakingTurn.Listening).
+    enum class CheckState {
+        Idle,
+        Preparing,
+        Listening,
+        Assessing,
+        Done,
+        NothingHeard,
+        NoModel,
+        MicDenied,
+        MicFailed,
+        CheckFailed,
+        HoldHint,
+        PoorTake,
+    };
+    Q_ENUM(CheckState)
+
     using Outcome = SpeakOutcome;
     // Runs one take through the model: the text's word results and the frames they were scored on.
     using Assess = std::function<PronunciationAssessor::Assessment(const std::vector<float> &samples, const std::string &text)>;
@@ -85,7 +103,7 @@ public:
 
     State state() const { return m_state; }
     void setState(State state);
-    QString stateText() const { return rawValue(m_state); }
+    CheckState stateValue() const { return CheckState(int(m_state)); }
     // Input level 0 … 1 while a capture runs, 0 otherwise.
     double level() const { return m_level; }
     bool hearing() const { return m_hearing; }

@@ -329,6 +329,25 @@ TEST_F(SpeakCheckTest, FailureStatesHaveErrorCardsAndAreCleared)
     }
 }
 
+// QML reads every state as the enum value of the same name.
+TEST_F(SpeakCheckTest, EveryStateReachesQmlAsItsEnumValue)
+{
+    const State states[] = {State::idle,    State::preparing, State::listening, State::assessing,
+                            State::done,    State::nothingHeard, State::noModel, State::micDenied,
+                            State::micFailed, State::checkFailed, State::holdHint, State::poorTake};
+    const QMetaEnum names = QMetaEnum::fromType<SpeakingTurn::CheckState>();
+    ASSERT_EQ(names.keyCount(), int(std::size(states)));
+    QSignalSpy changed(check.get(), &SpeakingTurn::stateChanged);
+    for (const State state : states) {
+        check->setState(state);
+        const auto value = check->property("state").value<SpeakingTurn::CheckState>();
+        QString name = rawValue(state);
+        name[0] = name[0].toUpper();
+        EXPECT_EQ(QString::fromLatin1(names.valueToKey(int(value))), name);
+    }
+    EXPECT_EQ(changed.count(), int(std::size(states)) - 1) << "idle, as it starts, is no change";
+}
+
 // The microphone comes from the container's devices: each check its own input, none without one.
 TEST(SpeakCheckMicrophone, EachCheckTakesANewInputFromTheDevicesAndNoneIsRefused)
 {

@@ -13,6 +13,13 @@
 
 namespace quendal {
 
+static_assert(int(AudioRecorder::State::Failed) == int(RecorderState::Case::failed)
+              && int(AudioRecorder::State::Idle) == int(RecorderState::Case::idle)
+              && int(AudioRecorder::State::RequestingPermission) == int(RecorderState::Case::requestingPermission)
+              && int(AudioRecorder::State::Recording) == int(RecorderState::Case::recording)
+              && int(AudioRecorder::State::Finished) == int(RecorderState::Case::finished)
+              && int(AudioRecorder::State::Denied) == int(RecorderState::Case::denied));
+
 namespace {
 
 // Runs `job` on the user-interface thread for a recorder that may be gone by then; `job`

@@ -27,12 +27,17 @@ class SampleConverter;
 
 class AudioRecorder : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString state READ stateText NOTIFY stateChanged)
+    Q_PROPERTY(State state READ stateValue NOTIFY stateChanged)
     Q_PROPERTY(double levelDBFS READ levelDBFS NOTIFY levelDBFSChanged)
     Q_PROPERTY(double peakDBFS READ peakDBFS NOTIFY peakDBFSChanged)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
 
 public:
+    // The state's case as QML reads it, in the order of RecorderState::Case. Capitalised: QML
+    // reads enum values only so.
+    enum class State { Failed, Idle, RequestingPermission, Recording, Finished, Denied };
+    Q_ENUM(State)
+
     static constexpr int kSampleRate = 16000;
     // New samples between two live measurements (half a second).
     static constexpr qsizetype kLiveMeasurementStep = 8000;
@@ -48,6 +53,8 @@ public:
     ~AudioRecorder() override;
 
     const RecorderState &state() const { return m_state; }
+    State stateValue() const { return State(int(m_state.which())); }
+    // For the log: the case's name, a failure's with its reason ("failed(noInput)").
     QString stateText() const { return m_state.text(); }
     double levelDBFS() const { return m_levelDBFS; }
     double peakDBFS() const { return m_peakDBFS; }

@@ -13,11 +13,12 @@ using Case = RecorderState::Case;
 
 class AudioRecorderStartTest : public RecorderFixture {
 protected:
-    // Records every state the recorder passes through.
-    std::vector<QString> states;
+    // Records every state the recorder passes through, as QML reads it.
+    std::vector<AudioRecorder::State> states;
     void watchStates()
     {
-        QObject::connect(&recorder, &AudioRecorder::stateChanged, [this] { states.push_back(recorder.stateText()); });
+        QObject::connect(&recorder, &AudioRecorder::stateChanged,
+                         [this] { states.push_back(recorder.property("state").value<AudioRecorder::State>()); });
     }
 };
 
@@ -63,7 +64,8 @@ TEST_F(AudioRecorderStartTest, UndecidedPermissionAsksThenRecordsWhenGranted)
     mic->answerPermission(true);
     settle();
     EXPECT_TRUE(done);
-    EXPECT_EQ(states, (std::vector<QString>{"requestingPermission", "idle", "recording"}));
+    EXPECT_EQ(states, (std::vector<AudioRecorder::State>{AudioRecorder::State::RequestingPermission,
+                                                          AudioRecorder::State::Idle, AudioRecorder::State::Recording}));
 }
 
 TEST_F(AudioRecorderStartTest, RefusedPermissionEndsDeniedWithItsErrorAndNoLogLine)
@@ -74,7 +76,8 @@ TEST_F(AudioRecorderStartTest, RefusedPermissionEndsDeniedWithItsErrorAndNoLogLi
     recorder.start();
     settle();
 
-    EXPECT_EQ(states, (std::vector<QString>{"requestingPermission", "denied"}));
+    EXPECT_EQ(states, (std::vector<AudioRecorder::State>{AudioRecorder::State::RequestingPermission,
+                                                          AudioRecorder::State::Denied}));
     EXPECT_EQ(mic->configureCalls, 0);
     const auto error = recorder.appError();
     ASSERT_TRUE(error.has_value());

@@ -67,7 +67,7 @@ TEST(QtAudioInputTest, RecorderCapturesTheServersMicrophoneWithinResamplingToler
     auto input = std::make_shared<QtAudioInput>();
     AudioRecorder recorder(input);
     recorder.start();
-    ASSERT_EQ(recorder.stateText(), "recording") << recorder.stateText().toStdString();
+    ASSERT_EQ(recorder.stateValue(), AudioRecorder::State::Recording) << recorder.stateText().toStdString();
     ASSERT_TRUE(server.waitForMicrophoneClient());
 
     ASSERT_TRUE(server.feedMicrophone(wav));
@@ -80,7 +80,7 @@ TEST(QtAudioInputTest, RecorderCapturesTheServersMicrophoneWithinResamplingToler
     EXPECT_FALSE(pumpUntil([&] { return recorder.samples().size() > expected + 64; }, std::chrono::milliseconds(200)))
         << "nothing but the fed audio is heard";
     recorder.stop(true);
-    EXPECT_EQ(recorder.stateText(), "finished");
+    EXPECT_EQ(recorder.stateValue(), AudioRecorder::State::Finished);
 
     const std::vector<float> &got = recorder.samples();
     ASSERT_GE(got.size(), expected - 64);
@@ -131,7 +131,7 @@ TEST(QtAudioInputTest, ANewMicrophoneRestartsCaptureAndTheTakeGoesOn)
     EXPECT_TRUE(pumpUntil([&] { return restarts() == 1; }, std::chrono::seconds(5)));
     server.pactl({"unload-module", module->trimmed()});
     EXPECT_TRUE(pumpUntil([&] { return restarts() == 2; }, std::chrono::seconds(5)));
-    EXPECT_EQ(recorder.stateText(), "recording");
+    EXPECT_EQ(recorder.stateValue(), AudioRecorder::State::Recording) << recorder.stateText().toStdString();
 
     // Capture goes on after the restart, behind the samples taken before it.
     ASSERT_TRUE(server.waitForMicrophoneClient());
@@ -156,16 +156,17 @@ TEST(QtAudioInputTest, ThePermissionSourceDecidesWhetherTheMicrophoneOpens)
     TempAppEnvironment env;
     struct Case {
         RecordPermission permission;
-        const char *state;
+        AudioRecorder::State state;
     };
-    for (const Case &c : {Case{RecordPermission::denied, "denied"}, Case{RecordPermission::undetermined, "recording"}}) {
+    for (const Case &c : {Case{RecordPermission::denied, AudioRecorder::State::Denied},
+                          Case{RecordPermission::undetermined, AudioRecorder::State::Recording}}) {
         auto permission = std::make_shared<quendal::testing::FakeRecordPermission>();
         permission->answer = c.permission;
         AudioRecorder recorder(std::make_shared<QtAudioInput>(permission));
         bool done = false;
         recorder.start([&] { done = true; });
         EXPECT_TRUE(pumpUntil([&] { return done; }, std::chrono::seconds(5)));
-        EXPECT_EQ(recorder.stateText(), c.state);
+        EXPECT_EQ(recorder.stateValue(), c.state) << recorder.stateText().toStdString();
         recorder.stop(true);
     }
 }

@@ -91,6 +91,19 @@ void SpellingPageModel::setKind(Kind kind)
     emit spellingChanged();
 }
 
+std::optional<Kind> SpellingPageModel::kindOf(Table table)
+{
+    if (int(table) < 0 || std::size_t(table) >= SpellingAlphabet::allKinds.size())
+        return std::nullopt;
+    return Kind(int(table));
+}
+
+void SpellingPageModel::setKindValue(Table table)
+{
+    if (const std::optional<Kind> kind = kindOf(table))
+        setKind(*kind);
+}
+
 QString SpellingPageModel::labelOf(Kind kind)
 {
     switch (kind) {

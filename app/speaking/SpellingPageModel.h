@@ -57,7 +57,8 @@ public:
     enum class Table { GermanLegacy, GermanDIN2022, Nato };
     Q_ENUM(Table)
     static Table tableOf(SpellingAlphabet::Kind kind) { return Table(int(kind)); }
-    static SpellingAlphabet::Kind kindOf(Table table) { return SpellingAlphabet::Kind(int(table)); }
+    // None for a number QML set that names no table.
+    static std::optional<SpellingAlphabet::Kind> kindOf(Table table);
     // Silent, the typed word, or the whole table. Capitalised: QML reads enum values only so.
     enum class Playing { Nothing, Word, Alphabet };
     Q_ENUM(Playing)
@@ -72,7 +73,8 @@ public:
     SpellingAlphabet::Kind kind() const { return m_kind; }
     void setKind(SpellingAlphabet::Kind kind);
     Table kindValue() const { return tableOf(m_kind); }
-    void setKindValue(Table table) { setKind(kindOf(table)); }
+    // A number that names no table changes nothing.
+    void setKindValue(Table table);
     QVariantList tables() const;
     QString label() const;
     QString description() const;

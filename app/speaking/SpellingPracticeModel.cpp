@@ -42,10 +42,10 @@ SpellingPracticeModel::~SpellingPracticeModel()
 
 void SpellingPracticeModel::setKindValue(Table table)
 {
-    const SpellingAlphabet::Kind kind = SpellingPageModel::kindOf(table);
-    if (kind == m_kind || m_take.isOpen())
+    const std::optional<SpellingAlphabet::Kind> kind = SpellingPageModel::kindOf(table);
+    if (!kind || *kind == m_kind || m_take.isOpen())
         return;
-    m_kind = kind;
+    m_kind = *kind;
     emit tableChanged();
 }
 

@@ -79,6 +79,7 @@ public:
     ~SpellingPracticeModel() override;
 
     Table kindValue() const { return SpellingPageModel::tableOf(m_kind); }
+    // A number that names no table changes nothing.
     void setKindValue(Table table);
     QString word() const { return m_word; }
     void setWord(const QString &word);

@@ -65,6 +65,12 @@ TEST(SpellingPageModel, EachLearningLanguageHasItsOwnStoredTable)
     EXPECT_EQ(page.kind(), Kind::germanDIN2022);
     EXPECT_EQ(page.property("kind").value<SpellingPageModel::Table>(), SpellingPageModel::Table::GermanDIN2022);
     EXPECT_EQ(AppSettings::string("spellingTable"), QStringLiteral("germanDIN2022"));
+    // A number that names no table changes nothing.
+    for (const int wrong : {-1, 3}) {
+        page.setProperty("kind", wrong);
+        EXPECT_EQ(page.kind(), Kind::germanDIN2022) << wrong;
+    }
+    EXPECT_EQ(AppSettings::string("spellingTable"), QStringLiteral("germanDIN2022"));
     EXPECT_EQ(SpellingPageModel::storedKind(LearnLanguage::en), Kind::nato) << "English keeps its own";
     // A stored name of no table reads as the language's own and is left as it stands.
     AppSettings::setValue("spellingTable-en", "nonsense");

@@ -43,8 +43,8 @@ RoadGameViewModel *Journey::roadBegun(const QString &roadId)
     if (!road || !road->available())
         return nullptr;
     EXPECT_NE(shown(QStringLiteral("road.screen")), nullptr);
-    EXPECT_TRUE(waitUntil([&] { return road->content() == QLatin1String("gate"); }, 15000))
-        << "the road did not start: " << text(road->content());
+    EXPECT_TRUE(waitUntil([&] { return road->content() == RoadPlay::Content::Gate; }, 15000))
+        << "the road did not start: " << keyOf(road->content());
     seen << QStringLiteral("road %1: %2 gates").arg(roadId).arg(road->gameObject()->gateCount());
     return road;
 }

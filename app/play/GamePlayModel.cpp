@@ -92,15 +92,15 @@ QString GamePlayModel::prompt() const { return current() ? QString::fromStdStrin
 QString GamePlayModel::subtitle() const { return current() ? fromOptional(current()->subtitle) : QString(); }
 bool GamePlayModel::rightToLeft() const { return current() && current()->rightToLeft; }
 
-QString GamePlayModel::optionsLayout() const
+GamePlayModel::OptionsLayout GamePlayModel::optionsLayout() const
 {
     if (m_game == Game::article)
-        return QStringLiteral("row");
+        return OptionsLayout::Row;
     const GameQuestion *q = current();
     const bool grid = q && q->options.size() == 4 && std::all_of(q->options.begin(), q->options.end(), [](const std::string &o) {
                           return QString::fromStdString(o).size() <= kGridOptionLength;
                       });
-    return grid ? QStringLiteral("grid") : QStringLiteral("column");
+    return grid ? OptionsLayout::Grid : OptionsLayout::Column;
 }
 
 bool GamePlayModel::showsCorrection() const

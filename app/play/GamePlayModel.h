@@ -42,8 +42,7 @@ class GamePlayModel : public QObject {
     // The blitz and article prompts are large words; the others sentences.
     Q_PROPERTY(bool largePrompt READ largePrompt NOTIFY gameChanged FINAL)
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY questionChanged FINAL)
-    // "row", "grid" or "column".
-    Q_PROPERTY(QString optionsLayout READ optionsLayout NOTIFY questionChanged FINAL)
+    Q_PROPERTY(OptionsLayout optionsLayout READ optionsLayout NOTIFY questionChanged FINAL)
     // Rows: option, text, state ("idle", "right", "wrong", "dimmed"), stripe (an article or "").
     Q_PROPERTY(quendal::RecordListModel *options READ options CONSTANT FINAL)
     // After the answer, the prompt gives way to the correction.
@@ -65,6 +64,9 @@ public:
         Finished,
     };
     Q_ENUM(State)
+    // The options in one row, a two-column grid or one column.
+    enum class OptionsLayout { Row, Grid, Column };
+    Q_ENUM(OptionsLayout)
 
     explicit GamePlayModel(QObject *parent = nullptr);
     ~GamePlayModel() override;
@@ -89,7 +91,7 @@ public:
     QString subtitle() const;
     bool largePrompt() const { return m_game == Game::blitz || m_game == Game::article; }
     bool rightToLeft() const;
-    QString optionsLayout() const;
+    OptionsLayout optionsLayout() const;
     RecordListModel *options() { return &m_options; }
     bool showsCorrection() const;
     QString correctionBase() const;

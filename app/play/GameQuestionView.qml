@@ -10,8 +10,9 @@ Item {
 
     required property GamePlayModel play
     property ThemePalette colors: Theme.colors
-    readonly property string layout: root.play.optionsLayout
-    readonly property int columns: layout === "row" ? Math.max(1, root.play.options.count) : layout === "grid" ? 2 : 1
+    readonly property int layout: root.play.optionsLayout
+    readonly property int columns: layout === GamePlayModel.Row ? Math.max(1, root.play.options.count)
+                                 : layout === GamePlayModel.Grid ? 2 : 1
 
     GameHeader {
         id: header

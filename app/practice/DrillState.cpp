@@ -9,30 +9,30 @@ namespace {
 struct Look {
     const char *text;
     const char *symbol;
-    const char *tone;
+    DrillTone tone;
 };
 
 Look look(DrillState state)
 {
     switch (state) {
     case DrillState::preparing:
-        return {QT_TRANSLATE_NOOP("Drill", "Preparing…"), "hourglass", "secondary"};
+        return {QT_TRANSLATE_NOOP("Drill", "Preparing…"), "hourglass", DrillTone::secondary};
     case DrillState::playing:
-        return {QT_TRANSLATE_NOOP("Drill", "Listen to the syllable…"), "speaker.wave.2.fill", "secondary"};
+        return {QT_TRANSLATE_NOOP("Drill", "Listen to the syllable…"), "speaker.wave.2.fill", DrillTone::secondary};
     case DrillState::listening:
-        return {QT_TRANSLATE_NOOP("Drill", "Your turn: say the syllable."), "mic.fill", "accent"};
+        return {QT_TRANSLATE_NOOP("Drill", "Your turn: say the syllable."), "mic.fill", DrillTone::accent};
     case DrillState::assessing:
-        return {QT_TRANSLATE_NOOP("Drill", "Checking…"), "ellipsis", "secondary"};
+        return {QT_TRANSLATE_NOOP("Drill", "Checking…"), "ellipsis", DrillTone::secondary};
     case DrillState::failed:
-        return {QT_TRANSLATE_NOOP("Drill", "The check could not run."), "exclamationmark.triangle", "warning"};
+        return {QT_TRANSLATE_NOOP("Drill", "The check could not run."), "exclamationmark.triangle", DrillTone::warning};
     case DrillState::poorTake:
-        return {"", "exclamationmark.triangle", "warning"};
+        return {"", "exclamationmark.triangle", DrillTone::warning};
     case DrillState::passed:
-        return {QT_TRANSLATE_NOOP("Drill", "Good. Now the whole word."), "checkmark.circle.fill", "success"};
+        return {QT_TRANSLATE_NOOP("Drill", "Good. Now the whole word."), "checkmark.circle.fill", DrillTone::success};
     case DrillState::notYet:
-        return {QT_TRANSLATE_NOOP("Drill", "Not yet. Once more."), "exclamationmark.circle.fill", "warning"};
+        return {QT_TRANSLATE_NOOP("Drill", "Not yet. Once more."), "exclamationmark.circle.fill", DrillTone::warning};
     }
-    return {"", "", "secondary"};
+    return {"", "", DrillTone::secondary};
 }
 
 } // namespace
@@ -49,7 +49,7 @@ QString text(DrillState state, std::optional<RecordingQuality> quality)
 
 QString symbol(DrillState state) { return QString::fromLatin1(look(state).symbol); }
 
-QString tone(DrillState state) { return QString::fromLatin1(look(state).tone); }
+DrillTone tone(DrillState state) { return look(state).tone; }
 
 bool canTryAgain(DrillState state)
 {

@@ -23,6 +23,9 @@ enum class DrillState {
     notYet,
 };
 
+// The colour role of the status line, in the order of DrillViewModel::Tone.
+enum class DrillTone { secondary, accent, warning, success };
+
 namespace DrillStates {
 
 // The localised status line ("Preparing…", "Good. Now the whole word." …); for a refused take
@@ -30,8 +33,8 @@ namespace DrillStates {
 QString text(DrillState state, std::optional<RecordingQuality> quality = std::nullopt);
 // The status symbol ("hourglass", "mic.fill" …).
 QString symbol(DrillState state);
-// The status colour's role: "secondary", "accent", "warning" or "success".
-QString tone(DrillState state);
+// The status colour's role.
+DrillTone tone(DrillState state);
 // "Again" is off while the syllable plays, while listening and while checking.
 bool canTryAgain(DrillState state);
 

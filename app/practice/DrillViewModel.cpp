@@ -142,9 +142,10 @@ QString DrillViewModel::stateText() const
 
 QString DrillViewModel::stateSymbol() const { return m_session ? DrillStates::symbol(m_session->state()) : QString(); }
 
-QString DrillViewModel::stateTone() const
+DrillViewModel::Tone DrillViewModel::stateTone() const
 {
-    return m_session ? DrillStates::tone(m_session->state()) : QStringLiteral("secondary");
+    static_assert(int(Tone::Success) == int(DrillTone::success), "Tone follows DrillTone's order");
+    return m_session ? Tone(int(DrillStates::tone(m_session->state()))) : Tone::Secondary;
 }
 
 bool DrillViewModel::listening() const { return m_session && m_session->state() == DrillState::listening; }

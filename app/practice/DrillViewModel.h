@@ -39,8 +39,7 @@ class DrillViewModel : public QObject {
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString stateText READ stateText NOTIFY stateChanged)
     Q_PROPERTY(QString stateSymbol READ stateSymbol NOTIFY stateChanged)
-    // "secondary", "accent", "warning" or "success".
-    Q_PROPERTY(QString stateTone READ stateTone NOTIFY stateChanged)
+    Q_PROPERTY(Tone stateTone READ stateTone NOTIFY stateChanged)
     Q_PROPERTY(bool listening READ listening NOTIFY stateChanged)
     Q_PROPERTY(bool canTryAgain READ canTryAgain NOTIFY stateChanged)
     // 0 … 1, smoothed: the ring around the microphone while listening.
@@ -65,6 +64,9 @@ public:
         NotYet,
     };
     Q_ENUM(State)
+    // The colour role of the status line (DrillTone, in its order).
+    enum class Tone { Secondary, Accent, Warning, Success };
+    Q_ENUM(Tone)
 
     // What a drill runs with; open(text, …) makes the app's, tests hand in fakes.
     struct Setup {
@@ -94,7 +96,7 @@ public:
     State state() const;
     QString stateText() const;
     QString stateSymbol() const;
-    QString stateTone() const;
+    Tone stateTone() const;
     bool listening() const;
     bool canTryAgain() const;
     double micLevel() const { return m_session ? m_session->micLevel() : 0; }

@@ -163,7 +163,7 @@ Item {
             PracticeResultSection {
                 objectName: "practice.result"
                 width: parent.width
-                visible: content.model.stage === "result"
+                visible: content.model.stage === PracticeViewModel.Result
                 stage: content.model.result
                 player: content.model.player
                 readiness: content.model.readiness
@@ -176,7 +176,7 @@ Item {
                 objectName: "practice.prompts"
                 width: parent.width
                 spacing: 10
-                visible: content.model.stage !== "result"
+                visible: content.model.stage !== PracticeViewModel.Result
                 Text {
                     objectName: "practice.outline"
                     width: parent.width

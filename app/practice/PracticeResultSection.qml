@@ -23,7 +23,7 @@ Column {
     QualityBanner {
         objectName: "result.quality"
         width: root.width
-        visible: root.stage.content === "quality"
+        visible: root.stage.content === PracticeResultStage.Quality
         quality: root.stage.quality !== "" ? root.stage.quality : "ok"
         measurement: root.stage.measurement
         colors: root.colors
@@ -32,7 +32,7 @@ Column {
     Rectangle {
         objectName: "result.package"
         width: root.width
-        visible: root.stage.content === "package"
+        visible: root.stage.content === PracticeResultStage.Package
         height: visible ? 320 : 0
         radius: 12
         color: root.colors.card
@@ -49,7 +49,7 @@ Column {
 
     Row {
         objectName: "result.assessing"
-        visible: root.stage.content === "assessing"
+        visible: root.stage.content === PracticeResultStage.Assessing
         spacing: 10
         MicSpinner {
             anchors.verticalCenter: parent.verticalCenter
@@ -66,7 +66,7 @@ Column {
 
     Row {
         objectName: "result.error"
-        visible: root.stage.content === "error"
+        visible: root.stage.content === PracticeResultStage.Error
         width: root.width
         spacing: 6
         SymbolImage {
@@ -88,7 +88,7 @@ Column {
     // The panel.
     Column {
         objectName: "result.panel"
-        visible: root.stage.content === "panel"
+        visible: root.stage.content === PracticeResultStage.Panel
         width: root.width
         spacing: 10
 

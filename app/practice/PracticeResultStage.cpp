@@ -59,22 +59,22 @@ void PracticeResultStage::forget()
 
 // ---- What shows
 
-QString PracticeResultStage::content() const
+PracticeResultStage::Content PracticeResultStage::content() const
 {
     const PracticeSession &session = *m_s.session;
     if (!session.quality())
-        return {};
+        return Content::Nothing;
     if (*session.quality() != RecordingQuality::ok)
-        return QStringLiteral("quality");
+        return Content::Quality;
     if (m_s.models && !m_s.models->state().is(ModelStoreState::Case::ready) && !m_s.models->model())
-        return QStringLiteral("package");
+        return Content::Package;
     if (session.assessing())
-        return QStringLiteral("assessing");
+        return Content::Assessing;
     if (session.assessError())
-        return QStringLiteral("error");
+        return Content::Error;
     if (session.results())
-        return QStringLiteral("panel");
-    return {};
+        return Content::Panel;
+    return Content::Nothing;
 }
 
 QString PracticeResultStage::quality() const

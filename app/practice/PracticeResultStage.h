@@ -33,8 +33,7 @@ class PracticeResultStage : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The practice screen makes its result stage.")
-    // What the section shows: "" (nothing), "quality", "package", "assessing", "error" or "panel".
-    Q_PROPERTY(QString content READ content NOTIFY changed FINAL)
+    Q_PROPERTY(Content content READ content NOTIFY changed FINAL)
     Q_PROPERTY(QString quality READ quality NOTIFY changed FINAL)
     Q_PROPERTY(QVariantMap measurement READ measurement NOTIFY changed FINAL)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
@@ -52,6 +51,17 @@ class PracticeResultStage : public QObject {
     Q_PROPERTY(quendal::AssessmentResultModel *words READ words CONSTANT FINAL)
 
 public:
+    // What the section shows; capitalised: QML reads enum values only so (PracticeResultStage.Panel).
+    enum class Content {
+        Nothing,
+        Quality, // the take was refused: the quality banner
+        Package, // the pronunciation model is missing
+        Assessing,
+        Error,
+        Panel,
+    };
+    Q_ENUM(Content)
+
     struct Services {
         PracticeSession *session = nullptr; // required
         PracticePlayback *playback = nullptr;
@@ -67,7 +77,7 @@ public:
     explicit PracticeResultStage(Services services, QObject *parent = nullptr);
     ~PracticeResultStage() override;
 
-    QString content() const;
+    Content content() const;
     QString quality() const;
     QVariantMap measurement() const;
     QString errorText() const;

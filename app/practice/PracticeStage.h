@@ -1,12 +1,9 @@
 #pragma once
 // The practice screen's stages: nothing chosen, a text chosen, a take running, a take kept.
-#include <QString>
 
 namespace quendal {
 
+// In the order of PracticeViewModel::Stage, which shows it to the views.
 enum class PracticeStage { choose, ready, recording, result };
-
-// "choose", "ready", "recording" or "result", for the views.
-QString stageName(PracticeStage stage);
 
 } // namespace quendal

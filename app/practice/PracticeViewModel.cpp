@@ -176,7 +176,11 @@ void PracticeViewModel::connectSession()
 
 PracticeStage PracticeViewModel::stageValue() const { return m_session->stage(); }
 
-QString PracticeViewModel::stageText() const { return stageName(stageValue()); }
+PracticeViewModel::Stage PracticeViewModel::stage() const
+{
+    static_assert(int(Stage::Result) == int(PracticeStage::result), "Stage follows PracticeStage's order");
+    return Stage(int(stageValue()));
+}
 
 void PracticeViewModel::setText(const QString &text)
 {

@@ -46,7 +46,7 @@ class PracticeViewModel : public QObject {
     Q_PROPERTY(int progressCount MEMBER m_progressCount NOTIFY inputsChanged FINAL)
     Q_PROPERTY(bool hasNext MEMBER m_hasNext NOTIFY inputsChanged FINAL)
 
-    Q_PROPERTY(QString stage READ stageText NOTIFY stageChanged FINAL)
+    Q_PROPERTY(Stage stage READ stage NOTIFY stageChanged FINAL)
     Q_PROPERTY(bool choosing READ choosing NOTIFY stageChanged FINAL)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
     Q_PROPERTY(QString trimmedText READ trimmedText NOTIFY textChanged FINAL)
@@ -96,6 +96,11 @@ class PracticeViewModel : public QObject {
     Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY entryChanged FINAL)
 
 public:
+    // The stage (PracticeStage, in its order) as the views read it; capitalised: QML reads enum
+    // values only so (PracticeViewModel.Result).
+    enum class Stage { Choose, Ready, Recording, Result };
+    Q_ENUM(Stage)
+
     // What a view model opens with besides its inputs; tests build it, open() makes the real one.
     struct Setup {
         PracticeLaunchHooks hooks;
@@ -131,7 +136,7 @@ public:
     PracticeSession *session() const { return m_session.get(); }
     const PracticeEntry &entry() const { return m_entry; }
 
-    QString stageText() const;
+    Stage stage() const;
     PracticeStage stageValue() const;
     bool choosing() const { return stageValue() == PracticeStage::choose && !m_entry.embedded; }
     QString text() const { return m_text; }

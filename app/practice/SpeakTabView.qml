@@ -116,7 +116,7 @@ Rectangle {
             env: root.env
             colors: root.colors
             onOpenSounds: root.openSounds()
-            onOpenRoad: navigation.push(roadListPage, { part: "levels" })
+            onOpenRoad: navigation.push(roadListPage, { part: RoadLevelsModel.Levels })
             onOpenFreeSpeech: navigation.push(freeSpeechPage, { env: root.env.stores.freeSpeech })
             onOpenSpelling: navigation.push(spellingPage, { env: root.env.stores.freeSpeech })
             onOpenVoiceSettings: root.voiceSettingsRequested()

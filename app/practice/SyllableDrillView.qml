@@ -28,10 +28,10 @@ Rectangle {
     // "Done" or "Now the whole word": back to the practice screen.
     signal done()
 
-    function toneColor(tone: string): color {
-        return tone === "accent" ? colors.accent
-             : tone === "warning" ? colors.warning
-             : tone === "success" ? colors.success
+    function toneColor(tone: int): color {
+        return tone === DrillViewModel.Accent ? colors.accent
+             : tone === DrillViewModel.Warning ? colors.warning
+             : tone === DrillViewModel.Success ? colors.success
              : colors.inkSecondary
     }
     function close() {

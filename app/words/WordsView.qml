@@ -104,7 +104,7 @@ Rectangle {
         id: roadPage
         RoadLevelsView {
             env: root.road
-            part: "custom"
+            part: RoadLevelsModel.Custom
         }
     }
     Component {

@@ -20,6 +20,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "app/practice/PracticeResultStage.h"
 #include "app/speech/turn/SpeakingTurn.h"
 #include "core/vocabulary/Levels.h"
 #include "tests/app/shell/AppWindowRig.h"
@@ -149,7 +150,7 @@ protected:
     SpeakingTurn::CheckState speak(SpeakCheck &check, const QString &text, Take take);
     // Waits until the practice screen records, says `words`, and waits for its result section;
     // what the section shows then ("panel", "error" …).
-    QString practise(PracticeViewModel &practice, const QString &words, Take take);
+    PracticeResultStage::Content practise(PracticeViewModel &practice, const QString &words, Take take);
     // Presses the record button of that name until `recording` holds, says `take` into the
     // microphone, and lets go once it was heard; snaps "recording-starts" and "recording".
     void holdAndSay(const QString &button, const std::function<bool()> &recording, const std::vector<float> &take);

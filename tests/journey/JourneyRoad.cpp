@@ -43,8 +43,8 @@ RoadGameViewModel *Journey::roadBegun(const QString &roadId)
     if (!road || !road->available())
         return nullptr;
     EXPECT_NE(shown(QStringLiteral("road.screen")), nullptr);
-    EXPECT_TRUE(waitUntil([&] { return road->content() == QLatin1String("gate"); }, 15000))
-        << "the road did not start: " << text(road->content());
+    EXPECT_TRUE(waitUntil([&] { return road->content() == RoadPlay::Content::Gate; }, 15000))
+        << "the road did not start: " << keyOf(road->content());
     seen << QStringLiteral("road %1: %2 gates").arg(roadId).arg(road->gameObject()->gateCount());
     return road;
 }
@@ -55,7 +55,7 @@ void Journey::openRoadListFromSpeakTab()
     tap(QStringLiteral("speak.road"));
     QQuickItem *list = shown(QStringLiteral("road.list"));
     ASSERT_NE(list, nullptr) << "the road card did not open the road list";
-    EXPECT_EQ(list->property("part").toString(), QStringLiteral("levels"));
+    EXPECT_EQ(list->property("part").toInt(), int(RoadLevelsModel::Part::Levels));
     seen << QStringLiteral("the road list");
 }
 
@@ -66,7 +66,7 @@ QString Journey::makeARoadInTheEditor(const QString &name)
     if (!list)
         return {};
     tap(QStringLiteral("road.part.3"));
-    EXPECT_TRUE(waitUntil([&] { return list->part() == QLatin1String("custom"); })) << "the own roads are not shown";
+    EXPECT_TRUE(waitUntil([&] { return list->part() == RoadLevelsModel::Part::Custom; })) << "the own roads are not shown";
     const std::size_t before = list->environment()->services().customRoads.roads().size();
     tap(before == 0 ? QStringLiteral("road.noRoads.new") : QStringLiteral("road.list.new"));
     auto *form = modelOf<CustomRoadEditorModel>(QStringLiteral("road.editor"), "form");

@@ -73,7 +73,7 @@ void Journey::holdAndSay(const QString &button, const std::function<bool()> &rec
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
 }
 
-QString Journey::practise(PracticeViewModel &practice, const QString &words, Take take)
+PracticeResultStage::Content Journey::practise(PracticeViewModel &practice, const QString &words, Take take)
 {
     PracticeResultStage *result = practice.result();
     // Rendered before the screen listens: its listening time runs on while espeak-ng works.
@@ -84,17 +84,19 @@ QString Journey::practise(PracticeViewModel &practice, const QString &words, Tak
     EXPECT_TRUE(waitUntil([&] { return practice.recording(); }, 15000))
         << "the practice never listened for " << text(words) << "; " << text(practice.micPrompt());
     if (!practice.recording())
-        return QStringLiteral("not listening");
+        return PracticeResultStage::Content::Nothing;
     sayIntoMicrophone(said);
     // The screen stops listening once the learner is silent, before the take's trailing silence
     // has all been heard.
     const auto settled = [&] {
-        const QString content = result->content();
-        return !practice.recording() && !content.isEmpty() && content != QLatin1String("assessing");
+        const auto content = result->content();
+        return !practice.recording() && content != PracticeResultStage::Content::Nothing
+               && content != PracticeResultStage::Content::Assessing;
     };
-    EXPECT_TRUE(waitUntil(settled, 30000)) << "no result for " << text(words) << ": " << text(result->content());
+    EXPECT_TRUE(waitUntil(settled, 30000)) << "no result for " << text(words) << ": " << keyOf(result->content());
     fallSilent();
-    seen << QStringLiteral("practice %1: %2 %3").arg(words, result->content(), result->errorText());
+    seen << QStringLiteral("practice %1: %2 %3")
+                .arg(words, QString::fromStdString(keyOf(result->content())), result->errorText());
     return result->content();
 }
 
@@ -128,7 +130,7 @@ void Journey::speakAWordAndDrillIt()
     ASSERT_NE(shown(QStringLiteral("practice.word")), nullptr);
 
     // Said with one sound off: the panel shows the sounds and offers the syllable's drill.
-    EXPECT_EQ(practise(*practice, word, Take::oneSoundReplaced), "panel");
+    EXPECT_EQ(practise(*practice, word, Take::oneSoundReplaced), PracticeResultStage::Content::Panel);
     ASSERT_NE(shown(QStringLiteral("result.panel")), nullptr);
     EXPECT_NE(shown(QStringLiteral("result.soundRow")), nullptr);
     ++replacedTakes;
@@ -163,7 +165,7 @@ void Journey::speakAWordAndDrillIt()
     }
 
     // Said right.
-    EXPECT_EQ(practise(*practice, word, Take::right), "panel");
+    EXPECT_EQ(practise(*practice, word, Take::right), PracticeResultStage::Content::Panel);
     ++rightTakes;
     if (!practice->result()->drillTitle().isEmpty())
         rightTakesFlagged << word;
@@ -224,7 +226,7 @@ void Journey::visitASoundTopic()
     QPointer practice2 = screen->property("model").value<PracticeViewModel *>();
     ASSERT_TRUE(practice2);
     const QString said = screen->property("text").toString();
-    EXPECT_EQ(practise(*practice2, said, Take::right), "panel");
+    EXPECT_EQ(practise(*practice2, said, Take::right), PracticeResultStage::Content::Panel);
     ++rightTakes;
     if (!practice2->result()->drillTitle().isEmpty())
         rightTakesFlagged << said;
@@ -416,11 +418,12 @@ void Journey::switchTheMicrophoneToHold()
     ASSERT_TRUE(waitUntil([&] { return microphoneHeardAll(); }, 30000));
     practice->micReleased();
     ASSERT_TRUE(waitUntil([&] {
-        const QString content = practice->result()->content();
-        return !content.isEmpty() && content != QLatin1String("assessing");
+        const auto content = practice->result()->content();
+        return content != PracticeResultStage::Content::Nothing && content != PracticeResultStage::Content::Assessing;
     }, 30000));
     fallSilent();
-    EXPECT_EQ(practice->result()->content(), "panel") << text(practice->result()->errorText());
+    EXPECT_EQ(practice->result()->content(), PracticeResultStage::Content::Panel)
+        << text(practice->result()->errorText());
 
     // And back to automatic.
     practice->newWord();

@@ -29,6 +29,14 @@ RaceLobbyModel::RaceLobbyModel(QObject *parent) : RaceRoomModel(parent)
                                           &RaceLobbyModel::packageChanged);
         emit packageChanged();
     });
+    // The controls follow everything of the client, but are announced only when they are others.
+    connect(this, &RaceRoomModel::changed, this, [this] {
+        const Controls now = controls();
+        if (now == m_announcedControls)
+            return;
+        m_announcedControls = now;
+        emit controlsChanged();
+    });
 }
 
 void RaceLobbyModel::open(Entry entry)
@@ -246,20 +254,20 @@ QVariantList RaceLobbyModel::players() const
     return rows;
 }
 
-QString RaceLobbyModel::controls() const
+RaceLobbyModel::Controls RaceLobbyModel::controls() const
 {
     const RaceClient *c = client();
     if (!c)
-        return {};
+        return Controls::None;
     if (c->definitionBroken())
-        return QStringLiteral("broken");
+        return Controls::Broken;
     if (c->canResume() && !race())
-        return QStringLiteral("resume");
+        return Controls::Resume;
     if (c->isHost())
-        return QStringLiteral("start");
+        return Controls::Start;
     if (connected())
-        return QStringLiteral("waiting");
-    return {};
+        return Controls::Waiting;
+    return Controls::None;
 }
 
 bool RaceLobbyModel::canStart() const { return connected(); }

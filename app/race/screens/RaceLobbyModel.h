@@ -30,8 +30,7 @@ class RaceLobbyModel : public quendal::RaceRoomModel {
     Q_PROPERTY(QString raceLine READ raceLine NOTIFY changed FINAL)
     // [{id, name, color, self, host, versionNote, mark ("away", "offline", "finished" or ""), faded}]
     Q_PROPERTY(QVariantList players READ players NOTIFY changed FINAL)
-    // "broken", "resume", "start", "waiting" or "".
-    Q_PROPERTY(QString controls READ controls NOTIFY changed FINAL)
+    Q_PROPERTY(Controls controls READ controls NOTIFY controlsChanged FINAL)
     Q_PROPERTY(bool canStart READ canStart NOTIFY changed FINAL)
     // Under the host's start: the running race's note, or a compact error card's error.
     Q_PROPERTY(QString hostNote READ hostNote NOTIFY changed FINAL)
@@ -42,6 +41,16 @@ class RaceLobbyModel : public quendal::RaceRoomModel {
     Q_PROPERTY(QString shareNote READ shareNote NOTIFY shareNoteChanged FINAL)
 
 public:
+    // The buttons under the players; capitalised: QML reads enum values only so (RaceLobbyModel.Start).
+    enum class Controls {
+        None,
+        Broken,  // the room's race needs a newer app
+        Resume,  // back to the race the learner left
+        Start,   // the host's start
+        Waiting, // a guest waits for the host
+    };
+    Q_ENUM(Controls)
+
     // What the lobby opens with: a room code to join, or none for a new room.
     struct Entry {
         std::optional<QString> joinCode;
@@ -87,7 +96,7 @@ public:
     bool copied() const { return m_copied; }
     QString raceLine() const;
     QVariantList players() const;
-    QString controls() const;
+    Controls controls() const;
     bool canStart() const;
     QString hostNote() const;
     QVariant hostError() const;
@@ -102,6 +111,8 @@ signals:
     void packageChanged();
     void copiedChanged();
     void shareNoteChanged();
+    // The controls are other than when last announced.
+    void controlsChanged();
 
 private:
     void clientMade(RaceClient &client) override;
@@ -111,6 +122,7 @@ private:
 
     Entry m_entry;
     bool m_copied = false;
+    Controls m_announcedControls = Controls::None;
     QString m_shareNote;
     QMetaObject::Connection m_packageConnection;
 };

@@ -171,11 +171,11 @@ Rectangle {
         Column {
             width: parent.width
             spacing: 6
-            visible: lobby.controls !== ""
+            visible: lobby.controls !== RaceLobbyModel.None
 
             Row {
                 objectName: "race.lobby.broken"
-                visible: lobby.controls === "broken"
+                visible: lobby.controls === RaceLobbyModel.Broken
                 width: parent.width
                 spacing: 8
                 SymbolImage {
@@ -194,7 +194,7 @@ Rectangle {
             }
             PrimaryButtonStyle {
                 objectName: "race.lobby.resume"
-                visible: lobby.controls === "resume"
+                visible: lobby.controls === RaceLobbyModel.Resume
                 width: parent.width
                 text: qsTr("Back to the race")
                 colors: root.colors
@@ -202,7 +202,7 @@ Rectangle {
             }
             PrimaryButtonStyle {
                 objectName: "race.lobby.start"
-                visible: lobby.controls === "start"
+                visible: lobby.controls === RaceLobbyModel.Start
                 enabled: lobby.canStart
                 width: parent.width
                 text: qsTr("Start race")
@@ -211,7 +211,7 @@ Rectangle {
             }
             Text {
                 objectName: "race.lobby.running"
-                visible: lobby.controls === "start" && lobby.hostNote !== ""
+                visible: lobby.controls === RaceLobbyModel.Start && lobby.hostNote !== ""
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: lobby.hostNote
@@ -219,7 +219,7 @@ Rectangle {
                 color: root.colors.warning
             }
             ErrorCard {
-                visible: lobby.controls === "start" && lobby.hostError !== undefined
+                visible: lobby.controls === RaceLobbyModel.Start && lobby.hostError !== undefined
                 width: parent.width
                 error: lobby.hostError
                 compact: true
@@ -227,7 +227,7 @@ Rectangle {
             }
             Text {
                 objectName: "race.lobby.waiting"
-                visible: lobby.controls === "waiting"
+                visible: lobby.controls === RaceLobbyModel.Waiting
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: lobby.waitingText

@@ -160,11 +160,11 @@ TEST_F(GamePlay, TheEndKeepsTheHigherBestMarksTheDayAndSaves)
 TEST_F(GamePlay, OptionsLieInARowAGridOrAColumnAndOnlyArticlesGetTheStripe)
 {
     auto article = startGame("article");
-    EXPECT_EQ(article->optionsLayout(), "row");
+    EXPECT_EQ(article->optionsLayout(), GamePlayModel::OptionsLayout::Row);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(article->options()->get(i).value("stripe").toString(), article->options()->get(i).value("text"));
     auto tf = startGame("trueFalse");
-    EXPECT_EQ(tf->optionsLayout(), "column") << "two options";
+    EXPECT_EQ(tf->optionsLayout(), GamePlayModel::OptionsLayout::Column) << "two options";
     EXPECT_EQ(tf->options()->get(0).value("stripe").toString(), "");
 
     auto blitz = startGame("blitz");
@@ -172,7 +172,8 @@ TEST_F(GamePlay, OptionsLieInARowAGridOrAColumnAndOnlyArticlesGetTheStripe)
         const auto &options = blitz->current()->options;
         const bool short14 = std::all_of(options.begin(), options.end(),
                                          [](const std::string &o) { return QString::fromStdString(o).size() <= 14; });
-        EXPECT_EQ(blitz->optionsLayout(), short14 ? "grid" : "column") << round;
+        EXPECT_EQ(blitz->optionsLayout(), short14 ? GamePlayModel::OptionsLayout::Grid : GamePlayModel::OptionsLayout::Column)
+            << round;
         EXPECT_EQ(blitz->options()->get(0).value("stripe").toString(), "");
         blitz->choose(0);
         blitz->advance();

@@ -4,6 +4,7 @@
 // with its "n of m" and fresh practice screen per word.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QQuickItem>
 #include <QSignalSpy>
 
@@ -61,6 +62,7 @@ TEST(DrillScreens, TheHintFollowsACheckableFlaggedFocusWithAnAdvice)
         DrillViewModel drill;
         drill.open({rig.services(), nullptr}, QStringLiteral("Mütter"), c.phones, {0, 2});
         EXPECT_EQ(drill.state(), DrillViewModel::State::Failed);
+        EXPECT_EQ(drill.stateTone(), DrillViewModel::Tone::Warning);
         EXPECT_EQ(!drill.hint().isEmpty(), c.hint);
         if (c.hint) {
             EXPECT_TRUE(drill.hint().startsWith("Sounded like u."));
@@ -80,6 +82,13 @@ TEST(DrillScreens, AWholeTryOnTheSheet)
     EXPECT_EQ(screen.item("drill.syllable")->property("text").toString(), QString::fromUtf8("mü"));
     EXPECT_TRUE(screen.item("drill.hint")->isVisible());
     EXPECT_EQ(screen.item("drill.stateText")->property("text").toString(), QString::fromUtf8("Preparing…"));
+    // The status line is drawn in its state's tone.
+    const auto lineIn = [&](DrillViewModel::Tone tone, const char *role) {
+        EXPECT_EQ(drill->stateTone(), tone);
+        const QColor expected = view->property("colors").value<QObject *>()->property(role).value<QColor>();
+        EXPECT_EQ(screen.item("drill.stateText")->property("color").value<QColor>(), expected) << role;
+    };
+    lineIn(DrillViewModel::Tone::Secondary, "inkSecondary");
     EXPECT_TRUE(screen.item("drill.again")->isEnabled());
     screen.grabBoth("drill-preparing");
 
@@ -93,6 +102,7 @@ TEST(DrillScreens, AWholeTryOnTheSheet)
     rig.advance(0.2);
     ASSERT_EQ(drill->state(), DrillViewModel::State::Listening);
     EXPECT_EQ(screen.item("drill.stateText")->property("text").toString(), "Your turn: say the syllable.");
+    lineIn(DrillViewModel::Tone::Accent, "accent");
     EXPECT_TRUE(screen.item("drill.ring")->isVisible());
     EXPECT_FALSE(screen.item("drill.again")->isEnabled());
     screen.grabBoth("drill-listening");
@@ -102,6 +112,7 @@ TEST(DrillScreens, AWholeTryOnTheSheet)
     EXPECT_FALSE(screen.item("drill.result")->isVisible());
     rig.answer(PhoneResults{phone("m", Verdict::fine), phone("y", Verdict::uncertain)});
     EXPECT_EQ(screen.item("drill.stateText")->property("text").toString(), "Good. Now the whole word.");
+    lineIn(DrillViewModel::Tone::Success, "success");
     EXPECT_TRUE(screen.item("drill.result")->isVisible());
     EXPECT_FALSE(screen.item("drill.ring")->isVisible());
     EXPECT_TRUE(screen.item("drill.again")->isEnabled());

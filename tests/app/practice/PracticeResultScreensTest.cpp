@@ -102,7 +102,7 @@ TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
 
     ASSERT_EQ(model->stageValue(), PracticeStage::result);
     ASSERT_TRUE(model->session()->results());
-    EXPECT_EQ(model->result()->content(), "panel");
+    EXPECT_EQ(model->result()->content(), PracticeResultStage::Content::Panel);
     EXPECT_TRUE(screen.item("result.panel")->isVisible());
     EXPECT_TRUE(screen.item("result.soundRow")->isVisible());
     EXPECT_TRUE(screen.item("result.trend")->isVisible());
@@ -139,7 +139,7 @@ TEST(PracticeResultScreens, ResultStageAndBandAfterAnAssessedTake)
     rig.feed(kRoom, 1.0);
     model->micReleased();
     flush();
-    EXPECT_EQ(model->result()->content(), "quality");
+    EXPECT_EQ(model->result()->content(), PracticeResultStage::Content::Quality);
     EXPECT_TRUE(screen.item("result.quality")->isVisible());
     EXPECT_FALSE(screen.item("result.panel")->isVisible());
     EXPECT_TRUE(screen.item("result.playback")->isVisible());

@@ -55,28 +55,28 @@ struct Stage : TakeRig {
 TEST(PracticeResult, SectionShowsTheFirstThatApplies)
 {
     Stage stage;
-    EXPECT_EQ(stage.result.content(), "");
+    EXPECT_EQ(stage.result.content(), PracticeResultStage::Content::Nothing);
     stage.take();
-    EXPECT_EQ(stage.result.content(), "assessing");
+    EXPECT_EQ(stage.result.content(), PracticeResultStage::Content::Assessing);
     // The package is neither loaded nor ready: its notice goes first.
     stage.models.storeState = ModelStoreState::downloading(10, 100);
     stage.models.loadedModel.reset();
-    EXPECT_EQ(stage.result.content(), "package");
+    EXPECT_EQ(stage.result.content(), PracticeResultStage::Content::Package);
     stage.models.load();
     PracticeAssessment failed;
     failed.error = QStringLiteral("model exploded");
     stage.pending.back().done(failed);
-    EXPECT_EQ(stage.result.content(), "error");
+    EXPECT_EQ(stage.result.content(), PracticeResultStage::Content::Error);
     EXPECT_EQ(stage.result.errorText(), QStringLiteral("The assessment could not run: model exploded"));
     EXPECT_TRUE(stage.result.showsPlayback());
 
     stage.take();
     stage.answer({word("Straße", std::vector{sound("ʃ", Verdict::fine, 10)})});
-    EXPECT_EQ(stage.result.content(), "panel");
+    EXPECT_EQ(stage.result.content(), PracticeResultStage::Content::Panel);
 
     // A quiet take gets its banner, and still its playback; no sounds.
     stage.holdTake(0.3, 0);
-    EXPECT_EQ(stage.result.content(), "quality");
+    EXPECT_EQ(stage.result.content(), PracticeResultStage::Content::Quality);
     EXPECT_EQ(stage.result.quality(), "noSpeech");
     EXPECT_FALSE(stage.result.showsSoundRow());
     EXPECT_TRUE(stage.result.showsPlayback());

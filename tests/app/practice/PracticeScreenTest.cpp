@@ -161,6 +161,7 @@ TEST(PracticeScreen, StartWithHandsFreePlaysThePromptAndNewWordGoesBack)
     screen.model.pickExample(QStringLiteral(" Eichhörnchen "));
     settle();
     EXPECT_EQ(screen.model.stageValue(), Stage::ready);
+    EXPECT_EQ(screen.model.property("stage").value<PracticeViewModel::Stage>(), PracticeViewModel::Stage::Ready);
     EXPECT_TRUE(screen.audio.calls.contains(QStringLiteral("prompt Eichhörnchen")));
     EXPECT_TRUE(screen.model.session()->handsFree());
     EXPECT_EQ(screen.model.title(), QStringLiteral("Practice"));
@@ -168,6 +169,7 @@ TEST(PracticeScreen, StartWithHandsFreePlaysThePromptAndNewWordGoesBack)
     screen.model.disappear();
     screen.model.newWord();
     EXPECT_EQ(screen.model.stageValue(), Stage::choose);
+    EXPECT_EQ(screen.model.stage(), PracticeViewModel::Stage::Choose);
     EXPECT_TRUE(screen.recorder.samples().empty());
 }
 

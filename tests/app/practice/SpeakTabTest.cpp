@@ -17,6 +17,7 @@
 #include "app/practice/DrillViewModel.h"
 #include "app/practice/PracticeViewModel.h"
 #include "app/practice/SoundTopicModel.h"
+#include "app/road/session/screens/RoadLevelsModel.h"
 #include "app/speech/SpeechSettings.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "support/FakeAudioDevices.h"
@@ -115,7 +116,7 @@ TEST(SpeakTab, TheRoadCardOpensTheRoadListOnItsLevels)
     };
     openAndBack("speak.road", [&] {
         EXPECT_EQ(topPage(tab)->objectName(), "road.list");
-        EXPECT_EQ(topPage(tab)->property("part").toString(), "levels");
+        EXPECT_EQ(topPage(tab)->property("part").toInt(), int(RoadLevelsModel::Part::Levels));
     });
 }
 

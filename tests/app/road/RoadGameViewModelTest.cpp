@@ -59,13 +59,13 @@ TEST(RoadGameViewModelTest, TheSessionIsMadeOnceOnFirstUseAndBegunOnlyWhenTheScr
     EXPECT_EQ(rig.model.session(), first);
     EXPECT_EQ(rig.sessionsMade, 1);
     EXPECT_EQ(rig.phase(), RoadPhase::idle);
-    EXPECT_EQ(rig.model.content(), "starting");
+    EXPECT_EQ(rig.model.content(), RoadPlay::Content::Starting);
     EXPECT_EQ(rig.model.box().generation(), 0);
 
     rig.model.appear();
     settle();
     EXPECT_EQ(rig.phase(), RoadPhase::driving);
-    EXPECT_EQ(rig.model.content(), "gate");
+    EXPECT_EQ(rig.model.content(), RoadPlay::Content::Gate);
     EXPECT_EQ(rig.sessionsMade, 1);
     rig.model.disappear();
     EXPECT_EQ(rig.phase(), RoadPhase::paused);
@@ -99,7 +99,7 @@ TEST(RoadGameViewModelTest, TheRoadWaitsForTheModelAndStartsByItselfWhenItArrive
     rig.words.package.models->setState(ModelStoreState::compiling());
     rig.model.appear();
     EXPECT_EQ(rig.phase(), RoadPhase::waiting);
-    EXPECT_EQ(rig.model.content(), "waiting");
+    EXPECT_EQ(rig.model.content(), RoadPlay::Content::Waiting);
 
     rig.road.speech.load();
     rig.words.package.models->setState(ModelStoreState::ready());
@@ -114,23 +114,23 @@ TEST(RoadGameViewModelTest, ARefusedMicrophoneShowsItsCardEvenWhileWaitingAndTry
     rig.model.appear();
     settle();
     EXPECT_TRUE(rig.session().micDenied());
-    EXPECT_EQ(rig.model.content(), "micRefused");
+    EXPECT_EQ(rig.model.content(), RoadPlay::Content::MicRefused);
     EXPECT_EQ(rig.phase(), RoadPhase::idle);
 
     // Still refused: the card stays.
     rig.model.tryMicrophoneAgain();
     settle();
-    EXPECT_EQ(rig.model.content(), "micRefused");
+    EXPECT_EQ(rig.model.content(), RoadPlay::Content::MicRefused);
 
     // Allowed meanwhile: the road starts.
     rig.road.mic->permission = RecordPermission::granted;
     rig.model.tryMicrophoneAgain();
     settle();
     EXPECT_EQ(rig.phase(), RoadPhase::driving);
-    EXPECT_EQ(rig.model.content(), "gate");
+    EXPECT_EQ(rig.model.content(), RoadPlay::Content::Gate);
 
     // A refusal found while the road waits for the package is shown, not the waiting note.
-    EXPECT_EQ(roadplay::content(RoadPhase::waiting, true, false), roadplay::Content::micRefused);
+    EXPECT_EQ(roadplay::content(RoadPhase::waiting, true, false), RoadPlay::Content::MicRefused);
 }
 
 TEST(RoadGameViewModelTest, HidingOrMinimisingPausesALostFocusDoesNotAndComingBackLeavesThePause)
@@ -205,14 +205,14 @@ TEST(RoadGameViewModelTest, TheSummaryAndItsStarsAreRevealedOnTheTimeline)
     QSignalSpy reveal(&rig.model, &RoadGameViewModel::revealChanged);
     ASSERT_NO_FATAL_FAILURE(driveThrough(rig, {true}));
     ASSERT_EQ(rig.phase(), RoadPhase::finished);
-    EXPECT_EQ(rig.model.content(), "none");
+    EXPECT_EQ(rig.model.content(), RoadPlay::Content::None);
     EXPECT_FALSE(rig.session().sounds().isCached(GameSounds::Effect::star(1)));
 
     rig.advance(1.59);
     EXPECT_FALSE(rig.model.showSummary());
     rig.advance(0.01);
     EXPECT_TRUE(rig.model.showSummary());
-    EXPECT_EQ(rig.model.content(), "summary");
+    EXPECT_EQ(rig.model.content(), RoadPlay::Content::Summary);
     EXPECT_EQ(rig.model.shownStars(), 0);
     rig.advance(0.35);
     EXPECT_EQ(rig.model.shownStars(), 1);
@@ -226,7 +226,7 @@ TEST(RoadGameViewModelTest, TheSummaryAndItsStarsAreRevealedOnTheTimeline)
         EXPECT_TRUE(rig.session().sounds().isCached(GameSounds::Effect::star(star))) << "star " << star << " sounds";
     EXPECT_EQ(rig.model.starsLabel(), QStringLiteral("3 of 3 stars"));
     EXPECT_EQ(rig.model.countLine(), QStringLiteral("1 of 1 gates opened, 1 on the first try."));
-    EXPECT_EQ(rig.model.finishSet(), "again");
+    EXPECT_EQ(rig.model.finishSet(), RoadPlay::FinishSet::Again);
 
     // Drive again: the summary goes as soon as the new run leaves the finish.
     rig.model.restartRoad();
@@ -281,7 +281,7 @@ TEST(RoadGameViewModelTest, KeepGoingWithNothingDueDrivesTheSameRoadAgain)
     ASSERT_NO_FATAL_FAILURE(driveThrough(rig, {true}));
     ASSERT_EQ(rig.phase(), RoadPhase::finished);
     EXPECT_FALSE(rig.model.nextLevel().has_value());
-    EXPECT_EQ(rig.model.finishSet(), "again");
+    EXPECT_EQ(rig.model.finishSet(), RoadPlay::FinishSet::Again);
     RoadSession *before = &rig.session();
     rig.model.keepGoing();
     settle();
@@ -296,7 +296,7 @@ TEST(RoadGameViewModelTest, ALessonsRoadOffersOnlyContinueWhichHandsOverTheStars
     RoadScreenRig rig(roadLevel({"tante", "tante"}), [&](int stars) { handed.push_back(stars); });
     ASSERT_NO_FATAL_FAILURE(driveThrough(rig, {true, false}));
     ASSERT_EQ(rig.phase(), RoadPhase::finished);
-    EXPECT_EQ(rig.model.finishSet(), "continue");
+    EXPECT_EQ(rig.model.finishSet(), RoadPlay::FinishSet::Continue);
     rig.model.continueLesson();
     EXPECT_EQ(handed, std::vector<int>{2});
 }

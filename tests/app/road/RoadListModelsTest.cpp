@@ -98,7 +98,7 @@ TEST(RoadLevels, FinishedRoadsShowTheirBestStarsAfterTheListIsShownAgain)
 TEST(RoadLevels, TopicsAndSoundsHaveTheirSections)
 {
     ListRig rig;
-    rig.list.setPart(QStringLiteral("topics"));
+    rig.list.setPart(RoadLevelsModel::Part::Topics);
     ASSERT_EQ(rig.list.sections().size(), qsizetype(rig.words.vocabulary->vocabulary()->worlds().size()));
     bool anyRow = false;
     for (int i = 0; i < rig.list.sections().size(); ++i)
@@ -109,7 +109,7 @@ TEST(RoadLevels, TopicsAndSoundsHaveTheirSections)
     EXPECT_TRUE(anyRow);
 
     rig.list.choosePart(2);
-    EXPECT_EQ(rig.list.part(), "sounds");
+    EXPECT_EQ(rig.list.part(), RoadLevelsModel::Part::Sounds);
     ASSERT_EQ(rig.list.sections().size(), 1);
     for (const RoadListRow &r : rig.rows()) {
         const bool checked = r.symbol == "checkmark.circle";
@@ -121,7 +121,7 @@ TEST(RoadLevels, TopicsAndSoundsHaveTheirSections)
 TEST(RoadLevels, OwnRoadsFollowTheStoreAndDeletingKeepsTheirProgress)
 {
     ListRig rig;
-    rig.list.setPart(QStringLiteral("custom"));
+    rig.list.setPart(RoadLevelsModel::Part::Custom);
     // No saved words, no own roads: only "My roads", empty.
     ASSERT_EQ(rig.list.sections().size(), 1);
     EXPECT_TRUE(rig.list.sections().front().ownRoads);

@@ -7,6 +7,7 @@
 #include "app/foundation/settings/LearnerSettings.h"
 #include "app/road/session/RoadProgressStore.h"
 #include "app/road/session/screens/CustomRoadEditorModel.h"
+#include "app/road/session/screens/RoadLevelsModel.h"
 #include "support/NextFrame.h"
 #include "support/OffscreenView.h"
 #include "tests/app/road/RoadScreenRig.h"
@@ -31,15 +32,15 @@ TEST(RoadListShots, EveryPartAndTheEditor)
     ASSERT_TRUE(screen.item("road.row.level-A2")->findChild<QQuickItem *>("road.stars")->isVisible());
     screen.grabBoth("road-list-levels");
 
-    list->setProperty("part", "topics");
+    list->setProperty("part", int(RoadLevelsModel::Part::Topics));
     ASSERT_TRUE(waitForFrame(screen.window));
     screen.grabBoth("road-list-topics");
-    list->setProperty("part", "sounds");
+    list->setProperty("part", int(RoadLevelsModel::Part::Sounds));
     ASSERT_TRUE(waitForFrame(screen.window));
     screen.grabBoth("road-list-sounds");
 
     // The own roads: none yet, then the saved words and a road, its row swiped open.
-    list->setProperty("part", "custom");
+    list->setProperty("part", int(RoadLevelsModel::Part::Custom));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("road.noRoads.new") && screen.item("road.noRoads.new")->isVisible(); }, 2000));
     screen.grabBoth("road-list-mine-empty");
     rig.road.wordList.add("Tisch");

@@ -16,16 +16,16 @@ TEST(RoadPlayTextsTest, ThePanelShowsOneContentByPhaseAndTheRefusalWinsBeforeThe
         Content content;
     };
     for (const Case &c : std::vector<Case>{
-             {RoadPhase::idle, false, false, Content::starting},
-             {RoadPhase::idle, true, false, Content::micRefused},
-             {RoadPhase::waiting, false, false, Content::waiting},
-             {RoadPhase::waiting, true, false, Content::micRefused},
-             {RoadPhase::finished, false, false, Content::none},
-             {RoadPhase::finished, false, true, Content::summary},
-             {RoadPhase::paused, false, false, Content::gate},
-             {RoadPhase::drill, true, false, Content::gate},
+             {RoadPhase::idle, false, false, Content::Starting},
+             {RoadPhase::idle, true, false, Content::MicRefused},
+             {RoadPhase::waiting, false, false, Content::Waiting},
+             {RoadPhase::waiting, true, false, Content::MicRefused},
+             {RoadPhase::finished, false, false, Content::None},
+             {RoadPhase::finished, false, true, Content::Summary},
+             {RoadPhase::paused, false, false, Content::Gate},
+             {RoadPhase::drill, true, false, Content::Gate},
          })
-        EXPECT_EQ(content(c.phase, c.micDenied, c.showSummary), c.content) << contentName(c.content).toStdString();
+        EXPECT_EQ(content(c.phase, c.micDenied, c.showSummary), c.content) << rawValue(c.phase);
 }
 
 TEST(RoadPlayTextsTest, ThePromptFollowsThePhaseTheModeAndWhatWasHeard)
@@ -40,21 +40,21 @@ TEST(RoadPlayTextsTest, ThePromptFollowsThePhaseTheModeAndWhatWasHeard)
         return PromptState{phase, mode, autoListen, heard, skip, german};
     };
     for (const Case &c : std::vector<Case>{
-             {at(RoadPhase::driving), {"On we go…", "car.side.fill", "white85"}},
-             {at(RoadPhase::announcing), {"Listen…", "speaker.wave.2.fill", "white95"}},
-             {at(RoadPhase::announcing, RoadGateMode::recall), {"What is it in German?", "questionmark.bubble.fill", "prompt"}},
-             {at(RoadPhase::announcing, RoadGateMode::article), {"Which article?", "questionmark.bubble.fill", "prompt"}},
-             {at(RoadPhase::armed, RoadGateMode::recall), {"Say it in German!", "mic.fill", "prompt"}},
-             {at(RoadPhase::armed, RoadGateMode::article, false), {"Say it with the article!", "mic", "prompt"}},
-             {at(RoadPhase::listening, RoadGateMode::repeatAfter, true, true), {"Your turn!", "waveform", "prompt"}},
-             {at(RoadPhase::assessing), {"Your turn!", "mic.fill", "prompt"}},
-             {at(RoadPhase::passed), {"Gate open. Well said.", "checkmark", "green"}},
-             {at(RoadPhase::passed, RoadGateMode::repeatAfter, true, false, true), {"On we go…", "bookmark.fill", "white85"}},
-             {at(RoadPhase::decide), {"Not yet.", "exclamationmark", "orange"}},
-             {at(RoadPhase::note), {"Your turn!", "ear", "prompt"}},
-             {at(RoadPhase::drill), {"Listen to the syllable…", "speaker.wave.2.fill", "white95"}},
-             {at(RoadPhase::paused), {"Paused", "pause.fill", "white85"}},
-             {at(RoadPhase::finished), {"", "circle", "white80"}},
+             {at(RoadPhase::driving), {"On we go…", "car.side.fill", Tone::White85}},
+             {at(RoadPhase::announcing), {"Listen…", "speaker.wave.2.fill", Tone::White95}},
+             {at(RoadPhase::announcing, RoadGateMode::recall), {"What is it in German?", "questionmark.bubble.fill", Tone::Prompt}},
+             {at(RoadPhase::announcing, RoadGateMode::article), {"Which article?", "questionmark.bubble.fill", Tone::Prompt}},
+             {at(RoadPhase::armed, RoadGateMode::recall), {"Say it in German!", "mic.fill", Tone::Prompt}},
+             {at(RoadPhase::armed, RoadGateMode::article, false), {"Say it with the article!", "mic", Tone::Prompt}},
+             {at(RoadPhase::listening, RoadGateMode::repeatAfter, true, true), {"Your turn!", "waveform", Tone::Prompt}},
+             {at(RoadPhase::assessing), {"Your turn!", "mic.fill", Tone::Prompt}},
+             {at(RoadPhase::passed), {"Gate open. Well said.", "checkmark", Tone::Green}},
+             {at(RoadPhase::passed, RoadGateMode::repeatAfter, true, false, true), {"On we go…", "bookmark.fill", Tone::White85}},
+             {at(RoadPhase::decide), {"Not yet.", "exclamationmark", Tone::Orange}},
+             {at(RoadPhase::note), {"Your turn!", "ear", Tone::Prompt}},
+             {at(RoadPhase::drill), {"Listen to the syllable…", "speaker.wave.2.fill", Tone::White95}},
+             {at(RoadPhase::paused), {"Paused", "pause.fill", Tone::White85}},
+             {at(RoadPhase::finished), {"", "circle", Tone::White80}},
          })
         EXPECT_EQ(prompt(c.state), c.label) << c.label.text.toStdString();
     EXPECT_TRUE(badgeActive(RoadPhase::armed, true));
@@ -95,9 +95,9 @@ TEST(RoadPlayTextsTest, GateLineLabelsAndSummaryLines)
     const std::vector<RoadAttempt> attempts{{"Haus", 0, true}, {"Baum", 3, false}, {"Tür", 0, true}, {"Ei", 0, false, true}};
     EXPECT_EQ(savedForLater(attempts), QStringLiteral("Saved for later: Baum, Ei"));
     EXPECT_EQ(savedForLater({{"Haus", 0, true}}), QString());
-    EXPECT_EQ(finishSet(true, true), FinishSet::continueLesson);
-    EXPECT_EQ(finishSet(false, true), FinishSet::keepGoing);
-    EXPECT_EQ(finishSet(false, false), FinishSet::again);
+    EXPECT_EQ(finishSet(true, true), FinishSet::Continue);
+    EXPECT_EQ(finishSet(false, true), FinishSet::KeepGoing);
+    EXPECT_EQ(finishSet(false, false), FinishSet::Again);
 }
 
 TEST(RoadPlayTextsTest, OrientationAndTheSceneInsetInPortrait)

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/lessons/LessonFlowModel.h"
+#include "app/road/session/screens/RoadLevelsModel.h"
 #include "app/words/ProgressTabModel.h"
 #include "app/words/WordHistoryModel.h"
 #include "app/words/WordsViewModel.h"
@@ -147,7 +148,7 @@ TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
     click("mywords.road");
     EXPECT_EQ(roads.count(), 1);
     ASSERT_NE(screen.item("road.list"), nullptr);
-    EXPECT_EQ(screen.item("road.list")->property("part").toString(), "custom");
+    EXPECT_EQ(screen.item("road.list")->property("part").toInt(), int(RoadLevelsModel::Part::Custom));
     click("wordsStack.back");
 
     // A search also looks in the dictionary.

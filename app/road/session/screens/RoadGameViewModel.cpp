@@ -512,12 +512,12 @@ void RoadGameViewModel::refresh()
         emit summaryChanged();
 }
 
-QString RoadGameViewModel::content() const
+RoadPlay::Content RoadGameViewModel::content() const
 {
     const RoadGame *current = game();
     if (!current)
-        return roadplay::contentName(roadplay::Content::none);
-    return roadplay::contentName(roadplay::content(current->phase(), m_box.stored->micDenied(), m_showSummary));
+        return RoadPlay::Content::None;
+    return roadplay::content(current->phase(), m_box.stored->micDenied(), m_showSummary);
 }
 
 RoadGame::Phase RoadGameViewModel::phase() const { return game() ? game()->phaseValue() : RoadGame::Phase::Idle; }
@@ -584,7 +584,7 @@ Label promptOf(const RoadGame *game, bool autoListen)
 
 QString RoadGameViewModel::promptText() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).text; }
 QString RoadGameViewModel::promptSymbol() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).symbol; }
-QString RoadGameViewModel::promptTone() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).tone; }
+RoadPlay::Tone RoadGameViewModel::promptTone() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).tone; }
 
 bool RoadGameViewModel::badgeActive() const
 {
@@ -722,11 +722,11 @@ QString RoadGameViewModel::savedForLater() const { return game() ? roadplay::sav
 
 bool RoadGameViewModel::listeningRoad() const { return game() && !game()->level().assessable; }
 
-QString RoadGameViewModel::finishSet() const
+RoadPlay::FinishSet RoadGameViewModel::finishSet() const
 {
     // The review road is built only when the summary can show it.
     const bool summary = game() && game()->phase() == RoadPhase::finished && !lessonWaits();
-    return roadplay::finishSetName(roadplay::finishSet(lessonWaits(), summary && nextLevel().has_value()));
+    return roadplay::finishSet(lessonWaits(), summary && nextLevel().has_value());
 }
 
 } // namespace quendal

@@ -23,6 +23,7 @@
 
 #include "app/foundation/time/Scheduler.h"
 #include "app/road/model/RoadGame.h"
+#include "app/road/session/screens/RoadPlayStates.h"
 #include "app/scene/Once.h"
 #include "app/road/session/RoadSession.h"
 #include "app/road/session/screens/RoadEnvironment.h"
@@ -41,8 +42,7 @@ class RoadGameViewModel : public QObject {
     Q_PROPERTY(bool available READ available NOTIFY sessionChanged FINAL)
     Q_PROPERTY(bool showSummary READ showSummary NOTIFY revealChanged FINAL)
     Q_PROPERTY(int shownStars READ shownStars NOTIFY revealChanged FINAL)
-    // "none", "micRefused", "starting", "waiting", "gate" or "summary".
-    Q_PROPERTY(QString content READ content NOTIFY statusChanged FINAL)
+    Q_PROPERTY(quendal::RoadPlay::Content content READ content NOTIFY statusChanged FINAL)
     // The road's phase; Idle while there is no road.
     Q_PROPERTY(quendal::RoadGame::Phase phase READ phase NOTIFY statusChanged FINAL)
     // Top bar and status row.
@@ -56,7 +56,7 @@ class RoadGameViewModel : public QObject {
     Q_PROPERTY(QString currentWord READ currentWord NOTIFY promptChanged FINAL)
     Q_PROPERTY(QString promptText READ promptText NOTIFY promptChanged FINAL)
     Q_PROPERTY(QString promptSymbol READ promptSymbol NOTIFY promptChanged FINAL)
-    Q_PROPERTY(QString promptTone READ promptTone NOTIFY promptChanged FINAL)
+    Q_PROPERTY(quendal::RoadPlay::Tone promptTone READ promptTone NOTIFY promptChanged FINAL)
     Q_PROPERTY(bool badgeActive READ badgeActive NOTIFY promptChanged FINAL)
     Q_PROPERTY(QString tempoLabel READ tempoLabel NOTIFY promptChanged FINAL)
     Q_PROPERTY(bool tempoSlow READ tempoSlow NOTIFY promptChanged FINAL)
@@ -91,8 +91,7 @@ class RoadGameViewModel : public QObject {
     Q_PROPERTY(QString bestStreakLine READ bestStreakLine NOTIFY summaryChanged FINAL)
     Q_PROPERTY(QString savedForLater READ savedForLater NOTIFY summaryChanged FINAL)
     Q_PROPERTY(bool listeningRoad READ listeningRoad NOTIFY sessionChanged FINAL)
-    // "continue", "keepGoing" or "again".
-    Q_PROPERTY(QString finishSet READ finishSet NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(quendal::RoadPlay::FinishSet finishSet READ finishSet NOTIFY summaryChanged FINAL)
 
 public:
     using Finish = std::function<void(int stars)>;
@@ -162,7 +161,7 @@ public:
     RoadEnvironment *environment() const { return m_env; }
     bool showSummary() const { return m_showSummary; }
     int shownStars() const { return m_shownStars; }
-    QString content() const;
+    RoadPlay::Content content() const;
     RoadGame::Phase phase() const;
     QString gateLine() const;
     QString zoneName() const;
@@ -173,7 +172,7 @@ public:
     QString currentWord() const;
     QString promptText() const;
     QString promptSymbol() const;
-    QString promptTone() const;
+    RoadPlay::Tone promptTone() const;
     bool badgeActive() const;
     QString tempoLabel() const;
     bool tempoSlow() const;
@@ -205,7 +204,7 @@ public:
     QString bestStreakLine() const;
     QString savedForLater() const;
     bool listeningRoad() const;
-    QString finishSet() const;
+    RoadPlay::FinishSet finishSet() const;
 
 signals:
     void sessionChanged();
@@ -223,13 +222,13 @@ signals:
 private:
     // What each group showed when it was last announced.
     struct Shown {
-        std::tuple<QString, RoadGame::Phase, QString, QString, QString, QVariantList> status;
-        std::tuple<QString, QString, QString, QString, bool, QString, bool, bool, bool, bool> prompt;
+        std::tuple<RoadPlay::Content, RoadGame::Phase, QString, QString, QString, QVariantList> status;
+        std::tuple<QString, QString, QString, RoadPlay::Tone, bool, QString, bool, bool, bool, bool> prompt;
         std::tuple<bool, RoadWordCard, bool, QString, QString> strip;
         std::tuple<bool, bool, bool, QString, bool> hints;
         std::tuple<QString, QString, QString, QString> actions;
         std::tuple<bool, QString, bool, QString> drill;
-        std::tuple<QString, QString, QString, QString, QString> summary;
+        std::tuple<QString, QString, QString, QString, RoadPlay::FinishSet> summary;
     };
 
     // Reads every group again and announces those that changed.

@@ -18,13 +18,13 @@ Column {
     readonly property RoadSession session: model.session
     readonly property color promptColor: Qt.rgba(0.78, 0.66, 1, 1)
 
-    function toneColor(tone: string): color {
+    function toneColor(tone: int): color {
         switch (tone) {
-        case "white95": return Qt.rgba(1, 1, 1, 0.95)
-        case "white85": return Qt.rgba(1, 1, 1, 0.85)
-        case "white80": return Qt.rgba(1, 1, 1, 0.8)
-        case "green": return root.colors.success
-        case "orange": return "orange"
+        case RoadPlay.White95: return Qt.rgba(1, 1, 1, 0.95)
+        case RoadPlay.White85: return Qt.rgba(1, 1, 1, 0.85)
+        case RoadPlay.White80: return Qt.rgba(1, 1, 1, 0.8)
+        case RoadPlay.Green: return root.colors.success
+        case RoadPlay.Orange: return "orange"
         default: return root.promptColor
         }
     }

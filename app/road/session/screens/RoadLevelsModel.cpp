@@ -21,9 +21,6 @@ RoadListSection section(const QString &header, QList<RoadListRow> rows, bool own
 
 } // namespace
 
-const QStringList RoadLevelsModel::kParts{QStringLiteral("levels"), QStringLiteral("topics"), QStringLiteral("sounds"),
-                                          QStringLiteral("custom")};
-
 RoadLevelsModel::RoadLevelsModel(QObject *parent) : QObject(parent) { reloadProgress(); }
 
 RoadLevelsModel::~RoadLevelsModel() = default;
@@ -45,12 +42,11 @@ void RoadLevelsModel::setEnvironment(RoadEnvironment *env)
     rebuild();
 }
 
-void RoadLevelsModel::setPart(const QString &part)
+void RoadLevelsModel::setPart(Part part)
 {
-    const int index = std::max<int>(0, int(kParts.indexOf(part)));
-    if (index == m_part)
+    if (part == m_part)
         return;
-    m_part = index;
+    m_part = part;
     emit partChanged();
     rebuild();
 }
@@ -62,8 +58,8 @@ QStringList RoadLevelsModel::partLabels()
 
 void RoadLevelsModel::choosePart(int index)
 {
-    if (index >= 0 && index < kParts.size())
-        setPart(kParts.at(index));
+    if (index >= 0 && index <= int(Part::Custom))
+        setPart(Part(index));
 }
 
 void RoadLevelsModel::reloadProgress()
@@ -172,10 +168,10 @@ void RoadLevelsModel::rebuild()
     if (!m_env)
         return;
     switch (m_part) {
-    case 1: m_sections = topicSections(); break;
-    case 2: m_sections = soundSections(); break;
-    case 3: m_sections = ownSections(); break;
-    default: m_sections = levelSections(); break;
+    case Part::Levels: m_sections = levelSections(); break;
+    case Part::Topics: m_sections = topicSections(); break;
+    case Part::Sounds: m_sections = soundSections(); break;
+    case Part::Custom: m_sections = ownSections(); break;
     }
     emit sectionsChanged();
 }

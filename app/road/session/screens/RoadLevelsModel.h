@@ -24,24 +24,26 @@ class RoadLevelsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(quendal::RoadEnvironment *env READ environment WRITE setEnvironment NOTIFY environmentChanged FINAL)
-    // "levels", "topics", "sounds" or "custom"; anything else reads as "levels".
-    Q_PROPERTY(QString part READ part WRITE setPart NOTIFY partChanged FINAL)
+    Q_PROPERTY(Part part READ part WRITE setPart NOTIFY partChanged FINAL)
     Q_PROPERTY(int partIndex READ partIndex NOTIFY partChanged FINAL)
     Q_PROPERTY(QStringList partLabels READ partLabels CONSTANT FINAL)
     // The sections, each a roadListSection.
     Q_PROPERTY(QVariantList sections READ sectionValues NOTIFY sectionsChanged FINAL)
 
 public:
-    static const QStringList kParts;
+    // The list's parts, in the order of their labels; capitalised: QML reads enum values only so
+    // (RoadLevelsModel.Custom).
+    enum class Part { Levels, Topics, Sounds, Custom };
+    Q_ENUM(Part)
 
     explicit RoadLevelsModel(QObject *parent = nullptr);
     ~RoadLevelsModel() override;
 
     RoadEnvironment *environment() const { return m_env; }
     void setEnvironment(RoadEnvironment *env);
-    QString part() const { return kParts.at(m_part); }
-    void setPart(const QString &part);
-    int partIndex() const { return m_part; }
+    Part part() const { return m_part; }
+    void setPart(Part part);
+    int partIndex() const { return int(m_part); }
     static QStringList partLabels();
     const QList<RoadListSection> &sections() const { return m_sections; }
     QVariantList sectionValues() const;
@@ -67,7 +69,7 @@ private:
     QList<RoadListSection> ownSections() const;
 
     QPointer<RoadEnvironment> m_env;
-    int m_part = 0;
+    Part m_part = Part::Levels;
     RoadProgressMap m_progress;
     QList<RoadListSection> m_sections;
 };

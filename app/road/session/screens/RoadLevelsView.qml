@@ -8,14 +8,14 @@ import Quendal
 // the bar's plus) and an own road's "Edit" swipe open the editor sheet; "Delete" removes the road
 // at once. The stars are read again each time the list comes into view.
 //
-//   RoadLevelsView { env: root.road; part: "custom" }   // a tab pushes it with the road environment the root view hands it
+//   RoadLevelsView { env: root.road; part: RoadLevelsModel.Custom }   // a tab pushes it with the road environment the root view hands it
 Rectangle {
     id: root
     objectName: "road.list"
 
     required property RoadEnvironment env
-    // The part shown first: "levels", "topics", "sounds" or "custom".
-    property string part: "levels"
+    // The part shown first.
+    property int part: RoadLevelsModel.Levels
     // Given by the stack the list is pushed onto; its rows push onto it.
     property NavigationStack stack: null
     property ThemePalette colors: Theme.colors
@@ -59,7 +59,7 @@ Rectangle {
     T.AbstractButton {
         objectName: "road.list.new"
         parent: root.stack ? root.stack.pageTrailing : root
-        visible: root.stack !== null && root.stack.topPage === root && levels.part === "custom"
+        visible: root.stack !== null && root.stack.topPage === root && levels.part === RoadLevelsModel.Custom
         anchors.fill: parent
         Accessible.name: "New road"
         contentItem: SymbolImage {

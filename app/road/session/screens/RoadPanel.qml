@@ -39,12 +39,12 @@ Rectangle {
         BoundLoader {
             id: content
             width: root.width - 32
-            readonly property string kind: root.model.content
-            sourceComponent: kind === "micRefused" ? micCard
-                           : kind === "starting" ? starting
-                           : kind === "waiting" ? waiting
-                           : kind === "gate" ? gate
-                           : kind === "summary" ? summary : null
+            readonly property int kind: root.model.content
+            sourceComponent: kind === RoadPlay.MicRefused ? micCard
+                           : kind === RoadPlay.Starting ? starting
+                           : kind === RoadPlay.Waiting ? waiting
+                           : kind === RoadPlay.Gate ? gate
+                           : kind === RoadPlay.Summary ? summary : null
         }
     }
 

@@ -15,27 +15,14 @@ Content content(RoadPhase phase, bool micDenied, bool showSummary)
 {
     switch (phase) {
     case RoadPhase::idle:
-        return micDenied ? Content::micRefused : Content::starting;
+        return micDenied ? Content::MicRefused : Content::Starting;
     case RoadPhase::waiting:
-        return micDenied ? Content::micRefused : Content::waiting;
+        return micDenied ? Content::MicRefused : Content::Waiting;
     case RoadPhase::finished:
-        return showSummary ? Content::summary : Content::none;
+        return showSummary ? Content::Summary : Content::None;
     default:
-        return Content::gate;
+        return Content::Gate;
     }
-}
-
-QString contentName(Content content)
-{
-    switch (content) {
-    case Content::none: return QStringLiteral("none");
-    case Content::micRefused: return QStringLiteral("micRefused");
-    case Content::starting: return QStringLiteral("starting");
-    case Content::waiting: return QStringLiteral("waiting");
-    case Content::gate: return QStringLiteral("gate");
-    case Content::summary: return QStringLiteral("summary");
-    }
-    return {};
 }
 
 QString gatePrompt(RoadGateMode mode, const QString &languageName)
@@ -56,42 +43,42 @@ Label prompt(const PromptState &s)
     const QString asked = gatePrompt(s.mode, s.languageName);
     switch (s.phase) {
     case RoadPhase::driving:
-        return {localized("On we go…"), QStringLiteral("car.side.fill"), QStringLiteral("white85")};
+        return {localized("On we go…"), QStringLiteral("car.side.fill"), Tone::White85};
     case RoadPhase::announcing:
         switch (s.mode) {
         case RoadGateMode::repeatAfter:
-            return {localized("Listen…"), QStringLiteral("speaker.wave.2.fill"), QStringLiteral("white95")};
+            return {localized("Listen…"), QStringLiteral("speaker.wave.2.fill"), Tone::White95};
         case RoadGateMode::recall:
             return {viewtext::filled(localized("What is it in %@?"), {s.languageName}),
-                    QStringLiteral("questionmark.bubble.fill"), QStringLiteral("prompt")};
+                    QStringLiteral("questionmark.bubble.fill"), Tone::Prompt};
         case RoadGateMode::article:
-            return {localized("Which article?"), QStringLiteral("questionmark.bubble.fill"), QStringLiteral("prompt")};
+            return {localized("Which article?"), QStringLiteral("questionmark.bubble.fill"), Tone::Prompt};
         }
         break;
     case RoadPhase::armed:
-        return {asked, s.autoListen ? QStringLiteral("mic.fill") : QStringLiteral("mic"), QStringLiteral("prompt")};
+        return {asked, s.autoListen ? QStringLiteral("mic.fill") : QStringLiteral("mic"), Tone::Prompt};
     case RoadPhase::listening:
     case RoadPhase::assessing:
-        return {asked, s.heardSpeech ? QStringLiteral("waveform") : QStringLiteral("mic.fill"), QStringLiteral("prompt")};
+        return {asked, s.heardSpeech ? QStringLiteral("waveform") : QStringLiteral("mic.fill"), Tone::Prompt};
     case RoadPhase::passed:
         if (s.passedBySkip)
-            return {localized("On we go…"), QStringLiteral("bookmark.fill"), QStringLiteral("white85")};
-        return {localized("Gate open. Well said."), QStringLiteral("checkmark"), QStringLiteral("green")};
+            return {localized("On we go…"), QStringLiteral("bookmark.fill"), Tone::White85};
+        return {localized("Gate open. Well said."), QStringLiteral("checkmark"), Tone::Green};
     case RoadPhase::blocked:
     case RoadPhase::decide:
-        return {localized("Not yet."), QStringLiteral("exclamationmark"), QStringLiteral("orange")};
+        return {localized("Not yet."), QStringLiteral("exclamationmark"), Tone::Orange};
     case RoadPhase::note:
-        return {localized("Your turn!"), QStringLiteral("ear"), QStringLiteral("prompt")};
+        return {localized("Your turn!"), QStringLiteral("ear"), Tone::Prompt};
     case RoadPhase::drill:
-        return {localized("Listen to the syllable…"), QStringLiteral("speaker.wave.2.fill"), QStringLiteral("white95")};
+        return {localized("Listen to the syllable…"), QStringLiteral("speaker.wave.2.fill"), Tone::White95};
     case RoadPhase::paused:
-        return {localized("Paused"), QStringLiteral("pause.fill"), QStringLiteral("white85")};
+        return {localized("Paused"), QStringLiteral("pause.fill"), Tone::White85};
     case RoadPhase::idle:
     case RoadPhase::waiting:
     case RoadPhase::finished:
         break;
     }
-    return {QString(), QStringLiteral("circle"), QStringLiteral("white80")};
+    return {QString(), QStringLiteral("circle"), Tone::White80};
 }
 
 bool badgeActive(RoadPhase phase, bool autoListen)
@@ -144,7 +131,7 @@ std::optional<Label> comparison(std::optional<WordProgressStore::Trend> trend, R
 {
     if (!trend || (phase != RoadPhase::passed && phase != RoadPhase::blocked))
         return std::nullopt;
-    const QString tone = QStringLiteral("white85");
+    const Tone tone = Tone::White85;
     switch (*trend) {
     case WordProgressStore::Trend::first:
         return Label{localized("First time with this word"), QStringLiteral("sparkles"), tone};
@@ -182,18 +169,8 @@ Label skipLabel(int hearts)
 FinishSet finishSet(bool lessonWaits, bool moreDue)
 {
     if (lessonWaits)
-        return FinishSet::continueLesson;
-    return moreDue ? FinishSet::keepGoing : FinishSet::again;
-}
-
-QString finishSetName(FinishSet set)
-{
-    switch (set) {
-    case FinishSet::continueLesson: return QStringLiteral("continue");
-    case FinishSet::keepGoing: return QStringLiteral("keepGoing");
-    case FinishSet::again: return QStringLiteral("again");
-    }
-    return {};
+        return FinishSet::Continue;
+    return moreDue ? FinishSet::KeepGoing : FinishSet::Again;
 }
 
 QString countLine(int passed, int gates, int firstTry)

@@ -8,24 +8,25 @@
 #include <QString>
 
 #include "app/foundation/stores/WordProgressStore.h"
+#include "app/road/session/screens/RoadPlayStates.h"
 #include "core/road/RoadLevel.h"
 #include "core/road/Zone.h"
 
 namespace quendal::roadplay {
 
-// What the panel holds.
-enum class Content { none, micRefused, starting, waiting, gate, summary };
+using Content = RoadPlay::Content;
+using Tone = RoadPlay::Tone;
+using FinishSet = RoadPlay::FinishSet;
+
 // The microphone refusal shows whenever the microphone is refused before the road runs, also
 // while the road waits for the pronunciation check.
 Content content(RoadPhase phase, bool micDenied, bool showSummary);
-QString contentName(Content content);
 
-// A text with its symbol; `tone` names the colour the view draws it in: "white85", "white95",
-// "white80", "prompt", "green", "orange".
+// A text with its symbol and the colour the view draws it in.
 struct Label {
     QString text;
     QString symbol;
-    QString tone;
+    Tone tone = Tone::Prompt;
     bool operator==(const Label &) const = default;
 };
 
@@ -65,9 +66,7 @@ Label moveOnLabel(int hearts);
 Label skipLabel(int hearts);
 
 // Which buttons end the summary.
-enum class FinishSet { continueLesson, keepGoing, again };
 FinishSet finishSet(bool lessonWaits, bool moreDue);
-QString finishSetName(FinishSet set);
 // "7 of 8 gates opened, 5 on the first try."
 QString countLine(int passed, int gates, int firstTry);
 // "Saved for later: Haus, Baum": the gates not passed, in order; empty when all were.

@@ -107,7 +107,7 @@ Column {
 
     PrimaryButtonStyle {
         objectName: "road.finish.continue"
-        visible: root.model.finishSet === "continue"
+        visible: root.model.finishSet === RoadPlay.Continue
         width: root.width
         text: "Continue"
         systemImage: "arrow.right.circle.fill"
@@ -116,7 +116,7 @@ Column {
     }
     PrimaryButtonStyle {
         objectName: "road.finish.fresh"
-        visible: root.model.finishSet === "keepGoing"
+        visible: root.model.finishSet === RoadPlay.KeepGoing
         width: root.width
         text: "Keep going: more due words"
         systemImage: "arrow.right.circle.fill"
@@ -124,7 +124,7 @@ Column {
         onClicked: root.model.keepGoing()
     }
     RoadButtonPair {
-        visible: root.model.finishSet === "keepGoing"
+        visible: root.model.finishSet === RoadPlay.KeepGoing
         width: root.width
         firstText: "Same words again"
         firstSymbol: "arrow.counterclockwise"
@@ -137,7 +137,7 @@ Column {
         onSecondClicked: root.model.leave()
     }
     RoadButtonPair {
-        visible: root.model.finishSet === "again"
+        visible: root.model.finishSet === RoadPlay.Again
         width: root.width
         firstText: "Drive again"
         firstSymbol: "arrow.counterclockwise"

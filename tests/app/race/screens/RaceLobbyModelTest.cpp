@@ -51,7 +51,7 @@ TEST_F(RaceLobby, AJoinPassesTheTypedCodeAndShowsNothingOfTheRoomBeforeItsFirstM
     EXPECT_EQ(lobby.status(), RaceRoomModel::Status::Connecting);
     EXPECT_EQ(lobby.code(), "");
     EXPECT_TRUE(lobby.players().isEmpty());
-    EXPECT_EQ(lobby.controls(), "");
+    EXPECT_EQ(lobby.controls(), RaceLobbyModel::Controls::None);
 
     room({{"you", "p2"}, {"host", "p1"}, {"level", "A2"}, {"count", 20}, {"mode", "fast"},
           {"players", QJsonArray{racerJson("p1"), racerJson("p2")}}});
@@ -142,37 +142,40 @@ TEST_F(RaceLobby, TheControlsAndTheirFooterFollowTheRoom)
     const QString hostFooter = "Everyone drives the same track with the same tasks. Players can join until you start.";
     const QString guestFooter = "The host starts the race for everyone.";
     const QString runningFooter = "The race is still running.";
+    using Controls = RaceLobbyModel::Controls;
     struct Case {
         const char *what;
         QJsonObject room;
-        QString controls, footer, waiting;
+        RaceLobbyModel::Controls controls;
+        QString footer, waiting;
         // The learner leaves the race on the race screen, back in the lobby after it.
         bool leavesTheRace = false;
     };
     const QJsonArray two{racerJson("p1"), racerJson("p2")};
     const Case cases[] = {
-        {"host", {{"players", two}}, "start", hostFooter, ""},
-        {"guest", {{"you", "p2"}, {"players", two}}, "waiting", guestFooter, "Waiting for Racer p1 to start …"},
-        {"guest of no host", {{"you", "p2"}, {"host", "p9"}, {"players", two}}, "waiting", guestFooter,
+        {"host", {{"players", two}}, Controls::Start, hostFooter, ""},
+        {"guest", {{"you", "p2"}, {"players", two}}, Controls::Waiting, guestFooter, "Waiting for Racer p1 to start …"},
+        {"guest of no host", {{"you", "p2"}, {"host", "p9"}, {"players", two}}, Controls::Waiting, guestFooter,
          "Waiting for … to start …"},
-        {"newer definition", {{"you", "p2"}, {"players", two}, {"definition", "broken"}}, "broken", guestFooter, ""},
+        {"newer definition", {{"you", "p2"}, {"players", two}, {"definition", "broken"}}, Controls::Broken, guestFooter, ""},
         {"left a running race",
          {{"you", "p2"}, {"state", "running"}, {"definition", definitionJson()}, {"players", two}},
-         "resume", runningFooter, "", true},
+         Controls::Resume, runningFooter, "", true},
         {"out of a running race, away beyond the grace",
          {{"you", "p2"}, {"state", "running"}, {"definition", definitionJson()},
           {"players", QJsonArray{racerJson("p1"), racerJson("p2", {{"left", true}})}}},
-         "waiting", guestFooter, ""},
+         Controls::Waiting, guestFooter, ""},
         {"finished a running race",
          {{"you", "p2"}, {"state", "running"}, {"definition", definitionJson()},
           {"players", QJsonArray{racerJson("p1"), racerJson("p2", {{"finished", true}})}}},
-         "waiting", guestFooter, ""},
+         Controls::Waiting, guestFooter, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         RaceLobbyModel shown;
         shown.setEnvironment(raceEnv.get());
         shown.openJoin("AB12CD");
+        QSignalSpy announced(&shown, &RaceLobbyModel::controlsChanged);
         shown.appear();
         room(c.room);
         if (c.leavesTheRace) {
@@ -180,6 +183,12 @@ TEST_F(RaceLobby, TheControlsAndTheirFooterFollowTheRoom)
             shown.appear();
         }
         EXPECT_EQ(shown.controls(), c.controls);
+        EXPECT_GE(announced.count(), 1) << "the controls changed from none";
+        if (!c.leavesTheRace) {
+            announced.clear();
+            room(c.room);
+            EXPECT_EQ(announced.count(), 0) << "the same room again leaves the controls as they were";
+        }
         EXPECT_EQ(shown.controlsFooter(), c.footer);
         if (!c.waiting.isEmpty()) {
             EXPECT_EQ(shown.waitingText(), c.waiting);
@@ -231,7 +240,7 @@ TEST_F(RaceLobby, StartIsDisabledWhileReconnectingAndEnabledByTheNextRoom)
     EXPECT_EQ(lobby.status(), RaceRoomModel::Status::Reconnecting);
     EXPECT_EQ(status.count(), 1);
     EXPECT_FALSE(lobby.canStart());
-    EXPECT_EQ(lobby.controls(), "start") << "still the host's button, disabled";
+    EXPECT_EQ(lobby.controls(), RaceLobbyModel::Controls::Start) << "still the host's button, disabled";
     ASSERT_TRUE(until([&] { return sockets.count() == 2; }, 10));
     room();
     EXPECT_EQ(lobby.status(), RaceRoomModel::Status::Connected);
@@ -312,7 +321,7 @@ TEST_F(RaceLobby, BackToTheRaceAsksTheServerOnlyForALearnerWhoLeft)
     // The race screen: the learner leaves the race; the lobby shows again.
     lobby.client()->leaveRace();
     lobby.appear();
-    ASSERT_EQ(lobby.controls(), "resume");
+    ASSERT_EQ(lobby.controls(), RaceLobbyModel::Controls::Resume);
     lobby.resume();
     EXPECT_EQ(sent().types().last(), "back");
     EXPECT_FALSE(lobby.hasRace());

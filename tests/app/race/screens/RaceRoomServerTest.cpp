@@ -94,8 +94,8 @@ TEST_F(RaceRoomServer, TwoLearnersCreateAndJoinARoomAndRaceToTheResults)
     startServer();
     room();
     EXPECT_EQ(guest.code(), host.code());
-    EXPECT_EQ(host.controls(), "start");
-    EXPECT_EQ(guest.controls(), "waiting");
+    EXPECT_EQ(host.controls(), RaceLobbyModel::Controls::Start);
+    EXPECT_EQ(guest.controls(), RaceLobbyModel::Controls::Waiting);
     QString hostName;
     for (const QVariant &row : guest.players())
         if (row.toMap().value("host").toBool())
@@ -179,7 +179,7 @@ TEST_F(RaceRoomServer, ADroppedLobbyConnectionComesBackToItsSeat)
                });
     }));
     EXPECT_EQ(guest.players().size(), 2);
-    EXPECT_EQ(guest.controls(), "waiting");
+    EXPECT_EQ(guest.controls(), RaceLobbyModel::Controls::Waiting);
 }
 
 } // namespace

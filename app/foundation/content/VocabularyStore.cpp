@@ -164,7 +164,7 @@ void VocabularyStore::startInitialLoad()
         m_initialTranslations = InitialTranslations{m_languageCode, nullptr};
         m_background([inbox = m_inbox, language = m_language, code = m_languageCode] {
             auto map = decodeTranslations(language, code);
-            inbox->post([map = std::move(map)](VocabularyStore &store) {
+            inbox->post([map](VocabularyStore &store) {
                 if (!store.m_initialTranslations)
                     return;
                 store.m_initialTranslations->map = map;
@@ -190,9 +190,7 @@ void VocabularyStore::startInitialLoad()
         } catch (...) {
             vocabulary.reset();
         }
-        inbox->post([vocabulary = std::move(vocabulary), codes](VocabularyStore &store) {
-            store.applyVocabulary(vocabulary, codes);
-        });
+        inbox->post([vocabulary, codes](VocabularyStore &store) { store.applyVocabulary(vocabulary, codes); });
     });
 }
 
@@ -235,11 +233,9 @@ void VocabularyStore::startTranslationLoad(bool initial)
             setLoading(false);
         return;
     }
-    // The results go to the store with nothing left behind: a worker holding the last reference
-    // to a store's texts after the store is gone would spend its time freeing them.
-    m_background([inbox = m_inbox, language = m_language, code, initial, decoded = std::move(decoded)]() mutable {
-        auto map = decoded ? std::move(decoded) : decodeTranslations(language, code);
-        inbox->post([code, map = std::move(map), initial](VocabularyStore &store) { store.applyTranslations(code, map, initial); });
+    m_background([inbox = m_inbox, language = m_language, code, initial, decoded] {
+        auto map = decoded ? decoded : decodeTranslations(language, code);
+        inbox->post([code, map, initial](VocabularyStore &store) { store.applyTranslations(code, map, initial); });
     });
 }
 

@@ -10,6 +10,7 @@
 // character at a time; this one copies runs of plain bytes, which is what large content files are.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,6 +187,10 @@ private:
     {
         m_text.clear();
         ++m_p;
+        // Handlers usually move the text out, leaving no buffer: one of the right size (exact
+        // without escapes) instead of growing it run by run past each non-ASCII letter.
+        if (const void *quote = std::memchr(m_p, '"', static_cast<std::size_t>(m_end - m_p)))
+            m_text.reserve(static_cast<std::size_t>(static_cast<const unsigned char *>(quote) - m_p));
         for (;;) {
             const unsigned char *run = m_p;
             while (m_p != m_end && *m_p >= 0x20 && *m_p < 0x80 && *m_p != '"' && *m_p != '\\')

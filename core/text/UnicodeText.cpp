@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -31,21 +33,54 @@ const icu::Normalizer2 &nfcNormalizer()
     return *n; // ICU's built-in data always carries NFC
 }
 
+bool isValidUtf8(std::string_view s)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(s.data());
+    const auto length = static_cast<int32_t>(s.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-std::string toLower(std::string_view s)
+void appendLower(std::string &out, std::string_view s)
 {
     // Lookups lower-case every word they are asked for: plain ASCII needs no trip through ICU.
     if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out(s);
-        for (char &c : out)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return out;
+        const std::size_t start = out.size();
+        out.append(s);
+        for (std::size_t i = start; i < out.size(); ++i)
+            if (out[i] >= 'A' && out[i] <= 'Z')
+                out[i] = static_cast<char>(out[i] - 'A' + 'a');
+        return;
+    }
+    // Valid UTF-8 is mapped as it stands, without a detour through UTF-16 (the load lower-cases
+    // thousands of words); the detour replaces invalid sequences with U+FFFD, which the direct
+    // mapping would keep.
+    if (isValidUtf8(s)) {
+        const std::size_t start = out.size();
+        UErrorCode status = U_ZERO_ERROR;
+        icu::StringByteSink<std::string> sink(&out);
+        icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink, nullptr, status);
+        if (U_SUCCESS(status))
+            return;
+        out.resize(start);
     }
     icu::UnicodeString u = toIcu(s);
     u.toLower(icu::Locale::getRoot());
-    return fromIcu(u);
+    u.toUTF8String(out);
+}
+
+std::string toLower(std::string_view s)
+{
+    std::string out;
+    appendLower(out, s);
+    return out;
 }
 
 std::string toUpper(std::string_view s)

@@ -9,6 +9,8 @@ namespace quendal::text {
 
 // Full case mapping, locale-independent (ß → "SS", İ → "i̇").
 std::string toLower(std::string_view s);
+// toLower(s) appended to `out`, without a string of its own.
+void appendLower(std::string &out, std::string_view s);
 std::string toUpper(std::string_view s);
 
 // NFC normalisation; invalid UTF-8 is replaced by U+FFFD.

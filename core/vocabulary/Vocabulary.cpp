@@ -24,9 +24,17 @@ Vocabulary::Vocabulary(std::vector<ThemeWorld> worlds, Entries entries, std::vec
     , m_entries(std::move(entries))
     , m_languages(std::move(languages))
 {
-    m_lowercased.reserve(m_entries.size());
-    for (const auto &[key, entry] : m_entries)
-        m_lowercased.try_emplace(text::toLower(key), key);
+}
+
+const WordMap<std::string> &Vocabulary::lowercased() const
+{
+    std::call_once(m_lowercased->built, [this] {
+        WordMap<std::string> &map = m_lowercased->map;
+        map.reserve(m_entries.size());
+        for (const auto &[key, entry] : m_entries)
+            map.try_emplace(text::toLower(key), key);
+    });
+    return m_lowercased->map;
 }
 
 const VocabEntry *Vocabulary::entry(std::string_view word) const
@@ -43,7 +51,8 @@ const VocabEntry *Vocabulary::entry(std::string_view word) const
 
     if (auto it = m_entries.find(text); it != m_entries.end())
         return &it->second;
-    if (auto slot = m_lowercased.find(lower); slot != m_lowercased.end())
+    const WordMap<std::string> &index = lowercased();
+    if (auto slot = index.find(lower); slot != index.end())
         if (auto it = m_entries.find(slot->second); it != m_entries.end())
             return &it->second;
     return nullptr;

@@ -2,6 +2,8 @@
 // The vocabulary of one learning language: its words, grouped into theme worlds, topics and
 // lessons, and the translation languages its package declares. Immutable once built; it only
 // answers lookups.
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +21,7 @@ public:
     using Entries = WordMap<VocabEntry>;
 
     Vocabulary() = default;
-    // Builds the lower-cased index from the entries' keys.
+    // The lower-cased index is built from the entries' keys at its first use.
     Vocabulary(std::vector<ThemeWorld> worlds, Entries entries, std::vector<NativeLanguage> languages);
 
     // Decodes a compact vocabulary file (UTF-8 JSON). Unknown article or level texts give none;
@@ -34,8 +36,8 @@ public:
     const Entries &entries() const { return m_entries; }
     const std::vector<NativeLanguage> &languages() const { return m_languages; }
     // Lower-cased word → the key it stands under in entries(); of keys that differ only in
-    // case, one (unspecified) owns the slot.
-    const WordMap<std::string> &lowercased() const { return m_lowercased; }
+    // case, one (unspecified) owns the slot. Built at the first call (safe from any thread).
+    const WordMap<std::string> &lowercased() const;
 
     // A typed or stored word: trimmed, leading articles ("die Katze", "DIE KATZE") removed,
     // then looked up exactly and, failing that, by its lower-cased form. Null when unknown.
@@ -53,7 +55,13 @@ private:
     std::vector<ThemeWorld> m_worlds;
     Entries m_entries;
     std::vector<NativeLanguage> m_languages;
-    WordMap<std::string> m_lowercased;
+    // Most lookups find their word as written, so the index waits for the first that does not;
+    // copies share it, as they share the keys it is made of.
+    struct LowercasedIndex {
+        std::once_flag built;
+        WordMap<std::string> map;
+    };
+    std::shared_ptr<LowercasedIndex> m_lowercased = std::make_shared<LowercasedIndex>();
 };
 
 } // namespace quendal

@@ -6,10 +6,12 @@
 namespace quendal {
 namespace {
 
-std::uint32_t append(std::string &text, std::string_view lowered)
+// Appends the lower-cased `raw` and returns its length.
+std::uint32_t appendLowered(std::string &text, std::string_view raw)
 {
-    text.append(lowered);
-    return static_cast<std::uint32_t>(lowered.size());
+    const std::size_t start = text.size();
+    text::appendLower(text, raw);
+    return static_cast<std::uint32_t>(text.size() - start);
 }
 
 bool contains(std::string_view text, std::string_view query) { return text.find(query) != std::string_view::npos; }
@@ -21,9 +23,9 @@ VocabularySearch::VocabularySearch(std::shared_ptr<const Vocabulary> vocabulary)
     m_rows.reserve(m_vocabulary->entries().size());
     for (const auto &[key, entry] : m_vocabulary->entries()) {
         Row row{&entry, static_cast<std::uint32_t>(m_text.size()), 0, 0};
-        row.wordLength = append(m_text, text::toLower(entry.word));
+        row.wordLength = appendLowered(m_text, entry.word);
         if (entry.gloss)
-            row.glossLength = append(m_text, text::toLower(*entry.gloss));
+            row.glossLength = appendLowered(m_text, *entry.gloss);
         m_rows.push_back(row);
     }
 }
@@ -38,7 +40,7 @@ VocabularySearch::Translations::Translations(const VocabularySearch &search, con
         if (it == translations.end())
             continue;
         const auto begin = static_cast<std::uint32_t>(m_text.size());
-        m_rows.push_back({i, begin, append(m_text, text::toLower(it->second.word))});
+        m_rows.push_back({i, begin, appendLowered(m_text, it->second.word)});
     }
 }
 

@@ -124,14 +124,9 @@ void VocabularyStore::setLoading(bool loading)
     emit loadingChanged();
 }
 
-void VocabularyStore::setTranslations(std::shared_ptr<const WordMap<Translation>> map,
-                                      std::shared_ptr<const VocabularySearch::Translations> searchable)
+void VocabularyStore::setTranslations(std::shared_ptr<const WordMap<Translation>> map)
 {
-    // Texts lower-cased for another search (a load that started before the vocabulary arrived)
-    // are made again for this one.
-    if (m_search && (!searchable || !searchable->isFor(m_search.get())))
-        searchable = std::make_shared<const VocabularySearch::Translations>(*m_search, *map);
-    m_searchTranslations = std::move(searchable);
+    m_searchTranslations.reset();
     m_lastSearch.reset();
     if (*map == *m_translations)
         return;
@@ -161,8 +156,8 @@ std::shared_ptr<const WordMap<Translation>> decodeTranslations(LearnLanguage lan
 
 } // namespace
 
-// The vocabulary and the native language's translations are decoded side by side; the
-// translations are indexed for the search once both have arrived.
+// The vocabulary and the native language's translations are decoded side by side; their texts
+// are lower-cased for the search at the first search.
 void VocabularyStore::startInitialLoad()
 {
     if (!m_languageCode.isEmpty()) {
@@ -179,7 +174,7 @@ void VocabularyStore::startInitialLoad()
         });
     }
     m_background([inbox = m_inbox, language = m_language] {
-        std::shared_ptr<const VocabularySearch> search;
+        std::shared_ptr<const Vocabulary> vocabulary;
         QStringList codes;
         try {
             if (const auto bytes = readContentFile(language, QStringLiteral("vocab"))) {
@@ -190,22 +185,22 @@ void VocabularyStore::startInitialLoad()
                     if (code != language.rawValue() && language.contentURL(QLatin1String("vocab_") + code))
                         codes.append(code);
                 }
-                search = std::make_shared<const VocabularySearch>(
-                    std::make_shared<const Vocabulary>(Vocabulary::fromData(view(*bytes), "vocab.json")));
+                vocabulary = std::make_shared<const Vocabulary>(Vocabulary::fromData(view(*bytes), "vocab.json"));
             }
         } catch (...) {
-            search.reset();
+            vocabulary.reset();
         }
-        inbox->post([search, codes](VocabularyStore &store) { store.applyVocabulary(search, codes); });
+        inbox->post([vocabulary, codes](VocabularyStore &store) { store.applyVocabulary(vocabulary, codes); });
     });
 }
 
-void VocabularyStore::applyVocabulary(std::shared_ptr<const VocabularySearch> search, const QStringList &translatedCodes)
+void VocabularyStore::applyVocabulary(std::shared_ptr<const Vocabulary> vocabulary, const QStringList &translatedCodes)
 {
     m_vocabularyArrived = true;
-    if (search) {
-        m_vocabulary = search->vocabulary();
-        m_search = std::move(search);
+    if (vocabulary) {
+        m_vocabulary = std::move(vocabulary);
+        m_search.reset();
+        m_searchTranslations.reset();
         m_lastSearch.reset();
         emit vocabularyChanged();
     } else {
@@ -233,32 +228,22 @@ void VocabularyStore::startTranslationLoad(bool initial)
         m_initialTranslations.reset();
     }
     if (code.isEmpty()) {
-        setTranslations(noTranslations(), nullptr);
+        setTranslations(noTranslations());
         if (initial)
             setLoading(false);
         return;
     }
-    m_background([inbox = m_inbox, language = m_language, code, initial, search = m_search, decoded] {
+    m_background([inbox = m_inbox, language = m_language, code, initial, decoded] {
         auto map = decoded ? decoded : decodeTranslations(language, code);
-        std::shared_ptr<const VocabularySearch::Translations> searchable;
-        try {
-            if (search)
-                searchable = std::make_shared<const VocabularySearch::Translations>(*search, *map);
-        } catch (...) {
-            searchable.reset();
-        }
-        inbox->post([code, map, searchable, initial](VocabularyStore &store) {
-            store.applyTranslations(code, map, searchable, initial);
-        });
+        inbox->post([code, map, initial](VocabularyStore &store) { store.applyTranslations(code, map, initial); });
     });
 }
 
-void VocabularyStore::applyTranslations(const QString &code, std::shared_ptr<const WordMap<Translation>> map,
-                                        std::shared_ptr<const VocabularySearch::Translations> searchable, bool initial)
+void VocabularyStore::applyTranslations(const QString &code, std::shared_ptr<const WordMap<Translation>> map, bool initial)
 {
     // After quick changes of the native language a slower, earlier load can finish last.
     if (code == m_languageCode)
-        setTranslations(std::move(map), std::move(searchable));
+        setTranslations(std::move(map));
     if (initial)
         setLoading(false);
 }
@@ -400,17 +385,21 @@ std::vector<VocabEntry> VocabularyStore::entries(CEFRLevel level) const
 
 QStringList VocabularyStore::search(const QString &query, int limit) const
 {
-    if (!m_search || limit <= 0)
+    if (!m_vocabulary || limit <= 0)
         return {};
     const std::string raw = query.toStdString();
     const std::string q = text::toLower(trimSpacesAndTabs(raw));
     if (text::graphemeCount(q) < 2)
         return {};
-    static const VocabularySearch::Translations noSearchTranslations;
+    // The texts are lower-cased here rather than with the load: the load is waited for, the first
+    // search seldom comes before the learner opens the Words tab.
+    if (!m_search)
+        m_search = std::make_shared<const VocabularySearch>(m_vocabulary);
+    if (!m_searchTranslations)
+        m_searchTranslations = std::make_shared<const VocabularySearch::Translations>(*m_search, *m_translations);
     const bool searchGloss = m_languageCode.isEmpty();
     const bool narrows = m_lastSearch && m_lastSearch->searchGloss == searchGloss && q.starts_with(m_lastSearch->query);
-    std::vector<std::uint32_t> rows = m_search->matches(q, m_searchTranslations ? *m_searchTranslations : noSearchTranslations,
-                                                        searchGloss, narrows ? &m_lastSearch->rows : nullptr);
+    std::vector<std::uint32_t> rows = m_search->matches(q, *m_searchTranslations, searchGloss, narrows ? &m_lastSearch->rows : nullptr);
     const auto found = m_search->ranked(rows, q, static_cast<std::size_t>(limit));
     m_lastSearch = LastSearch{q, searchGloss, std::move(rows)};
     QStringList out;

@@ -149,12 +149,10 @@ private:
     class Inbox;
 
     void startInitialLoad();
-    void applyVocabulary(std::shared_ptr<const VocabularySearch> search, const QStringList &translatedCodes);
+    void applyVocabulary(std::shared_ptr<const Vocabulary> vocabulary, const QStringList &translatedCodes);
     void startTranslationLoad(bool initial);
-    void applyTranslations(const QString &code, std::shared_ptr<const WordMap<Translation>> map,
-                           std::shared_ptr<const VocabularySearch::Translations> searchable, bool initial);
-    void setTranslations(std::shared_ptr<const WordMap<Translation>> map,
-                         std::shared_ptr<const VocabularySearch::Translations> searchable);
+    void applyTranslations(const QString &code, std::shared_ptr<const WordMap<Translation>> map, bool initial);
+    void setTranslations(std::shared_ptr<const WordMap<Translation>> map);
     void setLoading(bool loading);
     const VocabEntry *entryOf(const std::string &word) const;
 
@@ -163,9 +161,10 @@ private:
     std::shared_ptr<Inbox> m_inbox;
     std::shared_ptr<const Vocabulary> m_vocabulary;
     std::shared_ptr<const WordMap<Translation>> m_translations;
-    // The same texts lower-cased for searching; set together with the vocabulary / translations.
-    std::shared_ptr<const VocabularySearch> m_search;
-    std::shared_ptr<const VocabularySearch::Translations> m_searchTranslations;
+    // The same texts lower-cased for searching: made by the first search after the vocabulary /
+    // the translations arrive, dropped when they change.
+    mutable std::shared_ptr<const VocabularySearch> m_search;
+    mutable std::shared_ptr<const VocabularySearch::Translations> m_searchTranslations;
     QString m_languageCode;
     bool m_languageChosen = false;
     QStringList m_translatedCodes;

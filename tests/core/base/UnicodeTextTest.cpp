@@ -20,6 +20,27 @@ TEST(UnicodeText, FullCaseMapping)
     }
 }
 
+// Lower-casing in context and on bad input, alone and appended to a text.
+TEST(UnicodeText, LowerCaseInContextAndOnInvalidInput)
+{
+    struct Case { std::string in, lower; };
+    const Case cases[] = {
+        {"İyi günler", "i\u0307yi günler"},       // the dotted capital keeps its dot
+        {"IŞIK ılık", "işik ılık"},                 // dotless ı stays; root rules, not Turkish
+        {"ΟΔΟΣ ΣΟΦΟΣ", "οδο\u03C2 σοφο\u03C2"},              // a word-final sigma takes its final form
+        {"ẞ Ǆ", "ß ǆ"},
+        {std::string("Ä\xFF" "B", 4), "ä\uFFFDb"},     // a bad byte becomes U+FFFD
+        {std::string("\xED\xA0\x80" "X", 4), "\uFFFD\uFFFD\uFFFDx"}, // so does an encoded surrogate
+        {std::string("A\0Ü", 4), std::string("a\0ü", 4)},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(toLower(c.in), c.lower) << c.in;
+        std::string appended = "Vorher ";
+        appendLower(appended, c.in);
+        EXPECT_EQ(appended, "Vorher " + c.lower) << c.in;
+    }
+}
+
 TEST(UnicodeText, CategoriesForAnyScript)
 {
     EXPECT_TRUE(isLetter(U'ß'));

@@ -1,3 +1,6 @@
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/json/StrictJson.h"
@@ -142,6 +145,38 @@ TEST(Vocabulary, IndexKeepsOneSlotForKeysDifferingInCase)
     EXPECT_TRUE(slot == "Essen" || slot == "essen") << slot;
     EXPECT_EQ(v.lowercased().at("straße"), "Straße");
     EXPECT_EQ(lookedUp("ESSEN"), vocabulary().lowercased().at("essen"));
+}
+
+// The lower-cased index waits for its first use: lookups racing to it from several threads, and
+// a copy made before it, all answer as a vocabulary built with it would.
+TEST(Vocabulary, TheLowercasedIndexIsBuiltOnceAtItsFirstUse)
+{
+    for (int round = 0; round < 20; ++round) {
+        Vocabulary::Entries entries;
+        for (int i = 0; i < 200; ++i) {
+            const std::string w = "Wort" + std::to_string(i);
+            entries.emplace(w, VocabEntry{.word = w, .partOfSpeech = "n"});
+        }
+        entries.emplace("Straße", VocabEntry{.word = "Straße", .partOfSpeech = "n"});
+        const Vocabulary v({}, std::move(entries), {});
+        const Vocabulary copy = v;
+
+        std::vector<const VocabEntry *> found(4);
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < found.size(); ++t)
+            threads.emplace_back([&, t] { found[t] = v.entry(t % 2 ? "DIE STRAẞE" : "die STRAßE"); });
+        for (auto &thread : threads)
+            thread.join();
+        for (std::size_t t = 0; t < found.size(); ++t) {
+            ASSERT_NE(found[t], nullptr) << t;
+            EXPECT_EQ(found[t]->word, "Straße");
+        }
+        EXPECT_EQ(v.lowercased().size(), 201u);
+        EXPECT_EQ(v.entry("WORT199")->word, "Wort199");
+        ASSERT_NE(copy.entry("wort7"), nullptr);
+        EXPECT_EQ(copy.entry("wort7")->word, "Wort7");
+        EXPECT_EQ(copy.entry("wort7"), &copy.entries().at("Wort7")) << "the copy answers from its own entries";
+    }
 }
 
 TEST(Vocabulary, EntryDerivedTexts)

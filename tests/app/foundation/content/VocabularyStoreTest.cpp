@@ -400,12 +400,47 @@ TEST(VocabularyStore, TheNativeLanguageIsDecodedBesideTheVocabulary)
         jobs.run(translationsFirst ? 0 : 1);
         jobs.run(translationsFirst ? 1 : 0);
         EXPECT_TRUE(store.isLoading());
-        ASSERT_EQ(jobs.size(), 3u) << "the search index follows both";
+        ASSERT_EQ(jobs.size(), 3u) << "the translations are applied once both are there";
         jobs.run(2);
         EXPECT_FALSE(store.isLoading());
         EXPECT_EQ(store.translation("Tisch"), "masa");
         EXPECT_EQ(store.search("tren"), QStringList{"Zug"});
     }
+}
+
+// The search lower-cases its texts at the first search, not with the load: a search made before
+// the translations arrive must not keep answering without them, and the first lookups after the
+// load fold case as before.
+TEST(VocabularyStore, SearchesAndLookupsRightAfterTheLoadSeeEveryText)
+{
+    TempAppEnvironment env;
+    installGermanVocabulary(env);
+    AppSettings::setValue("nativeLanguage", "tr");
+    HeldJobs jobs;
+    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
+    ASSERT_EQ(jobs.size(), 2u);
+    jobs.run(1); // the vocabulary; the translations are still on their way
+    EXPECT_EQ(store.displayWord("DER TISCH"), "Tisch");
+    EXPECT_EQ(store.search("tren"), QStringList{});
+    EXPECT_EQ(store.search("ZUG"), QStringList{"Zug"});
+    jobs.run(0);
+    ASSERT_EQ(jobs.size(), 3u);
+    jobs.run(2);
+    ASSERT_FALSE(store.isLoading());
+    EXPECT_EQ(store.search("tren"), QStringList{"Zug"});
+    EXPECT_EQ(store.search("MASA"), QStringList{"Tisch"});
+
+    // A new native language: its texts replace the earlier ones in the next search.
+    QSignalSpy translations(&store, &Store::translationsChanged);
+    store.setNativeLanguage("ar");
+    ASSERT_EQ(jobs.size(), 4u);
+    jobs.run(3);
+    EXPECT_EQ(translations.count(), 1);
+    EXPECT_EQ(store.search("masa"), QStringList{});
+    EXPECT_EQ(store.search(QString::fromUtf8("طاولة")), QStringList{"Tisch"});
+    store.setNativeLanguage(QString());
+    EXPECT_EQ(store.search(QString::fromUtf8("طاولة")), QStringList{});
+    EXPECT_EQ(store.search("train"), QStringList{"Zug"}) << "with no native language the glosses are searched";
 }
 
 // A choice made while the first decoding runs wins over it.

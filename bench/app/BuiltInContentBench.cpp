@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "QuendalPaths.h"
+#include "bench/support/WaitFor.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/files/AppPaths.h"
 #include "app/foundation/settings/AppSettings.h"
@@ -17,6 +18,7 @@
 #include "bench/support/TypedSearch.h"
 
 using namespace quendal;
+using quendal::bench::waitFor;
 
 namespace {
 
@@ -40,15 +42,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
-
-template <typename Done> bool waitFor(Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return done();
-}
 
 void BM_BuiltInVocabularyLoad(benchmark::State &state)
 {

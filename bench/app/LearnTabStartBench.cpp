@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "QuendalPaths.h"
+#include "bench/support/WaitFor.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/files/AppPaths.h"
@@ -38,6 +39,7 @@
 Q_IMPORT_QML_PLUGIN(QuendalPlugin)
 
 using namespace quendal;
+using quendal::bench::waitFor;
 
 namespace {
 
@@ -77,15 +79,6 @@ struct LearnTabStart {
 };
 
 double msSince(const QElapsedTimer &clock) { return double(clock.nsecsElapsed()) / 1e6; }
-
-template <typename Done> bool waitFor(Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return done();
-}
 
 bool learnTabShown(QQuickItem *item)
 {

@@ -135,6 +135,8 @@ protected:
     // The current gate's word said right into the microphone until the gate opens; the car
     // drives on to the next gate (or the finish).
     void driveAGate(RoadGameViewModel &road);
+    // Pauses the road from its top bar and leaves it from the pause panel.
+    void pauseAndLeaveTheRoad(RoadGameViewModel &road);
 
     // ---- Races (JourneyRace.cpp)
     // Play, "Race against practice rivals" with `stations` stations of `mode` ("speaking" …),

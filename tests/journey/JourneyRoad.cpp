@@ -120,4 +120,12 @@ void Journey::driveAGate(RoadGameViewModel &road)
         << "the car did not drive on";
 }
 
+void Journey::pauseAndLeaveTheRoad(RoadGameViewModel &road)
+{
+    tap(QStringLiteral("road.pause"));
+    ASSERT_TRUE(waitUntil([&] { return road.phase() == RoadGame::Phase::Paused; })) << "the road did not pause";
+    tap(QStringLiteral("road.leave"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("road.page"), 0) == nullptr; })) << "the road stayed";
+}
+
 } // namespace quendal::testing

@@ -57,10 +57,7 @@ TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsB1WordsAgain)
     EXPECT_EQ(levelOf(gateWord), CEFRLevel::b1) << text(gateWord);
     ASSERT_NO_FATAL_FAILURE(driveAGate(*road));
     snap("b1-road");
-    tap(QStringLiteral("road.pause"));
-    ASSERT_TRUE(waitUntil([&] { return road->phase() == RoadGame::Phase::Paused; }));
-    tap(QStringLiteral("road.leave"));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("road.page"), 0) == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(pauseAndLeaveTheRoad(*road));
 
     // The next day the unit's words are due, and the road of due words drives them.
     ASSERT_NO_FATAL_FAILURE(comeBackTomorrow());
@@ -69,10 +66,7 @@ TEST_F(PlacedJourney, ALearnerPlacedAtB1DoesTheFirstB1UnitAndMeetsB1WordsAgain)
     EXPECT_EQ(levelOf(dueRoad->currentWord()), CEFRLevel::b1) << text(dueRoad->currentWord());
     ASSERT_NO_FATAL_FAILURE(driveAGate(*dueRoad));
     snap("b1-due-road");
-    tap(QStringLiteral("road.pause"));
-    ASSERT_TRUE(waitUntil([&] { return dueRoad->phase() == RoadGame::Phase::Paused; }));
-    tap(QStringLiteral("road.leave"));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("road.page"), 0) == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(pauseAndLeaveTheRoad(*dueRoad));
     // The daily review takes them.
     ASSERT_NO_FATAL_FAILURE(reviewDueWords());
 

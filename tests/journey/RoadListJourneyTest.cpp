@@ -39,9 +39,6 @@ TEST_F(RoadListJourney, ANewLearnerMakesARoadAndDrivesItsFirstGate)
     EXPECT_EQ(road->gameObject()->passedCount(), 1);
 
     // Paused and left: back on the list, on the own roads.
-    tap(QStringLiteral("road.pause"));
-    ASSERT_TRUE(waitUntil([&] { return road->phase() == RoadGame::Phase::Paused; }));
-    tap(QStringLiteral("road.leave"));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("road.page"), 0) == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(pauseAndLeaveTheRoad(*road));
     EXPECT_NE(shown(QStringLiteral("road.row.") + roadId), nullptr);
 }

@@ -193,8 +193,8 @@ void Journey::firstStart(CEFRLevel placeAt)
     ASSERT_TRUE(waitUntil([&] {
         if (QQuickItem *page = findShownItem(window->contentItem(), QStringLiteral("welcome.page.setup")))
             read(page);
-        return welcome->packageStateName() == "ready";
-    }, 180000)) << text(welcome->packageStateName());
+        return welcome->packageState() == Readiness::StatusCase::Ready;
+    }, 180000)) << keyOf(welcome->packageState());
     for (const QString &line : std::as_const(said))
         EXPECT_FALSE(line.startsWith(QLatin1String("Downloading"))) << text(line);
     QQuickItem *done = shown("welcome.done");

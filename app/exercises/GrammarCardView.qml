@@ -109,7 +109,7 @@ Item {
 
         // Ordering: the placed pieces, then the pieces still offered.
         Column {
-            visible: root.exercise.kind === "order"
+            visible: root.exercise.kind === GrammarRoundModel.Order
             width: parent.width
             spacing: 14
             CardModifier {
@@ -248,7 +248,7 @@ Item {
         spacing: 10
 
         Grid {
-            visible: root.exercise.kind !== "order"
+            visible: root.exercise.kind !== GrammarRoundModel.Order
             width: parent.width
             columns: root.exercise.optionsInGrid ? 2 : 1
             spacing: 10

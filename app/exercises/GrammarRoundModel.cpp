@@ -68,7 +68,7 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
     m_topic = std::move(topic);
     m_round.reset();
     m_recorded = false;
-    m_phase = Phase::rule;
+    m_phase = Phase::Rule;
 
     m_translations.clear();
     m_translationsRightToLeft = false;
@@ -106,19 +106,6 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
 
 // --- Reading
 
-QString GrammarRoundModel::phaseText() const
-{
-    switch (m_phase) {
-    case Phase::rule:
-        return QStringLiteral("rule");
-    case Phase::card:
-        return QStringLiteral("card");
-    case Phase::summary:
-        return QStringLiteral("summary");
-    }
-    return {};
-}
-
 QString GrammarRoundModel::title() const { return m_topic ? fromUtf8(m_topic->title) : QString(); }
 QString GrammarRoundModel::ruleTitle() const { return m_topic ? fromUtf8(m_topic->rule.title) : QString(); }
 
@@ -141,10 +128,11 @@ QString GrammarRoundModel::cardKey() const
     return card ? fromUtf8(card->id) + QString::number(m_round->position()) : QString();
 }
 
-QString GrammarRoundModel::kind() const
+GrammarRoundModel::Kind GrammarRoundModel::kind() const
 {
+    static_assert(int(Kind::Compare) == int(GrammarCardKind::compare) + 1, "Kind follows None with GrammarCardKind's order");
     const GrammarCard *card = current();
-    return card ? fromUtf8(std::string(rawValue(card->type))) : QString();
+    return card ? Kind(int(card->type) + 1) : Kind::None;
 }
 
 int GrammarRoundModel::total() const { return m_round ? int(m_round->total()) : 0; }
@@ -334,7 +322,7 @@ void GrammarRoundModel::start()
         startCards();
         return;
     }
-    setPhase(Phase::rule);
+    setPhase(Phase::Rule);
     readExamples();
 }
 
@@ -349,7 +337,7 @@ void GrammarRoundModel::startCards()
         return;
     }
     showCard();
-    setPhase(Phase::card);
+    setPhase(Phase::Card);
     readCard();
 }
 
@@ -494,7 +482,7 @@ void GrammarRoundModel::toSummary()
 {
     stopAudio();
     showCard();
-    setPhase(Phase::summary);
+    setPhase(Phase::Summary);
 }
 
 void GrammarRoundModel::close() { emit finished(); }

@@ -38,8 +38,7 @@ class GrammarRoundModel : public QObject {
     // True once a topic opened. A notify of its own: a view made when it turns true starts the
     // round, and the phase that start moves must not re-run what waits on `loaded`.
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged FINAL)
-    // "rule", "card" or "summary".
-    Q_PROPERTY(QString phase READ phaseText NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString title READ title NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString ruleTitle READ ruleTitle NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString ruleTitleTranslation READ ruleTitleTranslation NOTIFY phaseChanged FINAL)
@@ -52,7 +51,7 @@ class GrammarRoundModel : public QObject {
 
     // The current card.
     Q_PROPERTY(QString cardKey READ cardKey NOTIFY cardChanged FINAL)
-    Q_PROPERTY(QString kind READ kind NOTIFY cardChanged FINAL)
+    Q_PROPERTY(Kind kind READ kind NOTIFY cardChanged FINAL)
     Q_PROPERTY(int cardNumber READ cardNumber NOTIFY cardChanged FINAL)
     Q_PROPERTY(int total READ total NOTIFY cardChanged FINAL)
     Q_PROPERTY(double progress READ progress NOTIFY cardChanged FINAL)
@@ -97,7 +96,12 @@ public:
     // The launch hook for automated screenshots: start with the first card.
     static constexpr char kSkipRuleKey[] = "QuendalGrammarSkipRule";
 
-    enum class Phase { rule, card, summary };
+    // Capitalised: QML reads enum values only so (GrammarRoundModel.Card).
+    enum class Phase { Rule, Card, Summary };
+    Q_ENUM(Phase)
+    // The current card's kind, in GrammarCardKind's order after None (no card).
+    enum class Kind { None, Case, Ending, Pronoun, Choose, Order, TrueFalse, Compare };
+    Q_ENUM(Kind)
 
     struct Setup {
         ExerciseServices services;
@@ -116,7 +120,6 @@ public:
 
     bool loaded() const { return m_topic.has_value(); }
     Phase phase() const { return m_phase; }
-    QString phaseText() const;
     const std::optional<GrammarRound> &round() const { return m_round; }
     QString title() const;
     QString ruleTitle() const;
@@ -127,7 +130,7 @@ public:
     bool sentenceRightToLeft() const { return m_sentenceRightToLeft; }
 
     QString cardKey() const;
-    QString kind() const;
+    Kind kind() const;
     int cardNumber() const;
     int total() const;
     double progress() const;
@@ -208,7 +211,7 @@ private:
     Setup m_setup;
     std::optional<GrammarTopic> m_topic;
     std::optional<GrammarRound> m_round;
-    Phase m_phase = Phase::rule;
+    Phase m_phase = Phase::Rule;
     std::optional<int> m_picked;
     std::vector<int> m_orderPicked;
     bool m_orderWrong = false;

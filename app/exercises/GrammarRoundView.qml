@@ -24,7 +24,7 @@ ExerciseScreen {
             // --- Rule card
             Item {
                 objectName: "grammar.rule"
-                visible: root.exercise.phase === "rule"
+                visible: root.exercise.phase === GrammarRoundModel.Rule
                 anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom; topMargin: 8 }
 
                 ColumnScroll {
@@ -147,7 +147,7 @@ ExerciseScreen {
 
             // --- Cards
             GrammarCardView {
-                visible: root.exercise.phase === "card"
+                visible: root.exercise.phase === GrammarRoundModel.Card
                 anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom; topMargin: 8 }
                 exercise: root.exercise
                 colors: root.colors
@@ -156,7 +156,7 @@ ExerciseScreen {
             // --- Summary
             Item {
                 objectName: "grammar.summary"
-                visible: root.exercise.phase === "summary"
+                visible: root.exercise.phase === GrammarRoundModel.Summary
                 anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom }
                 Column {
                     anchors.centerIn: parent

@@ -44,17 +44,12 @@ void LanguageChoiceModel::setMode(Mode mode)
 
 QString LanguageChoiceModel::modeText() const
 {
-    return m_mode == Mode::welcome ? QStringLiteral("welcome") : QStringLiteral("settings");
-}
-
-void LanguageChoiceModel::setModeText(const QString &text)
-{
-    setMode(text == QLatin1String("welcome") ? Mode::welcome : Mode::settings);
+    return m_mode == Mode::Welcome ? QStringLiteral("welcome") : QStringLiteral("settings");
 }
 
 QString LanguageChoiceModel::title() const
 {
-    return m_mode == Mode::settings ? QStringLiteral("Learning language") : QString();
+    return m_mode == Mode::Settings ? QStringLiteral("Learning language") : QString();
 }
 
 QString LanguageChoiceModel::continueText() const
@@ -131,7 +126,7 @@ void LanguageChoiceModel::choose(const QString &code)
         emit chosenChanged();
     }
     Log::line(QStringLiteral("language: learn ") + code + QStringLiteral(" (") + modeText() + QLatin1Char(')'));
-    if (m_mode == Mode::settings)
+    if (m_mode == Mode::Settings)
         emit dismissRequested();
 }
 

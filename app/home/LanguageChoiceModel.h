@@ -19,8 +19,8 @@ namespace quendal {
 class LanguageChoiceModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // "welcome" (the first page of the welcome) or "settings" (a sheet); anything else is settings.
-    Q_PROPERTY(QString mode READ modeText WRITE setModeText NOTIFY modeChanged)
+    // Welcome (the first page of the welcome) or Settings (a sheet).
+    Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(bool welcome READ welcome NOTIFY modeChanged)
     // "Learning language" in settings mode, empty on the welcome page.
     Q_PROPERTY(QString title READ title NOTIFY modeChanged)
@@ -38,7 +38,9 @@ class LanguageChoiceModel : public QObject {
     Q_PROPERTY(quendal::RecordListModel *comingSoon READ comingSoon CONSTANT)
 
 public:
-    enum class Mode { welcome, settings };
+    // Capitalised: QML reads enum values only so (LanguageChoiceModel.Welcome).
+    enum class Mode { Welcome, Settings };
+    Q_ENUM(Mode)
     static constexpr char kWishesKey[] = "learnLanguageWishes";
     // The setting of the learning language, which the application follows.
 
@@ -47,9 +49,7 @@ public:
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
-    QString modeText() const;
-    void setModeText(const QString &text);
-    bool welcome() const { return m_mode == Mode::welcome; }
+    bool welcome() const { return m_mode == Mode::Welcome; }
     QString title() const;
     const QString &chosen() const { return m_chosen; }
     bool canContinue() const { return !m_chosen.isEmpty(); }
@@ -85,11 +85,13 @@ signals:
     void dismissRequested();
 
 private:
+    // The mode as the log names it: "welcome" or "settings".
+    QString modeText() const;
     void readChosen();
     void updateReady();
     void updateComingSoon();
 
-    Mode m_mode = Mode::settings;
+    Mode m_mode = Mode::Settings;
     QString m_chosen;
     QSet<QString> m_wishes;
     QString m_interfaceLanguage;

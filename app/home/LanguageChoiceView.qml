@@ -6,12 +6,13 @@ import Quendal
 // a card per planned language the learner can mark as wished. On the welcome page it adds a
 // header, a privacy line and a bottom bar with Continue; in a settings sheet a choice closes it.
 //
-//   LanguageChoiceView { mode: "welcome"; onContinueRequested: … }
-//   LanguageChoiceView { mode: "settings"; onDismiss: sheet.close() }
+//   LanguageChoiceView { mode: LanguageChoiceModel.Welcome; onContinueRequested: … }
+//   LanguageChoiceView { mode: LanguageChoiceModel.Settings; onDismiss: sheet.close() }
 Rectangle {
     id: root
 
-    property string mode: "settings"
+    // A LanguageChoiceModel mode.
+    property int mode: LanguageChoiceModel.Settings
     property ThemePalette colors: Theme.colors
     readonly property LanguageChoiceModel model: choice
     readonly property string title: choice.title

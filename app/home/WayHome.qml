@@ -160,7 +160,7 @@ ColumnScroll {
                 spacing: 12
                 Rectangle { width: parent.width; height: 0.5; color: root.colors.border }
                 WayCardRow {
-                    visible: root.model.unitForm === "next"
+                    visible: root.model.unitForm === WayViewModel.Next
                     width: parent.width
                     symbol: "sparkles"
                     tint: root.colors.accent
@@ -171,7 +171,7 @@ ColumnScroll {
                 }
                 PrimaryButtonStyle {
                     objectName: visible ? "way.unit.start" : ""
-                    visible: root.model.unitForm === "next" && root.model.startUnitPrimary
+                    visible: root.model.unitForm === WayViewModel.Next && root.model.startUnitPrimary
                     width: parent.width
                     text: "Start unit"
                     systemImage: "arrow.right"
@@ -180,7 +180,7 @@ ColumnScroll {
                 }
                 SecondaryButtonStyle {
                     objectName: visible ? "way.unit.start" : ""
-                    visible: root.model.unitForm === "next" && !root.model.startUnitPrimary
+                    visible: root.model.unitForm === WayViewModel.Next && !root.model.startUnitPrimary
                     width: parent.width
                     text: "Start unit"
                     systemImage: "arrow.right"
@@ -189,7 +189,7 @@ ColumnScroll {
                 }
                 Row {
                     objectName: "way.unit.allDone"
-                    visible: root.model.unitForm === "allDone"
+                    visible: root.model.unitForm === WayViewModel.AllDone
                     spacing: 6
                     SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
@@ -206,7 +206,7 @@ ColumnScroll {
                 }
                 Text {
                     objectName: "way.unit.none"
-                    visible: root.model.unitForm === "none"
+                    visible: root.model.unitForm === WayViewModel.None
                     width: parent.width
                     text: root.model.unitNote
                     wrapMode: Text.Wrap

@@ -17,7 +17,7 @@ WayViewModel::WayViewModel(QObject *parent) : QObject(parent)
 {
     connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
         if (key.isEmpty() || key == learner().levelKey() || key == QLatin1String(LearnLanguage::kSettingKey))
-            emit changed();
+            announce();
     });
 }
 
@@ -43,7 +43,17 @@ void WayViewModel::open(Setup setup)
     m_setup = setup;
     connectStores();
     emit servicesChanged();
+    announce();
+}
+
+void WayViewModel::announce()
+{
     emit changed();
+    const UnitForm form = unitForm();
+    if (form == m_shownUnitForm)
+        return;
+    m_shownUnitForm = form;
+    emit unitFormChanged();
 }
 
 void WayViewModel::connectStores()
@@ -53,18 +63,18 @@ void WayViewModel::connectStores()
     m_connections.clear();
     if (LearningStore *learning = m_setup.learning) {
         for (auto signal : {&LearningStore::wordsChanged, &LearningStore::daysChanged, &LearningStore::unitsChanged})
-            m_connections << connect(learning, signal, this, &WayViewModel::changed);
+            m_connections << connect(learning, signal, this, &WayViewModel::announce);
     }
     // Reading a level's units loads them, which announces itself: queued, so that a view reading
     // the card is not told of a change while it reads.
     if (ContentStore *content = m_setup.content)
-        m_connections << connect(content, &ContentStore::unitsChanged, this, &WayViewModel::changed, Qt::QueuedConnection);
+        m_connections << connect(content, &ContentStore::unitsChanged, this, &WayViewModel::announce, Qt::QueuedConnection);
     if (Readiness *readiness = m_setup.readiness)
-        m_connections << connect(readiness, &Readiness::capabilitiesChanged, this, &WayViewModel::changed);
+        m_connections << connect(readiness, &Readiness::capabilitiesChanged, this, &WayViewModel::announce);
     if (VocabularyStore *vocabulary = m_setup.vocabulary) {
         m_connections << connect(vocabulary, &VocabularyStore::vocabularyChanged, this, [this] {
             applyLaunchHooks();
-            emit changed();
+            announce();
         });
     }
 }
@@ -106,12 +116,12 @@ const LearningUnit *WayViewModel::nextUnit() const
     return nullptr;
 }
 
-QString WayViewModel::unitForm() const
+WayViewModel::UnitForm WayViewModel::unitForm() const
 {
     const LevelUnits *units = levelUnits();
     if (!units || units->units.empty())
-        return QStringLiteral("none");
-    return nextUnit() ? QStringLiteral("next") : QStringLiteral("allDone");
+        return UnitForm::None;
+    return nextUnit() ? UnitForm::Next : UnitForm::AllDone;
 }
 
 QString WayViewModel::nextUnitId() const
@@ -140,10 +150,10 @@ QString WayViewModel::nextUnitLine() const
 
 QString WayViewModel::unitNote() const
 {
-    const QString form = unitForm();
-    if (form == QLatin1String("allDone"))
+    const UnitForm form = unitForm();
+    if (form == UnitForm::AllDone)
         return QStringLiteral("All units of level %1 done").arg(levelCode());
-    if (form != QLatin1String("none"))
+    if (form != UnitForm::None)
         return {};
     if (m_setup.readiness && m_setup.readiness->capabilities().contains(LearnCapability::content))
         return QStringLiteral("Units for level %1 come with the next update. Pick another level in the settings.")

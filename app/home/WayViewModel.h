@@ -46,8 +46,9 @@ class WayViewModel : public QObject {
     Q_PROPERTY(int masteredCount READ masteredCount NOTIFY changed FINAL)
     Q_PROPERTY(int dueCount READ dueCount NOTIFY changed FINAL)
     Q_PROPERTY(QString dueTitle READ dueTitle NOTIFY changed FINAL)
-    // "next" (a unit to start), "allDone" or "none" (the level has no units).
-    Q_PROPERTY(QString unitForm READ unitForm NOTIFY changed FINAL)
+    // Next (a unit to start), AllDone or None (the level has no units); announced on its own
+    // signal only when it changes.
+    Q_PROPERTY(UnitForm unitForm READ unitForm NOTIFY unitFormChanged FINAL)
     Q_PROPERTY(QString nextUnitId READ nextUnitId NOTIFY changed FINAL)
     Q_PROPERTY(QString nextUnitTitle READ nextUnitTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString nextUnitLine READ nextUnitLine NOTIFY changed FINAL)
@@ -60,6 +61,10 @@ class WayViewModel : public QObject {
     Q_PROPERTY(QString languageName READ languageName NOTIFY changed FINAL)
 
 public:
+    // What the unit card offers. Capitalised: QML reads enum values only so (WayViewModel.Next).
+    enum class UnitForm { Next, AllDone, None };
+    Q_ENUM(UnitForm)
+
 
     // What the home reads; tests hand in their own.
     struct Setup {
@@ -97,7 +102,7 @@ public:
     int masteredCount() const;
     int dueCount() const;
     QString dueTitle() const { return QStringLiteral("Due today: %1 words").arg(dueCount()); }
-    QString unitForm() const;
+    UnitForm unitForm() const;
     QString nextUnitId() const;
     QString nextUnitTitle() const;
     QString nextUnitLine() const;
@@ -124,6 +129,7 @@ signals:
     void envChanged();
     void servicesChanged();
     void changed();
+    void unitFormChanged();
     void reviewRequested();
     // The unit and the level the runner is to use (the home's level, wherever the unit is found).
     void unitRequested(const QString &unitId, const QString &level);
@@ -136,6 +142,8 @@ signals:
     void placementRequested();
 
 private:
+    // Emits changed(), and unitFormChanged() when the form differs from the one last announced.
+    void announce();
     void connectStores();
     LearnerSettings learner() const { return LearnerSettings(m_setup.language); }
     const LevelUnits *levelUnits() const;
@@ -146,6 +154,7 @@ private:
     Setup m_setup;
     LaunchHooks m_ownLaunch;
     QList<QMetaObject::Connection> m_connections;
+    UnitForm m_shownUnitForm = UnitForm::None;
 };
 
 } // namespace quendal

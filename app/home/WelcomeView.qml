@@ -77,7 +77,7 @@ Rectangle {
 
         LanguageChoiceView {
             anchors.fill: parent
-            mode: "welcome"
+            mode: LanguageChoiceModel.Welcome
             colors: root.colors
             onContinueRequested: root.push("language")
         }

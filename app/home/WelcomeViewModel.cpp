@@ -106,9 +106,9 @@ QString WelcomeViewModel::packageFooter() const
     return QStringLiteral("Lessons, words, grammar, dialogs and races open as soon as the package is here.");
 }
 
-QString WelcomeViewModel::packageStateName() const
+Readiness::StatusCase WelcomeViewModel::packageState() const
 {
-    return m_readiness ? m_readiness->packageStatus().caseName() : QString();
+    return m_readiness ? m_readiness->packageStatusCase() : Readiness::StatusCase::Unknown;
 }
 
 WelcomeViewModel::BottomBar WelcomeViewModel::bottomBar(const Readiness::PackageStatus &status)
@@ -164,7 +164,9 @@ void WelcomeViewModel::chooseLevel(const QString &code)
 
 void WelcomeViewModel::finish(bool withoutPackage)
 {
-    const QString reason = withoutPackage ? QStringLiteral("without package") : packageStateName();
+    const QString reason = withoutPackage ? QStringLiteral("without package")
+                           : m_readiness                 ? m_readiness->packageStatus().caseName()
+                                                         : QString();
     Log::line(QStringLiteral("welcome: done (package ") + reason + QLatin1Char(')'));
     emit finished();
 }

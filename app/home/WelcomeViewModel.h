@@ -33,8 +33,8 @@ class WelcomeViewModel : public QObject {
     // Rows code, title, detail, identifier, current: the five level cards, A1 first.
     Q_PROPERTY(quendal::RecordListModel *levels READ levels CONSTANT)
     Q_PROPERTY(QString packageFooter READ packageFooter NOTIFY readinessChanged)
-    // The package status's case name ("missing" … "ready"); empty without a readiness.
-    Q_PROPERTY(QString packageStateName READ packageStateName NOTIFY packageChanged)
+    // The package status's case; Unknown without a readiness.
+    Q_PROPERTY(quendal::Readiness::StatusCase packageState READ packageState NOTIFY packageChanged)
     // The bottom bar of the package step: the package action above "Continue without the
     // language package", or one button titled doneTitle.
     Q_PROPERTY(bool offersPackageAction READ offersPackageAction NOTIFY packageChanged)
@@ -64,7 +64,7 @@ public:
     bool canContinue() const { return !continueTitle().isEmpty(); }
     RecordListModel *levels() { return &m_levels; }
     QString packageFooter() const;
-    QString packageStateName() const;
+    Readiness::StatusCase packageState() const;
     bool offersPackageAction() const;
     QString doneTitle() const;
 

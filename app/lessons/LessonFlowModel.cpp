@@ -180,10 +180,17 @@ std::function<void()> LessonFlowModel::stepDone()
     };
 }
 
-template <class Step> std::function<void()> LessonFlowModel::hold(Step *step, void (Step::*begin)())
+template <class StepModel>
+std::function<void()> LessonFlowModel::hold(StepModel *step, void (StepModel::*begin)())
 {
     m_stepModel = step;
     return [step, begin] { (step->*begin)(); };
+}
+
+LessonFlowModel::Step LessonFlowModel::step() const
+{
+    static_assert(int(Step::Done) == int(LessonFlowStep::done) + 1, "Step follows None with LessonFlowStep's order");
+    return m_step ? Step(int(*m_step) + 1) : Step::None;
 }
 
 void LessonFlowModel::enter(LessonFlowStep step)

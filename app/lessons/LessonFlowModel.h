@@ -49,8 +49,8 @@ class LessonFlowModel : public QObject {
     Q_PROPERTY(QObject *vocabulary READ vocabularyObject NOTIFY lessonChanged FINAL)
     // The recall step's "Say it in …".
     Q_PROPERTY(QString languageName READ languageName CONSTANT FINAL)
-    // "learn", "listen", "article", "recall", "drive" or "done"; empty before open().
-    Q_PROPERTY(QString step READ stepKey NOTIFY stepChanged FINAL)
+    // None before open().
+    Q_PROPERTY(Step step READ step NOTIFY stepChanged FINAL)
     // The running step's model (LearnCardsModel, ListenChooseModel, ArticleStepModel or
     // RecallStepModel); null on drive and done.
     Q_PROPERTY(QObject *stepModel READ stepModel NOTIFY stepChanged FINAL)
@@ -68,6 +68,11 @@ class LessonFlowModel : public QObject {
     Q_PROPERTY(quendal::RecordListModel *wordLines READ wordLines CONSTANT FINAL)
 
 public:
+    // The running step as the views read it: None before open(), then LessonFlowStep's order.
+    // Capitalised: QML reads enum values only so (LessonFlowModel.Drive).
+    enum class Step { None, Learn, Listen, Article, Recall, Drive, Done };
+    Q_ENUM(Step)
+
     explicit LessonFlowModel(QObject *parent = nullptr);
     ~LessonFlowModel() override;
 
@@ -91,7 +96,7 @@ public:
     QString title() const;
     QString languageName() const;
     std::optional<LessonFlowStep> currentStep() const { return m_step; }
-    QString stepKey() const { return m_step ? LessonFlowSteps::key(*m_step) : QString(); }
+    Step step() const;
     QObject *stepModel() const { return m_stepModel; }
     LessonRoad *road() const { return m_road; }
     RecordListModel *segments() { return &m_segments; }
@@ -130,7 +135,7 @@ private:
     QStringList words() const;
     void enter(LessonFlowStep step);
     // Makes `step` the running step's model; the result starts it.
-    template <class Step> std::function<void()> hold(Step *step, void (Step::*begin)());
+    template <class StepModel> std::function<void()> hold(StepModel *step, void (StepModel::*begin)());
     // Stops and lets go of the running step's model or road.
     void dropStep();
     // The running step's end, heard only while that step still runs.

@@ -66,7 +66,7 @@ Rectangle {
                 LessonFlowHeader {
                     id: header
                     objectName: "lesson.header"
-                    visible: root.flow.step !== "drive"
+                    visible: root.flow.step !== LessonFlowModel.Drive
                     width: parent.width
                     segments: root.flow.segments
                     line: root.flow.stepLine
@@ -85,8 +85,12 @@ Rectangle {
                             return
                         sourceComponent = undefined
                         model = root.flow.stepModel
-                        const views = { learn: learnView, listen: listenView, article: articleView, recall: recallView }
-                        sourceComponent = model ? (views[root.flow.step] || null) : null
+                        const step = root.flow.step
+                        sourceComponent = !model ? null
+                                        : step === LessonFlowModel.Learn ? learnView
+                                        : step === LessonFlowModel.Listen ? listenView
+                                        : step === LessonFlowModel.Article ? articleView
+                                        : step === LessonFlowModel.Recall ? recallView : null
                     }
                     Component.onCompleted: load()
                     Connections {
@@ -106,7 +110,7 @@ Rectangle {
                 Loader {
                     id: roadView
                     anchors.fill: parent
-                    active: root.flow.step === "drive" && root.flow.road !== null
+                    active: root.flow.step === LessonFlowModel.Drive && root.flow.road !== null
                     onActiveChanged: {
                         if (active && String(root.flow.road.screen) !== "")
                             setSource(root.flow.road.screen, { road: root.flow.road })

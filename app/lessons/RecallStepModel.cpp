@@ -9,6 +9,9 @@
 
 namespace quendal {
 
+static_assert(int(RecallStepModel::Verdict::OtherWord) == int(RecallVerdict::Case::otherWord) + 1,
+              "Verdict follows None with RecallVerdict::Case's order");
+
 RecallStepModel::RecallStepModel(LessonStepServices services, QStringList words, std::function<void()> done,
                                  QObject *parent)
     : AskedWordsStep(std::move(services), std::move(words), std::move(done), parent),

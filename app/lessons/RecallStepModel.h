@@ -29,8 +29,8 @@ class RecallStepModel : public quendal::AskedWordsStep {
     Q_PROPERTY(QString prompt READ prompt NOTIFY wordChanged FINAL)
     Q_PROPERTY(QString article READ articleText NOTIFY wordChanged FINAL)
     Q_PROPERTY(bool judged READ judged NOTIFY stateChanged FINAL)
-    // RecallVerdict::caseName(); empty before a verdict.
-    Q_PROPERTY(QString verdict READ verdictName NOTIFY stateChanged FINAL)
+    // None before a verdict.
+    Q_PROPERTY(Verdict verdict READ verdictValue NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString verdictLine READ verdictLine NOTIFY stateChanged FINAL)
     // Whether the take has sounds for the sound row.
     Q_PROPERTY(bool hasPhones READ hasPhones NOTIFY stateChanged FINAL)
@@ -40,6 +40,11 @@ class RecallStepModel : public quendal::AskedWordsStep {
     Q_PROPERTY(double advanceSeconds READ advanceSeconds NOTIFY stateChanged FINAL)
 
 public:
+    // The verdict as the view draws it: None before one, then RecallVerdict::Case's order.
+    // Capitalised: QML reads enum values only so (RecallStepModel.Right).
+    enum class Verdict { None, WrongArticle, Right, RightFlagged, OtherWord };
+    Q_ENUM(Verdict)
+
     static constexpr std::chrono::milliseconds kListenDelay{700};
     static constexpr std::chrono::milliseconds kAdvanceRight{1400};
     static constexpr std::chrono::milliseconds kAdvanceWrong{2600};
@@ -54,7 +59,7 @@ public:
     const std::optional<SpeakOutcome> &outcome() const { return m_outcome; }
     const std::optional<RecallVerdict> &verdict() const { return m_verdict; }
     bool judged() const { return m_verdict.has_value(); }
-    QString verdictName() const { return m_verdict ? m_verdict->caseName() : QString(); }
+    Verdict verdictValue() const { return m_verdict ? Verdict(int(m_verdict->kind) + 1) : Verdict::None; }
     QString verdictLine() const;
     bool hasPhones() const { return m_outcome && !m_outcome->phones.empty(); }
     SoundRowModel *sounds() const { return m_sounds; }

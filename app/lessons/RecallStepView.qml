@@ -101,12 +101,13 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(implicitWidth, parent.width)
                 spacing: 6
-                readonly property bool good: root.step.verdict === "right" || root.step.verdict === "rightFlagged"
+                readonly property bool good: root.step.verdict === RecallStepModel.Right
+                                             || root.step.verdict === RecallStepModel.RightFlagged
                 readonly property color tint: good ? root.colors.success : root.colors.warning
                 SymbolImage {
-                    name: root.step.verdict === "right" ? "checkmark.circle.fill"
-                        : root.step.verdict === "rightFlagged" ? "checkmark.circle"
-                        : root.step.verdict === "otherWord" ? "lightbulb.fill" : "exclamationmark.circle.fill"
+                    name: root.step.verdict === RecallStepModel.Right ? "checkmark.circle.fill"
+                        : root.step.verdict === RecallStepModel.RightFlagged ? "checkmark.circle"
+                        : root.step.verdict === RecallStepModel.OtherWord ? "lightbulb.fill" : "exclamationmark.circle.fill"
                     size: TextStyle.headline
                     color: verdictRow.tint
                 }

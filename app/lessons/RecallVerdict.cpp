@@ -31,19 +31,4 @@ QString RecallVerdict::line(std::optional<Article> expected, const QString &spel
     return {};
 }
 
-QString RecallVerdict::caseName() const
-{
-    switch (kind) {
-    case Case::right:
-        return QStringLiteral("right");
-    case Case::rightFlagged:
-        return QStringLiteral("rightFlagged");
-    case Case::otherWord:
-        return QStringLiteral("otherWord");
-    case Case::wrongArticle:
-        return QStringLiteral("wrongArticle");
-    }
-    return {};
-}
-
 } // namespace quendal

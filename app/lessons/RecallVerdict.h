@@ -26,8 +26,6 @@ struct RecallVerdict {
     bool isRight() const { return kind == Case::right || kind == Case::rightFlagged; }
     // The verdict line; `expected` and `spelling` name the word for a wrong article.
     QString line(std::optional<Article> expected, const QString &spelling) const;
-    // "right", "rightFlagged", "otherWord" or "wrongArticle": how the line is drawn.
-    QString caseName() const;
 };
 
 } // namespace quendal

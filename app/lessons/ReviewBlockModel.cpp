@@ -59,7 +59,7 @@ void ReviewBlockModel::open(LessonFlowServices services)
             m_words.append(QString::fromStdString(word));
     if (m_words.isEmpty()) {
         m_nothingDueReason = whyNothingIsDue(m_services);
-        setPhase(Phase::nothingDue);
+        setPhase(Phase::NothingDue);
         return;
     }
     QPointer<ReviewBlockModel> self(this);
@@ -70,7 +70,7 @@ void ReviewBlockModel::open(LessonFlowServices services)
                 self->recordResult(word, correct);
         },
         whileHere(&ReviewBlockModel::listeningDone), this);
-    setPhase(Phase::listening);
+    setPhase(Phase::Listening);
     m_listen->start();
 }
 
@@ -90,23 +90,11 @@ void ReviewBlockModel::setSilent(bool silent)
     emit silentChanged();
 }
 
-QString ReviewBlockModel::phaseKey() const
-{
-    switch (m_phase) {
-    case Phase::loading: return QStringLiteral("loading");
-    case Phase::nothingDue: return QStringLiteral("nothingDue");
-    case Phase::listening: return QStringLiteral("listening");
-    case Phase::speaking: return QStringLiteral("speaking");
-    case Phase::written: return QStringLiteral("written");
-    }
-    return {};
-}
-
 QString ReviewBlockModel::languageName() const { return LearnLanguage::current().displayName(); }
 
 void ReviewBlockModel::finish()
 {
-    if (m_phase == Phase::nothingDue)
+    if (m_phase == Phase::NothingDue)
         emit finished();
 }
 
@@ -130,20 +118,20 @@ void ReviewBlockModel::recordResult(const QString &word, bool correct) { m_resul
 
 void ReviewBlockModel::listeningDone()
 {
-    if (m_phase != Phase::listening)
+    if (m_phase != Phase::Listening)
         return;
     if (m_silent) {
         applyResults();
         return;
     }
     m_recall = new RecallStepModel(m_services.steps(), m_words, whileHere(&ReviewBlockModel::applyResults), this);
-    setPhase(Phase::speaking);
+    setPhase(Phase::Speaking);
     m_recall->appear();
 }
 
 void ReviewBlockModel::applyResults()
 {
-    if (m_phase != Phase::listening && m_phase != Phase::speaking)
+    if (m_phase != Phase::Listening && m_phase != Phase::Speaking)
         return;
     if (LearningStore *learning = m_services.learning) {
         const Clock &clock = m_services.time();
@@ -160,7 +148,7 @@ void ReviewBlockModel::applyResults()
             learning->save();
         }
     }
-    setPhase(Phase::written);
+    setPhase(Phase::Written);
     emit finished();
 }
 

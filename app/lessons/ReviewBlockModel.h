@@ -32,8 +32,7 @@ class ReviewBlockModel : public QObject {
     Q_PROPERTY(quendal::LearnEnvironment *env MEMBER m_env NOTIFY envChanged FINAL)
     // Read when the listening ends: silent skips the speaking.
     Q_PROPERTY(bool silent READ silent WRITE setSilent NOTIFY silentChanged FINAL)
-    // "loading", "nothingDue", "listening", "speaking" or "written".
-    Q_PROPERTY(QString phase READ phaseKey NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged FINAL)
     Q_PROPERTY(quendal::ReviewListenModel *listenStep READ listenStep NOTIFY phaseChanged FINAL)
     Q_PROPERTY(quendal::RecallStepModel *recallStep READ recallStep NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString languageName READ languageName CONSTANT FINAL)
@@ -42,7 +41,9 @@ class ReviewBlockModel : public QObject {
     Q_PROPERTY(QString nothingDueReason READ nothingDueReason NOTIFY phaseChanged FINAL)
 
 public:
-    enum class Phase { loading, nothingDue, listening, speaking, written };
+    // Capitalised: QML reads enum values only so (ReviewBlockModel.Listening).
+    enum class Phase { Loading, NothingDue, Listening, Speaking, Written };
+    Q_ENUM(Phase)
 
     static constexpr int kLimit = 10;
     static constexpr std::chrono::milliseconds kNothingDueAdvance{1200};
@@ -60,7 +61,6 @@ public:
     bool silent() const { return m_silent; }
     void setSilent(bool silent);
     Phase phase() const { return m_phase; }
-    QString phaseKey() const;
     const QStringList &words() const { return m_words; }
     const std::map<QString, bool> &results() const { return m_results; }
     ReviewListenModel *listenStep() const { return m_listen; }
@@ -91,7 +91,7 @@ private:
 
     LessonFlowServices m_services;
     bool m_silent = false;
-    Phase m_phase = Phase::loading;
+    Phase m_phase = Phase::Loading;
     QStringList m_words;
     QString m_nothingDueReason;
     std::map<QString, bool> m_results;

@@ -47,7 +47,7 @@ Rectangle {
 
     Column {
         objectName: "review.nothingDue"
-        visible: root.block.phase === "nothingDue"
+        visible: root.block.phase === ReviewBlockModel.NothingDue
         anchors.centerIn: parent
         width: parent.width - 40
         spacing: 16
@@ -89,12 +89,12 @@ Rectangle {
 
     BoundLoader {
         anchors.fill: parent
-        active: root.block.phase === "listening" && root.block.listenStep !== null
+        active: root.block.phase === ReviewBlockModel.Listening && root.block.listenStep !== null
         sourceComponent: ListenChooseView { step: root.block.listenStep; colors: root.colors }
     }
     BoundLoader {
         anchors.fill: parent
-        active: root.block.phase === "speaking" && root.block.recallStep !== null
+        active: root.block.phase === ReviewBlockModel.Speaking && root.block.recallStep !== null
         sourceComponent: RecallStepView {
             step: root.block.recallStep
             languageName: root.block.languageName

@@ -108,7 +108,7 @@ void UnitRunnerModel::open(LessonFlowServices services, LearningUnit unit, CEFRL
     if (m_unit->blocks.empty()) {
         // Nothing to run: the unit is over at once, and not recorded.
         m_finished = true;
-        m_show = Show::none;
+        m_show = Show::None;
         refreshHeader();
         emit blockChanged();
         return;
@@ -126,21 +126,9 @@ QString UnitRunnerModel::blockLine() const
         .arg(UnitRunnerBlocks::kindName(m_unit->blocks[std::size_t(m_index)].kind));
 }
 
-QString UnitRunnerModel::show() const
-{
-    switch (m_show) {
-    case Show::none: return {};
-    case Show::lesson: return QStringLiteral("lesson");
-    case Show::review: return QStringLiteral("review");
-    case Show::screen: return QStringLiteral("screen");
-    case Show::message: return QStringLiteral("message");
-    }
-    return {};
-}
-
 void UnitRunnerModel::blockFinished()
 {
-    if (m_finished || m_show == Show::none || m_show == Show::message)
+    if (m_finished || m_show == Show::None || m_show == Show::Message)
         return;
     ++m_blocksRun;
     advance();
@@ -162,7 +150,7 @@ void UnitRunnerModel::advance()
     if (m_blocksRun > 0 && m_services.learning)
         m_services.learning->markUnitDone(m_unit->id, m_services.time().now());
     m_finished = true;
-    m_show = Show::none;
+    m_show = Show::None;
     refreshHeader();
     emit blockChanged();
 }
@@ -189,13 +177,13 @@ void UnitRunnerModel::prepareBlock()
             lesson = UnitRunnerChoice::nextLesson(vocabulary->vocabulary(), m_services.learning->lessons(), topic,
                                                   m_level);
         if (lesson) {
-            m_show = Show::lesson;
+            m_show = Show::Lesson;
             m_lessonId = QString::fromStdString(lesson->id);
         } else {
             showMessage(lessonsDoneMessage());
         }
     } else if (block.kind == "review") {
-        m_show = Show::review;
+        m_show = Show::Review;
     } else {
         showMessage(laterUpdateMessage());
         for (const Exercise &exercise : kExercises) {
@@ -207,7 +195,7 @@ void UnitRunnerModel::prepareBlock()
             }
             const auto screen = m_services.screens.find(QString::fromLatin1(exercise.kind));
             if (screen != m_services.screens.end()) {
-                m_show = Show::screen;
+                m_show = Show::Screen;
                 m_screenUrl = screen->second;
                 m_contentId = QString::fromStdString(topic);
                 m_message.clear();
@@ -221,7 +209,7 @@ void UnitRunnerModel::prepareBlock()
 
 void UnitRunnerModel::showMessage(const QString &message)
 {
-    m_show = Show::message;
+    m_show = Show::Message;
     m_message = message;
 }
 

@@ -43,8 +43,8 @@ class UnitRunnerModel : public QObject {
     Q_PROPERTY(quendal::RecordListModel *segments READ segments CONSTANT FINAL)
     // "Block 2 of 5 · Words".
     Q_PROPERTY(QString blockLine READ blockLine NOTIFY blockChanged FINAL)
-    // What the running block shows: "lesson", "review", "screen", "message"; "" when none.
-    Q_PROPERTY(QString show READ show NOTIFY blockChanged FINAL)
+    // What the running block shows; None when nothing runs.
+    Q_PROPERTY(Show show READ showing NOTIFY blockChanged FINAL)
     // Grows with every block started: a new value is a new block screen with fresh state.
     Q_PROPERTY(int blockSerial READ blockSerial NOTIFY blockChanged FINAL)
     Q_PROPERTY(QString lessonId READ lessonId NOTIFY blockChanged FINAL)
@@ -54,7 +54,9 @@ class UnitRunnerModel : public QObject {
     Q_PROPERTY(double messageSeconds READ messageSeconds CONSTANT FINAL)
 
 public:
-    enum class Show { none, lesson, review, screen, message };
+    // Capitalised: QML reads enum values only so (UnitRunnerModel.Lesson).
+    enum class Show { None, Lesson, Review, Screen, Message };
+    Q_ENUM(Show)
 
     static constexpr int kMessageAdvanceMs = 1200;
 
@@ -77,7 +79,6 @@ public:
     RecordListModel *segments() { return &m_segments; }
     QString blockLine() const;
     Show showing() const { return m_show; }
-    QString show() const;
     int blockSerial() const { return m_blockSerial; }
     QString lessonId() const { return m_lessonId; }
     QUrl screenUrl() const { return m_screenUrl; }
@@ -119,7 +120,7 @@ private:
     int m_index = 0;
     bool m_finished = false;
     int m_blocksRun = 0;
-    Show m_show = Show::none;
+    Show m_show = Show::None;
     int m_blockSerial = 0;
     QString m_lessonId;
     QUrl m_screenUrl;

@@ -40,7 +40,7 @@ SoundScreenFrame {
             LessonFlowHeader {
                 id: header
                 objectName: "unit.header"
-                visible: !root.runner.finished && root.runner.show !== ""
+                visible: !root.runner.finished && root.runner.show !== UnitRunnerModel.None
                 width: parent.width
                 segments: root.runner.segments
                 line: root.runner.blockLine
@@ -60,10 +60,12 @@ SoundScreenFrame {
                     serial = root.runner.blockSerial
                     sourceComponent = null
                     const show = root.runner.show
-                    if (show === "screen")
+                    if (show === UnitRunnerModel.Screen)
                         setSource(root.runner.screenUrl, { env: root.env, contentId: root.runner.contentId, silent: root.silentMode.on })
                     else
-                        sourceComponent = ({ lesson: lessonBlock, review: reviewBlock, message: messageBlock })[show] || null
+                        sourceComponent = show === UnitRunnerModel.Lesson ? lessonBlock
+                                        : show === UnitRunnerModel.Review ? reviewBlock
+                                        : show === UnitRunnerModel.Message ? messageBlock : null
                 }
                 Component.onCompleted: load()
                 Connections {
@@ -75,12 +77,12 @@ SoundScreenFrame {
                 Connections {
                     target: root.silentMode
                     function onChanged() {
-                        if (root.runner.show === "screen" && block.item !== null && "silent" in block.item)
+                        if (root.runner.show === UnitRunnerModel.Screen && block.item !== null && "silent" in block.item)
                             block.item.silent = root.silentMode.on
                     }
                 }
                 Connections {
-                    target: root.runner.show === "screen" ? block.item : null
+                    target: root.runner.show === UnitRunnerModel.Screen ? block.item : null
                     ignoreUnknownSignals: true
                     function onFinished() { root.runner.blockFinished() }
                 }

@@ -12,6 +12,9 @@
 
 namespace quendal {
 
+static_assert(int(Readiness::StatusCase::Ready) == int(ReadinessPackageStatus::Case::ready),
+              "StatusCase follows the package status's order");
+
 using StoreCase = ModelStoreState::Case;
 using Kind = NetworkMonitor::Kind;
 

@@ -26,14 +26,19 @@ class Readiness : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The service container makes the readiness.")
-    // The package status's case name ("missing", "ready", …) and its full text.
-    Q_PROPERTY(QString packageStatusCase READ packageStatusCase NOTIFY packageStatusChanged)
+    // The package status's case and its full text ("missing(bytes: 5000)", "ready", …).
+    Q_PROPERTY(StatusCase packageStatusCase READ packageStatusCase NOTIFY packageStatusChanged)
     Q_PROPERTY(QString packageStatusText READ packageStatusText NOTIFY packageStatusChanged)
     Q_PROPERTY(int contentGeneration READ contentGeneration NOTIFY contentGenerationChanged)
 
 public:
     using PackageStatus = ReadinessPackageStatus;
     using Done = std::function<void()>;
+
+    // The package status's case as the views read it, in the order of PackageStatus::Case;
+    // capitalised: QML reads enum values only so (Readiness.Ready).
+    enum class StatusCase { Missing, WaitingForWiFi, Downloading, Failed, Unknown, Offline, Preparing, Ready };
+    Q_ENUM(StatusCase)
 
     // The answer to a request for the package.
     struct FetchOutcome {
@@ -65,7 +70,8 @@ public:
     LearnLanguage language() const { return m_language; }
 
     PackageStatus packageStatus() const;
-    QString packageStatusCase() const { return packageStatus().caseName(); }
+    StatusCase packageStatusCase() const { return statusCase(packageStatus()); }
+    static StatusCase statusCase(const PackageStatus &status) { return StatusCase(int(status.which())); }
     QString packageStatusText() const { return packageStatus().text(); }
     // Content when built in (German) or with a ready package; voices and the pronunciation
     // check with a ready package; speech recognition when the transcriber is ready.

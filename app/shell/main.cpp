@@ -35,7 +35,7 @@ public:
         QObject::connect(&app, &quendal::QuendalApp::packageCheckEnded, &app, [this, &app, install] {
             quendal::Readiness *readiness = app.readiness();
             report(readiness);
-            if (install && readiness->packageStatusCase() == QStringLiteral("missing"))
+            if (install && readiness->packageStatusCase() == quendal::Readiness::StatusCase::Missing)
                 awaitInstall(readiness);
             else
                 step();
@@ -72,12 +72,13 @@ private:
     void awaitInstall(quendal::Readiness *readiness)
     {
         QObject::connect(readiness, &quendal::Readiness::packageStatusChanged, readiness, [this, readiness] {
-            const QString which = readiness->packageStatusCase();
-            if (which != QStringLiteral("ready") && which != QStringLiteral("failed"))
+            using Case = quendal::Readiness::StatusCase;
+            const Case which = readiness->packageStatusCase();
+            if (which != Case::Ready && which != Case::Failed)
                 return;
             QObject::disconnect(readiness, &quendal::Readiness::packageStatusChanged, readiness, nullptr);
             report(readiness);
-            if (which == QStringLiteral("ready"))
+            if (which == Case::Ready)
                 awaitSpeech();
             else
                 step();

@@ -104,10 +104,10 @@ void WordImportModel::open(Setup setup)
 
 // ---- Step 1: the request
 
-void WordImportModel::setSource(const QString &source)
+void WordImportModel::setSource(Source source)
 {
-    const bool own = source == QLatin1String("own");
-    if (own == m_ownWords || (!own && source != QLatin1String("topic")))
+    const bool own = source == Source::Own;
+    if (own == m_ownWords || (!own && source != Source::Topic))
         return;
     m_ownWords = own;
     emit requestChanged();

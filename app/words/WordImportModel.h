@@ -37,8 +37,8 @@ class WordImportModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    // Step 1: "topic" (a number of words on a topic) or "own" (the learner's own words).
-    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY requestChanged FINAL)
+    // Step 1: Topic (a number of words on a topic) or Own (the learner's own words).
+    Q_PROPERTY(Source source READ source WRITE setSource NOTIFY requestChanged FINAL)
     Q_PROPERTY(QString request READ request WRITE setRequest NOTIFY requestChanged FINAL)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY requestChanged FINAL)
     Q_PROPERTY(QString level READ level WRITE setLevel NOTIFY requestChanged FINAL)
@@ -71,6 +71,10 @@ class WordImportModel : public QObject {
     Q_PROPERTY(QString roadName READ roadName WRITE setRoadName NOTIFY roadChanged FINAL)
 
 public:
+    // Capitalised: QML reads enum values only so (WordImportModel.Own).
+    enum class Source { Topic, Own };
+    Q_ENUM(Source)
+
     static constexpr int kMaxWords = 200;
     static constexpr int kMinRoadWords = 3;
 
@@ -91,8 +95,8 @@ public:
     Q_INVOKABLE void open(quendal::WordsEnvironment *env);
     void open(Setup setup);
 
-    QString source() const { return m_ownWords ? QStringLiteral("own") : QStringLiteral("topic"); }
-    void setSource(const QString &source);
+    Source source() const { return m_ownWords ? Source::Own : Source::Topic; }
+    void setSource(Source source);
     QString request() const { return m_request; }
     void setRequest(const QString &request);
     QString notes() const { return m_notes; }

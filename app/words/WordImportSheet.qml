@@ -102,9 +102,9 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         title: "What do you want to learn?"
                         labels: ["A topic", "My own words"]
-                        currentIndex: root.form.source === "own" ? 1 : 0
+                        currentIndex: root.form.source === WordImportModel.Own ? 1 : 0
                         colors: root.colors
-                        onChosen: (index) => root.form.source = index === 1 ? "own" : "topic"
+                        onChosen: (index) => root.form.source = index === 1 ? WordImportModel.Own : WordImportModel.Topic
                     }
                 }
                 OwnWordField {
@@ -118,7 +118,7 @@ Rectangle {
                 Item {
                     width: parent.width
                     height: visible ? 48 : 0
-                    visible: root.form.source === "topic"
+                    visible: root.form.source === WordImportModel.Topic
                     Text {
                         id: countTitle
                         x: 16

@@ -23,12 +23,4 @@ QString rawValue(WordsFilter filter) { return QString::fromLatin1(namesOf(filter
 
 QString label(WordsFilter filter) { return QString::fromLatin1(namesOf(filter).label); }
 
-std::optional<WordsFilter> wordsFilterFromRaw(const QString &raw)
-{
-    for (const Names &names : kNames)
-        if (raw == QLatin1String(names.raw))
-            return names.filter;
-    return std::nullopt;
-}
-
 } // namespace quendal

@@ -1,7 +1,6 @@
 #pragma once
 // The five views of the Words tab's list, in the order the picker offers them.
 #include <array>
-#include <optional>
 
 #include <QString>
 
@@ -16,6 +15,5 @@ inline constexpr std::array<WordsFilter, 5> allWordsFilters{WordsFilter::all, Wo
 QString rawValue(WordsFilter filter);
 // "All", "Due", "Learning", "Mastered", "Mine".
 QString label(WordsFilter filter);
-std::optional<WordsFilter> wordsFilterFromRaw(const QString &raw);
 
 } // namespace quendal

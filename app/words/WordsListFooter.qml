@@ -24,7 +24,7 @@ Column {
         objectName: "words.empty"
         x: 16
         width: parent.width - 32
-        visible: part.model.emptyState !== ""
+        visible: part.model.emptyState !== WordsViewModel.None
         height: emptyColumn.implicitHeight + 24
         radius: 12
         color: part.colors.card

@@ -69,10 +69,11 @@ void WordsViewModel::setFilter(WordsFilter filter)
     refresh();
 }
 
-void WordsViewModel::setFilterText(const QString &raw)
+void WordsViewModel::setFilterValue(Filter filter)
 {
-    if (const auto filter = wordsFilterFromRaw(raw))
-        setFilter(*filter);
+    static_assert(int(Filter::Mine) == int(WordsFilter::mine), "Filter follows WordsFilter's order");
+    if (filter >= Filter::All && filter <= Filter::Mine)
+        setFilter(WordsFilter(int(filter)));
 }
 
 QStringList WordsViewModel::filterLabels() const
@@ -166,46 +167,48 @@ QString WordsViewModel::ownLessonTitle() const
 // One own word is no series to practise.
 bool WordsViewModel::showsOwnPractice() const { return m_filter == WordsFilter::mine && m_stats.own >= 2; }
 
-QString WordsViewModel::emptyState() const
+WordsViewModel::EmptyState WordsViewModel::emptyState() const
 {
     if (m_words.count() > 0 || m_dictionary.count() > 0)
-        return {};
+        return EmptyState::None;
     switch (m_filter) {
     case WordsFilter::mine:
-        return QStringLiteral("mine");
+        return EmptyState::Mine;
     case WordsFilter::due:
-        return QStringLiteral("due");
+        return EmptyState::Due;
     default:
-        return QStringLiteral("other");
+        return EmptyState::Other;
     }
 }
 
 QString WordsViewModel::emptyTitle() const
 {
-    const QString state = emptyState();
-    if (state == QLatin1String("mine"))
-        return QStringLiteral("No own words yet");
-    if (state == QLatin1String("due"))
-        return QStringLiteral("Nothing due right now");
-    return state.isEmpty() ? QString() : QStringLiteral("No words here yet");
+    switch (emptyState()) {
+    case EmptyState::None: return {};
+    case EmptyState::Mine: return QStringLiteral("No own words yet");
+    case EmptyState::Due: return QStringLiteral("Nothing due right now");
+    case EmptyState::Other: return QStringLiteral("No words here yet");
+    }
+    return {};
 }
 
 QString WordsViewModel::emptySymbol() const
 {
-    const QString state = emptyState();
-    if (state == QLatin1String("mine"))
-        return QStringLiteral("star");
-    if (state == QLatin1String("due"))
-        return QStringLiteral("checkmark.circle");
-    return state.isEmpty() ? QString() : QStringLiteral("book.closed");
+    switch (emptyState()) {
+    case EmptyState::None: return {};
+    case EmptyState::Mine: return QStringLiteral("star");
+    case EmptyState::Due: return QStringLiteral("checkmark.circle");
+    case EmptyState::Other: return QStringLiteral("book.closed");
+    }
+    return {};
 }
 
 QString WordsViewModel::emptyDetail() const
 {
-    const QString state = emptyState();
-    if (state == QLatin1String("mine"))
+    const EmptyState state = emptyState();
+    if (state == EmptyState::Mine)
         return QStringLiteral("Add a word with + or import a whole list from an AI chat.");
-    if (state == QLatin1String("other")) {
+    if (state == EmptyState::Other) {
         // Named as the tab bar names it.
         const std::string_view lessons = kRootTabs[0].title;
         static_assert(kRootTabs[0].area == RootArea::way);

@@ -28,8 +28,8 @@ class WordsViewModel : public QObject {
     // itself.
     Q_PROPERTY(quendal::WordsEnvironment *env READ environment WRITE setEnvironment NOTIFY storesChanged FINAL)
 
-    // "all", "due", "learning", "mastered" or "mine"; another text is refused.
-    Q_PROPERTY(QString filter READ filterText WRITE setFilterText NOTIFY filterChanged FINAL)
+    // A value outside the enum is refused.
+    Q_PROPERTY(Filter filter READ filterValue WRITE setFilterValue NOTIFY filterChanged FINAL)
     Q_PROPERTY(int filterIndex READ filterIndex NOTIFY filterChanged FINAL)
     Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT FINAL)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged FINAL)
@@ -53,13 +53,20 @@ class WordsViewModel : public QObject {
     Q_PROPERTY(QString ownLessonTitle READ ownLessonTitle NOTIFY listChanged FINAL)
     Q_PROPERTY(bool showsOwnPractice READ showsOwnPractice NOTIFY listChanged FINAL)
 
-    // "" while something is listed, else "mine", "due" or "other".
-    Q_PROPERTY(QString emptyState READ emptyState NOTIFY listChanged FINAL)
+    Q_PROPERTY(EmptyState emptyState READ emptyState NOTIFY listChanged FINAL)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY listChanged FINAL)
     Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY listChanged FINAL)
     Q_PROPERTY(QString emptyDetail READ emptyDetail NOTIFY listChanged FINAL)
 
 public:
+    // What the empty list says: None while something is listed, else by the filter. Capitalised:
+    // QML reads enum values only so (WordsViewModel.Mine).
+    enum class EmptyState { None, Mine, Due, Other };
+    Q_ENUM(EmptyState)
+    // The list's filter (WordsFilter, in its order) as the views read it.
+    enum class Filter { All, Due, Learning, Mastered, Mine };
+    Q_ENUM(Filter)
+
     static constexpr char kLaunchSheetKey[] = "QuendalSheet";
 
     explicit WordsViewModel(QObject *parent = nullptr);
@@ -70,8 +77,8 @@ public:
 
     WordsFilter filter() const { return m_filter; }
     void setFilter(WordsFilter filter);
-    QString filterText() const { return rawValue(m_filter); }
-    void setFilterText(const QString &raw);
+    Filter filterValue() const { return Filter(int(m_filter)); }
+    void setFilterValue(Filter filter);
     int filterIndex() const { return int(m_filter); }
     QStringList filterLabels() const;
     QString search() const { return m_search; }
@@ -90,7 +97,7 @@ public:
     int ownLessonCount() const;
     QString ownLessonTitle() const;
     bool showsOwnPractice() const;
-    QString emptyState() const;
+    EmptyState emptyState() const;
     QString emptyTitle() const;
     QString emptySymbol() const;
     QString emptyDetail() const;

@@ -193,8 +193,8 @@ void Journey::firstStart(CEFRLevel placeAt)
     ASSERT_TRUE(waitUntil([&] {
         if (QQuickItem *page = findShownItem(window->contentItem(), QStringLiteral("welcome.page.setup")))
             read(page);
-        return welcome->packageStateName() == "ready";
-    }, 180000)) << text(welcome->packageStateName());
+        return welcome->packageState() == Readiness::StatusCase::Ready;
+    }, 180000)) << keyOf(welcome->packageState());
     for (const QString &line : std::as_const(said))
         EXPECT_FALSE(line.startsWith(QLatin1String("Downloading"))) << text(line);
     QQuickItem *done = shown("welcome.done");
@@ -264,10 +264,13 @@ void Journey::walkUnit(UnitRunnerModel &runner)
     int lessons = 0;
     while (!runner.isFinished()) {
         const int serial = runner.blockSerial();
-        const QString show = runner.show();
-        seen << QStringLiteral("block %1 of %2 (%3): %4").arg(runner.index() + 1).arg(runner.blockCount()).arg(show,
-                                                                                                      runner.blockLine());
-        if (show == QLatin1String("lesson")) {
+        using Show = UnitRunnerModel::Show;
+        const Show show = runner.showing();
+        seen << QStringLiteral("block %1 of %2 (%3): %4")
+                    .arg(runner.index() + 1)
+                    .arg(runner.blockCount())
+                    .arg(QString::fromStdString(keyOf(show)), runner.blockLine());
+        if (show == Show::Lesson) {
             QQuickItem *view = shown(QStringLiteral("lessonFlow"));
             ASSERT_NE(view, nullptr);
             auto *flow = view->property("flow").value<LessonFlowModel *>();
@@ -277,10 +280,10 @@ void Journey::walkUnit(UnitRunnerModel &runner)
             walkLesson(*flow);
             if (::testing::Test::HasFatalFailure())
                 return;
-        } else if (show == QLatin1String("message")) {
+        } else if (show == Show::Message) {
             // It goes on by itself.
             seen << QStringLiteral("message: ") + runner.message();
-        } else if (show == QLatin1String("review")) {
+        } else if (show == Show::Review) {
             QQuickItem *view = shown(QStringLiteral("reviewBlock"));
             ASSERT_NE(view, nullptr);
             walkReviewBlock(view->property("block").value<ReviewBlockModel *>());
@@ -301,12 +304,12 @@ void Journey::walkUnit(UnitRunnerModel &runner)
             ASSERT_NE(reading, nullptr);
             walkReading(reading->property("exercise").value<ReadingModel *>());
         } else {
-            FAIL() << "a block the journey does not know: " << text(show) << " " << text(runner.screenUrl().toString());
+            FAIL() << "a block the journey does not know: " << keyOf(show) << " " << text(runner.screenUrl().toString());
         }
         if (::testing::Test::HasFatalFailure())
             return;
         ASSERT_TRUE(waitUntil([&] { return runner.isFinished() || runner.blockSerial() != serial; }, 30000))
-            << "block " << runner.index() << " (" << text(show) << ") never ended";
+            << "block " << runner.index() << " (" << keyOf(show) << ") never ended";
     }
     ASSERT_NE(shown(QStringLiteral("unit.doneScreen")), nullptr);
     snap("unit-done");
@@ -318,7 +321,7 @@ void Journey::walkLesson(LessonFlowModel &flow)
     while (!flow.done()) {
         // A finished step is deleted as the lesson moves on: every model is held weakly.
         const QPointer<QObject> model = flow.stepModel();
-        const QString step = flow.stepKey();
+        const QString step = flow.currentStep() ? LessonFlowSteps::key(*flow.currentStep()) : QString();
         seen << QStringLiteral("lesson %1, step %2: %3").arg(flow.title(), step, flow.stepLine());
         if (auto *cards = qobject_cast<LearnCardsModel *>(model)) {
             learnCards(cards);
@@ -381,8 +384,8 @@ void Journey::reviewDueWords()
     ASSERT_NE(view, nullptr);
     QPointer block = view->property("block").value<ReviewBlockModel *>();
     ASSERT_NE(block, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return block && block->phase() != ReviewBlockModel::Phase::loading; }, 15000));
-    ASSERT_EQ(block->phaseKey(), "listening");
+    ASSERT_TRUE(waitUntil([&] { return block && block->phase() != ReviewBlockModel::Phase::Loading; }, 15000));
+    ASSERT_EQ(block->phase(), ReviewBlockModel::Phase::Listening);
     ASSERT_NO_FATAL_FAILURE(walkReviewBlock(block));
     ASSERT_TRUE(waitUntil([&] { return !findVisualItem(window->contentItem(), QStringLiteral("reviewBlock")); }, 15000))
         << "the review stayed on screen";
@@ -397,18 +400,18 @@ void Journey::walkGrammar(QPointer<GrammarRoundModel> round)
     ASSERT_TRUE(round);
     ASSERT_TRUE(round->loaded()) << "the grammar topic did not load";
     seen << QStringLiteral("grammar: ") + round->title();
-    if (round->phase() == GrammarRoundModel::Phase::rule) {
+    if (round->phase() == GrammarRoundModel::Phase::Rule) {
         ASSERT_NE(shown(QStringLiteral("grammar.rule")), nullptr);
         EXPECT_FALSE(round->ruleTitle().isEmpty());
         EXPECT_GT(round->ruleLines()->count(), 0);
         snap("grammar-rule");
         tap(QStringLiteral("grammar.start"));
     }
-    ASSERT_TRUE(waitUntil([&] { return round && round->phase() != GrammarRoundModel::Phase::rule; }));
+    ASSERT_TRUE(waitUntil([&] { return round && round->phase() != GrammarRoundModel::Phase::Rule; }));
     const int cards = round->total();
     ASSERT_GT(cards, 0);
     int answered = 0;
-    while (round && round->phase() == GrammarRoundModel::Phase::card) {
+    while (round && round->phase() == GrammarRoundModel::Phase::Card) {
         const auto card = round->round()->current();
         ASSERT_TRUE(card.has_value());
         const int number = round->cardNumber();
@@ -446,12 +449,12 @@ void Journey::walkGrammar(QPointer<GrammarRoundModel> round)
             snap("grammar-card-wrong");
         // The solution is played, then Next arms and goes on by itself.
         ASSERT_TRUE(waitUntil([&] { return !round || round->resolvedDone(); }, 15000)) << card->id;
-        if (round && round->phase() == GrammarRoundModel::Phase::card && round->cardNumber() == number &&
+        if (round && round->phase() == GrammarRoundModel::Phase::Card && round->cardNumber() == number &&
             round->answered())
             round->advance();
     }
     ASSERT_TRUE(round);
-    ASSERT_EQ(round->phase(), GrammarRoundModel::Phase::summary);
+    ASSERT_EQ(round->phase(), GrammarRoundModel::Phase::Summary);
     ASSERT_NE(shown(QStringLiteral("grammar.summary")), nullptr);
     // One card was wrong at first: it came back once, and the summary counts first tries.
     EXPECT_EQ(round->total(), cards + 1);
@@ -533,9 +536,9 @@ void Journey::walkDialog(QPointer<DialogModel> dialog)
 void Journey::walkReviewBlock(QPointer<ReviewBlockModel> block)
 {
     ASSERT_TRUE(block);
-    ASSERT_TRUE(waitUntil([&] { return !block || block->phase() != ReviewBlockModel::Phase::loading; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !block || block->phase() != ReviewBlockModel::Phase::Loading; }, 15000));
     ASSERT_TRUE(block);
-    if (block->phase() == ReviewBlockModel::Phase::nothingDue) {
+    if (block->phase() == ReviewBlockModel::Phase::NothingDue) {
         // The learner is told why, and the panel goes on by itself.
         QQuickItem *reason = shown(QStringLiteral("review.nothingDueReason"));
         ASSERT_NE(reason, nullptr);
@@ -544,16 +547,16 @@ void Journey::walkReviewBlock(QPointer<ReviewBlockModel> block)
         snap("review-nothing-due");
         return;
     }
-    ASSERT_EQ(block->phaseKey(), "listening");
+    ASSERT_EQ(block->phase(), ReviewBlockModel::Phase::Listening);
     snap("review-listen");
     listenAndChoose(block->listenStep());
-    ASSERT_TRUE(waitUntil([&] { return !block || block->phase() != ReviewBlockModel::Phase::listening; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !block || block->phase() != ReviewBlockModel::Phase::Listening; }, 15000));
     ASSERT_TRUE(block);
-    ASSERT_EQ(block->phaseKey(), "speaking");
+    ASSERT_EQ(block->phase(), ReviewBlockModel::Phase::Speaking);
     snap("review-say");
     sayFromMemory(block->recallStep());
-    ASSERT_TRUE(waitUntil([&] { return !block || block->phase() == ReviewBlockModel::Phase::written; }, 15000))
-        << text(block->phaseKey());
+    ASSERT_TRUE(waitUntil([&] { return !block || block->phase() == ReviewBlockModel::Phase::Written; }, 15000))
+        << keyOf(block->phase());
 }
 
 // ---- Steps
@@ -589,13 +592,14 @@ void Journey::sayFromMemory(QPointer<RecallStepModel> recall)
             // app fairly judges as another word ("Hallo" as "Hillo"); that counts as not caught.
             const auto phones = lexicon().phones(recall->spelling().toStdString());
             if (phones && phones->size() > 4) {
-                EXPECT_NE(recall->verdictName(), "otherWord") << text(answer) << ": " << text(recall->verdictLine());
+                EXPECT_NE(recall->verdictValue(), RecallStepModel::Verdict::OtherWord)
+                    << text(answer) << ": " << text(recall->verdictLine());
             }
             ++replacedTakes;
-            if (recall->verdictName() != QLatin1String("rightFlagged"))
+            if (recall->verdictValue() != RecallStepModel::Verdict::RightFlagged)
                 replacedTakesMissed << answer;
             snap("recall-flagged");
-            if (recall->verdictName() == QLatin1String("rightFlagged")) {
+            if (recall->verdictValue() == RecallStepModel::Verdict::RightFlagged) {
                 ASSERT_NO_FATAL_FAILURE(seeFlaggedSoundAboveTheDock(QStringLiteral("recall.page"), QStringLiteral("recall.sounds"),
                                                                     QStringLiteral("recall-flagged")));
             }
@@ -604,16 +608,17 @@ void Journey::sayFromMemory(QPointer<RecallStepModel> recall)
             ASSERT_TRUE(waitUntil([&] { return recall && recall->judged(); }, 5000)) << text(answer);
             // The words come in a random order: a right take the model flags is counted against
             // the bound on right takes flagged, like the learn cards'.
-            EXPECT_NE(recall->verdictName(), "otherWord") << text(answer) << ": " << text(recall->verdictLine());
+            EXPECT_NE(recall->verdictValue(), RecallStepModel::Verdict::OtherWord)
+                << text(answer) << ": " << text(recall->verdictLine());
             ++rightTakes;
-            if (recall->verdictName() != QLatin1String("right"))
+            if (recall->verdictValue() != RecallStepModel::Verdict::Right)
                 rightTakesFlagged << answer;
             snap("recall-right");
         } else {
             // The learner does not know it: the answer is shown and spoken.
             recall->showAnswer();
             EXPECT_TRUE(recall->judged());
-            EXPECT_EQ(recall->verdictName(), "otherWord");
+            EXPECT_EQ(recall->verdictValue(), RecallStepModel::Verdict::OtherWord);
         }
         seen << QStringLiteral("recall %1: %2").arg(answer, recall->verdictLine());
         ASSERT_TRUE(waitUntil([&] { return recall && recall->armed(); }, 15000))

@@ -467,7 +467,8 @@ void Journey::switchLearningLanguage(const QString &code)
         60000))
         << "the package of " << text(code) << " never became ready";
     if (!lessons) {
-        EXPECT_NE(app->services()->readiness()->packageStatusCase(), "ready") << text(code) << " is called ready without its lessons";
+        EXPECT_NE(app->services()->readiness()->packageStatusCase(), Readiness::StatusCase::Ready)
+            << text(code) << " is called ready without its lessons";
     }
     ASSERT_TRUE(waitUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -70,13 +70,13 @@ TEST_F(JourneyThroughSoundServer, TheFirstWordOfUnitOneIsHeardThroughTheSystemsM
     ASSERT_NO_FATAL_FAILURE(firstStart());
     UnitRunnerModel *runner = startFirstUnit();
     ASSERT_NE(runner, nullptr);
-    ASSERT_EQ(runner->show(), "lesson");
+    ASSERT_EQ(runner->showing(), UnitRunnerModel::Show::Lesson);
     QQuickItem *view = shown(QStringLiteral("lessonFlow"));
     ASSERT_NE(view, nullptr);
     auto *flow = view->property("flow").value<LessonFlowModel *>();
     ASSERT_NE(flow, nullptr);
     QPointer cards = qobject_cast<LearnCardsModel *>(flow->stepModel());
-    ASSERT_TRUE(cards) << flow->stepKey().toStdString();
+    ASSERT_TRUE(cards) << keyOf(flow->step());
 
     const QString word = cards->checkWord();
     EXPECT_EQ(speak(cards->mic().check(), word, Take::oneSoundReplaced), SpeakingTurn::CheckState::Done);

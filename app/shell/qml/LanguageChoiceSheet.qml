@@ -21,7 +21,7 @@ Rectangle {
     MouseArea { anchors.fill: parent }
     LanguageChoiceView {
         anchors.fill: parent
-        mode: "settings"
+        mode: LanguageChoiceModel.Settings
         colors: sheet.colors
         onDismiss: sheet.closed()
     }

@@ -35,7 +35,7 @@ std::vector<std::string> blocks(ContentStore &content, const std::string &kind)
 // Answers every card right and leaves the last one.
 void answerRight(GrammarRoundModel &round)
 {
-    while (round.phase() == GrammarRoundModel::Phase::card) {
+    while (round.phase() == GrammarRoundModel::Phase::Card) {
         const GrammarCard card = *round.round()->current();
         if (card.type == GrammarCardKind::order) {
             for (std::size_t piece = 0; piece < card.chunks.value_or(std::vector<std::string>{}).size(); ++piece)
@@ -64,12 +64,12 @@ TEST(CourseTest, EveryA1GrammarTopicPlaysToItsSummaryAndIsRecorded)
         round.open({rig.services(), {}, {}}, *topic);
         QSignalSpy finished(&round, &GrammarRoundModel::finished);
         round.start();
-        EXPECT_EQ(round.phaseText(), "rule") << id;
+        EXPECT_EQ(round.phase(), GrammarRoundModel::Phase::Rule) << id;
         rig.advance(30s);
         rig.voicesEnd();
         round.startCards();
         answerRight(round);
-        EXPECT_EQ(round.phaseText(), "summary") << id;
+        EXPECT_EQ(round.phase(), GrammarRoundModel::Phase::Summary) << id;
         EXPECT_TRUE(round.allRight()) << id;
         round.close();
         EXPECT_EQ(finished.count(), 1) << id;

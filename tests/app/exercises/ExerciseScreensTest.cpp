@@ -57,7 +57,7 @@ TEST(ExerciseScreensTest, TheGrammarRoundShowsItsRuleCardsAndSummary)
     EXPECT_TRUE(screen.shows("grammar.counter"));
     expectReadable(screen, "grammar-card");
 
-    while (round.phase() == GrammarRoundModel::Phase::card) {
+    while (round.phase() == GrammarRoundModel::Phase::Card) {
         const GrammarCard next = *round.round()->current();
         if (next.type == GrammarCardKind::order)
             for (std::size_t piece = 0; piece < next.chunks.value_or(std::vector<std::string>{}).size(); ++piece)

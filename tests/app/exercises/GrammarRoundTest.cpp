@@ -64,7 +64,7 @@ TEST(GrammarRoundTest, AFirstRoundShowsTheRuleAndReadsItsExamplesApart)
     rig.clips.available = {"ex-0"};
     auto round = rig.make(topicOf(chooseCards(3)));
     round->start();
-    EXPECT_EQ(round->phaseText(), "rule");
+    EXPECT_EQ(round->phase(), GrammarRoundModel::Phase::Rule);
     EXPECT_EQ(round->examples()->count(), 2);
     ASSERT_EQ(rig.clips.requests, QStringList({"ex-0"})) << "the first example from its clip, at once";
     EXPECT_EQ(rig.clips.levels, QStringList({"A1"}));
@@ -80,7 +80,7 @@ TEST(GrammarRoundTest, AFirstRoundShowsTheRuleAndReadsItsExamplesApart)
     const int stops = rig.clips.stops;
     round->startCards();
     EXPECT_EQ(rig.clips.stops, stops + 1);
-    EXPECT_EQ(round->phaseText(), "card");
+    EXPECT_EQ(round->phase(), GrammarRoundModel::Phase::Card);
     rig.advance(249ms);
     EXPECT_EQ(rig.clips.requests.last(), "ex-0");
     rig.advance(1ms);
@@ -97,7 +97,7 @@ TEST(GrammarRoundTest, ARecordedTopicOrTheHookStartsWithTheFirstCard)
             rig.recordRound("akkusativ");
         auto round = rig.make(topicOf(chooseCards(2)));
         round->start();
-        EXPECT_EQ(round->phaseText(), "card") << hook;
+        EXPECT_EQ(round->phase(), GrammarRoundModel::Phase::Card) << hook;
         EXPECT_EQ(round->cardNumber(), 1);
         EXPECT_EQ(round->total(), 2);
         rig.advance(250ms);
@@ -175,7 +175,7 @@ TEST(GrammarRoundTest, AWrongFirstAnswerShowsWhyAndBringsTheCardBackOnce)
     EXPECT_EQ(round->cardNumber(), 11);
     EXPECT_EQ(round->round()->queue()[10].id, first);
     rig.answerRight(*round);
-    EXPECT_EQ(round->phaseText(), "summary");
+    EXPECT_EQ(round->phase(), GrammarRoundModel::Phase::Summary);
     EXPECT_EQ(round->summaryHeadline(), "9 of 10 right on the first try");
     EXPECT_FALSE(round->allRight());
     const LearningStore::GrammarProgress progress = rig.learning->grammar().at("akkusativ");
@@ -223,7 +223,7 @@ TEST(GrammarRoundTest, ATopicWithoutCardsGoesStraightToTheSummary)
     auto round = rig.make(topicOf({}));
     QSignalSpy finished(round.get(), &GrammarRoundModel::finished);
     round->start();
-    EXPECT_EQ(round->phaseText(), "summary");
+    EXPECT_EQ(round->phase(), GrammarRoundModel::Phase::Summary);
     EXPECT_EQ(round->summaryHeadline(), "0 of 0 right on the first try");
     round->close();
     EXPECT_EQ(finished.count(), 1);
@@ -233,9 +233,9 @@ TEST(GrammarRoundTest, ATopicWithoutCardsGoesStraightToTheSummary)
     RoundRig fresh;
     auto first = fresh.make(topicOf({}));
     first->start();
-    EXPECT_EQ(first->phaseText(), "rule");
+    EXPECT_EQ(first->phase(), GrammarRoundModel::Phase::Rule);
     first->startCards();
-    EXPECT_EQ(first->phaseText(), "summary");
+    EXPECT_EQ(first->phase(), GrammarRoundModel::Phase::Summary);
 }
 
 TEST(GrammarRoundTest, OrderingCardsJudgeTheCompletedSentence)

@@ -84,13 +84,15 @@ TEST_F(WayViewModelTest, TheNextUnitCardInItsThreeForms)
     // "Z9" is no level: A1 and its units.
     AppSettings::setValue("learnerLevel", "Z9");
     EXPECT_EQ(way.levelCode(), "A1");
-    EXPECT_EQ(way.unitForm(), "next");
+    EXPECT_EQ(way.unitForm(), WayViewModel::UnitForm::Next);
     EXPECT_EQ(way.nextUnitId(), "a1-u1");
+    QSignalSpy formChanged(&way, &WayViewModel::unitFormChanged);
     EXPECT_EQ(way.nextUnitLine(), QString::fromUtf8("Level A1 · 0 of 12 units"));
 
     stores.learning->markUnitDone("a1-u1", stores.env.time().now());
     EXPECT_EQ(way.nextUnitId(), "a1-u2");
     EXPECT_EQ(way.nextUnitLine(), QString::fromUtf8("Level A1 · 1 of 12 units"));
+    EXPECT_EQ(formChanged.count(), 0) << "still a next unit";
     QSignalSpy unit(&way, &WayViewModel::unitRequested);
     way.startUnit();
     ASSERT_EQ(unit.count(), 1);
@@ -99,7 +101,8 @@ TEST_F(WayViewModelTest, TheNextUnitCardInItsThreeForms)
     AppSettings::setValue("learnerLevel", "A2");
     for (const LearningUnit &u : content->units(CEFRLevel::a2)->units)
         stores.learning->markUnitDone(u.id, stores.env.time().now());
-    EXPECT_EQ(way.unitForm(), "allDone");
+    EXPECT_EQ(way.unitForm(), WayViewModel::UnitForm::AllDone);
+    EXPECT_EQ(formChanged.count(), 1);
     EXPECT_EQ(way.unitNote(), "All units of level A2 done");
     way.startUnit();
     EXPECT_EQ(unit.count(), 1) << "nothing to start";
@@ -107,7 +110,8 @@ TEST_F(WayViewModelTest, TheNextUnitCardInItsThreeForms)
     // German at a level without units, without a readiness (no content capability).
     leaveOutUnits(stores.env, "C1");
     AppSettings::setValue("learnerLevel", "C1");
-    EXPECT_EQ(way.unitForm(), "none");
+    EXPECT_EQ(way.unitForm(), WayViewModel::UnitForm::None);
+    EXPECT_EQ(formChanged.count(), 2);
     EXPECT_EQ(way.unitNote(), "Units appear as soon as the language package is here.");
     EXPECT_EQ(way.pathLinkText(), "All units of level C1");
     QSignalSpy path(&way, &WayViewModel::pathRequested);

@@ -1,5 +1,7 @@
 // The lesson flow over its steps: which steps run, the header, the road's stars, the record of
 // the finished lesson and the done screen's button.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -11,6 +13,7 @@
 
 using namespace quendal;
 using namespace quendal::testing;
+using ViewStep = LessonFlowModel::Step;
 
 namespace {
 
@@ -20,8 +23,8 @@ struct Flow {
         model.setIncludesDrive(includesDrive);
         model.setSilent(silent);
         QObject::connect(&model, &LessonFlowModel::stepChanged, &model, [this] {
-            if (steps.isEmpty() || steps.back() != model.stepKey())
-                steps.append(model.stepKey());
+            if (steps.empty() || steps.back() != model.step())
+                steps.push_back(model.step());
         });
         model.setProperty("lessonId", lessonId);
         const Lesson *lesson = rig.vocabulary->vocabulary()->lesson(lessonId);
@@ -53,7 +56,7 @@ struct Flow {
     }
 
     LessonFlowModel model;
-    QStringList steps;
+    std::vector<ViewStep> steps;
 };
 
 } // namespace
@@ -71,7 +74,8 @@ TEST(LessonFlowTest, AFullLessonRunsEveryStepAndRecordsItOnceWithTheRoadsStars)
     QSignalSpy lessons(rig.learning.get(), &LearningStore::lessonsChanged);
     flow.workAll(rig);
 
-    EXPECT_EQ(flow.steps, (QStringList{"learn", "listen", "article", "recall", "drive", "done"}));
+    EXPECT_EQ(flow.steps, (std::vector<ViewStep>{ViewStep::Learn, ViewStep::Listen, ViewStep::Article, ViewStep::Recall,
+                                                 ViewStep::Drive, ViewStep::Done}));
     EXPECT_EQ(lessons.count(), 1);
     EXPECT_EQ(flow.model.filledStars(), 3);
     EXPECT_EQ(flow.model.stepLine(), "");
@@ -96,7 +100,7 @@ TEST(LessonFlowTest, TheRoadsStarsAreRecordedWithAtLeastOne)
         FlowRig rig;
         rig.roadStars = roadStars;
         Flow flow(rig, "rooms-1", true);
-        while (flow.model.stepKey() != "drive")
+        while (flow.model.step() != ViewStep::Drive)
             flow.model.advance();
         ASSERT_NE(flow.model.road(), nullptr);
         EXPECT_FALSE(flow.model.done()) << "the road reports on its own";
@@ -113,7 +117,8 @@ TEST(LessonFlowTest, SkippingEveryStepStillReachesDoneAndRecordsOneStar)
     Flow flow(rig, "rooms-1", false);
     for (int i = 0; i < 4 && !flow.model.done(); ++i)
         flow.model.advance();
-    EXPECT_EQ(flow.steps, (QStringList{"learn", "listen", "article", "recall", "done"}));
+    EXPECT_EQ(flow.steps, (std::vector<ViewStep>{ViewStep::Learn, ViewStep::Listen, ViewStep::Article, ViewStep::Recall,
+                                                 ViewStep::Done}));
     EXPECT_EQ(rig.learning->lessons().at("rooms-1").stars, 1);
     EXPECT_EQ(flow.model.stepModel(), nullptr);
 }
@@ -134,13 +139,13 @@ TEST(LessonFlowTest, TheArticleStepNeedsTwoArticleWordsAndGetsOnlyThoseInLessonO
     Flow one(rig, "rooms-2", false);
     one.model.advance();
     one.model.advance();
-    EXPECT_EQ(one.model.stepKey(), "recall");
+    EXPECT_EQ(one.model.step(), ViewStep::Recall);
 
     Flow silent(rig, "rooms-2", false, true);
     EXPECT_EQ(silent.segmentMarks().size(), 2) << "learn, listen";
     silent.model.advance();
     silent.model.advance();
-    EXPECT_EQ(silent.steps, (QStringList{"learn", "listen", "done"}));
+    EXPECT_EQ(silent.steps, (std::vector<ViewStep>{ViewStep::Learn, ViewStep::Listen, ViewStep::Done}));
 }
 
 TEST(LessonFlowTest, AStepThatReportsItsEndTwiceMovesTheLessonOnOnce)
@@ -151,9 +156,9 @@ TEST(LessonFlowTest, AStepThatReportsItsEndTwiceMovesTheLessonOnOnce)
     ASSERT_NE(cards, nullptr);
     cards->next();
     cards->next();
-    EXPECT_EQ(flow.model.stepKey(), "listen");
+    EXPECT_EQ(flow.model.step(), ViewStep::Listen);
     cards->next();
-    EXPECT_EQ(flow.model.stepKey(), "listen");
+    EXPECT_EQ(flow.model.step(), ViewStep::Listen);
 }
 
 TEST(LessonFlowTest, SilentModeSwitchedDuringTheLessonKeepsTheStepAndAppliesFromThenOn)
@@ -167,7 +172,7 @@ TEST(LessonFlowTest, SilentModeSwitchedDuringTheLessonKeepsTheStepAndAppliesFrom
     EXPECT_EQ(flow.model.stepLine(), "Step 2 of 3 · Listen");
     flow.model.advance();
     flow.model.advance();
-    EXPECT_EQ(flow.steps, (QStringList{"learn", "listen", "article", "done"}));
+    EXPECT_EQ(flow.steps, (std::vector<ViewStep>{ViewStep::Learn, ViewStep::Listen, ViewStep::Article, ViewStep::Done}));
 }
 
 TEST(LessonFlowTest, TheStepLineNeverJumpsNorRunsPastItsCount)
@@ -186,7 +191,7 @@ TEST(LessonFlowTest, TheStepLineNeverJumpsNorRunsPastItsCount)
     Flow flow(rig, "rooms-1", false);
     for (int i = 0; i < 3; ++i)
         flow.model.advance();
-    ASSERT_EQ(flow.model.stepKey(), "recall");
+    ASSERT_EQ(flow.model.step(), ViewStep::Recall);
     flow.model.setSilent(true);
     EXPECT_EQ(flow.model.stepLine(), "Step 4 of 4 · Say it");
     EXPECT_EQ(flow.segmentMarks(), (QStringList{"done", "done", "done", "current"}));
@@ -197,7 +202,7 @@ TEST(LessonFlowTest, TheStartHookOpensTheLessonAtItsStep)
     FlowRig rig;
     AppSettings::setValue("QuendalLessonStep", "recall");
     Flow flow(rig, "rooms-1", true);
-    EXPECT_EQ(flow.model.stepKey(), "recall");
+    EXPECT_EQ(flow.model.step(), ViewStep::Recall);
     EXPECT_EQ(flow.model.stepLine(), "Step 4 of 5 · Say it");
 }
 
@@ -208,12 +213,12 @@ TEST(LessonFlowTest, AnUnknownLessonRunsNothing)
     model.setProperty("lessonId", "nowhere-1");
     model.open();
     EXPECT_FALSE(model.found());
-    EXPECT_EQ(model.stepKey(), "");
+    EXPECT_EQ(model.step(), ViewStep::None);
     model.advance();
     EXPECT_TRUE(rig.learning->lessons().empty());
 
     // A lesson handed in whole needs the vocabulary all the same: without an environment, none.
     model.openLesson({{"id", "own-1"}, {"topic", "own"}, {"number", 1}, {"words", QStringList{"Zug"}}});
     EXPECT_FALSE(model.found());
-    EXPECT_EQ(model.stepKey(), "");
+    EXPECT_EQ(model.step(), ViewStep::None);
 }

@@ -68,11 +68,11 @@ TEST(LessonScreensTest, TheLessonShowsItsHeaderOverTheStepAndEndsOnTheDoneScreen
     expectReadable(screen, "lesson-flow-listen");
 
     click(screen, "lesson.skip");
-    EXPECT_EQ(flow.stepKey(), "article");
+    EXPECT_EQ(flow.step(), LessonFlowModel::Step::Article);
     ASSERT_NE(screen.item("article.der"), nullptr);
     flow.advance();
     flow.advance();
-    ASSERT_EQ(flow.stepKey(), "drive");
+    ASSERT_EQ(flow.step(), LessonFlowModel::Step::Drive);
     EXPECT_FALSE(screen.item("lesson.header")->isVisible());
     rig.env.time().runDue();
     ASSERT_TRUE(flow.done());
@@ -152,13 +152,13 @@ TEST(LessonScreensTest, TheRunnerShowsTheLessonBlockAMessageAndTheUnitDoneScreen
     click(screen, "lesson.done");
     EXPECT_EQ(runner.index(), 1);
     runner.blockFinished();
-    ASSERT_EQ(runner.show(), "message");
+    ASSERT_EQ(runner.showing(), UnitRunnerModel::Show::Message);
     EXPECT_EQ(textOf(screen, "unit.messageText"), "This block comes with a later update.");
     expectReadable(screen, "unit-runner-message");
 
     click(screen, "unit.next");
     runner.advance();
-    ASSERT_EQ(runner.show(), "review");
+    ASSERT_EQ(runner.showing(), UnitRunnerModel::Show::Review);
     ASSERT_NE(screen.item("review.nothingDue"), nullptr);
     // Nothing is due: the review block ends by itself.
     rig.env.time().advance(std::chrono::milliseconds(1300));

@@ -43,7 +43,7 @@ TEST(RecallStepTest, ARightTakeRevealsAndPlaysTheWordThenArmsNextForShort)
     EXPECT_EQ(step.mic().lastRequest()->article, Article::der);
 
     step.handleOutcome(cleanTake(Article::der));
-    EXPECT_EQ(step.verdictName(), "right");
+    EXPECT_EQ(step.verdictValue(), RecallStepModel::Verdict::Right);
     EXPECT_EQ(step.verdictLine(), "Right, and it sounded clear!");
     EXPECT_TRUE(step.hasPhones());
     EXPECT_DOUBLE_EQ(step.advanceSeconds(), 1.4);
@@ -56,7 +56,7 @@ TEST(RecallStepTest, ARightTakeRevealsAndPlaysTheWordThenArmsNextForShort)
     step.advance();
     EXPECT_EQ(step.prompt(), "to eat");
     step.handleOutcome(take({PhonemeScoring::Verdict::flagged}, std::nullopt, true));
-    EXPECT_EQ(step.verdictName(), "otherWord");
+    EXPECT_EQ(step.verdictValue(), RecallStepModel::Verdict::OtherWord);
     EXPECT_DOUBLE_EQ(step.advanceSeconds(), 2.6);
     EXPECT_EQ(rig.synth().spoken().back().text, "essen") << "the word as listed";
     step.advance();
@@ -73,18 +73,18 @@ TEST(RecallStepTest, ShowTheAnswerStopsListeningAndALateTakeKeepsTheVerdict)
 
     step.showAnswer();
     EXPECT_NE(step.mic().check().state(), SpeakCheckState::listening);
-    EXPECT_EQ(step.verdictName(), "otherWord");
+    EXPECT_EQ(step.verdictValue(), RecallStepModel::Verdict::OtherWord);
     EXPECT_FALSE(step.hasPhones());
     EXPECT_EQ(rig.synth().spoken().back().text, "der Tisch");
     step.handleOutcome(cleanTake(Article::der));
-    EXPECT_EQ(step.verdictName(), "otherWord");
+    EXPECT_EQ(step.verdictValue(), RecallStepModel::Verdict::OtherWord);
 
     // Next before the answer has sounded: its end arms nothing later.
     step.advance();
     rig.finishWord();
     rig.advance(1s);
     EXPECT_FALSE(step.armed());
-    EXPECT_EQ(step.verdictName(), "");
+    EXPECT_EQ(step.verdictValue(), RecallStepModel::Verdict::None);
 }
 
 TEST(RecallStepTest, ATakeWithoutPhonesGivesNoVerdictAndTheWordCanStillBeSaid)
@@ -96,13 +96,13 @@ TEST(RecallStepTest, ATakeWithoutPhonesGivesNoVerdictAndTheWordCanStillBeSaid)
     ASSERT_TRUE(QTest::qWaitFor([&] { return step.mic().check().state() == SpeakCheckState::listening; }, 5000));
 
     step.handleOutcome(SpeakOutcome{});
-    EXPECT_EQ(step.verdictName(), "");
+    EXPECT_EQ(step.verdictValue(), RecallStepModel::Verdict::None);
     EXPECT_EQ(step.verdictLine(), "");
     EXPECT_EQ(rig.wordsSpoken(), 0u) << "nothing revealed";
     EXPECT_NE(step.mic().check().state(), SpeakCheckState::listening) << "not assessed: the session stops";
 
     step.handleOutcome(cleanTake(Article::der));
-    EXPECT_EQ(step.verdictName(), "right");
+    EXPECT_EQ(step.verdictValue(), RecallStepModel::Verdict::Right);
 }
 
 TEST(RecallStepTest, WithoutWordsItEndsAtOnce)

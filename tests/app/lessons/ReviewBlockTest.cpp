@@ -29,7 +29,7 @@ struct ReviewRig : FlowRig {
     {
         ReviewListenModel *step = block.listenStep();
         ASSERT_NE(step, nullptr);
-        while (block.phase() == ReviewBlockModel::Phase::listening) {
+        while (block.phase() == ReviewBlockModel::Phase::Listening) {
             const QString right = step->meaning(step->word());
             QString pick = right;
             if (wrong.contains(step->word()))
@@ -52,7 +52,7 @@ TEST(ReviewBlockTest, WithNothingDueTheBlockOnlyWaitsForItsNext)
     ReviewBlockModel block;
     QSignalSpy finished(&block, &ReviewBlockModel::finished);
     block.open(rig.services());
-    EXPECT_EQ(block.phaseKey(), "nothingDue");
+    EXPECT_EQ(block.phase(), ReviewBlockModel::Phase::NothingDue);
     EXPECT_EQ(block.listenStep(), nullptr);
     EXPECT_EQ(finished.count(), 0);
     block.finish();
@@ -74,7 +74,7 @@ TEST(ReviewBlockTest, ABlockWithNothingDueSaysWhy)
     rig.learning->completeLesson("rooms-1", {"Tisch", "Haus"}, 1, rig.now());
     ReviewBlockModel block;
     block.open(rig.services());
-    EXPECT_EQ(block.phaseKey(), "nothingDue");
+    EXPECT_EQ(block.phase(), ReviewBlockModel::Phase::NothingDue);
     EXPECT_EQ(block.nothingDueReason(), "The words you learnt come back for review tomorrow.");
 }
 
@@ -119,7 +119,7 @@ TEST(ReviewBlockTest, InSilentModeTheScheduleIsWrittenAfterTheLastPick)
     block.open(rig.services());
     rig.listen(block, {"haus"});
 
-    EXPECT_EQ(block.phaseKey(), "written");
+    EXPECT_EQ(block.phase(), ReviewBlockModel::Phase::Written);
     EXPECT_EQ(finished.count(), 1);
     const Calendar calendar = rig.env.time().calendar();
     const ReviewState wrong = rig.state("haus");
@@ -143,7 +143,7 @@ TEST(ReviewBlockTest, WithSpeakingTheScheduleWaitsForTheRecallStep)
     QSignalSpy finished(&block, &ReviewBlockModel::finished);
     block.open(rig.services());
     rig.listen(block);
-    ASSERT_EQ(block.phaseKey(), "speaking");
+    ASSERT_EQ(block.phase(), ReviewBlockModel::Phase::Speaking);
     RecallStepModel *recall = block.recallStep();
     ASSERT_NE(recall, nullptr);
     EXPECT_EQ(recall->word(), "haus");

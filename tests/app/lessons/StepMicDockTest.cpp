@@ -158,7 +158,7 @@ TEST(StepMicDockTest, AFlaggedTakeSaysWhichSoundWasHeardInstead)
     RecallStepModel recall(rig.stepServices(), {"Tisch", "Haus"}, rig.countDone());
     recall.appear();
     recall.handleOutcome(takeWithASwappedSound());
-    EXPECT_EQ(recall.verdictName(), "rightFlagged");
+    EXPECT_EQ(recall.verdictValue(), RecallStepModel::Verdict::RightFlagged);
     EXPECT_EQ(heardLines(*recall.sounds()), QStringList{"a → e"});
     recall.advance();
     EXPECT_TRUE(heardLines(*recall.sounds()).isEmpty());

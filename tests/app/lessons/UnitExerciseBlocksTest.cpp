@@ -108,7 +108,7 @@ TEST(UnitExerciseBlocksTest, GrammarAndDialogBlocksRunThroughTheirScreensAndTheU
     ASSERT_NE(runner, nullptr);
     ASSERT_TRUE(runner->found());
     ASSERT_EQ(runner->blockLine(), "Block 3 of 5 · Grammar");
-    ASSERT_EQ(runner->show(), "screen");
+    ASSERT_EQ(runner->showing(), UnitRunnerModel::Show::Screen);
     EXPECT_EQ(screen.item("unit.messageText"), nullptr) << "no \"later update\" message";
 
     // The grammar round on "artikel", answered to its summary and closed with "Done".
@@ -118,8 +118,8 @@ TEST(UnitExerciseBlocksTest, GrammarAndDialogBlocksRunThroughTheirScreensAndTheU
     ASSERT_NE(screen.item("grammar.rule"), nullptr) << "the round's own view shows";
     screen.grabBoth("unit-block-grammar");
     round->startCards();
-    for (int card = 0; card < 40 && round->phaseText() == "card"; ++card) {
-        if (round->kind() == "order") {
+    for (int card = 0; card < 40 && round->phase() == GrammarRoundModel::Phase::Card; ++card) {
+        if (round->kind() == GrammarRoundModel::Kind::Order) {
             const int pieces = round->offered()->rowCount();
             for (int piece = 0; piece < pieces; ++piece)
                 round->placeChunk(piece);
@@ -129,7 +129,7 @@ TEST(UnitExerciseBlocksTest, GrammarAndDialogBlocksRunThroughTheirScreensAndTheU
         rig.spoken();
         round->advance();
     }
-    ASSERT_EQ(round->phaseText(), "summary");
+    ASSERT_EQ(round->phase(), GrammarRoundModel::Phase::Summary);
     EXPECT_EQ(learning->grammar().at("artikel").rounds, 1);
     EXPECT_TRUE(learning->units().empty()) << "not before the last block";
     round->close();
@@ -149,7 +149,7 @@ TEST(UnitExerciseBlocksTest, GrammarAndDialogBlocksRunThroughTheirScreensAndTheU
     dialog->close();
 
     // Nothing is due: the review block ends by itself, and with it the unit.
-    ASSERT_EQ(runner->show(), "review");
+    ASSERT_EQ(runner->showing(), UnitRunnerModel::Show::Review);
     rig.advance(1300ms);
     ASSERT_TRUE(runner->isFinished());
     EXPECT_EQ(runner->blocksRun(), 3);
@@ -175,11 +175,11 @@ TEST(UnitExerciseBlocksTest, BlocksPassedOverAndExerciseScreensLogNoQmlWarning)
     ASSERT_NE(view, nullptr);
     auto *runner = qobject_cast<UnitRunnerModel *>(view->property("runner").value<QObject *>());
     ASSERT_NE(runner, nullptr);
-    ASSERT_EQ(runner->show(), "message");
+    ASSERT_EQ(runner->showing(), UnitRunnerModel::Show::Message);
     runner->advance();
-    ASSERT_EQ(runner->show(), "message");
+    ASSERT_EQ(runner->showing(), UnitRunnerModel::Show::Message);
     runner->advance();
-    ASSERT_EQ(runner->show(), "screen");
+    ASSERT_EQ(runner->showing(), UnitRunnerModel::Show::Screen);
     ASSERT_NE(exerciseOf<GrammarRoundModel>(screen, "block.grammar"), nullptr);
     // The switch reaches the running exercise screen.
     view->findChild<SilentMode *>()->setProperty("on", true);

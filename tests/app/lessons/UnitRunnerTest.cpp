@@ -3,6 +3,7 @@
 // fake speech outcomes.
 #include <gtest/gtest.h>
 
+#include <QMetaEnum>
 #include <QSignalSpy>
 
 #include "app/foundation/settings/AppSettings.h"
@@ -107,7 +108,7 @@ TEST(UnitRunnerTest, BlocksThatCannotRunShowTheirMessage)
     for (const auto &[block, message] : cases) {
         UnitRunnerModel runner;
         runner.open(rig.services(), unitOf({block}), CEFRLevel::a1);
-        EXPECT_EQ(runner.show(), "message") << block.kind;
+        EXPECT_EQ(runner.showing(), UnitRunnerModel::Show::Message) << block.kind;
         EXPECT_EQ(runner.message(), message) << block.kind;
     }
     UnitRunnerModel runner;
@@ -121,7 +122,7 @@ TEST(UnitRunnerTest, TheLessonIsChosenOnceWhenItsBlockStarts)
     UnitRunnerModel runner;
     runner.open(rig.services(), unitOf({{"lesson", "greetings"}, {"lesson", "greetings"}, {"review", std::nullopt}}),
                 CEFRLevel::a1);
-    ASSERT_EQ(runner.show(), "lesson");
+    ASSERT_EQ(runner.showing(), UnitRunnerModel::Show::Lesson);
     EXPECT_EQ(runner.lessonId(), "greetings-1");
     QSignalSpy changed(&runner, &UnitRunnerModel::blockChanged);
     // The running lesson records itself on reaching its done screen; the block keeps it.
@@ -132,7 +133,7 @@ TEST(UnitRunnerTest, TheLessonIsChosenOnceWhenItsBlockStarts)
     EXPECT_EQ(runner.lessonId(), "greetings-2");
     rig.learning->completeLesson("greetings-2", {"danke"}, 1, rig.env.time().now());
     runner.blockFinished();
-    EXPECT_EQ(runner.show(), "review");
+    EXPECT_EQ(runner.showing(), UnitRunnerModel::Show::Review);
 }
 
 TEST(UnitRunnerTest, AUnitIsDoneOnlyWhenOneOfItsBlocksRan)
@@ -153,7 +154,7 @@ TEST(UnitRunnerTest, AUnitIsDoneOnlyWhenOneOfItsBlocksRan)
         UnitRunnerModel runner;
         runner.open(rig.services(), unitOf({}), CEFRLevel::a1);
         EXPECT_TRUE(runner.isFinished());
-        EXPECT_EQ(runner.show(), "");
+        EXPECT_EQ(runner.showing(), UnitRunnerModel::Show::None);
         EXPECT_TRUE(rig.learning->units().empty());
         QSignalSpy closed(&runner, &UnitRunnerModel::closed);
         runner.close();
@@ -164,7 +165,7 @@ TEST(UnitRunnerTest, AUnitIsDoneOnlyWhenOneOfItsBlocksRan)
         for (int run = 0; run < 2; ++run) {
             UnitRunnerModel runner;
             runner.open(rig.services(), unitOf({{"review", std::nullopt}}), CEFRLevel::a1);
-            EXPECT_EQ(runner.show(), "review");
+            EXPECT_EQ(runner.showing(), UnitRunnerModel::Show::Review);
             runner.blockFinished();
             EXPECT_TRUE(runner.isFinished());
             EXPECT_EQ(marks(runner), QStringList{"done"});
@@ -227,12 +228,12 @@ TEST(UnitRunnerTest, AnExerciseBlockOpensTheScreenTheAppHasForItsKind)
     rig.screens = {{"grammar", QUrl("qrc:/Exercise/GrammarBlock.qml")}};
     UnitRunnerModel runner;
     runner.open(rig.services(), unitOf({{"grammar", "artikel"}, {"dialog", "kennenlernen"}}), CEFRLevel::a1);
-    EXPECT_EQ(runner.show(), "screen");
+    EXPECT_EQ(runner.showing(), UnitRunnerModel::Show::Screen);
     EXPECT_EQ(runner.screenUrl(), QUrl("qrc:/Exercise/GrammarBlock.qml"));
     EXPECT_EQ(runner.contentId(), "artikel");
     const int serial = runner.blockSerial();
     runner.blockFinished();
-    EXPECT_EQ(runner.show(), "message");
+    EXPECT_EQ(runner.showing(), UnitRunnerModel::Show::Message);
     EXPECT_GT(runner.blockSerial(), serial);
     runner.advance();
     EXPECT_TRUE(rig.learning->units().contains("u1")) << "the grammar screen ran";
@@ -254,8 +255,9 @@ TEST(UnitRunnerTest, AWholeUnitOfTheBuiltInCourseEndsInTheLearningFile)
     runner.open(rig.services(), unit, CEFRLevel::a1);
     QStringList shown;
     while (!runner.isFinished()) {
-        shown.append(runner.show() == "message" ? runner.message() : runner.show() + " " + runner.lessonId());
-        if (runner.show() == "lesson") {
+        const QString show = QString::fromLatin1(QMetaEnum::fromType<UnitRunnerModel::Show>().valueToKey(int(runner.showing())));
+        shown.append(runner.showing() == UnitRunnerModel::Show::Message ? runner.message() : show + " " + runner.lessonId());
+        if (runner.showing() == UnitRunnerModel::Show::Lesson) {
             // The lesson block as the runner's view makes it: no road, the learner's silent mode.
             LessonFlowModel flow;
             flow.setIncludesDrive(false);
@@ -268,19 +270,19 @@ TEST(UnitRunnerTest, AWholeUnitOfTheBuiltInCourseEndsInTheLearningFile)
                 ASSERT_TRUE(workStep(step, [&] { return flow.stepModel() == step.data(); }));
             }
             flow.finish();
-        } else if (runner.show() == "review") {
+        } else if (runner.showing() == UnitRunnerModel::Show::Review) {
             ReviewBlockModel block;
             QObject::connect(&block, &ReviewBlockModel::finished, &runner, &UnitRunnerModel::blockFinished);
             block.openForUnit(&runner);
             ASSERT_EQ(block.words(), QStringList{"danke"});
-            ASSERT_TRUE(workStep(block.listenStep(), [&] { return block.phase() == ReviewBlockModel::Phase::listening; }));
-            ASSERT_TRUE(workStep(block.recallStep(), [&] { return block.phase() == ReviewBlockModel::Phase::speaking; }));
+            ASSERT_TRUE(workStep(block.listenStep(), [&] { return block.phase() == ReviewBlockModel::Phase::Listening; }));
+            ASSERT_TRUE(workStep(block.recallStep(), [&] { return block.phase() == ReviewBlockModel::Phase::Speaking; }));
         } else {
             runner.advance(); // the message's Next
         }
     }
-    EXPECT_EQ(shown, (QStringList{"lesson greetings-1", "lesson greetings-2", "This block comes with a later update.",
-                                  "This block comes with a later update.", "review "}));
+    EXPECT_EQ(shown, (QStringList{"Lesson greetings-1", "Lesson greetings-2", "This block comes with a later update.",
+                                  "This block comes with a later update.", "Review "}));
 
     const LearningFile file = rig.savedFile();
     EXPECT_EQ(file.lessons.size(), 2u);

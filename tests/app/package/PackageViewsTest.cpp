@@ -57,7 +57,7 @@ protected:
         network.apply(s.network);
         store->setFilesPresent(s.filesPresent);
         store->setState(s.state);
-        ASSERT_EQ(readiness->packageStatusCase(), s.name);
+        ASSERT_EQ(readiness->packageStatus().caseName(), s.name);
     }
 
     QVariant readinessValue() const { return QVariant::fromValue<QObject *>(readiness.get()); }

@@ -1,9 +1,11 @@
 // The readiness over a real model store on a loopback package host: capabilities, requests for
 // the package, the automatic start on Wi-Fi, the wanted list and the content counter.
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <QMetaEnum>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -104,6 +106,27 @@ TEST_F(ReadinessTest, APackageWithoutTheLanguagesLessonsIsNotReadyForIt)
     EXPECT_EQ(readinessFor(*store, LearnLanguage::de)->packageStatus(), Readiness::PackageStatus::ready());
 }
 
+TEST(ReadinessStatusCase, EveryStatusReachesTheViewsUnderItsOwnCase)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<Readiness::StatusCase>();
+    const Readiness::PackageStatus statuses[] = {
+        Readiness::PackageStatus::missing(5),
+        Readiness::PackageStatus::waitingForWiFi(5),
+        Readiness::PackageStatus::downloading(1, 5),
+        Readiness::PackageStatus::failed(PackageProblem::server(503), true),
+        Readiness::PackageStatus::unknown(),
+        Readiness::PackageStatus::offline(),
+        Readiness::PackageStatus::preparing(),
+        Readiness::PackageStatus::ready(),
+    };
+    ASSERT_EQ(meta.keyCount(), int(std::size(statuses)));
+    for (const auto &status : statuses) {
+        QString key = QString::fromLatin1(meta.valueToKey(int(Readiness::statusCase(status))));
+        key[0] = key[0].toLower();
+        EXPECT_EQ(key, status.caseName());
+    }
+}
+
 TEST_F(ReadinessTest, TheStatusIsAnnouncedWhenTheStoreOrTheNetworkChanges)
 {
     auto store = makeStore();
@@ -113,7 +136,7 @@ TEST_F(ReadinessTest, TheStatusIsAnnouncedWhenTheStoreOrTheNetworkChanges)
     EXPECT_EQ(readiness->packageStatus(), Readiness::PackageStatus::unknown());
     store->setState(State::needsDownload(10));
     network.apply(Kind::offline);
-    EXPECT_EQ(readiness->packageStatusCase(), "offline");
+    EXPECT_EQ(readiness->packageStatusCase(), Readiness::StatusCase::Offline);
     store->setCellularChoice(true);
     speech.setState(TranscriberState::ready());
     EXPECT_EQ(status.count(), 3);

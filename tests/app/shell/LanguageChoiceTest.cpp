@@ -62,7 +62,7 @@ protected:
 TEST_F(LanguageChoiceTest, FirstRunWelcomeSelectsNothingUntilACardIsTapped)
 {
     LanguageChoiceModel choice;
-    choice.setMode(LanguageChoiceModel::Mode::welcome);
+    choice.setMode(LanguageChoiceModel::Mode::Welcome);
     EXPECT_EQ(column(*choice.ready(), "code"), (QStringList{"de", "en", "fa"}));
     EXPECT_EQ(column(*choice.ready(), "name"), (QStringList{"Deutsch", "English", QString::fromUtf8("فارسی")}));
     EXPECT_EQ(column(*choice.comingSoon(), "code"), (QStringList{"es", "fr"}));
@@ -379,7 +379,7 @@ protected:
 
 TEST_F(LanguageViewsTest, WelcomeChooserEnablesContinueOnceALanguageIsChosen)
 {
-    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", "welcome"}});
+    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", int(LanguageChoiceModel::Mode::Welcome)}});
     ASSERT_NE(view, nullptr);
     ASSERT_NE(item("learn.en"), nullptr);
     QQuickItem *next = item("welcome.next.button");
@@ -415,7 +415,7 @@ TEST_F(LanguageViewsTest, WelcomeChooserEnablesContinueOnceALanguageIsChosen)
 TEST_F(LanguageViewsTest, TheCardsPromiseOnlyWhatIsInstalledAndFitTheNarrowestPhone)
 {
     screen.resize(QSize(360, 1500));
-    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", "welcome"}});
+    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", int(LanguageChoiceModel::Mode::Welcome)}});
     ASSERT_NE(view, nullptr);
     ASSERT_NE(item("learn.en.offer"), nullptr);
     EXPECT_EQ(item("learn.en.offer")->property("text").toString(), "Lessons not installed yet"); // "A1 – C1" before
@@ -429,7 +429,7 @@ TEST_F(LanguageViewsTest, TheCardsPromiseOnlyWhatIsInstalledAndFitTheNarrowestPh
 TEST_F(LanguageViewsTest, SettingsChooserHasNoWelcomePartsAndClosesOnAChoice)
 {
     AppSettings::setValue("learnLanguage", "de");
-    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", "settings"}});
+    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", int(LanguageChoiceModel::Mode::Settings)}});
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(item("welcome.next")->isVisible());
     EXPECT_EQ(view->property("title").toString(), "Learning language");

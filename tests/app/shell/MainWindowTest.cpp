@@ -57,7 +57,7 @@ TEST_F(MainWindow, OpensPhoneSizedWindowAndRendersAFrame)
     QQuickItem *badge = quendal::testing::findVisualItem(window->contentItem(), QStringLiteral("tab.way.badge"));
     ASSERT_NE(badge, nullptr);
     ASSERT_TRUE(quendal::testing::waitUntil([&] { return badge->isVisible(); }, 20000));
-    EXPECT_EQ(app->readiness()->packageStatusCase(), QStringLiteral("failed"));
+    EXPECT_EQ(app->readiness()->packageStatusCase(), Readiness::StatusCase::Failed);
 
     const QString out = QString::fromUtf8(QUENDAL_TEST_OUTPUT_DIR) + QStringLiteral("/main-window.png");
     QDir().mkpath(QFileInfo(out).path());
@@ -72,7 +72,8 @@ TEST_F(MainWindow, BeforeTheWelcomeANewContainerReachesTheKeptViewAndIsChecked)
     app->setLearnLanguage(QStringLiteral("en"));
     EXPECT_EQ(app->windowIdentity(), QStringLiteral("first-run"));
     EXPECT_EQ(rootView(), view);
-    ASSERT_TRUE(quendal::testing::waitUntil([&] { return app->readiness()->packageStatusCase() == "failed"; }, 20000));
+    ASSERT_TRUE(quendal::testing::waitUntil(
+        [&] { return app->readiness()->packageStatusCase() == Readiness::StatusCase::Failed; }, 20000));
 
     // After the welcome the identity changes and the view is built anew.
     QPointer<QQuickItem> old(view);

@@ -200,7 +200,7 @@ TEST_F(RootViewModelTest, TheLearnTabShowsABadgeWhileThePackageNeedsAttention)
     for (const BadgeCase &c : cases) {
         network.apply(c.network);
         store->setState(c.state);
-        ASSERT_EQ(readiness->packageStatusCase(), c.status);
+        ASSERT_EQ(readiness->packageStatus().caseName(), c.status);
         EXPECT_EQ(model.learnBadge(), c.badge) << c.status;
         const QList<QVariantMap> &rows = model.tabs()->rows();
         ASSERT_EQ(rows.size(), 5);
@@ -320,7 +320,7 @@ TEST_F(RootViewModelTest, EveryReadinessHandedToTheShownViewIsRefreshed)
     EXPECT_EQ(manifestRequests(), 0); // not before the view is shown
     model.appear();
     ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }));
-    EXPECT_EQ(readiness->packageStatusCase(), "missing");
+    EXPECT_EQ(readiness->packageStatusCase(), Readiness::StatusCase::Missing);
 
     auto other = makeStore(LearnLanguage::en);
     auto otherReadiness = readinessFor(*other);

@@ -66,7 +66,7 @@ TEST(WordImportModel, ThePromptAsksInTheNativeLanguageWithADictionarySample)
                                                                           "der | Tisch | Tische | masa | Der Tisch ist groß. | Masa büyük.")));
     // Own words: no count, whatever is stored; the count picker does not apply.
     import->setCount(30);
-    import->setSource("own");
+    import->setSource(WordImportModel::Source::Own);
     EXPECT_EQ(import->requestPlaceholder(), "Your words, e.g. Spaten, Gießkanne, Erde");
     EXPECT_EQ(import->prompt(), QString::fromStdString(WordImport::prompt("Türkisch", " Garten \n", 0, "B1", "nur Nomen",
                                                                           WordImportPrompt::exampleLine(*rig.vocabulary).toStdString())));
@@ -109,7 +109,7 @@ TEST(WordImportModel, CopyingMarksTheButtonUntilTheRequestOrNotesChange)
     const std::vector<std::pair<const char *, std::function<void()>>> changes{
         {"level", [&] { import->setLevel("A1"); }},
         {"count", [&] { import->setCount(10); }},
-        {"source", [&] { import->setSource("own"); }},
+        {"source", [&] { import->setSource(WordImportModel::Source::Own); }},
     };
     for (const auto &[name, change] : changes) {
         change();

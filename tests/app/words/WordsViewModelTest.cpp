@@ -38,7 +38,7 @@ protected:
 
 TEST_F(WordsViewModelTest, RowsFollowEveryStoreChange)
 {
-    EXPECT_EQ(model.emptyState(), "other");
+    EXPECT_EQ(model.emptyState(), WordsViewModel::EmptyState::Other);
     EXPECT_EQ(model.emptyDetail(), "Finish a lesson on the Learn tab: its words then show up here with article, "
                                    "translation and when they come back.");
     rig.review("tisch", 2, -1);
@@ -81,18 +81,18 @@ TEST_F(WordsViewModelTest, FilterAndSearchNarrowTheListAndTheDictionaryFillsIn)
     EXPECT_EQ(column(*model.words()), (QStringList{"rathaus", "haus"}));
     EXPECT_EQ(model.dictionary()->count(), 0) << "both are listed already";
     model.chooseFilter(4);
-    EXPECT_EQ(model.filterText(), "mine");
+    EXPECT_EQ(model.filterValue(), WordsViewModel::Filter::Mine);
     EXPECT_EQ(filterChanged.count(), 1);
     EXPECT_EQ(column(*model.words()), QStringList{"rathaus"});
     EXPECT_EQ(column(*model.dictionary()), QStringList{"Haus"}) << "the vocabulary's spelling";
     EXPECT_EQ(model.dictionary()->get(0).value("meaning").toString(), "house");
     EXPECT_TRUE(model.dictionary()->get(0).value("reviewed").toBool());
 
-    model.setFilterText("nonsense");
+    model.setFilterValue(WordsViewModel::Filter(7));
     EXPECT_EQ(model.filter(), WordsFilter::mine) << "an unknown filter is refused";
     model.setFilter(WordsFilter::due);
     model.setSearch("zz");
-    EXPECT_EQ(model.emptyState(), "due");
+    EXPECT_EQ(model.emptyState(), WordsViewModel::EmptyState::Due);
     EXPECT_EQ(model.emptyTitle(), "Nothing due right now");
     EXPECT_EQ(model.emptyDetail(), "");
     EXPECT_EQ(model.filterLabels(), (QStringList{"All", "Due", "Learning", "Mastered", "Mine"}));
@@ -107,16 +107,17 @@ TEST_F(WordsViewModelTest, OwnSectionsAndEmptyStatesFollowFilterAndWords)
         bool ownLesson;
         QString lessonTitle;
         bool ownPractice;
-        QString empty;
+        WordsViewModel::EmptyState empty;
     };
+    using Empty = WordsViewModel::EmptyState;
     const Case cases[] = {
-        {WordsFilter::mine, 0, false, "Learn 0 new own words", false, "mine"},
-        {WordsFilter::mine, 1, true, "Learn 1 new own word", false, ""},
-        {WordsFilter::mine, 2, true, "Learn 2 new own words", true, ""},
-        {WordsFilter::all, 12, true, "Learn 10 new own words", false, ""},
-        {WordsFilter::due, 12, false, "Learn 10 new own words", false, "due"},
-        {WordsFilter::learning, 3, false, "Learn 3 new own words", false, "other"},
-        {WordsFilter::mastered, 3, false, "Learn 3 new own words", false, "other"},
+        {WordsFilter::mine, 0, false, "Learn 0 new own words", false, Empty::Mine},
+        {WordsFilter::mine, 1, true, "Learn 1 new own word", false, Empty::None},
+        {WordsFilter::mine, 2, true, "Learn 2 new own words", true, Empty::None},
+        {WordsFilter::all, 12, true, "Learn 10 new own words", false, Empty::None},
+        {WordsFilter::due, 12, false, "Learn 10 new own words", false, Empty::Due},
+        {WordsFilter::learning, 3, false, "Learn 3 new own words", false, Empty::Other},
+        {WordsFilter::mastered, 3, false, "Learn 3 new own words", false, Empty::Other},
     };
     for (const Case &c : cases) {
         rig.wordList->setWords({});

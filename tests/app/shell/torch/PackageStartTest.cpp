@@ -56,6 +56,6 @@ TEST(PackageStart, ARequestedPackageDownloadsPreparesAndEndsReady)
     EXPECT_EQ(services.models()->state(), ModelStoreState::ready()) << services.models()->state().text().toStdString();
     EXPECT_TRUE(services.models()->classMap().has_value());
     EXPECT_TRUE(services.models()->filesPresent());
-    EXPECT_EQ(services.readiness()->packageStatusCase(), "ready");
+    EXPECT_EQ(services.readiness()->packageStatusCase(), Readiness::StatusCase::Ready);
     EXPECT_TRUE(env.logLines().contains(QStringLiteral("package de: installed")));
 }

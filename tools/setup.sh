@@ -36,7 +36,7 @@ packages=(
   dict-freedict-eng-deu dict-freedict-eng-tur dict-freedict-eng-ara dict-freedict-eng-rus
   dict-freedict-eng-pol dict-freedict-eng-spa dict-freedict-eng-ita
   # the content's spelling check
-  hunspell hunspell-de-de hunspell-en-us
+  hunspell hunspell-de-de hunspell-en-us myspell-fa
   # the language package's how-to video
   ffmpeg
   # a sound server the audio tests start for themselves

@@ -100,7 +100,6 @@ ExerciseScreen {
                                 visible: !bubble.learner
                                 size: 32
                                 systemImage: "speaker.wave.2.fill"
-                                colors: root.colors
                                 Accessible.name: qsTr("Play")
                                 onClicked: root.exercise.hear(bubble.position)
                             }
@@ -135,7 +134,6 @@ ExerciseScreen {
                                 visible: bubble.learner
                                 size: 32
                                 systemImage: "ear.fill"
-                                colors: root.colors
                                 Accessible.name: qsTr("Hear the model")
                                 onClicked: root.exercise.hear(bubble.position)
                             }
@@ -150,7 +148,6 @@ ExerciseScreen {
                                 active: bubble.hasOutcome && bubble.sounds !== null
                                 sourceComponent: SoundRowView {
                                     row: bubble.sounds
-                                    colors: root.colors
                                 }
                             }
                             Text {
@@ -166,7 +163,6 @@ ExerciseScreen {
                             visible: bubble.spokenHere && !bubble.hasOutcome
                             width: parent.width
                             check: root.exercise.mic.check
-                            colors: root.colors
                         }
                     }
                 }
@@ -176,7 +172,6 @@ ExerciseScreen {
                 objectName: "dialog.done"
                 visible: root.exercise.done
                 width: parent.width
-                colors: root.colors
                 Column {
                     width: parent.width
                     spacing: 10
@@ -204,7 +199,6 @@ ExerciseScreen {
                     check: root.exercise.mic ? root.exercise.mic.check : null
                     models: root.exercise.modelStore
                     note: root.exercise.mic ? root.exercise.mic.note : ""
-                    colors: root.colors
                     onListen: root.exercise.micTap()
                     onPress: root.exercise.micPress()
                     onRelease: root.exercise.micRelease()
@@ -215,7 +209,6 @@ ExerciseScreen {
                         title: root.exercise.nextTitle
                         armed: root.exercise.armed
                         duration: root.exercise.advanceSeconds
-                        colors: root.colors
                         onTriggered: root.exercise.advance()
                     }
                 },
@@ -226,7 +219,6 @@ ExerciseScreen {
                     title: qsTr("Next")
                     armed: root.exercise.armed
                     duration: root.exercise.advanceSeconds
-                    colors: root.colors
                     onTriggered: root.exercise.advance()
                 },
                 PrimaryButtonStyle {
@@ -234,7 +226,6 @@ ExerciseScreen {
                     visible: root.exercise.done
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
                     text: qsTr("Next")
-                    colors: root.colors
                     onClicked: root.exercise.close()
                 }
             ]

@@ -23,7 +23,6 @@ Rectangle {
         anchors.fill: parent
         readiness: screen.readiness
         area: screen.area
-        colors: screen.colors
         content: Component {
             Item {
                 Text {

@@ -29,7 +29,6 @@ Item {
             height: 6
             value: root.exercise.progress
             tint: root.colors.accent
-            colors: root.colors
         }
         Item {
             width: parent.width
@@ -66,7 +65,6 @@ Item {
         CardModifier {
             objectName: "grammar.sentence"
             width: parent.width
-            colors: root.colors
             Accessible.role: Accessible.Button
             Accessible.name: root.exercise.sentence
             Row {
@@ -115,7 +113,6 @@ Item {
             CardModifier {
                 objectName: "grammar.placed"
                 width: parent.width
-                colors: root.colors
                 Flow {
                     id: placedFlow
                     objectName: "grammar.placedPieces"
@@ -172,7 +169,6 @@ Item {
                         text: chunk.model.text
                         font.pixelSize: TextStyle.title3
                         font.weight: Font.DemiBold
-                        colors: root.colors
                         onClicked: root.exercise.placeChunk(chunk.piece)
                     }
                 }
@@ -183,13 +179,11 @@ Item {
             visible: root.exercise.answered
             width: parent.width
             correct: root.exercise.correct
-            colors: root.colors
         }
         CardModifier {
             objectName: "grammar.resolution"
             visible: root.exercise.answered
             width: parent.width
-            colors: root.colors
             Column {
                 width: parent.width
                 spacing: 6
@@ -200,7 +194,6 @@ Item {
                     rightText: root.exercise.solution
                     showBase: root.exercise.correctionShowsBase
                     fontSize: TextStyle.title3
-                    colors: root.colors
                 }
                 Text {
                     visible: !root.exercise.solutionAsCorrection
@@ -265,7 +258,6 @@ Item {
                     font.weight: Font.DemiBold
                     enabled: !root.exercise.answered
                     answerState: answer.model.state
-                    colors: root.colors
                     onClicked: root.exercise.pick(answer.option)
                 }
             }
@@ -277,7 +269,6 @@ Item {
             title: qsTr("Next")
             armed: root.exercise.resolvedDone
             duration: root.exercise.advanceSeconds
-            colors: root.colors
             onTriggered: root.exercise.advance()
         }
     }

@@ -56,7 +56,6 @@ ExerciseScreen {
                     }
                     CardModifier {
                         width: parent.width
-                        colors: root.colors
                         Column {
                             width: parent.width
                             spacing: 8
@@ -90,7 +89,6 @@ ExerciseScreen {
                     }
                     CardModifier {
                         width: parent.width
-                        colors: root.colors
                         Column {
                             width: parent.width
                             spacing: 10
@@ -140,7 +138,6 @@ ExerciseScreen {
                     objectName: "grammar.start"
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 20; rightMargin: 20; bottomMargin: 12 }
                     text: qsTr("Start")
-                    colors: root.colors
                     onClicked: root.exercise.startCards()
                 }
             }
@@ -150,7 +147,6 @@ ExerciseScreen {
                 visible: root.exercise.phase === GrammarRoundModel.Card
                 anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom; topMargin: 8 }
                 exercise: root.exercise
-                colors: root.colors
             }
 
             // --- Summary
@@ -191,7 +187,6 @@ ExerciseScreen {
                     objectName: "grammar.done"
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
                     text: qsTr("Done")
-                    colors: root.colors
                     onClicked: root.exercise.close()
                 }
             }

@@ -33,7 +33,6 @@ Item {
         sourceComponent: GrammarRoundView {
             exercise: round
             readiness: root.env.readiness
-            colors: root.colors
         }
     }
 }

@@ -48,7 +48,6 @@ ExerciseScreen {
                 objectName: "listening.text"
                 visible: !root.exercise.listened || root.exercise.reveal
                 width: parent.width
-                colors: root.colors
                 Column {
                     width: parent.width
                     spacing: 10
@@ -129,7 +128,6 @@ ExerciseScreen {
                 exercise: root.exercise
                 prefix: "listening"
                 readable: true
-                colors: root.colors
                 onQuestionTapped: root.exercise.playQuestion()
             }
 
@@ -139,7 +137,6 @@ ExerciseScreen {
                 width: parent.width
                 exercise: root.exercise
                 hint: qsTr("Tap a sentence to hear it again.")
-                colors: root.colors
             }
 
             bar: [
@@ -150,14 +147,12 @@ ExerciseScreen {
                     title: qsTr("To the questions")
                     armed: root.exercise.questionsArmed
                     duration: root.exercise.questionsSeconds
-                    colors: root.colors
                     onTriggered: root.exercise.toQuestions()
                 },
                 TextExerciseNext {
                     exercise: root.exercise
                     prefix: "listening"
                     asking: root.exercise.listened
-                    colors: root.colors
                 }
             ]
         }

@@ -55,7 +55,6 @@ CardModifier {
             visible: root.exercise.picked
             width: parent.width
             correct: root.exercise.pickedRight
-            colors: root.colors
         }
         Column {
             width: parent.width
@@ -73,7 +72,6 @@ CardModifier {
                     font.weight: Font.DemiBold
                     enabled: !root.exercise.picked
                     answerState: answer.model.state
-                    colors: root.colors
                     onClicked: root.exercise.pick(answer.option)
                 }
             }

@@ -44,7 +44,6 @@ ExerciseScreen {
                     text: root.exercise.reading ? qsTr("Stop") : qsTr("Read along")
                     systemImage: root.exercise.reading ? "stop.fill" : "play.fill"
                     font.pixelSize: TextStyle.footnote
-                    colors: root.colors
                     onClicked: root.exercise.toggleReadAlong()
                 }
             }
@@ -52,7 +51,6 @@ ExerciseScreen {
             CardModifier {
                 objectName: "reading.text"
                 width: parent.width
-                colors: root.colors
                 Column {
                     width: parent.width
                     spacing: 10
@@ -90,7 +88,6 @@ ExerciseScreen {
                 objectName: "reading.glossary"
                 visible: !root.exercise.showQuestions && root.exercise.glossary.count > 0
                 width: parent.width
-                colors: root.colors
                 Column {
                     width: parent.width
                     spacing: 8
@@ -133,7 +130,6 @@ ExerciseScreen {
                 width: parent.width
                 exercise: root.exercise
                 prefix: "reading"
-                colors: root.colors
             }
 
             ResultCard {
@@ -141,7 +137,6 @@ ExerciseScreen {
                 visible: root.exercise.complete
                 width: parent.width
                 exercise: root.exercise
-                colors: root.colors
             }
 
             bar: [
@@ -150,14 +145,12 @@ ExerciseScreen {
                     visible: !root.exercise.showQuestions
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
                     text: qsTr("To the questions")
-                    colors: root.colors
                     onClicked: root.exercise.toQuestions()
                 },
                 TextExerciseNext {
                     exercise: root.exercise
                     prefix: "reading"
                     asking: root.exercise.showQuestions
-                    colors: root.colors
                 }
             ]
         }

@@ -24,7 +24,6 @@ Item {
         title: qsTr("Next")
         armed: next.exercise.answerDone
         duration: next.exercise.nextSeconds
-        colors: next.colors
         onTriggered: next.exercise.next()
     }
     PrimaryButtonStyle {
@@ -32,7 +31,6 @@ Item {
         visible: next.exercise.complete
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
         text: qsTr("Next")
-        colors: next.colors
         onClicked: next.exercise.close()
     }
 }

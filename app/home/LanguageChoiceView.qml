@@ -137,7 +137,6 @@ Rectangle {
                 width: page.width
                 model: choice.ready
                 delegate: LanguageReadyCard {
-                    colors: root.colors
                     onClicked: choice.choose(code)
                 }
             }
@@ -146,14 +145,12 @@ Rectangle {
                 width: page.width
                 title: "Coming soon"
                 detail: "Tap to be told when a language is ready."
-                colors: root.colors
             }
 
             LanguageCardGrid {
                 width: page.width
                 model: choice.comingSoon
                 delegate: LanguageSoonCard {
-                    colors: root.colors
                     onClicked: choice.toggleWish(code)
                 }
             }
@@ -207,7 +204,6 @@ Rectangle {
             anchors.bottomMargin: 8
             text: choice.continueText
             enabled: choice.canContinue
-            colors: root.colors
             onClicked: root.continueRequested()
         }
     }

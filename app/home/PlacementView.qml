@@ -73,7 +73,6 @@ Rectangle {
                 height: 6
                 value: test.progress
                 tint: root.colors.accent
-                colors: root.colors
             }
             Item {
                 width: parent.width
@@ -114,7 +113,6 @@ Rectangle {
                     width: parent.width
                     padding: 16
                     radius: 20
-                    colors: root.colors
                     Text {
                         objectName: "placement.text"
                         width: card.width - 32
@@ -137,7 +135,6 @@ Rectangle {
                     visible: test.answered
                     width: parent.width
                     correct: test.pickedRight
-                    colors: root.colors
                 }
             }
         }
@@ -159,7 +156,6 @@ Rectangle {
                     font.weight: Font.DemiBold
                     enabled: !test.answered
                     answerState: test.answered ? test.optionState(index) : "idle"
-                    colors: root.colors
                     onClicked: test.pick(index)
                 }
             }
@@ -170,7 +166,6 @@ Rectangle {
                 title: "Next"
                 armed: test.answered
                 duration: 1.2
-                colors: root.colors
                 onTriggered: test.advance()
             }
         }
@@ -232,7 +227,6 @@ Rectangle {
             objectName: "placement.done"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
             text: "Continue"
-            colors: root.colors
             onClicked: test.complete()
         }
     }

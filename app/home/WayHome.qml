@@ -30,7 +30,6 @@ ColumnScroll {
         width: root.columnWidth
         readiness: root.model.readiness
         style: "banner"
-        colors: root.colors
     }
 
     CardModifier {
@@ -38,7 +37,6 @@ ColumnScroll {
         width: root.columnWidth
         padding: 16
         radius: 20
-        colors: root.colors
 
         Column {
             width: root.columnWidth - 32
@@ -108,7 +106,6 @@ ColumnScroll {
                     value: root.model.learnedCount
                     label: "learned"
                     tint: root.colors.ink
-                    colors: root.colors
                 }
                 StatTile {
                     objectName: "way.mastered"
@@ -116,7 +113,6 @@ ColumnScroll {
                     value: root.model.masteredCount
                     label: "mastered"
                     tint: root.model.masteredCount >= 1 ? root.colors.success : root.colors.ink
-                    colors: root.colors
                 }
                 StatTile {
                     objectName: "way.due"
@@ -124,7 +120,6 @@ ColumnScroll {
                     value: root.model.dueCount
                     label: "due"
                     tint: root.model.dueCount >= 1 ? root.colors.warning : root.colors.ink
-                    colors: root.colors
                 }
             }
 
@@ -141,14 +136,12 @@ ColumnScroll {
                     tint: root.colors.warning
                     title: root.model.dueTitle
                     detail: "Listen, choose, say it \u2013 about two minutes"
-                    colors: root.colors
                 }
                 PrimaryButtonStyle {
                     objectName: "way.review"
                     width: parent.width
                     text: "Review now"
                     systemImage: "play.fill"
-                    colors: root.colors
                     onClicked: root.model.startReview()
                 }
             }
@@ -167,7 +160,6 @@ ColumnScroll {
                     overline: "Next unit"
                     title: root.model.nextUnitTitle
                     detail: root.model.nextUnitLine
-                    colors: root.colors
                 }
                 PrimaryButtonStyle {
                     objectName: visible ? "way.unit.start" : ""
@@ -175,7 +167,6 @@ ColumnScroll {
                     width: parent.width
                     text: "Start unit"
                     systemImage: "arrow.right"
-                    colors: root.colors
                     onClicked: root.model.startUnit()
                 }
                 SecondaryButtonStyle {
@@ -184,7 +175,6 @@ ColumnScroll {
                     width: parent.width
                     text: "Start unit"
                     systemImage: "arrow.right"
-                    colors: root.colors
                     onClicked: root.model.startUnit()
                 }
                 Row {
@@ -220,7 +210,6 @@ ColumnScroll {
                 objectName: "way.path"
                 width: parent.width
                 text: root.model.pathLinkText
-                colors: root.colors
                 onClicked: root.model.openPath()
             }
         }
@@ -234,19 +223,16 @@ ColumnScroll {
             width: parent.width
             title: "Grammar"
             detail: "Listen, decide, tap. No speaking needed."
-            colors: root.colors
         }
         CardPressStyle {
             objectName: "way.grammar"
             width: parent.width
             cornerRadius: 20
-            colors: root.colors
             Accessible.name: "Grammar cards, " + root.model.grammarCountText
             onClicked: root.model.openGrammar()
             contentItem: CardModifier {
                 padding: 14
                 radius: 20
-                colors: root.colors
                 Item {
                     width: root.columnWidth - 28
                     implicitHeight: 40

@@ -92,7 +92,6 @@ Rectangle {
         PlacementView {
             content: root.env.content
             sentences: root.env.sentences
-            colors: root.colors
             onDismissRequested: root.pop()
         }
     }
@@ -103,7 +102,6 @@ Rectangle {
             env: root.env
             silent: silentMode.on
             readiness: way.readiness
-            colors: root.colors
             onFinished: root.pop()
         }
     }
@@ -112,7 +110,6 @@ Rectangle {
         UnitRunnerView {
             env: root.env
             readiness: way.readiness
-            colors: root.colors
             onClosed: root.pop()
         }
     }
@@ -121,7 +118,6 @@ Rectangle {
         LevelPathView {
             content: way.content
             learning: way.learning
-            colors: root.colors
             onUnitRequested: (unitId, level) => root.unitRequested(unitId, level)
         }
     }
@@ -130,7 +126,6 @@ Rectangle {
         ReviewStandaloneView {
             env: root.env
             readiness: way.readiness
-            colors: root.colors
             onClosed: root.pop()
         }
     }
@@ -139,7 +134,6 @@ Rectangle {
         GrammarListView {
             objectName: "grammar.topics"
             env: root.env
-            colors: root.colors
             onTopicChosen: topicId => root.grammarTopicRequested(topicId)
         }
     }
@@ -148,7 +142,6 @@ Rectangle {
         GrammarTopicPage {
             objectName: "grammar.topicPage"
             env: root.env
-            colors: root.colors
             onClosed: root.pop()
         }
     }
@@ -156,7 +149,6 @@ Rectangle {
         id: roadPage
         RoadPage {
             env: root.road
-            colors: root.colors
             onDismissRequested: root.pop()
         }
     }
@@ -165,7 +157,6 @@ Rectangle {
         WorldView {
             vocabulary: way.vocabulary
             learning: way.learning
-            colors: root.colors
             onLessonRequested: lessonId => root.lessonRequested(lessonId)
         }
     }
@@ -178,7 +169,6 @@ Rectangle {
         title: root.title
         titleOnRoot: false
         backLabel: root.title
-        colors: root.colors
         leading: [
             T.AbstractButton {
                 objectName: "learn.language"
@@ -207,7 +197,6 @@ Rectangle {
         ]
         trailing: [
             SettingsToolbarButton {
-                colors: root.colors
                 onClicked: root.voiceSettingsRequested()
             }
         ]
@@ -221,7 +210,6 @@ Rectangle {
             WayHome {
                 anchors.fill: parent
                 model: way
-                colors: root.colors
             }
         }
     }

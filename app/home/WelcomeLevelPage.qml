@@ -20,7 +20,6 @@ WelcomePage {
         width: parent.width
         header: "Your level"
         footer: "Tap your level to continue. Only the content for your level is loaded; you can change the level later in the settings."
-        colors: page.colors
         Repeater {
             model: page.welcome.levels
             delegate: WelcomeLevelCard {
@@ -36,14 +35,12 @@ WelcomePage {
                 cardDetail: detail
                 marked: current
                 separator: index < 4
-                colors: page.colors
                 onClicked: page.welcome.chooseLevel(code)
             }
         }
     }
     ListSection {
         width: parent.width
-        colors: page.colors
         ListRow {
             objectName: "welcome.placement"
             symbol: "checklist"
@@ -52,7 +49,6 @@ WelcomePage {
             tappable: true
             chevron: true
             separator: false
-            colors: page.colors
             onClicked: page.placementRequested()
         }
     }

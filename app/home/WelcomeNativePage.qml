@@ -16,18 +16,15 @@ WelcomePage {
         objectName: "welcome.language.next"
         text: page.welcome.continueText
         enabled: page.welcome.canContinue
-        colors: page.colors
         onClicked: page.welcome.confirmNativeLanguage()
     }
     ListSection {
         width: parent.width
         header: "Your native language"
         footer: "Words, example sentences and explanations are translated into it. You can change it later in the settings."
-        colors: page.colors
         LanguagePickerList {
             width: parent.width
             vocabulary: page.welcome.vocabulary
-            colors: page.colors
         }
     }
 }

@@ -25,7 +25,6 @@ WelcomePage {
             readiness: page.welcome.readiness
             look: "prominent"
             inPlaceCellularChoice: true
-            colors: page.colors
         }
         SecondaryButtonStyle {
             objectName: visible ? "welcome.done" : ""
@@ -33,7 +32,6 @@ WelcomePage {
             width: parent.width
             compact: true
             text: page.welcome.doneTitle
-            colors: page.colors
             onClicked: page.welcome.finish(true)
         }
         PrimaryButtonStyle {
@@ -41,7 +39,6 @@ WelcomePage {
             visible: !page.welcome.offersPackageAction
             width: parent.width
             text: page.welcome.doneTitle
-            colors: page.colors
             onClicked: page.welcome.finish(false)
         }
     }
@@ -49,7 +46,6 @@ WelcomePage {
         width: parent.width
         header: "What Quendal does"
         footer: "Everything stays on your device. No account, no subscription."
-        colors: page.colors
         Column {
             x: 16
             width: parent.width - 32
@@ -61,21 +57,18 @@ WelcomePage {
                 symbol: "map.fill"
                 title: "Learn words"
                 text: "Lessons with article, translation and example; drive them on the sound road."
-                colors: page.colors
             }
             WelcomeFeatureRow {
                 width: parent.width
                 symbol: "mic.fill"
                 title: "Say it yourself"
                 text: "Speak every word. Quendal marks sounds that differ from native speakers."
-                colors: page.colors
             }
             WelcomeFeatureRow {
                 width: parent.width
                 symbol: "arrow.triangle.2.circlepath"
                 title: "Keep them"
                 text: "Words come back at the right time until they stick."
-                colors: page.colors
             }
         }
     }
@@ -83,7 +76,6 @@ WelcomePage {
         width: parent.width
         header: "One download"
         footer: page.welcome.packageFooter
-        colors: page.colors
         SetupView {
             x: 16
             width: parent.width - 32
@@ -92,13 +84,11 @@ WelcomePage {
             readiness: page.welcome.readiness
             intro: true
             packageOnly: false
-            colors: page.colors
         }
     }
     ListSection {
         width: parent.width
         footer: "Optional. A short tour in your language."
-        colors: page.colors
         visible: video.visible
         Item {
             width: parent.width
@@ -112,7 +102,6 @@ WelcomePage {
                 vocabulary: page.welcome.vocabulary
                 videoId: "willkommen"
                 title: "How Quendal works"
-                colors: page.colors
             }
         }
     }

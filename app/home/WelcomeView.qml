@@ -73,12 +73,10 @@ Rectangle {
         name: "welcome"
         rootBar: false
         backLabel: ""
-        colors: root.colors
 
         LanguageChoiceView {
             anchors.fill: parent
             mode: LanguageChoiceModel.Welcome
-            colors: root.colors
             onContinueRequested: root.push("language")
         }
     }

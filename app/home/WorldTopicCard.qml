@@ -55,7 +55,6 @@ CardModifier {
                 model: root.lessons
                 delegate: WorldLessonTile {
                     width: grid.tileWidth
-                    colors: root.colors
                     onClicked: root.lessonTapped(id)
                 }
             }

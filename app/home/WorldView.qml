@@ -102,7 +102,6 @@ Rectangle {
                             height: 6
                             value: world.progress
                             tint: root.colors.accent
-                            colors: root.colors
                         }
                     }
                 }
@@ -128,7 +127,6 @@ Rectangle {
                     topicTitle: title
                     wordCountText: wordCount
                     lessons: tiles
-                    colors: root.colors
                     onLessonTapped: lessonId => world.openLesson(lessonId)
                 }
             }

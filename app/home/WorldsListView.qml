@@ -44,7 +44,6 @@ Rectangle {
             objectName: "worlds." + id
             width: list.width
             cornerRadius: 12
-            colors: root.colors
             Accessible.role: Accessible.Button
             Accessible.name: title + ", " + subtitle
             onClicked: root.worldRequested(id)
@@ -61,7 +60,6 @@ Rectangle {
                     width: parent.width - 32
                     title: row.title
                     subtitle: row.subtitle
-                    colors: root.colors
                 }
             }
         }

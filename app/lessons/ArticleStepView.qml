@@ -32,15 +32,12 @@ Rectangle {
         StepCounter {
             index: root.step.index
             count: root.step.count
-            colors: root.colors
         }
         StepCard {
-            colors: root.colors
             StepWord {
                 vocabulary: root.step.vocabulary
                 word: root.step.word
                 hideArticle: !root.isPicked
-                colors: root.colors
             }
             Text {
                 visible: text !== ""
@@ -73,13 +70,11 @@ Rectangle {
             width: parent.width
             check: root.step.mic.check
             retry: function() { root.step.mic.retry() }
-            colors: root.colors
         }
         AnswerVerdict {
             visible: root.isPicked
             width: parent.width
             correct: root.step.pickedRight
-            colors: root.colors
         }
         Text {
             objectName: "article.correction"
@@ -111,7 +106,6 @@ Rectangle {
                 font.weight: Font.Black
                 enabled: !root.isPicked
                 answerState: root.isPicked ? root.step.buttonState(articleButton.modelData) : "idle"
-                colors: root.colors
                 onClicked: root.step.pickName(articleButton.modelData)
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 18; rightMargin: 18; bottomMargin: 6 }
@@ -128,7 +122,6 @@ Rectangle {
         visible: !root.step.finished && root.step.correctArticle !== ""
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         lessonDock: root.step.dock
-        colors: root.colors
 
         AutoAdvanceButton {
             objectName: "lesson.next"
@@ -137,7 +130,6 @@ Rectangle {
             title: qsTr("Next")
             armed: root.step.spokenDone
             duration: root.step.advanceSeconds
-            colors: root.colors
             onTriggered: root.step.advance()
         }
     }

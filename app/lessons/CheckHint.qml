@@ -74,6 +74,5 @@ Item {
         width: root.width
         error: hint.error
         retry: root.retry
-        colors: root.colors
     }
 }

@@ -45,17 +45,14 @@ Rectangle {
 
                 count: root.step.count
 
-                colors: root.colors
 
             }
 
             StepCard {
 
-                colors: root.colors
                 StepWord {
                     vocabulary: root.step.vocabulary
                     word: root.step.word
-                    colors: root.colors
                 }
                 Text {
                     objectName: "learn.plural"
@@ -81,7 +78,6 @@ Rectangle {
                     width: Math.min(220, parent.width)
                     text: qsTr("Listen")
                     systemImage: "speaker.wave.2.fill"
-                    colors: root.colors
                     onClicked: root.step.playAndListen()
                 }
 
@@ -92,7 +88,6 @@ Rectangle {
                 visible: root.step.example !== ""
                 width: parent.width
                 radius: 16
-                colors: root.colors
                 Row {
                     width: parent.width
                     spacing: 8
@@ -138,7 +133,6 @@ Rectangle {
                 onHeightChanged: Qt.callLater(root.revealResult)
                 width: parent.width
                 padding: 14
-                colors: root.colors
                 Column {
                     width: parent.width
                     spacing: 10
@@ -168,7 +162,6 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: Math.min(implicitWidth, parent.width)
                         row: root.step.sounds
-                        colors: root.colors
                     }
                 }
             }
@@ -178,7 +171,6 @@ Rectangle {
                 width: parent.width
                 check: root.step.mic.check
                 retry: function() { root.step.mic.retry() }
-                colors: root.colors
             }
         }
     }
@@ -187,7 +179,6 @@ Rectangle {
         id: dock
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         lessonDock: root.step.dock
-        colors: root.colors
 
         Row {
             width: parent.width
@@ -199,7 +190,6 @@ Rectangle {
                 compact: false
                 systemImage: "chevron.left"
                 Accessible.name: qsTr("Previous")
-                colors: root.colors
                 onClicked: root.step.move(-1)
             }
             AutoAdvanceButton {
@@ -208,7 +198,6 @@ Rectangle {
                 title: root.step.nextTitle
                 armed: root.step.advancing
                 duration: root.step.advanceSeconds
-                colors: root.colors
                 onTriggered: root.step.next()
             }
         }

@@ -50,7 +50,6 @@ ColumnScroll {
     CardModifier {
         width: parent.width
         padding: 14
-        colors: root.colors
         Column {
             width: parent.width
             spacing: 8
@@ -70,7 +69,6 @@ ColumnScroll {
                         vocabulary: root.flow.vocabulary
                         word: wordLine.word
                         font: Qt.font({ pixelSize: TextStyle.headline })
-                        colors: root.colors
                     }
                     Text {
                         id: meaningText
@@ -93,7 +91,6 @@ ColumnScroll {
         objectName: "lesson.done"
         width: parent.width
         text: qsTr("Done")
-        colors: root.colors
         onClicked: root.flow.finish()
     }
 }

@@ -70,7 +70,6 @@ Item {
                 objectName: "lesson.skip"
                 size: 38
                 systemImage: "forward.fill"
-                colors: root.colors
                 Accessible.name: qsTr("Skip this step")
                 onClicked: root.skip()
             }

@@ -60,7 +60,6 @@ Rectangle {
         anchors.fill: parent
         readiness: root.readiness
         area: "lesson"
-        colors: root.colors
         content: Component {
             Item {
                 LessonFlowHeader {
@@ -71,7 +70,6 @@ Rectangle {
                     segments: root.flow.segments
                     line: root.flow.stepLine
                     showsSkip: !root.flow.done
-                    colors: root.colors
                     onSkip: root.flow.advance()
                 }
 
@@ -136,7 +134,6 @@ Rectangle {
                     anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
                     visible: root.flow.done
                     flow: root.flow
-                    colors: root.colors
                 }
             }
         }

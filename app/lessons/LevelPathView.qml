@@ -81,7 +81,6 @@ Rectangle {
                                 id: chip
                                 title: levelButton.code
                                 selected: levelButton.selected
-                                colors: root.colors
                             }
                         }
                     }

@@ -51,7 +51,6 @@ Rectangle {
             visible: root.step.picked
             width: parent.width
             correct: root.step.pickedRight
-            colors: root.colors
         }
         ArticleWord {
             maximumWidth: parent.width
@@ -60,7 +59,6 @@ Rectangle {
             vocabulary: root.step.vocabulary
             word: root.step.word
             font: Qt.font({ pixelSize: TextStyle.title2 })
-            colors: root.colors
         }
     }
 
@@ -82,7 +80,6 @@ Rectangle {
                 font.weight: Font.DemiBold
                 enabled: !root.step.picked
                 answerState: root.step.picked ? root.step.optionState(option.modelData) : "idle"
-                colors: root.colors
                 onClicked: root.step.pick(option.modelData)
             }
         }
@@ -93,7 +90,6 @@ Rectangle {
             title: qsTr("Next")
             armed: root.step.picked
             duration: root.step.advanceSeconds
-            colors: root.colors
             onTriggered: root.step.next()
         }
     }

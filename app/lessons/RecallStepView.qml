@@ -54,10 +54,8 @@ Rectangle {
             StepCounter {
                 index: root.step.index
                 count: root.step.count
-                colors: root.colors
             }
             StepCard {
-                colors: root.colors
                 spacing: 10
                 Text {
                     objectName: "recall.prompt"
@@ -84,7 +82,6 @@ Rectangle {
                     vocabulary: root.step.vocabulary
                     word: root.step.word
                     font: Qt.font({ pixelSize: TextStyle.title })
-                    colors: root.colors
                 }
             }
             CheckHint {
@@ -92,7 +89,6 @@ Rectangle {
                 width: parent.width
                 check: root.step.mic.check
                 retry: function() { root.step.mic.retry() }
-                colors: root.colors
             }
             Row {
                 id: verdictRow
@@ -126,7 +122,6 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(implicitWidth, parent.width)
                 row: root.step.sounds
-                colors: root.colors
             }
         }
     }
@@ -136,7 +131,6 @@ Rectangle {
         visible: !root.step.finished
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         lessonDock: root.step.dock
-        colors: root.colors
 
         SecondaryButtonStyle {
             objectName: "recall.show"
@@ -144,7 +138,6 @@ Rectangle {
             width: parent.width
             text: qsTr("Show the answer")
             systemImage: "eye"
-            colors: root.colors
             onClicked: root.step.showAnswer()
         }
         AutoAdvanceButton {
@@ -154,7 +147,6 @@ Rectangle {
             title: qsTr("Next")
             armed: root.step.armed
             duration: root.step.advanceSeconds
-            colors: root.colors
             onTriggered: root.step.advance()
         }
     }

@@ -82,7 +82,6 @@ Rectangle {
             title: qsTr("Next")
             armed: true
             duration: root.block.nothingDueSeconds
-            colors: root.colors
             onTriggered: root.block.finish()
         }
     }
@@ -98,7 +97,6 @@ Rectangle {
         sourceComponent: RecallStepView {
             step: root.block.recallStep
             languageName: root.block.languageName
-            colors: root.colors
         }
     }
 }

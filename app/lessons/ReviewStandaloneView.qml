@@ -21,7 +21,6 @@ SoundScreenFrame {
         ReviewBlockView {
             env: root.env
             silent: root.silentMode.on
-            colors: root.colors
             onFinished: root.closed()
         }
     }

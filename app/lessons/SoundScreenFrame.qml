@@ -43,7 +43,6 @@ Rectangle {
             id: toggle
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             silentMode: silent
-            colors: frame.colors
         }
     }
 
@@ -51,7 +50,6 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         readiness: frame.readiness
         area: frame.area
-        colors: frame.colors
         content: frame.content
     }
 }

@@ -45,7 +45,6 @@ SoundScreenFrame {
                 segments: root.runner.segments
                 line: root.runner.blockLine
                 hasSkip: false
-                colors: root.colors
             }
 
             // The running block's screen, made anew for every block.
@@ -96,7 +95,6 @@ SoundScreenFrame {
                     silent: root.silentMode.on
                     unitRunner: root.runner
                     readiness: root.readiness
-                    colors: root.colors
                     onFinished: root.runner.blockFinished()
                 }
             }
@@ -106,7 +104,6 @@ SoundScreenFrame {
                     env: root.env
                     silent: root.silentMode.on
                     unitRunner: root.runner
-                    colors: root.colors
                     onFinished: root.runner.blockFinished()
                 }
             }
@@ -134,7 +131,6 @@ SoundScreenFrame {
                             title: qsTr("Next")
                             armed: true
                             duration: root.runner.messageSeconds
-                            colors: root.colors
                             onTriggered: root.runner.advance()
                         }
                     }
@@ -173,7 +169,6 @@ SoundScreenFrame {
                     objectName: "unit.done"
                     width: parent.width
                     text: qsTr("Done")
-                    colors: root.colors
                     onClicked: root.runner.close()
                 }
             }

@@ -57,10 +57,11 @@ Readiness::PackageStatus Readiness::packageStatus() const
     const PackageStatus status = PackageStatus::derive(m_models->state(), m_models->filesPresent(),
                                                        m_models->downloadAllowsCellular(), m_network->kind());
     // German's lessons are built in; another language's come in the package. A package without
-    // them is no ready package for that language: nothing would work offline, or at all.
+    // them is no ready package for that language: nothing would work offline, or at all. Asking
+    // for the installed package again cannot bring them, so there is nothing to retry.
     if (status.is(PackageStatus::Case::ready) && m_language != LearnLanguage::de
         && !m_language.contentURL(QStringLiteral("vocab")))
-        return PackageStatus::failed(PackageProblem::noContent(), true);
+        return PackageStatus::failed(PackageProblem::noContent(), false);
     return status;
 }
 

@@ -25,7 +25,6 @@ Column {
         visible: root.run.lastCorrect !== undefined
         width: root.width - 40
         correct: root.run.lastCorrect === true
-        colors: root.colors
     }
     AutoAdvanceButton {
         objectName: "game.next"
@@ -33,7 +32,6 @@ Column {
         title: root.run.round + 1 < root.run.rounds ? qsTr("Next") : qsTr("Result")
         armed: root.armed && root.run.answered
         duration: root.run.lastCorrect === true ? 0.9 : 1.8
-        colors: root.colors
         onTriggered: root.next()
     }
 }

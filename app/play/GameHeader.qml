@@ -79,6 +79,5 @@ Column {
         height: 6
         value: root.timeLeft
         tint: root.hasTime && root.timeLeft < 0.3 ? root.colors.warning : root.colors.accent
-        colors: root.colors
     }
 }

@@ -41,7 +41,6 @@ Rectangle {
         anchors.fill: parent
         readiness: root.readiness
         area: "games"
-        colors: root.colors
         content: Component {
             Item {
                 Component.onCompleted: session.start()
@@ -86,7 +85,6 @@ Rectangle {
                     sourceComponent: GameResultView {
                         run: session.run
                         best: session.best
-                        colors: root.colors
                         onDone: if (root.stack) root.stack.pop()
                     }
                 }
@@ -95,7 +93,6 @@ Rectangle {
                     active: session.state === GamePlayModel.Question
                     sourceComponent: GameQuestionView {
                         play: session
-                        colors: root.colors
                     }
                 }
             }

@@ -18,7 +18,6 @@ Item {
         id: header
         width: parent.width
         run: root.play.run
-        colors: root.colors
     }
 
     ColumnScroll {
@@ -34,7 +33,6 @@ Item {
             width: parent.width
             padding: 20
             radius: 20
-            colors: root.colors
 
             Column {
                 width: parent.width
@@ -58,7 +56,6 @@ Item {
                     rightText: root.play.correctionRight
                     showBase: root.play.showsWrongSentence
                     fontSize: TextStyle.title3
-                    colors: root.colors
                 }
                 Text {
                     objectName: "game.promptText"
@@ -110,7 +107,6 @@ Item {
                 font.weight: Font.DemiBold
                 enabled: !root.play.run.answered
                 answerState: answer.model.state
-                colors: root.colors
                 onClicked: root.play.choose(answer.option)
 
                 Rectangle {
@@ -130,7 +126,6 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         run: root.play.run
         armed: root.play.answerDone
-        colors: root.colors
         onNext: root.play.advance()
     }
 }

@@ -60,7 +60,6 @@ Item {
         objectName: "game.done"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
         text: qsTr("Done")
-        colors: root.colors
         onClicked: root.done()
     }
 }

@@ -42,7 +42,6 @@ Rectangle {
             width: parent.width
             header: games.header
             footer: qsTr("Points for right answers, extra for speed and streaks. Words you miss come back in your review.")
-            colors: root.colors
 
             Repeater {
                 model: games.games
@@ -57,7 +56,6 @@ Rectangle {
                     objectName: "games." + game
                     width: parent.width
                     cornerRadius: 12
-                    colors: root.colors
                     Accessible.name: title
                     onClicked: if (root.stack) root.stack.push(playPage, { env: root.env, game: row.game, level: games.level })
 
@@ -114,7 +112,6 @@ Rectangle {
                         RowSeparator {
                             visible: row.index < 4
                             anchors.leftMargin: 68
-                            colors: root.colors
                         }
                     }
                 }

@@ -22,7 +22,6 @@ CardPressStyle {
     contentItem: CardModifier {
         padding: 14
         radius: 20
-        colors: root.colors
 
         Row {
             width: parent.width

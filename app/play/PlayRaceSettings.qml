@@ -20,14 +20,12 @@ Column {
         width: parent.width
         title: qsTr("Race settings")
         detail: qsTr("No names anywhere: only your flag and a number.")
-        colors: root.colors
     }
     CardModifier {
         id: box
         width: parent.width
         padding: 0
         radius: 20
-        colors: root.colors
 
         Column {
             width: box.width
@@ -38,14 +36,12 @@ Column {
                 labels: root.model.countryLabels
                 values: root.model.countryValues
                 value: root.model.country
-                colors: root.colors
                 onChosen: value => root.model.country = value
             }
             SettingsToggleRow {
                 objectName: "play.hideReactions"
                 title: qsTr("Hide others' horns and emojis")
                 checked: root.model.hideReactions
-                colors: root.colors
                 onToggled: on => root.model.hideReactions = on
             }
             ListRow {
@@ -56,7 +52,6 @@ Column {
                 destructive: true
                 separator: false
                 enabled: !root.model.resetting
-                colors: root.colors
                 onClicked: root.model.confirmReset = true
 
                 QQC.BusyIndicator {

@@ -75,7 +75,6 @@ Rectangle {
         anchors.fill: parent
         name: "play.stack"
         title: qsTr("Play")
-        colors: root.colors
 
         ErrorBanner {
             id: page
@@ -112,21 +111,18 @@ Rectangle {
                     width: parent.width
                     readiness: root.env.readiness
                     style: "banner"
-                    colors: root.colors
                 }
 
                 PlayLeagueCard {
                     objectName: "play.league"
                     width: parent.width
                     model: tab
-                    colors: root.colors
                 }
 
                 SectionTitle {
                     width: parent.width
                     title: qsTr("Online")
                     detail: qsTr("Against real players – same track, same tasks, points and leagues.")
-                    colors: root.colors
                 }
                 PlayCard {
                     objectName: "play.public"
@@ -137,7 +133,6 @@ Rectangle {
                     title: qsTr("Public race")
                     detail: qsTr("Find players for your level. The server starts, you appear as flag and number.")
                     badge: tab.onlineBadge
-                    colors: root.colors
                     onClicked: navigation.push(publicPage, { env: root.env.race })
                 }
                 PlayCard {
@@ -148,7 +143,6 @@ Rectangle {
                     tint: root.colors.success
                     title: qsTr("Room with code")
                     detail: qsTr("Create a room, share the six-letter code, race with friends and family.")
-                    colors: root.colors
                     onClicked: navigation.push(roomPage, { env: root.env.race })
                 }
                 // Coming soon: drawn faded and opens nothing.
@@ -161,14 +155,12 @@ Rectangle {
                     title: qsTr("Last one standing")
                     detail: qsTr("Many start, one remains – coming soon.")
                     badge: qsTr("Soon")
-                    colors: root.colors
                 }
 
                 SectionTitle {
                     width: parent.width
                     title: qsTr("Offline")
                     detail: qsTr("No internet needed. Practice at your own pace.")
-                    colors: root.colors
                 }
                 PlayCard {
                     objectName: "play.solo"
@@ -178,7 +170,6 @@ Rectangle {
                     tint: root.colors.gold
                     title: qsTr("Race against practice rivals")
                     detail: qsTr("Your ghost and three rivals, 10 to 100 stations.")
-                    colors: root.colors
                     onClicked: navigation.push(raceSetupPage, { env: root.env.race })
                 }
                 PlayCard {
@@ -189,7 +180,6 @@ Rectangle {
                     tint: root.colors.accent
                     title: qsTr("Sound road")
                     detail: tab.roadDetail
-                    colors: root.colors
                     onClicked: navigation.push(roadPage, { env: root.road })
                 }
                 PlayCard {
@@ -199,14 +189,12 @@ Rectangle {
                     tint: root.colors.warning
                     title: qsTr("Five games")
                     detail: qsTr("Quick pick, der die das, gap run, odd one out, right or wrong.")
-                    colors: root.colors
                     onClicked: navigation.push(gamesPage, { env: root.env })
                 }
 
                 PlayRaceSettings {
                     width: parent.width
                     model: tab
-                    colors: root.colors
                 }
             }
             Connections {
@@ -237,7 +225,6 @@ Rectangle {
         title: qsTr("Delete race points?")
         message: qsTr("Your points and leagues for all levels are removed from the server. You start again as a new player.")
         actionText: qsTr("Delete")
-        colors: root.colors
         onConfirmed: tab.deletePoints()
         onCancelled: tab.confirmReset = false
     }

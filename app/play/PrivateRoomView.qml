@@ -41,7 +41,6 @@ Rectangle {
         anchors.fill: parent
         readiness: root.readiness
         area: "race"
-        colors: root.colors
         content: Component {
             ColumnScroll {
                 centred: false
@@ -55,13 +54,11 @@ Rectangle {
                     width: parent.width
                     header: qsTr("Create")
                     footer: qsTr("Your level, stations and mode apply to everyone in the room. Up to 6 players.")
-                    colors: root.colors
 
                     ListRow {
                         objectName: "race.room.level"
                         title: qsTr("Your level")
                         value: entry.level
-                        colors: root.colors
                     }
                     MenuPickerRow {
                         objectName: "race.stations"
@@ -69,7 +66,6 @@ Rectangle {
                         labels: entry.stationLabels
                         values: entry.stationChoices
                         value: entry.stations
-                        colors: root.colors
                         onChosen: value => entry.stations = value
                     }
                     MenuPickerRow {
@@ -78,7 +74,6 @@ Rectangle {
                         labels: entry.modeLabels
                         values: entry.modeValues
                         value: entry.mode
-                        colors: root.colors
                         onChosen: value => entry.mode = value
                     }
                     MenuPickerRow {
@@ -88,7 +83,6 @@ Rectangle {
                         values: entry.focusValues
                         value: entry.focus
                         separator: false
-                        colors: root.colors
                         onChosen: value => entry.focus = value
                     }
                 }
@@ -98,7 +92,6 @@ Rectangle {
                     enabled: entry.packageReady
                     text: qsTr("Create room")
                     systemImage: "plus.circle.fill"
-                    colors: root.colors
                     onClicked: entry.create()
                 }
 
@@ -106,7 +99,6 @@ Rectangle {
                     width: parent.width
                     header: qsTr("Join")
                     footer: qsTr("Enter the six-letter code you received. Nobody has a name here – everyone appears as flag and number.")
-                    colors: root.colors
 
                     Item {
                         width: parent.width
@@ -161,7 +153,6 @@ Rectangle {
                                 height: parent.height
                                 enabled: entry.canJoin
                                 text: qsTr("Join")
-                                colors: root.colors
                                 onClicked: entry.join()
                             }
                         }

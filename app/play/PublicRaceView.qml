@@ -38,7 +38,6 @@ Rectangle {
         anchors.fill: parent
         readiness: root.readiness
         area: "race"
-        colors: root.colors
         content: Component {
             ColumnScroll {
                 centred: false
@@ -51,7 +50,6 @@ Rectangle {
                 ListSection {
                     width: parent.width
                     footer: qsTr("Public races are always mixed (vocabulary and grammar). 20 stations. The server starts as soon as players are found; alone after 40 seconds you drive against practice rivals (no points). Points: 1st 30, 2nd 20, 3rd 12, others 6, +1 per clean station, −2 per cross.")
-                    colors: root.colors
 
                     Item {
                         width: parent.width
@@ -73,7 +71,6 @@ Rectangle {
                             title: qsTr("Level")
                             labels: entry.levels
                             currentIndex: entry.levelIndex
-                            colors: root.colors
                             onChosen: index => entry.level = entry.levels[index]
                         }
                         RowSeparator { colors: root.colors }
@@ -84,7 +81,6 @@ Rectangle {
                         labels: entry.modeLabels
                         values: entry.modeValues
                         value: entry.mode
-                        colors: root.colors
                         onChosen: value => entry.mode = value
                     }
                     ListRow {
@@ -92,7 +88,6 @@ Rectangle {
                         title: qsTr("Your league")
                         value: entry.leagueLine
                         separator: false
-                        colors: root.colors
                     }
                 }
                 PrimaryButtonStyle {
@@ -101,7 +96,6 @@ Rectangle {
                     enabled: entry.packageReady
                     text: qsTr("Find a race")
                     systemImage: "flag.checkered.2.crossed"
-                    colors: root.colors
                     onClicked: entry.search()
                 }
             }

@@ -18,7 +18,6 @@ Column {
         objectName: "practice.band"
         width: root.width
         ribbon: root.band.view
-        colors: root.colors
     }
     Row {
         objectName: "practice.scrubHint"

@@ -68,7 +68,6 @@ Item {
                 title: "Sound road"
                 detail: "Drive and speak: the car moves on by itself, you say the word at each gate."
                 imageHeight: 150
-                colors: page.colors
                 onClicked: page.openRoad()
             }
 
@@ -148,7 +147,6 @@ Item {
             SectionTitle {
                 width: parent.width
                 title: "More practice"
-                colors: page.colors
             }
 
             PracticeCard {
@@ -157,7 +155,6 @@ Item {
                 systemImage: "waveform"
                 title: "Practise sounds"
                 detail: page.model.soundsDetail
-                colors: page.colors
                 onClicked: page.openSounds()
             }
 
@@ -177,7 +174,6 @@ Item {
                 systemImage: "text.bubble.fill"
                 title: "Free Speech"
                 detail: "Speak a sentence, tap any word."
-                colors: page.colors
                 onClicked: page.model.freeSpeechRequested()
             }
             PracticeCard {
@@ -187,7 +183,6 @@ Item {
                 systemImage: "textformat.abc"
                 title: "Spelling"
                 detail: "Spell a name out loud."
-                colors: page.colors
                 onClicked: page.model.spellingRequested()
             }
         }
@@ -211,7 +206,6 @@ Item {
             anchors.topMargin: 8
             anchors.bottomMargin: 8
             text: "Continue"
-            colors: page.colors
             onClicked: page.model.start()
         }
     }

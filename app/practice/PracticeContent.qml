@@ -91,7 +91,6 @@ Item {
                 compact: true
                 text: "Listen"
                 systemImage: "speaker.wave.2.fill"
-                colors: content.colors
                 onClicked: content.model.playReference()
             }
             SecondaryButtonStyle {
@@ -100,14 +99,12 @@ Item {
                 compact: true
                 text: content.model.saved ? "Saved" : "Save"
                 systemImage: content.model.saved ? "star.fill" : "star"
-                colors: content.colors
                 onClicked: content.model.toggleSaved()
             }
         }
         SpeedPicker {
             objectName: "practice.speed"
             width: parent.width
-            colors: content.colors
         }
         Row {
             spacing: 6
@@ -157,7 +154,6 @@ Item {
                 objectName: "practice.bandSection"
                 width: parent.width
                 band: content.model.band
-                colors: content.colors
             }
 
             PracticeResultSection {
@@ -168,7 +164,6 @@ Item {
                 player: content.model.player
                 readiness: content.model.readiness
                 referenceHandler: function() { content.model.playReference() }
-                colors: content.colors
             }
 
             // Prompt section.
@@ -256,7 +251,6 @@ Item {
                     symbol: content.model.autoListen ? "waveform.badge.mic" : "hand.tap.fill"
                     title: content.model.autoListen ? "Automatic" : "Hold"
                     accessibleName: content.model.autoListen ? "Microphone: automatic" : "Microphone: hold to speak"
-                    colors: content.colors
                     onToggled: content.model.autoListen = !content.model.autoListen
                 }
             }
@@ -274,7 +268,6 @@ Item {
                     systemImage: "arrow.right"
                     duration: 1.8
                     armed: content.model.nextArmed
-                    colors: content.colors
                     onTriggered: content.next()
                 }
                 RecordButton {
@@ -284,7 +277,6 @@ Item {
                     enabled: content.model.canRecord
                     opacity: enabled ? 1 : 0.4
                     isRecording: content.model.recording
-                    colors: content.colors
                     onPress: content.model.micPressed()
                     onRelease: content.model.micReleased()
                 }
@@ -297,7 +289,6 @@ Item {
         shown: content.model.confirmingRemoval
         title: content.model.removalQuestion
         actionText: "Remove"
-        colors: content.colors
         onConfirmed: content.model.confirmRemoval()
         onCancelled: content.model.cancelRemoval()
     }

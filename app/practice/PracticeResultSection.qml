@@ -26,7 +26,6 @@ Column {
         visible: root.stage.content === PracticeResultStage.Quality
         quality: root.stage.quality !== "" ? root.stage.quality : "ok"
         measurement: root.stage.measurement
-        colors: root.colors
     }
 
     Rectangle {
@@ -43,7 +42,6 @@ Column {
             height: parent.height - 24
             readiness: root.readiness
             area: "speak"
-            colors: root.colors
         }
     }
 
@@ -105,7 +103,6 @@ Column {
                 y: 8
                 width: parent.width - 16
                 row: root.stage.soundRow
-                colors: root.colors
             }
         }
         Row {
@@ -132,7 +129,6 @@ Column {
             width: parent.width
             text: root.stage.drillTitle
             systemImage: "scope"
-            colors: root.colors
             onClicked: root.stage.openDrill()
         }
         Rectangle {
@@ -167,7 +163,6 @@ Column {
             objectName: "result.words"
             width: parent.width
             result: root.stage.words
-            colors: root.colors
         }
     }
 
@@ -179,7 +174,6 @@ Column {
         player: root.player
         range: root.stage.range
         referenceHandler: root.referenceHandler
-        colors: root.colors
     }
     Text {
         objectName: "result.bandText"

@@ -64,7 +64,6 @@ Rectangle {
             anchors.fill: parent
             visible: practice.choosing
             model: practice
-            colors: root.colors
             onOpenRoad: root.openRoad()
             onOpenSounds: root.openSounds()
             onOpenSettings: root.openVoiceSettings()
@@ -73,7 +72,6 @@ Rectangle {
             anchors.fill: parent
             visible: !practice.choosing
             model: practice
-            colors: root.colors
             onNext: root.next()
             onOpenVoiceSettings: root.openVoiceSettings()
         }

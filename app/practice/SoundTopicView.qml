@@ -110,7 +110,6 @@ Rectangle {
                     vocabulary: root.vocabulary
                     videoId: topic.videoId
                     title: qsTr("Watch how to form the sound")
-                    colors: root.colors
                 }
             }
             Row {
@@ -149,7 +148,6 @@ Rectangle {
                 }
                 SpeedPicker {
                     width: parent.width
-                    colors: root.colors
                 }
             }
             Column {
@@ -177,7 +175,6 @@ Rectangle {
                             word: pair.a
                             symbol: pair.aSymbol
                             label: pair.aLabel
-                            colors: root.colors
                             onClicked: topic.play(pair.a)
                         }
                         WordButton {
@@ -186,7 +183,6 @@ Rectangle {
                             word: pair.b
                             symbol: pair.bSymbol
                             label: pair.bLabel
-                            colors: root.colors
                             onClicked: topic.play(pair.b)
                         }
                         SecondaryButtonStyle {
@@ -194,7 +190,6 @@ Rectangle {
                             objectName: "soundTopic.pair." + pair.index + ".practise"
                             leftPadding: 12
                             rightPadding: 12
-                            colors: root.colors
                             Accessible.name: pair.practiseLabel
                             contentItem: SymbolImage {
                                 width: 22
@@ -222,7 +217,6 @@ Rectangle {
             width: parent.width - 32
             text: qsTr("Practise all words")
             systemImage: "mic.fill"
-            colors: root.colors
             onClicked: topic.practiseAll()
         }
     }

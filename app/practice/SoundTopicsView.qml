@@ -70,7 +70,6 @@ Rectangle {
             objectName: "sounds.topic." + id
             width: list.width - 32
             cornerRadius: 12
-            colors: root.colors
             Accessible.role: Accessible.Button
             Accessible.name: title + ", " + subtitle + ", " + badgeLabel
             onClicked: root.topicRequested(id)
@@ -86,7 +85,6 @@ Rectangle {
                     title: row.title
                     subtitle: row.subtitle
                     subtitleSize: TextStyle.subheadline
-                    colors: root.colors
                 }
                 Badge {
                     id: badge
@@ -95,7 +93,6 @@ Rectangle {
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     assessable: row.assessable
-                    colors: root.colors
                 }
                 Rectangle {
                     anchors.bottom: parent.bottom

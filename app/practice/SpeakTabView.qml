@@ -108,13 +108,11 @@ Rectangle {
         title: "Speak"
         // The practice screen has its heading and toolbar of its own.
         rootBar: false
-        colors: root.colors
 
         PracticeView {
             id: practiceView
             anchors.fill: parent
             env: root.env
-            colors: root.colors
             onOpenSounds: root.openSounds()
             onOpenRoad: navigation.push(roadListPage, { part: RoadLevelsModel.Levels })
             onOpenFreeSpeech: navigation.push(freeSpeechPage, { env: root.env.stores.freeSpeech })
@@ -146,7 +144,6 @@ Rectangle {
                 practice: practiceView.model
                 lower: root.drillRange ? root.drillRange[0] : 0
                 upper: root.drillRange ? root.drillRange[1] : 0
-                colors: root.colors
                 onDone: root.closeDrill()
             }
             // Taps stay on the sheet.

@@ -89,7 +89,6 @@ Rectangle {
             objectName: "drill.word"
             width: parent.width
             row: drill.wordRow
-            colors: root.colors
         }
         Text {
             objectName: "drill.syllable"
@@ -152,7 +151,6 @@ Rectangle {
             visible: drill.hasResult
             width: parent.width
             row: drill.resultRow
-            colors: root.colors
         }
         Row {
             id: buttons
@@ -164,7 +162,6 @@ Rectangle {
                 text: qsTr("Again")
                 systemImage: "arrow.counterclockwise"
                 enabled: drill.canTryAgain
-                colors: root.colors
                 onClicked: drill.tryAgain()
             }
             PrimaryButtonStyle {
@@ -175,7 +172,6 @@ Rectangle {
                 rightPadding: 12
                 text: qsTr("Now the whole word")
                 systemImage: "checkmark"
-                colors: root.colors
                 onClicked: root.close()
             }
         }

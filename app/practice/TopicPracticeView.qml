@@ -42,7 +42,6 @@ Item {
             text: place.words[modelData] || ""
             progress: place.progress
             hasNext: place.hasNext
-            colors: root.colors
             onNext: place.next()
         }
     }

@@ -59,14 +59,12 @@ Rectangle {
             title: qsTr("Free Speech")
             subtitle: qsTr("Say one or two sentences about anything. Afterwards you can tap each word and hear exactly how you said it.")
             pictureHeight: 210
-            colors: root.colors
         }
         RecognitionNotice {
             name: "freeSpeech"
             visible: speech.take.stage !== SpeakingTake.Result && notice !== SpeakingTake.None
             width: scroll.columnWidth
             take: speech.take
-            colors: root.colors
         }
         Text {
             visible: speech.take.stage === SpeakingTake.Recording
@@ -80,14 +78,12 @@ Rectangle {
             width: scroll.columnWidth
             samples: visible ? speech.samples : []
             duration: speech.takeDuration
-            colors: root.colors
         }
         LevelMeter {
             visible: speech.take.stage === SpeakingTake.Recording
             width: scroll.columnWidth
             levelDBFS: speech.take.levelDBFS
             peakDBFS: speech.take.peakDBFS
-            colors: root.colors
         }
         Text {
             objectName: "freeSpeech.tooShort"
@@ -103,7 +99,6 @@ Rectangle {
             visible: speech.take.stage !== SpeakingTake.Result && speech.take.recorderError !== undefined
             width: scroll.columnWidth
             error: speech.take.recorderError
-            colors: root.colors
         }
 
         // ---- The result section
@@ -113,12 +108,10 @@ Rectangle {
             width: scroll.columnWidth
             quality: speech.take.quality !== "" ? speech.take.quality : "ok"
             measurement: speech.measurement
-            colors: root.colors
         }
         RecognisingRow {
             objectName: "freeSpeech.recognising"
             visible: speech.take.stage === SpeakingTake.Result && speech.transcript === FreeSpeechModel.Recognising
-            colors: root.colors
         }
         Column {
             objectName: "freeSpeech.transcript"
@@ -201,7 +194,6 @@ Rectangle {
                 visible: !speech.editing
                 width: parent.width
                 chips: speech.chips
-                colors: root.colors
                 onTapped: index => speech.playChip(index)
             }
             Text {
@@ -218,7 +210,6 @@ Rectangle {
             visible: speech.take.stage === SpeakingTake.Result && speech.transcript === FreeSpeechModel.NotAvailable
             width: scroll.columnWidth
             symbol: "info.circle"
-            colors: root.colors
             tint: root.colors.inkSecondary
             text: qsTr("Recognition is not available yet. You can still listen to your recording.")
         }
@@ -227,7 +218,6 @@ Rectangle {
             visible: speech.take.stage === SpeakingTake.Result && speech.transcript === FreeSpeechModel.Nothing
             width: scroll.columnWidth
             symbol: "questionmark.circle"
-            colors: root.colors
             tint: root.colors.inkSecondary
             text: qsTr("Nothing recognised. Try again and speak a little louder.")
         }
@@ -237,7 +227,6 @@ Rectangle {
             width: scroll.columnWidth
             error: speech.take.transcriptionError
             retry: function() { speech.retryTranscription() }
-            colors: root.colors
         }
         WaveformView {
             objectName: "freeSpeech.wave"
@@ -246,7 +235,6 @@ Rectangle {
             samples: visible ? speech.samples : []
             highlight: speech.selectedSpan
             duration: speech.takeDuration
-            colors: root.colors
             onTapped: seconds => speech.playWord(seconds)
         }
         PlaybackBar {
@@ -255,13 +243,11 @@ Rectangle {
             width: scroll.columnWidth
             player: speech.player
             range: speech.selectedSpan
-            colors: root.colors
         }
         SpeedPicker {
             objectName: "freeSpeech.speed"
             visible: speech.take.stage === SpeakingTake.Result && speech.hasSaved
             width: scroll.columnWidth
-            colors: root.colors
         }
     }
 
@@ -272,7 +258,6 @@ Rectangle {
         name: "freeSpeech"
         recording: speech.take.stage === SpeakingTake.Recording
         status: speech.status
-        colors: root.colors
         onPress: speech.startRecording()
         onRelease: speech.finishRecording()
     }

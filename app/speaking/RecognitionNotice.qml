@@ -37,7 +37,6 @@ Column {
             SymbolLabel {
                 width: parent.width
                 symbol: "arrow.down.circle"
-                colors: root.colors
                 text: qsTr("%1 speech recognition needs a one-time download.").arg(root.take.languageName)
             }
             Text {
@@ -51,7 +50,6 @@ Column {
                 objectName: root.name + ".download"
                 compact: true
                 text: qsTr("Download now")
-                colors: root.colors
                 onClicked: root.take.downloadAssets()
             }
         }
@@ -64,14 +62,12 @@ Column {
         SymbolLabel {
             width: parent.width
             symbol: "arrow.down.circle"
-            colors: root.colors
             text: qsTr("Downloading %1 speech recognition…").arg(root.take.languageName)
         }
         ProgressBar {
             width: parent.width
             height: 6
             value: root.take.downloadFraction
-            colors: root.colors
         }
     }
     ErrorCard {
@@ -80,7 +76,6 @@ Column {
         width: root.width
         error: root.take.noticeError
         retry: function() { root.take.downloadAssets() }
-        colors: root.colors
     }
     SymbolLabel {
         objectName: root.name + ".unsupported"
@@ -88,7 +83,6 @@ Column {
         width: root.width
         symbol: "exclamationmark.triangle"
         size: TextStyle.footnote
-        colors: root.colors
         tint: root.colors.inkSecondary
         text: qsTr("On-device %1 speech recognition is not available on this device.").arg(root.take.languageName)
     }

@@ -33,7 +33,6 @@ Rectangle {
             objectName: bar.name + ".record"
             anchors.horizontalCenter: parent.horizontalCenter
             isRecording: bar.recording
-            colors: bar.colors
             onPress: bar.press()
             onRelease: bar.release()
         }

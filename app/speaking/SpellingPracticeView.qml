@@ -64,7 +64,6 @@ Rectangle {
                 compact: true
                 systemImage: "speaker.wave.2.fill"
                 text: qsTr("Hear the solution")
-                colors: root.colors
                 onClicked: practice.playSolution()
             }
             SecondaryButtonStyle {
@@ -73,7 +72,6 @@ Rectangle {
                 compact: true
                 systemImage: "shuffle"
                 text: qsTr("New word")
-                colors: root.colors
                 onClicked: practice.newWord()
             }
         }
@@ -107,14 +105,12 @@ Rectangle {
             visible: practice.take.stage !== SpeakingTake.Result && notice !== SpeakingTake.None
             width: scroll.columnWidth
             take: practice.take
-            colors: root.colors
         }
         ErrorCard {
             objectName: "spellPractice.recorderError"
             visible: practice.take.stage !== SpeakingTake.Result && practice.take.recorderError !== undefined
             width: scroll.columnWidth
             error: practice.take.recorderError
-            colors: root.colors
         }
         Text {
             visible: practice.take.stage === SpeakingTake.Recording
@@ -127,12 +123,10 @@ Rectangle {
             width: scroll.columnWidth
             levelDBFS: practice.take.levelDBFS
             peakDBFS: practice.take.peakDBFS
-            colors: root.colors
         }
         RecognisingRow {
             objectName: "spellPractice.checking"
             visible: practice.take.stage === SpeakingTake.Checking
-            colors: root.colors
         }
         Text {
             objectName: "spellPractice.tooShort"
@@ -150,14 +144,12 @@ Rectangle {
             visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === SpellingPracticeModel.Panel
             width: scroll.columnWidth
             model: practice
-            colors: root.colors
         }
         QualityBanner {
             objectName: "spellPractice.quality"
             visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === SpellingPracticeModel.Quality
             width: scroll.columnWidth
             quality: practice.take.quality !== "" ? practice.take.quality : "ok"
-            colors: root.colors
         }
         ErrorCard {
             objectName: "spellPractice.transcriptionError"
@@ -165,14 +157,12 @@ Rectangle {
             width: scroll.columnWidth
             error: practice.take.transcriptionError
             retry: function() { practice.checkSpelling() }
-            colors: root.colors
         }
         SymbolLabel {
             objectName: "spellPractice.nothing"
             visible: practice.take.stage === SpeakingTake.Result && practice.resultCase === SpellingPracticeModel.Nothing
             width: scroll.columnWidth
             symbol: "questionmark.circle"
-            colors: root.colors
             tint: root.colors.inkSecondary
             text: qsTr("Nothing recognised. Try again and speak each word clearly.")
         }
@@ -185,7 +175,6 @@ Rectangle {
         name: "spellPractice"
         recording: practice.take.stage === SpeakingTake.Recording
         status: practice.status
-        colors: root.colors
         onPress: practice.startRecording()
         onRelease: practice.finishRecording()
     }

@@ -91,7 +91,6 @@ Rectangle {
             width: scroll.columnWidth
             padding: 16
             radius: 20
-            colors: root.colors
             Column {
                 width: parent.width
                 spacing: 12
@@ -159,7 +158,6 @@ Rectangle {
                     width: parent.width
                     systemImage: page.playSymbol
                     text: page.playTitle
-                    colors: root.colors
                     onClicked: {
                         field.focus = false
                         page.togglePlaying()
@@ -222,7 +220,6 @@ Rectangle {
             width: scroll.columnWidth
             padding: 16
             radius: 20
-            colors: root.colors
             Column {
                 width: parent.width
                 spacing: 8
@@ -328,13 +325,11 @@ Rectangle {
             objectName: "spell.practice"
             width: scroll.columnWidth
             cornerRadius: 20
-            colors: root.colors
             Accessible.name: qsTr("Spell it yourself and get it checked")
             onClicked: page.openPractice()
             contentItem: CardModifier {
                 padding: 14
                 radius: 20
-                colors: root.colors
                 Item {
                     width: parent.width
                     implicitHeight: Math.max(40, linkTexts.implicitHeight)
@@ -393,7 +388,6 @@ Rectangle {
             width: scroll.columnWidth
             title: qsTr("All letters")
             detail: qsTr("Tap a letter to hear it on its own.")
-            colors: root.colors
         }
         Flow {
             id: cells

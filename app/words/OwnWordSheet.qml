@@ -46,7 +46,6 @@ Rectangle {
         confirmText: root.form.saveTitle
         confirmName: "addword.save"
         confirmEnabled: root.form.canSave
-        colors: root.colors
         onCancelled: root.closed(false)
         onConfirmed: root.form.save()
     }
@@ -66,7 +65,6 @@ Rectangle {
 
             ListSection {
                 width: parent.width
-                colors: root.colors
 
                 OwnWordField {
                     objectName: "addword.text"
@@ -74,7 +72,6 @@ Rectangle {
                     placeholder: root.form.textPlaceholder
                     pointSize: TextStyle.title3
                     readOnly: root.form.editing
-                    colors: root.colors
                     onEdited: (text) => root.form.text = text
                 }
                 Item {
@@ -108,7 +105,6 @@ Rectangle {
                         title: "Article"
                         labels: root.form.articleOptions
                         currentIndex: root.form.articleIndex
-                        colors: root.colors
                         onChosen: (index) => root.form.articleIndex = index
                     }
                     Rectangle {
@@ -126,7 +122,6 @@ Rectangle {
                     text: root.form.plural
                     placeholder: "Plural (optional)"
                     separator: false
-                    colors: root.colors
                     onEdited: (text) => root.form.plural = text
                 }
             }
@@ -163,7 +158,6 @@ Rectangle {
             ListSection {
                 width: parent.width
                 header: "Translation"
-                colors: root.colors
 
                 OwnWordField {
                     objectName: "addword.translation"
@@ -172,7 +166,6 @@ Rectangle {
                     placeholder: root.form.translationPlaceholder
                     rightToLeft: root.form.translationRightToLeft
                     separator: root.form.canSuggest
-                    colors: root.colors
                     onEdited: (text) => root.form.translation = text
                 }
                 ListRow {
@@ -182,7 +175,6 @@ Rectangle {
                     title: "Suggest a translation"
                     tappable: true
                     separator: false
-                    colors: root.colors
                     onClicked: root.form.suggest()
                 }
             }
@@ -201,7 +193,6 @@ Rectangle {
         ListSection {
             width: parent.width
             header: "Example (optional)"
-            colors: root.colors
 
             OwnWordField {
                 objectName: "addword.example"
@@ -209,7 +200,6 @@ Rectangle {
                 text: root.form.example
                 placeholder: root.form.examplePlaceholder
                 maxLines: 3
-                colors: root.colors
                 onEdited: (text) => root.form.example = text
             }
             OwnWordField {
@@ -219,7 +209,6 @@ Rectangle {
                 placeholder: "Translation of the sentence"
                 maxLines: 3
                 separator: false
-                colors: root.colors
                 onEdited: (text) => root.form.exampleTranslation = text
             }
         }
@@ -229,14 +218,12 @@ Rectangle {
             width: parent.width
             visible: !root.form.editing
             footer: "Off: the word waits under Words → Mine until you learn it in a lesson."
-            colors: root.colors
 
             SettingsToggleRow {
                 objectName: "addword.review"
                 title: "Add to my review"
                 checked: root.form.addToReview
                 separator: false
-                colors: root.colors
                 onToggled: (on) => root.form.addToReview = on
             }
         }

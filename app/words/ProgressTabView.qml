@@ -80,7 +80,6 @@ Rectangle {
         PracticeView {
             objectName: "progress.practice"
             env: root.env
-            colors: root.colors
         }
     }
     // The recordings pages read the environment's stores, or in previews the tab's.
@@ -97,7 +96,6 @@ Rectangle {
             objectName: "progress.recordingsHistory"
             env: root.env
             stores: root.pageStores
-            colors: root.colors
             onWordHistoryRequested: text => root.push(wordHistoryPage, { text: text })
         }
     }
@@ -107,7 +105,6 @@ Rectangle {
             objectName: "progress.wordHistory"
             env: root.env
             stores: root.pageStores
-            colors: root.colors
             onPractiseRequested: text => root.push(root.practicePage, { text: text })
         }
     }
@@ -123,11 +120,9 @@ Rectangle {
         titleStackPagesOnly: true
         backNamesPage: true
         lendsStack: false
-        colors: root.colors
         trailing: [
             SettingsToolbarButton {
                 objectName: "progress.settings"
-                colors: root.colors
                 onClicked: root.voiceSettingsRequested()
             }
         ]
@@ -168,7 +163,6 @@ Rectangle {
                         width: list.width
                         header: "Your map"
                         footer: "A word is mastered once you knew it three times at growing intervals (after 1, 2 and 4 days)."
-                        colors: root.colors
 
                         RegionProgressRow {
                             objectName: "progress.map"
@@ -176,7 +170,6 @@ Rectangle {
                             width: parent.width - 16
                             share: progressModel.regionShares
                             streak: progressModel.streak
-                            colors: root.colors
                         }
                         Rectangle {
                             x: 16
@@ -202,7 +195,6 @@ Rectangle {
                                     value: progressModel.learnedCount
                                     label: "learned"
                                     tint: root.colors.accent
-                                    colors: root.colors
                                 }
                                 StatTile {
                                     objectName: "progress.tile.mastered"
@@ -211,7 +203,6 @@ Rectangle {
                                     value: progressModel.masteredCount
                                     label: "mastered"
                                     tint: root.colors.success
-                                    colors: root.colors
                                 }
                                 StatTile {
                                     objectName: "progress.tile.streak"
@@ -220,7 +211,6 @@ Rectangle {
                                     value: progressModel.streak
                                     label: progressModel.streak === 1 ? "day in a row" : "days in a row"
                                     tint: root.colors.gold
-                                    colors: root.colors
                                 }
                                 StatTile {
                                     objectName: "progress.tile.lessons"
@@ -229,7 +219,6 @@ Rectangle {
                                     value: progressModel.lessonCount
                                     label: "lessons"
                                     tint: root.colors.ink
-                                    colors: root.colors
                                 }
                             }
                         }
@@ -239,7 +228,6 @@ Rectangle {
                         objectName: "progress.section.worlds"
                         width: list.width
                         header: "Worlds"
-                        colors: root.colors
 
                         Repeater {
                             model: progressModel.worlds
@@ -296,7 +284,6 @@ Rectangle {
                                         height: 6
                                         value: worldRow.value
                                         tint: root.colors.accent
-                                        colors: root.colors
                                         Accessible.ignored: true
                                     }
                                     Text {
@@ -327,7 +314,6 @@ Rectangle {
                         width: list.width
                         header: "Review by sound"
                         footer: "Sounds that stood out in your last attempt, with the words. Tap a word to practise it; each attempt is compared with the one before."
-                        colors: root.colors
 
                         Repeater {
                             model: progressModel.sounds
@@ -460,7 +446,6 @@ Rectangle {
                     ListSection {
                         objectName: "progress.section.recordings"
                         width: list.width
-                        colors: root.colors
                         ListRow {
                             objectName: "progress.recordings"
                             symbol: "waveform"
@@ -468,7 +453,6 @@ Rectangle {
                             tappable: true
                             chevron: true
                             separator: false
-                            colors: root.colors
                             onClicked: root.openRecordings()
                         }
                     }

@@ -91,7 +91,6 @@ Rectangle {
             objectName: "recordings.row." + id
             x: 16
             width: list.width - 32
-            colors: root.colors
             separator: index < list.count - 1
             Accessible.name: title + ", " + caption
             onClicked: root.open(groupRow.wordText)

@@ -79,7 +79,6 @@ Rectangle {
                         vocabulary: root.stores.vocabulary
                         word: root.word
                         font: Qt.font({ pixelSize: 34 })
-                        colors: root.colors
                         // One line, scaled down to half its size at most.
                         scale: Math.max(0.5, Math.min(1, parent.width / Math.max(1, implicitWidth)))
                         transformOrigin: Item.Top
@@ -111,7 +110,6 @@ Rectangle {
                     width: parent.width
                     text: "Listen"
                     systemImage: "speaker.wave.2.fill"
-                    colors: root.colors
                     onClicked: detail.listen()
                 }
             }
@@ -122,7 +120,6 @@ Rectangle {
             width: parent.width
             visible: detail.example !== ""
             header: "Example"
-            colors: root.colors
             Item {
                 width: parent.width
                 implicitHeight: exampleColumn.implicitHeight + 24
@@ -171,7 +168,6 @@ Rectangle {
             objectName: "wordDetail.review"
             width: parent.width
             header: "Review"
-            colors: root.colors
             Item {
                 visible: !detail.inReview
                 width: parent.width
@@ -198,7 +194,6 @@ Rectangle {
                 title: "Add to review"
                 tappable: true
                 separator: false
-                colors: root.colors
                 onClicked: detail.addToReview()
             }
             Item {
@@ -219,7 +214,6 @@ Rectangle {
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     box: detail.box
-                    colors: root.colors
                 }
                 Rectangle {
                     anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
@@ -232,14 +226,12 @@ Rectangle {
                 visible: detail.inReview
                 title: "Next review"
                 value: detail.nextReview
-                colors: root.colors
             }
             ListRow {
                 objectName: "wordDetail.counts"
                 visible: detail.inReview
                 title: "Known / not known"
                 value: detail.knownCounts
-                colors: root.colors
             }
             ListRow {
                 objectName: "wordDetail.removeFromReview"
@@ -249,21 +241,18 @@ Rectangle {
                 tappable: true
                 destructive: true
                 separator: false
-                colors: root.colors
                 onClicked: detail.removeFromReview()
             }
         }
 
         ListSection {
             width: parent.width
-            colors: root.colors
             ListRow {
                 objectName: "wordDetail.practise"
                 symbol: "mic.fill"
                 title: "Practise pronunciation"
                 tappable: true
                 separator: detail.hasRecordings
-                colors: root.colors
                 onClicked: if (root.stack) root.stack.push(practicePage, { text: detail.displayWord })
             }
             ListRow {
@@ -274,7 +263,6 @@ Rectangle {
                 tappable: true
                 chevron: true
                 separator: false
-                colors: root.colors
                 onClicked: if (root.stack) root.stack.push(historyPage, {
                     stores: root.stores, text: detail.displayWord
                 })
@@ -286,13 +274,11 @@ Rectangle {
             width: parent.width
             visible: detail.isOwn
             footer: detail.sourceNote
-            colors: root.colors
             ListRow {
                 objectName: "wordDetail.edit"
                 symbol: "pencil"
                 title: "Edit"
                 tappable: true
-                colors: root.colors
                 onClicked: root.editRequested(detail.ownText)
             }
             ListRow {
@@ -302,7 +288,6 @@ Rectangle {
                 tappable: true
                 destructive: true
                 separator: false
-                colors: root.colors
                 onClicked: detail.deleteOwnWord()
             }
         }

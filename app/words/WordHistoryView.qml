@@ -53,14 +53,12 @@ Rectangle {
             width: parent.width
             visible: history.showsWordActions || history.showsCompare
             footer: history.footer
-            colors: root.colors
             ListRow {
                 objectName: "history.practise"
                 visible: history.showsWordActions
                 symbol: "mic.fill"
                 title: "Practise this word"
                 tappable: true
-                colors: root.colors
                 onClicked: {
                     root.practiseRequested(history.title)
                     if (root.stack)
@@ -74,7 +72,6 @@ Rectangle {
                 title: history.saveTitle
                 tappable: true
                 separator: history.showsCompare
-                colors: root.colors
                 onClicked: history.toggleSaved()
             }
             ListRow {
@@ -85,7 +82,6 @@ Rectangle {
                 title: history.compareTitle
                 tappable: true
                 separator: false
-                colors: root.colors
                 onClicked: history.compareThenAndNow()
             }
         }
@@ -95,7 +91,6 @@ Rectangle {
             width: parent.width
             visible: history.count > 0
             header: "Recordings"
-            colors: root.colors
             Repeater {
                 model: history.recordings
                 SwipeDeleteRow {
@@ -108,7 +103,6 @@ Rectangle {
                     readonly property bool sounding: history.playingId === id && history.isPlaying
                     objectName: "history.row." + id
                     width: parent ? parent.width : 0
-                    colors: root.colors
                     separator: index < history.count - 1
                     Accessible.name: dateText + ", " + verdictText + ", " + durationText
                     onDeleteRequested: history.deleteRecording(take.id)
@@ -170,7 +164,6 @@ Rectangle {
             objectName: "history.none"
             width: parent.width
             visible: history.count === 0
-            colors: root.colors
             Item {
                 width: parent.width
                 height: 44
@@ -191,7 +184,6 @@ Rectangle {
         shown: history.confirmingRemoval
         title: history.removalQuestion
         actionText: "Remove"
-        colors: root.colors
         onConfirmed: history.confirmRemoval()
         onCancelled: history.cancelRemoval()
     }

@@ -117,7 +117,6 @@ Item {
     }
     RowSeparator {
         visible: root.separator
-        colors: root.colors
     }
     MouseArea {
         id: area

@@ -66,7 +66,6 @@ Rectangle {
         confirmText: "Add"
         confirmName: "import.save"
         confirmEnabled: root.form.canSave
-        colors: root.colors
         onCancelled: root.closed(false)
         onConfirmed: root.form.save()
     }
@@ -90,7 +89,6 @@ Rectangle {
             ListSection {
                 width: parent.width
                 footer: root.form.languageFooter
-                colors: root.colors
 
                 Item {
                     width: parent.width
@@ -103,7 +101,6 @@ Rectangle {
                         title: "What do you want to learn?"
                         labels: ["A topic", "My own words"]
                         currentIndex: root.form.source === WordImportModel.Own ? 1 : 0
-                        colors: root.colors
                         onChosen: (index) => root.form.source = index === 1 ? WordImportModel.Own : WordImportModel.Topic
                     }
                 }
@@ -112,7 +109,6 @@ Rectangle {
                     text: root.form.request
                     placeholder: root.form.requestPlaceholder
                     maxLines: 4
-                    colors: root.colors
                     onEdited: (text) => root.form.request = text
                 }
                 Item {
@@ -137,7 +133,6 @@ Rectangle {
                         title: "Number of words"
                         labels: Array.from(root.form.countOptions, (n) => String(n))
                         currentIndex: Array.from(root.form.countOptions).indexOf(root.form.count)
-                        colors: root.colors
                         onChosen: (index) => root.form.count = root.form.countOptions[index]
                     }
                 }
@@ -162,7 +157,6 @@ Rectangle {
                         title: "Language level"
                         labels: root.form.levelOptions
                         currentIndex: Array.from(root.form.levelOptions).indexOf(root.form.level)
-                        colors: root.colors
                         onChosen: (index) => root.form.level = root.form.levelOptions[index]
                     }
                 }
@@ -172,7 +166,6 @@ Rectangle {
                     placeholder: "Notes (optional), e.g. only nouns"
                     maxLines: 3
                     separator: false
-                    colors: root.colors
                     onEdited: (text) => root.form.notes = text
                 }
             }
@@ -187,7 +180,6 @@ Rectangle {
             ListSection {
                 width: parent.width
                 footer: "Opens the chat's website in your browser. The text is copied as well: if it is not in the chat yet (Gemini), tap the input field and paste. Send it, then copy the whole answer."
-                colors: root.colors
 
                 Column {
                     width: parent.width
@@ -208,7 +200,6 @@ Rectangle {
                                 required highlighted
                                 width: (parent.width - 16) / 3
                                 enabled: root.form.hasRequest
-                                colors: root.colors
                                 onClicked: {
                                     root.forceActiveFocus()
                                     root.form.openChat(raw)
@@ -223,7 +214,6 @@ Rectangle {
                         text: root.form.copyLabel
                         systemImage: root.form.copySymbol
                         enabled: root.form.hasRequest
-                        colors: root.colors
                         onClicked: {
                             root.forceActiveFocus()
                             root.form.copyPrompt()
@@ -237,7 +227,6 @@ Rectangle {
                     tappable: true
                     chevron: true
                     separator: root.showsPrompt
-                    colors: root.colors
                     onClicked: root.showsPrompt = !root.showsPrompt
                 }
                 TextEdit {
@@ -267,7 +256,6 @@ Rectangle {
             WordImportStepHeader { x: 4; number: 3; title: "Paste the answer here"; colors: root.colors }
             ListSection {
                 width: parent.width
-                colors: root.colors
 
                 Item {
                     width: parent.width
@@ -305,7 +293,6 @@ Rectangle {
                     pointSize: TextStyle.callout
                     monospaced: true
                     separator: false
-                    colors: root.colors
                     onEdited: (text) => root.form.pasted = text
                 }
             }
@@ -318,7 +305,6 @@ Rectangle {
             visible: root.form.totalCount > 0
             header: root.form.reviewHeader
             footer: "Tap a word to leave it out. Orange notes: check these before saving."
-            colors: root.colors
 
             Repeater {
                 model: root.form.items
@@ -334,7 +320,6 @@ Rectangle {
                     required property int index
                     objectName: "import.item." + key
                     separator: index < root.form.totalCount - 1
-                    colors: root.colors
                     onToggled: root.form.toggle(key)
                 }
             }
@@ -343,14 +328,12 @@ Rectangle {
             objectName: "import.road"
             width: parent.width
             visible: root.form.totalCount > 0
-            colors: root.colors
 
             SettingsToggleRow {
                 objectName: "import.makeRoad"
                 title: "Also make a road from these words"
                 checked: root.form.makeRoad
                 separator: root.form.makeRoad
-                colors: root.colors
                 onToggled: (on) => root.form.makeRoad = on
             }
             OwnWordField {
@@ -360,7 +343,6 @@ Rectangle {
                 text: root.form.roadName
                 placeholder: "Name of the road"
                 separator: false
-                colors: root.colors
                 onEdited: (text) => root.form.roadName = text
             }
         }
@@ -368,7 +350,6 @@ Rectangle {
             objectName: "import.limit"
             width: parent.width
             visible: root.form.totalCount > 0 && root.form.overLimit
-            colors: root.colors
             WarningRow {
                 symbol: "exclamationmark.triangle.fill"
                 text: root.form.limitWarning
@@ -378,7 +359,6 @@ Rectangle {
             objectName: "import.noWords"
             width: parent.width
             visible: root.form.noWordsFound
-            colors: root.colors
             WarningRow {
                 symbol: "questionmark.circle"
                 text: "No words found. Paste lines like „der | Tisch | Tische | …“."

@@ -45,7 +45,6 @@ Item {
             vocabulary: root.vocabulary
             word: root.word
             font: Qt.font({ pixelSize: TextStyle.body })
-            colors: root.colors
         }
         Text {
             objectName: "wordRow.meaning"
@@ -86,7 +85,6 @@ Item {
                 id: dots
                 anchors.right: parent.right
                 box: root.box
-                colors: root.colors
             }
             Text {
                 objectName: "wordRow.due"
@@ -101,7 +99,6 @@ Item {
     }
     RowSeparator {
         visible: root.separator
-        colors: root.colors
     }
     MouseArea {
         id: area

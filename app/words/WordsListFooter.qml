@@ -8,10 +8,10 @@ import Quendal
 Column {
     id: part
 
-    // The page's model, stores and palette; the taps go out as the page's signals.
+    // The page's model and stores; the taps go out as the page's signals.
     required property WordsViewModel model
     required property WordsStores stores
-    required property ThemePalette colors
+    property ThemePalette colors: Theme.colors
 
     signal wordOpened(string word)
 
@@ -71,7 +71,6 @@ Column {
         width: parent.width - 32
         visible: part.model.dictionary.count > 0
         header: "In the dictionary"
-        colors: part.colors
         Repeater {
             model: part.model.dictionary
             WordRow {
@@ -85,7 +84,6 @@ Column {
                 width: parent ? parent.width : 0
                 vocabulary: part.stores.vocabulary
                 separator: index < part.model.dictionary.count - 1
-                colors: part.colors
                 onClicked: part.wordOpened(word)
             }
         }

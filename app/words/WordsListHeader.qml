@@ -9,10 +9,10 @@ import Quendal
 Column {
     id: part
 
-    // The page's model, stores and palette; the taps go out as the page's signals.
+    // The page's model and stores; the taps go out as the page's signals.
     required property WordsViewModel model
     required property WordsStores stores
-    required property ThemePalette colors
+    property ThemePalette colors: Theme.colors
 
     signal addRequested()
     signal createWithAiRequested()
@@ -76,7 +76,6 @@ Column {
             value: part.model.dueCount
             label: "due"
             tint: part.model.dueCount > 0 ? part.colors.gold : part.colors.ink
-            colors: part.colors
         }
         StatTile {
             objectName: "words.tile.learning"
@@ -84,7 +83,6 @@ Column {
             value: part.model.learningCount
             label: "learning"
             tint: part.colors.accent
-            colors: part.colors
         }
         StatTile {
             objectName: "words.tile.mastered"
@@ -92,7 +90,6 @@ Column {
             value: part.model.masteredCount
             label: "mastered"
             tint: part.colors.success
-            colors: part.colors
         }
         StatTile {
             objectName: "words.tile.own"
@@ -100,7 +97,6 @@ Column {
             value: part.model.ownCount
             label: "own"
             tint: part.colors.ink
-            colors: part.colors
         }
     }
 
@@ -116,7 +112,6 @@ Column {
             text: "Add"
             systemImage: "plus"
             font.pixelSize: TextStyle.subheadline
-            colors: part.colors
             onClicked: part.addRequested()
         }
         PrimaryButtonStyle {
@@ -126,7 +121,6 @@ Column {
             text: "Create with AI"
             systemImage: "sparkles"
             font.pixelSize: TextStyle.subheadline
-            colors: part.colors
             onClicked: part.createWithAiRequested()
         }
     }
@@ -134,7 +128,6 @@ Column {
     ListSection {
         x: 16
         width: parent.width - 32
-        colors: part.colors
         ListRow {
             objectName: "words.worlds"
             symbol: "map"
@@ -142,7 +135,6 @@ Column {
             tappable: true
             chevron: true
             separator: false
-            colors: part.colors
             onClicked: part.worldsRequested()
         }
     }
@@ -154,7 +146,6 @@ Column {
         title: "Show"
         labels: part.model.filterLabels
         currentIndex: part.model.filterIndex
-        colors: part.colors
         onChosen: index => part.model.chooseFilter(index)
     }
 
@@ -164,14 +155,12 @@ Column {
         width: parent.width - 32
         visible: part.model.showsOwnLesson
         footer: "Your own words go through the same lesson as all others: get to know them, three short games, a drive. Then they come back for review."
-        colors: part.colors
         ListRow {
             objectName: "words.learnOwn"
             symbol: "sparkles"
             title: part.model.ownLessonTitle
             tappable: true
             separator: false
-            colors: part.colors
             onClicked: part.ownLessonRequested()
         }
     }
@@ -181,13 +170,11 @@ Column {
         x: 16
         width: parent.width - 32
         visible: part.model.showsOwnPractice
-        colors: part.colors
         ListRow {
             objectName: "mywords.practice"
             symbol: "mic.fill"
             title: "Practise the pronunciation of my words"
             tappable: true
-            colors: part.colors
             onClicked: part.ownPracticeRequested()
         }
         ListRow {
@@ -197,7 +184,6 @@ Column {
             tappable: true
             chevron: true
             separator: false
-            colors: part.colors
             onClicked: part.roadRequested()
         }
     }

@@ -101,7 +101,6 @@ Item {
                 box: wordCard.box
                 due: wordCard.due
                 separator: wordCard.index < list.count - 1
-                colors: page.colors
                 onClicked: page.wordOpened(wordCard.word)
             }
         }

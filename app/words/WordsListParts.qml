@@ -13,7 +13,6 @@ QtObject {
             readonly property var page: ListView.view ? ListView.view.parent : null
             model: page ? page.model : null
             stores: page ? page.stores : null
-            colors: page ? page.colors : Theme.colors
             onAddRequested: page.addRequested()
             onCreateWithAiRequested: page.createWithAiRequested()
             onWorldsRequested: page.worldsRequested()
@@ -28,7 +27,6 @@ QtObject {
             readonly property var page: ListView.view ? ListView.view.parent : null
             model: page ? page.model : null
             stores: page ? page.stores : null
-            colors: page ? page.colors : Theme.colors
             onWordOpened: word => page.wordOpened(word)
         }
     }

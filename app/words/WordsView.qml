@@ -135,16 +135,13 @@ Rectangle {
         anchors.fill: parent
         readiness: root.stores ? root.stores.readiness : null
         area: "words"
-        colors: root.colors
         content: Component {
             NavigationStack {
                 id: navigation
                 name: "wordsStack"
                 title: "Words"
-                colors: root.colors
                 trailing: [
                     SettingsToolbarButton {
-                        colors: root.colors
                         onClicked: root.voiceSettingsRequested()
                     }
                 ]
@@ -153,7 +150,6 @@ Rectangle {
                     anchors.fill: parent
                     model: words
                     stores: root.stores
-                    colors: root.colors
                     onWordOpened: word => root.openWord(word)
                     onAddRequested: root.addWordRequested()
                     onCreateWithAiRequested: root.createWithAiRequested()
@@ -180,7 +176,6 @@ Rectangle {
         OwnWordSheet {
             env: root.env
             existingText: root.sheetWord
-            colors: root.colors
             onClosed: root.sheet = ""
             // Taps stay on the sheet.
             MouseArea { anchors.fill: parent; z: -1 }
@@ -190,7 +185,6 @@ Rectangle {
         id: importSheet
         WordImportSheet {
             env: root.env
-            colors: root.colors
             onClosed: saved => {
                 if (saved)
                     root.importSaved()

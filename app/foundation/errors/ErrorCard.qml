@@ -138,7 +138,6 @@ Item {
                         anchors.centerIn: parent
                         size: 30
                         systemImage: "xmark"
-                        colors: card.colors
                         Accessible.ignored: true
                         onClicked: cardModel.dismiss()
                     }
@@ -194,7 +193,6 @@ Item {
                     visible: primary
                     objectName: primary ? identifier : ""
                     compact: true
-                    colors: card.colors
                     text: label
                     width: Math.min(implicitWidth, content.width)
                     contentItem: CardButtonLabel {
@@ -220,7 +218,6 @@ Item {
                     visible: !primary
                     objectName: primary ? "" : identifier
                     compact: true
-                    colors: card.colors
                     text: label
                     width: Math.min(implicitWidth, content.width)
                     contentItem: CardButtonLabel {

@@ -96,7 +96,10 @@ NeedsPackageContent NeedsPackageContent::make(FeatureArea area, const LearnCapab
             c.title = QStringLiteral("The language package is downloading");
             break;
         case Case::failed:
-            c.title = QStringLiteral("Download interrupted");
+            // An installed package without this language's lessons is no interrupted download.
+            c.title = status.problem().which() == PackageProblem::Case::noContent
+                          ? QStringLiteral("No lessons for this language yet")
+                          : QStringLiteral("Download interrupted");
             break;
         case Case::preparing:
             c.title = QStringLiteral("Almost done");

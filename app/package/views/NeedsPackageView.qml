@@ -76,7 +76,6 @@ Rectangle {
                 width: parent.width
                 readiness: root.readiness
                 style: "gate"
-                colors: root.colors
             }
             Column {
                 objectName: "gate.speech"
@@ -97,7 +96,6 @@ Rectangle {
                     height: 8
                     value: speech.progress
                     tint: root.colors.accent
-                    colors: root.colors
                 }
             }
             Text {
@@ -130,7 +128,6 @@ Rectangle {
             readiness: root.readiness
             look: "prominent"
             inPlaceCellularChoice: true
-            colors: root.colors
         }
         PrimaryButtonStyle {
             id: speechAction
@@ -139,7 +136,6 @@ Rectangle {
             width: parent.width
             compact: true
             text: speech.action
-            colors: root.colors
             onClicked: speech.download()
         }
     }

@@ -45,7 +45,6 @@ Item {
         sourceComponent: NeedsPackageView {
             readiness: root.readiness
             area: root.area
-            colors: root.colors
         }
     }
 }

@@ -54,7 +54,6 @@ Column {
         width: root.width
         readiness: root.readiness
         style: "row"
-        colors: root.colors
     }
 
     Item {
@@ -105,7 +104,6 @@ Column {
                     height: 6
                     value: speech.progress
                     tint: root.colors.accent
-                    colors: root.colors
                 }
             }
         }
@@ -115,7 +113,6 @@ Column {
             anchors.right: parent.right
             visible: speech.action !== ""
             text: speech.action
-            colors: root.colors
             onClicked: speech.download()
         }
     }

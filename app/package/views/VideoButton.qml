@@ -38,7 +38,6 @@ CardPressStyle {
     contentItem: CardModifier {
         padding: 14
         radius: 20
-        colors: root.colors
         width: root.width
 
         Row {
@@ -82,7 +81,6 @@ CardPressStyle {
                 width: 60
                 height: 4
                 value: buttonModel.progress
-                colors: root.colors
             }
         }
     }

@@ -111,7 +111,6 @@ Column {
         visible: root.panel.pollOpen && root.panel.decision === "no"
         width: root.width
         text: qsTr("Show result")
-        colors: root.colors
         onClicked: root.race.showResults()
     }
     Text {
@@ -129,14 +128,12 @@ Column {
             objectName: "race.vote.yes"
             width: (root.width - 10) / 2
             text: qsTr("Yes, again")
-            colors: root.colors
             onClicked: root.race.vote(true)
         }
         SecondaryButtonStyle {
             objectName: "race.vote.no"
             width: (root.width - 10) / 2
             text: qsTr("No")
-            colors: root.colors
             onClicked: root.race.vote(false)
         }
     }
@@ -146,7 +143,6 @@ Column {
         visible: !root.panel.pollOpen
         width: root.width
         text: qsTr("Show result")
-        colors: root.colors
         onClicked: root.race.showResults()
     }
 }

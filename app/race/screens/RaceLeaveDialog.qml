@@ -28,11 +28,9 @@ Rectangle {
 
         ListSection {
             width: parent.width
-            colors: root.colors
             ListRow {
                 title: qsTr("Leave race?")
                 detail: root.race.leaveMessage
-                colors: root.colors
             }
             ListRow {
                 objectName: "race.leave.confirm"
@@ -40,7 +38,6 @@ Rectangle {
                 tappable: true
                 destructive: true
                 separator: root.race.showsEndForEveryone
-                colors: root.colors
                 onClicked: {
                     root.closed()
                     root.race.leave()
@@ -53,7 +50,6 @@ Rectangle {
                 tappable: true
                 destructive: true
                 separator: false
-                colors: root.colors
                 onClicked: {
                     root.closed()
                     root.race.endForEveryone()
@@ -62,13 +58,11 @@ Rectangle {
         }
         ListSection {
             width: parent.width
-            colors: root.colors
             ListRow {
                 objectName: "race.leave.stay"
                 title: qsTr("Stay in the race")
                 tappable: true
                 separator: false
-                colors: root.colors
                 onClicked: root.closed()
             }
         }

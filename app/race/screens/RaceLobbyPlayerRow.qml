@@ -117,6 +117,5 @@ Item {
     }
     RowSeparator {
         visible: root.separator
-        colors: root.colors
     }
 }

@@ -61,23 +61,19 @@ Rectangle {
 
         ListSection {
             width: parent.width
-            colors: root.colors
             RaceStatusRow {
                 width: parent.width
                 room: lobby
-                colors: root.colors
             }
         }
         ListSection {
             width: parent.width
             visible: lobby.packageUpdating
-            colors: root.colors
             SetupView {
                 width: parent.width
                 readiness: root.env.readiness
                 intro: false
                 packageOnly: true
-                colors: root.colors
             }
         }
         ListSection {
@@ -86,7 +82,6 @@ Rectangle {
             visible: lobby.code !== ""
             header: qsTr("Invitation code")
             footer: lobby.shareNote
-            colors: root.colors
 
             Text {
                 objectName: "race.code"
@@ -119,7 +114,6 @@ Rectangle {
                         width: (buttons.width - buttons.spacing) / 2
                         text: qsTr("Share code")
                         systemImage: "square.and.arrow.up"
-                        colors: root.colors
                         onClicked: lobby.shareCode()
                     }
                     SecondaryButtonStyle {
@@ -127,7 +121,6 @@ Rectangle {
                         width: (buttons.width - buttons.spacing) / 2
                         text: lobby.copied ? qsTr("Copied") : qsTr("Copy")
                         systemImage: lobby.copied ? "checkmark" : "doc.on.doc"
-                        colors: root.colors
                         onClicked: lobby.copyCode()
                     }
                 }
@@ -137,14 +130,12 @@ Rectangle {
                 title: qsTr("Race")
                 value: lobby.raceLine
                 separator: false
-                colors: root.colors
             }
         }
         ListSection {
             objectName: "race.lobby.players"
             width: parent.width
             header: qsTr("Players")
-            colors: root.colors
 
             Repeater {
                 model: lobby.players
@@ -154,7 +145,6 @@ Rectangle {
                     width: parent ? parent.width : 0
                     player: modelData
                     separator: index < lobby.players.length - 1
-                    colors: root.colors
                 }
             }
             Text {
@@ -197,7 +187,6 @@ Rectangle {
                 visible: lobby.controls === RaceLobbyModel.Resume
                 width: parent.width
                 text: qsTr("Back to the race")
-                colors: root.colors
                 onClicked: lobby.resume()
             }
             PrimaryButtonStyle {
@@ -206,7 +195,6 @@ Rectangle {
                 enabled: lobby.canStart
                 width: parent.width
                 text: qsTr("Start race")
-                colors: root.colors
                 onClicked: lobby.startRace()
             }
             Text {
@@ -223,7 +211,6 @@ Rectangle {
                 width: parent.width
                 error: lobby.hostError
                 compact: true
-                colors: root.colors
             }
             Text {
                 objectName: "race.lobby.waiting"
@@ -251,14 +238,12 @@ Rectangle {
 
             ListSection {
                 width: parent.width
-                colors: root.colors
                 ListRow {
                     objectName: "race.lobby.leave"
                     title: qsTr("Leave room")
                     tappable: true
                     destructive: true
                     separator: false
-                    colors: root.colors
                     onClicked: lobby.leave()
                 }
             }
@@ -277,7 +262,6 @@ Rectangle {
     RaceNoContentAlert {
         anchors.fill: parent
         shown: lobby.noContent
-        colors: root.colors
         onClosed: lobby.noContent = false
     }
 }

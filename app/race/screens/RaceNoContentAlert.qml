@@ -22,7 +22,6 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(parent.width - 64, 320)
         padding: 20
-        colors: root.colors
 
         Column {
             width: parent.width
@@ -40,7 +39,6 @@ Rectangle {
                 objectName: "race.noContent.ok"
                 width: parent.width
                 text: qsTr("OK")
-                colors: root.colors
                 onClicked: root.closed()
             }
         }

@@ -165,14 +165,12 @@ Item {
             visible: root.race.canAgain
             width: (buttons.width - (buttons.count - 1) * buttons.spacing) / buttons.count
             text: qsTr("Another round")
-            colors: root.colors
             onClicked: root.race.again()
         }
         PrimaryButtonStyle {
             objectName: "race.done"
             width: (buttons.width - (buttons.count - 1) * buttons.spacing) / buttons.count
             text: qsTr("Done")
-            colors: root.colors
             onClicked: root.race.done()
         }
     }

@@ -58,11 +58,9 @@ Rectangle {
 
         ListSection {
             width: parent.width
-            colors: root.colors
             RaceStatusRow {
                 width: parent.width
                 room: search
-                colors: root.colors
             }
         }
         ListSection {
@@ -70,7 +68,6 @@ Rectangle {
             width: parent.width
             visible: search.showsPlayers
             header: qsTr("Players")
-            colors: root.colors
 
             Repeater {
                 model: search.waiting
@@ -106,7 +103,6 @@ Rectangle {
                     }
                     RowSeparator {
                         visible: waitingRow.index < search.waiting.length - 1
-                        colors: root.colors
                     }
                 }
             }
@@ -136,7 +132,6 @@ Rectangle {
             objectName: "race.search.countdown"
             width: parent.width
             visible: search.countdownText !== ""
-            colors: root.colors
 
             Item {
                 width: parent.width
@@ -177,7 +172,6 @@ Rectangle {
                 objectName: "race.search.solo"
                 width: parent.width
                 text: qsTr("Drive with practice rivals")
-                colors: root.colors
                 onClicked: search.drivePractice()
             }
             Text {
@@ -194,7 +188,6 @@ Rectangle {
             visible: search.showsAgain
             width: parent.width
             text: qsTr("Find another race")
-            colors: root.colors
             onClicked: search.findAnother()
         }
         Column {
@@ -203,14 +196,12 @@ Rectangle {
 
             ListSection {
                 width: parent.width
-                colors: root.colors
                 ListRow {
                     objectName: "race.search.cancel"
                     title: qsTr("Cancel")
                     tappable: true
                     destructive: true
                     separator: false
-                    colors: root.colors
                     onClicked: search.cancel()
                 }
             }
@@ -229,7 +220,6 @@ Rectangle {
     RaceNoContentAlert {
         anchors.fill: parent
         shown: search.noContent
-        colors: root.colors
         onClosed: search.noContent = false
     }
 }

@@ -61,13 +61,11 @@ Rectangle {
         ListSection {
             width: parent.width
             footer: qsTr("Without speaking: articles, meanings, gaps, right or wrong – playable on the train. Twice wrong at a station: a red cross and a short stop, never a block. Vocabulary: words, meanings, plurals, listening. Grammar: gaps, right or wrong, which sentence fits.")
-            colors: root.colors
 
             ListRow {
                 objectName: "race.level"
                 title: qsTr("Your level")
                 value: setup.levelName
-                colors: root.colors
             }
             MenuPickerRow {
                 objectName: "race.stations"
@@ -75,7 +73,6 @@ Rectangle {
                 labels: root.countLabels(setup.stationChoices)
                 values: setup.stationChoices
                 value: setup.stations
-                colors: root.colors
                 onChosen: value => setup.stations = value
             }
             MenuPickerRow {
@@ -84,7 +81,6 @@ Rectangle {
                 labels: setup.modeLabels
                 values: setup.modeValues
                 value: setup.mode
-                colors: root.colors
                 onChosen: value => setup.mode = value
             }
             MenuPickerRow {
@@ -94,7 +90,6 @@ Rectangle {
                 values: setup.focusValues
                 value: setup.focus
                 separator: false
-                colors: root.colors
                 onChosen: value => setup.focus = value
             }
         }
@@ -103,7 +98,6 @@ Rectangle {
             width: parent.width
             enabled: setup.canStart
             text: qsTr("Start race")
-            colors: root.colors
             onClicked: setup.start()
         }
     }
@@ -111,7 +105,6 @@ Rectangle {
     RaceNoContentAlert {
         anchors.fill: parent
         shown: setup.noContent
-        colors: root.colors
         onClosed: setup.noContent = false
     }
 }

@@ -30,7 +30,6 @@ Column {
         extra: ["skip"]
         retry: function() { if (root.mic) root.mic.retry() }
         actionHandler: function(action, level) { if (action === "skip") root.race.skip() }
-        colors: root.colors
     }
     Row {
         objectName: "race.speak.loading"
@@ -59,7 +58,6 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             compact: true
             text: qsTr("Skip")
-            colors: root.colors
             onClicked: root.race.skip()
         }
     }
@@ -69,14 +67,12 @@ Column {
         visible: root.mic !== null
         width: root.width
         lessonDock: root.race.dock
-        colors: root.colors
 
         SecondaryButtonStyle {
             objectName: "race.listen"
             enabled: root.open
             text: qsTr("Listen")
             systemImage: "speaker.wave.2.fill"
-            colors: root.colors
             onClicked: root.race.replay()
         }
     }

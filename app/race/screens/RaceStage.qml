@@ -85,7 +85,6 @@ Item {
         error: root.race.connectionError
         compact: true
         retry: function() { root.race.retryConnection() }
-        colors: root.colors
     }
 
     Text {

@@ -136,7 +136,6 @@ Column {
                 font.weight: root.card.kind === "article" ? Font.Black : Font.DemiBold
                 enabled: rowOption.modelData.enabled
                 answerState: rowOption.modelData.wrong ? "wrong" : "idle"
-                colors: root.colors
                 onClicked: root.race.pick(rowOption.modelData.index)
 
                 Rectangle {
@@ -172,7 +171,6 @@ Column {
                 font.weight: Font.DemiBold
                 enabled: option.modelData.enabled
                 answerState: option.modelData.wrong ? "wrong" : "idle"
-                colors: root.colors
                 onClicked: root.race.pick(option.modelData.index)
             }
         }
@@ -184,7 +182,6 @@ Column {
         width: root.width
         race: root.race
         open: root.open
-        colors: root.colors
     }
 
     // Solution block.
@@ -193,7 +190,6 @@ Column {
         visible: root.block === "solution"
         width: root.width
         correct: root.card.correct
-        colors: root.colors
     }
     CorrectionView {
         objectName: "race.correction"
@@ -203,7 +199,6 @@ Column {
         rightText: root.card.resolution
         showBase: root.card.showBase
         fontSize: TextStyle.title3
-        colors: root.colors
     }
     Text {
         objectName: "race.resolution"

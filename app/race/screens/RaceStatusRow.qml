@@ -88,6 +88,5 @@ Item {
         error: root.room.statusError
         retry: function() { root.room.retry() }
         actionHandler: function(action, level) { if (action === "back") root.room.dismissRequested() }
-        colors: root.colors
     }
 }

@@ -96,7 +96,6 @@ Rectangle {
         anchors { top: top.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         visible: raceModel.screen === RaceViewModel.Results
         race: raceModel
-        colors: root.colors
     }
 
     Column {
@@ -107,7 +106,6 @@ Rectangle {
         RaceStandingsStrip {
             width: parent.width
             race: raceModel
-            colors: root.colors
         }
         RaceStage {
             width: parent.width
@@ -115,17 +113,14 @@ Rectangle {
             // options below the strip, progress line and horn row.
             height: Math.round(Math.max(160, Math.min(0.56 * racing.height, racing.height - 420)))
             race: raceModel
-            colors: root.colors
         }
         RaceProgressLine {
             width: parent.width
             race: raceModel
-            colors: root.colors
         }
         RaceHornRow {
             width: parent.width
             race: raceModel
-            colors: root.colors
         }
         Item {
             id: taskArea
@@ -144,7 +139,6 @@ Rectangle {
                     width: parent.width
                     padding: 14
                     radius: 20
-                    colors: root.colors
 
                     Column {
                         width: parent.width
@@ -152,12 +146,10 @@ Rectangle {
                         RaceStationCard {
                             width: parent.width
                             race: raceModel
-                            colors: root.colors
                         }
                         RaceFinishPanel {
                             width: parent.width
                             race: raceModel
-                            colors: root.colors
                         }
                     }
                 }
@@ -169,7 +161,6 @@ Rectangle {
         anchors.fill: parent
         shown: root.showLeave
         race: raceModel
-        colors: root.colors
         onClosed: root.showLeave = false
     }
 }

@@ -58,18 +58,15 @@ Rectangle {
                 objectName: "about.storage"
                 width: page.width
                 header: "Storage"
-                colors: root.colors
                 ListRow {
                     objectName: "about.recordings"
                     title: "Recordings"
                     value: about.recordingsText
-                    colors: root.colors
                 }
                 ListRow {
                     objectName: "about.model"
                     title: "Speech model for the pronunciation check"
                     value: about.modelText
-                    colors: root.colors
                 }
                 ListRow {
                     objectName: "about.delete"
@@ -78,7 +75,6 @@ Rectangle {
                     destructive: true
                     separator: false
                     enabled: about.deleteEnabled
-                    colors: root.colors
                     onClicked: about.requestDelete()
                 }
             }
@@ -87,7 +83,6 @@ Rectangle {
                 width: page.width
                 header: "Models and licenses"
                 footer: "Everything is processed on this device. No recording leaves your device."
-                colors: root.colors
                 Repeater {
                     model: about.modelRows
                     ListRow {
@@ -95,7 +90,6 @@ Rectangle {
                         required property int index
                         title: modelData
                         separator: index < about.modelRows.length - 1
-                        colors: root.colors
                     }
                 }
             }
@@ -106,7 +100,6 @@ Rectangle {
                 width: page.width
                 header: "Speaker recordings"
                 footer: about.speakersFooter
-                colors: root.colors
                 Repeater {
                     model: about.clips
                     ListRow {
@@ -115,7 +108,6 @@ Rectangle {
                         required property int index
                         title: word
                         separator: index < about.clips.count - 1
-                        colors: root.colors
                     }
                 }
             }
@@ -126,14 +118,12 @@ Rectangle {
                 width: page.width
                 header: "Word recordings"
                 footer: "Each word recording names its speaker and license; tap to see all. Trimmed and adjusted in volume for the app."
-                colors: root.colors
                 ListRow {
                     objectName: "about.voiceCredits"
                     title: about.wordRecordingsText
                     tappable: true
                     chevron: true
                     separator: false
-                    colors: root.colors
                     onClicked: root.openVoiceCredits()
                 }
             }
@@ -141,11 +131,9 @@ Rectangle {
             ListSection {
                 width: page.width
                 header: "Words"
-                colors: root.colors
                 ListRow {
                     title: about.wordsText
                     separator: false
-                    colors: root.colors
                 }
             }
         }
@@ -157,7 +145,6 @@ Rectangle {
         shown: about.confirmDelete
         title: "Delete the speech model? You can download it again at any time."
         actionText: "Delete"
-        colors: root.colors
         onConfirmed: about.confirmDeletion()
         onCancelled: about.confirmDelete = false
     }

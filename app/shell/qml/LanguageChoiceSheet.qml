@@ -22,7 +22,6 @@ Rectangle {
     LanguageChoiceView {
         anchors.fill: parent
         mode: LanguageChoiceModel.Settings
-        colors: sheet.colors
         onDismiss: sheet.closed()
     }
     T.AbstractButton {

@@ -49,13 +49,11 @@ Rectangle {
             y: 12
             width: flick.width - 32
             footer: "Translations are checked. If something looks wrong, you can enter your own translation for any word under Words."
-            colors: root.colors
 
             LanguagePickerList {
                 id: list
                 width: section.width
                 vocabulary: root.vocabulary
-                colors: root.colors
             }
         }
     }

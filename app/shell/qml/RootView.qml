@@ -103,7 +103,6 @@ Rectangle {
         visible: view.settingsArea === root.area
         shown: view.settingsArea !== ""
         stores: view.words.stores
-        colors: view.colors
         onClosed: view.settingsArea = ""
     }
 
@@ -116,7 +115,6 @@ Rectangle {
         active: view.showLanguages
         sourceComponent: LanguageChoiceSheet {
             closeName: "languages.close"
-            colors: view.colors
             onClosed: view.showLanguages = false
         }
     }

@@ -33,13 +33,11 @@ ListSection {
             vocabulary: root.vocabulary
             videoId: "willkommen"
             title: "How Quendal works"
-            colors: root.colors
         }
     }
     ListRow {
         title: "Downloaded videos"
         value: section.downloadedText
-        colors: root.colors
     }
     ListRow {
         objectName: "videos.deleteAll"
@@ -48,7 +46,6 @@ ListSection {
         destructive: true
         separator: false
         enabled: section.deleteEnabled
-        colors: root.colors
         onClicked: section.deleteAll()
     }
 }

@@ -81,7 +81,6 @@ Rectangle {
                 title: word
                 tappable: true
                 separator: index < list.count - 1
-                colors: root.colors
                 onClicked: credits.open(index)
             }
         }

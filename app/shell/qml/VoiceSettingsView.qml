@@ -54,7 +54,6 @@ Rectangle {
         id: nativeLanguagePage
         LanguagePickerView {
             vocabulary: root.vocabulary
-            colors: root.colors
         }
     }
     Component {
@@ -71,7 +70,6 @@ Rectangle {
             models: root.models
             recordings: root.recordings
             references: root.references
-            colors: root.colors
             onOpenVoiceCredits: root.push(creditsPage, {})
         }
     }
@@ -79,7 +77,6 @@ Rectangle {
         id: creditsPage
         VoiceCreditsView {
             references: root.references
-            colors: root.colors
         }
     }
 
@@ -92,7 +89,6 @@ Rectangle {
         title: root.title
         titleStackPagesOnly: true
         backLabel: root.title
-        colors: root.colors
         trailing: [
             T.AbstractButton {
                 objectName: "settings.done"
@@ -134,14 +130,12 @@ Rectangle {
                     width: list.width
                     header: "Language"
                     footer: "Each learning language keeps its own level, progress and race points. The app follows the device language."
-                    colors: root.colors
                     ListRow {
                         objectName: "settings.learnLanguage"
                         title: "Learning language"
                         value: settings.learnLanguageName
                         tappable: true
                         separator: settings.showsAppSettings
-                        colors: root.colors
                         onClicked: root.showLanguages = true
                     }
                     ListRow {
@@ -152,7 +146,6 @@ Rectangle {
                         title: "App language (device settings)"
                         tappable: true
                         separator: false
-                        colors: root.colors
                         onClicked: settings.openAppSettings()
                     }
                 }
@@ -161,7 +154,6 @@ Rectangle {
                 ListSection {
                     objectName: "settings.section.learning"
                     width: list.width
-                    colors: root.colors
                     Item {
                         width: parent.width
                         height: setupBlock.implicitHeight + 24
@@ -173,7 +165,6 @@ Rectangle {
                             readiness: root.readiness
                             intro: false
                             packageOnly: false
-                            colors: root.colors
                         }
                         Rectangle {
                             anchors.left: parent.left
@@ -191,7 +182,6 @@ Rectangle {
                         detail: settings.nativeLanguageText
                         tappable: true
                         chevron: true
-                        colors: root.colors
                         onClicked: root.push(nativeLanguagePage, {})
                     }
                     MenuPickerRow {
@@ -202,7 +192,6 @@ Rectangle {
                         labels: settings.levels
                         values: settings.levels
                         value: settings.learnerLevel
-                        colors: root.colors
                         onChosen: value => settings.learnerLevel = value
                     }
                     ListRow {
@@ -211,7 +200,6 @@ Rectangle {
                         title: "Level test"
                         tappable: true
                         chevron: true
-                        colors: root.colors
                         onClicked: root.push(placementPage, {})
                     }
                     SettingsToggleRow {
@@ -221,7 +209,6 @@ Rectangle {
                         detail: "Sentences and explanations in your language, up to B1"
                         checked: settings.grammarTranslations
                         separator: false
-                        colors: root.colors
                         onToggled: on => settings.grammarTranslations = on
                     }
                 }
@@ -232,7 +219,6 @@ Rectangle {
                     width: list.width
                     header: "Microphone"
                     footer: "Automatic: the app listens by itself and notices when you stop. Hold: speak while your finger is on the microphone. You can also switch right next to the microphone. Next word: after a right answer the button fills up and the next word comes by itself; hold the button to stay."
-                    colors: root.colors
                     Item {
                         width: parent.width
                         height: 52
@@ -244,7 +230,6 @@ Rectangle {
                             title: "Microphone"
                             labels: ["Automatic", "Hold"]
                             currentIndex: settings.autoMic ? 0 : 1
-                            colors: root.colors
                             onChosen: index => settings.autoMic = index === 0
                         }
                         Rectangle {
@@ -261,7 +246,6 @@ Rectangle {
                         title: "Go on to the next word automatically"
                         checked: settings.autoAdvance
                         separator: false
-                        colors: root.colors
                         onToggled: on => settings.autoAdvance = on
                     }
                 }
@@ -272,21 +256,18 @@ Rectangle {
                     width: list.width
                     header: "Your recordings"
                     footer: "Older attempts are deleted automatically so your device does not fill up: at most 300 recordings and about 100 MB."
-                    colors: root.colors
                     MenuPickerRow {
                         objectName: "settings.perWord"
                         title: "Keep per word"
                         labels: ["Last 3 attempts", "Last 10 attempts"]
                         values: [3, 10]
                         value: settings.perWord
-                        colors: root.colors
                         onChosen: value => settings.perWord = value
                     }
                     ListRow {
                         objectName: "settings.recordings"
                         title: "Recordings"
                         value: settings.recordingsText
-                        colors: root.colors
                     }
                     ListRow {
                         objectName: "settings.deleteAll"
@@ -295,7 +276,6 @@ Rectangle {
                         destructive: true
                         separator: false
                         enabled: settings.hasRecordings
-                        colors: root.colors
                         onClicked: settings.requestDeleteAll()
                     }
                 }
@@ -305,7 +285,6 @@ Rectangle {
                     objectName: "settings.section.driver"
                     width: list.width
                     header: "Sound road: driver"
-                    colors: root.colors
                     Item {
                         width: parent.width
                         height: 52
@@ -317,7 +296,6 @@ Rectangle {
                             title: "Driver"
                             labels: ["Anna", "Murat", "Frau Berg"]
                             currentIndex: settings.driverSprite - 1
-                            colors: root.colors
                             onChosen: index => settings.driverSprite = index + 1
                         }
                     }
@@ -329,7 +307,6 @@ Rectangle {
                     width: list.width
                     header: "Reference tempo"
                     footer: "Applies everywhere: Practice, Speak and the road. On the road you can also tap the tempo next to the word."
-                    colors: root.colors
                     Item {
                         width: parent.width
                         height: 52
@@ -337,7 +314,6 @@ Rectangle {
                             x: 16
                             width: parent.width - 32
                             anchors.verticalCenter: parent.verticalCenter
-                            colors: root.colors
                         }
                     }
                 }
@@ -348,7 +324,6 @@ Rectangle {
                     width: list.width
                     header: "System voice for your own words"
                     footer: "Built-in words, sentences and dialogs play the voices of the language package. The system voice speaks words and sentences you type yourself and any line the package has no voice for. Tap a voice to hear a sample."
-                    colors: root.colors
                     Repeater {
                         model: settings.voices
                         T.AbstractButton {
@@ -424,7 +399,6 @@ Rectangle {
                     width: list.width
                     models: root.models
                     vocabulary: root.vocabulary
-                    colors: root.colors
                 }
 
                 // 9. Help
@@ -433,7 +407,6 @@ Rectangle {
                     width: list.width
                     header: "Help"
                     footer: "Creates a text file with the app version, device, language package status and the last hour of the app’s log – no recordings, no own words. It is saved on this device and its folder opens, so you can send it by mail."
-                    colors: root.colors
                     ListRow {
                         objectName: "settings.report"
                         symbol: "exclamationmark.bubble"
@@ -441,7 +414,6 @@ Rectangle {
                         detail: settings.reportNote
                         tappable: true
                         separator: false
-                        colors: root.colors
                         onClicked: settings.reportProblem()
                     }
                 }
@@ -450,7 +422,6 @@ Rectangle {
                 ListSection {
                     objectName: "settings.section.about"
                     width: list.width
-                    colors: root.colors
                     ListRow {
                         objectName: "settings.about"
                         symbol: "info.circle"
@@ -458,7 +429,6 @@ Rectangle {
                         tappable: true
                         chevron: true
                         separator: false
-                        colors: root.colors
                         onClicked: root.push(aboutPage, {})
                     }
                 }
@@ -476,7 +446,6 @@ Rectangle {
         shown: settings.confirmDeleteAll
         title: "Delete all recordings? Your progress and words stay."
         actionText: "Delete"
-        colors: root.colors
         onConfirmed: settings.confirmDeletion()
         onCancelled: settings.confirmDeleteAll = false
     }
@@ -489,7 +458,6 @@ Rectangle {
         focus: active
         sourceComponent: LanguageChoiceSheet {
             closeName: "settings.languages.close"
-            colors: root.colors
             focus: true
             Keys.onEscapePressed: root.showLanguages = false
             onClosed: root.showLanguages = false

@@ -94,7 +94,6 @@ Rectangle {
                 symbol: dock.chipSymbol
                 title: dock.chipTitle
                 accessibleName: dock.chipAccessibleName
-                colors: root.colors
                 onToggled: dock.toggleMode()
             }
         }
@@ -118,7 +117,6 @@ Rectangle {
                 check: root.check
                 autoListen: dock.autoListen
                 paused: root.paused
-                colors: root.colors
                 onTap: root.listen()
                 onPress: root.press()
                 onRelease: root.release()

@@ -41,7 +41,6 @@ Item {
             width: row.shared
             text: bar.playTitle
             systemImage: bar.playSymbol
-            colors: root.colors
             onClicked: bar.play()
         }
         SecondaryButtonStyle {
@@ -51,7 +50,6 @@ Item {
             visible: typeof root.referenceHandler === "function"
             text: qsTr("Reference")
             systemImage: "speaker.wave.2.fill"
-            colors: root.colors
             onClicked: root.referenceHandler()
         }
         T.Button {

@@ -37,11 +37,9 @@ Rectangle {
 
         ListSection {
             width: parent.width
-            colors: root.colors
             ListRow {
                 title: root.title
                 detail: root.message
-                colors: root.colors
             }
             ListRow {
                 objectName: root.objectName + ".delete"
@@ -49,19 +47,16 @@ Rectangle {
                 tappable: true
                 destructive: true
                 separator: false
-                colors: root.colors
                 onClicked: root.confirmed()
             }
         }
         ListSection {
             width: parent.width
-            colors: root.colors
             ListRow {
                 objectName: root.objectName + ".cancel"
                 title: "Cancel"
                 tappable: true
                 separator: false
-                colors: root.colors
                 onClicked: root.cancelled()
             }
         }

@@ -42,7 +42,6 @@ Column {
             value: root.currentIndex >= 0 ? root.labels[root.currentIndex] : ""
             tappable: true
             separator: root.separator || root.expanded
-            colors: root.colors
             onClicked: root.expanded = !root.expanded
         }
         SymbolImage {
@@ -71,7 +70,6 @@ Column {
                 title: option.modelData
                 tappable: true
                 separator: option.index < root.labels.length - 1 || root.separator
-                colors: root.colors
                 onClicked: {
                     // Closing destroys this row: everything it needs is read first.
                     const picker = root

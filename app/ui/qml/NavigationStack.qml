@@ -129,7 +129,6 @@ Rectangle {
             visible: root.depth > 0 && !root.hidesBack(root.topPage)
             label: !root.backNamesPage ? root.backLabel
                  : root.depth > 1 ? (root.titleOf(root.pages[root.depth - 2]) || "Back") : root.title
-            colors: root.colors
             onClicked: root.pop()
         }
         Text {

@@ -20,6 +20,5 @@ Rectangle {
         title: root.title
         systemImage: root.systemImage
         description: qsTr("This part of Quendal is still being built.")
-        colors: root.colors
     }
 }

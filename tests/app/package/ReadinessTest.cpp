@@ -94,7 +94,7 @@ TEST_F(ReadinessTest, APackageWithoutTheLanguagesLessonsIsNotReadyForIt)
         auto store = makeStore(language);
         store->setState(State::ready());
         auto readiness = readinessFor(*store, language);
-        EXPECT_EQ(readiness->packageStatus(), Readiness::PackageStatus::failed(PackageProblem::noContent(), true));
+        EXPECT_EQ(readiness->packageStatus(), Readiness::PackageStatus::failed(PackageProblem::noContent(), false));
         EXPECT_EQ(readiness->capabilities(), LearnCapabilities{});
         ASSERT_TRUE(env.writeFile("Models/" + language.rawValue() + "/vocab.json", "{}"));
         EXPECT_EQ(readiness->packageStatus(), Readiness::PackageStatus::ready());

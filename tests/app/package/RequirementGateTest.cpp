@@ -82,6 +82,7 @@ TEST(RequirementGateTest, TheNoticeTitleAndSymbolFollowTheStatus)
         {Area::lesson, Status::waitingForWiFi(1), "The language package is waiting for Wi-Fi", "wifi", "accent"},
         {Area::lesson, Status::downloading(1, 2), "The language package is downloading", "arrow.down.circle", "accent"},
         {Area::lesson, Status::failed(PackageProblem::damaged(), true), "Download interrupted", "exclamationmark.triangle.fill", "warning"},
+        {Area::unit, Status::failed(PackageProblem::noContent(), false), "No lessons for this language yet", "exclamationmark.triangle.fill", "warning"},
         {Area::lesson, Status::preparing(), "Almost done", "gearshape", "accent"},
         {Area::lesson, Status::offline(), "No connection", "wifi.slash", "warning"},
         // Without the speech assets and without the package: the package brings them.

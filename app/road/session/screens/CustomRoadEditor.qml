@@ -43,7 +43,6 @@ Rectangle {
         confirmText: "Save road"
         confirmName: "road.editor.save"
         confirmEnabled: editorModel.canSave
-        colors: root.colors
         onCancelled: root.closed(false)
         onConfirmed: editorModel.save()
     }
@@ -61,21 +60,18 @@ Rectangle {
         ListSection {
             width: parent.width
             header: "Name"
-            colors: root.colors
 
             OwnWordField {
                 objectName: "road.editor.name"
                 text: editorModel.name
                 placeholder: "e.g. Kitchen words"
                 separator: false
-                colors: root.colors
                 onEdited: (text) => editorModel.name = text
             }
         }
         ListSection {
             width: parent.width
             header: "Words"
-            colors: root.colors
 
             OwnWordField {
                 id: wordsField
@@ -84,7 +80,6 @@ Rectangle {
                 placeholder: "One word per line, or separated by commas"
                 maxLines: 10
                 minimumHeight: 3 * TextStyle.body * 1.3 + 22
-                colors: root.colors
                 onEdited: (text) => editorModel.text = text
             }
             Text {
@@ -104,14 +99,12 @@ Rectangle {
                 title: "Add my saved words"
                 tappable: true
                 separator: false
-                colors: root.colors
                 onClicked: editorModel.addSavedWords()
             }
         }
         ListSection {
             width: parent.width
             header: "Suggestions"
-            colors: root.colors
 
             MenuPickerRow {
                 objectName: "road.editor.topic"
@@ -119,7 +112,6 @@ Rectangle {
                 labels: editorModel.topicLabels
                 values: editorModel.topicValues
                 value: editorModel.suggestTopic
-                colors: root.colors
                 onChosen: (value) => editorModel.suggestTopic = value
             }
             ListRow {
@@ -128,7 +120,6 @@ Rectangle {
                 title: "Suggest 10 words"
                 tappable: true
                 separator: false
-                colors: root.colors
                 onClicked: editorModel.suggestWords()
             }
         }
@@ -136,7 +127,6 @@ Rectangle {
             width: parent.width
             header: "Check"
             footer: "Only sounds of the chosen focus close the gate. Other sounds are shown as hints."
-            colors: root.colors
 
             MenuPickerRow {
                 objectName: "road.editor.focus"
@@ -145,7 +135,6 @@ Rectangle {
                 values: editorModel.focusValues
                 value: editorModel.focusTopic
                 separator: false
-                colors: root.colors
                 onChosen: (value) => editorModel.focusTopic = value
             }
         }

@@ -50,7 +50,6 @@ Rectangle {
         id: roadPage
         RoadPage {
             env: root.env
-            colors: root.colors
             onDismissRequested: if (root.stack) root.stack.pop()
         }
     }
@@ -84,7 +83,6 @@ Rectangle {
             title: "Part"
             labels: levels.partLabels
             currentIndex: levels.partIndex
-            colors: root.colors
             onChosen: (index) => levels.choosePart(index)
         }
 
@@ -96,7 +94,6 @@ Rectangle {
                 readonly property bool ownRoads: section.modelData.ownRoads
                 width: scroll.columnWidth
                 header: section.modelData.header
-                colors: root.colors
 
                 Repeater {
                     model: section.ownRoads ? [] : section.modelData.rows
@@ -121,12 +118,10 @@ Rectangle {
                             }
                             RowSeparator {
                                 visible: link.index < section.modelData.count - 1
-                                colors: root.colors
                             }
                         }
                         contentItem: RoadListRow {
                             row: link.modelData
-                            colors: root.colors
                         }
                         onClicked: root.openRoad(link.modelData.roadId)
                     }
@@ -145,10 +140,8 @@ Rectangle {
                         topPadding: 8
                         bottomPadding: 8
                         Accessible.name: own.modelData.title
-                        colors: root.colors
                         contentItem: RoadListRow {
                             row: own.modelData
-                            colors: root.colors
                         }
                         onClicked: root.openRoad(own.modelData.roadId)
                         onDeleteRequested: levels.deleteRoad(own.modelData.ownId)
@@ -178,7 +171,6 @@ Rectangle {
                         width: parent.width - 32
                         text: "New road"
                         systemImage: "plus"
-                        colors: root.colors
                         onClicked: root.creating = true
                     }
                 }
@@ -202,7 +194,6 @@ Rectangle {
         CustomRoadEditor {
             env: root.env
             ownId: root.editing
-            colors: root.colors
             onClosed: root.closeSheet()
             // Taps stay on the sheet.
             MouseArea { anchors.fill: parent; z: -1 }

@@ -29,7 +29,6 @@ Item {
         active: roadModel.available
         sourceComponent: RoadGameView {
             model: roadModel
-            colors: root.colors
             onDismissRequested: root.dismissRequested()
         }
     }
@@ -39,6 +38,5 @@ Item {
         anchors.fill: parent
         title: qsTr("Not enough words yet")
         systemImage: "tray"
-        colors: root.colors
     }
 }

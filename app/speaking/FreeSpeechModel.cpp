@@ -164,8 +164,16 @@ void FreeSpeechModel::startRecording()
 
 void FreeSpeechModel::finishRecording()
 {
-    if (!m_take.finish())
-        return;
+    // Free speech has no text of its own.
+    m_take.finish(QString(), [self = QPointer(this)] {
+        if (self)
+            self->keepJudgedTake();
+    });
+}
+
+void FreeSpeechModel::keepJudgedTake()
+{
+    // Whatever the verdict: a quiet, loud, noisy or speechless take is kept and transcribed too.
     m_take.setStage(SpeakingStage::result);
     const std::optional<SavedRecording> record = keepTake();
     if (!record)

@@ -125,6 +125,8 @@ signals:
 
 private:
     PackageTranscriber *transcriber() const { return m_take.transcriber(); }
+    // A take that was not too short: shown, kept and transcribed.
+    void keepJudgedTake();
     // Writes the take's file and lists it; the record, or none when the file could not be written.
     std::optional<SavedRecording> keepTake();
     void notSaved();

@@ -2,12 +2,11 @@
 
 #include <QPointer>
 
-#include "app/audio/AudioDevices.h"
 #include "app/audio/AudioRecorder.h"
-#include "app/foundation/time/AppTime.h"
 #include "app/speaking/FreeSpeechEnvironment.h"
+#include "app/speech/NoSpeechModels.h"
 #include "app/speech/PackageTranscriber.h"
-#include "app/speech/turn/TurnGate.h"
+#include "app/speech/turn/SpeakingTurn.h"
 
 namespace quendal {
 
@@ -15,22 +14,40 @@ SpeakingTake::SpeakingTake(QObject *parent) : QObject(parent) {}
 
 SpeakingTake::~SpeakingTake()
 {
+    if (!m_turn)
+        return;
+    disconnect(m_turn.get(), nullptr, this, nullptr);
     if (isRecording())
-        m_recorder->stop(true);
+        m_turn->stop();
+}
+
+SpeakingTurnSettings SpeakingTake::turnSettings()
+{
+    // The standard limits, as every screen's take. Recognised instead of assessed: these screens
+    // show the words their transcriber heard, never a verdict per sound. The microphone is given
+    // back after each take: each is a press of its own, other apps get the audio session between
+    // them, and the recorder's buffer, which free speech writes and draws, holds that take alone.
+    return SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::recognition,
+                                        SpeakingTurnMicrophone::releasedAfterTake);
 }
 
 void SpeakingTake::open(const FreeSpeechEnvironment &env, std::shared_ptr<SpeechRecognizer> recognizer)
 {
-    if (m_recorder)
+    if (m_turn)
         return;
-    m_recorder = std::make_unique<AudioRecorder>(env.devices().input(), AppTime::sharedClock());
+    SpeakingTurn::Services services;
+    services.devices = &env.devices();
+    services.worker = &env.worker();
+    m_turn = std::make_unique<SpeakingTurn>(turnSettings(), std::move(services));
     m_transcriber = std::make_shared<PackageTranscriber>(std::move(recognizer), env.worker(), env.language());
     m_language = env.language();
-    connect(m_recorder.get(), &AudioRecorder::stateChanged, this, &SpeakingTake::changed);
-    connect(m_recorder.get(), &AudioRecorder::samplesChanged, this, &SpeakingTake::samplesChanged);
-    connect(m_recorder.get(), &AudioRecorder::elapsedChanged, this, &SpeakingTake::statusChanged);
-    connect(m_recorder.get(), &AudioRecorder::levelDBFSChanged, this, &SpeakingTake::levelChanged);
-    connect(m_recorder.get(), &AudioRecorder::peakDBFSChanged, this, &SpeakingTake::levelChanged);
+    AudioRecorder *recorder = &m_turn->recorder();
+    connect(recorder, &AudioRecorder::stateChanged, this, &SpeakingTake::changed);
+    connect(recorder, &AudioRecorder::samplesChanged, this, &SpeakingTake::samplesChanged);
+    connect(recorder, &AudioRecorder::elapsedChanged, this, &SpeakingTake::statusChanged);
+    connect(recorder, &AudioRecorder::levelDBFSChanged, this, &SpeakingTake::levelChanged);
+    connect(recorder, &AudioRecorder::peakDBFSChanged, this, &SpeakingTake::levelChanged);
+    connect(m_turn.get(), &SpeakingTurn::stateChanged, this, &SpeakingTake::followTurn);
     for (auto signal : {&PackageTranscriber::assetErrorChanged, &PackageTranscriber::lastErrorChanged})
         connect(m_transcriber.get(), signal, this, &SpeakingTake::changed);
     connect(m_transcriber.get(), &Transcriber::stateChanged, this, &SpeakingTake::changed);
@@ -38,7 +55,9 @@ void SpeakingTake::open(const FreeSpeechEnvironment &env, std::shared_ptr<Speech
     emit changed();
 }
 
-QObject *SpeakingTake::recorderObject() const { return m_recorder.get(); }
+AudioRecorder *SpeakingTake::recorder() const { return m_turn ? &m_turn->recorder() : nullptr; }
+
+QObject *SpeakingTake::recorderObject() const { return recorder(); }
 
 void SpeakingTake::setStage(SpeakingStage stage)
 {
@@ -51,7 +70,7 @@ void SpeakingTake::setStage(SpeakingStage stage)
 
 bool SpeakingTake::isRecording() const
 {
-    return m_recorder && m_recorder->state().is(RecorderState::Case::recording);
+    return m_turn && m_turn->recorder().state().is(RecorderState::Case::recording);
 }
 
 void SpeakingTake::forget()
@@ -67,13 +86,13 @@ QString SpeakingTake::qualityName() const
     return m_quality ? QString::fromStdString(std::string(caseName(*m_quality))) : QString();
 }
 
-double SpeakingTake::levelDBFS() const { return m_recorder ? m_recorder->levelDBFS() : AudioRecorder::kFloorDBFS; }
-double SpeakingTake::peakDBFS() const { return m_recorder ? m_recorder->peakDBFS() : AudioRecorder::kFloorDBFS; }
+double SpeakingTake::levelDBFS() const { return m_turn ? m_turn->recorder().levelDBFS() : AudioRecorder::kFloorDBFS; }
+double SpeakingTake::peakDBFS() const { return m_turn ? m_turn->recorder().peakDBFS() : AudioRecorder::kFloorDBFS; }
 
 QString SpeakingTake::status(const QString &first, const QString &again) const
 {
     switch (m_stage) {
-    case SpeakingStage::recording: return QString::asprintf("%.1f s", m_recorder ? m_recorder->elapsed() : 0.0);
+    case SpeakingStage::recording: return QString::asprintf("%.1f s", m_turn ? m_turn->recorder().elapsed() : 0.0);
     case SpeakingStage::result: return again;
     case SpeakingStage::ready:
     case SpeakingStage::checking: break;
@@ -116,9 +135,9 @@ QVariant SpeakingTake::transcriptionError() const
 
 QVariant SpeakingTake::recorderError() const
 {
-    if (!m_recorder)
+    if (!m_turn)
         return {};
-    const std::optional<AppError> error = m_recorder->appError();
+    const std::optional<AppError> error = m_turn->recorder().appError();
     return error ? QVariant::fromValue(*error) : QVariant();
 }
 
@@ -128,21 +147,22 @@ QString SpeakingTake::languageName() const { return m_language ? m_language->dis
 
 void SpeakingTake::appear()
 {
-    if (!m_recorder)
+    if (!m_turn)
         return;
     m_transcriber->refreshStatus({});
-    m_recorder->prepareSession();
+    m_turn->recorder().prepareSession();
 }
 
 void SpeakingTake::drop()
 {
     if (!isRecording())
         return;
-    m_recorder->stop(true);
+    // Stopped, the turn gives the microphone back and judges nothing.
+    m_turn->stop();
     setStage(SpeakingStage::ready);
 }
 
-bool SpeakingTake::canStart() const { return m_recorder && !isRecording(); }
+bool SpeakingTake::canStart() const { return m_turn && !isRecording(); }
 
 void SpeakingTake::start()
 {
@@ -150,26 +170,46 @@ void SpeakingTake::start()
         return;
     forget();
     emit changed();
-    const QPointer self(this);
-    m_recorder->start([self] {
-        if (self && self->isRecording())
-            self->setStage(SpeakingStage::recording);
-    });
+    // A hold whose microphone failed under it is given up: the press starts a new take.
+    if (m_turn->state() == SpeakCheckState::listening)
+        m_turn->stop();
+    m_turn->beginHold(noSpeechModels());
 }
 
-bool SpeakingTake::finish()
+void SpeakingTake::followTurn()
 {
-    if (!isRecording())
-        return false;
-    m_recorder->stop(true);
-    const GatedTake gated = TurnGate::judge(m_recorder->samples(), m_turnSettings);
-    m_measurement = gated.measurement;
-    m_quality = gated.quality;
-    if (*m_quality != RecordingQuality::tooShort)
-        return true;
-    setStage(SpeakingStage::ready);
-    emit changed();
-    return false;
+    // The hold is armed once the microphone records.
+    if (m_turn->state() == SpeakCheckState::listening)
+        setStage(SpeakingStage::recording);
+}
+
+void SpeakingTake::finish(const QString &text, std::function<void()> judged)
+{
+    // A release while the microphone still starts does nothing: that take runs to the next release.
+    if (!isRecording() || m_turn->state() != SpeakCheckState::listening)
+        return;
+    const QPointer self(this);
+    m_turn->endHold(text, std::nullopt, noSpeechModels(),
+                    [self, judged = std::move(judged)](std::optional<SpeakOutcome> passed) {
+                        if (self)
+                            self->takeVerdict(passed.has_value(), judged);
+                    });
+}
+
+void SpeakingTake::takeVerdict(bool passed, const std::function<void()> &judged)
+{
+    // The turn refuses a hold of 0.4 s or less before its gate, with the hold hint: here that is
+    // the gate's own too-short take, which these screens drop.
+    const SpeakCheckState state = m_turn->state();
+    const bool gated = passed || state == SpeakCheckState::nothingHeard || state == SpeakCheckState::poorTake;
+    m_quality = gated ? m_turn->quality() : RecordingQuality::tooShort;
+    m_measurement = gated ? m_turn->measurement() : std::nullopt;
+    if (*m_quality == RecordingQuality::tooShort) {
+        setStage(SpeakingStage::ready);
+        emit changed();
+        return;
+    }
+    judged();
 }
 
 void SpeakingTake::downloadAssets()

@@ -1,15 +1,15 @@
 #pragma once
-// A speaking screen's hold-to-record take: the screen's own recorder and transcriber, where the
-// screen stands, and the last take's measurement and verdict. It takes the steps the free speech
-// and spelling practice screens take alike: getting ready when shown, dropping a take under way
-// when gone, starting a take, and stopping it through the quality gate. What a screen does with
-// a take that passes stays the screen's. The screen owns it and publishes it to its view for
-// what both screens show alike.
+// A speaking screen's hold-to-record take: the screen's speaking turn (its microphone, the hold,
+// the quality gate) and its own transcriber, where the screen stands, and the last take's
+// measurement and verdict. It takes the steps the free speech and spelling practice screens take
+// alike: getting ready when shown, dropping a take under way when gone, starting a take, and
+// ending it through the turn's gate. What a screen does with a take that is not too short stays
+// the screen's. The screen owns it and publishes it to its view for what both screens show alike.
 //
 //   m_take.open(*env, env->makeRecognizer());              // the screen's model
-//   if (!m_take.finish())
-//       return; // none under way, or too short
+//   m_take.finish(text, [self] { self->keep(); });          // judged, not too short
 //   LevelMeter { levelDBFS: speech.take.levelDBFS }        // the screen's view
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,7 +20,6 @@
 
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/speaking/SpeakingStage.h"
-#include "app/speech/turn/SpeakingTurnSettings.h"
 #include "core/audio/AudioMeasurement.h"
 #include "core/audio/RecordingQuality.h"
 
@@ -29,6 +28,8 @@ namespace quendal {
 class AudioRecorder;
 class FreeSpeechEnvironment;
 class PackageTranscriber;
+class SpeakingTurn;
+class SpeakingTurnSettings;
 class SpeechRecognizer;
 
 class SpeakingTake : public QObject {
@@ -67,11 +68,15 @@ public:
     // A take under way is dropped.
     ~SpeakingTake() override;
 
-    // Makes the recorder and a transcriber running `recognizer`; once.
+    // What these screens ask of their speaking turn.
+    static SpeakingTurnSettings turnSettings();
+
+    // Makes the speaking turn and a transcriber running `recognizer`; once.
     void open(const FreeSpeechEnvironment &env, std::shared_ptr<SpeechRecognizer> recognizer);
-    bool isOpen() const { return m_recorder != nullptr; }
+    bool isOpen() const { return m_turn != nullptr; }
     // Null before open.
-    AudioRecorder *recorder() const { return m_recorder.get(); }
+    SpeakingTurn *turn() const { return m_turn.get(); }
+    AudioRecorder *recorder() const;
     QObject *recorderObject() const;
     PackageTranscriber *transcriber() const { return m_transcriber.get(); }
     // For a transcription to hold: it ends, and lands, also after the screen has gone.
@@ -109,11 +114,12 @@ public:
     void drop();
     // A press starts a take: open, and none under way.
     bool canStart() const;
-    // Forgets the last take and starts recording; the stage follows once the recorder records.
+    // Forgets the last take and starts a hold; the stage follows once the microphone records.
     void start();
-    // Stops the take under way, measures and judges it. False when none was under way or it was
-    // too short (dropped; the screen is ready again); else the verdict is in quality().
-    bool finish();
+    // Ends the take under way (`text` names it in the log) and has the turn's gate judge it. A
+    // take too short is dropped and the screen is ready again; any other verdict is in quality()
+    // and measurement() when `judged` runs. Nothing while no take is recording.
+    void finish(const QString &text, std::function<void()> judged);
     Q_INVOKABLE void downloadAssets();
 
 signals:
@@ -126,14 +132,14 @@ signals:
     void samplesChanged();
 
 private:
-    std::unique_ptr<AudioRecorder> m_recorder;
+    void followTurn();
+    void takeVerdict(bool passed, const std::function<void()> &judged);
+
+    std::unique_ptr<SpeakingTurn> m_turn;
     std::shared_ptr<PackageTranscriber> m_transcriber;
     std::optional<LearnLanguage> m_language;
     SpeakingStage m_stage = SpeakingStage::ready;
     std::optional<AudioMeasurement> m_measurement;
-    // The take goes through the speaking turn's gate with the standard limits; the screens then
-    // transcribe it, they do not assess it.
-    const SpeakingTurnSettings m_turnSettings = SpeakingTurnSettings::standard();
     std::optional<RecordingQuality> m_quality;
 };
 

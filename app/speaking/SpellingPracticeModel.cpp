@@ -184,8 +184,14 @@ void SpellingPracticeModel::startRecording()
 
 void SpellingPracticeModel::finishRecording()
 {
-    if (!m_take.finish())
-        return;
+    m_take.finish(m_target, [self = QPointer(this)] {
+        if (self)
+            self->checkJudgedTake();
+    });
+}
+
+void SpellingPracticeModel::checkJudgedTake()
+{
     if (*m_take.quality() != RecordingQuality::ok || !m_take.transcriber()->state().is(TranscriberState::Case::ready)) {
         m_take.setStage(SpeakingStage::result);
         emit changed();

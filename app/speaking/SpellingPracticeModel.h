@@ -128,6 +128,8 @@ signals:
 private:
     void make();
     void clearResult();
+    // A take that was not too short: an ok one is written and checked, another shows its verdict.
+    void checkJudgedTake();
 
     SpellingAlphabet::Kind m_kind = SpellingAlphabet::Kind::germanLegacy;
     QString m_word;

@@ -8,7 +8,7 @@
 // take (with one retry on a model reloaded for the processor alone) and the failure states;
 // SpeakingTurnCapture.cpp the microphone warm-up and the two captures (hands-free and hold), the
 // chunk handler, the watchdog and stop.
-// The microphone stays warm between attempts: nothing here stops the recorder.
+// The microphone stays warm between attempts unless the settings release it after each take.
 //
 // Lives on the user-interface thread; only the assessment runs on the model worker, on copies.
 // Every write of a field notifies only when the value changes.
@@ -32,6 +32,7 @@
 #include "app/speech/SpeakOutcome.h"
 #include "app/speech/SpeechModels.h"
 #include "app/speech/turn/SpeakingTurnSettings.h"
+#include "core/audio/AudioMeasurement.h"
 #include "core/audio/RecordingQuality.h"
 #include "core/audio/SpeechTrigger.h"
 #include "core/time/Instant.h"
@@ -111,6 +112,8 @@ public:
     const SpeakingTurnSettings &settings() const { return m_settings; }
     // The quality gate's verdict on the last take that reached it; none before one.
     std::optional<RecordingQuality> quality() const { return m_quality; }
+    // The measurement that verdict was given on; none before one.
+    const std::optional<AudioMeasurement> &measurement() const { return m_measurement; }
 
     // The model, class map and lexicon are all there.
     static bool isModelReady(const SpeechModels &models) { return models.isReady(); }
@@ -129,7 +132,8 @@ public:
     // loud or too noisy (quality() says which), noModel without model, checkFailed when the
     // assessment failed also after one retry on the model reloaded for the processor alone. A
     // listen-only turn gives an outcome without phones once the take passes the gate, and needs
-    // no model. `done` is not called once the turn is gone. `models` must outlive the assessment.
+    // no model, and so does a turn whose screen recognises the take itself. `done` is not called
+    // once the turn is gone. `models` must outlive the assessment.
     void assess(std::vector<float> samples, const QString &word, std::optional<Article> article, SpeechModels &models,
                 std::function<void(std::optional<Outcome>)> done);
 
@@ -155,7 +159,8 @@ public:
     void endHold(const QString &word, std::optional<Article> article, SpeechModels &models,
                  std::function<void(std::optional<Outcome>)> done);
     // Ends any capture at once, also one still waiting for the model or the microphone; its
-    // caller gets none. Preparing and listening become idle; other states stay.
+    // caller gets none. Preparing and listening become idle; other states stay. A microphone the
+    // settings release after a take is released.
     void stop();
 
     // The error card of the current state (see errorFor).
@@ -203,6 +208,8 @@ private:
     void scheduleWatchdog();
     void watchdog();
     void afterRestart(std::uint64_t token);
+    // Stops the recorder and gives up its session when the settings ask so after a take.
+    void releaseMicrophone();
     void abandonModelWait();
 
     void pollModel();
@@ -218,6 +225,7 @@ private:
 
     State m_state = State::idle;
     std::optional<RecordingQuality> m_quality;
+    std::optional<AudioMeasurement> m_measurement;
     double m_level = 0;
     bool m_hearing = false;
     std::unique_ptr<AudioRecorder> m_recorder;

@@ -56,8 +56,8 @@ double SpeakingTurn::bufferedSeconds() const
 
 void SpeakingTurn::waitForModelIfJudged(SpeechModels &models, std::function<void(bool)> done)
 {
-    // A take that is only to be heard never reaches the model.
-    if (m_settings.listenOnly()) {
+    // A take that is only to be heard, or recognised by the screen, never reaches the model.
+    if (!m_settings.needsModel()) {
         done(true);
         return;
     }
@@ -169,6 +169,7 @@ void SpeakingTurn::armAutomatic(const QString &word, std::optional<Article> arti
         setCapture(Capture::none);
         setLevel(0);
         m_watchdog.cancel();
+        releaseMicrophone();
         if (!segment) {
             if (wasAutomatic && m_state == State::listening) {
                 setState(State::nothingHeard);
@@ -289,6 +290,7 @@ void SpeakingTurn::beginHold(SpeechModels &models)
             if (!recording)
                 return;
             if (self->m_holdReleased) {
+                self->releaseMicrophone();
                 self->setState(State::holdHint);
                 return;
             }
@@ -318,6 +320,7 @@ void SpeakingTurn::endHold(const QString &word, std::optional<Article> article, 
     }
     setCapture(Capture::none);
     setLevel(0);
+    releaseMicrophone();
     // Nothing cuts the buffer while a hold runs, so the span starts inside it.
     std::vector<float> span = m_recorder->samples(m_armedAt, bufferedSeconds());
     if (span.size() > SpeakCapture::kShortestHoldSamples) {
@@ -330,6 +333,13 @@ void SpeakingTurn::endHold(const QString &word, std::optional<Article> article, 
 
 // ---- Stop
 
+void SpeakingTurn::releaseMicrophone()
+{
+    // The take stays in the stopped recorder's buffer.
+    if (m_settings.microphone() == SpeakingTurnMicrophone::releasedAfterTake)
+        m_recorder->stop(true);
+}
+
 void SpeakingTurn::stop()
 {
     // Moves the token first: callbacks of a capture still on its way now give up.
@@ -340,6 +350,7 @@ void SpeakingTurn::stop()
     setCapture(Capture::none);
     setLevel(0);
     m_watchdog.cancel();
+    releaseMicrophone();
     if (m_state == State::preparing || m_state == State::listening)
         setState(State::idle);
     // Last: the capture is already none, so the interrupted check gives none without a word.

@@ -4,7 +4,8 @@
 
 namespace quendal {
 
-SpeakingTurnSettings SpeakingTurnSettings::create(QualityThresholds quality, SpeakingTurnJudge judge)
+SpeakingTurnSettings SpeakingTurnSettings::create(QualityThresholds quality, SpeakingTurnJudge judge,
+                                                  SpeakingTurnMicrophone microphone)
 {
     if (!(quality.minDuration > 0))
         throw std::invalid_argument("a speaking turn's shortest take must be longer than nothing");
@@ -12,7 +13,8 @@ SpeakingTurnSettings SpeakingTurnSettings::create(QualityThresholds quality, Spe
         throw std::invalid_argument("a speaking turn cannot ask for more active speech than its shortest take holds");
     if (!(quality.maxClippedRatio >= 0 && quality.maxClippedRatio < 1))
         throw std::invalid_argument("a speaking turn's clipping limit must lie below every sample");
-    return SpeakingTurnSettings(quality, judge);
+    // Any judge goes with either microphone: a released one only costs the next take its warm start.
+    return SpeakingTurnSettings(quality, judge, microphone);
 }
 
 SpeakingTurnSettings SpeakingTurnSettings::standard()

@@ -1,8 +1,9 @@
 #pragma once
 // What a screen asks of its speaking turn, fixed when the screen makes it: the limits of the
-// quality gate every take passes, and what a take that passes is for (the model's assessment, or
-// only to be heard). A value made by create(), which refuses a set that could not work, so a
-// turn never holds one.
+// quality gate every take passes, what a take that passes is for (the model's assessment, only
+// to be heard, or the screen's own recogniser), and whether the microphone stays warm after a
+// take. A value made by create(), which refuses a set that could not work, so a turn never holds
+// one.
 #include "core/audio/QualityThresholds.h"
 
 namespace quendal {
@@ -11,6 +12,17 @@ namespace quendal {
 enum class SpeakingTurnJudge {
     assessment, // the phoneme model judges it
     listenOnly, // that it was said is enough: no model runs, and none is waited for
+    // The screen's own recogniser hears it (free speech, spelling): they transcribe the take and
+    // show its words, never a verdict per sound, so no phoneme model runs and none is waited for.
+    recognition,
+};
+
+// What becomes of the microphone when a take ends.
+enum class SpeakingTurnMicrophone {
+    keptWarm, // it records on, so the next take starts at once
+    // Stopped, its audio session given back to other apps: the free speech and spelling screens,
+    // where each take is a press of its own and the buffer then holds that take alone.
+    releasedAfterTake,
 };
 
 class SpeakingTurnSettings {
@@ -18,7 +30,8 @@ public:
     // Throws std::invalid_argument when the limits would pass an empty take (no shortest take),
     // ask for less than no active speech or for more than the shortest take holds, or allow
     // clipping on every sample.
-    static SpeakingTurnSettings create(QualityThresholds quality, SpeakingTurnJudge judge);
+    static SpeakingTurnSettings create(QualityThresholds quality, SpeakingTurnJudge judge,
+                                       SpeakingTurnMicrophone microphone = SpeakingTurnMicrophone::keptWarm);
     // The standard limits and the model's assessment: the set of every screen that judges its
     // takes as the word check of lessons, dialogs and races does.
     static SpeakingTurnSettings standard();
@@ -26,14 +39,21 @@ public:
     const QualityThresholds &quality() const { return m_quality; }
     SpeakingTurnJudge judge() const { return m_judge; }
     bool listenOnly() const { return m_judge == SpeakingTurnJudge::listenOnly; }
+    // The phoneme model judges a take: only then is it waited for and run.
+    bool needsModel() const { return m_judge == SpeakingTurnJudge::assessment; }
+    SpeakingTurnMicrophone microphone() const { return m_microphone; }
 
     bool operator==(const SpeakingTurnSettings &) const = default;
 
 private:
-    SpeakingTurnSettings(QualityThresholds quality, SpeakingTurnJudge judge) : m_quality(quality), m_judge(judge) {}
+    SpeakingTurnSettings(QualityThresholds quality, SpeakingTurnJudge judge, SpeakingTurnMicrophone microphone)
+        : m_quality(quality), m_judge(judge), m_microphone(microphone)
+    {
+    }
 
     QualityThresholds m_quality;
     SpeakingTurnJudge m_judge;
+    SpeakingTurnMicrophone m_microphone;
 };
 
 } // namespace quendal

@@ -306,3 +306,112 @@ TEST(FreeSpeechModel, ADeniedMicrophoneLeavesTheStageAndShowsTheRecordersError)
     rig.model.finishRecording();
     EXPECT_TRUE(rig.store.recordings().empty());
 }
+
+// The gate's verdict decides only whether the take is too short: a speechless or clipped take is
+// kept, transcribed and shown with its verdict and measurement.
+TEST(FreeSpeechModel, ATakeTheGateFindsPoorIsKeptAndTranscribedBesideItsVerdict)
+{
+    std::vector<float> clipped = spokenTake(1.6);
+    for (float &sample : clipped)
+        sample = sample > 0.01f ? 1.0f : sample < -0.01f ? -1.0f : sample;
+    const struct {
+        const char *name;
+        std::vector<float> take;
+        RecordingQuality quality;
+    } cases[] = {
+        {"speechless", std::vector<float>(32000, 0.0f), RecordingQuality::noSpeech},
+        {"clipped", clipped, RecordingQuality::tooLoud},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeSpeechRig rig;
+        rig.record(c.take);
+        EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::result);
+        EXPECT_EQ(rig.model.take()->quality(), c.quality);
+        EXPECT_TRUE(rig.model.showsQualityBanner());
+        EXPECT_NEAR(rig.model.measurementMap().value("duration").toDouble(), double(c.take.size()) / 16000, 0.01);
+        ASSERT_TRUE(rig.model.saved());
+        EXPECT_EQ(rig.model.saved()->quality, std::string(caseName(c.quality)));
+        ASSERT_TRUE(rig.transcribed());
+        EXPECT_EQ(rig.listed(rig.model.saved()->id)->text, "Ich heiße Anna");
+    }
+}
+
+// Each take is a press of its own: when it ends, kept, too short or dropped by leaving, the
+// microphone stops and its audio session is given back.
+TEST(FreeSpeechModel, EveryTakeGivesTheMicrophoneBack)
+{
+    FreeSpeechRig rig;
+    FakeAudioInput &mic = *rig.devices.mic;
+    rig.record(spokenTake(1.0));
+    EXPECT_FALSE(mic.capturing());
+    EXPECT_EQ(mic.deactivateCalls, 1);
+    ASSERT_TRUE(rig.transcribed());
+    EXPECT_EQ(rig.model.takeDuration(), 2.0) << "the buffer holds that take alone";
+
+    rig.record(std::vector<float>(3200, 0.2f));
+    EXPECT_TRUE(rig.model.take()->tooShort());
+    EXPECT_FALSE(mic.capturing());
+    EXPECT_EQ(mic.deactivateCalls, 2);
+
+    rig.model.startRecording();
+    settle();
+    ASSERT_TRUE(mic.capturing());
+    EXPECT_EQ(rig.model.takeDuration(), 0) << "a new take starts empty";
+    rig.model.disappear();
+    EXPECT_FALSE(mic.capturing());
+    EXPECT_EQ(mic.deactivateCalls, 3);
+    EXPECT_EQ(rig.store.recordings().size(), 1u);
+}
+
+// While the permission question is open the release finds nothing recording and does nothing;
+// once the microphone records, that take runs until the next release.
+TEST(FreeSpeechModel, AReleaseWhileTheMicrophoneStartsDoesNothingAndThatTakeRunsToTheNextRelease)
+{
+    FreeSpeechRig rig;
+    FakeAudioInput &mic = *rig.devices.mic;
+    mic.permission = RecordPermission::undetermined;
+    mic.permissionAnswer = std::nullopt;
+    rig.model.startRecording();
+    settle();
+    rig.model.finishRecording();
+    EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::ready);
+    EXPECT_FALSE(rig.model.take()->quality());
+
+    mic.answerPermission(true);
+    settle();
+    EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::recording);
+    mic.setAudio(FakeAudioInput::floatFormat(16000, 1), spokenTake(1.0));
+    mic.deliverAll(1600);
+    settle();
+    rig.model.startRecording(); // finds the take recording
+    rig.model.finishRecording();
+    EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::result);
+    ASSERT_TRUE(rig.model.saved());
+    EXPECT_NEAR(rig.model.saved()->duration, 2.0, 0.01);
+}
+
+// A microphone that fails under a take: the release does nothing and the stage stays; the
+// next press starts a new take, which is kept.
+TEST(FreeSpeechModel, AMicrophoneFailingDuringATakeLeavesItAndTheNextPressStartsAnew)
+{
+    FreeSpeechRig rig;
+    FakeAudioInput &mic = *rig.devices.mic;
+    rig.model.startRecording();
+    settle();
+    mic.setAudio(FakeAudioInput::floatFormat(16000, 1), spokenTake(0.5));
+    mic.deliverAll(1600);
+    settle();
+    mic.startError = AudioInputError("QAudio", 1);
+    mic.changeConfiguration();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.take()->recorder()->state().is(RecorderState::Case::failed); }, 5000));
+    rig.model.finishRecording();
+    EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::recording);
+    EXPECT_TRUE(rig.model.take()->recorderError().canConvert<AppError>());
+    EXPECT_TRUE(rig.store.recordings().empty());
+
+    mic.startError.reset();
+    rig.record(spokenTake(1.0));
+    EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::result);
+    EXPECT_TRUE(rig.model.saved());
+}

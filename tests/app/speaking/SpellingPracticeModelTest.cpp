@@ -236,3 +236,26 @@ TEST(SpellingPracticeModel, LeavingDuringATakeDropsItAndSilencesTheVoice)
     EXPECT_FALSE(QFileInfo::exists(rig.model.takeFile()));
     EXPECT_FALSE(rig.model.take()->quality());
 }
+
+// A take the gate refuses for its sound, not its length, ends in the result section with the
+// gate's verdict: nothing is written or checked, and the next press tries again.
+TEST(SpellingPracticeModel, ATakeTheGateRefusesShowsItsVerdictAndIsNeverChecked)
+{
+    PracticeRig rig;
+    std::vector<float> clipped = spokenTake(1.6);
+    for (float &sample : clipped)
+        sample = sample > 0.01f ? 1.0f : sample < -0.01f ? -1.0f : sample;
+    rig.spell(clipped);
+    EXPECT_EQ(rig.model.take()->stage(), SpeakingStage::result);
+    EXPECT_EQ(rig.model.resultCase(), SpellingPracticeModel::ResultCase::Quality);
+    EXPECT_EQ(rig.model.take()->qualityName(), "tooLoud");
+    EXPECT_FALSE(rig.model.take()->tooShort());
+    EXPECT_FALSE(QFileInfo::exists(rig.model.takeFile()));
+    EXPECT_TRUE(rig.model.heard().isEmpty());
+    EXPECT_EQ(rig.model.status(), "Hold to try again");
+    EXPECT_FALSE(rig.base.devices.mic->capturing()) << "the microphone is given back";
+
+    rig.spell(spokenTake(1.6));
+    EXPECT_EQ(rig.model.resultCase(), SpellingPracticeModel::ResultCase::Panel);
+    EXPECT_TRUE(rig.model.perfect());
+}

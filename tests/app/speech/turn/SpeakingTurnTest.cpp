@@ -96,10 +96,13 @@ TEST(SpeakingTurnGateTest, TheSpeakingCheckIsATurnWithTheStandardSettings)
 
 TEST(SpeakingTurnJudgeTest, AListenOnlyTurnNeedsNoModelButTheSameGate)
 {
-    const SpeakingTurnSettings listenOnly =
-        SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::listenOnly);
-    for (const Trigger trigger : {Trigger::handsFree, Trigger::hold}) {
-        Rig rig(listenOnly);
+    // Neither a take only to be heard nor one the screen recognises itself needs the model.
+    for (const auto &[judge, trigger] : {std::pair{SpeakingTurnJudge::listenOnly, Trigger::handsFree},
+                                        std::pair{SpeakingTurnJudge::listenOnly, Trigger::hold},
+                                        std::pair{SpeakingTurnJudge::recognition, Trigger::handsFree},
+                                        std::pair{SpeakingTurnJudge::recognition, Trigger::hold}}) {
+        SCOPED_TRACE(::testing::Message() << "judge " << int(judge) << ", trigger " << int(trigger));
+        Rig rig(SpeakingTurnSettings::create(QualityThresholds::standard(), judge));
         rig.models = FakeSpeechModels(); // no package at all
         say(rig, trigger, kSpeech);
         EXPECT_EQ(rig.check->state(), State::done);
@@ -111,4 +114,48 @@ TEST(SpeakingTurnJudgeTest, AListenOnlyTurnNeedsNoModelButTheSameGate)
         EXPECT_EQ(rig.check->state(), State::poorTake);
         EXPECT_FALSE(*rig.answer);
     }
+}
+
+// The held take is the 0.2 s before the press, 0.5 s of speech and 0.3 s of quiet: the verdict's
+// measurement is of that span, also when the gate refuses it.
+TEST(SpeakingTurnGateTest, TheVerdictKeepsTheMeasurementItWasGivenOn)
+{
+    Rig rig(SpeakingTurnSettings::standard());
+    EXPECT_FALSE(rig.check->measurement());
+    for (const auto &[speechDBFS, quality] : {std::pair{kSpeech, RecordingQuality::ok}, std::pair{0.0, RecordingQuality::tooLoud}}) {
+        say(rig, Trigger::hold, speechDBFS);
+        EXPECT_EQ(rig.check->quality(), quality);
+        ASSERT_TRUE(rig.check->measurement());
+        EXPECT_NEAR(rig.check->measurement()->duration, 1.0, 0.01);
+        EXPECT_NEAR(rig.check->measurement()->peakDBFS, speechDBFS, 0.5);
+    }
+}
+
+// A microphone released after a take is stopped with its session given back, whichever trigger
+// took it and also when the take is stopped; the next take starts it again. Kept warm, it records on.
+TEST(SpeakingTurnMicrophoneTest, AReleasedMicrophoneStopsAfterEveryTakeAndAWarmOneRecordsOn)
+{
+    for (const SpeakingTurnMicrophone microphone :
+         {SpeakingTurnMicrophone::keptWarm, SpeakingTurnMicrophone::releasedAfterTake}) {
+        const bool released = microphone == SpeakingTurnMicrophone::releasedAfterTake;
+        for (const Trigger trigger : {Trigger::handsFree, Trigger::hold}) {
+            SCOPED_TRACE(::testing::Message() << (released ? "released" : "warm") << ", trigger " << int(trigger));
+            Rig rig(SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::assessment, microphone));
+            EXPECT_EQ(rig.check->settings().microphone(), microphone);
+            for (int take = 1; take <= 2; ++take) {
+                say(rig, trigger, kSpeech);
+                EXPECT_EQ(rig.check->state(), State::done);
+                EXPECT_EQ(rig.mic->capturing(), !released);
+                EXPECT_EQ(rig.mic->deactivateCalls, released ? take : 0);
+            }
+            EXPECT_EQ(rig.assessments.takes().size(), 2u) << "the take is assessed from the stopped recorder";
+        }
+        Rig rig(SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::assessment, microphone));
+        ASSERT_TRUE(rig.warmed());
+        rig.startHold();
+        settle();
+        rig.check->stop();
+        EXPECT_EQ(rig.mic->capturing(), !released);
+    }
+    EXPECT_EQ(SpeakingTurnSettings::standard().microphone(), SpeakingTurnMicrophone::keptWarm);
 }

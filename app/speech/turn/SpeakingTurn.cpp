@@ -188,6 +188,7 @@ void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::
     const GatedTake gated = TurnGate::judge(samples, m_settings);
     const AudioMeasurement &measured = gated.measurement;
     m_quality = gated.quality;
+    m_take = Take{samples, gated};
     if (*m_quality == RecordingQuality::tooShort || *m_quality == RecordingQuality::noSpeech) {
         setState(State::nothingHeard);
         done(std::nullopt);
@@ -203,7 +204,7 @@ void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::
         done(std::nullopt);
         return;
     }
-    if (m_settings.listenOnly()) {
+    if (!m_settings.runsModel()) {
         setState(State::done);
         done(Outcome{});
         return;

@@ -56,8 +56,8 @@ double SpeakingTurn::bufferedSeconds() const
 
 void SpeakingTurn::waitForModelIfJudged(SpeechModels &models, std::function<void(bool)> done)
 {
-    // A take that is only to be heard never reaches the model.
-    if (m_settings.listenOnly()) {
+    // A take that is only to be heard, or that the screen scores, never reaches the turn's model.
+    if (!m_settings.runsModel()) {
         done(true);
         return;
     }
@@ -153,6 +153,7 @@ void SpeakingTurn::cutOnArming()
 void SpeakingTurn::armAutomatic(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
 {
     cutOnArming();
+    m_take.reset();
     const std::uint64_t token = ++m_captureToken;
     setArmedAt(bufferedSeconds());
     m_trigger = SpeakCapture::triggerFor(word);
@@ -300,6 +301,7 @@ void SpeakingTurn::beginHold(SpeechModels &models)
 void SpeakingTurn::armHold()
 {
     cutOnArming();
+    m_take.reset();
     ++m_captureToken;
     // Counted in samples, so the pre-roll is exact.
     const auto held = static_cast<std::ptrdiff_t>(m_recorder->samples().size());

@@ -11,6 +11,9 @@ namespace quendal {
 enum class SpeakingTurnJudge {
     assessment, // the phoneme model judges it
     listenOnly, // that it was said is enough: no model runs, and none is waited for
+    // The screen scores a passed take itself (from SpeakingTurn::take()): the turn waits for and
+    // runs no model, as for listenOnly.
+    byScreen,
 };
 
 class SpeakingTurnSettings {
@@ -26,6 +29,8 @@ public:
     const QualityThresholds &quality() const { return m_quality; }
     SpeakingTurnJudge judge() const { return m_judge; }
     bool listenOnly() const { return m_judge == SpeakingTurnJudge::listenOnly; }
+    // The turn itself runs the model on a passed take (and waits for it).
+    bool runsModel() const { return m_judge == SpeakingTurnJudge::assessment; }
 
     bool operator==(const SpeakingTurnSettings &) const = default;
 

@@ -11,8 +11,6 @@
 #include "app/speech/turn/WordVoice.h"
 #include "app/package/model/ModelWorker.h"
 #include "app/speech/DrillRules.h"
-#include "app/speech/turn/SpeakCapture.h"
-#include "app/speech/turn/TurnGate.h"
 #include "app/speech/SpeechModels.h"
 #include "app/speech/SpeechSettings.h"
 
@@ -20,24 +18,33 @@ namespace quendal {
 
 namespace {
 
-constexpr double kRate = AudioRecorder::kSampleRate;
 // The meter follows the level smoothly: this much of the new level, the rest of the old.
 constexpr double kMeterFollow = 0.45;
 
 double playbackRate() { return SpeechSettings::instance()->playbackRate(); }
 
+// The standard limits. The drill scores a passed take itself: only the syllable's phone classes,
+// corrected by the reference, where the turn's word check would score the whole word.
+SpeakingTurnSettings turnSettings()
+{
+    return SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen);
+}
+
 } // namespace
 
 DrillSession::DrillSession(Services services, QString word, PhoneResults phones, IndexRange range, QObject *parent)
     : QObject(parent), m_s(std::move(services)), m_word(word.trimmed()), m_phones(std::move(phones)), m_range(range),
-      m_focus(DrillRules::focusIndex(m_phones, m_range)), m_trigger(SpeakCapture::standardTrigger())
+      m_focus(DrillRules::focusIndex(m_phones, m_range)),
+      m_turn(std::make_unique<SpeakingTurn>(turnSettings(),
+                                            SpeakingTurn::Services{m_s.clock, m_s.scheduler, nullptr, {}, m_s.input}))
 {
+    connect(m_turn.get(), &SpeakingTurn::levelChanged, this, &DrillSession::followLevel);
 }
 
 DrillSession::~DrillSession()
 {
-    if (m_s.recorder)
-        m_s.recorder->setOnChunk({});
+    if (recording())
+        m_turn->recorder().stop(true);
 }
 
 DrillSession::AssessPhones DrillSession::onWorker(SerialQueue &worker)
@@ -59,7 +66,7 @@ void DrillSession::setState(DrillState state)
     emit stateChanged();
 }
 
-bool DrillSession::recording() const { return m_s.recorder->state().is(RecorderState::Case::recording); }
+bool DrillSession::recording() const { return m_turn->recorder().state().is(RecorderState::Case::recording); }
 
 std::optional<QString> DrillSession::ipa() const { return m_s.ipa ? m_s.ipa(m_word) : std::nullopt; }
 
@@ -79,7 +86,7 @@ void DrillSession::startTry()
 {
     const auto generation = ++m_generation;
     m_wait.cancel();
-    m_s.recorder->setOnChunk({});
+    m_turn->stop();
     if (m_result) {
         m_result.reset();
         emit resultChanged();
@@ -139,14 +146,13 @@ void DrillSession::startRecorder(std::uint64_t generation)
     if (m_s.library)
         m_s.library->setManagesSession(false);
     m_s.speaker->setManagesSession(false);
-    m_s.recorder->reset();
-    m_s.recorder->start([self = QPointer(this), generation] {
+    m_turn->warm([self = QPointer(this), generation](bool) {
         if (!self)
             return;
         if (generation == self->m_generation)
-            self->play(generation);
+            self->play(generation); // the syllable plays also when the microphone did not start
         else if (self->m_ended && self->recording())
-            self->m_s.recorder->stop(true); // the sheet went while the microphone came up
+            self->m_turn->recorder().stop(true); // the sheet went while the microphone came up
     });
 }
 
@@ -199,47 +205,52 @@ void DrillSession::arm(std::uint64_t generation)
 {
     if (generation != m_generation)
         return;
-    m_armedAt = double(m_s.recorder->samples().size()) / kRate;
-    m_trigger = SpeakCapture::standardTrigger();
-    setState(DrillState::listening);
-    m_s.recorder->setOnChunk([this](double level, double seconds) { processChunk(level, seconds); });
+    m_armedAt = double(m_turn->recorder().samples().size()) / AudioRecorder::kSampleRate;
+    QPointer self(this);
+    // The models are there (the try began so): the turn only listens and gates.
+    m_turn->check(m_syllableText, std::nullopt, *m_s.models, [self, generation](std::optional<SpeakOutcome>) {
+        if (!self || generation != self->m_generation)
+            return;
+        // Out of the recorder's chunk, which the turn answers from.
+        self->m_wait = self->m_s.scheduler->after(std::chrono::milliseconds(0), [self, generation] {
+            if (self)
+                self->listened(generation);
+        });
+    });
+    if (m_turn->state() == SpeakingTurn::State::listening)
+        setState(DrillState::listening);
 }
 
 // ---- Listening
 
-void DrillSession::processChunk(double levelDBFS, double seconds)
+void DrillSession::followLevel()
 {
-    m_micLevel = SpeakCapture::meterLevel(levelDBFS) * kMeterFollow + m_micLevel * (1 - kMeterFollow);
+    m_micLevel = m_turn->level() * kMeterFollow + m_micLevel * (1 - kMeterFollow);
     emit micLevelChanged();
-    const double t = seconds - m_armedAt;
-    if (m_state != DrillState::listening || t < SpeakCapture::kUnfedLead)
-        return;
-    const SpeechTrigger::Event event = m_trigger.process(levelDBFS, t);
-    using Kind = SpeechTrigger::Event::Kind;
-    if (event.kind == Kind::timeout) {
-        m_s.recorder->setOnChunk({});
-        m_s.recorder->stop(false);
-        setState(DrillState::notYet); // nothing heard: no assessment, no log line
-    } else if (event.kind == Kind::finished) {
-        m_s.recorder->setOnChunk({});
-        const SpeechTrigger::Range cut = SpeakCapture::segment(event.range, m_armedAt);
-        const auto generation = m_generation;
-        m_wait = m_s.scheduler->after(std::chrono::milliseconds(0),
-                                      [this, generation, cut] { assessTake(generation, cut.lower, cut.upper); });
-    }
 }
 
-void DrillSession::assessTake(std::uint64_t generation, double from, double to)
+void DrillSession::listened(std::uint64_t generation)
 {
     if (generation != m_generation)
         return;
-    m_s.recorder->stop(false);
-    Samples samples = m_s.recorder->samples(from, to);
-    m_quality = TurnGate::judge(samples, m_turnSettings).quality;
+    m_turn->recorder().stop(false);
+    const std::optional<SpeakingTurn::Take> &take = m_turn->take();
+    if (!take) {
+        // Nothing heard before the time-out (no assessment, no log line), or a microphone that
+        // stayed silent through the turn's restarts.
+        setState(m_turn->state() == SpeakingTurn::State::micFailed ? DrillState::failed : DrillState::notYet);
+        return;
+    }
+    m_quality = take->gated.quality;
     if (*m_quality != RecordingQuality::ok) {
         setState(DrillState::poorTake); // no assessment, no log line
         return;
     }
+    assessTake(generation, take->samples);
+}
+
+void DrillSession::assessTake(std::uint64_t generation, std::vector<float> samples)
+{
     setState(DrillState::assessing);
     if (!m_s.assess) {
         setState(DrillState::failed);
@@ -281,9 +292,9 @@ void DrillSession::end()
     ++m_generation;
     m_ended = true;
     m_wait.cancel();
-    m_s.recorder->setOnChunk({});
+    m_turn->stop();
     if (recording())
-        m_s.recorder->stop(true);
+        m_turn->recorder().stop(true);
     m_s.speaker->stop();
     if (m_s.library) {
         WordVoice::silence(*m_s.library);

@@ -1,9 +1,10 @@
 #pragma once
 // One syllable drill: plays the syllable cut from the word's reference (its clip, its speaker
-// recording or the system voice's rendering, assessed once for the phones' times), listens
-// hands-free for the learner to say only that syllable, assesses just its phones, corrects them
-// by the reference and judges the sound in focus. UI thread only; waits go through the
-// scheduler, the model runs on the model worker.
+// recording or the system voice's rendering, assessed once for the phones' times), has its
+// speaking turn listen hands-free for the learner to say only that syllable (the turn records,
+// watches the microphone and gates the take), assesses just its phones, corrects them by the
+// reference and judges the sound in focus. UI thread only; waits go through the scheduler, the
+// model runs on the model worker.
 //
 // Every try has a generation: a new try and the sheet's end move it on, so a render, a
 // microphone start, a wait or an assessment that ends late for an older try changes nothing.
@@ -19,12 +20,12 @@
 
 #include "app/foundation/time/Scheduler.h"
 #include "app/practice/DrillState.h"
-#include "app/speech/turn/SpeakingTurnSettings.h"
+#include "app/speech/turn/SpeakingTurn.h"
 #include "app/speech/views/SoundRowText.h"
-#include "core/audio/SpeechTrigger.h"
 
 namespace quendal {
 
+class AudioInput;
 class AudioRecorder;
 class Clock;
 class ReferenceLibrary;
@@ -52,10 +53,10 @@ public:
     struct Services {
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<Scheduler> scheduler;
-        AudioRecorder *recorder = nullptr;    // required
-        ReferenceSpeaker *speaker = nullptr;  // required
-        ReferenceLibrary *library = nullptr;  // none: no package
-        const SpeechModels *models = nullptr; // none: the check cannot run
+        std::shared_ptr<AudioInput> input;   // required: the turn's microphone
+        ReferenceSpeaker *speaker = nullptr; // required
+        ReferenceLibrary *library = nullptr; // none: no package
+        SpeechModels *models = nullptr;      // none: the check cannot run
         AssessPhones assess;
         Render render; // none: no rendered reference
         Ipa ipa;       // none: no IPA
@@ -67,7 +68,8 @@ public:
     static constexpr std::chrono::milliseconds kSpeakLimit{5000};
     static constexpr std::chrono::milliseconds kArmingDelay{150};
 
-    // The drill of `range` (non-empty, inside `phones`) of `word` (used trimmed).
+    // The drill of `range` (non-empty, inside `phones`) of `word` (used trimmed). Throws
+    // std::invalid_argument without a microphone.
     DrillSession(Services services, QString word, PhoneResults phones, IndexRange range, QObject *parent = nullptr);
     ~DrillSession() override;
 
@@ -87,11 +89,10 @@ public:
     const std::optional<PhoneResults> &spans() const { return m_spans; }
     double armedAt() const { return m_armedAt; }
     double micLevel() const { return m_micLevel; }
+    AudioRecorder &recorder() const { return m_turn->recorder(); }
 
     // A new try: the sheet appeared, or "Again".
     void startTry();
-    // The recorder's chunk action while listening.
-    void processChunk(double levelDBFS, double seconds);
     // The sheet goes: listening ends, the recorder stops and releases the session, the
     // reference stops and takes the session back.
     void end();
@@ -114,7 +115,9 @@ private:
     void waitWhile(std::uint64_t generation, std::function<bool()> sounding, std::chrono::nanoseconds deadline);
     void afterPlaying(std::uint64_t generation);
     void arm(std::uint64_t generation);
-    void assessTake(std::uint64_t generation, double from, double to);
+    void listened(std::uint64_t generation);
+    void assessTake(std::uint64_t generation, std::vector<float> samples);
+    void followLevel();
     void judge(PhoneResults take);
     std::optional<QString> ipa() const;
     std::vector<std::string> classes(IndexRange range) const;
@@ -128,15 +131,12 @@ private:
     std::size_t m_focus = 0;
     QString m_syllableText;
     DrillState m_state = DrillState::preparing;
-    // The take goes through the speaking turn's gate with the standard limits before the
-    // syllable's phones are scored.
-    const SpeakingTurnSettings m_turnSettings = SpeakingTurnSettings::standard();
+    std::unique_ptr<SpeakingTurn> m_turn;
     std::optional<RecordingQuality> m_quality;
     std::optional<PhoneResults> m_result;
     std::optional<Samples> m_reference;
     std::optional<PhoneResults> m_spans;
     std::optional<PronunciationAssessor> m_assessor;
-    SpeechTrigger m_trigger;
     double m_armedAt = 0;
     double m_micLevel = 0;
     std::uint64_t m_generation = 0;

@@ -46,7 +46,7 @@ DrillViewModel::Setup DrillViewModel::appSetup(const SpeechPackage &package, Aud
     const PracticeSession::Services times = m_devices->services(nullptr, nullptr);
     setup.session.clock = times.clock;
     setup.session.scheduler = times.scheduler;
-    setup.session.recorder = m_devices->recorder.get();
+    setup.session.input = m_devices->input;
     setup.session.speaker = m_devices->speaker.get();
     setup.session.library = package.references;
     setup.session.models = package.speech;

@@ -2,7 +2,6 @@
 
 #include "app/audio/AudioDevices.h"
 #include "app/audio/AudioPlayer.h"
-#include "app/audio/AudioRecorder.h"
 #include "app/audio/ReferenceLibrary.h"
 #include "app/audio/ScrubPlayer.h"
 #include "app/audio/voice/ReferenceSpeaker.h"
@@ -19,7 +18,7 @@ template <typename T> std::shared_ptr<T> unowned(T &object) { return std::shared
 } // namespace
 
 PracticeDevices::PracticeDevices(AudioDevices &devices, ReferenceLibrary *library)
-    : recorder(std::make_unique<AudioRecorder>(devices.input(), unowned(AppTime::clock()))),
+    : input(devices.input()),
       player(std::make_unique<AudioPlayer>(devices.output(), AppTime::scheduler())),
       scrubber(std::make_unique<ScrubPlayer>(devices.output(), AppTime::scheduler())),
       // The voice chosen in the settings, like every other screen's.
@@ -30,15 +29,11 @@ PracticeDevices::PracticeDevices(AudioDevices &devices, ReferenceLibrary *librar
     outputs = std::make_unique<PracticeOutputs>(player.get(), scrubber.get(), speaker.get(), library);
 }
 
-PracticeDevices::~PracticeDevices()
-{
-    if (recorder && recorder->state().is(RecorderState::Case::recording))
-        recorder->stop(true);
-}
+PracticeDevices::~PracticeDevices() = default;
 
 PracticeSession::Services PracticeDevices::services(RecordingStore *store, ErrorCenter *errors)
 {
-    return {unowned(AppTime::clock()), unowned(AppTime::scheduler()), recorder.get(), store, outputs.get(), errors, {}};
+    return {unowned(AppTime::clock()), unowned(AppTime::scheduler()), input, store, outputs.get(), errors, {}};
 }
 
 RibbonEngine::Render PracticeDevices::render(const QString &text, QObject *receiver) const

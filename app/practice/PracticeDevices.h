@@ -1,6 +1,6 @@
 #pragma once
-// The engines and players one practice screen owns for its life: the recorder on the device's
-// microphone, the take's player, the scrubber, the system voice, and the outputs over them and
+// The engines and players one practice screen owns for its life: the device's microphone (the
+// screen's speaking turn records from it), the take's player, the scrubber, the system voice, and the outputs over them and
 // the package's reference library, and the system voice's renderer for the band's outline.
 #include <memory>
 
@@ -11,6 +11,7 @@
 namespace quendal {
 
 class AudioDevices;
+class AudioInput;
 class AudioPlayer;
 class ReferenceLibrary;
 class ReferenceSpeaker;
@@ -28,7 +29,7 @@ struct PracticeDevices {
     // the answer comes while `receiver` lives.
     RibbonEngine::Render render(const QString &text, QObject *receiver) const;
 
-    std::unique_ptr<AudioRecorder> recorder;
+    std::shared_ptr<AudioInput> input;
     std::unique_ptr<AudioPlayer> player;
     std::unique_ptr<ScrubPlayer> scrubber;
     std::shared_ptr<VoiceCatalog> voices;

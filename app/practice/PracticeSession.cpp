@@ -11,9 +11,8 @@
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/time/Clock.h"
 #include "app/practice/PracticeAudio.h"
+#include "app/speech/NoSpeechModels.h"
 #include "app/speech/SpeechSettings.h"
-#include "app/speech/turn/SpeakCapture.h"
-#include "app/speech/turn/TurnGate.h"
 
 namespace quendal {
 
@@ -24,33 +23,44 @@ const char *const PracticeSession::kNotSaved =
 
 namespace {
 
-constexpr double kRate = AudioRecorder::kSampleRate;
-// Levels this soon after arming carry the click of the arming itself.
-constexpr double kUnfedLead = SpeakCapture::kUnfedLead;
-// A hands-free take is never shorter than this.
-constexpr double kShortestCut = 0.05;
-
 Uuid newId() { return *Uuid::parse(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()); }
+
+// The standard limits. The screen scores a passed take itself: the practice pipeline softens its
+// verdicts by the reference's own check and records the attempt, which the turn's word check does not.
+SpeakingTurnSettings turnSettings()
+{
+    return SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen);
+}
+
+// The turn waits for and reads no model for this screen: the pipeline does.
+SpeechModels &noModels() { return noSpeechModels(); }
+
+void ignore(std::optional<SpeakOutcome>) {}
 
 } // namespace
 
 PracticeSession::PracticeSession(Services services, PracticeStage stage, QObject *parent)
-    : QObject(parent), m_s(std::move(services)), m_stage(stage), m_trigger(SpeakCapture::standardTrigger())
+    : QObject(parent), m_s(std::move(services)), m_stage(stage)
 {
+    if (!m_s.input)
+        return;
+    m_turn = std::make_unique<SpeakingTurn>(turnSettings(),
+                                            SpeakingTurn::Services{m_s.clock, m_s.scheduler, nullptr, {}, m_s.input});
+    connect(m_turn.get(), &SpeakingTurn::stateChanged, this, &PracticeSession::holdStateChanged);
 }
 
 PracticeSession::~PracticeSession()
 {
-    if (m_s.recorder)
-        m_s.recorder->setOnChunk({});
+    if (recording())
+        m_turn->recorder().stop(true);
 }
 
 bool PracticeSession::recording() const
 {
-    return m_s.recorder && m_s.recorder->state().is(RecorderState::Case::recording);
+    return m_turn && m_turn->recorder().state().is(RecorderState::Case::recording);
 }
 
-bool PracticeSession::hasMicrophone() const { return m_s.recorder && m_s.store && m_s.audio && m_s.clock && m_s.scheduler; }
+bool PracticeSession::hasMicrophone() const { return m_turn && m_s.store && m_s.audio && m_s.clock && m_s.scheduler; }
 
 void PracticeSession::setStage(PracticeStage stage)
 {
@@ -100,11 +110,11 @@ void PracticeSession::micPressed()
 
 void PracticeSession::micReleased()
 {
-    if (m_handsFree || SpeechSettings::instance()->autoListen())
+    if (m_handsFree || SpeechSettings::instance()->autoListen() || !m_turn)
         return;
-    if (m_starting) {
-        // Released before the microphone was up: the start stops and discards it.
-        m_releasedEarly = true;
+    if (m_holdStarting) {
+        // Released before the microphone was up: the turn ends the hold, and the start is discarded.
+        m_turn->endHold(trimmedText(), std::nullopt, noModels(), ignore);
         return;
     }
     stopRecording();
@@ -135,14 +145,14 @@ bool PracticeSession::dropStaleStart(std::uint64_t generation)
     if (generation == m_generation)
         return false;
     if (recording())
-        m_s.recorder->stop(true);
-    m_s.recorder->reset();
+        m_turn->recorder().stop(true);
+    m_turn->recorder().reset();
     return true;
 }
 
 void PracticeSession::startHoldRecording()
 {
-    if (!hasMicrophone() || recording() || m_starting)
+    if (!hasMicrophone() || recording() || m_starting || m_holdStarting)
         return;
     m_s.audio->stopSystemVoice();
     m_s.audio->stopPlayer();
@@ -151,27 +161,37 @@ void PracticeSession::startHoldRecording()
     emit scrubEnded();
     resetTake();
     emit takeStarting();
-    m_starting = true;
-    m_releasedEarly = false;
-    const auto generation = m_generation;
-    m_s.recorder->start([self = QPointer(this), generation] {
-        if (!self)
-            return;
-        self->m_starting = false;
-        if (self->dropStaleStart(generation) || !self->recording())
-            return;
-        if (std::exchange(self->m_releasedEarly, false)) {
-            self->m_s.recorder->stop(true);
-            self->m_s.recorder->reset();
-            return;
-        }
-        self->setStage(PracticeStage::recording);
-    });
+    m_holdStarting = true;
+    m_turn->beginHold(noModels());
+}
+
+void PracticeSession::holdStateChanged()
+{
+    if (!m_holdStarting)
+        return;
+    switch (m_turn->state()) {
+    case SpeakingTurn::State::listening:
+        m_holdStarting = false;
+        setStage(PracticeStage::recording);
+        return;
+    case SpeakingTurn::State::holdHint:
+        // Released during the warm-up: the microphone does not run on.
+        m_holdStarting = false;
+        m_turn->recorder().stop(true);
+        m_turn->recorder().reset();
+        return;
+    case SpeakingTurn::State::micDenied:
+    case SpeakingTurn::State::micFailed:
+        m_holdStarting = false; // the recorder's state carries the failure
+        return;
+    default:
+        return;
+    }
 }
 
 void PracticeSession::listen(bool prompt)
 {
-    if (!hasMicrophone() || recording() || m_starting)
+    if (!hasMicrophone() || recording() || m_starting || m_holdStarting)
         return;
     m_s.audio->stopPlayer();
     m_s.audio->endScrub();
@@ -179,14 +199,13 @@ void PracticeSession::listen(bool prompt)
     resetTake();
     emit takeStarting();
     m_s.audio->leaveSessionToRecorder();
-    m_s.recorder->reset();
     const auto generation = m_generation;
     m_starting = true; // no second start while this one runs
-    m_s.recorder->start([self = QPointer(this), generation, prompt] {
+    m_turn->warm([self = QPointer(this), generation, prompt](bool recording) {
         if (!self)
             return;
         self->m_starting = false;
-        if (self->dropStaleStart(generation) || !self->recording())
+        if (self->dropStaleStart(generation) || !recording)
             return;
         self->setHandsFree(true);
         if (!prompt) {
@@ -213,52 +232,33 @@ void PracticeSession::arm(std::uint64_t generation)
 {
     if (generation != m_generation || !recording() || !m_handsFree)
         return;
-    m_armedAt = static_cast<double>(m_s.recorder->samples().size()) / kRate;
-    m_trigger = SpeakCapture::standardTrigger();
-    setStage(PracticeStage::recording);
-    m_s.recorder->setOnChunk([this](double level, double seconds) { handleChunk(level, seconds); });
+    m_armedAt = static_cast<double>(m_turn->recorder().samples().size()) / AudioRecorder::kSampleRate;
+    QPointer self(this);
+    m_turn->check(trimmedText(), std::nullopt, noModels(), [self, generation](std::optional<SpeakOutcome>) {
+        // A take the screen ended itself (a press, a reset, its end) is finished there.
+        if (!self || generation != self->m_generation || !self->m_handsFree)
+            return;
+        // Out of the recorder's chunk, which the turn answers from.
+        self->m_finish = self->m_s.scheduler->after(std::chrono::milliseconds(0), [self] {
+            if (self)
+                self->handsFreeEnded();
+        });
+    });
+    if (m_turn->state() == SpeakingTurn::State::listening)
+        setStage(PracticeStage::recording);
 }
 
-// ---- Listening
-
-void PracticeSession::handleChunk(double levelDBFS, double seconds)
-{
-    if (!m_handsFree || m_stage != PracticeStage::recording)
-        return;
-    const double t = seconds - m_armedAt;
-    if (t < kUnfedLead)
-        return;
-    const SpeechTrigger::Event event = m_trigger.process(levelDBFS, t);
-    using Kind = SpeechTrigger::Event::Kind;
-    if (event.kind == Kind::timeout) {
-        m_s.recorder->setOnChunk({});
-        m_finish = m_s.scheduler->after(std::chrono::milliseconds(0), [this] { listenTimedOut(); });
-    } else if (event.kind == Kind::finished) {
-        m_s.recorder->setOnChunk({});
-        const SpeechTrigger::Range cut = SpeakCapture::segment(event.range, m_armedAt);
-        m_finish = m_s.scheduler->after(std::chrono::milliseconds(0),
-                                        [this, cut] { finishHandsFree(cut.lower, cut.upper); });
-    }
-}
-
-void PracticeSession::finishHandsFree(double start, double end)
-{
-    end = std::max(end, start + kShortestCut);
-    setHandsFree(false);
-    if (!recording())
-        return;
-    m_s.recorder->stop(false);
-    if (!recording())
-        m_s.recorder->setSamples(m_s.recorder->samples(start, end));
-    finishRecording();
-}
-
-void PracticeSession::listenTimedOut()
+void PracticeSession::handsFreeEnded()
 {
     setHandsFree(false);
     if (recording())
-        m_s.recorder->stop(false);
-    // What was heard was room, not a take: the band shows the outline alone again.
+        m_turn->recorder().stop(false);
+    if (m_turn->take()) {
+        finishTake();
+        return;
+    }
+    // Nothing heard before the time-out, or a microphone that stayed silent: what was heard was
+    // room, not a take, and the band shows the outline alone again.
     emit takeStarting();
     setStage(PracticeStage::ready);
     setSoundHint(QCoreApplication::translate("Practice", kNothingHeard));
@@ -269,30 +269,50 @@ void PracticeSession::stopRecording()
     if (!recording())
         return;
     m_wait.cancel();
+    m_finish.cancel();
+    AudioRecorder &recorder = m_turn->recorder();
+    if (!m_handsFree) {
+        // The hold ends: the turn takes the held span through its gate.
+        m_turn->endHold(trimmedText(), std::nullopt, noModels(), ignore);
+        recorder.stop(true);
+        finishTake();
+        return;
+    }
+    // A press while listening, or while the prompt still plays: everything recorded so far is the take.
     setHandsFree(false);
-    m_s.recorder->setOnChunk({});
-    m_s.recorder->stop(true);
-    finishRecording();
+    m_turn->stop();
+    std::vector<float> samples = recorder.samples();
+    recorder.stop(true);
+    m_turn->assess(std::move(samples), trimmedText(), std::nullopt, noModels(), ignore);
+    finishTake();
 }
 
 // ---- Finishing a take
 
-void PracticeSession::finishRecording()
+void PracticeSession::finishTake()
 {
-    // The take as it ended: later changes of the recorder's buffer do not reach it.
-    const std::vector<float> samples = m_s.recorder->samples();
-    const GatedTake gated = TurnGate::judge(samples, m_turnSettings);
-    m_measurement = gated.measurement;
-    m_quality = gated.quality;
+    const std::optional<SpeakingTurn::Take> &take = m_turn->take();
+    if (!take) {
+        // A hold of 0.4 s or less: the turn's hold rule, as short as the gate's shortest take.
+        m_measurement.reset();
+        m_quality = RecordingQuality::tooShort;
+        emit takeChanged();
+        setStage(PracticeStage::ready);
+        return;
+    }
+    m_measurement = take->gated.measurement;
+    m_quality = take->gated.quality;
     emit takeChanged();
     if (*m_quality == RecordingQuality::tooShort) {
         setStage(PracticeStage::ready);
         return;
     }
+    // The recorder holds the take as it ended: that is what is stored, played and assessed.
+    m_turn->recorder().setSamples(take->samples);
     setStage(PracticeStage::result);
     storeTake();
     if (*m_quality == RecordingQuality::ok)
-        assess(samples);
+        assess(take->samples);
 }
 
 void PracticeSession::storeTake()
@@ -308,7 +328,7 @@ void PracticeSession::storeTake()
                                    {}};
     const QString path = m_s.store->filePath(recording);
     try {
-        m_s.recorder->write(path);
+        m_turn->recorder().write(path);
     } catch (const std::exception &error) {
         // Nothing is listed without its file; the learner hears why the take is missing.
         report(QString::fromUtf8(error.what()), path);
@@ -376,11 +396,12 @@ void PracticeSession::teardown()
     m_finish.cancel();
     setHandsFree(false);
     setAssessing(false);
+    m_holdStarting = false;
     if (!hasMicrophone())
         return;
-    m_s.recorder->setOnChunk({});
+    m_turn->stop();
     if (recording()) {
-        m_s.recorder->stop(true);
+        m_turn->recorder().stop(true);
         if (m_stage == PracticeStage::recording)
             setStage(PracticeStage::ready);
     }

@@ -1,7 +1,9 @@
 #pragma once
-// The practice screen's take: the stage, hold and hands-free recording, the reference prompt,
-// the speech trigger, measuring and judging the take, storing it with its WAVE file, and
-// handing an ok take to the assessment. UI thread only; waits go through the scheduler.
+// The practice screen's take: the stage, the reference prompt before hands-free listening, what
+// the screen does with a take the speaking turn gated (storing it with its WAVE file, handing an
+// ok one to the assessment) and its outputs. The turn (SpeakingTurn) records, listens hold or
+// hands-free, watches the microphone and judges the take. UI thread only; waits go through the
+// scheduler.
 //
 // Every take has a generation. Starting a take, resetting it and tearing the screen down move
 // it on, so a recorder start, a prompt wait or an assessment that finishes late finds itself
@@ -19,13 +21,13 @@
 #include "app/foundation/time/Scheduler.h"
 #include "app/practice/PracticeStage.h"
 #include "app/practice/PracticeTake.h"
-#include "app/speech/turn/SpeakingTurnSettings.h"
+#include "app/speech/turn/SpeakingTurn.h"
 #include "core/audio/AudioMeasurement.h"
 #include "core/audio/RecordingQuality.h"
-#include "core/audio/SpeechTrigger.h"
 
 namespace quendal {
 
+class AudioInput;
 class AudioRecorder;
 class Clock;
 class ErrorCenter;
@@ -42,7 +44,8 @@ public:
     struct Services {
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<Scheduler> scheduler;
-        AudioRecorder *recorder = nullptr;
+        // The microphone of the screen's speaking turn; none: nothing records.
+        std::shared_ptr<AudioInput> input;
         RecordingStore *store = nullptr;
         PracticeAudio *audio = nullptr;
         ErrorCenter *errors = nullptr; // optional
@@ -71,6 +74,8 @@ public:
     bool canRecord() const { return !m_assessing; }
     // Recorder, store, outputs and time are there: the record button can work.
     bool hasMicrophone() const;
+    // The turn's recorder; none without a microphone.
+    AudioRecorder *recorder() const { return m_turn ? &m_turn->recorder() : nullptr; }
     const std::optional<RecordingQuality> &quality() const { return m_quality; }
     const std::optional<AudioMeasurement> &measurement() const { return m_measurement; }
     const std::optional<SavedRecording> &saved() const { return m_saved; }
@@ -97,9 +102,6 @@ public:
     // and every output falls silent.
     void teardown();
 
-    // The recorder's chunk action while listening is armed.
-    void handleChunk(double levelDBFS, double seconds);
-
     static const char *const kNothingHeard;
     static const char *const kNotSaved;
 
@@ -117,9 +119,9 @@ signals:
     void scrubEnded();
 
 private:
-    void finishHandsFree(double start, double end);
-    void listenTimedOut();
-    void finishRecording();
+    void holdStateChanged();
+    void handsFreeEnded();
+    void finishTake();
     void storeTake();
     void assess(const std::vector<float> &samples);
     void waitForPrompt(std::uint64_t generation, std::chrono::nanoseconds deadline);
@@ -134,16 +136,15 @@ private:
     Services m_s;
     PracticeStage m_stage;
     QString m_text;
+    // Present with a microphone.
+    std::unique_ptr<SpeakingTurn> m_turn;
     bool m_handsFree = false;
     double m_armedAt = 0;
-    SpeechTrigger m_trigger;
-    // A recorder start is in flight (one at a time; its completion clears it).
+    // A hands-free recorder start is in flight (one at a time; its completion clears it).
     bool m_starting = false;
-    bool m_releasedEarly = false;
+    // A hold was pressed and the turn has not armed it yet.
+    bool m_holdStarting = false;
     bool m_assessing = false;
-    // The take goes through the speaking turn's gate with the standard limits; what is kept and
-    // assessed after it is the practice screen's own.
-    const SpeakingTurnSettings m_turnSettings = SpeakingTurnSettings::standard();
     std::optional<RecordingQuality> m_quality;
     std::optional<AudioMeasurement> m_measurement;
     std::optional<SavedRecording> m_saved;

@@ -57,7 +57,6 @@ void PracticeViewModel::open()
         setup.render = [devices = m_devices.get(), this](const QString &text) { return devices->render(text, this); };
         connect(&env->models(), &ModelStore::stateChanged, this, &PracticeViewModel::packageChanged);
         m_devices->player->setRate(float(SpeechSettings::instance()->playbackRate()));
-        m_devices->recorder->prepareSession();
         setup.readiness = &env->readiness();
         Transcriber *speech = &env->readiness().speech();
         auto follow = [this, speech] { setRecognitionMissing(speech->state().is(TranscriberState::Case::unsupported)); };
@@ -66,6 +65,7 @@ void PracticeViewModel::open()
     }
     open(std::move(setup));
     if (m_devices) {
+        m_session->recorder()->prepareSession();
         connect(m_devices->player.get(), &AudioPlayer::currentTimeChanged, m_band.get(), &PracticeBand::refreshPlayhead);
         connect(m_devices->player.get(), &AudioPlayer::isPlayingChanged, m_band.get(), &PracticeBand::refreshPlayhead);
         if (ReferenceLibrary *library = m_setup.references) {
@@ -160,7 +160,7 @@ void PracticeViewModel::connectSession()
     for (auto signal : {&PracticeSession::handsFreeChanged, &PracticeSession::assessingChanged,
                         &PracticeSession::takeChanged, &PracticeSession::soundHintChanged})
         connect(session, signal, this, &PracticeViewModel::promptsChanged);
-    if (AudioRecorder *recorder = m_setup.session.recorder) {
+    if (AudioRecorder *recorder = session->recorder()) {
         connect(recorder, &AudioRecorder::elapsedChanged, this, [this] {
             if (recording() && !m_session->handsFree())
                 emit promptsChanged();
@@ -250,7 +250,8 @@ QString PracticeViewModel::outlinePrompt() const
 
 QString PracticeViewModel::micPrompt() const
 {
-    const double elapsed = m_setup.elapsedOverride.value_or(m_setup.session.recorder ? m_setup.session.recorder->elapsed() : 0);
+    const AudioRecorder *recorder = m_session->recorder();
+    const double elapsed = m_setup.elapsedOverride.value_or(recorder ? recorder->elapsed() : 0);
     return PracticeTexts::micPrompt(stageValue(), m_session->handsFree(), autoListen(), elapsed);
 }
 
@@ -291,8 +292,8 @@ void PracticeViewModel::newWord()
 {
     m_session->setStage(PracticeStage::choose);
     m_session->resetTake();
-    if (m_setup.session.recorder)
-        m_setup.session.recorder->reset();
+    if (AudioRecorder *recorder = m_session->recorder())
+        recorder->reset();
 }
 
 void PracticeViewModel::toggleSaved()

@@ -106,7 +106,7 @@ public:
         PracticeLaunchHooks hooks;
         std::string language = "de";
         QString languageName;
-        PracticeSession::Services session; // without a recorder the record button does nothing
+        PracticeSession::Services session; // without a microphone the record button does nothing
         WordListStore *wordList = nullptr;
         std::optional<double> elapsedOverride; // tests: the hold recording's time
         PracticeOutputs *outputs = nullptr;     // the header's Listen; optional
@@ -228,7 +228,7 @@ private:
     bool m_recognitionMissing = false;
     bool m_confirmingRemoval = false;
     Setup m_setup;
-    // Declared before the session, which uses its recorder: goes after it.
+    // Declared before the session, whose turn records from its microphone: goes after it.
     std::unique_ptr<PracticeDevices> m_devices;
     PracticeEntry m_entry;
     QString m_text;

@@ -203,7 +203,8 @@ void SpeakingTake::takeVerdict(bool passed, const std::function<void()> &judged)
     const SpeakCheckState state = m_turn->state();
     const bool gated = passed || state == SpeakCheckState::nothingHeard || state == SpeakCheckState::poorTake;
     m_quality = gated ? m_turn->quality() : RecordingQuality::tooShort;
-    m_measurement = gated ? m_turn->measurement() : std::nullopt;
+    const auto &take = m_turn->take();
+    m_measurement = gated && take ? std::optional(take->gated.measurement) : std::nullopt;
     if (*m_quality == RecordingQuality::tooShort) {
         setStage(SpeakingStage::ready);
         emit changed();

@@ -188,7 +188,7 @@ void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::
     const GatedTake gated = TurnGate::judge(samples, m_settings);
     const AudioMeasurement &measured = gated.measurement;
     m_quality = gated.quality;
-    m_measurement = gated.measurement;
+    m_take = Take{samples, gated};
     if (*m_quality == RecordingQuality::tooShort || *m_quality == RecordingQuality::noSpeech) {
         setState(State::nothingHeard);
         done(std::nullopt);

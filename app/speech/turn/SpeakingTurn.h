@@ -32,7 +32,7 @@
 #include "app/speech/SpeakOutcome.h"
 #include "app/speech/SpeechModels.h"
 #include "app/speech/turn/SpeakingTurnSettings.h"
-#include "core/audio/AudioMeasurement.h"
+#include "app/speech/turn/TurnGate.h"
 #include "core/audio/RecordingQuality.h"
 #include "core/audio/SpeechTrigger.h"
 #include "core/time/Instant.h"
@@ -112,8 +112,14 @@ public:
     const SpeakingTurnSettings &settings() const { return m_settings; }
     // The quality gate's verdict on the last take that reached it; none before one.
     std::optional<RecordingQuality> quality() const { return m_quality; }
-    // The measurement that verdict was given on; none before one.
-    const std::optional<AudioMeasurement> &measurement() const { return m_measurement; }
+    // A take that reached the gate: its samples and the gate's measurement and verdict.
+    struct Take {
+        std::vector<float> samples;
+        GatedTake gated;
+    };
+    // The current capture's take once it reached the gate; none from the arming of a capture
+    // until then. For the screens that keep a take or score it themselves.
+    const std::optional<Take> &take() const { return m_take; }
 
     // The model, class map and lexicon are all there.
     static bool isModelReady(const SpeechModels &models) { return models.isReady(); }
@@ -225,7 +231,7 @@ private:
 
     State m_state = State::idle;
     std::optional<RecordingQuality> m_quality;
-    std::optional<AudioMeasurement> m_measurement;
+    std::optional<Take> m_take;
     double m_level = 0;
     bool m_hearing = false;
     std::unique_ptr<AudioRecorder> m_recorder;

@@ -153,6 +153,7 @@ void SpeakingTurn::cutOnArming()
 void SpeakingTurn::armAutomatic(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
 {
     cutOnArming();
+    m_take.reset();
     const std::uint64_t token = ++m_captureToken;
     setArmedAt(bufferedSeconds());
     m_trigger = SpeakCapture::triggerFor(word);
@@ -302,6 +303,7 @@ void SpeakingTurn::beginHold(SpeechModels &models)
 void SpeakingTurn::armHold()
 {
     cutOnArming();
+    m_take.reset();
     ++m_captureToken;
     // Counted in samples, so the pre-roll is exact.
     const auto held = static_cast<std::ptrdiff_t>(m_recorder->samples().size());

@@ -15,6 +15,9 @@ enum class SpeakingTurnJudge {
     // The screen's own recogniser hears it (free speech, spelling): they transcribe the take and
     // show its words, never a verdict per sound, so no phoneme model runs and none is waited for.
     recognition,
+    // The screen scores a passed take itself (from SpeakingTurn::take()): the turn waits for and
+    // runs no model, as for listenOnly.
+    byScreen,
 };
 
 // What becomes of the microphone when a take ends.

@@ -33,7 +33,7 @@ TEST(DrillModels, TheAppDrillChecksWithThePackageStoresSpeechModels)
     EXPECT_EQ(setup.session.library, withRuntime.store->findChild<ReferenceLibrary *>());
     EXPECT_NE(setup.session.library, nullptr);
     EXPECT_TRUE(setup.session.assess);
-    EXPECT_NE(setup.session.recorder, nullptr);
+    EXPECT_NE(setup.session.input, nullptr);
     EXPECT_NE(setup.session.speaker, nullptr);
 
     EXPECT_EQ(drill.appSetup(withoutRuntime, SystemAudioDevices::shared()).session.models, nullptr);

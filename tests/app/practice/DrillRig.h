@@ -85,7 +85,7 @@ struct DrillRig {
         DrillSession::Services s;
         s.clock = env.sharedTime();
         s.scheduler = env.sharedTime();
-        s.recorder = &recorder;
+        s.input = mic;
         s.speaker = &speaker;
         s.library = &library;
         s.models = &models;
@@ -153,7 +153,6 @@ struct DrillRig {
     TempAppEnvironment env;
     QTemporaryDir dir;
     std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
-    AudioRecorder recorder{mic, env.sharedTime()};
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
     ReferenceSpeaker speaker{std::make_shared<VoiceCatalog>(backend)};
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();

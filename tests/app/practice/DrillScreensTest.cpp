@@ -154,7 +154,7 @@ TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
     PracticeViewModel practice;
     practice.setProperty("passedText", QStringLiteral("die 9 Tante"));
     PracticeViewModel::Setup setup;
-    setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), &rig.recorder, &store, &audio, nullptr,
+    setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), rig.mic, &store, &audio, nullptr,
                      [&](const PracticeTake &, PracticeAssessHooks hooks) { hooks.done({words, std::nullopt}); }};
     practice.open(std::move(setup));
     practice.micPressed();

@@ -52,7 +52,7 @@ TEST_F(DrillSessionTest, PlaysTheCutSyllableListensAndJudgesTheFocusSound)
 
     rig.answer(tanteSpans());
     EXPECT_EQ(session->state(), DrillState::playing);
-    EXPECT_TRUE(rig.recorder.state().is(RecorderState::Case::recording));
+    EXPECT_TRUE(session->recorder().state().is(RecorderState::Case::recording));
     EXPECT_FALSE(rig.library.managesSession());
     EXPECT_FALSE(rig.speaker.managesSession());
     ASSERT_TRUE(rig.library.isPlaying());
@@ -70,7 +70,7 @@ TEST_F(DrillSessionTest, PlaysTheCutSyllableListensAndJudgesTheFocusSound)
 
     rig.say();
     ASSERT_EQ(session->state(), DrillState::assessing);
-    EXPECT_FALSE(rig.recorder.state().is(RecorderState::Case::recording));
+    EXPECT_FALSE(session->recorder().state().is(RecorderState::Case::recording));
     EXPECT_GT(session->micLevel(), 0.0);
     ASSERT_EQ(rig.runs.size(), 2u);
     EXPECT_EQ(rig.runs[1].phones, (std::vector<std::string>{"n", "t", "ə"}));
@@ -115,7 +115,6 @@ TEST_F(DrillSessionTest, TheReferenceCorrectsATakeOfTheSameLengthOnly)
         rig.answer(c.take);
         EXPECT_EQ(session->state(), c.state);
         EXPECT_EQ(session->result()->back().checkable, c.lastCheckable);
-        rig.recorder.reset();
     }
 }
 
@@ -196,7 +195,7 @@ TEST_F(DrillSessionTest, NoModelFailsAtOnceAndAgainReusesTheReference)
     session->startTry();
     EXPECT_EQ(session->state(), DrillState::failed);
     EXPECT_TRUE(rig.runs.empty());
-    EXPECT_FALSE(rig.recorder.state().is(RecorderState::Case::recording));
+    EXPECT_FALSE(session->recorder().state().is(RecorderState::Case::recording));
 
     rig.models.load();
     startAndPlay(*session);
@@ -207,7 +206,6 @@ TEST_F(DrillSessionTest, NoModelFailsAtOnceAndAgainReusesTheReference)
     EXPECT_TRUE(drillLines().isEmpty());
 
     const std::size_t runs = rig.runs.size();
-    rig.recorder.reset();
     session->startTry();
     EXPECT_EQ(rig.runs.size(), runs); // reference and spans are kept
     EXPECT_EQ(session->state(), DrillState::playing);
@@ -222,7 +220,7 @@ TEST_F(DrillSessionTest, NothingHeardForSixSecondsIsNotYetWithoutALogLine)
     rig.feed(DrillRig::kRoom, 6.5);
     EXPECT_EQ(session->state(), DrillState::notYet);
     EXPECT_FALSE(session->result());
-    EXPECT_FALSE(rig.recorder.state().is(RecorderState::Case::recording));
+    EXPECT_FALSE(session->recorder().state().is(RecorderState::Case::recording));
     EXPECT_EQ(rig.runs.size(), 1u);
     EXPECT_TRUE(drillLines().isEmpty());
 }
@@ -244,6 +242,36 @@ TEST_F(DrillSessionTest, ATakeTheQualityGateRefusesIsNotScoredAndShowsTheGatesSe
     EXPECT_EQ(DrillStates::text(session->state(), session->quality()),
               "Too loud or distorted. Please hold the phone a little further away.");
     EXPECT_TRUE(DrillStates::canTryAgain(session->state()));
+}
+
+// The turn watches the microphone while the drill listens: a stall restarts it and the try goes
+// on; one that stays silent through every restart fails the try instead of listening for ever.
+TEST_F(DrillSessionTest, AStalledMicrophoneIsRestartedAndOneThatStaysSilentFailsTheTry)
+{
+    auto session = make();
+    startAndPlay(*session);
+    ASSERT_EQ(session->state(), DrillState::listening);
+    const int starts = rig.mic->startCalls;
+    rig.advance(2.0);
+    EXPECT_EQ(rig.mic->startCalls, starts + 1);
+    EXPECT_EQ(session->state(), DrillState::listening);
+    rig.say();
+    EXPECT_EQ(session->state(), DrillState::assessing);
+    ASSERT_EQ(rig.pendingRuns(), 1u);
+    rig.answer(PhoneResults{phone("n", Verdict::fine), phone("t", Verdict::fine), phone("ə", Verdict::fine)});
+    EXPECT_EQ(session->state(), DrillState::passed);
+
+    DrillRig local;
+    DrillSession silent(local.services(), QStringLiteral("Tante"), tanteTake(), kLastThree);
+    silent.startTry();
+    local.answer(tanteSpans());
+    local.playOut();
+    local.advance(0.2);
+    ASSERT_EQ(silent.state(), DrillState::listening);
+    local.advance(30);
+    EXPECT_EQ(silent.state(), DrillState::failed);
+    EXPECT_FALSE(silent.recorder().state().is(RecorderState::Case::recording));
+    EXPECT_EQ(local.runs.size(), 1u) << "nothing was scored";
 }
 
 TEST_F(DrillSessionTest, AMicrophoneThatDoesNotStartStillPlaysTheSyllableThenFails)
@@ -276,12 +304,11 @@ TEST_F(DrillSessionTest, TheSheetGoingSilencesEverythingAndLateAnswersChangeNoth
 
     // Listening when it goes: the recorder stops and gives the session back.
     auto listening = make();
-    rig.recorder.reset();
     startAndPlay(*listening);
     ASSERT_EQ(listening->state(), DrillState::listening);
     const int deactivations = rig.mic->deactivateCalls;
     listening->end();
-    EXPECT_FALSE(rig.recorder.state().is(RecorderState::Case::recording));
+    EXPECT_FALSE(listening->recorder().state().is(RecorderState::Case::recording));
     EXPECT_EQ(rig.mic->deactivateCalls, deactivations + 1);
 }
 

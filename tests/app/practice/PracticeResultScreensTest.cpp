@@ -25,7 +25,7 @@ PracticeViewModel::Setup assessedSetup(TakeRig &rig, FakeSpeechModels &models, W
                                        SerialQueue &worker)
 {
     PracticeViewModel::Setup setup;
-    setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), &rig.recorder, &rig.store, &rig.audio, nullptr, {}};
+    setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), rig.mic, &rig.store, &rig.audio, nullptr, {}};
     setup.models = &models;
     setup.progress = &progress;
     setup.playback = &rig.audio;

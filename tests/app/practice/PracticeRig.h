@@ -1,6 +1,6 @@
 #pragma once
-// A practice take on a file-fed microphone in virtual time: the session over a real recorder and
-// recordings store, fake outputs, and an assessment that keeps every take and its hooks for the
+// A practice take on a file-fed microphone in virtual time: the session (its turn records) over a
+// real recordings store, fake outputs, and an assessment that keeps every take and its hooks for the
 // test to answer.
 #include <cmath>
 #include <memory>
@@ -27,7 +27,6 @@ inline float amplitude(double levelDBFS) { return static_cast<float>(std::pow(10
 struct TakeRig {
     TempAppEnvironment env;
     std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
-    AudioRecorder recorder{mic, env.sharedTime()};
     RecordingStore store{env.stores()};
     ErrorCenter errors;
     FakePracticeAudio audio;
@@ -38,7 +37,7 @@ struct TakeRig {
     explicit TakeRig(bool handsFree)
     {
         SpeechSettings::instance()->setAutoListen(handsFree);
-        PracticeSession::Services services{env.sharedTime(), env.sharedTime(), &recorder, &store, &audio, &errors,
+        PracticeSession::Services services{env.sharedTime(), env.sharedTime(), mic, &store, &audio, &errors,
                                            [this](PracticeTake take, PracticeAssessHooks hooks) {
                                                takes.push_back(std::move(take));
                                                hooks.assessing(true);
@@ -47,6 +46,9 @@ struct TakeRig {
         session = std::make_unique<PracticeSession>(std::move(services), PracticeStage::ready);
         session->setText(QStringLiteral("  Straße \n"));
     }
+
+    // The session's turn records.
+    AudioRecorder &recorder() const { return *session->recorder(); }
 
     // Sends `seconds` of a steady level in chunks of 0.1 s, letting virtual time follow.
     void feed(double levelDBFS, double seconds)

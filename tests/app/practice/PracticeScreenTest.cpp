@@ -124,7 +124,6 @@ TEST(PracticeTexts, NextWordArmsOnlyOnAllFineResults)
 struct Screen {
     TempAppEnvironment env;
     std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
-    AudioRecorder recorder{mic, env.sharedTime()};
     RecordingStore store{env.stores()};
     WordListStore words{env.stores()};
     FakePracticeAudio audio;
@@ -138,7 +137,7 @@ struct Screen {
         setup.hooks = std::move(hooks);
         setup.language = std::move(language);
         setup.languageName = QStringLiteral("Persian");
-        setup.session = {env.sharedTime(), env.sharedTime(), &recorder, &store, &audio, nullptr, {}};
+        setup.session = {env.sharedTime(), env.sharedTime(), mic, &store, &audio, nullptr, {}};
         setup.wordList = &words;
         model.open(std::move(setup));
     }
@@ -170,7 +169,7 @@ TEST(PracticeScreen, StartWithHandsFreePlaysThePromptAndNewWordGoesBack)
     screen.model.newWord();
     EXPECT_EQ(screen.model.stageValue(), Stage::choose);
     EXPECT_EQ(screen.model.stage(), PracticeViewModel::Stage::Choose);
-    EXPECT_TRUE(screen.recorder.samples().empty());
+    EXPECT_TRUE(screen.model.session()->recorder()->samples().empty());
 }
 
 TEST(PracticeScreen, HoldModeStartWaitsForThePress)

@@ -71,7 +71,7 @@ TEST(PracticeHold, OkTakeIsStoredAsFloatWaveAndHandedToTheAssessment)
     EXPECT_EQ(wav.rate, 16000);
     EXPECT_EQ(wav.channels, 1);
     EXPECT_EQ(wav.format, SF_FORMAT_FLOAT);
-    EXPECT_EQ(wav.samples, rig.recorder.samples());
+    EXPECT_EQ(wav.samples, rig.recorder().samples());
     EXPECT_EQ(rig.audio.loaded, rig.store.filePath(kept));
 
     ASSERT_EQ(rig.takes.size(), 1u);
@@ -124,7 +124,7 @@ TEST(PracticeHold, ReleaseBeforeTheMicrophoneStartedDiscardsTheStart)
     rig.mic->answerPermission(true);
     settle();
     rig.mic->permission = RecordPermission::granted;
-    EXPECT_FALSE(rig.recorder.state().is(RecorderState::Case::recording));
+    EXPECT_FALSE(rig.recorder().state().is(RecorderState::Case::recording));
     EXPECT_EQ(rig.session->stage(), PracticeStage::ready);
     EXPECT_TRUE(rig.store.recordings().empty());
 
@@ -160,7 +160,7 @@ TEST(PracticeAssessing, RecordButtonWaitsAndLateResultsAreDropped)
     EXPECT_FALSE(rig.session->canRecord());
     rig.session->micPressed();
     settle();
-    EXPECT_FALSE(rig.recorder.state().is(RecorderState::Case::recording));
+    EXPECT_FALSE(rig.recorder().state().is(RecorderState::Case::recording));
 
     PronunciationAssessor::WordResult word;
     word.word = "Straße";
@@ -248,7 +248,7 @@ TEST(PracticeHandsFree, SilenceTimesOutWithAHintAndStoresNothing)
     rig.advance(0ms);
     EXPECT_EQ(rig.session->stage(), PracticeStage::ready);
     EXPECT_FALSE(rig.session->handsFree());
-    EXPECT_FALSE(rig.recorder.state().is(RecorderState::Case::recording));
+    EXPECT_FALSE(rig.recorder().state().is(RecorderState::Case::recording));
     EXPECT_EQ(rig.session->soundHint(), QString::fromUtf8(PracticeSession::kNothingHeard));
     EXPECT_FALSE(rig.session->quality());
     EXPECT_TRUE(rig.store.recordings().empty());
@@ -268,7 +268,7 @@ TEST(PracticeHandsFree, APressDuringThePromptFinishesWhatWasRecorded)
     rig.audio.prompting = false;
     rig.advance(500ms);
     EXPECT_EQ(rig.session->stage(), PracticeStage::result);
-    EXPECT_FALSE(rig.recorder.state().is(RecorderState::Case::recording));
+    EXPECT_FALSE(rig.recorder().state().is(RecorderState::Case::recording));
 }
 
 TEST(PracticeTeardown, StopsTheRecordingAndSilencesInOrder)
@@ -281,11 +281,80 @@ TEST(PracticeTeardown, StopsTheRecordingAndSilencesInOrder)
     rig.session->teardown();
     EXPECT_EQ(rig.session->stage(), PracticeStage::ready);
     EXPECT_FALSE(rig.session->handsFree());
-    EXPECT_FALSE(rig.recorder.state().is(RecorderState::Case::recording));
+    EXPECT_FALSE(rig.recorder().state().is(RecorderState::Case::recording));
     EXPECT_EQ(rig.mic->deactivateCalls, 1);
     EXPECT_EQ(rig.audio.calls, (QStringList{"player", "voice", "scrub", "reference"}));
     rig.feed(kSpeech, 1.0);
     EXPECT_TRUE(rig.store.recordings().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A hands-free take goes through the speaking turn's gate: a clipped one is kept with its
+// verdict and not assessed, as a held one is.
+TEST(PracticeHandsFree, TheTurnsGateDecidesWhatIsStoredAndAssessed)
+{
+    struct Case {
+        const char *name;
+        double speech;
+        RecordingQuality quality;
+        std::size_t assessed;
+    };
+    const Case cases[] = {
+        {"ok", kSpeech, RecordingQuality::ok, 1},
+        {"clipped", 0, RecordingQuality::tooLoud, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(true);
+        rig.session->micPressed();
+        settle();
+        rig.feed(kRoom, 0.5);
+        rig.feed(c.speech, 1.0);
+        rig.feed(kRoom, 1.0);
+        rig.advance(0ms);
+        ASSERT_EQ(rig.session->quality(), c.quality);
+        EXPECT_EQ(rig.session->stage(), PracticeStage::result);
+        ASSERT_EQ(rig.store.recordings().size(), 1u);
+        EXPECT_EQ(rig.store.recordings()[0].quality, caseName(c.quality));
+        EXPECT_EQ(rig.takes.size(), c.assessed);
+    }
+}
+
+// The turn watches the microphone while the screen listens: a stall restarts it and the take
+// goes on; one that stays silent through every restart ends the listening with the hint.
+TEST(PracticeHandsFree, AStalledMicrophoneIsRestartedAndOneThatStaysSilentEndsTheListening)
+{
+    Rig rig(true);
+    rig.session->micPressed();
+    settle();
+    ASSERT_EQ(rig.session->stage(), PracticeStage::recording);
+    rig.feed(kRoom, 0.5);
+    const int starts = rig.mic->startCalls;
+    rig.advance(2000ms);
+    EXPECT_EQ(rig.mic->startCalls, starts + 1);
+    EXPECT_EQ(rig.session->stage(), PracticeStage::recording);
+    EXPECT_TRUE(rig.session->handsFree());
+    rig.feed(kRoom, 0.5);
+    rig.feed(kSpeech, 1.0);
+    rig.feed(kRoom, 1.0);
+    rig.advance(0ms);
+    EXPECT_EQ(rig.session->stage(), PracticeStage::result);
+    EXPECT_EQ(rig.store.recordings().size(), 1u);
+    EXPECT_EQ(rig.takes.size(), 1u);
+
+    Rig silent(true);
+    silent.session->micPressed();
+    settle();
+    silent.feed(kRoom, 0.5);
+    silent.advance(30000ms);
+    EXPECT_EQ(silent.session->stage(), PracticeStage::ready);
+    EXPECT_FALSE(silent.session->handsFree());
+    EXPECT_EQ(silent.session->soundHint(), QString::fromUtf8(PracticeSession::kNothingHeard));
+    EXPECT_FALSE(silent.recorder().state().is(RecorderState::Case::recording));
+    EXPECT_TRUE(silent.store.recordings().empty());
 }
 
 } // namespace

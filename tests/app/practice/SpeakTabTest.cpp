@@ -153,7 +153,7 @@ TEST(SpeakTab, TheDrillButtonPresentsTheDrillOverThePracticeScreen)
     auto *practice = modelOf<PracticeViewModel>(tab->property("practice").value<QQuickItem *>());
     ASSERT_NE(practice, nullptr);
     PracticeViewModel::Setup setup;
-    setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), &rig.recorder, &store, &audio, nullptr,
+    setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), rig.mic, &store, &audio, nullptr,
                      [&](const PracticeTake &, PracticeAssessHooks hooks) { hooks.done({words, std::nullopt}); }};
     practice->open(std::move(setup));
     practice->setText(QStringLiteral("Tante"));

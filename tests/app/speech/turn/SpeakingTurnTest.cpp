@@ -1,6 +1,7 @@
 // The speaking turn as a whole: its settings refuse a set that could not work, both triggers put
 // their take through the one quality gate before any model run, and a listen-only turn needs no
 // model but passes the same gate.
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -121,13 +122,13 @@ TEST(SpeakingTurnJudgeTest, AListenOnlyTurnNeedsNoModelButTheSameGate)
 TEST(SpeakingTurnGateTest, TheVerdictKeepsTheMeasurementItWasGivenOn)
 {
     Rig rig(SpeakingTurnSettings::standard());
-    EXPECT_FALSE(rig.check->measurement());
+    EXPECT_FALSE(rig.check->take());
     for (const auto &[speechDBFS, quality] : {std::pair{kSpeech, RecordingQuality::ok}, std::pair{0.0, RecordingQuality::tooLoud}}) {
         say(rig, Trigger::hold, speechDBFS);
         EXPECT_EQ(rig.check->quality(), quality);
-        ASSERT_TRUE(rig.check->measurement());
-        EXPECT_NEAR(rig.check->measurement()->duration, 1.0, 0.01);
-        EXPECT_NEAR(rig.check->measurement()->peakDBFS, speechDBFS, 0.5);
+        ASSERT_TRUE(rig.check->take());
+        EXPECT_NEAR(rig.check->take()->gated.measurement.duration, 1.0, 0.01);
+        EXPECT_NEAR(rig.check->take()->gated.measurement.peakDBFS, speechDBFS, 0.5);
     }
 }
 
@@ -158,4 +159,42 @@ TEST(SpeakingTurnMicrophoneTest, AReleasedMicrophoneStopsAfterEveryTakeAndAWarmO
         EXPECT_EQ(rig.mic->capturing(), !released);
     }
     EXPECT_EQ(SpeakingTurnSettings::standard().microphone(), SpeakingTurnMicrophone::keptWarm);
+}
+
+// The screens that score or keep a take themselves read it from the turn: the samples the gate
+// measured and its verdict, for a refused take too; a new capture starts without one.
+TEST(SpeakingTurnJudgeTest, AScreenJudgedTurnRunsNoModelAndHandsOverEveryGatedTake)
+{
+    const SpeakingTurnSettings byScreen =
+        SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen);
+    EXPECT_FALSE(byScreen.needsModel());
+    EXPECT_FALSE(byScreen.listenOnly());
+    for (const Trigger trigger : {Trigger::handsFree, Trigger::hold}) {
+        SCOPED_TRACE(trigger == Trigger::hold ? "hold" : "hands-free");
+        Rig rig(byScreen);
+        rig.models = FakeSpeechModels(); // no package at all
+        say(rig, trigger, kSpeech);
+        EXPECT_EQ(rig.check->state(), State::done);
+        ASSERT_TRUE(rig.check->take());
+        EXPECT_EQ(rig.check->take()->gated.quality, RecordingQuality::ok);
+        const auto loud = std::count(rig.check->take()->samples.begin(), rig.check->take()->samples.end(), amplitude(kSpeech));
+        EXPECT_EQ(loud, 8000) << "the whole utterance";
+        EXPECT_DOUBLE_EQ(rig.check->take()->gated.measurement.duration,
+                         double(rig.check->take()->samples.size()) / 16000);
+        EXPECT_TRUE(rig.assessments.seen().empty()) << "no model ran";
+
+        say(rig, trigger, 0);
+        EXPECT_FALSE(*rig.answer);
+        ASSERT_TRUE(rig.check->take());
+        EXPECT_EQ(rig.check->take()->gated.quality, RecordingQuality::tooLoud);
+
+        if (trigger == Trigger::handsFree)
+            rig.startCheck();
+        else
+            rig.startHold();
+        settle();
+        EXPECT_EQ(rig.check->state(), State::listening);
+        EXPECT_FALSE(rig.check->take()) << "the last capture's take is gone";
+        rig.check->stop();
+    }
 }

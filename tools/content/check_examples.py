@@ -14,7 +14,8 @@ word, as it is or with a regular ending: -s, -es, -ies, -ves (knife, knives), -e
 
 Persian: each of the headword's words stands in the example as a whole word (the non-joiner and
 the hamze above left aside), as it is or with regular endings in their order: the plural -ها or
--ان (-یان after a vowel), the comparative -تر or -ترین, the ezafe or indefinite -ی (-ای, -یی),
+-ان (-یان after a vowel), the comparative -تر, the superlative or ordinal -ترین, -ین, -مین
+(آخرین, پنجمین), the ezafe or indefinite -ی (-ای, -یی),
 and a possessive or "to be" ending (-م, -ت, -ش, -مان, -تان, -شان, -ام, -ست …). A verb's
 infinitive (the last word of a compound verb) shows as its past stem (the infinitive without -ن)
 with می-, نمی-, ن- or ب- before it and a person ending or the participle's -ه after it; its
@@ -116,7 +117,7 @@ def english_example_shows(headword, example):
 # Left out when Persian words are compared: the non-joiner, the hamze above a silent h (خانهٔ)
 # and tanvin (مثلاً).
 PERSIAN_MARKS = re.compile("[\u200c\u0654\u064b]")
-PERSIAN_ENDINGS = re.compile("(ها|یان|ان)?(ترین|تر)?(ی|ای|یی)?(م|ت|ش|مان|تان|شان|ام|ات|اش|یم|ید|ند|ایم|اید|اند|ست|است)?")
+PERSIAN_ENDINGS = re.compile("(ها|یان|ان)?(ترین|تر|مین|ین)?(ی|ای|یی)?(م|ت|ش|مان|تان|شان|ام|ات|اش|یم|ید|ند|ایم|اید|اند|ست|است)?")
 PERSIAN_VERB_PREFIXES = ("", "می", "نمی", "ن", "ب")
 PERSIAN_VERB_ENDINGS = re.compile("(م|ی|یم|ید|ند|ن|ه(ام|ای|ایم|اید|اند|است)?)?")
 

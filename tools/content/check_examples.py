@@ -14,9 +14,9 @@ word, as it is or with a regular ending: -s, -es, -ies, -ves (knife, knives), -e
 
 Persian: each of the headword's words stands in the example as a whole word (the non-joiner and
 the hamze above left aside), as it is or with regular endings in their order: the plural -ها or
--ان (-یان after a vowel), the comparative -تر, the superlative or ordinal -ترین, -ین, -مین
-(آخرین, پنجمین), the ezafe or indefinite -ی (-ای, -یی),
-and a possessive or "to be" ending (-م, -ت, -ش, -مان, -تان, -شان, -ام, -ست …). A verb's
+-ان (-یان after a vowel), the comparative -تر or the superlative and ordinal -ترین, -ین, -مین
+(آخرین, پنجمین), the ezafe or indefinite -ی (-ای, -یی), and a possessive or "to be" ending
+(-م, -ت, -ش, -مان, -تان, -شان, -ام, -ست …). A verb's
 infinitive (the last word of a compound verb) shows as its past stem (the infinitive without -ن)
 with می-, نمی-, ن- or ب- before it and a person ending or the participle's -ه after it; its
 present forms (می‌روم for رفتن) are listed.

@@ -122,7 +122,7 @@ def check_language(code, headwords, folder, dictionary, pivot=None):
     listed = checked = agreed = 0
     disagreeing = []
     for word in headwords:
-        keys = [k for k in pivot.get(word, [])] if pivot is not None else [word]
+        keys = pivot.get(word, []) if pivot is not None else [word]
         keys = [k for k in keys if dictionary.has(k)]
         if not keys or word not in translations:
             continue

@@ -3,6 +3,7 @@
 
 Usage: build_content.py                      German, into resources/ (built into the app)
        build_content.py --lang en OUT_DIR    English, into OUT_DIR (the package's folder "en")
+       build_content.py --lang fa OUT_DIR    Persian, into OUT_DIR (the package's folder "fa")
        [--source DIR]                        sources from DIR instead of tools/content/<lang>
 
 Reads   tools/content/<lang>/vocab/NN-<world>.json       (theme worlds and their words)
@@ -10,10 +11,11 @@ Reads   tools/content/<lang>/vocab/NN-<world>.json       (theme worlds and their
         tools/content/<lang>/translations/<code>/*.json  (word -> [translation, example translation])
         tools/content/<lang>/wordbank-extra.txt          (further word-bank words; optional for English)
 Writes  German:  resources/vocab_de.json, resources/vocab_<code>.json, resources/wordbank_de.json
-        English: OUT_DIR/vocab.json, OUT_DIR/vocab_<code>.json, OUT_DIR/wordbank.json
+        English, Persian: OUT_DIR/vocab.json, OUT_DIR/vocab_<code>.json, OUT_DIR/wordbank.json
 
-The word bank's IPA comes from espeak-ng (voice "de" or "en-us"). Any fault in the sources stops
-the build with a list of problems; nothing is written then.
+Persian word records also carry their transliteration ("tl", "etl"), written through as they
+stand. The word bank's IPA comes from espeak-ng (voice "de", "en-us" or "fa"). Any fault in the
+sources stops the build with a list of problems; nothing is written then.
 """
 import argparse
 import concurrent.futures
@@ -58,12 +60,17 @@ class Target:
     articles: bool
     # The rank up to which an A1 word counts as the frequent half (None: the median A1 rank).
     frequent_a1_rank: int | None
+    # Persian words carry their Latin transliteration and their example's ("tl", "etl").
+    transliterated: bool = False
 
 
 def target(code, out, source=None):
     if code == "de":
         return Target("de", "German", source or ROOT / "tools/content/de", out or ROOT / "resources",
                       "vocab_de.json", "wordbank_de.json", "de", True, 1500)
+    if code == "fa":
+        return Target("fa", "Persian", source or ROOT / "tools/content/fa", out, "vocab.json", "wordbank.json",
+                      "fa", False, None, transliterated=True)
     return Target("en", "English", source or ROOT / "tools/content/en", out, "vocab.json", "wordbank.json",
                   "en-us", False, None)
 
@@ -121,7 +128,7 @@ def check_vocabulary(lang, worlds, words, no_plural, problems):
     for word, r in words.items():
         problems.check(word == word.strip() and word != "", f"headword {word!r} has stray spaces")
         problems.check(word in in_lesson, f"{word!r} is in no lesson")
-        for key in ("s", "c", "t", "e", "g", "r"):
+        for key in ("s", "c", "t", "e", "g", "r") + (("tl", "etl") if lang.transliterated else ()):
             problems.check(key in r, f"{word!r} lacks {key!r}")
         problems.check(r.get("c") in LEVELS, f"{word!r} has level {r.get('c')!r}")
         problems.check(isinstance(r.get("r"), int), f"{word!r} has a rank that is no integer")
@@ -262,11 +269,11 @@ def build_wordbank(lang, worlds, words, problems):
 
 def parse_arguments(argv):
     parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
-    parser.add_argument("--lang", choices=("de", "en"), default="de")
+    parser.add_argument("--lang", choices=("de", "en", "fa"), default="de")
     parser.add_argument("--source", type=pathlib.Path,
                         help="source folder instead of tools/content/<lang> (a test's fixture)")
     parser.add_argument("out", nargs="?", type=pathlib.Path,
-                        help="output folder (German: resources/; English: required)")
+                        help="output folder (German: resources/; English and Persian: required)")
     args = parser.parse_args(argv[1:])
     if args.lang != "de" and args.out is None:
         parser.error(f"--lang {args.lang} needs an output folder (the package's language folder)")

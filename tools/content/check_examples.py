@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every example sentence shows its headword.
 
-Usage: check_examples.py [--lang de|en] VOCAB_DIR FORMS_FILE
+Usage: check_examples.py [--lang de|en|fa] VOCAB_DIR FORMS_FILE
 
 German (the default): an example shows its headword when each of the headword's words (sich and
 articles aside) appears in it as a form: the stem without its ending (Tisch in Tische, frag in
@@ -11,6 +11,15 @@ its participle (steht … auf, aufgewacht).
 English: each of the headword's words (articles and "to" aside) stands in the example as a whole
 word, as it is or with a regular ending: -s, -es, -ies, -ves (knife, knives), -ed, -ied, -ing,
 -er, -est, with a silent e dropped (making) or a final consonant doubled (stopped, bigger).
+
+Persian: each of the headword's words stands in the example as a whole word (the non-joiner and
+the hamze above left aside), as it is or with regular endings in their order: the plural -ها or
+-ان (-یان after a vowel), the comparative -تر or the superlative and ordinal -ترین, -ین, -مین
+(آخرین, پنجمین), the ezafe or indefinite -ی (-ای, -یی), and a possessive or "to be" ending
+(-م, -ت, -ش, -مان, -تان, -شان, -ام, -ست …). A verb's
+infinitive (the last word of a compound verb) shows as its past stem (the infinitive without -ن)
+with می-, نمی-, ن- or ب- before it and a person ending or the participle's -ه after it; its
+present forms (می‌روم for رفتن) are listed.
 
 Forms that no rule finds (bin for sein, went for go, children for child) are listed in
 FORMS_FILE as "headword: form", and that form must then stand in the example. Exits non-zero
@@ -105,6 +114,43 @@ def english_example_shows(headword, example):
     return all(english_forms(w) & tokens for w in shown)
 
 
+# Left out when Persian words are compared: the non-joiner, the hamze above a silent h (خانهٔ)
+# and tanvin (مثلاً).
+PERSIAN_MARKS = re.compile("[\u200c\u0654\u064b]")
+PERSIAN_ENDINGS = re.compile("(ها|یان|ان)?(ترین|تر|مین|ین)?(ی|ای|یی)?(م|ت|ش|مان|تان|شان|ام|ات|اش|یم|ید|ند|ایم|اید|اند|ست|است)?")
+PERSIAN_VERB_PREFIXES = ("", "می", "نمی", "ن", "ب")
+PERSIAN_VERB_ENDINGS = re.compile("(م|ی|یم|ید|ند|ن|ه(ام|ای|ایم|اید|اند|است)?)?")
+
+
+def persian_tokens(text):
+    return LETTERS.findall(PERSIAN_MARKS.sub("", text))
+
+
+def persian_word_shown(word, tokens):
+    return any(t.startswith(word) and PERSIAN_ENDINGS.fullmatch(t[len(word):]) for t in tokens)
+
+
+def persian_verb_shown(infinitive, tokens):
+    stem = infinitive[:-1]
+    stems = {stem, "یا" + stem[1:]} if stem.startswith("آ") else {stem}  # آمد, نیامد
+    for token in tokens:
+        for prefix in PERSIAN_VERB_PREFIXES:
+            for form in stems:
+                start = prefix + (form if prefix else stem)
+                if token.startswith(start) and PERSIAN_VERB_ENDINGS.fullmatch(token[len(start):]):
+                    return True
+    return False
+
+
+def persian_example_shows(headword, example, verb=False):
+    tokens = persian_tokens(example)
+    words = persian_tokens(headword)
+    if verb and words and words[-1].endswith("ن"):
+        return (all(persian_word_shown(w, tokens) for w in words[:-1])
+                and persian_verb_shown(words[-1], tokens))
+    return all(persian_word_shown(w, tokens) for w in words)
+
+
 def read_forms(path, problems):
     forms = {}
     for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
@@ -121,7 +167,7 @@ def read_forms(path, problems):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--lang", choices=("de", "en"), default="de")
+    parser.add_argument("--lang", choices=("de", "en", "fa"), default="de")
     parser.add_argument("vocab_dir", type=pathlib.Path)
     parser.add_argument("forms_file", type=pathlib.Path)
     args = parser.parse_args(argv[1:])
@@ -130,10 +176,15 @@ def main(argv):
     flags = re.IGNORECASE if args.lang == "en" else 0
     problems = []
     forms = read_forms(args.forms_file, problems)
-    examples = {}
+    examples, verbs = {}, set()
     for path in sorted(args.vocab_dir.glob("*.json")):
         for word, record in json.loads(path.read_text(encoding="utf-8"))["words"].items():
             examples[word] = record["e"]
+            if record.get("s") == "v":
+                verbs.add(word)
+    if args.lang == "fa":
+        def shows_headword(word, example):
+            return persian_example_shows(word, example, word in verbs)
     for word, example in examples.items():
         if word in forms:
             if not re.search(r"\b" + re.escape(forms[word]) + r"\b", example, flags):

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Cross-checks the word translations against Debian's FreeDict dictionaries.
 
-Usage: check_freedict.py VOCAB_DIR TRANSLATIONS_DIR [--source deu|eng] [--dicts DIR] [--floor SHARE]
-                         [--floor-for CODE=SHARE ...] [--show N]
+Usage: check_freedict.py VOCAB_DIR TRANSLATIONS_DIR [--source deu|eng] [--pivot CODE] [--dicts DIR]
+                         [--floor SHARE] [--floor-for CODE=SHARE ...] [--show N]
 
 For every language whose folder TRANSLATIONS_DIR/<code> exists and for which DIR (default
 /usr/share/dictd) holds freedict-<source>-<iso3>.index and .dict.dz (source: the learning
@@ -11,6 +11,11 @@ lists and whose translation has at least one single-word sense counts as checked
 one of those single words stands among the dictionary's senses for the headword (case folded,
 whole words). Prints, per language, the headwords checked, the share that agrees and the
 dictionary's coverage of the vocabulary; with --show, N disagreeing headwords to read by hand.
+With --pivot (a learning language without dictionaries, Persian: --source eng --pivot en), the
+dictionary is looked up under the single words of the headword's translation into the pivot
+language instead of the headword: each such word the dictionary lists makes the headword listed,
+and it agrees when one of its own translation's single words stands among the senses of any of
+them. The pivot language itself is not checked.
 Exits non-zero when a language's share is under its floor (--floor-for, else --floor; default 0:
 report only) or a folder that has a dictionary cannot be read.
 """
@@ -102,23 +107,31 @@ def load_words(vocab_dir):
     return words
 
 
-def check_language(code, headwords, folder, dictionary):
+def load_translations(folder):
     translations = {}
     for name in sorted(os.listdir(folder)):
         if name.endswith(".json"):
             with open(os.path.join(folder, name), encoding="utf-8") as f:
                 translations.update(json.load(f))
+    return translations
+
+
+def check_language(code, headwords, folder, dictionary, pivot=None):
+    """pivot: headword -> the words to look up instead of it (its translation's single words)."""
+    translations = load_translations(folder)
     listed = checked = agreed = 0
     disagreeing = []
     for word in headwords:
-        if not dictionary.has(word) or word not in translations:
+        keys = pivot.get(word, []) if pivot is not None else [word]
+        keys = [k for k in keys if dictionary.has(k)]
+        if not keys or word not in translations:
             continue
         listed += 1
         mine = single_words(translations[word][0], code)
         if not mine:
             continue
         checked += 1
-        senses = dictionary.words(word)
+        senses = set().union(*(dictionary.words(k) for k in keys))
         if any(w in senses for w in mine):
             agreed += 1
         else:
@@ -131,6 +144,7 @@ def main(argv):
     parser.add_argument("vocab_dir")
     parser.add_argument("translations_dir")
     parser.add_argument("--source", default="deu", help="the learning language's three-letter code")
+    parser.add_argument("--pivot", help="the translation language whose words are looked up instead of the headwords")
     parser.add_argument("--dicts", default="/usr/share/dictd")
     parser.add_argument("--floor", type=float, default=0.0)
     parser.add_argument("--floor-for", action="append", default=[], metavar="CODE=SHARE")
@@ -141,17 +155,21 @@ def main(argv):
         code, _, share = item.partition("=")
         floors[code] = float(share)
     headwords = load_words(args.vocab_dir)
+    pivot = None
+    if args.pivot:
+        pivot_translations = load_translations(os.path.join(args.translations_dir, args.pivot))
+        pivot = {word: single_words(value[0], args.pivot) for word, value in pivot_translations.items()}
     failed = False
     print(f"{'lang':5} {'listed':>7} {'checked':>8} {'agree':>7}  share   coverage")
     for code in sorted(os.listdir(args.translations_dir)):
         folder = os.path.join(args.translations_dir, code)
         iso = ISO3.get(code)
         base = os.path.join(args.dicts, f"freedict-{args.source}-{iso}") if iso else None
-        if not os.path.isdir(folder) or not base or not os.path.exists(base + ".index"):
+        if not os.path.isdir(folder) or not base or not os.path.exists(base + ".index") or code == args.pivot:
             continue
         try:
             dictionary = Dictionary(base + ".index", base + ".dict.dz")
-            listed, checked, agreed, disagreeing = check_language(code, headwords, folder, dictionary)
+            listed, checked, agreed, disagreeing = check_language(code, headwords, folder, dictionary, pivot)
         except (OSError, ValueError, KeyError) as e:
             print(f"{code}: cannot be checked: {e}")
             failed = True

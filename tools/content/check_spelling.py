@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Spell-checks the course's texts with Debian's hunspell dictionaries.
 
-Usage: check_spelling.py --dict de_DE --accepted FILE [--vocab DIR ...] [--text FILE ...]
+Usage: check_spelling.py --dict de_DE --accepted FILE [--vocab DIR ...] [--text FILE ...] [--lang fa]
 
 --vocab DIR   every headword and example of the world files DIR/*.json
 --text FILE   every line of a text file (e.g. course-texts.txt)
@@ -13,6 +13,12 @@ a wrong option that a grammar card shows on purpose). Words of a gap ("ein__", "
 ("-en") are no words and are skipped. Exits non-zero on any unknown word, on a listed word the
 texts no longer use, or on a word listed without a reason; prints each unknown word with a text
 it came from.
+
+Persian (--lang fa): words split at the zero-width non-joiner as at spaces (Debian's list has few
+joined forms), so an ending written after one ("ها", "ام") is a word of its own. Every text must
+also keep the script's rules, each a fault of its own: Persian ی and ک (not Arabic ي, ك), no vowel
+marks but tanvin and the hamze above (مثلاً, خانهٔ), no Arabic-Indic digits, and a non-joiner only
+between two letters, never two in a row.
 """
 import argparse
 import json
@@ -24,6 +30,21 @@ import sys
 # Words: letters with inner hyphens or apostrophes (T-Shirt, geht's); digits and signs split them.
 WORD = re.compile(r"[^\W\d_]+(?:['’-][^\W\d_]+)*")
 POSSESSIVE = re.compile(r"['’]s$")
+
+ZWNJ = "\u200c"
+# Persian's rules of script: (what breaks it, what the fault says).
+PERSIAN_SCRIPT = [
+    (re.compile("[\u064a\u0643]"), "Arabic ي or ك (Persian writes ی, ک)"),
+    # Harakat and the other Arabic marks; tanvin (U+064B) and the hamze above (U+0654) are written.
+    (re.compile("[\u0610-\u061a\u064c-\u0653\u0655-\u065f\u0670]"), "a vowel mark"),
+    (re.compile("[\u0660-\u0669]"), "Arabic-Indic digits (Persian writes ۰-۹)"),
+    (re.compile(ZWNJ + ZWNJ), "two non-joiners in a row"),
+    (re.compile(f"(?<![^\\W\\d_]){ZWNJ}|{ZWNJ}(?![^\\W\\d_])"), "a non-joiner not between two letters"),
+]
+
+
+def script_problems(text):
+    return [f"{fault} in {text!r}" for rule, fault in PERSIAN_SCRIPT if rule.search(text)]
 
 
 def words_of(text):
@@ -51,7 +72,7 @@ def read_accepted(path, problems):
 
 
 def collect(args):
-    """word -> first text it appears in."""
+    """word -> first text it appears in; and every text."""
     texts = []
     for folder in args.vocab or []:
         for path in sorted(pathlib.Path(folder).glob("*.json")):
@@ -63,7 +84,7 @@ def collect(args):
     for text in texts:
         for word in words_of(text):
             origin.setdefault(word, text)
-    return origin
+    return origin, texts
 
 
 def unknown_words(dictionary, words):
@@ -78,10 +99,14 @@ def main(argv):
     parser.add_argument("--accepted", required=True, type=pathlib.Path)
     parser.add_argument("--vocab", action="append")
     parser.add_argument("--text", action="append")
+    parser.add_argument("--lang", choices=("de", "en", "fa"), default="de")
     args = parser.parse_args(argv[1:])
     problems = []
     accepted = read_accepted(args.accepted, problems)
-    origin = collect(args)
+    origin, texts = collect(args)
+    if args.lang == "fa":
+        for text in dict.fromkeys(texts):
+            problems += script_problems(text)
     unknown = unknown_words(args.dict, list(origin))
     used = set(origin)
     for word in unknown:

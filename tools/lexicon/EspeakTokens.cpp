@@ -54,6 +54,16 @@ std::vector<std::string> englishForms(std::string token)
     return {stress + token};
 }
 
+// Persian as espeak's fa voice writes it: its sounds are all in the Persian classes (ɑ, q, ʔ), so
+// nothing changes but the digit that the voice writes as a phoneme of its own after q (q_1 in
+// قهوه), which is no sound.
+std::vector<std::string> persianForms(std::string token)
+{
+    if (token.find_first_not_of("0123456789") == std::string::npos)
+        return {};
+    return {std::move(token)};
+}
+
 bool isBreakMark(const std::string &name) { return name.find_first_not_of("|;!") == std::string::npos; }
 
 } // namespace
@@ -67,6 +77,8 @@ std::vector<std::string> nearestForms(std::string token, std::string_view langua
 {
     if (language == "en")
         return englishForms(std::move(token));
+    if (language == "fa")
+        return persianForms(std::move(token));
     for (const auto &[from, to] : kNearestForms)
         for (auto at = token.find(from); at != std::string::npos; at = token.find(from, at + to.size()))
             token.replace(at, from.size(), to);

@@ -4,6 +4,7 @@
 //   quendal_lexicon tools/content/de/lexicon-sources.txt resources/lexicon_de.json
 // English (voice en-us), from the package's folder "en" that build_content.py wrote:
 //   quendal_lexicon --lang en tools/content/en/lexicon-sources.txt OUT/lexicon.json OUT
+// Persian (voice fa, the Persian phone classes) the same way with --lang fa.
 // With --patterns it builds the built-in patterns instead: the phone classes of every headword
 // and word of the listed content under its ribbon key (lower case, trimmed), joined from the lexicon's
 // words and, for the words the lexicon lacks, spoken by espeak-ng:
@@ -41,7 +42,9 @@ Language languageFor(const std::string &code)
         return {"de", "de"};
     if (code == "en")
         return {"en", "en-us"};
-    throw std::runtime_error("no lexicon for the learning language \"" + code + "\" (de or en)");
+    if (code == "fa")
+        return {"fa", "fa"};
+    throw std::runtime_error("no lexicon for the learning language \"" + code + "\" (de, en or fa)");
 }
 
 bool hasNumber(const std::string &token)
@@ -227,8 +230,8 @@ int main(int argc, char **argv)
     }
     const bool patterns = !args.empty() && args[0] == "--patterns";
     if (patterns ? (args.size() < 4 || args.size() > 5) : (args.size() < 2 || args.size() > 3)) {
-        std::cerr << "usage: quendal_lexicon [--lang de|en] <sources-list> <output.json> [root folder, default: .]\n"
-                     "       quendal_lexicon [--lang de|en] --patterns <sources-list> <lexicon.json> <output.json> [root folder]\n";
+        std::cerr << "usage: quendal_lexicon [--lang de|en|fa] <sources-list> <output.json> [root folder, default: .]\n"
+                     "       quendal_lexicon [--lang de|en|fa] --patterns <sources-list> <lexicon.json> <output.json> [root folder]\n";
         return 2;
     }
     try {

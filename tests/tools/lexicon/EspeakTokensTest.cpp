@@ -1,5 +1,6 @@
 // espeak-ng's phonemes as the recognizer's tokens: the nearest forms of sounds it has no token
-// for, per learning language, and American English words whose every token has a phone class.
+// for, per learning language, and American English and Persian words whose every token has a
+// phone class.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +39,11 @@ TEST(EspeakTokens, NearestFormsFollowTheLearningLanguage)
         {"de", "ˈeə", {"ˈɛː", "ɐ"}},
         {"de", "ɑ̃", {"ɑ"}},
         {"de", "iə", {"iə"}},
+        // Persian keeps every sound (ɒ is its â, not German's ɔ); the digit its voice writes after q is none.
+        {"fa", "ɒ", {"ɒ"}},
+        {"fa", "w", {"w"}},
+        {"fa", "1", {}},
+        {"fa", "ˈɑ", {"ˈɑ"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(EspeakTokens::nearestForms(c.token, c.language), c.forms) << c.language << ' ' << c.token;
@@ -54,6 +60,30 @@ TEST(EspeakTokens, AmericanEnglishWordsHaveKnownPhoneClasses)
         for (const auto &token : tokens)
             EXPECT_TRUE(groups.contains(PhonemeScoring::phoneClass(token, "en"))) << word << ": " << token;
     }
+}
+
+// The sound topics' hard sounds (ق غ خ ع ژ, long â) as the Persian classes know them.
+TEST(EspeakTokens, PersianWordsHaveKnownPhoneClasses)
+{
+    const EspeakPhonemizer espeak("fa", "fa");
+    const auto &groups = PhonemeScoring::classGroups("fa");
+    for (const char *word : {"قهوه", "غذا", "باغ", "خوب", "ساعت", "بعد", "ژاپن", "گاراژ", "بار", "بر",
+                             "می\u200cخواهم", "خانه\u200cها", "چطور", "جمعه"}) {
+        const auto tokens = espeak.tokens(word);
+        EXPECT_FALSE(tokens.empty()) << word;
+        for (const auto &token : tokens)
+            EXPECT_TRUE(groups.contains(PhonemeScoring::phoneClass(token, "fa"))) << word << ": " << token;
+    }
+    // ق is q, ع a glottal stop, â its own class: the contrasts the topics teach survive.
+    auto classes = [&](const char *word) {
+        std::vector<std::string> out;
+        for (const auto &token : espeak.tokens(word))
+            out.push_back(PhonemeScoring::phoneClass(token, "fa"));
+        return out;
+    };
+    EXPECT_EQ(classes("قهوه").front(), "q");
+    EXPECT_EQ(classes("ساعت"), (std::vector<std::string>{"s", "\u0251", "\u0294", "a", "t"}));
+    EXPECT_NE(classes("بار"), classes("بر"));
 }
 
 } // namespace

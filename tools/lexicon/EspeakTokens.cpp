@@ -38,10 +38,13 @@ std::string takeStress(std::string &token)
 
 // American English as espeak's en-us voice writes it; the classes are the shared ones, which have
 // w, θ, ð, æ and the diphthongs, so only sounds that are two tokens to the recognizer change:
-// r-coloured vowels (ɑːɹ), a vowel before ɚ or ə (aɪɚ in "fire", iə in "area").
+// r-coloured vowels (ɑːɹ), a vowel before ɚ or ə (aɪɚ in "fire", iə in "area"). British English
+// (voice en) also has the rounded ɒ of "hot", where American has ɑ.
 std::vector<std::string> englishForms(std::string token)
 {
     const std::string stress = takeStress(token);
+    if (token == "ɒ")
+        return {stress + "ɑ"};
     if (token == "əl" || token == "l̩")
         return {stress + "ə", "l"};
     if (token == "n̩")
@@ -67,6 +70,9 @@ std::vector<std::string> nearestForms(std::string token, std::string_view langua
 {
     if (language == "en")
         return englishForms(std::move(token));
+    if (language == "fa")
+        return {std::move(token)}; // Persian's own classes have every sound espeak's fa says
+
     for (const auto &[from, to] : kNearestForms)
         for (auto at = token.find(from); at != std::string::npos; at = token.find(from, at + to.size()))
             token.replace(at, from.size(), to);

@@ -16,7 +16,8 @@ bool isLanguageSwitch(const std::string &token);
 // ("de"), for loan words: nasal vowels as their oral vowel, English ɒ as ɔ, ɛɪ as eɪ, w as v, the
 // syllabic l of "Single" as ə and l, the eə of "Software" as ɛː and ɐ. English ("en", voice
 // en-us): the syllabic l and n as ə and l or n ("bottle", "button"), the reduced ᵻ as ɪ, an
-// r-coloured vowel as the vowel and ɹ ("car", "here"), a vowel before ɚ or ə as both ("fire", "area").
+// r-coloured vowel as the vowel and ɹ ("car", "here"), a vowel before ɚ or ə as both ("fire", "area"),
+// and British ɒ (voice en) as ɑ. Persian ("fa") as espeak writes it.
 // Mostly one token; two where one sound becomes two.
 std::vector<std::string> nearestForms(std::string token, std::string_view language = "de");
 

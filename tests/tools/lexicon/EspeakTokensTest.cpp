@@ -1,5 +1,6 @@
 // espeak-ng's phonemes as the recognizer's tokens: the nearest forms of sounds it has no token
-// for, per learning language, and American English words whose every token has a phone class.
+// for, per learning language, and American English, British English and Persian words whose every
+// token has a phone class.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +34,12 @@ TEST(EspeakTokens, NearestFormsFollowTheLearningLanguage)
         {"en", "ɹ", {"ɹ"}},
         {"en", "ɚ", {"ɚ"}},
         {"en", "ə", {"ə"}},
+        // British English's rounded o of "hot" is the a American says there.
+        {"en", "ˈɒ", {"ˈɑ"}},
+        // Persian's sounds are all its classes': none of German's loan-word forms applies.
+        {"fa", "w", {"w"}},
+        {"fa", "ˈɑ", {"ˈɑ"}},
+        {"fa", "ɒ", {"ɒ"}},
         // German writes an English loan word's sounds as German ones.
         {"de", "w", {"v"}},
         {"de", "ˈeə", {"ˈɛː", "ɐ"}},
@@ -53,6 +60,30 @@ TEST(EspeakTokens, AmericanEnglishWordsHaveKnownPhoneClasses)
         EXPECT_FALSE(tokens.empty()) << word;
         for (const auto &token : tokens)
             EXPECT_TRUE(groups.contains(PhonemeScoring::phoneClass(token, "en"))) << word << ": " << token;
+    }
+}
+
+TEST(EspeakTokens, BritishAndPersianWordsHaveKnownPhoneClasses)
+{
+    struct VoiceCase {
+        const char *voice;
+        const char *language;
+        std::vector<const char *> words;
+    };
+    const std::vector<VoiceCase> cases{
+        {"en", "en", {"hot", "dog", "car", "here", "go", "tour", "water", "bottle"}},
+        {"fa", "fa", {"سلام", "قرآن", "خوب", "آب", "مسئله", "ژاکت"}},
+    };
+    for (const auto &c : cases) {
+        const EspeakPhonemizer espeak(c.voice, c.language);
+        const auto &groups = PhonemeScoring::classGroups(c.language);
+        for (const char *word : c.words) {
+            const auto tokens = espeak.tokens(word);
+            EXPECT_FALSE(tokens.empty()) << word;
+            for (const auto &token : tokens)
+                if (token != "1") // espeak's Persian writes a tone digit after q: no sound, the model tool drops it
+                    EXPECT_TRUE(groups.contains(PhonemeScoring::phoneClass(token, c.language))) << word << ": " << token;
+        }
     }
 }
 

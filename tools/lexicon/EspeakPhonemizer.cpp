@@ -38,7 +38,19 @@ std::vector<std::string> EspeakPhonemizer::tokens(const std::string &text) const
 
 std::vector<std::string> EspeakPhonemizer::names(const std::string &text) const
 {
-    return EspeakTokens::phonemes(text, 0);
+    auto names = EspeakTokens::phonemes(text, 0);
+    if (m_language != "fa")
+        return names;
+    // The Persian voice's digit after q is no sound and gives no token (EspeakTokens): it stays
+    // with the name before it, so names and tokens still pair one to one ("q1").
+    std::vector<std::string> joined;
+    for (auto &name : names) {
+        if (!joined.empty() && !name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
+            joined.back() += name;
+        else
+            joined.push_back(std::move(name));
+    }
+    return joined;
 }
 
 std::string EspeakPhonemizer::version() const { return EspeakTokens::engineVersion(); }

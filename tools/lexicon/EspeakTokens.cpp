@@ -38,10 +38,13 @@ std::string takeStress(std::string &token)
 
 // American English as espeak's en-us voice writes it; the classes are the shared ones, which have
 // w, θ, ð, æ and the diphthongs, so only sounds that are two tokens to the recognizer change:
-// r-coloured vowels (ɑːɹ), a vowel before ɚ or ə (aɪɚ in "fire", iə in "area").
+// r-coloured vowels (ɑːɹ), a vowel before ɚ or ə (aɪɚ in "fire", iə in "area"). British English
+// (voice en) also has the rounded ɒ of "hot", where American has ɑ.
 std::vector<std::string> englishForms(std::string token)
 {
     const std::string stress = takeStress(token);
+    if (token == "ɒ")
+        return {stress + "ɑ"};
     if (token == "əl" || token == "l̩")
         return {stress + "ə", "l"};
     if (token == "n̩")

@@ -16,9 +16,9 @@ bool isLanguageSwitch(const std::string &token);
 // ("de"), for loan words: nasal vowels as their oral vowel, English ɒ as ɔ, ɛɪ as eɪ, w as v, the
 // syllabic l of "Single" as ə and l, the eə of "Software" as ɛː and ɐ. English ("en", voice
 // en-us): the syllabic l and n as ə and l or n ("bottle", "button"), the reduced ᵻ as ɪ, an
-// r-coloured vowel as the vowel and ɹ ("car", "here"), a vowel before ɚ or ə as both ("fire", "area").
-// Persian ("fa", voice fa): every sound as it is; the voice's digit after q is no sound and gives
-// no token. Mostly one token; two where one sound becomes two.
+// r-coloured vowel as the vowel and ɹ ("car", "here"), a vowel before ɚ or ə as both ("fire", "area"),
+// and British ɒ (voice en) as ɑ. Persian ("fa", voice fa): every sound as it is; the voice's digit
+// after q is no sound and gives no token. Mostly one token; two where one sound becomes two.
 std::vector<std::string> nearestForms(std::string token, std::string_view language = "de");
 
 // espeak's phonemes of a text in order (mode 0: espeak's own names; espeakPHONEMES_IPA: IPA,

@@ -3,11 +3,12 @@
 """Checks the committed phoneme recognizer (a ctest test): it loads, meets the app's contract
 for several lengths, gives what the silence it counts around a take (two seconds, or as long as
 the take) would give computed in full, its vocabulary covers every phone class of the German
-lexicon as the app's class map reads it, and its phone error rate on 50 fixed held-out words,
-rendered here by espeak-ng with held-out voice variants, stays at or under --max-per (default:
-the goal, 10 %), and under each recording condition of CONDITIONS at or under its limit.
+lexicon (with --languages, of the English and Persian ones too) as the app's class map reads
+it, and its phone error rate on 50 fixed held-out German words, rendered here by espeak-ng with
+held-out voice variants, stays at or under --max-per (default: the goal, 10 %), and under each
+recording condition of CONDITIONS at or under its limit.
 
-  /usr/bin/python3 tools/model/check_phoneme_model.py [--model-dir DIR]
+  /usr/bin/python3 tools/model/check_phoneme_model.py [--model-dir DIR] [--languages de,en,fa]
 
 Needs espeak-ng and quendal_model_tool (QUENDAL_MODEL_TOOL, else build/tools/).
 """
@@ -98,29 +99,33 @@ def check_counted_silence(recognizer, speech, failures):
           ", ".join(f"{kind} {difference:.2g}" for kind, difference in worst.items()))
 
 
-def check_classes(recognizer, failures):
-    """Every class of the lexicon must be fed by the vocabulary: the app's scoring leaves a take
-    unscored when one of its expected classes is unknown to the class map."""
-    classes = speech_data.lexicon_classes()
+def check_classes(recognizer, failures, language="de"):
+    """Every class of the language's lexicon must be fed by the vocabulary: the app's scoring
+    leaves a take unscored when one of its expected classes is unknown to the class map."""
+    classes = speech_data.lexicon_classes(language)
     frames = [[0.0 if k == 0 else -30.0 for k in range(len(recognizer.vocab))]] * (2 * len(classes) + 1)
     take = {"phones": classes, "logProbs": frames}
-    scores = json.loads(speech_data.run_tool(["score", recognizer.vocab_path], json.dumps([take])))[0]
+    scores = json.loads(speech_data.run_tool(["score", recognizer.vocab_path, language], json.dumps([take])))[0]
     unknown = [s["phone"] for s in scores if s["gop"] is None]
     if unknown:
-        failures.append(f"the app's class map does not know the lexicon classes {unknown}")
+        failures.append(f"{language}: the app's class map does not know the lexicon classes {unknown}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--model-dir", default=MODEL_DIR)
     parser.add_argument("--max-per", type=float, default=GOAL_PER, help="highest phone error rate that passes")
+    parser.add_argument("--languages", default="de",
+                        help="comma-separated languages whose lexicon classes the vocabulary must feed (the check "
+                             "words are German)")
     args = parser.parse_args()
     torch.set_num_threads(2)
 
     failures = []
     recognizer = Recognizer(args.model_dir)
     check_contract(recognizer, failures)
-    check_classes(recognizer, failures)
+    for language in args.languages.split(","):
+        check_classes(recognizer, failures, language)
 
     with open(CHECK_WORDS, encoding="utf-8") as f:
         words = [w.strip() for w in f if w.strip() and not w.startswith("#")]

@@ -3,7 +3,10 @@
 """Measures the phoneme recognizer on speech it never heard in training and prints the figures
 of tools/model/README.md:
 
-  nice -n 15 /usr/bin/python3 tools/model/evaluate_phoneme_model.py [--model-dir DIR]
+  nice -n 15 /usr/bin/python3 tools/model/evaluate_phoneme_model.py [--model-dir DIR] [--languages de,en,fa]
+
+Each language is measured on its own words and voices, with the tokens read as the app's class
+map reads them for that language, and gets its own tables.
 
 Under each recording condition of conditions.py (clean, phone line, codec, babble, kitchen
 noise, rooms, hum, clipping, a far speaker), on held-out words and sentences spoken by the
@@ -26,7 +29,6 @@ import json
 import struct
 import os
 import random
-import re
 import subprocess
 import sys
 import time
@@ -71,27 +73,42 @@ def _render_job(job):
 
 
 def render_all(jobs, processes=4):
-    """espeak-ng's speech of (text, variant, rate, pitch) jobs, several at a time."""
+    """espeak-ng's speech of (text, variant, rate, pitch, voice) jobs, several at a time."""
     with Pool(processes) as pool:
         return [torch.from_numpy(w) for w in pool.map(_render_job, jobs, chunksize=8)]
 
 
-def eval_settings(text, variant):
-    rng = stable_rng(text, variant)
-    return (text, variant, rng.randint(130, 200), rng.randint(30, 70))
+def speaker_key(variant, voice):
+    """What seeds a take's settings: German takes by their variant, as before other languages."""
+    return variant if voice == "de" else f"{voice}+{variant}"
+
+
+def take_key(job):
+    return job[0], speaker_key(job[1], job[4])
+
+
+def eval_settings(text, variant, voice="de"):
+    rng = stable_rng(text, speaker_key(variant, voice))
+    return (text, variant, rng.randint(130, 200), rng.randint(30, 70), voice)
 
 
 def prerender(pairs):
-    todo = sorted({(row["text"], variant) for row, variant in pairs} - _rendered.keys())
+    todo = sorted({(row["text"], variant, row["voice"]) for row, variant in pairs} - _rendered.keys())
     for key, wave in zip(todo, render_all([eval_settings(*key) for key in todo])):
         _rendered[key] = wave
 
 
-def eval_render(text, variant):
-    """A fixed rate and pitch per text and variant, no augmentation."""
-    if (text, variant) not in _rendered:
-        _rendered[(text, variant)] = speech_data.render(*eval_settings(text, variant))
-    return _rendered[(text, variant)]
+def eval_render(text, variant, voice="de"):
+    """A fixed rate and pitch per text and speaker, no augmentation."""
+    if (text, variant, voice) not in _rendered:
+        _rendered[(text, variant, voice)] = speech_data.render(*eval_settings(text, variant, voice))
+    return _rendered[(text, variant, voice)]
+
+
+def held_out_speakers(language):
+    """(voice, variant): the held-out variants, in turn with each of the language's voices."""
+    voices = list(speech_data.LANGUAGES[language].voices)
+    return [(voices[i % len(voices)], v) for i, v in enumerate(speech_data.HELD_OUT_VARIANTS)]
 
 
 class Recognizer:
@@ -101,13 +118,21 @@ class Recognizer:
         self.vocab_path = os.path.join(model_dir, "phoneme_vocab.json")
         self.vocab = read_vocabulary(self.vocab_path)
         self.names = {i: c for c, i in self.vocab.items()}
+        self._classes = {}
 
     def log_probs(self, wave):
         with torch.no_grad():
             return self.model(wave.unsqueeze(0))[0]
 
-    def phones(self, wave):
-        return greedy_decode(self.log_probs(wave), self.names)
+    def phones(self, wave, language="de"):
+        """The best path's tokens as `language`'s classes."""
+        classes = self.classes(language)
+        return [classes[t] for t in greedy_decode(self.log_probs(wave), self.names)]
+
+    def classes(self, language):
+        if language not in self._classes:
+            self._classes[language] = speech_data.token_classes(sorted(self.vocab), language)
+        return self._classes[language]
 
 
 def phone_error_rate(recognizer, pairs, cut=None):
@@ -116,10 +141,10 @@ def phone_error_rate(recognizer, pairs, cut=None):
     errors = total = 0
     prerender(pairs)
     for row, variant in pairs:
-        wave = eval_render(row["text"], variant)
+        wave = eval_render(row["text"], variant, row["voice"])
         if cut:
             wave = cut(wave)
-        errors += edit_distance(recognizer.phones(wave), row["classes"])
+        errors += edit_distance(recognizer.phones(wave, row["language"]), row["classes"])
         total += len(row["classes"])
     return errors / max(total, 1)
 
@@ -129,25 +154,60 @@ def cut_to_speech(wave, level=0.01):
     return wave[loud[0]: loud[-1] + 1] if len(loud) else wave
 
 
-def benchmark_sentences(first, count):
-    with open(os.path.join(speech_data.ROOT, "bench", "speech", "transcription-sentences.txt"), encoding="utf-8") as f:
-        texts = [line.strip() for line in f if line.strip()][first: first + count]
-    variants = speech_data.HELD_OUT_VARIANTS
-    return [(r, variants[i % len(variants)]) for i, r in enumerate(speech_data.phone_targets(texts))]
+def benchmark_sentences(first, count, language="de"):
+    """(row, variant) of held-out sentences: German's from the benchmark's list, the other
+    languages' from their content's sentences with a held-out word."""
+    if language == "de":
+        with open(os.path.join(speech_data.ROOT, "bench", "speech", "transcription-sentences.txt"),
+                  encoding="utf-8") as f:
+            texts = [line.strip() for line in f if line.strip()][first: first + count]
+        variants = speech_data.HELD_OUT_VARIANTS
+        return [(r, variants[i % len(variants)]) for i, r in enumerate(speech_data.phone_targets(texts))]
+    by_voice = rows_by_voice(speech_data.held_out_sentences(language))
+    out = []
+    first_voice = next(iter(speech_data.LANGUAGES[language].voices))
+    for i, r in enumerate(ordered(by_voice[first_voice].values(), "sentence")[first: first + count]):
+        voice, variant = held_out_speakers(language)[i % len(speech_data.HELD_OUT_VARIANTS)]
+        if r["text"] in by_voice[voice]:
+            out.append((by_voice[voice][r["text"]], variant))
+    return out
+
+
+def rows_by_voice(rows):
+    out = {}
+    for r in rows:
+        out.setdefault(r["voice"], {})[r["text"]] = r
+    return out
+
+
+def spoken_by_turns(rows, speakers):
+    """The rows with a held-out speaker each, in turn: (row of the speaker's voice, variant);
+    texts its voice lacks are passed over."""
+    by_voice = rows_by_voice(rows)
+    out = []
+    for r in rows:
+        if r["voice"] != speakers[0][0]:
+            continue
+        voice, variant = speakers[len(out) % len(speakers)]
+        if r["text"] in by_voice[voice]:
+            out.append((by_voice[voice][r["text"]], variant))
+    return out
 
 
 def ordered(rows, salt):
     return sorted(rows, key=lambda r: speech_data.stable_share(r["text"], salt))
 
 
-def score_takes(recognizer, takes, processes=3):
+def score_takes(recognizer, takes, language="de", processes=3):
     """The app's verdicts: takes are (wave, expected classes); returns per take the list of
-    {"phone", "verdict", ...} the core's scoring gives. Several scoring processes at a time."""
+    {"phone", "verdict", ...} the core's scoring gives for `language`. Several scoring processes
+    at a time."""
     items = [{"phones": phones, "logProbs": recognizer.log_probs(wave).tolist()} for wave, phones in takes]
     size = max(1, -(-len(items) // processes))
     chunks = [items[k: k + size] for k in range(0, len(items), size)]
     with ThreadPoolExecutor(processes) as pool:
-        outs = pool.map(lambda chunk: speech_data.run_tool(["score", recognizer.vocab_path], json.dumps(chunk)), chunks)
+        outs = pool.map(lambda chunk: speech_data.run_tool(["score", recognizer.vocab_path, language],
+                                                           json.dumps(chunk)), chunks)
         return [scores for out in outs for scores in json.loads(out)]
 
 
@@ -172,8 +232,8 @@ def speed(model_path):
 
 
 def held_out_extra_words(train_rows):
-    """The words of error_words.txt that no training text contains."""
-    trained = {speech_data.word_key(w) for r in train_rows for w in re.findall(r"[\w\-]+", r["text"])}
+    """The words of error_words.txt (German) that no training text contains."""
+    trained = {speech_data.word_key(w) for r in train_rows for w in speech_data.words_of(r["text"])}
     with open(os.path.join(HERE, "error_words.txt"), encoding="utf-8") as f:
         words = [w for line in f if not line.startswith("#") for w in line.split()]
     return speech_data.phone_targets([w for w in words if speech_data.word_key(w) not in trained])
@@ -187,38 +247,68 @@ class Take:
         self.kind, self.job, self.classes, self.position = kind, job, classes, position
 
 
-def detection_takes(rows, forms, count, salt):
+def candidates(rows, salt, language):
+    """The words in a fixed order, each as the held-out speakers would say it, the speaker whose
+    turn it is first: lists of (row of the speaker's voice or None, variant). A word that one of
+    the language's voices has no room for (British English has no æ) goes to the next speaker.
+    Call the second function returned when a word is used: the turn moves on."""
+    by_voice = rows_by_voice(rows)
+    speakers = held_out_speakers(language)
+    turn = [0]
+
+    def next_turn():
+        turn[0] += 1
+
+    def each():
+        for r in ordered([r for r in rows if r["voice"] == speakers[0][0]], salt):
+            turns = speakers[turn[0] % len(speakers):] + speakers[: turn[0] % len(speakers)]
+            yield [(by_voice[voice].get(r["text"]), variant) for voice, variant in turns]
+    return each(), next_turn
+
+
+def first_change(options, change_of):
+    """The first (row, variant, change) of the options whose row has room for the change."""
+    for r, variant in options:
+        if r is None or not mispronunciations.usable(r):
+            continue
+        change = change_of(r)
+        if change is not None:
+            return r, variant, change
+    return None
+
+
+def detection_takes(rows, forms, count, salt, language="de"):
     """Up to `count` words said right and, for each, the same word with one phone replaced."""
     out = []
-    for r in ordered(rows, salt):
-        if not mispronunciations.usable(r):
+    each, next_turn = candidates(rows, salt, language)
+    for options in each:
+        found = first_change(options, lambda r: mispronunciations.replacement_change(
+            r, forms[r["voice"]], stable_rng(r["text"], "position")))
+        if found is None:
             continue
-        change = mispronunciations.replacement_change(r, forms, stable_rng(r["text"], "position"))
-        if change is None:
-            continue
-        k, names, _ = change
-        variant = speech_data.HELD_OUT_VARIANTS[len(out) // 2 % len(speech_data.HELD_OUT_VARIANTS)]
-        out.append(Take("right", (mispronunciations.phonemes(r["names"]), variant, 160, 50), r["classes"]))
-        out.append(Take("replaced", (mispronunciations.phonemes(names), variant, 160, 50), r["classes"], k))
+        r, variant, (k, names) = found[0], found[1], found[2][:2]
+        out.append(Take("right", (mispronunciations.phonemes(r["names"]), variant, 160, 50, r["voice"]), r["classes"]))
+        out.append(Take("replaced", (mispronunciations.phonemes(names), variant, 160, 50, r["voice"]), r["classes"], k))
+        next_turn()
         if len(out) == 2 * count:
             break
     return out
 
 
-def error_takes(rows, count):
-    """Up to `count` words said with each common learner error."""
+def error_takes(rows, count, language="de"):
+    """Up to `count` words said with each common learner error of the language."""
     out = []
-    for error in mispronunciations.ERROR_TYPES:
+    for error in mispronunciations.ERRORS[language]:
         made = 0
-        for r in ordered(rows, "error:" + error):
-            if not mispronunciations.usable(r):
+        each, next_turn = candidates(rows, "error:" + error, language)
+        for options in each:
+            found = first_change(options, lambda r: mispronunciations.error_type_change(
+                r, error, stable_rng(r["text"], error)))
+            if found is None:
                 continue
-            change = mispronunciations.error_type_change(r, error, stable_rng(r["text"], error))
-            if change is None:
-                continue
-            k, names, _ = change
-            variant = speech_data.HELD_OUT_VARIANTS[made % len(speech_data.HELD_OUT_VARIANTS)]
-            out.append(Take(error, (mispronunciations.phonemes(names), variant, 160, 50), r["classes"], k))
+            r, variant, (k, names) = found[0], found[1], found[2][:2]
+            out.append(Take(error, (mispronunciations.phonemes(names), variant, 160, 50, r["voice"]), r["classes"], k))
+            next_turn()
             made += 1
             if made == count:
                 break
@@ -234,12 +324,12 @@ def gate_verdicts(waves):
     return [json.loads(line) for line in done.stdout.decode().splitlines() if line]
 
 
-def judge(recognizer, takes, waves):
+def judge(recognizer, takes, waves, language="de"):
     """Per take: {"errors", "phones"} for phone error rates, {"flagged", "uncertain", "phones"}
     for words said right, {"caught"} for words said wrong."""
     results = [None] * len(takes)
     scored = [i for i, t in enumerate(takes) if t.kind not in ("word", "sentence")]
-    verdicts = score_takes(recognizer, [(waves[i], takes[i].classes) for i in scored])
+    verdicts = score_takes(recognizer, [(waves[i], takes[i].classes) for i in scored], language)
     for i, scores in zip(scored, verdicts):
         t = takes[i]
         if t.kind == "right":
@@ -249,11 +339,12 @@ def judge(recognizer, takes, waves):
             results[i] = {"caught": scores[t.position]["verdict"] != "fine"}
     for i, t in enumerate(takes):
         if t.kind in ("word", "sentence"):
-            results[i] = {"errors": edit_distance(recognizer.phones(waves[i]), t.classes), "phones": len(t.classes)}
+            results[i] = {"errors": edit_distance(recognizer.phones(waves[i], language), t.classes),
+                          "phones": len(t.classes)}
     return results
 
 
-def summarise(takes, results, accepted):
+def summarise(takes, results, accepted, language="de"):
     """The figures over the takes whose `accepted` is true."""
     def pick(kind):
         return [r for t, r, ok in zip(takes, results, accepted) if ok and t.kind == kind]
@@ -266,19 +357,19 @@ def summarise(takes, results, accepted):
            "falseFlagged": rate(pick("right"), "flagged", "phones"),
            "uncertainCorrect": rate(pick("right"), "uncertain", "phones"),
            "caught": rate(pick("replaced"), "caught", None)}
-    for error in mispronunciations.ERROR_TYPES:
+    for error in mispronunciations.ERRORS[language]:
         out[error] = rate(pick(error), "caught", None)
     return out
 
 
 def recorded(take, wave):
     """The rendering as the app records it: scaled to RECORDING_PEAK, after a lead-in of silence."""
-    lead = stable_rng(take.job[0], take.job[1], "lead-in").uniform(*LEAD_IN)
+    lead = stable_rng(*take_key(take.job), "lead-in").uniform(*LEAD_IN)
     return torch.cat([torch.zeros(int(lead * speech_data.SAMPLE_RATE)),
                       wave / wave.abs().max().clamp(min=1e-8) * RECORDING_PEAK])
 
 
-def under_conditions(recognizer, takes, clean_waves, babble_pool, names):
+def under_conditions(recognizer, takes, clean_waves, babble_pool, names, language="de"):
     """Per condition: the gate's refusals and the figures over all takes and over those the
     gate lets through."""
     table = {}
@@ -286,19 +377,21 @@ def under_conditions(recognizer, takes, clean_waves, babble_pool, names):
     for name in names:
         condition = every[name]
         started = time.time()
-        waves = [condition(recorded(t, w), stable_rng(t.job[0], t.job[1], name)) for t, w in zip(takes, clean_waves)]
+        waves = [condition(recorded(t, w), stable_rng(*take_key(t.job), name)) for t, w in zip(takes, clean_waves)]
         gate = gate_verdicts(waves)
-        results = judge(recognizer, takes, waves)
+        results = judge(recognizer, takes, waves, language)
         accepted = [g["verdict"] == "ok" for g in gate]
         refusals = {}
         for g in gate:
             if g["verdict"] != "ok":
                 refusals[g["verdict"]] = refusals.get(g["verdict"], 0) + 1
         table[name] = {"refused": 1 - sum(accepted) / len(accepted), "refusals": refusals,
-                       "all": summarise(takes, results, [True] * len(takes)),
-                       "accepted": summarise(takes, results, accepted),
-                       "takes": [dict(g, kind=t.kind, variant=t.job[1], **r) for g, t, r in zip(gate, takes, results)]}
-        print(f"  {name}: {time.time() - started:.0f} s, gate refuses {table[name]['refused']:.0%}", file=sys.stderr,
+                       "all": summarise(takes, results, [True] * len(takes), language),
+                       "accepted": summarise(takes, results, accepted, language),
+                       "takes": [dict(g, kind=t.kind, variant=t.job[1], voice=t.job[4], **r)
+                                 for g, t, r in zip(gate, takes, results)]}
+        print(f"  {language}, {name}: {time.time() - started:.0f} s, gate refuses {table[name]['refused']:.0%}",
+              file=sys.stderr,
               flush=True)
     return table
 
@@ -307,7 +400,7 @@ def percent(value):
     return "–" if value is None else f"{value:.1%}"
 
 
-def print_tables(table, counts):
+def print_tables(table, counts, language="de"):
     print("\n| condition | PER words | PER sentences | false flags | caught | gate refuses | "
           "PER words / false flags / caught, takes the gate lets through |")
     print("|---|---|---|---|---|---|---|")
@@ -317,7 +410,7 @@ def print_tables(table, counts):
         print(f"| {name} | {percent(a['perWords'])} | {percent(a['perSentences'])} | {percent(a['falseFlagged'])} | "
               f"{percent(a['caught'])} | {percent(row['refused'])}{' (' + why + ')' if why else ''} | "
               f"{percent(k['perWords'])} / {percent(k['falseFlagged'])} / {percent(k['caught'])} |")
-    errors = list(mispronunciations.ERROR_TYPES)
+    errors = list(mispronunciations.ERRORS[language])
     print("\n| condition | " + " | ".join(f"{e} ({counts[e]})" for e in errors) + " |")
     print("|---|" + "---|" * len(errors))
     for name, row in table.items():
@@ -336,58 +429,80 @@ def main():
                         help="comma-separated held-out variants whose takes are measured (default: all); the gate's "
                              "thresholds are chosen on some and checked on the others")
     parser.add_argument("--threads", type=int, default=1, help="more threads are slower on a busy machine")
+    parser.add_argument("--languages", default="de", help="comma-separated learning languages to measure")
     parser.add_argument("--json", default=None, help="also write every figure and gate measurement here")
     args = parser.parse_args()
     torch.set_num_threads(args.threads)
 
     recognizer = Recognizer(args.model_dir)
-    train_rows, held_rows = speech_data.content_texts()
-    held_words = [r for r in held_rows if speech_data.is_single_word(r["text"])]
-    forms = mispronunciations.espeak_forms(train_rows + held_rows)
-    variants = speech_data.HELD_OUT_VARIANTS
-    takes = [Take("word", eval_settings(r["text"], variants[i % len(variants)]), r["classes"])
-             for i, r in enumerate(ordered(held_words, "per")[: args.words])]
-    sentences = benchmark_sentences(0, args.sentences)
-    takes += [Take("sentence", eval_settings(r["text"], v), r["classes"]) for r, v in sentences]
-    takes += detection_takes(held_words, forms, args.detect, "mispronounce")
-    takes += error_takes(held_words + held_out_extra_words(train_rows), args.per_error)
-    if args.voices:
-        takes = [t for t in takes if t.job[1] in args.voices.split(",")]
-    counts = {e: sum(t.kind == e for t in takes) for e in mispronunciations.ERROR_TYPES}
-    babble_jobs = [eval_settings(r["text"], v) for r, v in benchmark_sentences(BABBLE_SENTENCES, 24)]
-    started = time.time()
-    rendered = render_all([t.job for t in takes] + babble_jobs)
-    clean_waves, babble_pool = rendered[: len(takes)], rendered[len(takes):]
-    print(f"rendered {len(rendered)} takes in {time.time() - started:.0f} s", file=sys.stderr, flush=True)
-
     names = args.conditions.split(",") if args.conditions else list(conditions.all_conditions([]))
-    table = under_conditions(recognizer, takes, clean_waves, babble_pool, names)
-
+    results = {language: evaluate_language(recognizer, language, names, args)
+               for language in args.languages.split(",")}
     figures = {}
     if "clean" in names:
-        seen = [r for r in train_rows if speech_data.is_single_word(r["text"])]
-        held = ordered(held_words, "per")[: args.words]
-        figures["perHeldOutWords"] = phone_error_rate(
-            recognizer, [(r, stable_rng(r["text"]).choice(speech_data.TRAIN_VARIANTS)) for r in held])
-        figures["perHeldOutVariants"] = phone_error_rate(
-            recognizer, [(r, variants[i % len(variants)]) for i, r in enumerate(ordered(seen, "per")[: args.words])])
-        figures["perSentencesCut"] = phone_error_rate(recognizer, sentences, cut=cut_to_speech)
         model_path = os.path.join(args.model_dir, "PhonemeRecognizer.pt")
         figures["sizeMB"] = os.path.getsize(model_path) / 1e6
         timing = speed(model_path)
         figures["msPer3sLoaded"], figures["msPer3sPrepared"] = timing["loaded"], timing["prepared"]
     if args.json:
         with open(args.json, "w", encoding="utf-8") as f:
-            json.dump({"figures": figures, "conditions": table, "counts": counts}, f, ensure_ascii=False, indent=1)
-    print(json.dumps(figures, indent=1))
-    print_tables(table, counts)
+            json.dump({"figures": figures, "languages": results}, f, ensure_ascii=False, indent=1)
+    print(json.dumps({"figures": figures} | {language: r["figures"] for language, r in results.items()}, indent=1))
+    for language, r in results.items():
+        print(f"\n### {language}")
+        print_tables(r["conditions"], r["counts"], language)
+        if "clean" in names:
+            f = r["figures"]
+            print(f"\n| phone error rate, held-out words × training variants ({args.words}) | "
+                  f"{f['perHeldOutWords']:.1%} |")
+            print(f"| phone error rate, training words × held-out variants ({args.words}) | "
+                  f"{f['perHeldOutVariants']:.1%} |")
+            print(f"| phone error rate, {f['sentences']} held-out sentences cut to the speech | "
+                  f"{f['perSentencesCut']:.1%} |")
     if "clean" in names:
-        print(f"\n| phone error rate, held-out words × training variants ({args.words}) | {figures['perHeldOutWords']:.1%} |")
-        print(f"| phone error rate, training words × held-out variants ({args.words}) | {figures['perHeldOutVariants']:.1%} |")
-        print(f"| phone error rate, {len(sentences)} held-out sentences cut to the speech | {figures['perSentencesCut']:.1%} |")
-        print(f"| model file | {figures['sizeMB']:.1f} MB |")
+        print(f"\n| model file | {figures['sizeMB']:.1f} MB |")
         print(f"| 3 s take on one core, as loaded / as prepared by the app | {figures['msPer3sLoaded']:.0f} ms / "
               f"{figures['msPer3sPrepared']:.0f} ms |")
+
+
+def evaluate_language(recognizer, language, names, args):
+    """The tables and clean figures of one language: its held-out words, sentences and speakers."""
+    train_rows, held_rows = speech_data.content_texts(language)
+    held_words = [r for r in held_rows if speech_data.is_single_word(r["text"])]
+    voices = speech_data.LANGUAGES[language].voices
+    forms = {voice: mispronunciations.espeak_forms([r for r in train_rows + held_rows if r["voice"] == voice])
+             for voice in voices}
+    speakers = held_out_speakers(language)
+    words = spoken_by_turns(ordered(held_words, "per"), speakers)[: args.words]
+    takes = [Take("word", eval_settings(r["text"], v, r["voice"]), r["classes"]) for r, v in words]
+    sentences = benchmark_sentences(0, args.sentences, language)
+    takes += [Take("sentence", eval_settings(r["text"], v, r["voice"]), r["classes"]) for r, v in sentences]
+    takes += detection_takes(held_words, forms, args.detect, "mispronounce", language)
+    extra = held_out_extra_words(train_rows) if language == "de" else []
+    takes += error_takes(held_words + extra, args.per_error, language)
+    if args.voices:
+        takes = [t for t in takes if t.job[1] in args.voices.split(",")]
+    counts = {e: sum(t.kind == e for t in takes) for e in mispronunciations.ERRORS[language]}
+    babble_jobs = [eval_settings(r["text"], v, r["voice"])
+                   for r, v in benchmark_sentences(BABBLE_SENTENCES, 24, language)]
+    started = time.time()
+    rendered = render_all([t.job for t in takes] + babble_jobs)
+    clean_waves, babble_pool = rendered[: len(takes)], rendered[len(takes):]
+    print(f"{language}: rendered {len(rendered)} takes in {time.time() - started:.0f} s", file=sys.stderr, flush=True)
+
+    table = under_conditions(recognizer, takes, clean_waves, babble_pool, names, language)
+    figures = {}
+    if "clean" in names:
+        first_voice = next(iter(voices))
+        seen = [r for r in train_rows if speech_data.is_single_word(r["text"])]
+        held = [r for r in ordered(held_words, "per") if r["voice"] == first_voice][: args.words]
+        figures["perHeldOutWords"] = phone_error_rate(
+            recognizer, [(r, stable_rng(r["text"]).choice(speech_data.TRAIN_VARIANTS)) for r in held])
+        figures["perHeldOutVariants"] = phone_error_rate(
+            recognizer, spoken_by_turns(ordered(seen, "per"), speakers)[: args.words])
+        figures["perSentencesCut"] = phone_error_rate(recognizer, sentences, cut=cut_to_speech)
+        figures["sentences"] = len(sentences)
+    return {"figures": figures, "conditions": table, "counts": counts}
 
 
 if __name__ == "__main__":

@@ -123,8 +123,10 @@ def frames_for(samples: int) -> int:
 
 
 def make_vocabulary(classes):
-    """The blank first, then the phone classes in code point order: each token is a class name,
-    so the app's class map feeds every class from exactly one column."""
+    """The blank first, then the tokens in code point order. Each token is a class name: the app's
+    class map feeds every class of a German model from exactly one column; in a model of several
+    languages a language may read two tokens as one of its classes (model_tokens.py), and the
+    class map adds their probabilities."""
     vocab = {BLANK: 0}
     for i, c in enumerate(sorted(set(classes))):
         vocab[c] = i + 1

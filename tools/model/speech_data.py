@@ -10,6 +10,7 @@ import os
 import random
 import re
 import subprocess
+import sys
 
 import torch
 import torchaudio
@@ -17,11 +18,28 @@ import torchaudio
 from phoneme_model import SAMPLE_RATE
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SOURCES = "tools/content/de/lexicon-sources.txt"
 ESPEAK_RATE = 22050
 
-# espeak-ng's voice variants (Debian 12's espeak-ng-data). Four are never heard in training;
-# "Storm" speaks with an English accent and is left out.
+
+class Language:
+    """A learning language of the model: its content's source list and the espeak-ng voices that
+    say it, each with the voice the phonemizer loads for its spelling (its variants spell alike)."""
+
+    def __init__(self, code, sources, voices):
+        self.code, self.sources, self.voices = code, sources, voices
+
+
+# The Persian list is the translations the project wrote until a Persian course exists.
+LANGUAGES = {
+    "de": Language("de", "tools/content/de/lexicon-sources.txt", {"de": "de"}),
+    "en": Language("en", "tools/content/en/lexicon-sources.txt", {"en-us": "en-us", "en-gb": "en"}),
+    "fa": Language("fa", "tools/model/fa-lexicon-sources.txt", {"fa": "fa"}),
+}
+SOURCES = LANGUAGES["de"].sources
+
+# espeak-ng's voice variants (Debian 12's espeak-ng-data). Four are never heard in training, in
+# any language; "Storm" speaks with an English accent and is left out. There are no mbrola voices
+# (Persian's mb-ir1 needs them): Persian is fa with these variants.
 TRAIN_VARIANTS = [
     "", "m1", "m2", "m3", "m4", "m5", "m7", "m8", "f1", "f2", "f3", "f5", "croak", "klatt", "klatt2",
     "klatt3", "klatt5", "klatt6", "whisper", "whisperf", "adam", "Alex", "Alicia", "Andrea", "Andy",
@@ -56,8 +74,16 @@ def word_key(text):
     return text.strip().lower()
 
 
+# A word's letters: also the zero-width non-joiner and the vowel marks inside Persian words.
+WORD = r"[\w\-\u200c\u064b-\u065f\u0670]+"
+
+
+def words_of(text):
+    return re.findall(WORD, text)
+
+
 def is_single_word(text):
-    return re.fullmatch(r"\w[\w\-]*", text.strip()) is not None
+    return re.fullmatch(r"\w" + WORD[:-1] + "*", text.strip()) is not None
 
 
 def stable_share(key, salt):
@@ -66,48 +92,100 @@ def stable_share(key, salt):
     return int.from_bytes(digest[:8], "big") / 2 ** 64
 
 
-def is_held_out_word(key):
-    return stable_share(key, "held-out:") < HELD_OUT_SHARE
+def is_held_out_word(key, language="de"):
+    """12 % of each language's single words, by a hash of the word (German's as before the
+    other languages came)."""
+    salt = "held-out:" if language == "de" else f"held-out:{language}:"
+    return stable_share(key, salt) < HELD_OUT_SHARE
 
 
-def phone_targets(texts):
-    """Phone classes (and espeak names, where they map one to one) of each text, by espeak-ng and
-    the core's class reduction. Texts espeak cannot spell are left out."""
-    out = run_tool(["phones"], "\n".join(t.replace("\n", " ") for t in texts) + "\n")
+def phone_targets(texts, voice="de", language="de"):
+    """Phone classes, recognizer tokens (and espeak names, where they map one to one) of each text
+    as espeak-ng's `voice` says it, reduced for `language` by the core. Texts espeak cannot spell,
+    or spells with a sound of no class of the language, are left out. Each row names its voice
+    and language."""
+    phonemizer = LANGUAGES[language].voices.get(voice, voice)
+    args = ["phones"] if (voice, language) == ("de", "de") else ["phones", phonemizer, language]
+    out = run_tool(args, "\n".join(t.replace("\n", " ") for t in texts) + "\n")
     rows = [json.loads(line) for line in out.splitlines() if line]
-    return [r for r in rows if "error" not in r and r["classes"]]
+    return [dict(r, voice=voice, language=language) for r in rows if "error" not in r and r["classes"]]
 
 
-def content_texts():
-    """Every distinct word and sentence of the content, with its targets, split into
-    (training rows, held-out word rows). Sentences with a held-out word are not trained on."""
-    texts = sorted(set(t.strip() for t in run_tool(["texts", SOURCES]).splitlines() if t.strip()))
-    rows = phone_targets(texts)
+def token_classes(tokens, language):
+    """The phone class of each recognizer token for `language`, as the app's class map reads it."""
+    out = run_tool(["classes", language], "".join(t + "\n" for t in tokens))
+    return dict(zip(tokens, out.splitlines()))
+
+
+# Persian translations carry notes in brackets and give a word's alternatives after "،" or "؛".
+NOTE = re.compile(r"\([^)]*\)")
+ALTERNATIVES = re.compile(r"[،؛;,/]")
+
+
+def persian_texts(text):
+    """A translation's texts: a sentence (it ends with its stop) as it stands, a word's
+    translation as its alternatives; notes in brackets left out."""
+    text = re.sub(r"\s+", " ", NOTE.sub(" ", text)).strip()
+    if re.search(r"[.!?؟]$", text):
+        return [text]
+    return [part.strip() for part in ALTERNATIVES.split(text) if part.strip()]
+
+
+# The English list reads the vocabulary and word bank that build_content.py assembles.
+ENGLISH_CONTENT = os.path.join("build", "content", "en")
+
+
+def source_texts(language):
+    if language == "en" and not os.path.exists(os.path.join(ROOT, ENGLISH_CONTENT, "vocab.json")):
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "content", "build_content.py"), "--lang", "en",
+                        os.path.join(ROOT, ENGLISH_CONTENT)], check=True, cwd=ROOT, stdout=subprocess.DEVNULL)
+    texts = [t.strip() for t in run_tool(["texts", LANGUAGES[language].sources]).splitlines() if t.strip()]
+    if language == "fa":
+        texts = [part for t in texts for part in persian_texts(t)]
+    return sorted(set(texts))
+
+
+def content_texts(language="de"):
+    """Every distinct word and sentence of the language's content, with its targets in each of
+    its voices, split into (training rows, held-out word rows); a text in several voices has a
+    row for each. Sentences with a held-out word are not trained on."""
+    texts = source_texts(language)
     train, held = [], []
-    seen_words = set()
-    for r in rows:
-        text = r["text"]
-        if is_single_word(text):
-            key = word_key(text)
-            if key in seen_words:
-                continue
-            seen_words.add(key)
-            (held if is_held_out_word(key) else train).append(r)
-        else:
-            words = [word_key(w) for w in re.findall(r"[\w\-]+", text)]
-            if not any(is_held_out_word(w) for w in words):
+    for voice in LANGUAGES[language].voices:
+        seen_words = set()
+        for r in phone_targets(texts, voice, language):
+            text = r["text"]
+            if is_single_word(text):
+                key = word_key(text)
+                if key in seen_words:
+                    continue
+                seen_words.add(key)
+                (held if is_held_out_word(key, language) else train).append(r)
+            elif not any(is_held_out_word(word_key(w), language) for w in words_of(text)):
                 train.append(r)
     return train, held
 
 
-def lexicon_classes():
-    with open(os.path.join(ROOT, "resources", "lexicon_de.json"), encoding="utf-8") as f:
-        words = json.load(f)["words"]
-    return sorted({c for phones in words.values() for c in phones})
+def held_out_sentences(language):
+    """The content's sentences with a held-out word, which training never hears, per voice."""
+    texts = [t for t in source_texts(language) if not is_single_word(t)
+             and any(is_held_out_word(word_key(w), language) for w in words_of(t))]
+    return [r for voice in LANGUAGES[language].voices for r in phone_targets(texts, voice, language)]
 
 
-def voice_name(variant):
-    return "de" if not variant else "de+" + variant
+def lexicon_classes(language="de"):
+    """The classes the language's lexicon spells with: German's committed lexicon; for English and
+    Persian, espeak's spelling of their content, as their lexicon is built."""
+    if language == "de":
+        with open(os.path.join(ROOT, "resources", "lexicon_de.json"), encoding="utf-8") as f:
+            words = json.load(f)["words"]
+        return sorted({c for phones in words.values() for c in phones})
+    voice = next(iter(LANGUAGES[language].voices))
+    return sorted({c for r in phone_targets(source_texts(language), voice, language) for c in r["classes"]})
+
+
+def voice_name(variant, voice="de"):
+    return voice if not variant else voice + "+" + variant
 
 
 # espeak says a pf at the start of a word (its pF) as a pause and then f, without the burst a speaker gives it: "Pfeil"
@@ -134,10 +212,12 @@ def with_pf_burst(text):
     return INITIAL_PF.sub(lambda match: _spelled_with_burst(match.group(0)), text)
 
 
-def render(text, variant, rate, pitch):
-    """espeak-ng's speech of `text` (plain text, or phoneme names in "[[…]]") as 16 kHz float32."""
-    done = subprocess.run(["espeak-ng", "-v", voice_name(variant), "-s", str(rate), "-p", str(pitch), "--stdout"],
-                          input=with_pf_burst(text).encode("utf-8"), capture_output=True, check=True)
+def render(text, variant, rate, pitch, voice="de"):
+    """espeak-ng's speech of `text` (plain text, or phoneme names in "[[…]]") in `voice` with
+    `variant`, as 16 kHz float32."""
+    spoken = with_pf_burst(text) if voice == "de" else text
+    done = subprocess.run(["espeak-ng", "-v", voice_name(variant, voice), "-s", str(rate), "-p", str(pitch), "--stdout"],
+                          input=spoken.encode("utf-8"), capture_output=True, check=True)
     data = done.stdout
     # espeak writes a 44-byte header whose sizes are left open when writing to a pipe.
     pcm = torch.frombuffer(bytearray(data[44:len(data) - (len(data) - 44) % 2]), dtype=torch.int16)

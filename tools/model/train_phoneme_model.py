@@ -1,17 +1,19 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Trains the built-in German phoneme recognizer on espeak-ng speech and writes
-PhonemeRecognizer.pt and phoneme_vocab.json. One command, fixed seed:
+"""Trains a phoneme recognizer on espeak-ng speech and writes PhonemeRecognizer.pt and
+phoneme_vocab.json. One command, fixed seed:
 
-  nice -n 15 /usr/bin/python3 tools/model/train_phoneme_model.py
+  nice -n 15 /usr/bin/python3 tools/model/train_phoneme_model.py                   # German, tools/model/german/
+  nice -n 15 /usr/bin/python3 tools/model/train_phoneme_model.py --languages de,en,fa   # tools/model/shared/
 
 It trains from scratch over the whole schedule, then goes on from that model over a short second
 schedule at a lower peak (`--finish`), run as this script would run it with `--start-from`.
 
 Needs the built quendal_model_tool (build/tools/, or QUENDAL_MODEL_TOOL) for the texts and
 their phone classes. Rendered speech is cached in tools/model/work/ (not committed); the
-model goes to tools/model/german/ unless --out says otherwise. After a change to how the module
-computes (not to its weights), `--reexport` writes the model in --out again from its own weights.
+model goes to tools/model/german/ (German alone) or tools/model/shared/ unless --out says
+otherwise. After a change to how the module computes (not to its weights), `--reexport` writes
+the model in --out again from its own weights.
 """
 import argparse
 import contextlib
@@ -31,6 +33,7 @@ import torch  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import mispronunciations  # noqa: E402
 import speech_data  # noqa: E402
+from model_tokens import TokenNames, vocabulary_tokens  # noqa: E402
 from phoneme_model import (PhonemeRecognizer, exported_edges, frames_for, greedy_decode, edit_distance,  # noqa: E402
                            load_scripted, make_vocabulary, read_vocabulary, write_vocabulary)
 
@@ -54,26 +57,34 @@ ERROR_SHARE = 0.6
 
 def render_job(job):
     torch.set_num_threads(1)
-    text, variant, rate, pitch, seed = job
+    text, variant, rate, pitch, seed, voice = job
     rng = random.Random(seed)
-    wave = speech_data.speed_perturb(speech_data.render(text, variant, rate, pitch), rng)
+    wave = speech_data.speed_perturb(speech_data.render(text, variant, rate, pitch, voice), rng)
     # As an array: a tensor would come back through a file descriptor of its own, and tens of
     # thousands of them exceed the open-file limit.
     return (wave.clamp(-1, 1) * 32767).to(torch.int16).numpy()
 
 
-def training_jobs(rows, word_takes, sentence_takes, rng):
+def voice_takes(row, takes, language):
+    """A text's takes spread over its language's voices (each voice has a row of the text): the
+    first voice gets the odd one."""
+    voices = list(speech_data.LANGUAGES[language].voices)
+    n, k = len(voices), voices.index(row["voice"])
+    return (takes - k + n - 1) // n
+
+
+def training_jobs(rows, word_takes, sentence_takes, rng, targets_of, language="de"):
     jobs, targets = [], []
     for r in rows:
-        takes = word_takes if speech_data.is_single_word(r["text"]) else sentence_takes
+        takes = voice_takes(r, word_takes if speech_data.is_single_word(r["text"]) else sentence_takes, language)
         for _ in range(takes):
             jobs.append((r["text"], rng.choice(speech_data.TRAIN_VARIANTS), rng.randint(*speech_data.RATES),
-                         rng.randint(*speech_data.PITCHES), rng.randrange(2 ** 31)))
-            targets.append(r["classes"])
+                         rng.randint(*speech_data.PITCHES), rng.randrange(2 ** 31), r["voice"]))
+            targets.append(targets_of(r))
     return jobs, targets
 
 
-def said_wrong_jobs(rows, forms, takes, rng):
+def said_wrong_jobs(rows, forms, takes, rng, targets_of, language="de"):
     """Training words rendered from their phonemes, each `takes` times as spelled and `takes`
     times said wrong (a replaced phone or a common learner error), then once with each learner
     error it has room for: the model learns to hear the sound that was said, not the one the word
@@ -83,14 +94,15 @@ def said_wrong_jobs(rows, forms, takes, rng):
         if not speech_data.is_single_word(r["text"]) or not mispronunciations.usable(r):
             continue
         said = []
-        for _ in range(takes):
-            change = mispronunciations.any_change(r, forms, rng, ERROR_SHARE)
-            said += [(r["names"], r["classes"])] + ([change[1:]] if change else [])
+        for _ in range(voice_takes(r, takes, language)):
+            change = mispronunciations.any_change(r, forms[r["voice"]], rng, ERROR_SHARE)
+            said += [(r["names"], r["classes"], r.get("tokens"))] + ([change[1:]] if change else [])
         said += [change[1:] for change in mispronunciations.learner_error_changes(r, rng)]
-        for names, classes in said:
+        for names, classes, tokens in said:
             jobs.append((mispronunciations.phonemes(names), rng.choice(speech_data.TRAIN_VARIANTS),
-                         rng.randint(*speech_data.RATES), rng.randint(*speech_data.PITCHES), rng.randrange(2 ** 31)))
-            targets.append(classes)
+                         rng.randint(*speech_data.RATES), rng.randint(*speech_data.PITCHES), rng.randrange(2 ** 31),
+                         r["voice"]))
+            targets.append(targets_of({"classes": classes, "tokens": tokens}))
     return jobs, targets
 
 
@@ -110,20 +122,54 @@ def rendered(path, jobs, targets, workers):
     return data
 
 
+def language_takes(text):
+    """"en=3:2:1,fa=4:2:2": per language, takes of each word, of each sentence, and said right and
+    wrong per word (--word-takes, --sentence-takes, --said-wrong-takes for the others)."""
+    out = {}
+    for item in filter(None, text.split(",")):
+        language, takes = item.split("=")
+        out[language] = tuple(int(t) for t in takes.split(":"))
+    return out
+
+
 def build_data(args, rng):
-    """The content's words and sentences, then the words said right and wrong from phonemes."""
-    train_rows, held_rows = speech_data.content_texts()
-    jobs, targets = training_jobs(train_rows, args.word_takes, args.sentence_takes, rng)
-    data = rendered(os.path.join(args.work, f"speech-{DATA_VERSION}-{args.word_takes}-{args.sentence_takes}.pt"),
-                    jobs, targets, args.render_workers)
-    if args.said_wrong_takes:
-        # The forms of the evaluation's replacements: espeak's names over all content.
-        forms = mispronunciations.espeak_forms(train_rows + held_rows)
-        jobs, targets = said_wrong_jobs(train_rows, forms, args.said_wrong_takes, random.Random(SEED + 2))
-        extra = rendered(os.path.join(args.work, f"said-wrong-{SAID_WRONG_VERSION}-{args.said_wrong_takes}.pt"),
-                         jobs, targets, args.render_workers)
+    """The content's words and sentences, then the words said right and wrong from phonemes, of
+    each language, and the TokenNames that named their targets."""
+    names = TokenNames(args.languages)
+    if args.languages == ["de"]:
+        # German alone, as the committed German model was made: its classes are its tokens.
+        return build_language_data(args, "de", rng, random.Random(SEED + 2), lambda r: r["classes"], ""), names
+    parts = []
+    for language in args.languages:
+        part = build_language_data(args, language, random.Random(f"{SEED}:{language}"),
+                                   random.Random(f"{SEED}:{language}:said-wrong"),
+                                   lambda r: names(r["tokens"]), f"{'-'.join(args.languages)}-{language}-")
+        parts.append(part)
+    return {key: [x for part in parts for x in part[key]] for key in parts[0]}, names
+
+
+def build_language_data(args, language, rng, said_wrong_rng, targets_of, prefix):
+    word_takes, sentence_takes, said_wrong_takes = args.takes.get(
+        language, (args.word_takes, args.sentence_takes, args.said_wrong_takes))
+    train_rows, held_rows = speech_data.content_texts(language)
+    if args.limit:
+        train_rows = train_rows[:: max(1, len(train_rows) // args.limit)][: args.limit]
+    jobs, targets = training_jobs(train_rows, word_takes, sentence_takes, rng, targets_of, language)
+    data = rendered(os.path.join(args.work, f"{prefix}speech-{DATA_VERSION}-{word_takes}-{sentence_takes}"
+                                            f"{limited(args)}.pt"), jobs, targets, args.render_workers)
+    if said_wrong_takes:
+        # The forms of the evaluation's replacements: espeak's names over all content, per voice.
+        forms = {voice: mispronunciations.espeak_forms([r for r in train_rows + held_rows if r["voice"] == voice])
+                 for voice in speech_data.LANGUAGES[language].voices}
+        jobs, targets = said_wrong_jobs(train_rows, forms, said_wrong_takes, said_wrong_rng, targets_of, language)
+        extra = rendered(os.path.join(args.work, f"{prefix}said-wrong-{SAID_WRONG_VERSION}-{said_wrong_takes}"
+                                                 f"{limited(args)}.pt"), jobs, targets, args.render_workers)
         data = {key: data[key] + extra[key] for key in data}
     return data
+
+
+def limited(args):
+    return f"-limit{args.limit}" if args.limit else ""
 
 
 def batches(lengths, seconds, rng):
@@ -173,7 +219,9 @@ def make_batch(indices, data, ids, rng, noise):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--out", default=os.path.join(HERE, "german"))
+    parser.add_argument("--languages", type=lambda s: s.split(","), default=["de"],
+                        help="the learning languages the model hears, e.g. de,en,fa (default: German alone)")
+    parser.add_argument("--out", default=None, help="default: german/ for German alone, else shared/")
     parser.add_argument("--work", default=os.path.join(HERE, "work"))
     parser.add_argument("--epochs", type=int, default=EPOCHS, help="passes over the takes the schedule spans")
     parser.add_argument("--stop-after", type=int, default=None, help="end after this many passes")
@@ -184,6 +232,11 @@ def main():
     parser.add_argument("--sentence-takes", type=int, default=3)
     parser.add_argument("--said-wrong-takes", type=int, default=2,
                         help="per training word, phoneme renderings said right and said wrong (0: none)")
+    parser.add_argument("--takes", type=language_takes, default={},
+                        help="per language WORD:SENTENCE:SAID-WRONG takes instead of the three above, "
+                             "e.g. de=4:2:2,fa=3:2:1")
+    parser.add_argument("--limit", type=int, default=0,
+                        help="train on this many texts per language only, spread over the content (a smoke run)")
     parser.add_argument("--batch-seconds", type=float, default=48.0)
     parser.add_argument("--lr", type=float, default=3e-3)
     parser.add_argument("--finish", type=finish_option, default=FINISH,
@@ -198,6 +251,8 @@ def main():
                         help="no training: export the model in --out again from its own weights, as this module's "
                              "code now exports it (same network options as it was trained with)")
     args = parser.parse_args()
+    if args.out is None:
+        args.out = os.path.join(HERE, "german" if args.languages == ["de"] else "shared")
     if args.reexport:
         reexport(args)
         return
@@ -208,10 +263,10 @@ def main():
     torch.set_num_interop_threads(1)
     started = time.time()
 
-    data = build_data(args, data_rng)
-    # Every class the lexicon spells with, even one the training texts lack: the app leaves a
-    # word unscored when its class map misses one of the word's classes.
-    vocab = make_vocabulary([c for t in data["targets"] for c in t] + speech_data.lexicon_classes())
+    data, token_names = build_data(args, data_rng)
+    # Every class the lexicons spell with, even one the training texts lack.
+    vocab = make_vocabulary([c for t in data["targets"] for c in t] + vocabulary_tokens(
+        token_names, {language: speech_data.lexicon_classes(language) for language in args.languages}))
     names = {i: c for c, i in vocab.items()}
     model = PhonemeRecognizer(len(vocab), width=args.width, dilations=args.dilations)
     if args.start_from:
@@ -275,6 +330,8 @@ def finish(args):
     passes, peak = args.finish
     print(f"second schedule: {passes} passes at a peak of {peak:g}", flush=True)
     subprocess.run([sys.executable, os.path.abspath(__file__), "--start-from", args.out, "--out", args.out,
+                    "--languages", ",".join(args.languages), "--limit", str(args.limit),
+                    "--takes", ",".join(f"{k}={':'.join(map(str, v))}" for k, v in args.takes.items()),
                     "--epochs", str(passes), "--lr", repr(peak), "--finish", "none", "--work", args.work,
                     "--width", str(args.width), "--dilations", ",".join(str(d) for d in args.dilations),
                     "--word-takes", str(args.word_takes), "--sentence-takes", str(args.sentence_takes),

@@ -1,7 +1,9 @@
 // espeak-ng's phonemes as the recognizer's tokens: the nearest forms of sounds it has no token
-// for, per learning language, and American English and Persian words whose every token has a
-// phone class.
+// for, per learning language, and American English, British English and Persian words whose every
+// token has a phone class.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -34,6 +36,12 @@ TEST(EspeakTokens, NearestFormsFollowTheLearningLanguage)
         {"en", "ɹ", {"ɹ"}},
         {"en", "ɚ", {"ɚ"}},
         {"en", "ə", {"ə"}},
+        // British English's rounded o of "hot" is the a American says there.
+        {"en", "ˈɒ", {"ˈɑ"}},
+        // Persian's sounds are all its classes': none of German's loan-word forms applies.
+        {"fa", "w", {"w"}},
+        {"fa", "ˈɑ", {"ˈɑ"}},
+        {"fa", "ɒ", {"ɒ"}},
         // German writes an English loan word's sounds as German ones.
         {"de", "w", {"v"}},
         {"de", "ˈeə", {"ˈɛː", "ɐ"}},
@@ -84,6 +92,36 @@ TEST(EspeakTokens, PersianWordsHaveKnownPhoneClasses)
     EXPECT_EQ(classes("قهوه").front(), "q");
     EXPECT_EQ(classes("ساعت"), (std::vector<std::string>{"s", "\u0251", "\u0294", "a", "t"}));
     EXPECT_NE(classes("بار"), classes("بر"));
+    // The training renders a word said wrong from espeak's names, one per token: the digit the
+    // voice writes after q must not shift them.
+    for (const char *word : {"قهوه", "آقا", "دقیقه"}) {
+        const auto names = espeak.names(word);
+        EXPECT_EQ(names.size(), espeak.tokens(word).size()) << word;
+        EXPECT_NE(std::find(names.begin(), names.end(), "q1"), names.end()) << word;
+    }
+}
+
+TEST(EspeakTokens, BritishAndPersianWordsHaveKnownPhoneClasses)
+{
+    struct VoiceCase {
+        const char *voice;
+        const char *language;
+        std::vector<const char *> words;
+    };
+    const std::vector<VoiceCase> cases{
+        {"en", "en", {"hot", "dog", "car", "here", "go", "tour", "water", "bottle"}},
+        {"fa", "fa", {"سلام", "قرآن", "خوب", "آب", "مسئله", "ژاکت"}},
+    };
+    for (const auto &c : cases) {
+        const EspeakPhonemizer espeak(c.voice, c.language);
+        const auto &groups = PhonemeScoring::classGroups(c.language);
+        for (const char *word : c.words) {
+            const auto tokens = espeak.tokens(word);
+            EXPECT_FALSE(tokens.empty()) << word;
+            for (const auto &token : tokens)
+                EXPECT_TRUE(groups.contains(PhonemeScoring::phoneClass(token, c.language))) << word << ": " << token;
+        }
+    }
 }
 
 } // namespace

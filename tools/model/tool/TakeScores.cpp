@@ -11,8 +11,6 @@
 namespace quendal::tools {
 namespace {
 
-constexpr const char *kLanguage = "de";
-
 template <class T> nlohmann::json orNull(const std::optional<T> &value)
 {
     return value ? nlohmann::json(*value) : nlohmann::json();
@@ -20,10 +18,11 @@ template <class T> nlohmann::json orNull(const std::optional<T> &value)
 
 } // namespace
 
-void writeTakeScores(const std::string &vocabularyJson, std::istream &takes, std::ostream &out)
+void writeTakeScores(const std::string &vocabularyJson, std::istream &takes, std::ostream &out,
+                     const std::string &language)
 {
     const auto vocabulary = json::decodeDocument<PhonemeScoring::Vocabulary>(vocabularyJson, "phoneme_vocab.json");
-    const PhonemeScoring::ClassMap classMap(vocabulary, kLanguage);
+    const PhonemeScoring::ClassMap classMap(vocabulary, language);
     const nlohmann::json input = nlohmann::json::parse(takes);
     if (!input.is_array())
         throw std::runtime_error("takes: expected a JSON array");

@@ -7,10 +7,12 @@
 
 namespace quendal::tools {
 
-// `vocabularyJson` is the model's "phoneme_vocab.json". `takes` is a JSON array of
+// `vocabularyJson` is the model's "phoneme_vocab.json", read for the learning language
+// `language` as the app reads it. `takes` is a JSON array of
 // {"phones": [class, …], "logProbs": [[float, …] per frame]}; writes a JSON array with, per
 // take, one {"phone", "verdict", "gop", "competitor", "competitorScore"} per expected phone
 // (null where the scoring gives none). Throws std::runtime_error on malformed input.
-void writeTakeScores(const std::string &vocabularyJson, std::istream &takes, std::ostream &out);
+void writeTakeScores(const std::string &vocabularyJson, std::istream &takes, std::ostream &out,
+                     const std::string &language = "de");
 
 } // namespace quendal::tools

@@ -1,7 +1,8 @@
 // Helpers of the phoneme model's training and evaluation scripts (tools/model/):
 //   quendal_model_tool texts tools/content/de/lexicon-sources.txt > texts.txt
-//   quendal_model_tool phones < texts.txt > targets.jsonl
-//   quendal_model_tool score phoneme_vocab.json < takes.json > scores.json
+//   quendal_model_tool phones [<voice> <language>] < texts.txt > targets.jsonl
+//   quendal_model_tool classes <language> < tokens.txt > classes.txt
+//   quendal_model_tool score phoneme_vocab.json [<language>] < takes.json > scores.json
 //   quendal_model_tool quality < takes.f32 > verdicts.jsonl
 #include <fstream>
 #include <iostream>
@@ -39,12 +40,20 @@ int main(int argc, char **argv)
                     std::cout << text << '\n';
             return 0;
         }
-        if (command == "phones" && argc == 2) {
-            quendal::tools::writePhoneTargets(std::cin, std::cout);
+        if (command == "phones" && (argc == 2 || argc == 4)) {
+            // German by default; an espeak voice and the learning language whose classes it feeds.
+            if (argc == 4)
+                quendal::tools::writePhoneTargets(std::cin, std::cout, argv[2], argv[3]);
+            else
+                quendal::tools::writePhoneTargets(std::cin, std::cout);
             return 0;
         }
-        if (command == "score" && argc == 3) {
-            quendal::tools::writeTakeScores(readFile(argv[2]), std::cin, std::cout);
+        if (command == "classes" && argc == 3) {
+            quendal::tools::writeTokenClasses(std::cin, std::cout, argv[2]);
+            return 0;
+        }
+        if (command == "score" && (argc == 3 || argc == 4)) {
+            quendal::tools::writeTakeScores(readFile(argv[2]), std::cin, std::cout, argc == 4 ? argv[3] : "de");
             return 0;
         }
         if (command == "quality" && argc == 2) {
@@ -56,8 +65,9 @@ int main(int argc, char **argv)
         return 1;
     }
     std::cerr << "usage: quendal_model_tool texts <lexicon-sources.txt> > texts.txt\n"
-                 "       quendal_model_tool phones < texts > targets.jsonl\n"
-                 "       quendal_model_tool score <phoneme_vocab.json> < takes.json > scores.json\n"
+                 "       quendal_model_tool phones [<voice> <language>] < texts > targets.jsonl\n"
+                 "       quendal_model_tool classes <language> < tokens > classes\n"
+                 "       quendal_model_tool score <phoneme_vocab.json> [<language>] < takes.json > scores.json\n"
                  "       quendal_model_tool quality < takes.f32 > verdicts.jsonl\n";
     return 2;
 }

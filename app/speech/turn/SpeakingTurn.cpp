@@ -67,6 +67,7 @@ SpeakingTurn::SpeakingTurn(SpeakingTurnSettings settings, Services services, QOb
                                      : std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>(), &AppTime::scheduler())),
       m_worker(services.worker ? *services.worker : ModelWorker::queue()),
       m_makeAssess(services.makeAssess ? std::move(services.makeAssess) : MakeAssess(realAssess)),
+      m_passedGate(std::move(services.passedGate)),
       m_recorder(std::make_unique<AudioRecorder>(microphone(services), m_clock))
 {
 }
@@ -188,6 +189,7 @@ void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::
     const GatedTake gated = TurnGate::judge(samples, m_settings);
     const AudioMeasurement &measured = gated.measurement;
     m_quality = gated.quality;
+    m_measurement = measured;
     if (*m_quality == RecordingQuality::tooShort || *m_quality == RecordingQuality::noSpeech) {
         setState(State::nothingHeard);
         done(std::nullopt);
@@ -203,6 +205,8 @@ void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::
         done(std::nullopt);
         return;
     }
+    if (m_passedGate)
+        m_passedGate(samples, measured);
     if (m_settings.listenOnly()) {
         setState(State::done);
         done(Outcome{});

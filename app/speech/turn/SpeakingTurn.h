@@ -32,6 +32,7 @@
 #include "app/speech/SpeakOutcome.h"
 #include "app/speech/SpeechModels.h"
 #include "app/speech/turn/SpeakingTurnSettings.h"
+#include "core/audio/AudioMeasurement.h"
 #include "core/audio/RecordingQuality.h"
 #include "core/audio/SpeechTrigger.h"
 #include "core/time/Instant.h"
@@ -95,6 +96,9 @@ public:
         // The container's devices, for a turn of its own microphone (the turns of one screen
         // never share an input).
         AudioDevices *devices = nullptr;
+        // A take that passed the gate, with its measurement, before the model runs (or instead
+        // of it when the take is only heard): where a screen keeps it. Empty: nothing is kept.
+        std::function<void(const std::vector<float> &samples, const AudioMeasurement &measured)> passedGate;
     };
 
     // Throws std::invalid_argument with neither an input nor devices.
@@ -111,6 +115,8 @@ public:
     const SpeakingTurnSettings &settings() const { return m_settings; }
     // The quality gate's verdict on the last take that reached it; none before one.
     std::optional<RecordingQuality> quality() const { return m_quality; }
+    // What the gate measured of that take (its length and levels); none before one.
+    std::optional<AudioMeasurement> measurement() const { return m_measurement; }
 
     // The model, class map and lexicon are all there.
     static bool isModelReady(const SpeechModels &models) { return models.isReady(); }
@@ -129,7 +135,8 @@ public:
     // loud or too noisy (quality() says which), noModel without model, checkFailed when the
     // assessment failed also after one retry on the model reloaded for the processor alone. A
     // listen-only turn gives an outcome without phones once the take passes the gate, and needs
-    // no model. `done` is not called once the turn is gone. `models` must outlive the assessment.
+    // no model. A take that passes goes to the services' `passedGate` first. `done` is not called
+    // once the turn is gone. `models` must outlive the assessment.
     void assess(std::vector<float> samples, const QString &word, std::optional<Article> article, SpeechModels &models,
                 std::function<void(std::optional<Outcome>)> done);
 
@@ -215,9 +222,11 @@ private:
     std::shared_ptr<Scheduler> m_scheduler;
     SerialQueue &m_worker;
     MakeAssess m_makeAssess;
+    std::function<void(const std::vector<float> &, const AudioMeasurement &)> m_passedGate;
 
     State m_state = State::idle;
     std::optional<RecordingQuality> m_quality;
+    std::optional<AudioMeasurement> m_measurement;
     double m_level = 0;
     bool m_hearing = false;
     std::unique_ptr<AudioRecorder> m_recorder;

@@ -87,6 +87,39 @@ TEST(SpeakingTurnGateTest, BothTriggersPutTheirTakeThroughTheOneGateBeforeTheMod
     }
 }
 
+TEST(SpeakingTurnGateTest, OnlyATakeThatPassesTheGateReachesTheScreenAndBeforeTheModelRuns)
+{
+    for (const double speechDBFS : {kSpeech, 0.0}) {
+        Rig rig(SpeakingTurnSettings::standard());
+        struct Passed {
+            std::vector<float> samples;
+            double seconds;
+            std::size_t modelRuns;
+        };
+        std::vector<Passed> passed;
+        SpeakingTurn::Services services{rig.env.sharedTime(), rig.env.sharedTime(), &rig.worker,
+                                        rig.assessments.factory(), rig.mic};
+        services.passedGate = [&](const std::vector<float> &samples, const AudioMeasurement &measured) {
+            passed.push_back({samples, measured.duration, rig.assessments.takes().size()});
+        };
+        rig.check = std::make_unique<SpeakingTurn>(SpeakingTurnSettings::standard(), std::move(services));
+        say(rig, Trigger::hold, speechDBFS);
+
+        const auto measured = rig.check->measurement();
+        ASSERT_TRUE(measured) << "the gate measured the take, passed or not";
+        if (speechDBFS == 0.0) {
+            EXPECT_EQ(rig.check->quality(), RecordingQuality::tooLoud);
+            EXPECT_TRUE(passed.empty()) << "a refused take is nothing to keep";
+            continue;
+        }
+        ASSERT_EQ(passed.size(), 1u);
+        EXPECT_EQ(passed[0].modelRuns, 0u) << "handed over before the model ran";
+        EXPECT_DOUBLE_EQ(passed[0].seconds, measured->duration);
+        ASSERT_EQ(rig.assessments.takes().size(), 1u);
+        EXPECT_EQ(passed[0].samples, rig.assessments.takes()[0]) << "the take the model judged";
+    }
+}
+
 TEST(SpeakingTurnGateTest, TheSpeakingCheckIsATurnWithTheStandardSettings)
 {
     TempAppEnvironment env;

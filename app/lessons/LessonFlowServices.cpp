@@ -6,27 +6,9 @@
 #include "app/foundation/time/Clock.h"
 #include "app/lessons/LearnEnvironment.h"
 #include "app/package/ModelStore.h"
+#include "app/speech/NoSpeechModels.h"
 
 namespace quendal {
-namespace {
-
-// A store made without a model runtime: nothing to check speech with, ever.
-class NoSpeechModels final : public SpeechModels {
-public:
-    ModelStoreState state() const override { return ModelStoreState::failed(PackageProblem::prepare(), false); }
-    std::shared_ptr<const PhonemeModel> model() const override { return nullptr; }
-    std::optional<PhonemeScoring::ClassMap> classMap() const override { return std::nullopt; }
-    std::shared_ptr<const Lexicon> lexicon() const override { return nullptr; }
-    void reloadCPUOnly(std::function<void(bool)> done) override { done(false); }
-};
-
-SpeechModels &noSpeechModels()
-{
-    static NoSpeechModels models;
-    return models;
-}
-
-} // namespace
 
 const Clock &LessonFlowServices::time() const { return clock ? *clock : AppTime::clock(); }
 

@@ -147,9 +147,9 @@ public:
     void warm(std::function<void(bool)> done);
     // A warm-up is running.
     bool isWarming() const { return static_cast<bool>(m_warming); }
-    // One hands-free capture and assessment of `word`: waits for the model, warms the
-    // microphone, listens until the trigger finds the utterance (or 6 s pass without one:
-    // nothingHeard) and hands the segment to assess(). `done` gets none at once while another
+    // One hands-free capture and assessment of `word`: waits for the model (unless the settings
+    // say not to), warms the microphone, listens until the trigger finds the utterance (or 6 s
+    // pass without one: nothingHeard) and hands the segment to assess(). `done` gets none at once while another
     // capture is on its way, listening or assessing, and none after stop(). `models` must outlive it.
     void check(const QString &word, std::optional<Article> article, SpeechModels &models,
                std::function<void(std::optional<Outcome>)> done);
@@ -157,8 +157,8 @@ public:
     // starts 0.2 s before that moment. A release meanwhile ends it (holdHint when the release
     // came during the warm-up). `models` must outlive it.
     void beginHold(SpeechModels &models);
-    // The hold button was let go: the held span is assessed when it has more than 0.4 s, else
-    // holdHint. None when no hold capture was armed.
+    // The hold button was let go: the held span is assessed when it is longer than the settings'
+    // shortest hold (0.4 s unless set), else holdHint. None when no hold capture was armed.
     void endHold(const QString &word, std::optional<Article> article, SpeechModels &models,
                  std::function<void(std::optional<Outcome>)> done);
     // Ends any capture at once, also one still waiting for the model or the microphone; its

@@ -56,8 +56,8 @@ double SpeakingTurn::bufferedSeconds() const
 
 void SpeakingTurn::waitForModelIfJudged(SpeechModels &models, std::function<void(bool)> done)
 {
-    // A take that is only to be heard never reaches the model.
-    if (m_settings.listenOnly()) {
+    // A take that is only to be heard never reaches the model; without the wait, assess() tells.
+    if (m_settings.listenOnly() || !m_settings.waitsForModel()) {
         done(true);
         return;
     }
@@ -320,7 +320,7 @@ void SpeakingTurn::endHold(const QString &word, std::optional<Article> article, 
     setLevel(0);
     // Nothing cuts the buffer while a hold runs, so the span starts inside it.
     std::vector<float> span = m_recorder->samples(m_armedAt, bufferedSeconds());
-    if (span.size() > SpeakCapture::kShortestHoldSamples) {
+    if (double(span.size()) > m_settings.shortestHold() * AudioRecorder::kSampleRate) {
         assess(std::move(span), word, article, models, std::move(done));
         return;
     }

@@ -1,6 +1,10 @@
 #include "app/speech/turn/SpeakingTurnSettings.h"
 
+#include <cmath>
 #include <stdexcept>
+
+#include "app/audio/AudioRecorder.h"
+#include "app/speech/turn/SpeakCapture.h"
 
 namespace quendal {
 
@@ -13,6 +17,23 @@ SpeakingTurnSettings SpeakingTurnSettings::create(QualityThresholds quality, Spe
     if (!(quality.maxClippedRatio >= 0 && quality.maxClippedRatio < 1))
         throw std::invalid_argument("a speaking turn's clipping limit must lie below every sample");
     return SpeakingTurnSettings(quality, judge);
+}
+
+SpeakingTurnSettings SpeakingTurnSettings::withShortestHold(double seconds) const
+{
+    const double lead = double(SpeakCapture::kHoldPreRollSamples) / AudioRecorder::kSampleRate;
+    if (!(seconds > lead) || !std::isfinite(seconds))
+        throw std::invalid_argument("a speaking turn's shortest hold must be longer than the lead before the press");
+    SpeakingTurnSettings copy = *this;
+    copy.m_shortestHold = seconds;
+    return copy;
+}
+
+SpeakingTurnSettings SpeakingTurnSettings::withoutModelWait() const
+{
+    SpeakingTurnSettings copy = *this;
+    copy.m_waitsForModel = false;
+    return copy;
 }
 
 SpeakingTurnSettings SpeakingTurnSettings::standard()

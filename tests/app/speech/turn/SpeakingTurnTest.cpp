@@ -1,6 +1,7 @@
 // The speaking turn as a whole: its settings refuse a set that could not work, both triggers put
 // their take through the one quality gate before any model run, and a listen-only turn needs no
 // model but passes the same gate.
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,64 @@ TEST(SpeakingTurnSettingsTest, ASetThatCouldNotWorkCannotBeMade)
     const SpeakingTurnSettings standard = SpeakingTurnSettings::standard();
     EXPECT_EQ(standard.quality(), QualityThresholds::standard());
     EXPECT_EQ(standard.judge(), SpeakingTurnJudge::assessment);
+}
+
+TEST(SpeakingTurnSettingsTest, AShorterHoldCountsButNeverATapAndACaptureNeedNotWaitForTheModel)
+{
+    const SpeakingTurnSettings standard = SpeakingTurnSettings::standard();
+    EXPECT_DOUBLE_EQ(standard.shortestHold(), 0.4);
+    EXPECT_TRUE(standard.waitsForModel());
+    for (const double tap : {0.2, 0.1, -1.0, std::nan("")})
+        EXPECT_THROW(standard.withShortestHold(tap), std::invalid_argument) << tap;
+
+    // A press of 0.15 s: 0.35 s with the lead before it.
+    const auto holdFor = [](Rig &rig, double pressed) {
+        EXPECT_TRUE(rig.warmed());
+        rig.feed(kQuiet, 0.5);
+        rig.startHold();
+        settle();
+        rig.feed(kSpeech, pressed);
+        rig.endHold();
+        settle();
+    };
+    {
+        Rig rig;
+        holdFor(rig, 0.15);
+        EXPECT_EQ(rig.check->state(), State::holdHint) << "too short for the standard hold";
+        EXPECT_FALSE(rig.check->measurement()) << "never reached the gate";
+    }
+    {
+        Rig rig(lengthOnly().withShortestHold(0.35));
+        holdFor(rig, 0.15);
+        EXPECT_EQ(rig.check->state(), State::holdHint) << "exactly the shortest hold is too short";
+    }
+    {
+        Rig rig(lengthOnly().withShortestHold(0.3));
+        holdFor(rig, 0.15);
+        ASSERT_TRUE(rig.check->measurement()) << "a take for the gate";
+        EXPECT_NEAR(rig.check->measurement()->duration, 0.35, 1e-9);
+        EXPECT_EQ(rig.check->quality(), RecordingQuality::tooShort) << "and the gate's own shortest take";
+    }
+
+    // The model still loading: the standard hold waits for it, one without the wait listens and
+    // tells at the take.
+    for (const bool waits : {true, false}) {
+        Rig rig(waits ? lengthOnly() : lengthOnly().withoutModelWait());
+        rig.models = FakeSpeechModels(); // checking, nothing loaded
+        EXPECT_TRUE(rig.warmed());
+        rig.startHold();
+        settle();
+        EXPECT_EQ(rig.check->state(), waits ? State::preparing : State::listening) << waits;
+        if (waits) {
+            rig.check->stop();
+            continue;
+        }
+        rig.feed(kSpeech, 0.5);
+        rig.endHold();
+        settle();
+        EXPECT_EQ(rig.check->state(), State::noModel);
+        EXPECT_TRUE(rig.assessments.seen().empty());
+    }
 }
 
 TEST(SpeakingTurnGateTest, BothTriggersPutTheirTakeThroughTheOneGateBeforeTheModel)

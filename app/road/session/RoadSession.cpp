@@ -71,8 +71,15 @@ std::unique_ptr<SpeakingTurn> RoadSession::makeTurn()
         takePassedGate(samples, measured);
     };
     const auto judge = m_game->level().assessable ? SpeakingTurnJudge::assessment : SpeakingTurnJudge::listenOnly;
-    return std::make_unique<SpeakingTurn>(SpeakingTurnSettings::create(QualityThresholds::standard(), judge),
-                                          std::move(services));
+    const SpeakingTurnSettings settings =
+        SpeakingTurnSettings::create(QualityThresholds::standard(), judge)
+            // A gate's word is often one short syllable said on a quick press: a press of more
+            // than 0.15 s is a take, and the gate's own shortest take tells one too short.
+            .withShortestHold(RoadSessionRules::kShortestHold)
+            // The road starts only once the model is loaded; one lost on the way is told at the
+            // take as a note, never waited for while the learner holds the button.
+            .withoutModelWait();
+    return std::make_unique<SpeakingTurn>(settings, std::move(services));
 }
 
 RoadSession::~RoadSession()
@@ -322,6 +329,7 @@ void RoadSession::stopAudio(bool deactivateSession)
     }
     stopWatchdog();
     setDrillActive(false);
+    m_turn->stop();
     m_recorder->setOnChunk({});
     if (m_recorder->state().is(RecorderState::Case::recording))
         m_recorder->stop(deactivateSession);

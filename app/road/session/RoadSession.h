@@ -136,7 +136,6 @@ public:
     float playbackRate() const { return m_playbackRate; }
     bool started() const { return m_started; }
     bool holding() const { return m_holding; }
-    double holdFrom() const { return m_holdFrom; }
     int noteCount() const { return m_noteCount; }
     void setNoteCount(int count);
     bool drillActive() const { return m_drillActive; }
@@ -259,10 +258,21 @@ private:
     void installChunkCallback();
 
     // Listening and the take (RoadSessionTake.cpp)
-    struct Take;
+    // One take on its way through the judgement.
+    struct Take {
+        QString word;
+        std::string answer;
+        std::optional<Article> article; // the article expected in front of the word
+        double seconds = 0;             // the measured duration
+        double jobStarted = 0;          // monotonic seconds when the take went to the turn
+    };
     void finishTake(const Task &task, double from, double to);
     // The take between the recorder times through the turn: its gate, then its model run.
     void assessTake(const Task &task, double from, double to);
+    // The current gate's take: its word, expected answer and article.
+    std::shared_ptr<Take> gateTake() const;
+    // What the turn calls back with for `take` in the flow `task`.
+    std::function<void(std::optional<SpeakOutcome>)> takeAnswer(const Task &task, const std::shared_ptr<Take> &take);
     // The turn's answer: an outcome to judge, or none with the turn's state saying why.
     void takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome);
     void judgeTake(const Task &task, const std::shared_ptr<const Take> &take, SpeakOutcome outcome);
@@ -347,7 +357,6 @@ private:
     Task m_watchdog;
     int m_stallRecoveries = 0;
     bool m_holding = false;
-    double m_holdFrom = 0;
 };
 
 } // namespace quendal

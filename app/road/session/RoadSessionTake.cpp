@@ -24,15 +24,6 @@ namespace quendal {
 
 namespace Rules = RoadSessionRules;
 
-// One take on its way through the judgement.
-struct RoadSession::Take {
-    QString word;
-    std::string answer;
-    std::optional<Article> article; // the article expected in front of the word
-    double seconds = 0;             // the measured duration
-    double jobStarted = 0;          // monotonic seconds when the take went to the turn
-};
-
 void RoadSession::handleChunk(double levelDBFS, double time)
 {
     m_lastChunkAt = now();
@@ -113,13 +104,13 @@ void RoadSession::keepTake(const QString &word, const Samples &samples, double s
 
 void RoadSession::takePassedGate(const Samples &samples, const AudioMeasurement &measured)
 {
+    stopListening();
     m_game->setPhase(RoadPhase::assessing);
     keepTake(currentWord(), samples, measured.duration);
 }
 
-void RoadSession::assessTake(const Task &task, double from, double to)
+std::shared_ptr<RoadSession::Take> RoadSession::gateTake() const
 {
-    stopListening();
     auto take = std::make_shared<Take>();
     take->word = currentWord();
     take->answer = m_game->expectedAnswer();
@@ -127,16 +118,33 @@ void RoadSession::assessTake(const Task &task, double from, double to)
     if (take->answer != take->word.toStdString() && card)
         take->article = card->article;
     take->jobStarted = monotonicSeconds();
-    QPointer<RoadSession> self(this);
-    m_turn->assess(m_recorder->samples(from, to), take->word, take->article, speechModels(),
-                   [self, task, take](std::optional<SpeakOutcome> outcome) {
-                       if (self && !task->isCancelled())
-                           self->takeJudged(task, take, std::move(outcome));
-                   });
+    return take;
+}
+
+std::function<void(std::optional<SpeakOutcome>)> RoadSession::takeAnswer(const Task &task,
+                                                                         const std::shared_ptr<Take> &take)
+{
+    return [self = QPointer<RoadSession>(this), task, take](std::optional<SpeakOutcome> outcome) {
+        if (self && !task->isCancelled())
+            self->takeJudged(task, take, std::move(outcome));
+    };
+}
+
+void RoadSession::assessTake(const Task &task, double from, double to)
+{
+    stopListening();
+    const std::shared_ptr<Take> take = gateTake();
+    m_turn->assess(m_recorder->samples(from, to), take->word, take->article, speechModels(), takeAnswer(task, take));
 }
 
 void RoadSession::takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome)
 {
+    if (!outcome && m_turn->state() == SpeakingTurn::State::holdHint) {
+        // A hold too short to judge: the gate waits for the button again, still listening.
+        m_game->setPhase(RoadPhase::armed);
+        return;
+    }
+    stopListening();
     // The live flow's take is the last one that reached the turn's gate.
     const AudioMeasurement measured = m_turn->measurement().value_or(AudioMeasurement{});
     take->seconds = measured.duration;

@@ -1,10 +1,11 @@
 #pragma once
-// One drive along one road: owns the run's RoadGame, its microphone recorder, its system voice
-// and its sound player, and runs the road as a chain of steps on the user-interface thread —
-// the start (waiting for the pronunciation check, the microphone permission, the recorder), the
-// drive to each gate, the gate's announcement, reference voice and arming, hold-to-talk, hear
-// again, skip, pause and resume (RoadSession.cpp, RoadSessionGate.cpp); listening and the
-// assessment of a take (RoadSessionTake.cpp); notes, the decision, the soft pass and the
+// One drive along one road: owns the run's RoadGame, its speaking turn (with the microphone's
+// recorder), its system voice and its sound player, and runs the road as a chain of steps on the
+// user-interface thread — the start (waiting for the pronunciation check, the microphone
+// permission, the recorder), the drive to each gate, the gate's announcement, reference voice
+// and arming, hold-to-talk, hear again, skip, pause and resume (RoadSession.cpp,
+// RoadSessionGate.cpp); listening and what the road does with the turn's verdict on a take
+// (RoadSessionTake.cpp); notes, the decision, the soft pass and the
 // syllable drill (RoadSessionFollowUp.cpp); the microphone watchdog and the audio session's
 // events (RoadSessionWatchdog.cpp); the finish (RoadSessionFinish.cpp) — with the per-word
 // caches of rendered voices and reference phones and the reference self-test of a take.
@@ -324,7 +325,7 @@ private:
     Services m_s;
     RoadGame *m_game;
     // A gate's take goes through the speaking turn with the standard limits; it owns the
-    // microphone's recorder.
+    // microphone's recorder, which the session starts, stops and reads.
     std::unique_ptr<SpeakingTurn> m_turn;
     AudioRecorder *m_recorder;
     ReferenceSpeaker *m_speaker;

@@ -139,7 +139,8 @@ void RoadSession::assessTake(const Task &task, double from, double to)
 
 void RoadSession::takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome)
 {
-    if (!outcome && m_turn->state() == SpeakingTurn::State::holdHint) {
+    const SpeakingTurn::State state = m_turn->state();
+    if (!outcome && state == SpeakingTurn::State::holdHint) {
         // A hold too short to judge: the gate waits for the button again, still listening.
         m_game->setPhase(RoadPhase::armed);
         return;
@@ -159,14 +160,13 @@ void RoadSession::takeJudged(const Task &task, const std::shared_ptr<Take> &take
         judgeTake(task, take, std::move(*outcome));
         return;
     }
-    const SpeakingTurn::State state = m_turn->state();
     if (state == SpeakingTurn::State::nothingHeard || state == SpeakingTurn::State::poorTake) {
         const RecordingQuality quality = m_turn->quality().value_or(RecordingQuality::noSpeech);
         logLine(RoadSessionLines::quality(quotedWord, caseName(quality), measured.duration, measured.speechLevelDBFS));
         showNote(task, text(message(quality)));
     } else if (state == SpeakingTurn::State::noModel) {
         showNote(task, text(RoadTexts::checkNotReady));
-    } else {
+    } else { // checkFailed: also the retry on the processor alone failed
         logLine(RoadSessionLines::assessmentFailed(quotedWord));
         showNote(task, text(RoadTexts::assessmentFailed));
     }

@@ -62,6 +62,7 @@ SpeakOutcome outcome(const PronunciationAssessor::Assessment &assessment, const 
     if (article && words != assessment.words.end())
         ++words;
     SpeakOutcome out;
+    out.words.assign(words, assessment.words.end());
     for (; words != assessment.words.end(); ++words)
         if (words->phones && !words->phones->empty()) {
             out.wordStarts.push_back(out.phones.size());

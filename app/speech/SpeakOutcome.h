@@ -20,6 +20,9 @@ struct SpeakOutcome {
     bool incomplete = false;
     // Of a text of several words: the index in `phones` where each word's phones begin.
     std::vector<std::size_t> wordStarts;
+    // The word results of the text, the spoken article's left out: what a screen that judges
+    // word by word (the sound road) hands on. Empty for a take that was only heard.
+    std::vector<PronunciationAssessor::WordResult> words;
 
     // A checkable phone is flagged (unlike `incomplete`, which counts every phone).
     bool flagged() const;

@@ -62,11 +62,6 @@ AutoListenMove autoListenMove(bool on, RoadPhase phase, bool holding, bool drill
     return AutoListenMove::none;
 }
 
-double holdStart(double pressedAt) { return std::max(0.0, pressedAt - kHoldLead); }
-
-// Recorder times are whole samples: a span of exactly 0.35 s must not count by a rounding error.
-bool holdIsTake(double from, double releasedAt) { return releasedAt - from > kShortestHold + 1e-9; }
-
 bool pausesRoad(WindowState state)
 {
     return state == WindowState::minimised || state == WindowState::hidden || state == WindowState::suspended;

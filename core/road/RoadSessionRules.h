@@ -16,8 +16,8 @@ inline constexpr double kRecallArmDelay = 0.9;
 // The reference is waited for at most this long, looked at this often.
 inline constexpr double kReferenceCap = 6.0;
 inline constexpr double kReferencePoll = 0.015;
-// A held take starts this long before the press, and counts when longer than the shortest hold.
-inline constexpr double kHoldLead = 0.2;
+// A held take (which the speaking turn starts 0.2 s before the press) counts when longer than
+// this: a press of more than 0.15 s, so that a quick short word at a gate is a take.
 inline constexpr double kShortestHold = 0.35;
 // After a skip the car waits this long before driving on.
 inline constexpr double kSkipPause = 0.6;
@@ -115,12 +115,6 @@ enum class AutoListenMove {
     rearm,  // armed → armed again with listening
 };
 AutoListenMove autoListenMove(bool on, RoadPhase phase, bool holding, bool drillActive);
-
-// The start of a held take pressed at recorder time `pressedAt`: 0.2 s earlier, never below 0.
-double holdStart(double pressedAt);
-// A hold from `from` to `releasedAt` is assessed only when longer than 0.35 s (a recorder
-// restarted during the hold gives a release before the start: too short).
-bool holdIsTake(double from, double releasedAt);
 
 // The window and application as the platform reports them.
 enum class WindowState {

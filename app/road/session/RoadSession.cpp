@@ -36,7 +36,7 @@ template <typename T> std::shared_ptr<T> unowned(T &object) { return std::shared
 
 RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *parent)
     : QObject(parent), m_s(required(std::move(services))), m_game(new RoadGame(std::move(level), {}, this)),
-      m_recorder(std::make_unique<AudioRecorder>(m_s.microphone, m_s.clock)),
+      m_turn(makeTurn()), m_recorder(&m_turn->recorder()),
       m_speaker(new ReferenceSpeaker(m_s.voices, this)),
       m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler)), m_lastChunkAt(m_s.clock->now())
 {
@@ -55,6 +55,31 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
                 [this](unsigned reason) { routeChangeReceived(reason); });
     // The recorder owns the audio session; the system voice leaves it alone.
     m_speaker->setManagesSession(false);
+}
+
+// The gate's turn on the session's microphone, clock, scheduler and model runs. A level that is
+// not assessed needs its take only heard: the turn runs no model for it.
+std::unique_ptr<SpeakingTurn> RoadSession::makeTurn()
+{
+    SpeakingTurn::Services services;
+    services.clock = m_s.clock;
+    services.scheduler = m_s.scheduler;
+    services.worker = m_s.worker;
+    services.makeAssess = m_s.makeAssessText;
+    services.input = m_s.microphone;
+    services.passedGate = [this](const Samples &samples, const AudioMeasurement &measured) {
+        takePassedGate(samples, measured);
+    };
+    const auto judge = m_game->level().assessable ? SpeakingTurnJudge::assessment : SpeakingTurnJudge::listenOnly;
+    const SpeakingTurnSettings settings =
+        SpeakingTurnSettings::create(QualityThresholds::standard(), judge)
+            // A gate's word is often one short syllable said on a quick press: a press of more
+            // than 0.15 s is a take, and the gate's own shortest take tells one too short.
+            .withShortestHold(RoadSessionRules::kShortestHold)
+            // The road starts only once the model is loaded; one lost on the way is told at the
+            // take as a note, never waited for while the learner holds the button.
+            .withoutModelWait();
+    return std::make_unique<SpeakingTurn>(settings, std::move(services));
 }
 
 RoadSession::~RoadSession()
@@ -304,6 +329,7 @@ void RoadSession::stopAudio(bool deactivateSession)
     }
     stopWatchdog();
     setDrillActive(false);
+    m_turn->stop();
     m_recorder->setOnChunk({});
     if (m_recorder->state().is(RecorderState::Case::recording))
         m_recorder->stop(deactivateSession);

@@ -1,10 +1,11 @@
 #pragma once
-// One drive along one road: owns the run's RoadGame, its microphone recorder, its system voice
-// and its sound player, and runs the road as a chain of steps on the user-interface thread —
-// the start (waiting for the pronunciation check, the microphone permission, the recorder), the
-// drive to each gate, the gate's announcement, reference voice and arming, hold-to-talk, hear
-// again, skip, pause and resume (RoadSession.cpp, RoadSessionGate.cpp); listening and the
-// assessment of a take (RoadSessionTake.cpp); notes, the decision, the soft pass and the
+// One drive along one road: owns the run's RoadGame, its speaking turn (with the microphone's
+// recorder), its system voice and its sound player, and runs the road as a chain of steps on the
+// user-interface thread — the start (waiting for the pronunciation check, the microphone
+// permission, the recorder), the drive to each gate, the gate's announcement, reference voice
+// and arming, hold-to-talk, hear again, skip, pause and resume (RoadSession.cpp,
+// RoadSessionGate.cpp); listening and what the road does with the turn's verdict on a take
+// (RoadSessionTake.cpp); notes, the decision, the soft pass and the
 // syllable drill (RoadSessionFollowUp.cpp); the microphone watchdog and the audio session's
 // events (RoadSessionWatchdog.cpp); the finish (RoadSessionFinish.cpp) — with the per-word
 // caches of rendered voices and reference phones and the reference self-test of a take.
@@ -32,7 +33,7 @@
 #include "app/foundation/time/Scheduler.h"
 #include "app/speech/turn/LessonModels.h"
 #include "app/speech/turn/LessonTask.h"
-#include "app/speech/turn/SpeakingTurnSettings.h"
+#include "app/speech/turn/SpeakingTurn.h"
 #include "app/road/model/RoadGame.h"
 #include "app/road/scene/GameSounds.h"
 #include "app/speech/PronunciationAssessor.h"
@@ -125,6 +126,8 @@ public:
     // ---- State
     RoadGame &game() const { return *m_game; }
     AudioRecorder &recorder() const { return *m_recorder; }
+    // The speaking turn that judges the gate's takes.
+    SpeakingTurn &turn() const { return *m_turn; }
     ReferenceSpeaker &speaker() const { return *m_speaker; }
     GameSounds &sounds() const { return *m_sounds; }
     const LessonModels &models() const { return m_models; }
@@ -134,7 +137,6 @@ public:
     float playbackRate() const { return m_playbackRate; }
     bool started() const { return m_started; }
     bool holding() const { return m_holding; }
-    double holdFrom() const { return m_holdFrom; }
     int noteCount() const { return m_noteCount; }
     void setNoteCount(int count);
     bool drillActive() const { return m_drillActive; }
@@ -225,6 +227,7 @@ private:
     struct RenderTask;
 
     RoadGame *gameObject() const { return m_game; }
+    std::unique_ptr<SpeakingTurn> makeTurn();
     // Cancels the running flow and makes the next one.
     Task newFlow();
     // `next` after `seconds` unless `task` is cancelled by then.
@@ -256,15 +259,32 @@ private:
     void installChunkCallback();
 
     // Listening and the take (RoadSessionTake.cpp)
-    struct TakeJob;
-    struct Take;
+    // One take on its way through the judgement.
+    struct Take {
+        QString word;
+        std::string answer;
+        std::optional<Article> article; // the article expected in front of the word
+        double seconds = 0;             // the measured duration
+        double jobStarted = 0;          // monotonic seconds when the take went to the turn
+    };
     void finishTake(const Task &task, double from, double to);
+    // The take between the recorder times through the turn: its gate, then its model run.
     void assessTake(const Task &task, double from, double to);
-    void judgeTake(const Task &task, const std::shared_ptr<const Take> &take, TakeJob job);
+    // The current gate's take: its word, expected answer and article.
+    std::shared_ptr<Take> gateTake() const;
+    // What the turn calls back with for `take` in the flow `task`.
+    std::function<void(std::optional<SpeakOutcome>)> takeAnswer(const Task &task, const std::shared_ptr<Take> &take);
+    // The turn's answer: an outcome to judge, or none with the turn's state saying why.
+    void takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome);
+    void judgeTake(const Task &task, const std::shared_ptr<const Take> &take, SpeakOutcome outcome);
     void judgeResults(const Task &task, const std::shared_ptr<const Take> &take, const std::vector<WordResult> &results);
+    // A take past the turn's gate: the gate is judging, and the take is kept.
+    void takePassedGate(const Samples &samples, const AudioMeasurement &measured);
     // A take of good quality kept as a recording of the word, when there is a store to keep it.
-    void keepTake(const QString &word, double seconds, double from, double to);
+    void keepTake(const QString &word, const Samples &samples, double seconds);
     bool checkReady() const;
+    // The package's speech models; without a package, models that hold nothing.
+    SpeechModels &speechModels() const;
     // A text of the road's rules in the interface language.
     QString text(std::string_view key) const;
     // The model pass over given phones, of the loaded parts; the package must be ready.
@@ -304,10 +324,10 @@ private:
 
     Services m_s;
     RoadGame *m_game;
-    // A gate's take goes through the speaking turn's gate with the standard limits; a level that
-    // is not assessed only needs the take heard, which the game decides after the gate.
-    const SpeakingTurnSettings m_turnSettings = SpeakingTurnSettings::standard();
-    std::unique_ptr<AudioRecorder> m_recorder;
+    // A gate's take goes through the speaking turn with the standard limits; it owns the
+    // microphone's recorder, which the session starts, stops and reads.
+    std::unique_ptr<SpeakingTurn> m_turn;
+    AudioRecorder *m_recorder;
     ReferenceSpeaker *m_speaker;
     std::unique_ptr<GameSounds> m_sounds;
     std::unique_ptr<SpeechRenderer> m_renderer;
@@ -338,7 +358,6 @@ private:
     Task m_watchdog;
     int m_stallRecoveries = 0;
     bool m_holding = false;
-    double m_holdFrom = 0;
 };
 
 } // namespace quendal

@@ -205,9 +205,10 @@ void RoadSession::holdBegan()
 {
     if (m_game->phase() != RoadPhase::armed || !m_recorder->state().is(RecorderState::Case::recording) || m_holding)
         return;
-    m_holdFrom = Rules::holdStart(recorderTime());
     setHolding(true);
     m_game->listen();
+    // The turn holds the span from 0.2 s before the press.
+    m_turn->beginHold(speechModels());
 }
 
 void RoadSession::holdEnded()
@@ -215,15 +216,18 @@ void RoadSession::holdEnded()
     if (!m_holding)
         return;
     setHolding(false);
-    const double end = recorderTime();
-    if (m_game->phase() != RoadPhase::listening)
-        return;
-    if (Rules::holdIsTake(m_holdFrom, end)) {
-        const Task task = newFlow();
-        assessTake(task, m_holdFrom, end);
+    if (m_game->phase() != RoadPhase::listening) {
+        m_turn->stop();
         return;
     }
-    m_game->setPhase(RoadPhase::armed);
+    // A turn still busy with an earlier take armed no hold: as a hold too short.
+    if (m_turn->state() != SpeakingTurn::State::listening) {
+        m_game->setPhase(RoadPhase::armed);
+        return;
+    }
+    const Task task = newFlow();
+    const std::shared_ptr<Take> take = gateTake();
+    m_turn->endHold(take->word, take->article, speechModels(), takeAnswer(task, take));
 }
 
 // ---- Hear again, skip
@@ -272,6 +276,7 @@ void RoadSession::stopListening()
 {
     setDrillActive(false);
     setHolding(false);
+    m_turn->stop();
     m_recorder->setOnChunk({});
     setMicLevel(0);
     m_smoothedLevel = 0;

@@ -1,23 +1,21 @@
 // The ear and the judge of a gate: the microphone's chunks (meter, watchdog stamp, hands-free
-// detector) and the assessment of a take — quality (the speaking turn's gate), the kept
-// recording, the listen-only pass, one model run on the model worker that also decides the
-// spoken article, the reference self-test, the game's verdict, the word's history and the
-// verdict line.
+// detector) and what the road does with a take the speaking turn judged — its gate, the kept
+// recording, the listen-only pass and the model run are the turn's; the article, the reference
+// self-test, the game's verdict, the word's history and the verdict line are the road's.
 #include <algorithm>
 
 #include <QMetaObject>
 #include <QPointer>
 
+#include "app/audio/WavFile.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/stores/FreshId.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/stores/WordProgressStore.h"
-#include "app/package/model/ModelWorker.h"
 #include "app/road/model/RoadPhones.h"
 #include "app/road/session/RoadSession.h"
-#include "app/speech/SpeakOutcome.h"
+#include "app/speech/NoSpeechModels.h"
 #include "app/speech/SpeechModels.h"
-#include "app/speech/turn/TurnGate.h"
 #include "core/audio/RecordingQuality.h"
 #include "core/road/RoadSessionLines.h"
 #include "core/road/RoadTexts.h"
@@ -25,22 +23,6 @@
 namespace quendal {
 
 namespace Rules = RoadSessionRules;
-
-// What the model run of a take gave: the word results (none when it failed) and the article
-// its frames favour (none when none was expected or none stood out).
-struct RoadSession::TakeJob {
-    std::vector<WordResult> words;
-    std::optional<Article> heard;
-};
-
-// One take on its way through the judgement.
-struct RoadSession::Take {
-    QString word;
-    std::string answer;
-    std::optional<Article> article; // the article expected in front of the word
-    double seconds = 0;             // the measured duration
-    double jobStarted = 0;          // monotonic seconds at the start of the model run
-};
 
 void RoadSession::handleChunk(double levelDBFS, double time)
 {
@@ -103,7 +85,9 @@ QString RoadSession::text(std::string_view key) const
 
 bool RoadSession::checkReady() const { return m_models.speech && m_models.speech->isReady(); }
 
-void RoadSession::keepTake(const QString &word, double seconds, double from, double to)
+SpeechModels &RoadSession::speechModels() const { return m_models.speech ? *m_models.speech : noSpeechModels(); }
+
+void RoadSession::keepTake(const QString &word, const Samples &samples, double seconds)
 {
     if (!m_store)
         return;
@@ -111,96 +95,98 @@ void RoadSession::keepTake(const QString &word, double seconds, double from, dou
     const SavedRecording recording{id, word.toStdString(), now(), seconds, SavedRecording::fileNameFor(id), "ok",
                                    std::nullopt, {}};
     try {
-        m_recorder->write(m_store->filePath(recording), from, to);
+        WavFile::write(m_store->filePath(recording), samples, AudioRecorder::kSampleRate);
     } catch (...) {
         return; // no file, no entry; the take is still judged
     }
     m_store->addNewest(recording);
 }
 
+void RoadSession::takePassedGate(const Samples &samples, const AudioMeasurement &measured)
+{
+    stopListening();
+    m_game->setPhase(RoadPhase::assessing);
+    keepTake(currentWord(), samples, measured.duration);
+}
+
+std::shared_ptr<RoadSession::Take> RoadSession::gateTake() const
+{
+    auto take = std::make_shared<Take>();
+    take->word = currentWord();
+    take->answer = m_game->expectedAnswer();
+    const RoadGame::GateCard *card = m_game->currentCard();
+    if (take->answer != take->word.toStdString() && card)
+        take->article = card->article;
+    take->jobStarted = monotonicSeconds();
+    return take;
+}
+
+std::function<void(std::optional<SpeakOutcome>)> RoadSession::takeAnswer(const Task &task,
+                                                                         const std::shared_ptr<Take> &take)
+{
+    return [self = QPointer<RoadSession>(this), task, take](std::optional<SpeakOutcome> outcome) {
+        if (self && !task->isCancelled())
+            self->takeJudged(task, take, std::move(outcome));
+    };
+}
+
 void RoadSession::assessTake(const Task &task, double from, double to)
 {
     stopListening();
-    const Samples samples = m_recorder->samples(from, to);
-    const QString word = currentWord();
-    const GatedTake gated = TurnGate::judge(samples, m_turnSettings);
-    const AudioMeasurement &measured = gated.measurement;
-    const RecordingQuality quality = gated.quality;
-    const std::string quotedWord = quoted(word.toStdString());
-    if (quality != RecordingQuality::ok) {
-        logLine(RoadSessionLines::quality(quotedWord, caseName(quality), measured.duration, measured.speechLevelDBFS));
-        showNote(task, text(message(quality)));
+    const std::shared_ptr<Take> take = gateTake();
+    m_turn->assess(m_recorder->samples(from, to), take->word, take->article, speechModels(), takeAnswer(task, take));
+}
+
+void RoadSession::takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome)
+{
+    const SpeakingTurn::State state = m_turn->state();
+    if (!outcome && state == SpeakingTurn::State::holdHint) {
+        // A hold too short to judge: the gate waits for the button again, still listening.
+        m_game->setPhase(RoadPhase::armed);
         return;
     }
-    m_game->setPhase(RoadPhase::assessing);
-    keepTake(word, measured.duration, from, to);
-    const RoadGame::Level &level = m_game->level();
-    if (!level.assessable) {
+    stopListening();
+    // The live flow's take is the last one that reached the turn's gate.
+    const auto &gated = m_turn->take();
+    const AudioMeasurement measured = gated ? gated->gated.measurement : AudioMeasurement{};
+    take->seconds = measured.duration;
+    const std::string quotedWord = quoted(take->word.toStdString());
+    if (outcome && m_turn->settings().listenOnly()) {
         m_game->pass(now());
-        logLine(RoadSessionLines::heard(level.id, m_game->index(), quotedWord, measured.duration));
+        logLine(RoadSessionLines::heard(m_game->level().id, m_game->index(), quotedWord, measured.duration));
         gateOpened(task);
         return;
     }
-    if (!checkReady()) {
-        showNote(task, text(RoadTexts::checkNotReady));
+    if (outcome) {
+        judgeTake(task, take, std::move(*outcome));
         return;
     }
-    auto take = std::make_shared<Take>();
-    take->word = word;
-    take->answer = m_game->expectedAnswer();
-    const RoadGame::GateCard *card = m_game->currentCard();
-    if (take->answer != word.toStdString() && card)
-        take->article = card->article;
-    take->seconds = measured.duration;
-    take->jobStarted = monotonicSeconds();
-
-    SpeechModels *speech = m_models.speech;
-    const std::shared_ptr<const Lexicon> lexicon = speech->lexicon();
-    const PhonemeScoring::ClassMap classMap = *speech->classMap();
-    AssessText assess;
-    if (m_s.makeAssessText) {
-        assess = m_s.makeAssessText(speech->model(), classMap, lexicon);
-    } else {
-        const PronunciationAssessor assessor(speech->model(), classMap, lexicon);
-        assess = [assessor](const Samples &s, const std::string &t) { return assessor.assess(s, t); };
+    if (state == SpeakingTurn::State::nothingHeard || state == SpeakingTurn::State::poorTake) {
+        const RecordingQuality quality = m_turn->quality().value_or(RecordingQuality::noSpeech);
+        logLine(RoadSessionLines::quality(quotedWord, caseName(quality), measured.duration, measured.speechLevelDBFS));
+        showNote(task, text(message(quality)));
+    } else if (state == SpeakingTurn::State::noModel) {
+        showNote(task, text(RoadTexts::checkNotReady));
+    } else { // checkFailed: also the retry on the processor alone failed
+        logLine(RoadSessionLines::assessmentFailed(quotedWord));
+        showNote(task, text(RoadTexts::assessmentFailed));
     }
-    std::function<TakeJob()> job = [assess, samples, take = *take, lexicon, classMap] {
-        const PronunciationAssessor::Assessment assessment = assess(samples, take.answer);
-        TakeJob value{assessment.words, std::nullopt};
-        if (take.article)
-            value.heard = SpeakOutcomeRules::outcome(assessment, take.word.toStdString(), take.article, *lexicon, classMap)
-                              .heardArticle;
-        return value;
-    };
-    SerialQueue &worker = m_s.worker ? *m_s.worker : ModelWorker::queue();
-    ModelWorker::run<TakeJob>(worker, this, std::move(job), [this, task, take](WorkResult<TakeJob> result) {
-        if (task->isCancelled())
-            return;
-        judgeTake(task, take, std::move(result.value).value_or(TakeJob{}));
-    });
 }
 
-void RoadSession::judgeTake(const Task &task, const std::shared_ptr<const Take> &take, TakeJob job)
+void RoadSession::judgeTake(const Task &task, const std::shared_ptr<const Take> &take, SpeakOutcome outcome)
 {
-    if (job.words.empty()) {
-        logLine(RoadSessionLines::assessmentFailed(quoted(take->word.toStdString())));
-        showNote(task, text(RoadTexts::assessmentFailed));
-        return;
-    }
-    if (take->article && job.heard) {
-        m_game->setHeardArticle(job.heard);
-        if (*job.heard != *take->article) {
-            logLine(RoadSessionLines::articleHeard(quoted(take->answer), rawValue(*job.heard)));
-            m_game->answerArticle(*job.heard, *take->article, now());
+    if (take->article && outcome.heardArticle) {
+        m_game->setHeardArticle(outcome.heardArticle);
+        if (*outcome.heardArticle != *take->article) {
+            logLine(RoadSessionLines::articleHeard(quoted(take->answer), rawValue(*outcome.heardArticle)));
+            m_game->answerArticle(*outcome.heardArticle, *take->article, now());
             gateBlocked(task);
             return;
         }
     }
-    // The spoken article is not judged with the word.
-    if (take->article)
-        job.words.erase(job.words.begin());
+    // The outcome's word results leave the spoken article out: it is not judged with the word.
     QPointer<RoadSession> self(this);
-    referenceSelfTest(task, take->word, std::move(job.words), [self, task, take](std::vector<WordResult> results) {
+    referenceSelfTest(task, take->word, std::move(outcome.words), [self, task, take](std::vector<WordResult> results) {
         if (self && !task->isCancelled())
             self->judgeResults(task, take, results);
     });

@@ -17,7 +17,8 @@ inline constexpr double kCutOnArming = 20.0;
 inline constexpr double kCutWhileIdle = 30.0;
 // A held span starts this long before the capture is armed (3200 samples).
 inline constexpr int kHoldPreRollSamples = 3200;
-// A held span of this many samples (0.4 s) or fewer is too short to assess.
+// A held span of this many samples (0.4 s) or fewer is too short to assess, unless the turn's
+// settings say otherwise.
 inline constexpr std::size_t kShortestHoldSamples = 6400;
 // The watchdog looks this often whether chunks still arrive …
 inline constexpr std::chrono::milliseconds kWatchdogStep{500};

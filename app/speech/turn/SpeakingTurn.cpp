@@ -67,6 +67,7 @@ SpeakingTurn::SpeakingTurn(SpeakingTurnSettings settings, Services services, QOb
                                      : std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>(), &AppTime::scheduler())),
       m_worker(services.worker ? *services.worker : ModelWorker::queue()),
       m_makeAssess(services.makeAssess ? std::move(services.makeAssess) : MakeAssess(realAssess)),
+      m_passedGate(std::move(services.passedGate)),
       m_recorder(std::make_unique<AudioRecorder>(microphone(services), m_clock))
 {
 }
@@ -204,6 +205,8 @@ void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::
         done(std::nullopt);
         return;
     }
+    if (m_passedGate)
+        m_passedGate(samples, measured);
     if (!m_settings.needsModel()) {
         setState(State::done);
         done(Outcome{});

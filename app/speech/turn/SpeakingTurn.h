@@ -96,6 +96,9 @@ public:
         // The container's devices, for a turn of its own microphone (the turns of one screen
         // never share an input).
         AudioDevices *devices = nullptr;
+        // A take that passed the gate, with its measurement, before the model runs (or instead
+        // of it when the take is only heard): where a screen keeps it. Empty: nothing is kept.
+        std::function<void(const std::vector<float> &samples, const AudioMeasurement &measured)> passedGate;
     };
 
     // Throws std::invalid_argument with neither an input nor devices.
@@ -138,7 +141,8 @@ public:
     // loud or too noisy (quality() says which), noModel without model, checkFailed when the
     // assessment failed also after one retry on the model reloaded for the processor alone. A
     // listen-only turn gives an outcome without phones once the take passes the gate, and needs
-    // no model, and so does a turn whose screen recognises the take itself. `done` is not called
+    // no model, and so does a turn whose screen recognises or scores the take itself. A take that
+    // passes goes to the services' `passedGate` first. `done` is not called
     // once the turn is gone. `models` must outlive the assessment.
     void assess(std::vector<float> samples, const QString &word, std::optional<Article> article, SpeechModels &models,
                 std::function<void(std::optional<Outcome>)> done);
@@ -150,9 +154,9 @@ public:
     void warm(std::function<void(bool)> done);
     // A warm-up is running.
     bool isWarming() const { return static_cast<bool>(m_warming); }
-    // One hands-free capture and assessment of `word`: waits for the model, warms the
-    // microphone, listens until the trigger finds the utterance (or 6 s pass without one:
-    // nothingHeard) and hands the segment to assess(). `done` gets none at once while another
+    // One hands-free capture and assessment of `word`: waits for the model (unless the settings
+    // say not to), warms the microphone, listens until the trigger finds the utterance (or 6 s
+    // pass without one: nothingHeard) and hands the segment to assess(). `done` gets none at once while another
     // capture is on its way, listening or assessing, and none after stop(). `models` must outlive it.
     void check(const QString &word, std::optional<Article> article, SpeechModels &models,
                std::function<void(std::optional<Outcome>)> done);
@@ -160,8 +164,8 @@ public:
     // starts 0.2 s before that moment. A release meanwhile ends it (holdHint when the release
     // came during the warm-up). `models` must outlive it.
     void beginHold(SpeechModels &models);
-    // The hold button was let go: the held span is assessed when it has more than 0.4 s, else
-    // holdHint. None when no hold capture was armed.
+    // The hold button was let go: the held span is assessed when it is longer than the settings'
+    // shortest hold (0.4 s unless set), else holdHint. None when no hold capture was armed.
     void endHold(const QString &word, std::optional<Article> article, SpeechModels &models,
                  std::function<void(std::optional<Outcome>)> done);
     // Ends any capture at once, also one still waiting for the model or the microphone; its
@@ -228,6 +232,7 @@ private:
     std::shared_ptr<Scheduler> m_scheduler;
     SerialQueue &m_worker;
     MakeAssess m_makeAssess;
+    std::function<void(const std::vector<float> &, const AudioMeasurement &)> m_passedGate;
 
     State m_state = State::idle;
     std::optional<RecordingQuality> m_quality;

@@ -56,8 +56,9 @@ double SpeakingTurn::bufferedSeconds() const
 
 void SpeakingTurn::waitForModelIfJudged(SpeechModels &models, std::function<void(bool)> done)
 {
-    // A take that is only to be heard, or recognised by the screen, never reaches the model.
-    if (!m_settings.needsModel()) {
+    // A take that is only to be heard, or recognised or scored by the screen, never reaches the
+    // model; without the wait, assess() tells.
+    if (!m_settings.needsModel() || !m_settings.waitsForModel()) {
         done(true);
         return;
     }
@@ -325,7 +326,7 @@ void SpeakingTurn::endHold(const QString &word, std::optional<Article> article, 
     releaseMicrophone();
     // Nothing cuts the buffer while a hold runs, so the span starts inside it.
     std::vector<float> span = m_recorder->samples(m_armedAt, bufferedSeconds());
-    if (span.size() > SpeakCapture::kShortestHoldSamples) {
+    if (double(span.size()) > m_settings.shortestHold() * AudioRecorder::kSampleRate) {
         assess(std::move(span), word, article, models, std::move(done));
         return;
     }

@@ -1,6 +1,10 @@
 #include "app/speech/turn/SpeakingTurnSettings.h"
 
+#include <cmath>
 #include <stdexcept>
+
+#include "app/audio/AudioRecorder.h"
+#include "app/speech/turn/SpeakCapture.h"
 
 namespace quendal {
 
@@ -15,6 +19,23 @@ SpeakingTurnSettings SpeakingTurnSettings::create(QualityThresholds quality, Spe
         throw std::invalid_argument("a speaking turn's clipping limit must lie below every sample");
     // Any judge goes with either microphone: a released one only costs the next take its warm start.
     return SpeakingTurnSettings(quality, judge, microphone);
+}
+
+SpeakingTurnSettings SpeakingTurnSettings::withShortestHold(double seconds) const
+{
+    const double lead = double(SpeakCapture::kHoldPreRollSamples) / AudioRecorder::kSampleRate;
+    if (!(seconds > lead) || !std::isfinite(seconds))
+        throw std::invalid_argument("a speaking turn's shortest hold must be longer than the lead before the press");
+    SpeakingTurnSettings copy = *this;
+    copy.m_shortestHold = seconds;
+    return copy;
+}
+
+SpeakingTurnSettings SpeakingTurnSettings::withoutModelWait() const
+{
+    SpeakingTurnSettings copy = *this;
+    copy.m_waitsForModel = false;
+    return copy;
 }
 
 SpeakingTurnSettings SpeakingTurnSettings::standard()

@@ -1,9 +1,11 @@
 #pragma once
 // What a screen asks of its speaking turn, fixed when the screen makes it: the limits of the
 // quality gate every take passes, what a take that passes is for (the model's assessment, only
-// to be heard, or the screen's own recogniser), and whether the microphone stays warm after a
-// take. A value made by create(), which refuses a set that could not work, so a turn never holds
-// one.
+// to be heard, the screen's own recogniser, or the screen's own scoring), whether the microphone
+// stays warm after a take, the shortest hold and whether a capture waits for a loading model. A
+// value made by create() and the checked with… copies, which refuse a set that could not work,
+// so a turn never holds one.
+#include "app/speech/turn/SpeakCapture.h"
 #include "core/audio/QualityThresholds.h"
 
 namespace quendal {
@@ -39,12 +41,24 @@ public:
     // takes as the word check of lessons, dialogs and races does.
     static SpeakingTurnSettings standard();
 
+    // A copy whose held take counts only when longer than `seconds`, the 0.2 s before the press
+    // included. Throws std::invalid_argument for a span no longer than that lead, which would
+    // make a mere tap a take.
+    SpeakingTurnSettings withShortestHold(double seconds) const;
+    // A copy that captures at once and tells at the take (noModel) when the model is missing,
+    // instead of waiting for it before it listens.
+    SpeakingTurnSettings withoutModelWait() const;
+
     const QualityThresholds &quality() const { return m_quality; }
     SpeakingTurnJudge judge() const { return m_judge; }
     bool listenOnly() const { return m_judge == SpeakingTurnJudge::listenOnly; }
     // The phoneme model judges a take: only then is it waited for and run.
     bool needsModel() const { return m_judge == SpeakingTurnJudge::assessment; }
     SpeakingTurnMicrophone microphone() const { return m_microphone; }
+    // A held span of this many seconds or less is too short to judge (holdHint).
+    double shortestHold() const { return m_shortestHold; }
+    // A capture waits for a model that is still loading before it listens.
+    bool waitsForModel() const { return m_waitsForModel; }
 
     bool operator==(const SpeakingTurnSettings &) const = default;
 
@@ -57,6 +71,8 @@ private:
     QualityThresholds m_quality;
     SpeakingTurnJudge m_judge;
     SpeakingTurnMicrophone m_microphone;
+    double m_shortestHold = double(SpeakCapture::kShortestHoldSamples) / 16000;
+    bool m_waitsForModel = true;
 };
 
 } // namespace quendal

@@ -173,6 +173,62 @@ TEST(RoadSessionTakeTest, TakesThatCannotBeJudgedShowTheirNoteAndTheSecondNoteLe
     }
 }
 
+TEST(RoadSessionTakeTest, ATakeTheTurnsGateRefusesIsNotedWithTheGatesSentenceKeptNowhereAndNeverAssessed)
+{
+    AtGate at(roadLevel({"tante"}));
+    auto &rig = at.rig;
+    std::vector<float> clipped = spokenWord(0.3, 0.4);
+    for (float &sample : clipped)
+        if (std::abs(sample) > 0.01f)
+            sample = sample > 0 ? 1.0f : -1.0f;
+    rig.record(0.1);
+    rig.session->holdBegan();
+    rig.say(clipped);
+    rig.session->holdEnded();
+    rig.finishWork();
+    EXPECT_EQ(rig.phase(), RoadPhase::note);
+    EXPECT_EQ(rig.game().noteText(), QStringLiteral("Too loud or distorted. Please hold the phone a little further away."));
+    EXPECT_EQ(at.lines(QStringLiteral("road: 'tante' quality tooLoud (")).size(), 1);
+    EXPECT_EQ(rig.session->turn().quality(), RecordingQuality::tooLoud);
+    EXPECT_TRUE(rig.recordings.recordings().empty());
+    EXPECT_EQ(rig.texts.runs, 0);
+}
+
+TEST(RoadSessionTakeTest, AModelThatFailsRunsOnceMoreOnTheProcessorAloneAndTheTakeStaysKept)
+{
+    AtGate at(roadLevel({"tante"}));
+    auto &rig = at.rig;
+    at.holdWord(); // no scripted answer: every model run throws
+    EXPECT_EQ(rig.texts.runs, 2) << "the turn's one retry";
+    EXPECT_EQ(rig.speech.reloads, 1);
+    EXPECT_EQ(rig.phase(), RoadPhase::note);
+    EXPECT_EQ(rig.game().noteText(), QStringLiteral("The assessment could not run. Try again."));
+    EXPECT_EQ(at.lines(QStringLiteral("assessment failed")).size(), 1);
+    EXPECT_EQ(rig.recordings.recordings().size(), 1u) << "kept once it passed the gate";
+}
+
+TEST(RoadSessionTakeTest, AListenOnlyRoadWithoutAPackageOpensAGateOnAGoodTake)
+{
+    RoadSessionRig rig(roadLevel({"tante"}, RoadKind::Topic{"s"}, {}, false), false);
+    rig.session->setAutoListen(false);
+    rig.session->begin();
+    settle();
+    rig.advance(RoadGame::driveDuration);
+    ASSERT_GT(rig.backend->madeCount(), 0);
+    rig.backend->made(0)->finishSpeaking();
+    settle();
+    rig.advance(0.015);
+    ASSERT_EQ(rig.phase(), RoadPhase::armed);
+    rig.record(0.1);
+    rig.session->holdBegan();
+    rig.say(spokenWord(0.3, 0.4));
+    rig.session->holdEnded();
+    rig.finishWork();
+    EXPECT_EQ(rig.phase(), RoadPhase::passed);
+    EXPECT_EQ(rig.recordings.recordings().size(), 1u);
+    EXPECT_EQ(rig.texts.runs, 0);
+}
+
 TEST(RoadSessionTakeTest, NothingHeardHandsFreeIsLoggedWithTheRoomsNoiseAndNoted)
 {
     AtGate at(roadLevel({"tante"}), true);

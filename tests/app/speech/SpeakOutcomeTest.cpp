@@ -62,6 +62,11 @@ TEST(SpeakOutcomeTest, TheArticleIsSpokenFirstAndItsPhonesAreNotTheWords)
         classes.push_back(p.phoneClass);
     EXPECT_EQ(classes, (std::vector<std::string>{"n", "a", "s"}));
     EXPECT_FALSE(withArticle.incomplete);
+    // The word results a screen judges word by word leave the article out too.
+    ASSERT_EQ(withArticle.words.size(), 1u);
+    EXPECT_EQ(withArticle.words[0].word, "nass");
+    ASSERT_TRUE(withArticle.words[0].phones);
+    EXPECT_EQ(*withArticle.words[0].phones, withArticle.phones);
 
     const SpeakOutcome alone = outcomeOf("0055111222000", "nass", std::nullopt);
     EXPECT_EQ(alone.phones.size(), 3u);
@@ -72,6 +77,9 @@ TEST(SpeakOutcomeTest, TheArticleIsSpokenFirstAndItsPhonesAreNotTheWords)
     const SpeakOutcome line = outcomeOf("0033111055111222000", "die nass", std::nullopt);
     ASSERT_EQ(line.phones.size(), 5u);
     EXPECT_EQ(line.wordStarts, (std::vector<std::size_t>{0, 2}));
+    ASSERT_EQ(line.words.size(), 2u);
+    EXPECT_EQ(line.words[0].word, "die");
+    EXPECT_EQ(line.words[1].word, "nass");
 }
 
 TEST(SpeakOutcomeTest, TheHeardArticleIsTheOneWhoseSoundsFitClearlyBest)

@@ -71,17 +71,6 @@ TEST(RoadSessionRulesTest, AutoListenMovesOnlyAnArmedOrListeningGateWithoutHoldO
     EXPECT_EQ(autoListenMove(true, RoadPhase::driving, false, false), AutoListenMove::none);
 }
 
-TEST(RoadSessionRulesTest, AHeldTakeStartsAFifthEarlierAndMustLastLongerThanTheShortestHold)
-{
-    EXPECT_DOUBLE_EQ(holdStart(0.1), 0.0) << "never before the recording began";
-    EXPECT_DOUBLE_EQ(holdStart(0.5), 0.3);
-    // Pressed 0.5 s into the recording: 0.1 s of press is dropped, 0.2 s is assessed.
-    EXPECT_FALSE(holdIsTake(holdStart(0.5), 0.6));
-    EXPECT_TRUE(holdIsTake(holdStart(0.5), 0.7));
-    EXPECT_FALSE(holdIsTake(0.3, 0.65)) << "exactly 0.35 s is too short";
-    EXPECT_FALSE(holdIsTake(0.3, 0.1)) << "a recorder restarted during the hold";
-}
-
 TEST(RoadSessionRulesTest, OnlyHidingMinimisingOrSuspendingPausesNotALostFocus)
 {
     EXPECT_FALSE(pausesRoad(WindowState::active));

@@ -2,6 +2,7 @@
 // their take through the one quality gate before any model run, and a listen-only turn needs no
 // model but passes the same gate.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,64 @@ TEST(SpeakingTurnSettingsTest, ASetThatCouldNotWorkCannotBeMade)
     EXPECT_EQ(standard.judge(), SpeakingTurnJudge::assessment);
 }
 
+TEST(SpeakingTurnSettingsTest, AShorterHoldCountsButNeverATapAndACaptureNeedNotWaitForTheModel)
+{
+    const SpeakingTurnSettings standard = SpeakingTurnSettings::standard();
+    EXPECT_DOUBLE_EQ(standard.shortestHold(), 0.4);
+    EXPECT_TRUE(standard.waitsForModel());
+    for (const double tap : {0.2, 0.1, -1.0, std::nan("")})
+        EXPECT_THROW(standard.withShortestHold(tap), std::invalid_argument) << tap;
+
+    // A press of 0.15 s: 0.35 s with the lead before it.
+    const auto holdFor = [](Rig &rig, double pressed) {
+        EXPECT_TRUE(rig.warmed());
+        rig.feed(kQuiet, 0.5);
+        rig.startHold();
+        settle();
+        rig.feed(kSpeech, pressed);
+        rig.endHold();
+        settle();
+    };
+    {
+        Rig rig;
+        holdFor(rig, 0.15);
+        EXPECT_EQ(rig.check->state(), State::holdHint) << "too short for the standard hold";
+        EXPECT_FALSE(rig.check->take()) << "never reached the gate";
+    }
+    {
+        Rig rig(lengthOnly().withShortestHold(0.35));
+        holdFor(rig, 0.15);
+        EXPECT_EQ(rig.check->state(), State::holdHint) << "exactly the shortest hold is too short";
+    }
+    {
+        Rig rig(lengthOnly().withShortestHold(0.3));
+        holdFor(rig, 0.15);
+        ASSERT_TRUE(rig.check->take()) << "a take for the gate";
+        EXPECT_NEAR(rig.check->take()->gated.measurement.duration, 0.35, 1e-9);
+        EXPECT_EQ(rig.check->quality(), RecordingQuality::tooShort) << "and the gate's own shortest take";
+    }
+
+    // The model still loading: the standard hold waits for it, one without the wait listens and
+    // tells at the take.
+    for (const bool waits : {true, false}) {
+        Rig rig(waits ? lengthOnly() : lengthOnly().withoutModelWait());
+        rig.models = FakeSpeechModels(); // checking, nothing loaded
+        EXPECT_TRUE(rig.warmed());
+        rig.startHold();
+        settle();
+        EXPECT_EQ(rig.check->state(), waits ? State::preparing : State::listening) << waits;
+        if (waits) {
+            rig.check->stop();
+            continue;
+        }
+        rig.feed(kSpeech, 0.5);
+        rig.endHold();
+        settle();
+        EXPECT_EQ(rig.check->state(), State::noModel);
+        EXPECT_TRUE(rig.assessments.seen().empty());
+    }
+}
+
 TEST(SpeakingTurnGateTest, BothTriggersPutTheirTakeThroughTheOneGateBeforeTheModel)
 {
     struct Example {
@@ -85,6 +144,39 @@ TEST(SpeakingTurnGateTest, BothTriggersPutTheirTakeThroughTheOneGateBeforeTheMod
         EXPECT_EQ(rig.check->quality(), e.quality) << what;
         EXPECT_EQ(rig.answer->has_value(), e.state == State::done) << what;
         EXPECT_EQ(rig.assessments.takes().size(), e.state == State::done ? 1u : 0u) << what;
+    }
+}
+
+TEST(SpeakingTurnGateTest, OnlyATakeThatPassesTheGateReachesTheScreenAndBeforeTheModelRuns)
+{
+    for (const double speechDBFS : {kSpeech, 0.0}) {
+        Rig rig(SpeakingTurnSettings::standard());
+        struct Passed {
+            std::vector<float> samples;
+            double seconds;
+            std::size_t modelRuns;
+        };
+        std::vector<Passed> passed;
+        SpeakingTurn::Services services{rig.env.sharedTime(), rig.env.sharedTime(), &rig.worker,
+                                        rig.assessments.factory(), rig.mic};
+        services.passedGate = [&](const std::vector<float> &samples, const AudioMeasurement &measured) {
+            passed.push_back({samples, measured.duration, rig.assessments.takes().size()});
+        };
+        rig.check = std::make_unique<SpeakingTurn>(SpeakingTurnSettings::standard(), std::move(services));
+        say(rig, Trigger::hold, speechDBFS);
+
+        ASSERT_TRUE(rig.check->take()) << "the gate measured the take, passed or not";
+        const AudioMeasurement measured = rig.check->take()->gated.measurement;
+        if (speechDBFS == 0.0) {
+            EXPECT_EQ(rig.check->quality(), RecordingQuality::tooLoud);
+            EXPECT_TRUE(passed.empty()) << "a refused take is nothing to keep";
+            continue;
+        }
+        ASSERT_EQ(passed.size(), 1u);
+        EXPECT_EQ(passed[0].modelRuns, 0u) << "handed over before the model ran";
+        EXPECT_DOUBLE_EQ(passed[0].seconds, measured.duration);
+        ASSERT_EQ(rig.assessments.takes().size(), 1u);
+        EXPECT_EQ(passed[0].samples, rig.assessments.takes()[0]) << "the take the model judged";
     }
 }
 

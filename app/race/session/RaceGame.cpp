@@ -57,6 +57,7 @@ RaceGame::RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, 
                                                tr("You").toStdString(), tr("Ghost").toStdString())),
       m_tasks(m_s.scheduler),
       m_toast(m_tasks),
+      m_countdown(m_tasks, {[this] { play(Effect::tick); }, [this] { driveOff(); }}),
       m_reactions(m_tasks),
       m_overtakes(m_s.clock, m_racers.selfID()),
       m_poll(m_racers, !m_online, m_tasks, m_s.random, [this] { rematchAgreed(); }),
@@ -71,6 +72,7 @@ RaceGame::RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, 
       m_startedAt(now())
 {
     connect(&m_toast, &RaceToast::textChanged, this, &RaceGame::toastChanged);
+    connect(&m_countdown, &RaceCountdown::valueChanged, this, &RaceGame::countdownChanged);
     connect(&m_reactions, &RaceReactions::hornsLeftChanged, this, &RaceGame::hornsLeftChanged);
     connect(&m_reactions, &RaceReactions::hornBlockedChanged, this, &RaceGame::hornBlockedChanged);
     connect(&m_reactions, &RaceReactions::reactionBlockedChanged, this, &RaceGame::reactionBlockedChanged);
@@ -176,24 +178,11 @@ void RaceGame::start()
         m_s.scene->place(m.id, 0);
     m_s.scene->showOverview(Times::kStartOverview);
     m_overtakes.reset(m_racers.standingsOrder());
-    const Task countdown = m_tasks.add();
-    m_tasks.wait(countdown, Times::kBeforeCountdown, [this, countdown] { countdownStep(countdown, 3); });
+    m_countdown.run();
 }
 
-void RaceGame::countdownStep(const Task &task, int value)
+void RaceGame::driveOff()
 {
-    if (value == 0) {
-        startSignal(task);
-        return;
-    }
-    setCountdown(value);
-    play(Effect::tick);
-    m_tasks.wait(task, Times::kCountdownStep, [this, task, value] { countdownStep(task, value - 1); });
-}
-
-void RaceGame::startSignal(const Task &task)
-{
-    setCountdown(0);
     play(Effect::go);
     setStartedAt(m_online && m_online->raceStart ? *m_online->raceStart : now());
     if (!m_online) {
@@ -205,12 +194,6 @@ void RaceGame::startSignal(const Task &task)
         }
     }
     drive();
-    // The start signal goes even when the round is stopped meanwhile.
-    QPointer<RaceGame> self(this);
-    LessonTask::sleep(task, *m_s.scheduler, RaceRoundTasks::duration(Times::kStartSignal), [self] {
-        if (self)
-            self->setCountdown(std::nullopt);
-    });
 }
 
 void RaceGame::drive()
@@ -689,7 +672,7 @@ void RaceGame::sync(const std::vector<RacePlayer> &players)
         if (p.id == selfID() || !meta(p.id))
             continue;
         m_room.player(p);
-        if (!m_countdown)
+        if (!m_countdown.value())
             moveOther(p.id);
         setOffline(p.id, !p.online || p.left.value_or(false));
     }
@@ -742,7 +725,6 @@ void RaceGame::react(const QString &emoji)
 RACE_SETTER(setPenaltyRemaining, int, m_penaltyRemaining, penaltyRemainingChanged)
 RACE_SETTER(setElapsed, double, m_elapsed, elapsedChanged)
 RACE_SETTER(setShowResult, bool, m_showResult, showResultChanged)
-RACE_SETTER(setCountdown, std::optional<int>, m_countdown, countdownChanged)
 RACE_SETTER(setResultsFinal, bool, m_resultsFinal, resultsFinalChanged)
 RACE_SETTER(setCelebrated, bool, m_celebrated, celebratedChanged)
 RACE_SETTER(setTapBlockedUntil, Instant, m_tapBlockedUntil, tapBlockedUntilChanged)

@@ -4,8 +4,8 @@
 // thread — start overview and countdown, the race clock, the own car's drive and each
 // station's prompt and answers, the five-second stop, the finish with the ghost's times and the
 // celebration, and the room's events. The round coordinates its parts: the racers, the timed
-// tasks, the toast, the station's voice, the practice rivals' drive, the room's progress
-// reports, the horn and reaction limits, the overtake watch and the rematch poll.
+// tasks, the toast, the countdown, the station's voice, the practice rivals' drive, the room's
+// progress reports, the horn and reaction limits, the overtake watch and the rematch poll.
 //
 // Every wait is a LessonTask sleeping on the injected scheduler and kept in the round's tasks;
 // stop() cancels them all, and a cancelled task ends without touching the round. A practice
@@ -28,6 +28,7 @@
 #include "app/foundation/time/Scheduler.h"
 #include "app/race/client/RaceGameLink.h"
 #include "app/race/session/RaceAudio.h"
+#include "app/race/session/RaceCountdown.h"
 #include "app/race/session/RaceOnline.h"
 #include "app/race/session/RaceOvertakeWatch.h"
 #include "app/race/session/RacePracticeRivals.h"
@@ -114,7 +115,7 @@ public:
     const std::optional<QString> &toast() const { return m_toast.text(); }
     const std::set<std::string> &offline() const { return m_racers.offline(); }
     bool showResult() const { return m_showResult; }
-    const std::optional<int> &countdown() const { return m_countdown; }
+    const std::optional<int> &countdown() const { return m_countdown.value(); }
     bool pollOpen() const { return m_poll.isOpen(); }
     const std::map<std::string, std::optional<bool>> &pollVotes() const { return m_poll.votes(); }
     const std::optional<bool> &pollDecision() const { return m_poll.decision(); }
@@ -210,7 +211,7 @@ private:
     using Task = RaceRoundTasks::Task;
 
     QString toastText() const { return toast().value_or(QString()); }
-    int countdownValue() const { return m_countdown.value_or(-1); }
+    int countdownValue() const { return m_countdown.value().value_or(-1); }
     Instant now() const { return m_s.clock->now(); }
 
     void play(Effect effect);
@@ -218,8 +219,8 @@ private:
     void sendMessage(const RaceMessage &message);
     const Meta *meta(const std::string &id) const { return m_racers.meta(id); }
 
-    void countdownStep(const Task &task, int value);
-    void startSignal(const Task &task);
+    // The start signal: the race clock starts and the cars drive off.
+    void driveOff();
     // The station's prompt on arrival, or `again` from the listen button.
     void playPrompt(const RaceStation &station, bool again);
     void afterResolution(const Task &task, bool correct);
@@ -237,7 +238,6 @@ private:
     void setPenaltyRemaining(int value);
     void setElapsed(double value);
     void setShowResult(bool value);
-    void setCountdown(std::optional<int> value);
     void setResultsFinal(bool value);
     void setCelebrated(bool value);
     void setTapBlockedUntil(Instant value);
@@ -250,6 +250,7 @@ private:
     RaceRacers m_racers;
     RaceRoundTasks m_tasks;
     RaceToast m_toast;
+    RaceCountdown m_countdown;
     RaceReactions m_reactions;
     RaceOvertakeWatch m_overtakes;
     RaceRematchPoll m_poll;
@@ -259,7 +260,6 @@ private:
     int m_penaltyRemaining = 0;
     double m_elapsed = 0;
     bool m_showResult = false;
-    std::optional<int> m_countdown;
     std::function<void()> m_onRematch;
     std::function<void(const RaceDefinition &, const std::vector<RacePlayer> &)> m_onNewRace;
     bool m_resultsFinal = false;

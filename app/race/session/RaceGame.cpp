@@ -1,7 +1,6 @@
 #include "app/race/session/RaceGame.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -12,9 +11,11 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LearnLanguage.h"
-#include "app/foundation/time/FutureReply.h"
 #include "core/race/RaceEngineText.h"
+#include "core/race/RaceRequests.h"
 #include "core/race/RaceRoundTimes.h"
+#include "core/race/RaceTime.h"
+#include "core/race/protocol/RaceMessageTypes.h"
 
 namespace quendal {
 
@@ -26,62 +27,59 @@ namespace {
 constexpr Instant kDistantPast = Instant::fromReferenceSeconds(-1.0e12);
 constexpr Instant kDistantFuture = Instant::fromReferenceSeconds(1.0e12);
 
-std::vector<std::string> otherIDs(const std::vector<RaceRacerMeta> &metas)
-{
-    std::vector<std::string> ids;
-    for (const auto &m : metas) {
-        if (!m.isSelf)
-            ids.push_back(m.id);
-    }
-    return ids;
-}
+const std::string kHornMark = "📯";
+const std::string kDefaultEmoji = "👏";
 
 QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
 
-std::optional<QString> optionalText(const std::optional<std::string> &text)
+RaceGame::Services checked(RaceGame::Services services)
 {
-    if (!text)
-        return std::nullopt;
-    return QString::fromStdString(*text);
+    if (!services.clock || !services.scheduler || !services.scene || !services.audio)
+        throw std::invalid_argument("RaceGame needs a clock, a scheduler, a scene and audio");
+    return services;
 }
 
-Scheduler::Duration duration(double seconds)
+std::string languageSuffix(const RaceGame::Services &services)
 {
-    return Scheduler::Duration(std::llround(std::max(seconds, 0.0) * 1000.0));
+    return services.languageSuffix.value_or(LearnLanguage::current().suffix().toStdString());
 }
 
 } // namespace
 
 RaceGame::RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, Services services, QObject *parent)
     : RaceGameLink(parent),
-      m_s(std::move(services)),
+      m_s(checked(std::move(services))),
       m_definition(std::move(definition)),
       m_roundID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
       m_online(std::move(online)),
-      m_engine(1, "me", {}),
-      m_hornsLeft(Times::kHorns),
-      m_tapBlockedUntil(kDistantPast)
+      m_racers(m_online ? RaceRacers::online(m_definition, *m_online)
+                        : RaceRacers::practice(m_definition, storedGhostTimes(ghostKey(m_definition, languageSuffix(m_s))),
+                                               tr("You").toStdString(), tr("Ghost").toStdString())),
+      m_tasks(m_s.scheduler),
+      m_toast(m_tasks),
+      m_countdown(m_tasks, {[this] { play(Effect::tick); }, [this] { driveOff(); }}),
+      m_reactions(m_tasks),
+      m_overtakes(m_s.clock, m_racers.selfID()),
+      m_poll(m_racers, !m_online, m_tasks, m_s.random, [this] { rematchAgreed(); }),
+      m_voice(m_s.audio, m_s.clock, m_tasks, m_s.errors),
+      m_rivals(m_racers, static_cast<int>(m_definition.stations.size()), m_s.scene, m_tasks, m_s.random,
+               {[this](const auto &change) { mutateEngine(change); }, [this] { return raceClock(); },
+                [this] { checkOvertakes(); }, [this] { checkRaceEnd(); },
+                [this](const std::string &id) { otherHonked(id); }}),
+      m_room(m_racers, m_s.scene,
+             {[this](const auto &change) { mutateEngine(change); }, [this](const std::string &id) { moveOther(id); }}),
+      m_tapBlockedUntil(kDistantPast),
+      m_startedAt(now())
 {
-    if (!m_s.clock || !m_s.scheduler || !m_s.scene || !m_s.audio)
-        throw std::invalid_argument("RaceGame needs a clock, a scheduler, a scene and audio");
-    m_startedAt = now();
-    if (!m_online) {
-        m_selfID = std::string(RaceRoster::kPracticeSelfID);
-        const std::string suffix = m_s.languageSuffix.value_or(LearnLanguage::current().suffix().toStdString());
-        m_ghostTimes = storedGhostTimes(ghostKey(m_definition, suffix));
-        const bool ghost = m_ghostTimes.size() == m_definition.stations.size();
-        if (!ghost)
-            m_ghostTimes.clear();
-        m_metas = RaceRoster::practice(tr("You").toStdString(), tr("Ghost").toStdString(), ghost);
-    } else {
-        m_selfID = m_online->selfID;
-        m_metas = RaceRoster::online(m_online->players, m_selfID);
-        for (const RacePlayer &p : m_online->players) {
-            if (!p.online)
-                m_offline.insert(p.id);
-        }
-    }
-    m_engine = RaceEngine(static_cast<int>(m_definition.stations.size()), m_selfID, otherIDs(m_metas));
+    connect(&m_toast, &RaceToast::textChanged, this, &RaceGame::toastChanged);
+    connect(&m_countdown, &RaceCountdown::valueChanged, this, &RaceGame::countdownChanged);
+    connect(&m_reactions, &RaceReactions::hornsLeftChanged, this, &RaceGame::hornsLeftChanged);
+    connect(&m_reactions, &RaceReactions::hornBlockedChanged, this, &RaceGame::hornBlockedChanged);
+    connect(&m_reactions, &RaceReactions::reactionBlockedChanged, this, &RaceGame::reactionBlockedChanged);
+    connect(&m_overtakes, &RaceOvertakeWatch::lastOrderChanged, this, &RaceGame::lastOrderChanged);
+    connect(&m_poll, &RaceRematchPoll::openChanged, this, &RaceGame::pollOpenChanged);
+    connect(&m_poll, &RaceRematchPoll::votesChanged, this, &RaceGame::pollVotesChanged);
+    connect(&m_poll, &RaceRematchPoll::decisionChanged, this, &RaceGame::pollDecisionChanged);
 }
 
 RaceGame::~RaceGame() { stop(); }
@@ -105,52 +103,23 @@ std::vector<double> RaceGame::storedGhostTimes(const std::string &key)
     return times;
 }
 
-int RaceGame::runningTasks() const
-{
-    return static_cast<int>(std::count_if(m_tasks.begin(), m_tasks.end(), [](const auto &weak) {
-        const auto task = weak.lock();
-        return task && !task->isCancelled();
-    }));
-}
+int RaceGame::runningTasks() const { return m_tasks.running(); }
 
 // ---- Views
 
-std::vector<RaceGame::Standing> RaceGame::standings() const
-{
-    std::vector<Standing> out;
-    for (const auto &racer : m_engine.standings()) {
-        if (const Meta *m = meta(racer.id))
-            out.push_back({*m, racer});
-    }
-    return out;
-}
+std::vector<RaceGame::Standing> RaceGame::standings() const { return m_racers.standings(); }
 
-int RaceGame::othersPresent() const
-{
-    return static_cast<int>(std::count_if(m_metas.begin(), m_metas.end(),
-                                          [this](const Meta &m) { return !m.isSelf && !m_offline.contains(m.id); }));
-}
+int RaceGame::othersPresent() const { return m_racers.othersPresent(); }
 
-std::vector<QString> RaceGame::waitingNames() const
-{
-    std::vector<QString> names;
-    for (const auto &racer : m_engine.racers()) {
-        if (racer.id != m_selfID && !racer.finishTime && !m_offline.contains(racer.id))
-            names.push_back(name(racer.id));
-    }
-    return names;
-}
+std::vector<QString> RaceGame::waitingNames() const { return m_racers.waitingNames(); }
 
-QString RaceGame::name(const std::string &id) const
-{
-    const Meta *m = meta(id);
-    return QString::fromStdString(m ? m->name : id);
-}
+QString RaceGame::name(const std::string &id) const { return m_racers.name(id); }
 
 std::optional<RaceStation> RaceGame::currentStation() const
 {
-    const int progress = m_engine.me().progress;
-    if (progress >= m_engine.stationCount() || progress < 0
+    const RaceEngine &engine = m_racers.engine();
+    const int progress = engine.me().progress;
+    if (progress >= engine.stationCount() || progress < 0
         || progress >= static_cast<int>(m_definition.stations.size()))
         return std::nullopt;
     return m_definition.stations[static_cast<std::size_t>(progress)];
@@ -158,43 +127,7 @@ std::optional<RaceStation> RaceGame::currentStation() const
 
 double RaceGame::raceClock() const { return now().secondsSince(m_startedAt); }
 
-const RaceGame::Meta *RaceGame::meta(const std::string &id) const
-{
-    const auto found = std::find_if(m_metas.begin(), m_metas.end(), [&id](const Meta &m) { return m.id == id; });
-    return found == m_metas.end() ? nullptr : &*found;
-}
-
-std::vector<std::string> RaceGame::standingsOrder() const
-{
-    std::vector<std::string> ids;
-    for (const auto &racer : m_engine.standings())
-        ids.push_back(racer.id);
-    return ids;
-}
-
-// ---- Tasks and helpers
-
-RaceGame::Task RaceGame::addTask()
-{
-    std::erase_if(m_tasks, [](const auto &weak) { return weak.expired(); });
-    Task task = LessonTask::make();
-    m_tasks.push_back(task);
-    return task;
-}
-
-void RaceGame::wait(const Task &task, double seconds, Step next)
-{
-    QPointer<RaceGame> self(this);
-    std::weak_ptr<LessonTask> weak = task;
-    LessonTask::sleep(task, *m_s.scheduler, duration(seconds), [self, weak, next = std::move(next)] {
-        const auto alive = weak.lock();
-        if (!self || !alive || alive->isCancelled())
-            return;
-        next();
-    });
-}
-
-void RaceGame::after(double seconds, Step next) { wait(addTask(), seconds, std::move(next)); }
+// ---- Helpers
 
 void RaceGame::play(Effect effect)
 {
@@ -204,9 +137,7 @@ void RaceGame::play(Effect effect)
 
 void RaceGame::mutateEngine(const std::function<void(RaceEngine &)> &change)
 {
-    const RaceEngine before = m_engine;
-    change(m_engine);
-    if (!(before == m_engine))
+    if (m_racers.changeEngine(change))
         emit engineChanged();
 }
 
@@ -215,7 +146,6 @@ void RaceGame::sendMessage(const RaceMessage &message)
     if (m_online)
         emit send(message);
 }
-
 // ---- Flow
 
 void RaceGame::start()
@@ -224,19 +154,19 @@ void RaceGame::start()
     std::vector<std::int64_t> numbers;
     for (const auto &station : m_definition.stations)
         numbers.push_back(station.number);
-    m_s.scene->setRacers(m_metas, numbers);
-    for (const auto &id : m_offline)
+    m_s.scene->setRacers(metas(), numbers);
+    for (const auto &id : offline())
         m_s.scene->setAbsent(id, true);
     m_s.audio->warmMic();
 
-    const Task clock = addTask();
+    const Task clock = m_tasks.add();
     auto refresh = std::make_shared<std::function<void()>>();
     *refresh = [this, clock, weakRefresh = std::weak_ptr<std::function<void()>>(refresh)] {
         if (m_showResult)
             return;
         setElapsed(raceClock());
         if (const auto again = weakRefresh.lock())
-            wait(clock, Times::kClockRefresh, [again] { (*again)(); });
+            m_tasks.wait(clock, Times::kClockRefresh, [again] { (*again)(); });
     };
     (*refresh)();
 
@@ -244,61 +174,42 @@ void RaceGame::start()
         resume();
         return;
     }
-    for (const auto &m : m_metas)
+    for (const auto &m : metas())
         m_s.scene->place(m.id, 0);
     m_s.scene->showOverview(Times::kStartOverview);
-    setLastOrder(standingsOrder());
-    const Task countdown = addTask();
-    wait(countdown, Times::kBeforeCountdown, [this, countdown] { countdownStep(countdown, 3); });
+    m_overtakes.reset(m_racers.standingsOrder());
+    m_countdown.run();
 }
 
-void RaceGame::countdownStep(const Task &task, int value)
+void RaceGame::driveOff()
 {
-    if (value == 0) {
-        startSignal(task);
-        return;
-    }
-    setCountdown(value);
-    play(Effect::tick);
-    wait(task, Times::kCountdownStep, [this, task, value] { countdownStep(task, value - 1); });
-}
-
-void RaceGame::startSignal(const Task &task)
-{
-    setCountdown(0);
     play(Effect::go);
     setStartedAt(m_online && m_online->raceStart ? *m_online->raceStart : now());
     if (!m_online) {
         startRivals();
     } else {
-        for (const auto &m : m_metas) {
+        for (const auto &m : metas()) {
             if (!m.isSelf)
                 moveOther(m.id);
         }
     }
     drive();
-    // The start signal goes even when the round is stopped meanwhile.
-    QPointer<RaceGame> self(this);
-    LessonTask::sleep(task, *m_s.scheduler, duration(Times::kStartSignal), [self] {
-        if (self)
-            self->setCountdown(std::nullopt);
-    });
 }
 
 void RaceGame::drive()
 {
-    if (m_engine.me().progress >= m_engine.stationCount())
+    if (engine().me().progress >= engine().stationCount())
         return;
     bool started = false;
     mutateEngine([&started](RaceEngine &e) { started = e.start(); });
     if (!started)
         return;
-    const int next = m_engine.me().progress + 1;
+    const int next = engine().me().progress + 1;
     Log::info(Log::Area::race, QStringLiteral("drive to station %1").arg(next));
-    const double seconds = m_s.scene->move(m_selfID, next);
+    const double seconds = m_s.scene->move(selfID(), next);
     m_s.scene->highlight(next);
-    const Task task = addTask();
-    wait(task, seconds, [this] {
+    const Task task = m_tasks.add();
+    m_tasks.wait(task, seconds, [this] {
         bool arrived = false;
         mutateEngine([&arrived](RaceEngine &e) { arrived = e.arrive(); });
         if (arrived)
@@ -319,68 +230,15 @@ void RaceGame::beginStation()
 
 void RaceGame::playPrompt(const RaceStation &station, bool again)
 {
-    switch (station.kind) {
-    case RaceStationKind::speak:
-        if (again)
-            m_s.audio->stopListening();
-        else
-            m_s.audio->resetMic();
-        listen(station);
-        break;
-    case RaceStationKind::article:
-    case RaceStationKind::meaning:
-    case RaceStationKind::hear:
-    case RaceStationKind::form:
-        if (station.word)
-            m_s.audio->playWord(QString::fromStdString(*station.word));
-        break;
-    case RaceStationKind::gap:
-        if (again)
-            m_s.audio->speak(QString::fromStdString(station.resolution));
-        break;
-    case RaceStationKind::translate:
-        break;
-    case RaceStationKind::trueFalse:
-    case RaceStationKind::compare:
-        playSentence(station);
-        break;
+    if (station.kind != RaceStationKind::speak) {
+        m_voice.prompt(station, again);
+        return;
     }
-}
-
-void RaceGame::playSentence(const RaceStation &station)
-{
-    const QString prompt = QString::fromStdString(station.prompt);
-    playClip(optionalText(station.audio), QString::fromStdString(station.level), addTask(), [this, prompt](bool played) {
-        if (!played)
-            m_s.audio->speak(prompt);
-    });
-}
-
-void RaceGame::playClip(const std::optional<QString> &key, const QString &level, const Task &task,
-                        std::function<void(bool played)> done)
-{
-    // The task waits for no timer here: the pending outcome keeps it.
-    QPointer<RaceGame> self(this);
-    onFutureResult(m_s.audio->playSentence(key, level), this,
-                   [self, task, level, done = std::move(done)](const SentencePlayOutcome &outcome) {
-                       if (!self || task->isCancelled())
-                           return;
-                       switch (outcome.kind) {
-                       case SentencePlayOutcome::Case::played:
-                           done(true);
-                           return;
-                       case SentencePlayOutcome::Case::noClip:
-                           if (!outcome.packLoaded)
-                               self->reportMissingPack(level);
-                           break;
-                       case SentencePlayOutcome::Case::playFailed:
-                           Log::warn(Log::Area::voice, QStringLiteral("sentence ") + level
-                                                           + QStringLiteral(" not playable (") + outcome.reason
-                                                           + QStringLiteral(") → fallback"));
-                           break;
-                       }
-                       done(false);
-                   });
+    if (again)
+        m_s.audio->stopListening();
+    else
+        m_s.audio->resetMic();
+    listen(station);
 }
 
 void RaceGame::listen(const RaceStation &station)
@@ -411,8 +269,8 @@ void RaceGame::heard(const SpeakOutcome &outcome)
                                    .arg(station->number)
                                    .arg(clean ? QStringLiteral("true") : QStringLiteral("false"), text(raceAnswerName(answer))));
     if (answer == RaceEngine::Answer::secondTry) {
-        after(Times::kSecondTry, [this, station] {
-            if (m_engine.phase() == RaceEngine::Phase::task())
+        m_tasks.after(Times::kSecondTry, [this, station] {
+            if (engine().phase() == RaceEngine::Phase::task())
                 listen(*station);
         });
     }
@@ -422,7 +280,7 @@ void RaceGame::heard(const SpeakOutcome &outcome)
 void RaceGame::replay()
 {
     const auto station = currentStation();
-    if (m_engine.phase() != RaceEngine::Phase::task() || !station)
+    if (engine().phase() != RaceEngine::Phase::task() || !station)
         return;
     playPrompt(*station, true);
 }
@@ -430,7 +288,7 @@ void RaceGame::replay()
 void RaceGame::skip()
 {
     const auto station = currentStation();
-    if (!station || station->kind != RaceStationKind::speak || m_engine.phase() != RaceEngine::Phase::task())
+    if (!station || station->kind != RaceStationKind::speak || engine().phase() != RaceEngine::Phase::task())
         return;
     Log::warn(Log::Area::race,
               QStringLiteral("speech station %1 skipped (check %2)").arg(station->number).arg(rawValue(m_s.audio->checkState())));
@@ -448,18 +306,18 @@ void RaceGame::setActive(bool active)
 {
     Log::info(Log::Area::race, QStringLiteral("app %1 at station %2, phase %3")
                                    .arg(active ? QStringLiteral("active") : QStringLiteral("inactive"))
-                                   .arg(m_engine.me().progress + 1)
-                                   .arg(QString::fromStdString(racePhaseName(m_engine.phase()))));
+                                   .arg(engine().me().progress + 1)
+                                   .arg(QString::fromStdString(racePhaseName(engine().phase()))));
     if (!active) {
         setTapBlockedUntil(kDistantFuture);
         return;
     }
     setTapBlockedUntil(now().plusSeconds(Times::kTapBlockAfterReturn));
     const auto station = currentStation();
-    if (m_engine.phase() != RaceEngine::Phase::task() || !station || station->kind != RaceStationKind::speak)
+    if (engine().phase() != RaceEngine::Phase::task() || !station || station->kind != RaceStationKind::speak)
         return;
-    after(Times::kListenAfterReturn, [this, station] {
-        if (m_engine.phase() != RaceEngine::Phase::task())
+    m_tasks.after(Times::kListenAfterReturn, [this, station] {
+        if (engine().phase() != RaceEngine::Phase::task())
             return;
         const SpeakCheckState state = m_s.audio->checkState();
         if (state == SpeakCheckState::listening || state == SpeakCheckState::assessing)
@@ -474,34 +332,34 @@ void RaceGame::resume()
 {
     if (!m_online)
         return;
-    const int finishLine = m_engine.stationCount() + 1;
+    const int finishLine = engine().stationCount() + 1;
     for (const RacePlayer &p : m_online->players) {
         mutateEngine([&p](RaceEngine &e) {
             e.sync(p.id, static_cast<int>(p.progress), static_cast<int>(p.mistakes), static_cast<int>(p.crosses), p.finish);
         });
-        const auto racer = m_engine.racer(p.id);
+        const auto racer = engine().racer(p.id);
         std::optional<int> at;
         if (racer)
             at = racer->finishTime ? finishLine : racer->progress;
         m_s.scene->place(p.id, at);
         m_s.scene->setMarks(p.id, racer ? racer->mistakes : 0);
-        if (p.id != m_selfID)
+        if (p.id != selfID())
             setOffline(p.id, !p.online || p.left.value_or(false));
     }
-    setLastOrder(standingsOrder());
+    m_overtakes.reset(m_racers.standingsOrder());
     m_s.scene->showOverview(Times::kResumeOverview);
     Log::info(Log::Area::race, QStringLiteral("resume at station %1, elapsed %2 s")
-                                   .arg(m_engine.me().progress + 1)
+                                   .arg(engine().me().progress + 1)
                                    .arg(static_cast<long long>(std::max(raceClock(), 0.0))));
-    after(Times::kResumeDriveOn, [this, finishLine] {
+    m_tasks.after(Times::kResumeDriveOn, [this, finishLine] {
         showToast(tr("Here we go again!"));
         play(Effect::go);
-        for (const auto &m : m_metas) {
+        for (const auto &m : metas()) {
             if (!m.isSelf)
                 moveOther(m.id);
         }
-        if (m_engine.isFinished()) {
-            m_s.scene->move(m_selfID, finishLine);
+        if (engine().isFinished()) {
+            m_s.scene->move(selfID(), finishLine);
             checkRaceEnd();
         } else {
             drive();
@@ -511,47 +369,346 @@ void RaceGame::resume()
 
 void RaceGame::moveOther(const std::string &id)
 {
-    const auto racer = m_engine.racer(id);
+    const auto racer = engine().racer(id);
     if (!racer)
         return;
-    m_s.scene->move(id, racer->finishTime ? m_engine.stationCount() + 1 : racer->progress + 1);
+    m_s.scene->move(id, racer->finishTime ? engine().stationCount() + 1 : racer->progress + 1);
 }
 
 void RaceGame::setOffline(const std::string &id, bool offline)
 {
-    const bool changed = offline ? m_offline.insert(id).second : m_offline.erase(id) > 0;
-    if (changed)
+    if (m_racers.setOffline(id, offline))
         emit offlineChanged();
     m_s.scene->setAbsent(id, offline);
 }
 
-void RaceGame::showToast(const QString &text)
-{
-    setToast(text);
-    after(Times::kToast, [this, text] {
-        if (m_toast == text)
-            setToast(std::nullopt);
-    });
-}
+void RaceGame::showToast(const QString &text) { m_toast.show(text); }
 
 void RaceGame::checkRaceEnd()
 {
-    if (!m_engine.isFinished() || m_showResult || m_pollOpen || m_pollDecision || (m_online && !m_resultsFinal))
+    if (!engine().isFinished() || m_showResult || pollOpen() || pollDecision() || (m_online && !m_resultsFinal))
         return;
-    for (const auto &racer : m_engine.racers()) {
-        if (!racer.finishTime && !m_offline.contains(racer.id))
+    for (const auto &racer : engine().racers()) {
+        if (!racer.finishTime && !offline().contains(racer.id))
             return;
     }
-    after(Times::kBeforePoll, [this] { endOfRace(); });
+    m_tasks.after(Times::kBeforePoll, [this] { endOfRace(); });
 }
 
 void RaceGame::stop()
 {
-    for (const auto &weak : std::exchange(m_tasks, {})) {
-        if (const auto task = weak.lock())
-            task->cancel();
-    }
+    m_tasks.cancelAll();
     m_s.audio->stopAll();
+}
+
+// ---- Answers and finish
+
+void RaceGame::pick(int option)
+{
+    const auto station = currentStation();
+    if (!station || now() < m_tapBlockedUntil)
+        return;
+    RaceEngine::Answer answer = RaceEngine::Answer::ignored;
+    mutateEngine([&](RaceEngine &e) { answer = e.pick(option, station->answer); });
+    Log::info(Log::Area::race,
+              QStringLiteral("answer %1 at station %2 → %3").arg(option).arg(station->number).arg(QString::fromUtf8(raceAnswerName(answer).data())));
+    settle(answer);
+}
+
+void RaceGame::settle(RaceEngine::Answer answer)
+{
+    const RaceEngine::Racer &me = engine().me();
+    switch (answer) {
+    case RaceEngine::Answer::right:
+        resolve(true);
+        break;
+    case RaceEngine::Answer::secondTry:
+        emit haptic(false);
+        play(Effect::wrong);
+        m_s.scene->setMarks(selfID(), me.mistakes);
+        sendMessage(RaceRequests::mistake(false, me.mistakes, me.crosses));
+        break;
+    case RaceEngine::Answer::failed:
+        sendMessage(RaceRequests::mistake(true, me.mistakes, me.crosses));
+        resolve(false);
+        break;
+    case RaceEngine::Answer::ignored:
+        break;
+    }
+}
+
+void RaceGame::resolve(bool correct)
+{
+    const auto station = currentStation();
+    if (!station)
+        return;
+    m_s.audio->stopListening();
+    emit haptic(correct);
+    play(correct ? Effect::right : Effect::wrong);
+    m_s.scene->setMarks(selfID(), engine().me().mistakes);
+    const Task task = m_tasks.add();
+    m_tasks.wait(task, Times::kBeforeResolution, [this, task, correct, station] {
+        if (correct && station->kind == RaceStationKind::speak) {
+            m_tasks.wait(task, Times::kSpokenRightPause, [this, task, correct] { afterResolution(task, correct); });
+            return;
+        }
+        m_voice.voiceResolution(*station, task, [this, task, correct] {
+            if (!task->isCancelled())
+                afterResolution(task, correct);
+        });
+    });
+}
+
+void RaceGame::afterResolution(const Task &task, bool correct)
+{
+    mutateEngine([this](RaceEngine &e) { e.proceed(raceClock()); });
+    if (engine().phase() == RaceEngine::Phase::penalty()) {
+        m_s.scene->cross(selfID());
+        penaltyTick(task, Times::kPenaltySeconds);
+        return;
+    }
+    if (correct) {
+        m_tasks.wait(task, Times::kAfterRight, [this] { stationPassed(); });
+        return;
+    }
+    stationPassed();
+}
+
+void RaceGame::penaltyTick(const Task &task, int remaining)
+{
+    setPenaltyRemaining(remaining);
+    if (remaining == 0) {
+        mutateEngine([this](RaceEngine &e) { e.endPenalty(raceClock()); });
+        stationPassed();
+        return;
+    }
+    m_tasks.wait(task, 1.0, [this, task, remaining] { penaltyTick(task, remaining - 1); });
+}
+
+void RaceGame::stationPassed()
+{
+    const RaceEngine::Racer &me = engine().me();
+    sendMessage(RaceRequests::advance(me.progress, engine().isFinished(), me.mistakes, me.crosses));
+    checkOvertakes();
+    if (engine().isFinished())
+        finish();
+    else
+        drive();
+}
+
+void RaceGame::finish()
+{
+    const int place = engine().place(selfID()).value_or(1);
+    const RaceEngine::Racer &me = engine().me();
+    Log::info(Log::Area::race, QStringLiteral("finished (local place %1) in %2, mistakes %3")
+                                   .arg(place)
+                                   .arg(QString::fromStdString(raceTime(me.finishTime.value_or(0.0))))
+                                   .arg(me.mistakes));
+    m_s.scene->move(selfID(), engine().stationCount() + 1);
+    m_s.scene->highlight(std::nullopt);
+    if (!m_online) {
+        QVariantList times;
+        for (double t : engine().stationTimes())
+            times.push_back(t);
+        AppSettings::setValue(QString::fromStdString(ghostKey(m_definition, languageSuffix(m_s))), times);
+        m_tasks.after(Times::kCelebrationDelay, [this, place] { celebrate(place); });
+    } else {
+        play(Effect::finish);
+    }
+    checkRaceEnd();
+}
+
+void RaceGame::celebrate(int place)
+{
+    if (m_celebrated)
+        return;
+    setCelebrated(true);
+    if (place >= 1 && place <= 3) {
+        m_s.scene->confetti();
+        play(place == 1 ? Effect::fanfare : Effect::fanfareShort);
+        emit haptic(true);
+    } else if (!m_online) {
+        play(Effect::finish);
+    }
+}
+
+// ---- Rivals
+
+void RaceGame::startRivals()
+{
+    for (const Meta &m : metas()) {
+        if (!m.isSelf)
+            m_rivals.driveRival(m);
+    }
+}
+
+// ---- Rematch poll
+
+void RaceGame::endOfRace()
+{
+    if (pollOpen() || pollDecision())
+        return;
+    if (!m_online || othersPresent() > 0) {
+        openPoll();
+        return;
+    }
+    Log::info(Log::Area::race, QStringLiteral("finished alone in the room – no poll"));
+    setShowResult(true);
+}
+
+void RaceGame::openPoll() { m_poll.open(); }
+
+void RaceGame::closePoll(bool final) { m_poll.close(final); }
+
+void RaceGame::rematchAgreed()
+{
+    showToast(tr("New round starts …"));
+    if (!m_online || (m_online->isHost && m_online->isHost())) {
+        m_tasks.after(Times::kRematchHandOver, [this] {
+            if (m_onRematch)
+                m_onRematch();
+        });
+    } else {
+        m_tasks.after(Times::kGuestResultsAfterYes, [this] { setShowResult(true); });
+    }
+}
+
+void RaceGame::vote(bool yes)
+{
+    if (!m_poll.takesVotes())
+        return;
+    m_poll.record(selfID(), yes);
+    play(Effect::pop);
+    sendMessage(RaceRequests::vote(yes));
+    closePoll(false);
+}
+
+// ---- Room events, horn, reactions
+
+bool RaceGame::hideReactions() const { return AppSettings::value(QStringLiteral("raceHideReactions"), false).toBool(); }
+
+void RaceGame::handle(const RaceMessage &message)
+{
+    if (!m_online)
+        return;
+    if (message.t == race::protocol::type::race) {
+        if (message.definition && message.definition->id != m_definition.id && m_onNewRace)
+            m_onNewRace(*message.definition, message.players.value_or(m_online->players));
+        return;
+    }
+    if (message.t == race::protocol::type::ended) {
+        showToast(tr("The host ended the race"));
+        m_tasks.after(Times::kEndedToResults, [this] { setShowResult(true); });
+        return;
+    }
+    if (message.t == race::protocol::type::results) {
+        const std::optional<int> ownPlace = m_room.results(message);
+        setResultsFinal(true);
+        const int place = ownPlace.value_or(engine().place(selfID()).value_or(1));
+        Log::info(Log::Area::race, QStringLiteral("results from server – my place %1").arg(place));
+        if (engine().isFinished())
+            celebrate(place);
+        checkOvertakes();
+        checkRaceEnd();
+        return;
+    }
+    if (!message.id)
+        return;
+    const Meta *other = meta(*message.id);
+    if (!other)
+        return;
+    if (*message.id == selfID()) {
+        m_room.ownEcho(message);
+        return;
+    }
+    handleOther(message, *other);
+}
+
+void RaceGame::handleOther(const RaceMessage &message, const Meta &other)
+{
+    const std::string &id = other.id;
+    if (message.t == race::protocol::type::advance) {
+        if (!m_room.advance(id, message))
+            return;
+        checkOvertakes();
+        checkRaceEnd();
+    } else if (message.t == race::protocol::type::mistake) {
+        m_room.mistake(id, message);
+    } else if (message.t == race::protocol::type::horn) {
+        if (!hideReactions())
+            otherHonked(id);
+    } else if (message.t == race::protocol::type::emoji) {
+        if (!hideReactions())
+            m_s.scene->emoji(id, message.e.value_or(kDefaultEmoji));
+    } else if (message.t == race::protocol::type::vote) {
+        if (!m_poll.takesVotes())
+            return;
+        m_poll.record(id, message.yes);
+        closePoll(false);
+    } else if (message.t == race::protocol::type::online) {
+        const bool online = message.online.value_or(false);
+        setOffline(id, !online);
+        showToast(online ? tr("%1 is back").arg(name(id)) : tr("%1 lost connection").arg(name(id)));
+        checkRaceEnd();
+    } else if (message.t == race::protocol::type::left) {
+        setOffline(id, true);
+        showToast(tr("%1 left the race").arg(name(id)));
+        checkRaceEnd();
+    }
+}
+
+void RaceGame::otherHonked(const std::string &id)
+{
+    play(Effect::horn);
+    m_s.scene->emoji(id, kHornMark);
+    showToast(tr("%1 honks").arg(name(id)));
+}
+
+void RaceGame::sync(const std::vector<RacePlayer> &players)
+{
+    if (!m_online)
+        return;
+    for (const RacePlayer &p : players) {
+        if (p.id == selfID() || !meta(p.id))
+            continue;
+        m_room.player(p);
+        if (!m_countdown.value())
+            moveOther(p.id);
+        setOffline(p.id, !p.online || p.left.value_or(false));
+    }
+    checkOvertakes();
+    checkRaceEnd();
+}
+
+void RaceGame::checkOvertakes()
+{
+    const auto overtake = m_overtakes.look(m_racers.standingsOrder());
+    if (!overtake || !meta(overtake->other))
+        return;
+    if (overtake->movedUp) {
+        showToast(tr("You passed %1").arg(name(overtake->other)));
+        play(Effect::pop);
+    } else {
+        showToast(tr("%1 passed you").arg(name(overtake->other)));
+    }
+}
+
+void RaceGame::honk()
+{
+    if (!m_reactions.takeHorn())
+        return;
+    play(Effect::horn);
+    m_s.scene->emoji(selfID(), kHornMark);
+    showToast(tr("You honk"));
+    sendMessage(RaceRequests::bare(race::protocol::type::horn));
+}
+
+void RaceGame::react(const QString &emoji)
+{
+    if (!m_reactions.takeReaction())
+        return;
+    m_s.scene->emoji(selfID(), emoji.toStdString());
+    sendMessage(RaceRequests::emoji(emoji.toStdString()));
 }
 
 // ---- Observed values
@@ -566,16 +723,8 @@ void RaceGame::stop()
     }
 
 RACE_SETTER(setPenaltyRemaining, int, m_penaltyRemaining, penaltyRemainingChanged)
-RACE_SETTER(setHornsLeft, int, m_hornsLeft, hornsLeftChanged)
-RACE_SETTER(setHornBlocked, bool, m_hornBlocked, hornBlockedChanged)
-RACE_SETTER(setReactionBlocked, bool, m_reactionBlocked, reactionBlockedChanged)
 RACE_SETTER(setElapsed, double, m_elapsed, elapsedChanged)
-RACE_SETTER(setToast, std::optional<QString>, m_toast, toastChanged)
 RACE_SETTER(setShowResult, bool, m_showResult, showResultChanged)
-RACE_SETTER(setCountdown, std::optional<int>, m_countdown, countdownChanged)
-RACE_SETTER(setPollOpen, bool, m_pollOpen, pollOpenChanged)
-RACE_SETTER(setPollDecision, std::optional<bool>, m_pollDecision, pollDecisionChanged)
-RACE_SETTER(setLastOrder, std::vector<std::string>, m_lastOrder, lastOrderChanged)
 RACE_SETTER(setResultsFinal, bool, m_resultsFinal, resultsFinalChanged)
 RACE_SETTER(setCelebrated, bool, m_celebrated, celebratedChanged)
 RACE_SETTER(setTapBlockedUntil, Instant, m_tapBlockedUntil, tapBlockedUntilChanged)

@@ -1,21 +1,22 @@
 #pragma once
 // One race round: the definition being driven, the racers (the learner, the practice ghost and
-// rivals, or a server room's players), the race engine, and the flow on the user-interface
+// rivals, or a server room's players) with the race engine, and the flow on the user-interface
 // thread — start overview and countdown, the race clock, the own car's drive and each
 // station's prompt and answers, the five-second stop, the finish with the ghost's times and the
-// celebration, the practice rivals' drive, the room's events, horns, reactions, overtakes and
-// the rematch poll.
+// celebration, and the room's events. The round coordinates its parts: the racers, the timed
+// tasks, the toast, the countdown, the station's voice, the practice rivals' drive, the room's
+// progress reports, the horn and reaction limits, the overtake watch and the rematch poll.
 //
-// Every wait is a LessonTask sleeping on the injected scheduler and kept in `tasks`; stop()
-// cancels them all, and a cancelled task ends without touching the round. A practice round
-// draws its rivals from the injected seeded generator, so a seed replays it. An online round is
-// the race client's game: it takes the room's messages through handle() and sync() and hands
-// its own through `send` (joined to the client by RaceOnlineLink).
+// Every wait is a LessonTask sleeping on the injected scheduler and kept in the round's tasks;
+// stop() cancels them all, and a cancelled task ends without touching the round. A practice
+// round draws its rivals from the injected seeded generator, so a seed replays it. An online
+// round is the race client's game: it takes the room's messages through handle() and sync() and
+// hands its own through `send` (joined to the client by RaceOnlineLink).
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,20 @@
 
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
-#include "app/speech/turn/LessonTask.h"
 #include "app/race/client/RaceGameLink.h"
 #include "app/race/session/RaceAudio.h"
+#include "app/race/session/RaceCountdown.h"
 #include "app/race/session/RaceOnline.h"
+#include "app/race/session/RaceOvertakeWatch.h"
+#include "app/race/session/RacePracticeRivals.h"
+#include "app/race/session/RaceRacers.h"
+#include "app/race/session/RaceReactions.h"
+#include "app/race/session/RaceRematchPoll.h"
+#include "app/race/session/RaceRoomProgress.h"
+#include "app/race/session/RaceRoundTasks.h"
 #include "app/race/session/RaceSceneTarget.h"
+#include "app/race/session/RaceStationVoice.h"
+#include "app/race/session/RaceToast.h"
 #include "core/race/RaceDefinition.h"
 #include "core/race/RaceEngine.h"
 #include "core/race/RaceMessage.h"
@@ -61,10 +71,7 @@ public:
     using Meta = RaceRacerMeta;
     using Effect = RaceSoundEffect;
 
-    struct Standing {
-        Meta meta;
-        RaceEngine::Racer racer;
-    };
+    using Standing = RaceRacers::Standing;
 
     struct Services {
         // Required.
@@ -94,25 +101,25 @@ public:
     const QString &roundID() const { return m_roundID; }
     const std::optional<RaceOnline> &online() const { return m_online; }
     bool isPractice() const { return !m_online; }
-    const std::string &selfID() const { return m_selfID; }
-    const RaceEngine &engine() const { return m_engine; }
-    const std::vector<Meta> &metas() const { return m_metas; }
-    const std::vector<double> &ghostTimes() const { return m_ghostTimes; }
+    const std::string &selfID() const { return m_racers.selfID(); }
+    const RaceEngine &engine() const { return m_racers.engine(); }
+    const std::vector<Meta> &metas() const { return m_racers.metas(); }
+    const std::vector<double> &ghostTimes() const { return m_racers.ghostTimes(); }
     // The track scene the round drives (the race screen shows it).
     const std::shared_ptr<RaceSceneTarget> &scene() const { return m_s.scene; }
     int penaltyRemaining() const { return m_penaltyRemaining; }
-    int hornsLeft() const { return m_hornsLeft; }
-    bool hornBlocked() const { return m_hornBlocked; }
-    bool reactionBlocked() const { return m_reactionBlocked; }
+    int hornsLeft() const { return m_reactions.hornsLeft(); }
+    bool hornBlocked() const { return m_reactions.hornBlocked(); }
+    bool reactionBlocked() const { return m_reactions.reactionBlocked(); }
     double elapsed() const { return m_elapsed; }
-    const std::optional<QString> &toast() const { return m_toast; }
-    const std::set<std::string> &offline() const { return m_offline; }
+    const std::optional<QString> &toast() const { return m_toast.text(); }
+    const std::set<std::string> &offline() const { return m_racers.offline(); }
     bool showResult() const { return m_showResult; }
-    const std::optional<int> &countdown() const { return m_countdown; }
-    bool pollOpen() const { return m_pollOpen; }
-    const std::map<std::string, std::optional<bool>> &pollVotes() const { return m_pollVotes; }
-    const std::optional<bool> &pollDecision() const { return m_pollDecision; }
-    const std::vector<std::string> &lastOrder() const { return m_lastOrder; }
+    const std::optional<int> &countdown() const { return m_countdown.value(); }
+    bool pollOpen() const { return m_poll.isOpen(); }
+    const std::map<std::string, std::optional<bool>> &pollVotes() const { return m_poll.votes(); }
+    const std::optional<bool> &pollDecision() const { return m_poll.decision(); }
+    const std::vector<std::string> &lastOrder() const { return m_overtakes.lastOrder(); }
     bool resultsFinal() const { return m_resultsFinal; }
     bool celebrated() const { return m_celebrated; }
     Instant tapBlockedUntil() const { return m_tapBlockedUntil; }
@@ -201,61 +208,36 @@ signals:
     void effectPlayed(quendal::RaceSoundEffect effect);
 
 private:
-    using Task = std::shared_ptr<LessonTask>;
-    using Step = std::function<void()>;
+    using Task = RaceRoundTasks::Task;
 
-    QString toastText() const { return m_toast.value_or(QString()); }
-    int countdownValue() const { return m_countdown.value_or(-1); }
+    QString toastText() const { return toast().value_or(QString()); }
+    int countdownValue() const { return m_countdown.value().value_or(-1); }
     Instant now() const { return m_s.clock->now(); }
 
-    // A new task kept in `tasks`.
-    Task addTask();
-    // `next` after `seconds` unless the round is gone or `task` cancelled by then.
-    void wait(const Task &task, double seconds, Step next);
-    // `next` after `seconds` in a task of its own.
-    void after(double seconds, Step next);
     void play(Effect effect);
     void mutateEngine(const std::function<void(RaceEngine &)> &change);
     void sendMessage(const RaceMessage &message);
-    const Meta *meta(const std::string &id) const;
-    std::vector<std::string> standingsOrder() const;
+    const Meta *meta(const std::string &id) const { return m_racers.meta(id); }
 
-    void countdownStep(const Task &task, int value);
-    void startSignal(const Task &task);
+    // The start signal: the race clock starts and the cars drive off.
+    void driveOff();
     // The station's prompt on arrival, or `again` from the listen button.
     void playPrompt(const RaceStation &station, bool again);
-    void playSentence(const RaceStation &station);
-    // Plays a sentence clip; `done(false)` after reporting or logging why it did not play.
-    void playClip(const std::optional<QString> &key, const QString &level, const Task &task,
-                  std::function<void(bool played)> done);
-    void reportMissingPack(const QString &level);
-    void voiceResolution(const RaceStation &station, const Task &task, Step done);
-    void fallbackResolution(const RaceStation &station, const Task &task, Step done);
-    void waitForSpeaker(const Task &task, double deadline, Step done);
     void afterResolution(const Task &task, bool correct);
     void penaltyTick(const Task &task, int remaining);
     void stationPassed();
     void finish();
     void endOfRace();
-    void driveRival(const Meta &rival);
-    void rivalStation(const Task &task, const Meta &rival, int index);
-    void rivalPass(const Task &task, const Meta &rival, int index);
-    void applyPlayer(const RacePlayer &player);
-    void applyResults(const RaceMessage &message);
+    // The poll decided for a rematch.
+    void rematchAgreed();
     void handleOther(const RaceMessage &message, const Meta &other);
+    // Another racer's horn: its sound, its mark over the car and a toast.
+    void otherHonked(const std::string &id);
     bool hideReactions() const;
 
     void setPenaltyRemaining(int value);
-    void setHornsLeft(int value);
-    void setHornBlocked(bool value);
-    void setReactionBlocked(bool value);
     void setElapsed(double value);
-    void setToast(std::optional<QString> value);
     void setShowResult(bool value);
-    void setCountdown(std::optional<int> value);
-    void setPollOpen(bool value);
-    void setPollDecision(std::optional<bool> value);
-    void setLastOrder(std::vector<std::string> value);
     void setResultsFinal(bool value);
     void setCelebrated(bool value);
     void setTapBlockedUntil(Instant value);
@@ -265,31 +247,25 @@ private:
     RaceDefinition m_definition;
     QString m_roundID;
     std::optional<RaceOnline> m_online;
-    std::string m_selfID;
-    std::vector<Meta> m_metas;
-    std::vector<double> m_ghostTimes;
-    RaceEngine m_engine;
+    RaceRacers m_racers;
+    RaceRoundTasks m_tasks;
+    RaceToast m_toast;
+    RaceCountdown m_countdown;
+    RaceReactions m_reactions;
+    RaceOvertakeWatch m_overtakes;
+    RaceRematchPoll m_poll;
+    RaceStationVoice m_voice;
+    RacePracticeRivals m_rivals;
+    RaceRoomProgress m_room;
     int m_penaltyRemaining = 0;
-    int m_hornsLeft = 0;
-    bool m_hornBlocked = false;
-    bool m_reactionBlocked = false;
     double m_elapsed = 0;
-    std::optional<QString> m_toast;
-    std::set<std::string> m_offline;
     bool m_showResult = false;
-    std::optional<int> m_countdown;
-    bool m_pollOpen = false;
-    std::map<std::string, std::optional<bool>> m_pollVotes;
-    std::optional<bool> m_pollDecision;
     std::function<void()> m_onRematch;
     std::function<void(const RaceDefinition &, const std::vector<RacePlayer> &)> m_onNewRace;
-    std::vector<std::string> m_lastOrder;
     bool m_resultsFinal = false;
     bool m_celebrated = false;
-    std::optional<Instant> m_lastOvertakeToast;
     Instant m_tapBlockedUntil;
     Instant m_startedAt;
-    std::vector<std::weak_ptr<LessonTask>> m_tasks;
 };
 
 } // namespace quendal

@@ -20,11 +20,10 @@ Item {
     signal release()
 
     height: barColumn.implicitHeight + 14
-    MaterialBackground {
+    BarMaterial {
         anchors.fill: parent
         backdrop: bar.backdrop
-        tint: Qt.rgba(bar.colors.card.r, bar.colors.card.g, bar.colors.card.b, 0.8)
-        fill: bar.colors.card
+        colors: bar.colors
     }
     Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top }

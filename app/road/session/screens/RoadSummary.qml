@@ -58,16 +58,13 @@ Column {
                     objectName: "road.star" + index
                     width: symbol.implicitWidth
                     height: symbol.implicitHeight
-                    scale: (filled ? 1 : 0.82) * bounce
+                    property real grown: filled ? 1 : 0.82
                     property real bounce: 1
-                    Behavior on scale { SpringAnimation { spring: 5; damping: 0.5 } }
+                    scale: grown * bounce
+                    Behavior on grown { SpringAnimation { spring: 5; damping: 0.5 } }
                     // The bounce each time the star fills or empties.
-                    onFilledChanged: bounceOnce.restart()
-                    SequentialAnimation {
-                        id: bounceOnce
-                        NumberAnimation { target: star; property: "bounce"; to: 1.2; duration: 110; easing.type: Easing.OutQuad }
-                        NumberAnimation { target: star; property: "bounce"; to: 1; duration: 260; easing.type: Easing.OutBack }
-                    }
+                    onFilledChanged: pop.restart()
+                    SymbolBounce { id: pop; item: star }
                     // The filled star's yellow shadow, 8 points soft: the star itself blurred,
                     // at 0.6 behind it (none where the renderer draws no shaders).
                     MaterialBackdrop {

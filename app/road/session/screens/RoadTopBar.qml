@@ -132,6 +132,7 @@ Column {
                         SymbolImage {
                             id: heart
                             required property int index
+                            objectName: "road.heart" + index
                             readonly property int heartsLeft: root.game ? root.game.hearts : 3
                             readonly property bool full: index < heartsLeft
                             // 1 full, 0 empty: colour and size follow it with a critically damped
@@ -144,12 +145,8 @@ Column {
                             scale: (0.85 + 0.15 * fullness) * bounce
                             Behavior on fullness { SpringAnimation { spring: 3.948; damping: 0.503; epsilon: 0.001 } }
                             // Every heart bounces when the count changes.
-                            onHeartsLeftChanged: bounceOnce.restart()
-                            SequentialAnimation {
-                                id: bounceOnce
-                                NumberAnimation { target: heart; property: "bounce"; to: 1.22; duration: 110; easing.type: Easing.OutQuad }
-                                NumberAnimation { target: heart; property: "bounce"; to: 1; duration: 260; easing.type: Easing.OutBack }
-                            }
+                            onHeartsLeftChanged: pop.restart()
+                            SymbolBounce { id: pop; item: heart }
                         }
                     }
                 }

@@ -135,11 +135,13 @@ Item {
         color: content.colors.border
     }
 
+    // Reaches under the bottom bar, which blurs what scrolls there.
     Flickable {
+        id: scroll
         anchors.top: divider.bottom
-        anchors.bottom: bottomBar.top
+        anchors.bottom: parent.bottom
         width: parent.width
-        contentHeight: below.implicitHeight + 20
+        contentHeight: below.implicitHeight + 20 + bottomBar.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -209,13 +211,22 @@ Item {
         }
     }
 
-    // Bottom bar.
-    Rectangle {
+    // Bottom bar, on the bar material.
+    MaterialBackdrop {
+        id: underBar
+        sourceItem: scroll
+        sourceRect: Qt.rect(0, scroll.height - bottomBar.height, scroll.width, bottomBar.height)
+    }
+    Item {
         id: bottomBar
         anchors.bottom: parent.bottom
         width: parent.width
         implicitHeight: bar.implicitHeight + 14
-        color: content.colors.card
+        BarMaterial {
+            anchors.fill: parent
+            backdrop: underBar
+            colors: content.colors
+        }
 
         Column {
             id: bar

@@ -70,8 +70,9 @@ Rectangle {
 
     Flickable {
         id: page
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
-        contentHeight: column.implicitHeight + 32
+        // Under the bar too, which blurs what scrolls there.
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom }
+        contentHeight: column.implicitHeight + 32 + bar.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -204,11 +205,20 @@ Rectangle {
         }
     }
 
-    Rectangle {
+    MaterialBackdrop {
+        id: underBar
+        sourceItem: page
+        sourceRect: Qt.rect(0, page.height - bar.height, page.width, bar.height)
+    }
+    Item {
         id: bar
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: practiseAll.implicitHeight + 16
-        color: root.colors.card
+        BarMaterial {
+            anchors.fill: parent
+            backdrop: underBar
+            colors: root.colors
+        }
         PrimaryButtonStyle {
             id: practiseAll
             objectName: "soundTopic.practiseAll"

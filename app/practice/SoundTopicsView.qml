@@ -50,7 +50,9 @@ Rectangle {
     ListView {
         id: list
         objectName: "sounds.list"
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: legend.top }
+        // Under the legend too, which blurs what scrolls there.
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom }
+        bottomMargin: legend.height
         leftMargin: 16
         rightMargin: 16
         clip: true
@@ -105,12 +107,21 @@ Rectangle {
         }
     }
 
-    Rectangle {
+    MaterialBackdrop {
+        id: underLegend
+        sourceItem: list
+        sourceRect: Qt.rect(0, list.height - legend.height, list.width, legend.height)
+    }
+    Item {
         id: legend
         objectName: "sounds.legend"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: legendRow.implicitHeight + 12
-        color: root.colors.card
+        BarMaterial {
+            anchors.fill: parent
+            backdrop: underLegend
+            colors: root.colors
+        }
         Row {
             id: legendRow
             anchors.centerIn: parent

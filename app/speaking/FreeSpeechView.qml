@@ -44,7 +44,9 @@ Rectangle {
     ColumnScroll {
         id: scroll
         objectName: "freeSpeech.scroll"
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom }
+        // Under the bar, which blurs what scrolls there.
+        bottomInset: 16 + bar.height
         centred: false
         spacing: 14
         clip: true
@@ -252,9 +254,15 @@ Rectangle {
     }
 
     // The bottom bar: the record button and what it does now.
+    MaterialBackdrop {
+        id: underBar
+        sourceItem: scroll
+        sourceRect: Qt.rect(0, scroll.height - bar.height, scroll.width, bar.height)
+    }
     RecordBar {
         id: bar
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        backdrop: underBar
         name: "freeSpeech"
         recording: speech.take.stage === SpeakingTake.Recording
         status: speech.status

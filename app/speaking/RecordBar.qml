@@ -3,22 +3,28 @@ import QtQuick
 import Quendal
 
 // The bottom bar of a speaking screen: the hold-to-record button and the line saying what it
-// does now. Its parts are named "<name>.record" and "<name>.status".
+// does now, on the bar material over what scrolls under it (`backdrop`; the card colour without
+// one). Its parts are named "<name>.record" and "<name>.status".
 //
 //   RecordBar { name: "freeSpeech"; recording: speech.take.stage === SpeakingTake.Recording; status: speech.status
-//               onPress: speech.startRecording(); onRelease: speech.finishRecording() }
-Rectangle {
+//               backdrop: underBar; onPress: speech.startRecording(); onRelease: speech.finishRecording() }
+Item {
     id: bar
     required property string name
     required property bool recording
     required property string status
     property ThemePalette colors: Theme.colors
+    property MaterialBackdrop backdrop: null
 
     signal press()
     signal release()
 
     height: barColumn.implicitHeight + 14
-    color: bar.colors.card
+    BarMaterial {
+        anchors.fill: parent
+        backdrop: bar.backdrop
+        colors: bar.colors
+    }
     Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 1

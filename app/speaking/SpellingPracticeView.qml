@@ -86,7 +86,9 @@ Rectangle {
     ColumnScroll {
         id: scroll
         objectName: "spellPractice.scroll"
-        anchors { left: parent.left; right: parent.right; top: divider.bottom; bottom: bar.top }
+        anchors { left: parent.left; right: parent.right; top: divider.bottom; bottom: parent.bottom }
+        // Under the bar, which blurs what scrolls there.
+        bottomInset: 16 + bar.height
         centred: false
         spacing: 14
 
@@ -169,9 +171,15 @@ Rectangle {
     }
 
     // The bottom bar: the record button and what it does now.
+    MaterialBackdrop {
+        id: underBar
+        sourceItem: scroll
+        sourceRect: Qt.rect(0, scroll.height - bar.height, scroll.width, bar.height)
+    }
     RecordBar {
         id: bar
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        backdrop: underBar
         name: "spellPractice"
         recording: practice.take.stage === SpeakingTake.Recording
         status: practice.status

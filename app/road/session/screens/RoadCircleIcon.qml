@@ -1,10 +1,11 @@
 import QtQuick
 import Quendal
 
-// A round button of the road screens: a bold symbol in a 44-point circle on a dim disc with a
-// thin white ring; `card` gives the gate card's lighter disc. Shrinks while pressed.
+// A round button of the road screens: a bold symbol in a 44-point circle with a thin white ring,
+// on the blurred material of `backdrop` (a dim disc without one); `card` gives the gate card's
+// lighter disc. Shrinks while pressed.
 //
-//   RoadCircleIcon { symbol: "chevron.left"; label: "Back"; onClicked: … }
+//   RoadCircleIcon { symbol: "chevron.left"; label: "Back"; backdrop: barBackdrop; onClicked: … }
 PressStyle {
     id: root
 
@@ -12,22 +13,35 @@ PressStyle {
     property string label
     property color tint: "white"
     property bool card: false
+    property MaterialBackdrop backdrop: null
 
     implicitWidth: 44
     implicitHeight: 44
     opacity: enabled ? 1 : 0.4
     Accessible.name: label
-    contentItem: Rectangle {
+    contentItem: Item {
         implicitWidth: 44
         implicitHeight: 44
-        radius: 22
-        color: root.card ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(0, 0, 0, 0.32)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, root.card ? 0.12 : 0.18)
+        MaterialBackground {
+            anchors.fill: parent
+            radius: width / 2
+            backdrop: root.card ? null : root.backdrop
+            tint: Qt.rgba(0, 0, 0, 0.28)
+            fill: root.card ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(0, 0, 0, 0.32)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: "transparent"
+            antialiasing: true
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, root.card ? 0.12 : 0.18)
+        }
         SymbolImage {
             anchors.centerIn: parent
             name: root.symbol
             size: 17
+            font.weight: Font.Bold
             color: root.tint
         }
     }

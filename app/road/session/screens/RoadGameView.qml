@@ -50,6 +50,7 @@ Rectangle {
         height: root.height
 
         RoadSceneView {
+            id: scene
             objectName: "road.scene"
             anchors.fill: parent
             game: root.game
@@ -86,6 +87,13 @@ Rectangle {
                 GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0) }
             }
         }
+        // The scene under the top bar, small, for the bar's material: one copy for all its controls.
+        MaterialBackdrop {
+            id: barBackdrop
+            sourceItem: scene
+            live: hud.visible
+            sourceRect: Qt.rect(0, 0, sceneStack.width, root.safeTop + root.hudHeight + 8)
+        }
         RoadTopBar {
             id: hud
             y: root.safeTop
@@ -93,6 +101,7 @@ Rectangle {
             visible: !(root.finished && root.model.showSummary)
             model: root.model
             colors: root.colors
+            backdrop: barBackdrop
             onHeightChanged: root.hudHeight = height
             onOptionsRequested: root.optionsOpen = true
         }

@@ -24,18 +24,26 @@ Column {
         height: 52
         Accessible.role: Accessible.StaticText
         Accessible.name: root.model.starsLabel
-        Rectangle {
+        // The glow: gold fading to clear 110 points out from the centre, there once a star shows.
+        Canvas {
+            id: glow
             anchors.centerIn: parent
-            width: 200
-            height: 52
-            radius: 26
+            width: 220
+            height: 220
+            readonly property color gold: root.colors.gold
             opacity: root.model.shownStars > 0 ? 0.35 : 0
+            visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.OutQuad } }
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: "transparent" }
-                GradientStop { position: 0.5; color: root.colors.gold }
-                GradientStop { position: 1.0; color: "transparent" }
+            onGoldChanged: requestPaint()
+            onAvailableChanged: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                const gradient = ctx.createRadialGradient(110, 110, 0, 110, 110, 110)
+                gradient.addColorStop(0, Qt.rgba(gold.r, gold.g, gold.b, 1))
+                gradient.addColorStop(1, Qt.rgba(gold.r, gold.g, gold.b, 0))
+                ctx.fillStyle = gradient
+                ctx.fillRect(0, 0, width, height)
             }
         }
         Row {
@@ -43,15 +51,46 @@ Column {
             spacing: 8
             Repeater {
                 model: 3
-                SymbolImage {
+                Item {
+                    id: star
                     required property int index
                     readonly property bool filled: index < root.model.shownStars
                     objectName: "road.star" + index
-                    name: filled ? "star.fill" : "star"
-                    size: 36
-                    color: filled ? "yellow" : Qt.rgba(1, 1, 1, 0.35)
-                    scale: filled ? 1 : 0.82
-                    Behavior on scale { SpringAnimation { spring: 5; damping: 0.5 } }
+                    width: symbol.implicitWidth
+                    height: symbol.implicitHeight
+                    property real grown: filled ? 1 : 0.82
+                    property real bounce: 1
+                    scale: grown * bounce
+                    Behavior on grown { SpringAnimation { spring: 5; damping: 0.5 } }
+                    // The bounce each time the star fills or empties.
+                    onFilledChanged: pop.restart()
+                    SymbolBounce { id: pop; item: star }
+                    // The filled star's yellow shadow, 8 points soft: the star itself blurred,
+                    // at 0.6 behind it (none where the renderer draws no shaders).
+                    MaterialBackdrop {
+                        id: silhouette
+                        sourceItem: symbol
+                        sourceRect: Qt.rect(-12, -12, symbol.width + 24, symbol.height + 24)
+                        downsample: 2.5
+                        live: star.filled
+                    }
+                    MaterialBackground {
+                        x: symbol.x - 12
+                        y: symbol.y - 12
+                        width: symbol.width + 24
+                        height: symbol.height + 24
+                        z: -1
+                        backdrop: silhouette
+                        tint: "transparent"
+                        opacity: star.filled ? 0.6 : 0
+                        Behavior on opacity { NumberAnimation { duration: 200 } }
+                    }
+                    SymbolImage {
+                        id: symbol
+                        name: star.filled ? "star.fill" : "star"
+                        size: 36
+                        color: star.filled ? "yellow" : Qt.rgba(1, 1, 1, 0.35)
+                    }
                 }
             }
         }

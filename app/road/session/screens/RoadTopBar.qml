@@ -13,6 +13,8 @@ Column {
     required property RoadGameViewModel model
     property ThemePalette colors: Theme.colors
     readonly property RoadGame game: model.game
+    // What the hearts capsule and the round buttons blur; none draws them on a plain fill.
+    property MaterialBackdrop backdrop: null
 
     signal optionsRequested()
 
@@ -34,6 +36,7 @@ Column {
                 objectName: "road.back"
                 symbol: "chevron.left"
                 label: "Back"
+                backdrop: root.backdrop
                 onClicked: root.model.leave()
             }
             Column {
@@ -85,12 +88,14 @@ Column {
                 visible: root.game !== null && root.game.running
                 symbol: "pause.fill"
                 label: "Pause"
+                backdrop: root.backdrop
                 onClicked: root.model.pause()
             }
             RoadCircleIcon {
                 objectName: "road.options"
                 symbol: "ellipsis"
                 label: "Options"
+                backdrop: root.backdrop
                 onClicked: root.optionsRequested()
             }
         }
@@ -104,15 +109,20 @@ Column {
             anchors.top: parent.top
             spacing: 8
             // Three hearts, the last filled ones empty first.
-            Rectangle {
+            Item {
                 id: hearts
                 objectName: "road.hearts"
                 width: heartRow.implicitWidth + 20
                 height: heartRow.implicitHeight + 12
-                radius: height / 2
-                color: Qt.rgba(0, 0, 0, 0.3)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: root.model.heartsLabel
+                MaterialBackground {
+                    anchors.fill: parent
+                    radius: height / 2
+                    backdrop: root.backdrop
+                    tint: Qt.rgba(0, 0, 0, 0.28)
+                    fill: Qt.rgba(0, 0, 0, 0.3)
+                }
                 Row {
                     id: heartRow
                     anchors.centerIn: parent
@@ -120,36 +130,62 @@ Column {
                     Repeater {
                         model: 3
                         SymbolImage {
+                            id: heart
                             required property int index
-                            readonly property bool full: root.game !== null && index < root.game.hearts
+                            objectName: "road.heart" + index
+                            readonly property int heartsLeft: root.game ? root.game.hearts : 3
+                            readonly property bool full: index < heartsLeft
+                            // 1 full, 0 empty: colour and size follow it with a critically damped
+                            // spring of 0.4 s (see PressStyle for Qt's spring).
+                            property real fullness: full ? 1 : 0
+                            property real bounce: 1
                             name: full ? "heart.fill" : "heart"
                             size: TextStyle.subheadline
-                            color: full ? Qt.rgba(1, 0.36, 0.45, 1) : Qt.rgba(1, 1, 1, 0.6)
-                            scale: full ? 1 : 0.85
-                            Behavior on scale { SpringAnimation { spring: 5; damping: 0.5 } }
+                            color: Qt.rgba(1, 1 - 0.64 * fullness, 1 - 0.55 * fullness, 0.6 + 0.4 * fullness)
+                            scale: (0.85 + 0.15 * fullness) * bounce
+                            Behavior on fullness { SpringAnimation { spring: 3.948; damping: 0.503; epsilon: 0.001 } }
+                            // Every heart bounces when the count changes.
+                            onHeartsLeftChanged: pop.restart()
+                            SymbolBounce { id: pop; item: heart }
                         }
                     }
                 }
             }
+            // Comes and goes growing from its centre and fading, on the row's spring; it keeps the
+            // last streak it showed while it leaves.
             Rectangle {
+                id: streak
                 objectName: "road.streak"
-                visible: root.game !== null && root.game.streak >= 2
+                readonly property bool shown: root.game !== null && root.game.streak >= 2
+                property int count: 2
+                property real presence: shown ? 1 : 0
+                visible: presence > 0.001
+                opacity: Math.min(1, presence)
+                scale: 0.01 + 0.99 * presence
                 width: streakRow.implicitWidth + 18
                 height: streakRow.implicitHeight + 12
                 radius: height / 2
+                antialiasing: true
                 gradient: Gradient {
                     GradientStop { position: 0; color: Qt.rgba(1, 0.62, 0.25, 1) }
                     GradientStop { position: 1; color: Qt.rgba(0.93, 0.40, 0.20, 1) }
                 }
                 Accessible.role: Accessible.StaticText
                 Accessible.name: root.model.streakLabel
+                Behavior on presence { SpringAnimation { spring: 5.156; damping: 0.575; epsilon: 0.001 } }
+                Behavior on width { SpringAnimation { spring: 5.156; damping: 0.575; epsilon: 0.25 } }
+                Binding on count {
+                    when: streak.shown
+                    value: root.game ? root.game.streak : 2
+                    restoreMode: Binding.RestoreNone
+                }
                 Row {
                     id: streakRow
                     anchors.centerIn: parent
                     spacing: 4
                     SymbolImage { name: "flame.fill"; size: TextStyle.caption; color: "white" }
                     Text {
-                        text: root.game ? root.game.streak : ""
+                        text: streak.count
                         font.pixelSize: TextStyle.caption
                         font.weight: Font.Bold
                         color: "white"

@@ -1,0 +1,68 @@
+// The play screen's hearts as the learner sees them lose one: the last filled heart fades to a
+// pale, smaller outline on a critically damped spring (in between on the way, never past the
+// pale end), and the others stay filled.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <algorithm>
+
+#include "app/speech/SpeechSettings.h"
+#include "support/ColourChecks.h"
+#include "support/NextFrame.h"
+#include "support/OffscreenView.h"
+#include "tests/app/road/RoadScreenRig.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+using quendal::test::nearColour;
+
+namespace {
+
+QColor heartColour(QQuickItem *heart) { return heart->property("color").value<QColor>(); }
+
+} // namespace
+
+TEST(RoadTopBarLooks, ALostHeartFadesToAPaleOutlineWithoutOvershoot)
+{
+    SpeechSettings::instance()->setAutoListen(false);
+    RoadScreenRig rig(roadLevel({"tante", "nass"}));
+    rig.appearAtFirstGate();
+    OffscreenView screen{"road"};
+    ASSERT_NE(screen.show("RoadGameView", {{"model", QVariant::fromValue<QObject *>(&rig.model)}}), nullptr);
+    ASSERT_TRUE(waitForFrame(screen.window));
+    QQuickItem *last = screen.item(QStringLiteral("road.heart2"));
+    ASSERT_NE(last, nullptr);
+    const QColor filled = QColor::fromRgbF(1, 0.36f, 0.45f, 1);
+    EXPECT_TRUE(nearColour(heartColour(last), filled, 2)) << heartColour(last).name(QColor::HexArgb).toStdString();
+
+    rig.model.moveOn();
+    rig.advance(0.6);
+    ASSERT_EQ(rig.game().hearts(), 2);
+
+    // Frame by frame until the heart rests.
+    double lowestAlpha = 1;
+    bool between = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            waitForFrame(screen.window);
+            const double alpha = heartColour(last).alphaF();
+            lowestAlpha = std::min(lowestAlpha, alpha);
+            between = between || (alpha > 0.65 && alpha < 0.95);
+            return std::abs(alpha - 0.6) < 0.005 && std::abs(last->scale() - 0.85) < 0.005;
+        },
+        5000));
+    EXPECT_TRUE(between) << "the colour moves, it does not jump";
+    EXPECT_GT(lowestAlpha, 0.59) << "critically damped: it never passes the pale end";
+    EXPECT_EQ(last->property("name").toString(), QStringLiteral("heart"));
+    EXPECT_TRUE(nearColour(heartColour(last), QColor(255, 255, 255), 2));
+    for (const char *name : {"road.heart0", "road.heart1"}) {
+        QQuickItem *heart = screen.item(QLatin1String(name));
+        ASSERT_NE(heart, nullptr);
+        EXPECT_EQ(heart->property("name").toString(), QStringLiteral("heart.fill")) << name;
+        EXPECT_TRUE(nearColour(heartColour(heart), filled, 2)) << name;
+        EXPECT_NEAR(heart->scale(), 1.0, 0.005) << name;
+    }
+    SpeechSettings::instance()->setAutoListen(true);
+}

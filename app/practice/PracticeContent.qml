@@ -225,7 +225,6 @@ Item {
         BarMaterial {
             anchors.fill: parent
             backdrop: underBar
-            colors: content.colors
         }
 
         Column {

@@ -217,7 +217,6 @@ Rectangle {
         BarMaterial {
             anchors.fill: parent
             backdrop: underBar
-            colors: root.colors
         }
         PrimaryButtonStyle {
             id: practiseAll

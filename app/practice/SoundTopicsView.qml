@@ -120,7 +120,6 @@ Rectangle {
         BarMaterial {
             anchors.fill: parent
             backdrop: underLegend
-            colors: root.colors
         }
         Row {
             id: legendRow

@@ -23,7 +23,6 @@ Item {
     BarMaterial {
         anchors.fill: parent
         backdrop: bar.backdrop
-        colors: bar.colors
     }
     Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top }

@@ -4,7 +4,7 @@ import Quendal
 // The material of a bottom bar: what scrolls under the bar, blurred under the theme's card colour,
 // mostly opaque so the bar's own texts stay clear; the plain card colour without a backdrop.
 //
-//   BarMaterial { anchors.fill: parent; backdrop: underBar; colors: root.colors }
+//   BarMaterial { anchors.fill: parent; backdrop: underBar }
 MaterialBackground {
     id: root
 

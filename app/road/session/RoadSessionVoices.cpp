@@ -66,9 +66,11 @@ void RoadSession::renderedVoice(const QString &word, SamplesDone done)
         done(std::nullopt);
         return;
     }
-    const std::shared_ptr<RenderTask> task = running->second;
+    // The waiter lives inside the task: holding the task itself would keep a render that never
+    // answers alive for ever, so it only knows the task by its address.
+    RenderTask *const task = running->second.get();
     task->await([this, word, task, done = std::move(done)](SpeechRenderer::Result result) {
-        if (const auto it = m_renderTasks.find(word); it != m_renderTasks.end() && it->second == task)
+        if (const auto it = m_renderTasks.find(word); it != m_renderTasks.end() && it->second.get() == task)
             m_renderTasks.erase(it);
         if (result && !result->empty()) {
             m_voiceCache[word] = *result;

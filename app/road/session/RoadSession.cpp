@@ -67,9 +67,7 @@ std::unique_ptr<SpeakingTurn> RoadSession::makeTurn()
     services.worker = m_s.worker;
     services.makeAssess = m_s.makeAssessText;
     services.input = m_s.microphone;
-    services.passedGate = [this](const Samples &samples, const AudioMeasurement &measured) {
-        takePassedGate(samples, measured);
-    };
+    services.passedGate = [this](const SpeakingTurn::Take &take) { takePassedGate(take); };
     const auto judge = m_game->level().assessable ? SpeakingTurnJudge::assessment : SpeakingTurnJudge::listenOnly;
     const SpeakingTurnSettings settings =
         SpeakingTurnSettings::create(QualityThresholds::standard(), judge)

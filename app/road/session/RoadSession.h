@@ -279,7 +279,7 @@ private:
     void judgeTake(const Task &task, const std::shared_ptr<const Take> &take, SpeakOutcome outcome);
     void judgeResults(const Task &task, const std::shared_ptr<const Take> &take, const std::vector<WordResult> &results);
     // A take past the turn's gate: the gate is judging, and the take is kept.
-    void takePassedGate(const Samples &samples, const AudioMeasurement &measured);
+    void takePassedGate(const SpeakingTurn::Take &take);
     // A take of good quality kept as a recording of the word, when there is a store to keep it.
     void keepTake(const QString &word, const Samples &samples, double seconds);
     bool checkReady() const;

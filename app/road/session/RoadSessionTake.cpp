@@ -102,11 +102,11 @@ void RoadSession::keepTake(const QString &word, const Samples &samples, double s
     m_store->addNewest(recording);
 }
 
-void RoadSession::takePassedGate(const Samples &samples, const AudioMeasurement &measured)
+void RoadSession::takePassedGate(const SpeakingTurn::Take &take)
 {
     stopListening();
     m_game->setPhase(RoadPhase::assessing);
-    keepTake(currentWord(), samples, measured.duration);
+    keepTake(currentWord(), take.samples, take.gated.measurement.duration);
 }
 
 std::shared_ptr<RoadSession::Take> RoadSession::gateTake() const

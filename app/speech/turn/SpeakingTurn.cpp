@@ -206,7 +206,7 @@ void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::
         return;
     }
     if (m_passedGate)
-        m_passedGate(samples, measured);
+        m_passedGate(*m_take);
     if (!m_settings.needsModel()) {
         setState(State::done);
         done(Outcome{});

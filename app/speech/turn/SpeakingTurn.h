@@ -85,6 +85,12 @@ public:
 
     // What the turn is built with; anything left empty but the microphone is the real,
     // process-wide one.
+    // A take that reached the gate: its samples and the gate's measurement and verdict.
+    struct Take {
+        std::vector<float> samples;
+        GatedTake gated;
+    };
+
     struct Services {
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<Scheduler> scheduler;
@@ -96,9 +102,9 @@ public:
         // The container's devices, for a turn of its own microphone (the turns of one screen
         // never share an input).
         AudioDevices *devices = nullptr;
-        // A take that passed the gate, with its measurement, before the model runs (or instead
-        // of it when the take is only heard): where a screen keeps it. Empty: nothing is kept.
-        std::function<void(const std::vector<float> &samples, const AudioMeasurement &measured)> passedGate;
+        // A take that passed the gate (the one take() then holds), before the model runs (or
+        // instead of it when the take is only heard): where a screen keeps it. Empty: nothing is kept.
+        std::function<void(const Take &)> passedGate;
     };
 
     // Throws std::invalid_argument with neither an input nor devices.
@@ -115,11 +121,6 @@ public:
     const SpeakingTurnSettings &settings() const { return m_settings; }
     // The quality gate's verdict on the last take that reached it; none before one.
     std::optional<RecordingQuality> quality() const { return m_quality; }
-    // A take that reached the gate: its samples and the gate's measurement and verdict.
-    struct Take {
-        std::vector<float> samples;
-        GatedTake gated;
-    };
     // The current capture's take once it reached the gate; none from the arming of a capture
     // until then. For the screens that keep a take or score it themselves.
     const std::optional<Take> &take() const { return m_take; }
@@ -232,7 +233,7 @@ private:
     std::shared_ptr<Scheduler> m_scheduler;
     SerialQueue &m_worker;
     MakeAssess m_makeAssess;
-    std::function<void(const std::vector<float> &, const AudioMeasurement &)> m_passedGate;
+    std::function<void(const Take &)> m_passedGate;
 
     State m_state = State::idle;
     std::optional<RecordingQuality> m_quality;

@@ -159,8 +159,8 @@ TEST(SpeakingTurnGateTest, OnlyATakeThatPassesTheGateReachesTheScreenAndBeforeTh
         std::vector<Passed> passed;
         SpeakingTurn::Services services{rig.env.sharedTime(), rig.env.sharedTime(), &rig.worker,
                                         rig.assessments.factory(), rig.mic};
-        services.passedGate = [&](const std::vector<float> &samples, const AudioMeasurement &measured) {
-            passed.push_back({samples, measured.duration, rig.assessments.takes().size()});
+        services.passedGate = [&](const SpeakingTurn::Take &take) {
+            passed.push_back({take.samples, take.gated.measurement.duration, rig.assessments.takes().size()});
         };
         rig.check = std::make_unique<SpeakingTurn>(SpeakingTurnSettings::standard(), std::move(services));
         say(rig, Trigger::hold, speechDBFS);

@@ -18,7 +18,7 @@
 #include "app/road/session/screens/RoadEnvironment.h"
 #include "app/road/session/screens/RoadLessonRoad.h"
 #include "app/shell/PackageMachinery.h"
-#include "app/speaking/FreeSpeechEnvironment.h"
+#include "app/freespeech/FreeSpeechEnvironment.h"
 #include "app/words/WordsEnvironment.h"
 #include "app/play/PlayEnvironment.h"
 #include "app/race/screens/RaceEnvironment.h"

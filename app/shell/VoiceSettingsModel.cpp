@@ -15,7 +15,7 @@
 #include "app/foundation/settings/SettingsChanges.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/time/FutureReply.h"
-#include "app/home/LanguageChoiceModel.h"
+#include "app/learn/welcome/LanguageChoiceModel.h"
 #include "app/shell/SystemVoices.h"
 #include "app/shell/VoiceSettingsRows.h"
 #include "core/vocabulary/Levels.h"

@@ -10,7 +10,7 @@
 #include "app/speech/turn/WordVoice.h"
 #include "app/package/ModelStore.h"
 #include "app/audio/AudioDevices.h"
-#include "app/words/RecordingHistory.h"
+#include "app/words/progress/RecordingHistory.h"
 #include "app/words/WordsDates.h"
 #include "core/text/UnicodeText.h"
 

@@ -9,7 +9,7 @@
 #include "app/audio/sentences/SentenceLibrary.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/package/Readiness.h"
-#include "app/speaking/FreeSpeechEnvironment.h"
+#include "app/freespeech/FreeSpeechEnvironment.h"
 
 namespace quendal {
 

@@ -4,7 +4,7 @@
 // review.
 #include <gtest/gtest.h>
 
-#include "app/home/WayViewModel.h"
+#include "app/learn/WayViewModel.h"
 #include "app/lessons/UnitRunnerModel.h"
 #include "tests/journey/Journey.h"
 

@@ -15,7 +15,7 @@
 #include "app/audio/AudioPlayer.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/shell/AppServices.h"
-#include "app/speaking/FreeSpeechModel.h"
+#include "app/freespeech/FreeSpeechModel.h"
 #include "app/speech/PackageTranscriber.h"
 #include "tests/journey/Journey.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LaunchHooks.h"
-#include "app/home/WayViewModel.h"
+#include "app/learn/WayViewModel.h"
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/road/session/screens/CustomRoadEditorModel.h"
 #include "app/road/session/screens/RoadGameViewModel.h"

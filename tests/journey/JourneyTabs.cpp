@@ -22,7 +22,7 @@
 #include "app/shell/AppServices.h"
 #include "app/speech/HyphenationDictionary.h"
 #include "app/words/OwnWordModel.h"
-#include "app/words/ProgressTabModel.h"
+#include "app/words/progress/ProgressTabModel.h"
 #include "app/words/WordImportModel.h"
 #include "app/words/WordsViewModel.h"
 #include "core/lexicon/Lexicon.h"

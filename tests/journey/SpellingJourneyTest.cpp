@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/speaking/SpellingPageModel.h"
-#include "app/speaking/SpellingPracticeModel.h"
+#include "app/freespeech/SpellingPageModel.h"
+#include "app/freespeech/SpellingPracticeModel.h"
 #include "app/speech/PackageTranscriber.h"
 #include "tests/journey/Journey.h"
 

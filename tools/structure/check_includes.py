@@ -15,7 +15,7 @@ import pathlib
 import re
 import sys
 
-FEATURES = {"exercises", "home", "lessons", "play", "practice", "race", "road", "speaking", "words"}
+FEATURES = {"exercises", "freespeech", "learn", "lessons", "play", "practice", "race", "road", "words"}
 LAYERS = {"audio", "foundation", "package", "scene", "speech", "ui"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(app/([^/"]+)/[^"]+)"', re.M)
 

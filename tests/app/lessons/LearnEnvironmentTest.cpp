@@ -11,7 +11,7 @@
 #include "app/exercises/ExerciseServices.h"
 #include "app/exercises/GrammarListModel.h"
 #include "app/foundation/settings/AppSettings.h"
-#include "app/home/WayViewModel.h"
+#include "app/learn/WayViewModel.h"
 #include "app/lessons/LearnEnvironment.h"
 #include "app/lessons/LessonFlowServices.h"
 #include "app/lessons/UnitRunnerModel.h"

@@ -11,7 +11,7 @@
 #include "support/VisualTree.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
-#include "app/home/WelcomeViewModel.h"
+#include "app/learn/welcome/WelcomeViewModel.h"
 #include "app/package/Readiness.h"
 #include "app/shell/QuendalApp.h"
 #include "QuendalPaths.h"

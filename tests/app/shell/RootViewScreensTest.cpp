@@ -10,8 +10,8 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/package/Readiness.h"
-#include "app/home/WelcomeViewModel.h"
-#include "app/words/ProgressTabModel.h"
+#include "app/learn/welcome/WelcomeViewModel.h"
+#include "app/words/progress/ProgressTabModel.h"
 #include "app/shell/RootViewModel.h"
 #include "support/FakeTranscriber.h"
 #include "support/OffscreenView.h"

@@ -13,8 +13,8 @@
 
 #include "app/lessons/LessonFlowModel.h"
 #include "app/road/session/screens/RoadLevelsModel.h"
-#include "app/words/ProgressTabModel.h"
-#include "app/words/WordHistoryModel.h"
+#include "app/words/progress/ProgressTabModel.h"
+#include "app/words/progress/WordHistoryModel.h"
 #include "app/words/WordsViewModel.h"
 #include "support/LayoutChecks.h"
 #include "support/OffscreenView.h"

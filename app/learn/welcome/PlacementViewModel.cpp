@@ -1,0 +1,213 @@
+#include "app/learn/welcome/PlacementViewModel.h"
+
+#include <random>
+
+#include "app/audio/sentences/SentenceLibrary.h"
+#include "app/exercises/GrammarCardFace.h"
+#include "app/foundation/content/ContentStore.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/time/AppTime.h"
+
+namespace quendal {
+namespace {
+
+void systemShuffle(std::vector<GrammarCard> &cards)
+{
+    static std::random_device device;
+    std::mt19937 engine(device());
+    std::shuffle(cards.begin(), cards.end(), engine);
+}
+
+} // namespace
+
+PlacementViewModel::PlacementViewModel(QObject *parent) : QObject(parent) {}
+
+PlacementViewModel::~PlacementViewModel() { m_playJob.cancel(); }
+
+PlacementViewModel::Stage PlacementViewModel::stage() const
+{
+    if (m_quiz.finished())
+        return Stage::Result;
+    if (m_quiz.current())
+        return Stage::Question;
+    return m_built ? Stage::Unavailable : Stage::Waiting;
+}
+
+double PlacementViewModel::progress() const { return double(m_quiz.index()) / double(std::max(count(), 1)); }
+
+QString PlacementViewModel::counter() const
+{
+    return QStringLiteral("Question %1 of %2").arg(index() + 1).arg(count());
+}
+
+QString PlacementViewModel::level() const
+{
+    const auto *item = m_quiz.current();
+    return item ? QString::fromLatin1(rawValue(item->level)) : QString();
+}
+
+QString PlacementViewModel::text() const
+{
+    const auto *item = m_quiz.current();
+    if (!item)
+        return {};
+    const QString text = QString::fromStdString(item->card.text.value_or(std::string()));
+    return item->card.type != GrammarCardKind::truefalse ? GrammarCardFace::withGaps(text) : text;
+}
+
+QString PlacementViewModel::prompt() const
+{
+    const auto *item = m_quiz.current();
+    if (!item)
+        return {};
+    switch (item->card.type) {
+    case GrammarCardKind::ending:
+        return QStringLiteral("Which ending fits?");
+    case GrammarCardKind::truefalse:
+        return QStringLiteral("Is this sentence correct?");
+    default:
+        return QStringLiteral("Which form fits?");
+    }
+}
+
+QStringList PlacementViewModel::options() const
+{
+    QStringList list;
+    if (const auto *item = m_quiz.current())
+        for (const std::string &choice : item->card.choices())
+            list.append(QString::fromStdString(choice));
+    return list;
+}
+
+bool PlacementViewModel::pickedRight() const
+{
+    const auto *item = m_quiz.current();
+    return item && m_quiz.picked() == PlacementQuiz::key(item->card);
+}
+
+QString PlacementViewModel::resultCode() const
+{
+    return m_quiz.result() ? QString::fromLatin1(rawValue(*m_quiz.result())) : QString();
+}
+
+QString PlacementViewModel::resultTitle() const
+{
+    return m_quiz.result() ? QStringLiteral("You start at %1").arg(resultCode()) : QString();
+}
+
+QString PlacementViewModel::resultDetail() const
+{
+    if (!m_quiz.result())
+        return {};
+    if (*m_quiz.result() == CEFRLevel::a1)
+        return QStringLiteral("The first units take you through the basics step by step.");
+    return QStringLiteral("Your path starts with the units of this level. You can change the level any time in the settings.");
+}
+
+void PlacementViewModel::appear()
+{
+    if (m_built)
+        return appear(m_setup);
+    Setup setup;
+    setup.content = m_content;
+    setup.sentences = m_sentences;
+    setup.language = m_content ? m_content->language() : LearnLanguage::current();
+    appear(std::move(setup));
+}
+
+void PlacementViewModel::appear(Setup setup)
+{
+    if (m_built)
+        return; // coming back neither rebuilds nor replays
+    m_setup = std::move(setup);
+    if (!m_setup.scheduler)
+        m_setup.scheduler = &AppTime::scheduler();
+    build();
+}
+
+void PlacementViewModel::disappear() { stopPlayback(); }
+
+QString PlacementViewModel::optionState(int n) const
+{
+    const auto *item = m_quiz.current();
+    if (!item || !m_quiz.picked())
+        return QStringLiteral("idle");
+    const auto option = std::size_t(std::max(n, 0));
+    if (option == PlacementQuiz::key(item->card))
+        return QStringLiteral("right");
+    return option == *m_quiz.picked() ? QStringLiteral("wrong") : QStringLiteral("dimmed");
+}
+
+void PlacementViewModel::pick(int n)
+{
+    // Haptics have no counterpart here.
+    if (n >= 0 && m_quiz.pick(std::size_t(n)))
+        emit changed();
+}
+
+void PlacementViewModel::advance()
+{
+    if (!m_quiz.picked())
+        return;
+    if (m_quiz.advance())
+        finish();
+    else
+        playCurrentItem();
+    emit changed();
+}
+
+void PlacementViewModel::complete()
+{
+    const QString code = m_quiz.result() ? resultCode() : learner().level();
+    emit completed(code);
+}
+
+void PlacementViewModel::build()
+{
+    std::map<CEFRLevel, std::vector<GrammarCard>> cards;
+    if (ContentStore *content = m_setup.content) {
+        for (const CEFRLevel level : kAllLevels)
+            for (const GrammarIndexEntry &entry : content->grammarEntries(level))
+                if (const GrammarTopic *topic = content->topic(entry.id))
+                    cards[level].insert(cards[level].end(), topic->cards.begin(), topic->cards.end());
+    }
+    m_quiz = PlacementQuiz(cards, m_setup.shuffle ? m_setup.shuffle : PlacementQuiz::Shuffle(systemShuffle));
+    m_built = true;
+    emit changed();
+    playCurrentItem();
+}
+
+void PlacementViewModel::playCurrentItem()
+{
+    m_playJob.cancel();
+    const auto *item = m_quiz.current();
+    if (!item || !m_setup.sentences || !m_setup.scheduler)
+        return;
+    const std::optional<std::string> clip = item->card.solutionAudio();
+    const QString level = QString::fromLatin1(rawValue(item->level));
+    QPointer<SentenceLibrary> sentences(m_setup.sentences);
+    m_playJob = m_setup.scheduler->after(kPlayDelay, [sentences, clip, level] {
+        if (!sentences)
+            return;
+        // No system-voice stand-in here: a missing clip is silence.
+        const std::optional<QString> key = clip ? std::optional(QString::fromStdString(*clip)) : std::nullopt;
+        (void)sentences->playResult(key, level, 1.0f);
+    });
+}
+
+void PlacementViewModel::finish()
+{
+    stopPlayback();
+    // Stored before the result shows, whether or not Continue is ever tapped.
+    learner().setLevel(resultCode());
+    AppSettings::setValue(QLatin1String(kPlacementDoneKey), true);
+}
+
+void PlacementViewModel::stopPlayback()
+{
+    m_playJob.cancel();
+    if (m_setup.sentences)
+        m_setup.sentences->stop();
+}
+
+} // namespace quendal

@@ -1,0 +1,132 @@
+#pragma once
+// The decisions of the level test screen: it builds the test from the grammar cards of every
+// level once, plays each item's solution sentence a quarter second after it comes up, counts the
+// first pick, moves on, and at the end stores the level found ("learnerLevel" with the learning
+// language's suffix) and "placementDone" before the result is shown. When the content offers no
+// card that can be asked, it says that no test is available and leaves the level as it is.
+// PlacementView.qml lays it out. UI thread only.
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/audio/sentences/SentenceLibrary.h"
+#include "app/foundation/content/ContentStore.h"
+#include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/settings/LearnerSettings.h"
+#include "app/foundation/time/Scheduler.h"
+#include "app/learn/welcome/PlacementQuiz.h"
+
+namespace quendal {
+
+class PlacementViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // Inputs, read when the test is built: the grammar cards of the learning language and the
+    // clips of their sentences (the host's; without content no test is available).
+    Q_PROPERTY(quendal::ContentStore *content MEMBER m_content NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(quendal::SentenceLibrary *sentences MEMBER m_sentences NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(Stage stage READ stage NOTIFY changed)
+    Q_PROPERTY(int index READ index NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
+    // index / max(count, 1).
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    // "Question 3 of 24".
+    Q_PROPERTY(QString counter READ counter NOTIFY changed)
+    // The current item's level code.
+    Q_PROPERTY(QString level READ level NOTIFY changed)
+    // The card's sentence, gaps drawn as two full-width low lines.
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(QString prompt READ prompt NOTIFY changed)
+    Q_PROPERTY(QStringList options READ options NOTIFY changed)
+    Q_PROPERTY(bool answered READ answered NOTIFY changed)
+    Q_PROPERTY(bool pickedRight READ pickedRight NOTIFY changed)
+    Q_PROPERTY(QString resultCode READ resultCode NOTIFY changed)
+    Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY changed)
+    Q_PROPERTY(QString resultDetail READ resultDetail NOTIFY changed)
+    Q_PROPERTY(QString scoreLine READ scoreLine NOTIFY changed)
+
+public:
+    static constexpr char kPlacementDoneKey[] = "placementDone";
+    static constexpr Scheduler::Duration kPlayDelay{250};
+
+    // What the test works with; tests hand in their own.
+    struct Setup {
+        ContentStore *content = nullptr;
+        SentenceLibrary *sentences = nullptr;
+        LearnLanguage language = LearnLanguage::de;
+        Scheduler *scheduler = nullptr;
+        // Shuffles a level's cards; the system's random source when empty.
+        PlacementQuiz::Shuffle shuffle;
+    };
+
+    // Capitalised: QML reads enum values only so (PlacementViewModel.Question).
+    enum class Stage {
+        Waiting,     // the test is not built yet
+        Question,
+        Result,
+        Unavailable, // built without a card to ask
+    };
+    Q_ENUM(Stage)
+
+    explicit PlacementViewModel(QObject *parent = nullptr);
+    ~PlacementViewModel() override;
+
+    Stage stage() const;
+    int index() const { return int(m_quiz.index()); }
+    int count() const { return int(m_quiz.items().size()); }
+    double progress() const;
+    QString counter() const;
+    QString level() const;
+    QString text() const;
+    QString prompt() const;
+    QStringList options() const;
+    bool answered() const { return m_quiz.picked().has_value(); }
+    bool pickedRight() const;
+    QString resultCode() const;
+    QString resultTitle() const;
+    QString resultDetail() const;
+    QString scoreLine() const { return QString::fromStdString(m_quiz.scoreLine()); }
+    const PlacementQuiz &quiz() const { return m_quiz; }
+
+    // The screen came on: builds the test over content and sentences the first time.
+    Q_INVOKABLE void appear();
+    // The same with the given services.
+    void appear(Setup setup);
+    // The screen went: no clip is left to play; the test keeps its state.
+    Q_INVOKABLE void disappear();
+    // "idle", "right", "wrong" or "dimmed" for option n.
+    Q_INVOKABLE QString optionState(int n) const;
+    Q_INVOKABLE void pick(int n);
+    // Next.
+    Q_INVOKABLE void advance();
+    // Continue on the result (or on the note that no test is available): the level found, or the
+    // stored one when there was no test, goes to `completed`.
+    Q_INVOKABLE void complete();
+
+signals:
+    void inputsChanged();
+    void changed();
+    // Continue was pressed with this level code.
+    void completed(const QString &level);
+
+private:
+    void build();
+    void playCurrentItem();
+    void finish();
+    void stopPlayback();
+    LearnerSettings learner() const { return LearnerSettings(m_setup.language); }
+
+    QPointer<ContentStore> m_content;
+    QPointer<SentenceLibrary> m_sentences;
+    Setup m_setup;
+    bool m_built = false;
+    PlacementQuiz m_quiz;
+    ScheduledJob m_playJob;
+};
+
+} // namespace quendal

@@ -1,0 +1,166 @@
+// The level test screen's decisions over the built-in course: a full run of 24 items, the
+// settings written before Continue, the solution clip a quarter second after each item comes up,
+// and the note that no test is available where a language has no grammar cards.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "app/audio/sentences/SentenceLibrary.h"
+#include "app/foundation/content/ContentStore.h"
+#include "app/foundation/settings/AppSettings.h"
+#include "app/learn/welcome/PlacementViewModel.h"
+#include "support/FakeAudioOutput.h"
+#include "support/TempAppEnvironment.h"
+
+using namespace quendal;
+using namespace quendal::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PlacementViewModelTest : public ::testing::Test {
+protected:
+    void open(PlacementViewModel &test, LearnLanguage language = LearnLanguage::de)
+    {
+        content = std::make_unique<ContentStore>(language);
+        PlacementViewModel::Setup setup;
+        setup.content = content.get();
+        setup.sentences = &sentences;
+        setup.language = language;
+        setup.scheduler = &env.time();
+        test.appear(setup);
+    }
+
+    // Picks the right option, or a wrong one.
+    static void answer(PlacementViewModel &test, bool right)
+    {
+        const std::size_t key = PlacementQuiz::key(test.quiz().current()->card);
+        test.pick(int(right ? key : (key + 1) % std::size_t(test.options().size())));
+        test.advance();
+    }
+
+    TempAppEnvironment env;
+    SentenceLibrary sentences{std::make_shared<FakeAudioOutput>(), env.time()};
+    std::unique_ptr<ContentStore> content;
+};
+
+} // namespace
+
+TEST_F(PlacementViewModelTest, AFullRunOfTheBuiltInCourseAsksTwentyFourItemsAndStoresTheLevelFirst)
+{
+    PlacementViewModel test;
+    open(test);
+    ASSERT_EQ(test.stage(), PlacementViewModel::Stage::Question);
+    ASSERT_EQ(test.count(), 24) << "6 at A1, A2 and B1, 3 at B2 and C1";
+    std::map<CEFRLevel, int> perLevel;
+    for (const auto &item : test.quiz().items())
+        ++perLevel[item.level];
+    EXPECT_EQ(perLevel, (std::map<CEFRLevel, int>{{CEFRLevel::a1, 6}, {CEFRLevel::a2, 6}, {CEFRLevel::b1, 6},
+                                                   {CEFRLevel::b2, 3}, {CEFRLevel::c1, 3}}));
+    EXPECT_EQ(test.counter(), "Question 1 of 24");
+    EXPECT_EQ(test.level(), "A1");
+
+    for (int i = 0; i < 23; ++i)
+        answer(test, true);
+    EXPECT_EQ(test.counter(), "Question 24 of 24");
+    EXPECT_EQ(test.level(), "C1");
+    EXPECT_FALSE(AppSettings::contains("learnerLevel"));
+    answer(test, true);
+
+    EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Result);
+    EXPECT_EQ(test.resultTitle(), "You start at C1");
+    EXPECT_EQ(test.resultDetail(),
+              "Your path starts with the units of this level. You can change the level any time in the settings.");
+    // Stored before Continue.
+    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "C1");
+    EXPECT_TRUE(AppSettings::value("placementDone").toBool());
+    QSignalSpy completed(&test, &PlacementViewModel::completed);
+    test.complete();
+    ASSERT_EQ(completed.count(), 1);
+    EXPECT_EQ(completed.at(0).at(0).toString(), "C1");
+}
+
+TEST_F(PlacementViewModelTest, AnItemShowsItsGapsPromptAndVerdictStates)
+{
+    PlacementViewModel test;
+    open(test);
+    // Walk to a choose or ending card: its gaps are drawn as full-width low lines.
+    while (test.quiz().current() && test.quiz().current()->card.type == GrammarCardKind::truefalse)
+        answer(test, true);
+    ASSERT_EQ(test.stage(), PlacementViewModel::Stage::Question);
+    const GrammarCard &card = test.quiz().current()->card;
+    EXPECT_FALSE(test.text().contains("___"));
+    EXPECT_EQ(test.prompt(), card.type == GrammarCardKind::ending ? "Which ending fits?" : "Which form fits?");
+    if (card.text->find("___") != std::string::npos) {
+        EXPECT_TRUE(test.text().contains(QStringLiteral("\uFF3F\uFF3F")));
+    }
+
+    const int key = int(PlacementQuiz::key(card));
+    const int wrong = (key + 1) % int(test.options().size());
+    EXPECT_EQ(test.optionState(key), "idle");
+    test.pick(wrong);
+    test.pick(key); // a second tap changes nothing
+    EXPECT_FALSE(test.pickedRight());
+    EXPECT_EQ(test.optionState(key), "right");
+    EXPECT_EQ(test.optionState(wrong), "wrong");
+    for (int n = 0; n < test.options().size(); ++n) {
+        if (n != key && n != wrong) {
+            EXPECT_EQ(test.optionState(n), "dimmed");
+        }
+    }
+}
+
+TEST_F(PlacementViewModelTest, TheSolutionClipIsAskedForAQuarterSecondAfterTheItemComesUp)
+{
+    // The library has no packs: each request is counted as a fallback and plays nothing.
+    PlacementViewModel test;
+    open(test);
+    env.time().advance(200ms);
+    EXPECT_EQ(sentences.fallbacks(), 0);
+    env.time().advance(60ms);
+    EXPECT_EQ(sentences.fallbacks(), 1);
+
+    // Leaving during the wait: nothing is asked; coming back neither rebuilds nor replays.
+    answer(test, true);
+    test.disappear();
+    env.time().advance(1s);
+    EXPECT_EQ(sentences.fallbacks(), 1);
+    test.appear();
+    env.time().advance(1s);
+    EXPECT_EQ(sentences.fallbacks(), 1);
+    EXPECT_EQ(test.index(), 1);
+}
+
+TEST_F(PlacementViewModelTest, WithoutGrammarCardsNoTestIsAvailableAndTheLevelStays)
+{
+    AppSettings::setValue("learnerLevel-en", "B2");
+    PlacementViewModel test;
+    open(test, LearnLanguage::en); // no package: English has no grammar content here
+    EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Unavailable);
+    EXPECT_EQ(test.count(), 0);
+    QSignalSpy completed(&test, &PlacementViewModel::completed);
+    test.complete();
+    ASSERT_EQ(completed.count(), 1);
+    EXPECT_EQ(completed.at(0).at(0).toString(), "B2");
+    EXPECT_EQ(AppSettings::value("learnerLevel-en").toString(), "B2");
+    EXPECT_FALSE(AppSettings::contains("placementDone"));
+}
+
+TEST_F(PlacementViewModelTest, AnEnglishResultGoesUnderTheSuffixedKey)
+{
+    // The test runs over German cards here; only the language of the stored level matters.
+    PlacementViewModel test;
+    content = std::make_unique<ContentStore>(LearnLanguage::de);
+    PlacementViewModel::Setup setup;
+    setup.content = content.get();
+    setup.language = LearnLanguage::en;
+    setup.scheduler = &env.time();
+    test.appear(setup);
+    for (int i = 0; i < 3; ++i)
+        answer(test, false);
+    EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Result);
+    EXPECT_EQ(test.resultDetail(), "The first units take you through the basics step by step.");
+    EXPECT_EQ(test.scoreLine(), "A1: 0 / 3");
+    EXPECT_EQ(AppSettings::value("learnerLevel-en").toString(), "A1");
+    EXPECT_FALSE(AppSettings::contains("learnerLevel"));
+}

@@ -156,11 +156,17 @@ class Halves(dict):
         super().__init__()
         self.tl = {}
 
-    def take(self, key, value, where, lang, sentence=False):
-        """Records the half of 'text | half' under key and returns the text."""
+    def take(self, key, value, where, lang, sentence=False, answer_in_order=False):
+        """Records the half of 'text | half' under key and returns the text. A sentence whose
+        pieces the learner puts in order keeps its transliteration out of every translation: it
+        would show the order."""
         text, half = bilingual(value, where, lang)
         if sentence and lang.persian:
-            self.tl[key] = transliteration(text, half, f"{where}: {key}")
+            tl = transliteration(text, half, f"{where}: {key}")
+            if answer_in_order:
+                half = half.partition(TL_DASH)[2].strip()
+            else:
+                self.tl[key] = tl
         self[key] = half
         return text
 
@@ -281,7 +287,8 @@ def build_card(topic_id, i, card, tr, lang):
 
     def sentence(key="text"):
         # A compare card's situation is no sentence to say: it has no transliteration.
-        return tr.take(f"c{i}.s", need(card, key)[0], where, lang, sentence=key == "text")
+        return tr.take(f"c{i}.s", need(card, key)[0], where, lang, sentence=key == "text",
+                       answer_in_order=kind == "order")
 
     if kind == "case":
         text, span = marked(sentence(), where)

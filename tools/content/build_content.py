@@ -10,12 +10,18 @@ Reads   tools/content/<lang>/vocab/NN-<world>.json       (theme worlds and their
         tools/content/de/no-plural.json                  (German nouns without a plural and why)
         tools/content/<lang>/translations/<code>/*.json  (word -> [translation, example translation])
         tools/content/<lang>/wordbank-extra.txt          (further word-bank words; optional for English)
+        tools/content/fa/pronunciations.txt              (Persian headwords espeak-ng says wrong; optional)
 Writes  German:  resources/vocab_de.json, resources/vocab_<code>.json, resources/wordbank_de.json
         English, Persian: OUT_DIR/vocab.json, OUT_DIR/vocab_<code>.json, OUT_DIR/wordbank.json
+        Persian also: OUT_DIR/pronunciations.json         (those headwords' espeak-ng phoneme input)
 
 Persian word records also carry their transliteration ("tl", "etl"), written through as they
-stand. The word bank's IPA comes from espeak-ng (voice "de", "en-us" or "fa"). Any fault in the
-sources stops the build with a list of problems; nothing is written then.
+stand. The word bank's IPA comes from espeak-ng (voice "de", "en-us" or "fa"). Persian does not
+write its short vowels and espeak-ng guesses some wrong: pronunciations.txt gives those headwords as
+espeak-ng phoneme input ("[[…]]"), which the word bank speaks instead of the letters and which
+pronunciations.json hands on to the lexicon tool (its source kind "pronunciations"); this is the
+file's only reader. Any fault in the sources stops the build with a list of problems; nothing is
+written then.
 """
 import argparse
 import concurrent.futures
@@ -62,6 +68,8 @@ class Target:
     frequent_a1_rank: int | None
     # Persian words carry their Latin transliteration and their example's ("tl", "etl").
     transliterated: bool = False
+    # Headwords that espeak-ng says wrong may be given as its phoneme input (pronunciations.txt).
+    pronounced: bool = False
 
 
 def target(code, out, source=None):
@@ -70,7 +78,7 @@ def target(code, out, source=None):
                       "vocab_de.json", "wordbank_de.json", "de", True, 1500)
     if code == "fa":
         return Target("fa", "Persian", source or ROOT / "tools/content/fa", out, "vocab.json", "wordbank.json",
-                      "fa", False, None, transliterated=True)
+                      "fa", False, None, transliterated=True, pronounced=True)
     return Target("en", "English", source or ROOT / "tools/content/en", out, "vocab.json", "wordbank.json",
                   "en-us", False, None)
 
@@ -225,6 +233,52 @@ def espeak_ipa(voice, word):
     return re.sub(r"\([a-z]{2,3}\)", "", " ".join(out.split())).strip()
 
 
+# "<headword> [[<espeak-ng phoneme names>]]"; stress marks and spaces between words are allowed.
+PRONUNCIATION = re.compile(r"(\S.*?)\s+(\[\[[^\[\]]+\]\])")
+# What espeak-ng's own spelling of phoneme input keeps of the names: no stress, no separators.
+NOT_A_NAME = re.compile(r"[',_\s]")
+
+
+def espeak_names(voice, phonemes):
+    """espeak-ng's names of what it says for phoneme input, without stress marks: the names it
+    knows, up to the first one it does not (it stops there)."""
+    out = subprocess.run(["espeak-ng", "-q", "-x", "--sep=_", "-v", voice, phonemes], check=True,
+                         capture_output=True, text=True).stdout
+    return NOT_A_NAME.sub("", out)
+
+
+def read_pronunciations(lang, words, problems):
+    """pronunciations.txt: headword -> its espeak-ng phoneme input "[[…]]". A word that is no
+    headword, a headword given twice and names espeak-ng does not know are problems."""
+    path = lang.source / "pronunciations.txt"
+    if not lang.pronounced or not path.exists():
+        return {}
+    given = {}
+    for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        line = raw.strip()
+        if not line or line.startswith("#"):
+            continue
+        where = f"pronunciations.txt:{number}"
+        match = PRONUNCIATION.fullmatch(line)
+        if match is None:
+            problems.append(f"{where}: expected '<headword> [[<espeak-ng phoneme names>]]'")
+            continue
+        word, phonemes = match.groups()
+        if word not in words:
+            problems.append(f"{where}: {word!r} is no headword")
+        elif word in given:
+            problems.append(f"{where}: {word!r} is given twice")
+        else:
+            given[word] = phonemes
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        said = dict(zip(given, pool.map(lambda p: espeak_names(lang.voice, p), given.values())))
+    for word, phonemes in given.items():
+        problems.check(said[word] == NOT_A_NAME.sub("", phonemes[2:-2]),
+                       f"pronunciations.txt: {word!r}: espeak-ng does not know the names of {phonemes} "
+                       f"(it reads only {said[word]!r})")
+    return given
+
+
 def frequent_a1_rank(lang, words):
     if lang.frequent_a1_rank is not None:
         return lang.frequent_a1_rank
@@ -232,7 +286,7 @@ def frequent_a1_rank(lang, words):
     return ranks[(len(ranks) - 1) // 2] if ranks else 0
 
 
-def build_wordbank(lang, worlds, words, problems):
+def build_wordbank(lang, worlds, words, pronunciations, problems):
     areas = [w["id"] for w in worlds]
     topic_area = {t["id"]: areas.index(w["id"]) for w in worlds for t in w["topics"]}
     rows, seen, used_ranks = [], set(), set()
@@ -259,7 +313,8 @@ def build_wordbank(lang, worlds, words, problems):
     if problems:
         return None
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        ipas = list(pool.map(lambda word: espeak_ipa(lang.voice, word), [row[0] for row in rows]))
+        ipas = list(pool.map(lambda word: espeak_ipa(lang.voice, pronunciations.get(word, word)),
+                             [row[0] for row in rows]))
     rows = [row + [0, ipa] for row, ipa in zip(rows, ipas)]
     rows.sort(key=lambda row: row[3])
     return {"source": f"Quendal {lang.name} word bank: the lesson vocabulary and further common words; "
@@ -287,7 +342,8 @@ def main(argv):
     no_plural = load_json_unique(lang.source / "no-plural.json", problems) if lang.articles else {}
     check_vocabulary(lang, worlds, words, no_plural, problems)
     translations = load_translations(lang, words, problems)
-    wordbank = None if problems else build_wordbank(lang, worlds, words, problems)
+    pronunciations = read_pronunciations(lang, words, problems)
+    wordbank = None if problems else build_wordbank(lang, worlds, words, pronunciations, problems)
     if problems:
         print("\n".join(problems), file=sys.stderr)
         print(f"{len(problems)} problem(s); nothing written", file=sys.stderr)
@@ -303,9 +359,12 @@ def main(argv):
     lines.append(",\n".join(f"    {dump_compact(row)}" for row in wordbank["words"]))
     lines += ["  ]", "}"]
     (lang.out / lang.wordbank_name).write_text("\n".join(lines) + "\n", encoding="utf-8")
+    if lang.pronounced:
+        write_map(lang.out / "pronunciations.json", pronunciations)
     lessons = sum(len(t["lessons"]) for w in worlds for t in w["topics"])
+    given = f"; pronunciations: {len(pronunciations)}" if lang.pronounced else ""
     print(f"{lang.vocab_name}: {len(worlds)} worlds, {lessons} lessons, {len(words)} words; "
-          f"translations: {', '.join(translations) or 'none'}; word bank: {len(wordbank['words'])} words")
+          f"translations: {', '.join(translations) or 'none'}; word bank: {len(wordbank['words'])} words{given}")
     return 0
 
 

@@ -15,11 +15,13 @@ public:
     explicit EspeakPhonemizer(const std::string &voice, std::string language = "de");
 
     // The tokens of a word or phrase as spoken in isolation, in order; empty when espeak
-    // gives no phonemes. Language-switch marks such as "(en)" are dropped.
+    // gives no phonemes. Language-switch marks such as "(en)" are dropped. Phoneme input
+    // ("[[k'if]]", espeak's own names) is said as its names say, not read as letters.
     std::vector<std::string> tokens(const std::string &text) const;
 
     // espeak's own names of the same phonemes ("'a:", "b", "@"), as its phoneme input
-    // "[[…]]" reads them; marks of breaks and glottal onsets are left out.
+    // "[[…]]" reads them; marks of breaks and glottal onsets are left out. For a text, not for
+    // phoneme input.
     std::vector<std::string> names(const std::string &text) const;
 
     // espeak-ng's version text.

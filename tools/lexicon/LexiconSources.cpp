@@ -104,6 +104,19 @@ void readWordBank(const std::filesystem::path &path, LexiconSources &out)
             out.texts.push_back(row[0].get<std::string>());
 }
 
+void readPronunciations(const std::filesystem::path &path, LexiconSources &out)
+{
+    const json file = readJson(path);
+    if (!file.is_object())
+        throw std::runtime_error(path.string() + ": no object of headwords");
+    for (const auto &[word, input] : file.items()) {
+        const std::string phonemes = input.is_string() ? input.get<std::string>() : std::string();
+        if (phonemes.size() <= 4 || !phonemes.starts_with("[[") || !phonemes.ends_with("]]"))
+            throw std::runtime_error(path.string() + ": \"" + word + "\" has no phoneme input \"[[…]]\"");
+        out.pronunciations.emplace_back(word, phonemes);
+    }
+}
+
 void readText(const std::filesystem::path &path, LexiconSources &out)
 {
     std::istringstream lines(readFile(path));
@@ -144,6 +157,8 @@ LexiconSources LexiconSources::read(const std::filesystem::path &list, const std
                 readWordBank(file, out);
             else if (kind == "text")
                 readText(file, out);
+            else if (kind == "pronunciations")
+                readPronunciations(file, out);
             else if (kind == "json")
                 collectStrings(readJson(file), members, members.empty(), out.texts);
             else

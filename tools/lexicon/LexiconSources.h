@@ -9,9 +9,12 @@
 //   text      plain text: every line
 //   json      any JSON file: every string value, or with members given only the strings
 //             beneath members of those names (keys are never words)
+//   pronunciations  JSON object, headword -> espeak-ng phoneme input "[[…]]": the headwords
+//             espeak-ng says wrong, as build_content.py checked and wrote them
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quendal::tools {
@@ -22,6 +25,8 @@ struct LexiconSources {
     // Headwords of the vocabulary: a phrase also gets an entry of its own, made of the
     // phones of its words, so a single-word lookup of the phrase finds it.
     std::vector<std::string> headwords;
+    // Headwords to say from espeak-ng phoneme input instead of their letters, with that input.
+    std::vector<std::pair<std::string, std::string>> pronunciations;
     // The files read, relative to the root, for the summary.
     std::vector<std::string> files;
 

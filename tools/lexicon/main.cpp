@@ -146,6 +146,11 @@ int run(const Language &language, const std::filesystem::path &list, const std::
                 phones.insert(phones.end(), found->second.begin(), found->second.end());
         words[key] = std::move(phones);
     }
+    // Headwords espeak-ng reads wrong from their letters (Persian leaves its short vowels
+    // unwritten): said from the phoneme input they were given, a phrase as one entry.
+    for (const auto &[word, phonemes] : sources.pronunciations)
+        if (const std::string key = Lexicon::key(word); !key.empty())
+            words[key] = spokenClasses(espeak, language.code, phonemes, unknown);
 
     if (reportUnknown(unknown, "lexicon"))
         return 1;

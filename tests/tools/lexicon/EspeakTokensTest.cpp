@@ -100,6 +100,34 @@ TEST(EspeakTokens, PersianWordsHaveKnownPhoneClasses)
     }
 }
 
+// A headword espeak reads wrong from its letters is given as phoneme input: the tokens are what
+// its names say (the short vowels among them), not the letters' reading and not the names read as
+// English letters, as espeak's text-to-phonemes call would read "[[…]]".
+TEST(EspeakTokens, PersianPhonemeInputIsSaidAsItsNames)
+{
+    const EspeakPhonemizer espeak("fa", "fa");
+    struct InputCase {
+        const char *word;
+        const char *input;
+        std::vector<std::string> tokens;
+    };
+    const std::vector<InputCase> cases{
+        {"کیف", "[[k'if]]", {"k", "i", "f"}},
+        {"چهار", "[[tSah'AR]]", {"tʃ", "a", "h", "ɑ", "r"}},
+        {"عراق", "[[eR'Aq1]]", {"e", "r", "ɑ", "q"}},
+        {"کیف پول", "[[k'ife p'u:l]]", {"k", "i", "f", "e", "p", "u", "l"}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> classes;
+        for (const auto &token : espeak.tokens(c.input))
+            classes.push_back(PhonemeScoring::phoneClass(token, "fa"));
+        EXPECT_EQ(classes, c.tokens) << c.input;
+        EXPECT_NE(espeak.tokens(c.word), espeak.tokens(c.input)) << c.word;
+    }
+    // Between two inputs the letters' reading still works.
+    EXPECT_FALSE(espeak.tokens("خوب").empty());
+}
+
 TEST(EspeakTokens, BritishAndPersianWordsHaveKnownPhoneClasses)
 {
     struct VoiceCase {

@@ -2,13 +2,15 @@
 """Builds a learning language's course files from its plain-text sources.
 
 Usage: build_course.py                      German: this folder into resources/ (built into the app)
-       build_course.py --lang en OUT_DIR    English: tools/content/en/course into OUT_DIR (the
-                                            package's folder "en", where build_content.py wrote)
+       build_course.py --lang en|fa OUT_DIR English or Persian: tools/content/<lang>/course into
+                                            OUT_DIR (the package's folder of the language, where
+                                            build_content.py wrote)
        [--source DIR]                       course sources from DIR (a test's fixture); then nothing
                                             is written outside OUT_DIR
 
 Sources are plain text, one record field per line; grammar texts carry a translation after " | "
-(German course: English; English course: German):
+(German course: English; English course: German; Persian course: English, a sentence's half as
+"<transliteration> — <translation>", whose transliteration must match the Persian's consonants):
   grammar/*.txt            one grammar topic each (rule card, cards, their translations)
   dialogs-<level>.txt      dialogs of a level
   listening-<level>.txt    listening texts of a level
@@ -17,15 +19,18 @@ Sources are plain text, one record field per line; grammar texts carry a transla
 
 Translations of the grammar texts into further native languages are JSON files
   grammar-tr/<code>.json   topic id -> key -> text, with exactly the keys of the " | " halves
+                           (Persian course: a sentence's translation alone; the build puts the
+                           half's transliteration before it)
 
 Writes grammar-index.json, grammar-<id>.json, grammar-tr-<code>.json (the halves' language among
-them: grammar-tr-en.json for German, grammar-tr-de.json for English), units-<level>.json,
+them: grammar-tr-en.json for German and Persian, grammar-tr-de.json for English), units-<level>.json,
 dialog-<id>.json, listening-<id>.json, reading-<id>.json, and course-texts.txt (every text of the
 course in the learning language, one per line, for the lexicon and the spelling check) beside the
 language's sources: tools/content/<lang>/. German also writes course-files.txt (every course file
 name) there, which the check of the built-in course reads. Course files in the output folder that
 the sources no longer produce are removed. Only the kinds of sources present are built; a unit
-block naming an item the sources lack is refused.
+block naming an item the sources lack is refused, and so is a direction mark in any source (the
+texts are stored in logical order and laid out by the app).
 """
 import argparse
 import dataclasses
@@ -37,16 +42,37 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "content"))
+from check_transliteration import check_pair  # noqa: E402
 RESOURCES = os.path.join(ROOT, "resources")
 LEVELS = ["A1", "A2", "B1", "B2", "C1"]
 COURSE_PREFIXES = ("grammar-", "units-", "dialog-", "listening-", "reading-")
 BLOCK_KINDS = {"lesson", "grammar", "dialog", "listening", "reading", "review"}
-LANGUAGE_NAMES = {"de": "German", "en": "English"}
+LANGUAGE_NAMES = {"de": "German", "en": "English", "fa": "Persian"}
 # Common words of the halves' language: a further language's text that equals the half and holds
 # one of them was left untranslated.
 ENGLISH_WORDS = {"the", "is", "are", "of", "to", "with", "and", "it", "you", "this", "that", "not", "has"}
 GERMAN_WORDS = {"der", "die", "das", "den", "dem", "ist", "sind", "und", "nicht", "mit", "zu", "ein", "eine",
                 "ich", "du", "er", "sie", "es", "wir", "hat", "auf", "für", "von"}
+# Per learning language: the halves' language, its common words, the names a case card offers
+# (Persian nouns have no case), and whether the language is written in Persian script: then a
+# sentence's half begins with its transliteration and endings join as Persian writes them.
+SETTINGS = {
+    "de": ("en", ENGLISH_WORDS, {"Nominativ", "Akkusativ", "Dativ", "Genitiv"}, False),
+    "en": ("de", GERMAN_WORDS, {"subject", "object"}, False),
+    "fa": ("en", ENGLISH_WORDS, set(), True),
+}
+# Between a transliteration and the translation in a sentence's half.
+TL_DASH = " — "
+# Right-to-left marks and embeddings: they only break matching, audio names and the spelling check.
+DIRECTION_MARKS = re.compile("[\u200e\u200f\u202a-\u202e\u2066-\u2069]")
+# What a pronoun card's check and an order card's last piece leave out, Persian's «،» «؟» «؛» too.
+SENTENCE_MARKS = str.maketrans({c: " " for c in ".?,،؟؛"})
+ZWNJ = "\u200c"
+# Persian endings written after a non-joiner: always the plural and comparison, the person and
+# possessive endings after a silent final ه (خانه‌ام, but ماهم).
+ZWNJ_ALWAYS = ("ها", "تر")
+ZWNJ_AFTER_SILENT_H = {"ام", "ات", "اش", "ای", "ایم", "اید", "اند"}
 
 
 class SourceError(Exception):
@@ -68,6 +94,7 @@ class Course:
     vocab_optional: bool
     texts: str
     files: str | None
+    persian: bool
 
     @property
     def name(self):
@@ -80,18 +107,17 @@ class Course:
 
 def course_of(code, out=None, source=None):
     own = os.path.join(ROOT, "tools", "content", code)
+    half, words, cases, persian = SETTINGS[code]
     if code == "de":
         out = out or RESOURCES
-        half, words, cases = "en", ENGLISH_WORDS, {"Nominativ", "Akkusativ", "Dativ", "Genitiv"}
         vocab = os.path.join(RESOURCES, "vocab_de.json")
     else:
-        half, words, cases = "de", GERMAN_WORDS, {"subject", "object"}
         vocab = os.path.join(out, "vocab.json")
     beside = out if source else own
     return Course(code, source or os.path.join(own, "course"), out, half, frozenset(words), frozenset(cases),
                   vocab, code == "de", os.path.join(beside, "course-texts.txt"),
                   # Only the check of the built-in course reads the file list.
-                  os.path.join(beside, "course-files.txt") if code == "de" else None)
+                  os.path.join(beside, "course-files.txt") if code == "de" else None, persian)
 
 
 def lines_of(path):
@@ -99,6 +125,10 @@ def lines_of(path):
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
             line = raw.rstrip("\n").rstrip()
+            mark = DIRECTION_MARKS.search(line)
+            if mark:
+                raise SourceError(f"{shown(path)}:{number}: a direction mark (U+{ord(mark.group()):04X}); "
+                                  f"write the text in logical order without it")
             if not line.strip() or line.lstrip().startswith("#"):
                 continue
             key, sep, value = line.strip().partition(":")
@@ -116,6 +146,44 @@ def bilingual(value, where, lang):
     if not half:
         raise SourceError(f"{where}: {lang.half_name} translation missing")
     return text, half
+
+
+class Halves(dict):
+    """The halves of one topic by translation key; in Persian also each sentence's transliteration,
+    which every further language's translation of that key gets in front."""
+
+    def __init__(self):
+        super().__init__()
+        self.tl = {}
+
+    def take(self, key, value, where, lang, sentence=False, answer_in_order=False):
+        """Records the half of 'text | half' under key and returns the text. A sentence whose
+        pieces the learner puts in order keeps its transliteration out of every translation: it
+        would show the order."""
+        text, half = bilingual(value, where, lang)
+        if sentence and lang.persian:
+            tl = transliteration(text, half, f"{where}: {key}")
+            if answer_in_order:
+                half = half.partition(TL_DASH)[2].strip()
+            else:
+                self.tl[key] = tl
+        self[key] = half
+        return text
+
+
+def transliteration(persian, half, where):
+    """The transliteration that begins a Persian sentence's English half, checked against the
+    Persian's consonants; a gap stays '___' in it, and gaps and braces are left out of the check."""
+    tl, sep, english = half.partition(TL_DASH)
+    tl = tl.strip()
+    if not sep or not tl or not english.strip():
+        raise SourceError(f"{where}: the English half of a Persian sentence is '<transliteration>{TL_DASH}<English>'")
+    if len(re.findall(r"_{2,}", persian)) != len(re.findall("___", tl)):
+        raise SourceError(f"{where}: the transliteration {tl!r} keeps the sentence's gap as '___'")
+    problems = check_pair(persian, re.sub(r"_{2,}", "", tl))
+    if problems:
+        raise SourceError(f"{where}: transliteration {tl!r} of {persian!r}: {'; '.join(problems)}")
+    return tl
 
 
 def options_of(value, where):
@@ -153,7 +221,7 @@ def marked(text, where):
 
 def parse_topic(path, lang):
     topic = {"lines": [], "examples": [], "cards": []}
-    tr = {}
+    tr = Halves()
     card = None
     for number, key, value in lines_of(path):
         where = f"{os.path.relpath(path, ROOT)}:{number}"
@@ -162,16 +230,12 @@ def parse_topic(path, lang):
         elif key == "order":
             topic["order"] = int(value)
         elif key == "rule":
-            topic["rule"], tr["rule.title"] = bilingual(value, where, lang)
+            topic["rule"] = tr.take("rule.title", value, where, lang)
         elif key == "line":
-            line, half = bilingual(value, where, lang)
-            tr[f"rule.line.{len(topic['lines'])}"] = half
-            topic["lines"].append(line)
+            topic["lines"].append(tr.take(f"rule.line.{len(topic['lines'])}", value, where, lang))
         elif key == "ex":
-            example, half = bilingual(value, where, lang)
-            text, span = marked(example, where)
-            tr[f"rule.ex.{len(topic['examples'])}"] = half
-            topic["examples"].append((text, span))
+            example = tr.take(f"rule.ex.{len(topic['examples'])}", value, where, lang, sentence=True)
+            topic["examples"].append(marked(example, where))
         elif key == "card":
             card = {"type": value, "where": where}
             topic["cards"].append(card)
@@ -195,6 +259,18 @@ def need(card, key):
     return card[key]
 
 
+def persian_ending(text, tl, ending, where):
+    """The ending as Persian joins it to the stem before the gap '__': a silent final ه is one the
+    transliteration before its gap does not end with h (khâne___, but mâh___)."""
+    stem = text.partition("__")[0]
+    if stem.endswith(ZWNJ):
+        raise SourceError(f"{where}: write the stem before '__' without a non-joiner")
+    silent_h = stem.endswith("ه") and not tl.partition("___")[0].rstrip().lower().endswith("h")
+    if ending.startswith(ZWNJ_ALWAYS) or (silent_h and ending in ZWNJ_AFTER_SILENT_H):
+        return ZWNJ + ending
+    return ending
+
+
 def fill_gap(text, gap, filler, where):
     if text.count(gap) != 1 or (gap == "__" and "___" in text):
         raise SourceError(f"{where}: the sentence needs exactly one gap '{gap}'")
@@ -207,11 +283,12 @@ def build_card(topic_id, i, card, tr, lang):
     n = i + 1
     audio = f"g_{topic_id}_{n}"
     out = {"id": f"{topic_id}-{n}", "type": kind}
-    out["why"], tr[f"c{i}.why"] = bilingual(need(card, "why")[0], where, lang)
+    out["why"] = tr.take(f"c{i}.why", need(card, "why")[0], where, lang)
 
     def sentence(key="text"):
-        text, tr[f"c{i}.s"] = bilingual(need(card, key)[0], where, lang)
-        return text
+        # A compare card's situation is no sentence to say: it has no transliteration.
+        return tr.take(f"c{i}.s", need(card, key)[0], where, lang, sentence=key == "text",
+                       answer_in_order=kind == "order")
 
     if kind == "case":
         text, span = marked(sentence(), where)
@@ -225,17 +302,20 @@ def build_card(topic_id, i, card, tr, lang):
         if kind == "ending":
             if not all(o.startswith("-") for o in opts):
                 raise SourceError(f"{where}: endings are written '-en'; '-' is no ending")
-            full = fill_gap(text, "__", opts[right][1:], where)
+            ending = opts[right][1:]
+            if lang.persian:
+                ending = persian_ending(text, tr.tl[f"c{i}.s"], ending, where)
+            full = fill_gap(text, "__", ending, where)
         else:
             full = fill_gap(text, "___", opts[right], where)
         out.update(text=text, options=opts, answer=right, full=full, audio=audio)
     elif kind == "pronoun":
         text, span = marked(sentence(), where)
         opts, right = options_of(need(card, "opts")[0], where)
-        after, tr[f"c{i}.after"] = bilingual(need(card, "after")[0], where, lang)
+        after = tr.take(f"c{i}.after", need(card, "after")[0], where, lang, sentence=True)
         if not span:
             raise SourceError(f"{where}: a pronoun card marks the replaced part")
-        if opts[right] not in after.replace(".", " ").replace("?", " ").replace(",", " ").split() and \
+        if opts[right] not in after.translate(SENTENCE_MARKS).split() and \
                 opts[right].capitalize() not in after.split():
             raise SourceError(f"{where}: the sentence after the replacement lacks the pronoun")
         out.update(text=text, span=span, options=opts, answer=right, after=after, audioAfter=audio + "_after")
@@ -245,13 +325,13 @@ def build_card(topic_id, i, card, tr, lang):
         if len(chunks) < 3:
             raise SourceError(f"{where}: an order card needs at least three pieces")
         text = " ".join(chunks)
-        chunks[-1] = chunks[-1].rstrip(".?!")
+        chunks[-1] = chunks[-1].rstrip(".?!؟")
         out.update(chunks=chunks, text=text, audio=audio)
     elif kind == "truefalse":
         text = sentence()
         out.update(text=text, correct="fix" not in card, audio=audio)
         if "fix" in card:
-            fix, tr[f"c{i}.fix"] = bilingual(card["fix"][0], where, lang)
+            fix = tr.take(f"c{i}.fix", card["fix"][0], where, lang, sentence=True)
             if fix == text:
                 raise SourceError(f"{where}: the fix equals the wrong sentence")
             out.update(fix=fix, audioFix=audio + "_fix")
@@ -260,8 +340,8 @@ def build_card(topic_id, i, card, tr, lang):
         marks = [k for k in ("*a", "*b") if k in card]
         if len(marks) != 1:
             raise SourceError(f"{where}: mark exactly one of a and b with *")
-        a, tr[f"c{i}.a"] = bilingual(card.get("a", card.get("*a", ("", where)))[0], where, lang)
-        b, tr[f"c{i}.b"] = bilingual(card.get("b", card.get("*b", ("", where)))[0], where, lang)
+        a = tr.take(f"c{i}.a", card.get("a", card.get("*a", ("", where)))[0], where, lang, sentence=True)
+        b = tr.take(f"c{i}.b", card.get("b", card.get("*b", ("", where)))[0], where, lang, sentence=True)
         out.update(situation=situation, a=a, b=b, answer=0 if marks[0] == "*a" else 1,
                    audioSituation=audio + "_sit", audioA=audio + "_a", audioB=audio + "_b")
     else:
@@ -270,7 +350,8 @@ def build_card(topic_id, i, card, tr, lang):
 
 
 def build_grammar(sources, lang):
-    topics, translations = [], {}
+    """The topics, their halves by topic id and key, and (Persian) their sentences' transliterations."""
+    topics, translations, transliterations = [], {}, {}
     for path in sources:
         raw, tr = parse_topic(path, lang)
         tid = raw["id"]
@@ -289,11 +370,12 @@ def build_grammar(sources, lang):
         }
         topics.append(topic)
         translations[tid] = {k: v for k, v in tr.items() if v}
+        transliterations[tid] = tr.tl
     ids = [t["id"] for t in topics]
     if len(set(ids)) != len(ids):
         raise SourceError("two grammar topics share an id")
     topics.sort(key=lambda t: t["order"])
-    return topics, translations
+    return topics, translations, transliterations
 
 
 # Scripts of the native languages whose letters are not Latin; words of the learning language that
@@ -310,8 +392,9 @@ def differences(mine, wanted):
     return "".join(f"; {what}: {', '.join(keys)}" for what, keys in (("missing", missing), ("extra", extra)) if keys)
 
 
-def load_grammar_translations(folder, halves, lang):
-    """Further languages' grammar translations, checked key by key against the " | " halves."""
+def load_grammar_translations(folder, halves, transliterations, lang):
+    """Further languages' grammar translations, checked key by key against the " | " halves; a
+    Persian sentence's translation is given alone and gets the half's transliteration in front."""
     out = []
     for path in sorted(glob.glob(os.path.join(folder, "*.json"))):
         code = os.path.splitext(os.path.basename(path))[0]
@@ -328,21 +411,34 @@ def load_grammar_translations(folder, halves, lang):
             raise SourceError(f"{where}: the topics differ from the {lang.half_name} translations'"
                               f"{differences(doc, halves)}")
         low, high = SCRIPTS.get(code, ("a", "z"))
+        written = {}
         for tid, texts in halves.items():
             mine = doc[tid]
+            tls = transliterations[tid]
             if not isinstance(mine, dict) or sorted(mine) != sorted(texts):
                 raise SourceError(f"{where}: {tid}: the keys differ from the {lang.half_name} translations'"
                                   f"{differences(mine, texts)}")
             for key, text in mine.items():
                 if not isinstance(text, str) or not text.strip():
                     raise SourceError(f"{where}: {tid}.{key} is empty")
+                mark = DIRECTION_MARKS.search(text)
+                if mark:
+                    raise SourceError(f"{where}: {tid}.{key}: a direction mark (U+{ord(mark.group()):04X}); "
+                                      f"write the text in logical order without it")
+                half = texts[key]
+                if key in tls:
+                    if TL_DASH in text:
+                        raise SourceError(f"{where}: {tid}.{key} holds '{TL_DASH.strip()}': give the translation "
+                                          f"alone, the build puts the transliteration in front")
+                    half = half.partition(TL_DASH)[2].strip()
                 # Texts only in the learning language ("du → -st: du wohnst.") stay the same in every language.
-                if text == texts[key]:
+                if text == half:
                     if lang.half_words & set(re.findall(r"[a-zäöüß]+", text.lower())):
                         raise SourceError(f"{where}: {tid}.{key} is the {lang.half_name} text")
                 elif not any(low <= ch.lower() <= high for ch in text):
                     raise SourceError(f"{where}: {tid}.{key} has no letter of the language's script")
-        out.append((f"grammar-tr-{code}.json", {tid: {k: doc[tid][k] for k in halves[tid]} for tid in halves}))
+            written[tid] = {k: f"{tls[k]}{TL_DASH}{mine[k]}" if k in tls else mine[k] for k in texts}
+        out.append((f"grammar-tr-{code}.json", written))
     return out
 
 
@@ -511,9 +607,11 @@ def build_units(path, level, known):
 
 # ---------------------------------------------------------------- output
 
-def texts_of(files):
+def texts_of(files, lang):
     """Every text of the course in the learning language, in file order."""
     seen, out = set(), []
+    # A Persian topic's term is English, the halves' language.
+    term = (lambda t: "") if lang.persian else (lambda t: t)
 
     def add(t):
         if t and t not in seen:
@@ -525,9 +623,9 @@ def texts_of(files):
             continue
         if name == "grammar-index.json":
             for e in doc:
-                add(e["title"]), add(e["term"])
+                add(e["title"]), add(term(e["term"]))
         elif name.startswith("grammar-"):
-            add(doc["title"]), add(doc["term"]), add(doc["rule"]["title"])
+            add(doc["title"]), add(term(doc["term"])), add(doc["rule"]["title"])
             for line in doc["rule"]["lines"]:
                 add(line)
             for ex in doc["rule"]["examples"]:
@@ -581,13 +679,13 @@ def main(argv):
     lang = parse_arguments(argv)
     here = lang.source
     files = []
-    topics, translations = build_grammar(sorted(glob.glob(os.path.join(here, "grammar", "*.txt"))), lang)
+    topics, translations, transliterations = build_grammar(sorted(glob.glob(os.path.join(here, "grammar", "*.txt"))), lang)
     files.append(("grammar-index.json", [
         {"id": t["id"], "level": t["level"], "title": t["title"], "term": t["term"], "order": t["order"],
          "cards": len(t["cards"])} for t in topics]))
     files += [(f"grammar-{t['id']}.json", t) for t in topics]
     files.append((f"grammar-tr-{lang.half}.json", translations))
-    files += load_grammar_translations(os.path.join(here, "grammar-tr"), translations, lang)
+    files += load_grammar_translations(os.path.join(here, "grammar-tr"), translations, transliterations, lang)
 
     known = {"grammar": {t["id"] for t in topics}, "dialog": set(), "listening": set(), "reading": set(),
              "lesson": None}
@@ -627,7 +725,7 @@ def main(argv):
         with open(lang.files, "w", encoding="utf-8") as f:
             f.write("".join(f"{name}\n" for name in sorted(names)))
     with open(lang.texts, "w", encoding="utf-8") as f:
-        f.write("".join(f"{t}\n" for t in texts_of(files)))
+        f.write("".join(f"{t}\n" for t in texts_of(files, lang)))
     codes = [name[len("grammar-tr-"):-len(".json")] for name, _ in files if name.startswith("grammar-tr-")]
     print(f"{len(files)} course files written to {shown(lang.out)}/; grammar translations: {', '.join(codes)}")
 

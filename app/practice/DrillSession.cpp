@@ -9,7 +9,6 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/Clock.h"
 #include "app/speech/turn/WordVoice.h"
-#include "app/package/model/ModelWorker.h"
 #include "app/speech/DrillRules.h"
 #include "app/speech/SpeechModels.h"
 #include "app/speech/SpeechSettings.h"
@@ -35,27 +34,26 @@ SpeakingTurnSettings turnSettings()
 DrillSession::DrillSession(Services services, QString word, PhoneResults phones, IndexRange range, QObject *parent)
     : QObject(parent), m_s(std::move(services)), m_word(word.trimmed()), m_phones(std::move(phones)), m_range(range),
       m_focus(DrillRules::focusIndex(m_phones, m_range)),
-      m_turn(std::make_unique<SpeakingTurn>(turnSettings(),
-                                            SpeakingTurn::Services{m_s.clock, m_s.scheduler, nullptr, {}, m_s.input}))
+      m_turn(makeTurn())
 {
     connect(m_turn.get(), &SpeakingTurn::levelChanged, this, &DrillSession::followLevel);
+}
+
+std::unique_ptr<SpeakingTurn> DrillSession::makeTurn() const
+{
+    SpeakingTurn::Services services;
+    services.clock = m_s.clock;
+    services.scheduler = m_s.scheduler;
+    services.worker = m_s.worker;
+    services.input = m_s.input;
+    services.makeAssessPhones = m_s.makeAssess;
+    return std::make_unique<SpeakingTurn>(turnSettings(), std::move(services));
 }
 
 DrillSession::~DrillSession()
 {
     if (recording())
         m_turn->recorder().stop(true);
-}
-
-DrillSession::AssessPhones DrillSession::onWorker(SerialQueue &worker)
-{
-    return [&worker](const PronunciationAssessor &assessor, Samples samples, std::vector<std::string> phones,
-                     std::function<void(std::optional<PhoneResults>)> done) {
-        ModelWorker::run<PhoneResults>(
-            worker, QCoreApplication::instance(),
-            [assessor, samples = std::move(samples), phones = std::move(phones)] { return assessor.assess(samples, phones); },
-            [done = std::move(done)](WorkResult<PhoneResults> result) { done(std::move(result.value)); });
-    };
 }
 
 void DrillSession::setState(DrillState state)
@@ -92,12 +90,10 @@ void DrillSession::startTry()
         emit resultChanged();
     }
     setState(DrillState::preparing);
-    m_assessor.reset();
     if (!m_s.models || !m_s.models->isReady()) {
         setState(DrillState::failed); // no waiting for the model: "Again" tries anew
         return;
     }
-    m_assessor.emplace(m_s.models->model(), *m_s.models->classMap(), m_s.models->lexicon());
     withReference(generation, [this, generation] {
         withSpans(generation, [this, generation] { startRecorder(generation); });
     });
@@ -127,17 +123,17 @@ void DrillSession::withReference(std::uint64_t generation, std::function<void()>
 
 void DrillSession::withSpans(std::uint64_t generation, std::function<void()> next)
 {
-    if (m_spans || !m_reference || !m_s.assess) {
+    if (m_spans || !m_reference) {
         next();
         return;
     }
-    m_s.assess(*m_assessor, *m_reference, classes({0, m_phones.size()}),
-               [self = QPointer(this), generation, next](std::optional<PhoneResults> spans) {
-                   if (!self || generation != self->m_generation)
-                       return;
-                   self->m_spans = std::move(spans);
-                   next();
-               });
+    m_turn->assessPhones(*m_reference, classes({0, m_phones.size()}), *m_s.models,
+                         [self = QPointer(this), generation, next](std::optional<PhoneResults> spans) {
+                             if (!self || generation != self->m_generation)
+                                 return;
+                             self->m_spans = std::move(spans);
+                             next();
+                         });
 }
 
 void DrillSession::startRecorder(std::uint64_t generation)
@@ -252,20 +248,17 @@ void DrillSession::listened(std::uint64_t generation)
 void DrillSession::assessTake(std::uint64_t generation, std::vector<float> samples)
 {
     setState(DrillState::assessing);
-    if (!m_s.assess) {
-        setState(DrillState::failed);
-        return;
-    }
-    m_s.assess(*m_assessor, std::move(samples), classes(m_range),
-               [self = QPointer(this), generation](std::optional<PhoneResults> take) {
-                   if (!self || generation != self->m_generation)
-                       return;
-                   if (!take) {
-                       self->setState(DrillState::failed); // nothing is logged
-                       return;
-                   }
-                   self->judge(std::move(*take));
-               });
+    // The turn waits for a model still loading and tries a failed run once more.
+    m_turn->assessPhones(std::move(samples), classes(m_range), *m_s.models,
+                         [self = QPointer(this), generation](std::optional<PhoneResults> take) {
+                             if (!self || generation != self->m_generation)
+                                 return;
+                             if (!take) {
+                                 self->setState(DrillState::failed); // the turn logged why
+                                 return;
+                             }
+                             self->judge(std::move(*take));
+                         });
 }
 
 void DrillSession::judge(PhoneResults take)

@@ -2,9 +2,9 @@
 // One syllable drill: plays the syllable cut from the word's reference (its clip, its speaker
 // recording or the system voice's rendering, assessed once for the phones' times), has its
 // speaking turn listen hands-free for the learner to say only that syllable (the turn records,
-// watches the microphone and gates the take), assesses just its phones, corrects them by the
-// reference and judges the sound in focus. UI thread only; waits go through the scheduler, the
-// model runs on the model worker.
+// watches the microphone and gates the take), has the turn assess just its phones, corrects them
+// by the reference and judges the sound in focus. UI thread only; waits go through the scheduler,
+// the turn's model runs (the reference's phones and the take's) on the model worker.
 //
 // Every try has a generation: a new try and the sheet's end move it on, so a render, a
 // microphone start, a wait or an assessment that ends late for an older try changes nothing.
@@ -38,11 +38,6 @@ class DrillSession : public QObject {
 
 public:
     using Samples = std::vector<float>;
-    // Aligns exactly `phones` on the samples; calls `done` once on the UI thread with the
-    // results, or none when the model failed.
-    using AssessPhones = std::function<void(const PronunciationAssessor &assessor, Samples samples,
-                                            std::vector<std::string> phones,
-                                            std::function<void(std::optional<PhoneResults>)> done)>;
     // Renders the word with the system voice (IPA when known); calls `done` once on the UI
     // thread with the samples, or none.
     using Render = std::function<void(const QString &word, const std::optional<QString> &ipa,
@@ -57,7 +52,8 @@ public:
         ReferenceSpeaker *speaker = nullptr; // required
         ReferenceLibrary *library = nullptr; // none: no package
         SpeechModels *models = nullptr;      // none: the check cannot run
-        AssessPhones assess;
+        SerialQueue *worker = nullptr;       // where the turn's model runs go; none: the model worker
+        SpeakingTurn::MakeAssessPhones makeAssess; // the run for given phone classes; empty: an assessor's
         Render render; // none: no rendered reference
         Ipa ipa;       // none: no IPA
     };
@@ -72,9 +68,6 @@ public:
     // std::invalid_argument without a microphone.
     DrillSession(Services services, QString word, PhoneResults phones, IndexRange range, QObject *parent = nullptr);
     ~DrillSession() override;
-
-    // The real assessment: the model worker runs the assessor on copies.
-    static AssessPhones onWorker(SerialQueue &worker);
 
     const QString &word() const { return m_word; }
     const PhoneResults &phones() const { return m_phones; }
@@ -107,6 +100,7 @@ signals:
     void succeeded();
 
 private:
+    std::unique_ptr<SpeakingTurn> makeTurn() const;
     void setState(DrillState state);
     void withReference(std::uint64_t generation, std::function<void()> next);
     void withSpans(std::uint64_t generation, std::function<void()> next);
@@ -136,7 +130,6 @@ private:
     std::optional<PhoneResults> m_result;
     std::optional<Samples> m_reference;
     std::optional<PhoneResults> m_spans;
-    std::optional<PronunciationAssessor> m_assessor;
     double m_armedAt = 0;
     double m_micLevel = 0;
     std::uint64_t m_generation = 0;

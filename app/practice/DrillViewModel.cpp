@@ -50,7 +50,6 @@ DrillViewModel::Setup DrillViewModel::appSetup(const SpeechPackage &package, Aud
     setup.session.speaker = m_devices->speaker.get();
     setup.session.library = package.references;
     setup.session.models = package.speech;
-    setup.session.assess = DrillSession::onWorker(ModelWorker::queue());
     m_renderer = std::make_unique<SpeechRenderer>(m_devices->voices, AppTime::scheduler());
     setup.session.render = [this, renderer = m_renderer.get()](const QString &word, const std::optional<QString> &ipa,
                                                                std::function<void(std::optional<DrillSession::Samples>)> done) {

@@ -45,9 +45,6 @@ inline constexpr double kMeterStep = 0.04;
 inline constexpr double kMeterSilent = 0.02;
 // The detector hears chunks from this long after arming (the arming's own click comes before).
 inline constexpr double kUnfedLead = 0.2;
-// A detected utterance starts at most this long before the arming, and lasts at least this long.
-inline constexpr double kEarliestStart = -0.15;
-inline constexpr double kShortestSpan = 0.05;
 
 // The smoothed meter after a chunk of `levelDBFS`.
 double smoothedMeter(double smoothed, double levelDBFS);
@@ -55,10 +52,7 @@ double smoothedMeter(double smoothed, double levelDBFS);
 // change is too small to show.
 std::optional<double> meterToShow(double smoothed, double shown);
 
-// ---- Watchdog
-inline constexpr double kWatchStep = 0.5;
-// More than this without a chunk is a stalled microphone.
-inline constexpr double kStallAfter = 1.5;
+// ---- Watchdog (the speaking turn's, every 0.5 s, a stall after 1.5 s without a chunk)
 // Restarts of the microphone before a stall pauses the road instead.
 inline constexpr int kStallRestarts = 1;
 // The platform's audio-session values that pause a running road: an interruption that began,

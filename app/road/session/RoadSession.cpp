@@ -38,7 +38,7 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
     : QObject(parent), m_s(required(std::move(services))), m_game(new RoadGame(std::move(level), {}, this)),
       m_turn(makeTurn()), m_recorder(&m_turn->recorder()),
       m_speaker(new ReferenceSpeaker(m_s.voices, this)),
-      m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler)), m_lastChunkAt(m_s.clock->now())
+      m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler))
 {
     if (!m_s.render) {
         m_renderer = std::make_unique<SpeechRenderer>(m_s.voices, *m_s.scheduler);
@@ -55,6 +55,18 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
                 [this](unsigned reason) { routeChangeReceived(reason); });
     // The recorder owns the audio session; the system voice leaves it alone.
     m_speaker->setManagesSession(false);
+    connect(m_turn.get(), &SpeakingTurn::hearingChanged, this, [this] {
+        if (m_turn->hearing())
+            m_game->setHeardSpeech(true);
+    });
+    // Queued: the turn is still ending the capture when it tells.
+    connect(
+        m_turn.get(), &SpeakingTurn::stateChanged, this,
+        [this] {
+            if (m_turn->state() == SpeakingTurn::State::micFailed)
+                microphoneStalled();
+        },
+        Qt::QueuedConnection);
 }
 
 // The gate's turn on the session's microphone, clock, scheduler and model runs. A level that is
@@ -66,8 +78,10 @@ std::unique_ptr<SpeakingTurn> RoadSession::makeTurn()
     services.scheduler = m_s.scheduler;
     services.worker = m_s.worker;
     services.makeAssess = m_s.makeAssessText;
+    services.makeAssessPhones = m_s.makeAssess;
     services.input = m_s.microphone;
     services.passedGate = [this](const SpeakingTurn::Take &take) { takePassedGate(take); };
+    services.heardChunk = [this](double levelDBFS, double) { handleChunk(levelDBFS); };
     const auto judge = m_game->level().assessable ? SpeakingTurnJudge::assessment : SpeakingTurnJudge::listenOnly;
     const SpeakingTurnSettings settings =
         SpeakingTurnSettings::create(QualityThresholds::standard(), judge)
@@ -76,7 +90,15 @@ std::unique_ptr<SpeakingTurn> RoadSession::makeTurn()
             .withShortestHold(RoadSessionRules::kShortestHold)
             // The road starts only once the model is loaded; one lost on the way is told at the
             // take as a note, never waited for while the learner holds the button.
-            .withoutModelWait();
+            .withoutModelWait()
+            // The arming sound plays in the first fifth of a second: the trigger would take it
+            // for the learner's voice.
+            .withFeedLead(RoadSessionRules::kUnfedLead)
+            // The gate waits on a live microphone also while the button is up or held. A second
+            // stall before a gate opens is no passing fault: the road pauses rather than restart
+            // again, and an opened gate forgives the restart.
+            .withWatchdog(SpeakingTurnWatch::everyCapture, RoadSessionRules::kStallRestarts,
+                          SpeakingTurnRestarts::untilForgiven);
     return std::make_unique<SpeakingTurn>(settings, std::move(services));
 }
 
@@ -84,7 +106,7 @@ RoadSession::~RoadSession()
 {
     if (m_flow)
         m_flow->cancel();
-    stopWatchdog();
+    m_turn->stop();
     m_recorder->setOnChunk({});
     if (m_recorder->state().is(RecorderState::Case::recording))
         m_recorder->stop(true);
@@ -325,7 +347,6 @@ void RoadSession::stopAudio(bool deactivateSession)
         m_flow->cancel();
         m_flow.reset();
     }
-    stopWatchdog();
     setDrillActive(false);
     m_turn->stop();
     m_recorder->setOnChunk({});
@@ -376,6 +397,8 @@ void RoadSession::setAutoListen(bool on)
     switch (RoadSessionRules::autoListenMove(on, m_game->phase(), m_holding, m_drillActive)) {
     case RoadSessionRules::AutoListenMove::disarm:
         m_game->setPhase(RoadPhase::armed);
+        m_turn->stop();
+        m_turn->waitForPress();
         break;
     case RoadSessionRules::AutoListenMove::rearm:
         arm(true);

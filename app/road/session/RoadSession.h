@@ -4,10 +4,10 @@
 // user-interface thread — the start (waiting for the pronunciation check, the microphone
 // permission, the recorder), the drive to each gate, the gate's announcement, reference voice
 // and arming, hold-to-talk, hear again, skip, pause and resume (RoadSession.cpp,
-// RoadSessionGate.cpp); listening and what the road does with the turn's verdict on a take
+// RoadSessionGate.cpp); the meter and what the road does with a take its turn heard and judged
 // (RoadSessionTake.cpp); notes, the decision, the soft pass and the
-// syllable drill (RoadSessionFollowUp.cpp); the microphone watchdog and the audio session's
-// events (RoadSessionWatchdog.cpp); the finish (RoadSessionFinish.cpp) — with the per-word
+// syllable drill (RoadSessionFollowUp.cpp); a microphone the turn's watchdog gave up on and the
+// audio session's events (RoadSessionAudioEvents.cpp); the finish (RoadSessionFinish.cpp) — with the per-word
 // caches of rendered voices and reference phones and the reference self-test of a take.
 //
 // At most one flow runs: every step that starts one cancels the previous first. Every wait is a
@@ -140,15 +140,13 @@ public:
     int noteCount() const { return m_noteCount; }
     void setNoteCount(int count);
     bool drillActive() const { return m_drillActive; }
-    double armedAt() const { return m_armedAt; }
-    const SpeechTrigger &trigger() const { return m_trigger; }
-    Instant lastChunkAt() const { return m_lastChunkAt; }
     bool flowRunning() const { return m_flow && !m_flow->isCancelled(); }
     const std::map<QString, Samples> &voiceCache() const { return m_voiceCache; }
     bool rendering(const QString &word) const { return m_renderTasks.contains(word); }
     const std::map<QString, std::vector<PhoneResult>> &spanCache() const { return m_spanCache; }
-    int stallRecoveries() const { return m_stallRecoveries; }
-    bool watching() const { return m_watchdog && !m_watchdog->isCancelled(); }
+    // Microphone restarts after a stall since the last gate that opened (the turn's watchdog's).
+    int stallRecoveries() const { return m_turn->restarts(); }
+    bool watching() const { return m_turn->watching(); }
     // The assessable level waits for the pronunciation check: no package, or no model loaded.
     bool waitsForCheck() const;
     // Seconds of audio the recorder holds.
@@ -249,13 +247,15 @@ private:
     void playReference(const Task &task, std::function<void(double endedAt)> done);
     void waitForReference(const Task &task, bool systemVoice, double deadline, std::function<void(double)> done);
     void speakWord(const Task &task, const QString &word, std::function<void(double)> done);
+    // Arms the gate: the turn listens hands-free, or waits for the hold button.
     void arm(bool listen);
-    // Arming for a new take after a note or a stall: the recorder emptied (restarted when asked,
-    // started when stopped), its chunks taken again, armed unless `task` was cancelled meanwhile.
-    void rearm(const Task &task, bool restart, bool listen);
+    // Arming for a new take after a note: the recorder emptied (started when stopped), its chunks
+    // taken again, armed unless `task` was cancelled meanwhile.
+    void rearm(const Task &task, bool listen);
     void skip(const Task &task);
     void replay(const Task &task);
-    void handleChunk(double levelDBFS, double time);
+    // A chunk the turn heard: the meter.
+    void handleChunk(double levelDBFS);
     void installChunkCallback();
 
     // Listening and the take (RoadSessionTake.cpp)
@@ -267,9 +267,12 @@ private:
         double seconds = 0;             // the measured duration
         double jobStarted = 0;          // monotonic seconds when the take went to the turn
     };
-    void finishTake(const Task &task, double from, double to);
-    // The take between the recorder times through the turn: its gate, then its model run.
-    void assessTake(const Task &task, double from, double to);
+    // The turn listens hands-free for the gate's word (or the drill's syllable).
+    void listenForTake();
+    // What the turn heard hands-free: a take, or none with its state saying why.
+    void heard(std::optional<Samples> samples);
+    // The take through the turn: its gate, then its model run.
+    void assessTake(const Task &task, Samples samples);
     // The current gate's take: its word, expected answer and article.
     std::shared_ptr<Take> gateTake() const;
     // What the turn calls back with for `take` in the flow `task`.
@@ -299,17 +302,14 @@ private:
     void startDrill(const Task &task, IndexRange range);
     void playSyllable(const Task &task, IndexRange range, Step played);
     void armDrill(const Task &task);
-    void finishDrillTake(const Task &task, double from, double to);
+    void finishDrillTake(const Task &task, Samples samples);
     void judgeDrillTake(const Task &task, IndexRange range, const std::vector<std::string> &classes,
                         std::optional<std::vector<PhoneResult>> result);
     void dropTake(const Task &task);
 
-    // The watchdog (RoadSessionWatchdog.cpp)
-    void startWatchdog();
-    void stopWatchdog();
-    void watch(const Task &watchdog);
+    // The audio session's events (RoadSessionAudioEvents.cpp)
+    // The turn's watchdog gave up on a microphone that stayed silent: the road pauses.
     void microphoneStalled();
-    void recoverFromStall(const Task &task);
 
     void finishRoad();
     void startAmbience();
@@ -339,8 +339,6 @@ private:
     bool m_micDenied = false;
     bool m_autoListen = true;
     float m_playbackRate = 1.0f;
-    SpeechTrigger m_trigger;
-    double m_armedAt = 0;
     Task m_flow;
     int m_noteCount = 0;
     LessonModels m_models;
@@ -354,9 +352,6 @@ private:
     GateResult m_onGateResult;
     bool m_drillActive = false;
     std::map<QString, std::vector<PhoneResult>> m_spanCache;
-    Instant m_lastChunkAt;
-    Task m_watchdog;
-    int m_stallRecoveries = 0;
     bool m_holding = false;
 };
 

@@ -6,7 +6,6 @@
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/stores/WordListStore.h"
-#include "app/package/model/ModelWorker.h"
 #include "app/road/model/RoadPhones.h"
 #include "app/road/session/RoadSession.h"
 #include "app/speech/DrillRules.h"
@@ -21,9 +20,9 @@ namespace {
 GameSoundEffect effect(GameSoundEffect::Kind kind) { return GameSoundEffect::of(kind); }
 } // namespace
 
-void RoadSession::rearm(const Task &task, bool restart, bool listen)
+void RoadSession::rearm(const Task &task, bool listen)
 {
-    ensureRecorder(restart, [this, task, listen] {
+    ensureRecorder(false, [this, task, listen] {
         if (task->isCancelled())
             return;
         installChunkCallback();
@@ -36,7 +35,7 @@ void RoadSession::rearm(const Task &task, bool restart, bool listen)
 void RoadSession::nothingHeard(const Task &task)
 {
     stopListening();
-    logLine(RoadSessionLines::nothingHeard(quoted(currentWord().toStdString()), m_trigger.noise));
+    logLine(RoadSessionLines::nothingHeard(quoted(currentWord().toStdString()), m_turn->trigger().noise));
     showNote(task, text(RoadTexts::nothingHeard));
 }
 
@@ -48,7 +47,7 @@ void RoadSession::showNote(const Task &task, const QString &note)
         m_game->setPhase(RoadPhase::note);
     wait(task, Rules::kNoteSeconds, [this, task] {
         if (m_noteCount < Rules::kNotesBeforeDecision) {
-            rearm(task, false, m_autoListen); // without the reference again
+            rearm(task, m_autoListen); // without the reference again
             return;
         }
         m_game->decide();
@@ -64,7 +63,7 @@ void RoadSession::gateOpened(const Task &task)
     m_s.haptic(Haptics::Notification::success);
     duck(Rules::kOpenAmbience);
     setNoteCount(0);
-    m_stallRecoveries = 0;
+    m_turn->forgiveRestarts();
     reportGateResult();
     const auto &modes = m_game->level().modes;
     const std::size_t index = std::size_t(std::max(0, m_game->index()));
@@ -180,12 +179,10 @@ void RoadSession::armDrill(const Task &task)
         ensureRecorder(false, armed);
 }
 
-void RoadSession::finishDrillTake(const Task &task, double from, double to)
+void RoadSession::finishDrillTake(const Task &task, Samples samples)
 {
-    to = std::max(to, from + Rules::kShortestSpan);
+    // The judgement of a drill take is no silent microphone: the turn watches no more.
     stopListening();
-    // The judgement of a drill take is no silent microphone.
-    stopWatchdog();
     const std::optional<IndexRange> range = m_game->drillRange();
     if (!range || !checkReady()) {
         presentGate(task, {});
@@ -195,14 +192,13 @@ void RoadSession::finishDrillTake(const Task &task, double from, double to)
     std::vector<std::string> classes;
     for (std::size_t i = range->lower; i < range->upper && i < last.size(); ++i)
         classes.push_back(last[i].phoneClass);
-    std::function<std::vector<PhoneResult>()> job = [assess = phoneAssessor(), samples = m_recorder->samples(from, to),
-                                                     classes] { return assess(samples, classes); };
-    SerialQueue &worker = m_s.worker ? *m_s.worker : ModelWorker::queue();
-    ModelWorker::run<std::vector<PhoneResult>>(worker, this, std::move(job),
-                                               [this, task, range, classes](WorkResult<std::vector<PhoneResult>> result) {
-                                                   if (!task->isCancelled())
-                                                       judgeDrillTake(task, *range, classes, std::move(result.value));
-                                               });
+    // The turn's run: a failed one is tried once more on the model reloaded for the processor alone.
+    QPointer<RoadSession> self(this);
+    m_turn->assessPhones(std::move(samples), classes, speechModels(),
+                         [self, task, range, classes](std::optional<std::vector<PhoneResult>> result) {
+                             if (self && !task->isCancelled())
+                                 self->judgeDrillTake(task, *range, classes, std::move(result));
+                         });
 }
 
 void RoadSession::judgeDrillTake(const Task &task, IndexRange range, const std::vector<std::string> &classes,

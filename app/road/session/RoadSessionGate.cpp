@@ -130,14 +130,7 @@ void RoadSession::presentGate(const Task &task, Step done)
     });
 }
 
-void RoadSession::installChunkCallback()
-{
-    QPointer<RoadSession> self(this);
-    m_recorder->setOnChunk([self](double level, double time) {
-        if (self)
-            self->handleChunk(level, time);
-    });
-}
+void RoadSession::installChunkCallback() { m_turn->hearRecorder(); }
 
 void RoadSession::playReference(const Task &task, std::function<void(double)> done)
 {
@@ -187,16 +180,16 @@ void RoadSession::waitForReference(const Task &task, bool systemVoice, double de
 void RoadSession::arm(bool listen)
 {
     duck(Rules::kArmAmbience);
-    m_armedAt = recorderTime();
-    m_trigger = SpeechTrigger();
-    m_lastChunkAt = now();
+    // Whatever the turn still heard belongs to the take before.
+    m_turn->stop();
     if (listen) {
         m_game->listen();
         m_sounds->play(GameSoundEffect::of(GameSoundEffect::Kind::turn));
+        listenForTake();
     } else {
         m_game->setPhase(RoadPhase::armed);
+        m_turn->waitForPress();
     }
-    startWatchdog();
 }
 
 // ---- Hold-to-talk
@@ -223,6 +216,7 @@ void RoadSession::holdEnded()
     // A turn still busy with an earlier take armed no hold: as a hold too short.
     if (m_turn->state() != SpeakingTurn::State::listening) {
         m_game->setPhase(RoadPhase::armed);
+        m_turn->waitForPress();
         return;
     }
     const Task task = newFlow();

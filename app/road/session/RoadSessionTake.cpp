@@ -1,7 +1,7 @@
-// The ear and the judge of a gate: the microphone's chunks (meter, watchdog stamp, hands-free
-// detector) and what the road does with a take the speaking turn judged — its gate, the kept
-// recording, the listen-only pass and the model run are the turn's; the article, the reference
-// self-test, the game's verdict, the word's history and the verdict line are the road's.
+// The ear and the judge of a gate: the meter of the chunks the turn hears, and what the road does
+// with a take the speaking turn heard and judged — its hands-free trigger and watchdog, its gate,
+// the kept recording, the listen-only pass and the model run are the turn's; the article, the
+// reference self-test, the game's verdict, the word's history and the verdict line are the road's.
 #include <algorithm>
 
 #include <QMetaObject>
@@ -24,58 +24,50 @@ namespace quendal {
 
 namespace Rules = RoadSessionRules;
 
-void RoadSession::handleChunk(double levelDBFS, double time)
+void RoadSession::handleChunk(double levelDBFS)
 {
-    m_lastChunkAt = now();
     m_smoothedLevel = Rules::smoothedMeter(m_smoothedLevel, levelDBFS);
     if (const auto shown = Rules::meterToShow(m_smoothedLevel, m_micLevel))
         setMicLevel(*shown);
-    // A hair below the lead: recorder times are sums of chunk lengths.
-    if (m_game->phase() != RoadPhase::listening || m_holding || time - m_armedAt < Rules::kUnfedLead - 1e-9)
+}
+
+void RoadSession::listenForTake()
+{
+    QPointer<RoadSession> self(this);
+    m_turn->listen(currentWord(), [self](std::optional<Samples> samples) {
+        if (self)
+            self->heard(std::move(samples));
+    });
+}
+
+void RoadSession::heard(std::optional<Samples> samples)
+{
+    // Stopped, or given up on a silent microphone (which pauses the road): nothing follows.
+    if (!samples && m_turn->state() != SpeakingTurn::State::nothingHeard)
         return;
-    const SpeechTrigger::Event event = m_trigger.process(levelDBFS, time - m_armedAt);
-    using Kind = SpeechTrigger::Event::Kind;
-    switch (event.kind) {
-    case Kind::none:
-        return;
-    case Kind::started:
-        m_game->setHeardSpeech(true);
-        return;
-    case Kind::finished:
-    case Kind::timeout:
-        break;
-    }
     const Task task = newFlow();
     const bool drill = m_drillActive;
-    if (event.kind == Kind::timeout && drill)
+    if (!samples && drill)
         setDrillActive(false);
-    const double from = m_armedAt + std::max(event.range.lower, Rules::kEarliestStart);
-    const double to = m_armedAt + event.range.upper;
-    const bool finished = event.kind == Kind::finished;
     // Out of the recorder's callback first: the take removes that callback.
     QPointer<RoadSession> self(this);
     std::weak_ptr<LessonTask> weak = task;
     QMetaObject::invokeMethod(
         this,
-        [self, weak, drill, finished, from, to] {
+        [self, weak, drill, samples = std::move(samples)] {
             const Task alive = weak.lock();
             if (!self || !alive || alive->isCancelled())
                 return;
-            if (finished && drill)
-                self->finishDrillTake(alive, from, to);
-            else if (finished)
-                self->finishTake(alive, from, to);
+            if (samples && drill)
+                self->finishDrillTake(alive, *samples);
+            else if (samples)
+                self->assessTake(alive, *samples);
             else if (drill)
                 self->dropTake(alive);
             else
                 self->nothingHeard(alive);
         },
         Qt::QueuedConnection);
-}
-
-void RoadSession::finishTake(const Task &task, double from, double to)
-{
-    assessTake(task, from, std::max(to, from + Rules::kShortestSpan));
 }
 
 QString RoadSession::text(std::string_view key) const
@@ -130,11 +122,11 @@ std::function<void(std::optional<SpeakOutcome>)> RoadSession::takeAnswer(const T
     };
 }
 
-void RoadSession::assessTake(const Task &task, double from, double to)
+void RoadSession::assessTake(const Task &task, Samples samples)
 {
     stopListening();
     const std::shared_ptr<Take> take = gateTake();
-    m_turn->assess(m_recorder->samples(from, to), take->word, take->article, speechModels(), takeAnswer(task, take));
+    m_turn->assess(std::move(samples), take->word, take->article, speechModels(), takeAnswer(task, take));
 }
 
 void RoadSession::takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome)
@@ -143,6 +135,7 @@ void RoadSession::takeJudged(const Task &task, const std::shared_ptr<Take> &take
     if (!outcome && state == SpeakingTurn::State::holdHint) {
         // A hold too short to judge: the gate waits for the button again, still listening.
         m_game->setPhase(RoadPhase::armed);
+        m_turn->waitForPress();
         return;
     }
     stopListening();

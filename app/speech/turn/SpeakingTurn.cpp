@@ -21,6 +21,15 @@ SpeakingTurn::Assess realAssess(std::shared_ptr<const PhonemeModel> model, Phone
     return [assessor](const std::vector<float> &samples, const std::string &text) { return assessor.assess(samples, text); };
 }
 
+SpeakingTurn::AssessPhones realAssessPhones(std::shared_ptr<const PhonemeModel> model, PhonemeScoring::ClassMap classMap,
+                                            std::shared_ptr<const Lexicon> lexicon)
+{
+    PronunciationAssessor assessor(std::move(model), std::move(classMap), std::move(lexicon));
+    return [assessor](const std::vector<float> &samples, const std::vector<std::string> &phones) {
+        return assessor.assess(samples, phones);
+    };
+}
+
 bool worthWaitingFor(const ModelStoreState &state)
 {
     using Case = ModelStoreState::Case;
@@ -48,14 +57,26 @@ struct SpeakingTurn::ModelWait {
     bool cancelled = false;
 };
 
-// One take's assessment, carried through the first run, the reload and the retry.
-struct SpeakingTurn::Attempt {
-    std::vector<float> samples;
-    std::string word;
-    std::optional<Article> article;
-    QString text; // the assessment text, for the log
+// The loaded parts a run is made of, read afresh for every try.
+struct ModelParts {
+    std::shared_ptr<const PhonemeModel> model;
+    PhonemeScoring::ClassMap classMap;
+    std::shared_ptr<const Lexicon> lexicon;
+};
+
+template <typename Result>
+struct SpeakingTurn::ModelRun {
+    QString text; // what the log names the run by
     SpeechModels &models;
-    std::function<void(std::optional<Outcome>)> done;
+    // The worker's job on the parts.
+    std::function<std::function<Result()>(const ModelParts &)> job;
+    std::function<void(std::optional<Result>)> done;
+
+    void finish(std::optional<Result> result)
+    {
+        if (auto answer = std::exchange(done, nullptr))
+            answer(std::move(result));
+    }
 };
 
 SpeakingTurn::SpeakingTurn(SpeakingTurnSettings settings, Services services, QObject *parent)
@@ -67,7 +88,10 @@ SpeakingTurn::SpeakingTurn(SpeakingTurnSettings settings, Services services, QOb
                                      : std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>(), &AppTime::scheduler())),
       m_worker(services.worker ? *services.worker : ModelWorker::queue()),
       m_makeAssess(services.makeAssess ? std::move(services.makeAssess) : MakeAssess(realAssess)),
+      m_makeAssessPhones(services.makeAssessPhones ? std::move(services.makeAssessPhones)
+                                                   : MakeAssessPhones(realAssessPhones)),
       m_passedGate(std::move(services.passedGate)),
+      m_heardChunk(std::move(services.heardChunk)),
       m_recorder(std::make_unique<AudioRecorder>(microphone(services), m_clock))
 {
 }
@@ -219,70 +243,104 @@ void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::
     }
     setState(State::assessing);
     const std::string text = SpeakOutcomeRules::assessmentText(word.toStdString(), article);
-    auto attempt = std::make_shared<Attempt>(
-        Attempt{std::move(samples), word.toStdString(), article, QString::fromStdString(text), models, std::move(done)});
-    runAssessment(std::move(attempt), false);
+    const QString quoted = Log::quote(QString::fromStdString(text));
+    auto job = [this, samples = std::move(samples), text, word = word.toStdString(), article](const ModelParts &parts) {
+        return std::function<Outcome()>([assess = m_makeAssess(parts.model, parts.classMap, parts.lexicon), samples,
+                                         text, word, article, parts] {
+            return SpeakOutcomeRules::outcome(assess(samples, text), word, article, *parts.lexicon, parts.classMap);
+        });
+    };
+    auto answer = [this, quoted, done = std::move(done)](std::optional<Outcome> outcome) {
+        if (outcome) {
+            setState(State::done);
+            Log::info(Log::Area::check,
+                      QStringLiteral("%1 %2 phones, flagged %3, incomplete %4, article %5")
+                          .arg(quoted)
+                          .arg(outcome->phones.size())
+                          .arg(yesNo(outcome->flagged()), yesNo(outcome->incomplete),
+                               outcome->heardArticle ? QString::fromLatin1(rawValue(*outcome->heardArticle))
+                                                     : QStringLiteral("-")));
+        }
+        done(std::move(outcome));
+    };
+    runModel(std::make_shared<ModelRun<Outcome>>(
+                 ModelRun<Outcome>{QString::fromStdString(text), models, std::move(job), std::move(answer)}),
+             false);
 }
 
-void SpeakingTurn::runAssessment(std::shared_ptr<Attempt> attempt, bool retry)
+void SpeakingTurn::assessPhones(std::vector<float> samples, std::vector<std::string> phones, SpeechModels &models,
+                                std::function<void(std::optional<Phones>)> done)
 {
-    auto failed = [this, attempt, retry](const QString &error) {
-        const QString quoted = Log::quote(attempt->text);
+    auto job = [this, samples = std::move(samples), phones](const ModelParts &parts) {
+        return std::function<Phones()>(
+            [assess = m_makeAssessPhones(parts.model, parts.classMap, parts.lexicon), samples, phones] {
+                return assess(samples, phones);
+            });
+    };
+    QString text;
+    for (const std::string &phone : phones)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromStdString(phone);
+    auto run = std::make_shared<ModelRun<Phones>>(ModelRun<Phones>{text, models, std::move(job), std::move(done)});
+    const auto start = [self = QPointer(this), run](bool ready) {
+        if (!self)
+            return;
+        if (!ready) {
+            run->finish(std::nullopt);
+            return;
+        }
+        self->runModel(run, false);
+    };
+    if (m_settings.waitsForModel()) {
+        waitForModel(models, start);
+        return;
+    }
+    if (!isModelReady(models))
+        setState(State::noModel);
+    start(isModelReady(models));
+}
+
+template <typename Result>
+void SpeakingTurn::runModel(std::shared_ptr<ModelRun<Result>> run, bool retry)
+{
+    auto failed = [this, run, retry](const QString &error) {
+        const QString quoted = Log::quote(run->text);
         if (retry) {
             setState(State::checkFailed);
             Log::error(Log::Area::check, QStringLiteral("%1 assessment failed: %2").arg(quoted, error));
-            finishAttempt(attempt, std::nullopt);
+            run->finish(std::nullopt);
             return;
         }
         Log::warn(Log::Area::check, QStringLiteral("%1 assessment failed (%2) → CPU only").arg(quoted, error));
         QPointer<SpeakingTurn> self(this);
-        attempt->models.reloadCPUOnly([self, attempt, quoted, error](bool ready) {
+        run->models.reloadCPUOnly([self, run, quoted, error](bool ready) {
             if (!self)
                 return;
             if (!ready) {
                 self->setState(State::checkFailed);
                 Log::error(Log::Area::check, QStringLiteral("%1 assessment failed: %2").arg(quoted, error));
-                self->finishAttempt(attempt, std::nullopt);
+                run->finish(std::nullopt);
                 return;
             }
-            self->runAssessment(attempt, true);
+            self->runModel(run, true);
         });
     };
 
     // The parts are read again now: the model may have been unloaded since the take began.
-    const auto model = attempt->models.model();
-    auto classMap = attempt->models.classMap();
-    const auto lexicon = attempt->models.lexicon();
+    const auto model = run->models.model();
+    const auto classMap = run->models.classMap();
+    const auto lexicon = run->models.lexicon();
     if (!model || !classMap || !lexicon) {
         failed(QString::fromUtf8(FeatureUnsupported("the model, class map or lexicon is missing").what()));
         return;
     }
-    std::function<Outcome()> job = [assess = m_makeAssess(model, *classMap, lexicon), samples = attempt->samples,
-                                    text = attempt->text.toStdString(), word = attempt->word, article = attempt->article,
-                                    lexicon, classMap = *classMap] {
-        return SpeakOutcomeRules::outcome(assess(samples, text), word, article, *lexicon, classMap);
-    };
-    ModelWorker::run<Outcome>(m_worker, this, std::move(job), [this, attempt, failed](WorkResult<Outcome> result) {
+    std::function<Result()> job = run->job(ModelParts{model, *classMap, lexicon});
+    ModelWorker::run<Result>(m_worker, this, std::move(job), [run, failed](WorkResult<Result> result) {
         if (!result.ok()) {
             failed(result.error);
             return;
         }
-        const Outcome &outcome = *result.value;
-        setState(State::done);
-        Log::info(Log::Area::check,
-                  QStringLiteral("%1 %2 phones, flagged %3, incomplete %4, article %5")
-                      .arg(Log::quote(attempt->text))
-                      .arg(outcome.phones.size())
-                      .arg(yesNo(outcome.flagged()), yesNo(outcome.incomplete),
-                           outcome.heardArticle ? QString::fromLatin1(rawValue(*outcome.heardArticle)) : QStringLiteral("-")));
-        finishAttempt(attempt, outcome);
+        run->finish(std::move(*result.value));
     });
-}
-
-void SpeakingTurn::finishAttempt(const std::shared_ptr<Attempt> &attempt, std::optional<Outcome> outcome)
-{
-    if (auto done = std::exchange(attempt->done, nullptr))
-        done(std::move(outcome));
 }
 
 } // namespace quendal

@@ -4,10 +4,11 @@
 // back a SpeakingTurn::Outcome, or ends in a state that says why there is none. The screen's
 // SpeakingTurnSettings, fixed when it is made, give the gate's limits and what a take that passes
 // is for. It owns its recorder, trigger and state and stores nothing per word. SpeakingTurn.cpp
-// holds the fields, the wait for the phoneme model, the gate and the assessment of a captured
-// take (with one retry on a model reloaded for the processor alone) and the failure states;
-// SpeakingTurnCapture.cpp the microphone warm-up and the two captures (hands-free and hold), the
-// chunk handler, the watchdog and stop.
+// holds the fields, the wait for the phoneme model, the gate, the one model run (with one retry
+// on a model reloaded for the processor alone) for the assessment of a captured take or for given
+// phone classes, and the failure states; SpeakingTurnCapture.cpp the microphone warm-up and the
+// captures (hands-free, also for a screen that judges the take itself, and hold), the chunk
+// handler, the watchdog and stop.
 // The microphone stays warm between attempts unless the settings release it after each take.
 //
 // Lives on the user-interface thread; only the assessment runs on the model worker, on copies.
@@ -79,6 +80,12 @@ public:
     using MakeAssess = std::function<Assess(std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap,
                                             std::shared_ptr<const Lexicon>)>;
 
+    using Phones = std::vector<PronunciationAssessor::PhoneResult>;
+    // Runs one take through the model for exactly the given phone classes: one result per class.
+    using AssessPhones = std::function<Phones(const std::vector<float> &samples, const std::vector<std::string> &phones)>;
+    using MakeAssessPhones = std::function<AssessPhones(std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap,
+                                                        std::shared_ptr<const Lexicon>)>;
+
     // The model wait gives up after this long, and looks again this often.
     static constexpr std::chrono::milliseconds kModelWait{30000};
     static constexpr std::chrono::milliseconds kModelPoll{200};
@@ -105,6 +112,11 @@ public:
         // A take that passed the gate (the one take() then holds), before the model runs (or
         // instead of it when the take is only heard): where a screen keeps it. Empty: nothing is kept.
         std::function<void(const Take &)> passedGate;
+        // Every chunk the turn hears (its level in dBFS and the recorder's seconds), before the
+        // turn acts on it: for a screen's own meter. Empty: nothing is told.
+        std::function<void(double levelDBFS, double secondsHeld)> heardChunk;
+        // Builds the run for given phone classes of the loaded parts; empty: a PronunciationAssessor's.
+        MakeAssessPhones makeAssessPhones;
     };
 
     // Throws std::invalid_argument with neither an input nor devices.
@@ -148,6 +160,15 @@ public:
     void assess(std::vector<float> samples, const QString &word, std::optional<Article> article, SpeechModels &models,
                 std::function<void(std::optional<Outcome>)> done);
 
+    // One model run for exactly `phones` on `samples` (a syllable's phone classes, a reference's
+    // phones), as a take's assessment runs: after the wait for a model still loading (unless the
+    // settings say not to), on the model worker, once more on the model reloaded for the
+    // processor alone when it fails (checkFailed after that). `done` gets one result per class,
+    // or none: noModel without model, or the failed run. No gate, and `done` is not called once
+    // the turn is gone. `models` must outlive the run.
+    void assessPhones(std::vector<float> samples, std::vector<std::string> phones, SpeechModels &models,
+                      std::function<void(std::optional<Phones>)> done);
+
     // ---- Capture (SpeakingTurnCapture.cpp)
 
     // Makes sure the microphone records and its chunks reach the check; `done` gets whether it
@@ -155,6 +176,27 @@ public:
     void warm(std::function<void(bool)> done);
     // A warm-up is running.
     bool isWarming() const { return static_cast<bool>(m_warming); }
+    // One hands-free capture of `word` on the recorder as the screen keeps it (started and
+    // emptied by the screen, its chunks handed to the turn by hearRecorder()): no model wait, no
+    // warm-up and no assessment. `heard` gets the take the trigger cut, for the screen to hand to
+    // assess() or score itself; none at once while another capture is on its way, none after the
+    // time-out (nothingHeard), after the watchdog gave up (micFailed) or after stop().
+    void listen(const QString &word, std::function<void(std::optional<std::vector<float>>)> heard);
+    // The screen waits for the hold button on a live microphone: with the settings watching every
+    // capture, the watchdog watches it meanwhile. beginHold() and stop() end the wait.
+    void waitForPress();
+    // Hands the recorder's chunks to the turn (again): for a screen that starts its recorder
+    // itself instead of through warm().
+    void hearRecorder();
+    // With restarts counted until forgiven: the watchdog may restart the microphone the
+    // settings' most times again.
+    void forgiveRestarts() { m_restarts = 0; }
+    // Microphone restarts counted so far (see SpeakingTurnRestarts).
+    int restarts() const { return m_restarts; }
+    // The hands-free trigger of the current or last capture (its noise estimate, for the log).
+    const SpeechTrigger &trigger() const { return m_trigger; }
+    // The watchdog is due to look at the microphone again.
+    bool watching() const { return m_watchdog.isActive(); }
     // One hands-free capture and assessment of `word`: waits for the model (unless the settings
     // say not to), warms the microphone, listens until the trigger finds the utterance (or 6 s
     // pass without one: nothingHeard) and hands the segment to assess(). `done` gets none at once while another
@@ -188,8 +230,9 @@ signals:
 
 protected:
     // Which capture runs: none (chunks only move the buffer cut), auto (chunks feed the
-    // trigger), hold (chunks only drive the meter).
-    enum class Capture { none, automatic, hold };
+    // trigger), hold (chunks only drive the meter), waiting for the press (as none, but watched
+    // when the settings say so).
+    enum class Capture { none, automatic, hold, waiting };
 
     void setLevel(double level);
     void setHearing(bool hearing);
@@ -200,7 +243,9 @@ protected:
 
 private:
     struct ModelWait;
-    struct Attempt;
+    // One model run, carried through the first run, the reload and the retry.
+    template <typename Result>
+    struct ModelRun;
     struct WarmUp;
     using Segment = std::optional<SpeechTrigger::Range>;
 
@@ -211,12 +256,18 @@ private:
     void installChunkHandler();
     double bufferedSeconds() const;
     void cutOnArming();
-    void armAutomatic(const QString &word, std::optional<Article> article, SpeechModels &models,
-                      std::function<void(std::optional<Outcome>)> done);
+    // Arms a hands-free capture of `word`; `take` gets the segment the trigger found, or none.
+    void armAutomatic(const QString &word, std::function<void(Segment)> take);
     void armHold();
     void handleChunk(double levelDBFS, double secondsHeld);
     void resume(Segment segment);
     void scheduleWatchdog();
+    // A fresh watch from now, with the restarts counted afresh unless counted until forgiven.
+    void startWatch();
+    // The running capture is one the settings' watchdog watches.
+    bool watched() const;
+    // The microphone stays silent: micFailed, and the capture ends.
+    void giveUpOnMicrophone();
     void watchdog();
     void afterRestart(std::uint64_t token);
     // Stops the recorder and gives up its session when the settings ask so after a take.
@@ -225,15 +276,17 @@ private:
 
     void pollModel();
     void finishModelWait();
-    void runAssessment(std::shared_ptr<Attempt> attempt, bool retry);
-    void finishAttempt(const std::shared_ptr<Attempt> &attempt, std::optional<Outcome> outcome);
+    template <typename Result>
+    void runModel(std::shared_ptr<ModelRun<Result>> run, bool retry);
 
     SpeakingTurnSettings m_settings;
     std::shared_ptr<const Clock> m_clock;
     std::shared_ptr<Scheduler> m_scheduler;
     SerialQueue &m_worker;
     MakeAssess m_makeAssess;
+    MakeAssessPhones m_makeAssessPhones;
     std::function<void(const Take &)> m_passedGate;
+    std::function<void(double, double)> m_heardChunk;
 
     State m_state = State::idle;
     std::optional<RecordingQuality> m_quality;
@@ -259,7 +312,7 @@ private:
     bool m_starting = false;
     // The caller of a hands-free capture that is not armed yet.
     std::function<void(std::optional<Outcome>)> m_startWait;
-    // Microphone restarts of the running automatic capture.
+    // Microphone restarts of the running capture (or since the screen forgave them).
     int m_restarts = 0;
     ScheduledJob m_watchdog;
 

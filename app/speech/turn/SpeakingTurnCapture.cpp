@@ -140,10 +140,44 @@ void SpeakingTurn::check(const QString &word, std::optional<Article> article, Sp
                 done(std::nullopt);
                 return;
             }
-            self->armAutomatic(word, article, models, std::move(done));
+            self->armAutomatic(word, [self, word, article, &models, done = std::move(done)](Segment segment) {
+                if (!segment) {
+                    done(std::nullopt);
+                    return;
+                }
+                self->assess(self->m_recorder->samples(segment->lower, segment->upper), word, article, models, done);
+            });
         });
     });
 }
+
+void SpeakingTurn::listen(const QString &word, std::function<void(std::optional<std::vector<float>>)> heard)
+{
+    if (isBusy()) {
+        heard(std::nullopt);
+        return;
+    }
+    armAutomatic(word, [this, heard = std::move(heard)](Segment segment) {
+        if (!segment) {
+            heard(std::nullopt);
+            return;
+        }
+        // The capture is over; the screen's judgement of the take is not the turn's.
+        setState(State::idle);
+        heard(m_recorder->samples(segment->lower, segment->upper));
+    });
+}
+
+void SpeakingTurn::waitForPress()
+{
+    if (isBusy())
+        return;
+    setCapture(Capture::waiting);
+    if (watched())
+        startWatch();
+}
+
+void SpeakingTurn::hearRecorder() { installChunkHandler(); }
 
 void SpeakingTurn::cutOnArming()
 {
@@ -151,7 +185,7 @@ void SpeakingTurn::cutOnArming()
         m_recorder->clearSamples();
 }
 
-void SpeakingTurn::armAutomatic(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
+void SpeakingTurn::armAutomatic(const QString &word, std::function<void(Segment)> take)
 {
     cutOnArming();
     m_take.reset();
@@ -161,12 +195,10 @@ void SpeakingTurn::armAutomatic(const QString &word, std::optional<Article> arti
     setHearing(false);
     setCapture(Capture::automatic);
     setState(State::listening);
-    setLastChunkAt(m_clock->now());
-    m_restarts = 0;
-    scheduleWatchdog();
+    startWatch();
 
     // Nothing can arrive between arming and this: both run without returning to the event loop.
-    m_continuation = [this, token, word, article, &models, done = std::move(done)](Segment segment) mutable {
+    m_continuation = [this, token, word, take = std::move(take)](Segment segment) {
         const bool wasAutomatic = m_capture == Capture::automatic && m_captureToken == token;
         setCapture(Capture::none);
         setLevel(0);
@@ -177,10 +209,8 @@ void SpeakingTurn::armAutomatic(const QString &word, std::optional<Article> arti
                 setState(State::nothingHeard);
                 Log::info(Log::Area::check, Log::quote(word) + QStringLiteral(" nothing heard"));
             }
-            done(std::nullopt);
-            return;
         }
-        assess(m_recorder->samples(segment->lower, segment->upper), word, article, models, std::move(done));
+        take(segment);
     };
 }
 
@@ -197,8 +227,10 @@ void SpeakingTurn::resume(Segment segment)
 
 void SpeakingTurn::handleChunk(double levelDBFS, double secondsHeld)
 {
+    if (m_heardChunk)
+        m_heardChunk(levelDBFS, secondsHeld);
     setLastChunkAt(m_clock->now());
-    if (m_capture == Capture::none) {
+    if (m_capture == Capture::none || m_capture == Capture::waiting) {
         setLevel(0);
         if (secondsHeld > SpeakCapture::kCutWhileIdle)
             m_recorder->clearSamples();
@@ -208,7 +240,8 @@ void SpeakingTurn::handleChunk(double levelDBFS, double secondsHeld)
     if (m_capture == Capture::hold)
         return;
     const double sinceArming = secondsHeld - m_armedAt;
-    if (sinceArming < SpeakCapture::kUnfedLead)
+    // A hair below the lead: recorder times are sums of chunk lengths.
+    if (sinceArming < m_settings.feedLead() - 1e-9)
         return;
     const SpeechTrigger::Event event = m_trigger.process(levelDBFS, sinceArming);
     if (event.kind == SpeechTrigger::Event::Kind::started)
@@ -227,19 +260,45 @@ void SpeakingTurn::scheduleWatchdog()
     m_watchdog = m_scheduler->after(SpeakCapture::kWatchdogStep, [this] { watchdog(); });
 }
 
+void SpeakingTurn::startWatch()
+{
+    if (m_settings.restartsCounted() == SpeakingTurnRestarts::perCapture)
+        m_restarts = 0;
+    setLastChunkAt(m_clock->now());
+    scheduleWatchdog();
+}
+
+bool SpeakingTurn::watched() const
+{
+    if (m_capture == Capture::automatic)
+        return m_state == State::listening;
+    if (m_settings.watch() != SpeakingTurnWatch::everyCapture)
+        return false;
+    return m_capture == Capture::waiting || (m_capture == Capture::hold && m_state == State::listening);
+}
+
+void SpeakingTurn::giveUpOnMicrophone()
+{
+    setState(State::micFailed);
+    if (m_capture != Capture::automatic) {
+        setCapture(Capture::none);
+        setLevel(0);
+    }
+    resume(std::nullopt);
+}
+
 void SpeakingTurn::watchdog()
 {
-    if (m_capture != Capture::automatic || m_state != State::listening)
+    if (!watched())
         return;
     if (m_clock->now().secondsSince(m_lastChunkAt) <= SpeakCapture::kStallSeconds) {
         scheduleWatchdog();
         return;
     }
-    if (m_restarts >= SpeakCapture::kMaxRestarts) {
+    if (m_restarts >= m_settings.mostRestarts()) {
         // A microphone that stays silent after every restart would keep the check listening for ever.
         Log::error(Log::Area::mic, QStringLiteral("no audio after %1 restarts").arg(m_restarts));
-        setState(State::micFailed);
-        resume(std::nullopt);
+        giveUpOnMicrophone();
         return;
     }
     ++m_restarts;
@@ -252,18 +311,19 @@ void SpeakingTurn::watchdog()
 
 void SpeakingTurn::afterRestart(std::uint64_t token)
 {
-    if (m_captureToken != token || m_capture != Capture::automatic || m_state != State::listening)
+    if (m_captureToken != token || !watched())
         return;
     if (!m_recorder->state().is(RecorderState::Case::recording)) {
         // No chunk will come, so the trigger would never time out.
-        setState(State::micFailed);
-        resume(std::nullopt);
+        giveUpOnMicrophone();
         return;
     }
     installChunkHandler();
-    setArmedAt(bufferedSeconds());
-    m_trigger = SpeechTrigger(m_trigger.settings); // the same capture's settings, fresh
-    setHearing(false);
+    if (m_capture == Capture::automatic) {
+        setArmedAt(bufferedSeconds());
+        m_trigger = SpeechTrigger(m_trigger.settings); // the same capture's settings, fresh
+        setHearing(false);
+    }
     setLastChunkAt(m_clock->now());
     scheduleWatchdog();
 }
@@ -312,6 +372,9 @@ void SpeakingTurn::armHold()
                AudioRecorder::kSampleRate);
     setCapture(Capture::hold);
     setState(State::listening);
+    // A hold armed from the wait for the press goes on with that watch.
+    if (watched() && !m_watchdog.isActive())
+        startWatch();
 }
 
 void SpeakingTurn::endHold(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
@@ -323,6 +386,7 @@ void SpeakingTurn::endHold(const QString &word, std::optional<Article> article, 
     }
     setCapture(Capture::none);
     setLevel(0);
+    m_watchdog.cancel();
     releaseMicrophone();
     // Nothing cuts the buffer while a hold runs, so the span starts inside it.
     std::vector<float> span = m_recorder->samples(m_armedAt, bufferedSeconds());

@@ -38,6 +38,27 @@ SpeakingTurnSettings SpeakingTurnSettings::withoutModelWait() const
     return copy;
 }
 
+SpeakingTurnSettings SpeakingTurnSettings::withFeedLead(double seconds) const
+{
+    if (!(seconds >= 0) || !(seconds < SpeechTrigger::Settings{}.startTimeout))
+        throw std::invalid_argument("a speaking turn's trigger must start hearing before it gives up");
+    SpeakingTurnSettings copy = *this;
+    copy.m_feedLead = seconds;
+    return copy;
+}
+
+SpeakingTurnSettings SpeakingTurnSettings::withWatchdog(SpeakingTurnWatch watch, int restarts,
+                                                        SpeakingTurnRestarts counted) const
+{
+    if (restarts < 0)
+        throw std::invalid_argument("a speaking turn cannot restart its microphone fewer than no times");
+    SpeakingTurnSettings copy = *this;
+    copy.m_watch = watch;
+    copy.m_mostRestarts = restarts;
+    copy.m_restartsCounted = counted;
+    return copy;
+}
+
 SpeakingTurnSettings SpeakingTurnSettings::standard()
 {
     return create(QualityThresholds::standard(), SpeakingTurnJudge::assessment);

@@ -2,9 +2,10 @@
 // What a screen asks of its speaking turn, fixed when the screen makes it: the limits of the
 // quality gate every take passes, what a take that passes is for (the model's assessment, only
 // to be heard, the screen's own recogniser, or the screen's own scoring), whether the microphone
-// stays warm after a take, the shortest hold and whether a capture waits for a loading model. A
-// value made by create() and the checked with… copies, which refuse a set that could not work,
-// so a turn never holds one.
+// stays warm after a take, the shortest hold, whether a capture waits for a loading model, how
+// long after arming the hands-free trigger starts hearing, and what the watchdog watches and how
+// often it restarts the microphone. A value made by create() and the checked with… copies, which
+// refuse a set that could not work, so a turn never holds one.
 #include "app/speech/turn/SpeakCapture.h"
 #include "core/audio/QualityThresholds.h"
 
@@ -30,6 +31,21 @@ enum class SpeakingTurnMicrophone {
     releasedAfterTake,
 };
 
+// What the watchdog watches for a microphone that stopped sending chunks.
+enum class SpeakingTurnWatch {
+    handsFree, // a hands-free capture while it listens
+    // Also a hold and the wait for the press (SpeakingTurn::waitForPress()): for a screen whose
+    // learner speaks into a live microphone with the button up or held.
+    everyCapture,
+};
+
+// How the watchdog counts its microphone restarts against the settings' most.
+enum class SpeakingTurnRestarts {
+    perCapture, // every arming may restart the microphone the most times again
+    // Across captures, until the screen forgives them (SpeakingTurn::forgiveRestarts()).
+    untilForgiven,
+};
+
 class SpeakingTurnSettings {
 public:
     // Throws std::invalid_argument when the limits would pass an empty take (no shortest take),
@@ -48,6 +64,14 @@ public:
     // A copy that captures at once and tells at the take (noModel) when the model is missing,
     // instead of waiting for it before it listens.
     SpeakingTurnSettings withoutModelWait() const;
+    // A copy whose hands-free trigger hears the chunks only from `seconds` after arming. Throws
+    // std::invalid_argument for a lead that is negative, not a number, or reaches the trigger's
+    // time-out, which would leave nothing to hear.
+    SpeakingTurnSettings withFeedLead(double seconds) const;
+    // A copy whose watchdog watches `watch`, restarts a stalled microphone at most `restarts`
+    // times, counted `counted`, and then ends the capture as micFailed. Throws
+    // std::invalid_argument for a negative count.
+    SpeakingTurnSettings withWatchdog(SpeakingTurnWatch watch, int restarts, SpeakingTurnRestarts counted) const;
 
     const QualityThresholds &quality() const { return m_quality; }
     SpeakingTurnJudge judge() const { return m_judge; }
@@ -59,6 +83,12 @@ public:
     double shortestHold() const { return m_shortestHold; }
     // A capture waits for a model that is still loading before it listens.
     bool waitsForModel() const { return m_waitsForModel; }
+    // Seconds after arming before the hands-free trigger hears a chunk (0.1 unless set).
+    double feedLead() const { return m_feedLead; }
+    SpeakingTurnWatch watch() const { return m_watch; }
+    // Restarts of a stalled microphone before the capture ends as micFailed (3 unless set).
+    int mostRestarts() const { return m_mostRestarts; }
+    SpeakingTurnRestarts restartsCounted() const { return m_restartsCounted; }
 
     bool operator==(const SpeakingTurnSettings &) const = default;
 
@@ -73,6 +103,10 @@ private:
     SpeakingTurnMicrophone m_microphone;
     double m_shortestHold = double(SpeakCapture::kShortestHoldSamples) / 16000;
     bool m_waitsForModel = true;
+    double m_feedLead = SpeakCapture::kUnfedLead;
+    SpeakingTurnWatch m_watch = SpeakingTurnWatch::handsFree;
+    int m_mostRestarts = SpeakCapture::kMaxRestarts;
+    SpeakingTurnRestarts m_restartsCounted = SpeakingTurnRestarts::perCapture;
 };
 
 } // namespace quendal

@@ -32,7 +32,9 @@ TEST(DrillModels, TheAppDrillChecksWithThePackageStoresSpeechModels)
     EXPECT_EQ(setup.session.models, withRuntime.speech);
     EXPECT_EQ(setup.session.library, withRuntime.store->findChild<ReferenceLibrary *>());
     EXPECT_NE(setup.session.library, nullptr);
-    EXPECT_TRUE(setup.session.assess);
+    // The turn's runs: a real assessor's, on the model worker.
+    EXPECT_EQ(setup.session.worker, nullptr);
+    EXPECT_FALSE(setup.session.makeAssess);
     EXPECT_NE(setup.session.input, nullptr);
     EXPECT_NE(setup.session.speaker, nullptr);
 

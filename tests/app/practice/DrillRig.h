@@ -1,18 +1,25 @@
 #pragma once
 // The syllable drill over fakes in virtual time: a file-fed microphone, the package's reference
 // library on a fake output with "Tante" as a clip, a system voice that speaks and renders
-// nothing by itself, a loaded fake package, and model runs the test answers by hand.
+// nothing by itself, a loaded fake package, and the turn's model runs, on a worker of the rig's,
+// waiting there for the test to answer them by hand.
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/audio/AudioRecorder.h"
 #include "app/audio/ReferenceLibrary.h"
 #include "app/audio/voice/ReferenceSpeaker.h"
+#include "app/foundation/time/SerialQueue.h"
 #include "app/practice/DrillSession.h"
 #include "tests/app/audio/ReferencePackFixture.h"
 #include "tests/app/speech/FakeSpeechModels.h"
@@ -57,7 +64,6 @@ struct DrillRig {
     struct Run {
         std::vector<float> samples;
         std::vector<std::string> phones;
-        std::function<void(std::optional<PhoneResults>)> done;
     };
     struct RenderCall {
         QString word;
@@ -79,6 +85,15 @@ struct DrillRig {
         }
         models.load();
     }
+    ~DrillRig()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            closing = true;
+        }
+        answered.notify_all();
+        worker.stop(SerialQueue::Leftovers::drop);
+    }
 
     DrillSession::Services services()
     {
@@ -89,9 +104,22 @@ struct DrillRig {
         s.speaker = &speaker;
         s.library = &library;
         s.models = &models;
-        s.assess = [this](const PronunciationAssessor &, std::vector<float> samples, std::vector<std::string> phones,
-                          std::function<void(std::optional<PhoneResults>)> done) {
-            runs.push_back({std::move(samples), std::move(phones), std::move(done)});
+        s.worker = &worker;
+        s.makeAssess = [this](std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap, std::shared_ptr<const Lexicon>) {
+            const std::lock_guard lock(mutex);
+            ++made;
+            return [this](const std::vector<float> &samples, const std::vector<std::string> &phones) {
+                std::unique_lock lock(mutex);
+                started.push_back({samples, phones});
+                answered.wait(lock, [this] { return closing || !answers.empty(); });
+                if (closing)
+                    throw PhonemeModelError("the test ended");
+                const std::optional<PhoneResults> answer = std::move(answers.front());
+                answers.pop_front();
+                if (!answer)
+                    throw PhonemeModelError("the model broke");
+                return *answer;
+            };
         };
         s.render = [this](const QString &word, const std::optional<QString> &ipa,
                           std::function<void(std::optional<std::vector<float>>)> done) {
@@ -104,14 +132,38 @@ struct DrillRig {
         return s;
     }
 
-    // Answers the oldest unanswered model run.
+    // The model runs started so far, once every run the turn made has reached the worker.
+    std::vector<Run> runs()
+    {
+        const bool reached = QTest::qWaitFor(
+            [this] {
+                const std::lock_guard lock(mutex);
+                return started.size() == made;
+            },
+            10000);
+        EXPECT_TRUE(reached) << "a model run never reached the worker";
+        const std::lock_guard lock(mutex);
+        return started;
+    }
+    // Answers the oldest unanswered model run (none: it fails) and lets its result arrive.
     void answer(std::optional<PhoneResults> result)
     {
-        auto done = std::move(runs.at(answered++).done);
-        done(std::move(result));
+        const std::size_t before = runs().size();
+        EXPECT_LT(answeredRuns, before) << "no run waits for an answer";
+        {
+            const std::lock_guard lock(mutex);
+            answers.push_back(std::move(result));
+        }
+        answered.notify_all();
+        ++answeredRuns;
+        // Queued behind the answered run: it has posted its result when this runs.
+        auto through = std::make_shared<std::atomic<bool>>(false);
+        worker.enqueue([through] { *through = true; });
+        EXPECT_TRUE(QTest::qWaitFor([through] { return through->load(); }, 10000));
+        settle();
         settle();
     }
-    std::size_t pendingRuns() const { return runs.size() - answered; }
+    std::size_t pendingRuns() { return runs().size() - answeredRuns; }
 
     // Plays out what the library holds; the samples played.
     std::vector<float> playOut()
@@ -158,8 +210,14 @@ struct DrillRig {
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     ReferenceLibrary library{output, env.time()};
     FakeSpeechModels models;
-    std::vector<Run> runs;
-    std::size_t answered = 0;
+    SerialQueue worker{QStringLiteral("test.drill")};
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::size_t made = 0;                            // runs the turn made, about to be queued
+    std::vector<Run> started;                        // runs that reached the worker
+    std::deque<std::optional<PhoneResults>> answers; // given, not yet taken
+    std::size_t answeredRuns = 0;
+    bool closing = false;
     std::vector<RenderCall> renders;
     std::map<QString, QString> ipas;
 };

@@ -135,7 +135,7 @@ TEST(DrillScreens, NoSyllableOfTheTakeOpensNoDrill)
     for (const IndexRange range : {IndexRange{3, 3}, IndexRange{4, 6}, IndexRange{7, 9}})
         drill->open({rig.services(), nullptr}, QStringLiteral("Tante"), tanteTake(), range);
     EXPECT_FALSE(drill->opened());
-    EXPECT_TRUE(rig.runs.empty());
+    EXPECT_TRUE(rig.runs().empty());
     EXPECT_FALSE(screen.item("drill.again")->isEnabled());
 }
 

@@ -45,9 +45,9 @@ TEST_F(DrillSessionTest, PlaysTheCutSyllableListensAndJudgesTheFocusSound)
     QSignalSpy succeeded(session.get(), &DrillSession::succeeded);
     session->startTry();
     EXPECT_EQ(session->state(), DrillState::preparing);
-    ASSERT_EQ(rig.runs.size(), 1u);
-    EXPECT_EQ(rig.runs[0].phones, (std::vector<std::string>{"t", "a", "n", "t", "ə"}));
-    EXPECT_EQ(rig.runs[0].samples.size(), 16000u); // the whole clip
+    ASSERT_EQ(rig.runs().size(), 1u);
+    EXPECT_EQ(rig.runs()[0].phones, (std::vector<std::string>{"t", "a", "n", "t", "ə"}));
+    EXPECT_EQ(rig.runs()[0].samples.size(), 16000u); // the whole clip
     EXPECT_TRUE(rig.library.managesSession());
 
     rig.answer(tanteSpans());
@@ -72,11 +72,11 @@ TEST_F(DrillSessionTest, PlaysTheCutSyllableListensAndJudgesTheFocusSound)
     ASSERT_EQ(session->state(), DrillState::assessing);
     EXPECT_FALSE(session->recorder().state().is(RecorderState::Case::recording));
     EXPECT_GT(session->micLevel(), 0.0);
-    ASSERT_EQ(rig.runs.size(), 2u);
-    EXPECT_EQ(rig.runs[1].phones, (std::vector<std::string>{"n", "t", "ə"}));
+    ASSERT_EQ(rig.runs().size(), 2u);
+    EXPECT_EQ(rig.runs()[1].phones, (std::vector<std::string>{"n", "t", "ə"}));
     // The trigger's cut: 0.25 s before the first loud chunk (heard at 0.6 s) to 0.3 s after the
     // last (at 1.1 s).
-    EXPECT_DOUBLE_EQ(double(rig.runs[1].samples.size()) / 16000, 1.05);
+    EXPECT_DOUBLE_EQ(double(rig.runs()[1].samples.size()) / 16000, 1.05);
 
     // The focus is the flagged "ə": said uncertain, it passes.
     rig.answer(PhoneResults{phone("n", Verdict::flagged), phone("t", Verdict::fine), phone("ə", Verdict::uncertain)});
@@ -142,7 +142,8 @@ TEST_F(DrillSessionTest, WithoutAFittingReferenceTheSystemVoiceSaysTheWholeWord)
     const Case cases[] = {
         {"nothing rendered", false, std::nullopt, std::nullopt, 0},
         {"rendered, spans of another length", false, std::vector<float>(12000, 0.1f), PhoneResults{phone("t", Verdict::fine)}, 1},
-        {"clip, its assessment failed", true, std::nullopt, std::nullopt, 1},
+        // The turn tries a failed run once more.
+        {"clip, its assessment failed", true, std::nullopt, std::nullopt, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,9 +157,9 @@ TEST_F(DrillSessionTest, WithoutAFittingReferenceTheSystemVoiceSaysTheWholeWord)
             local.renders[0].done(c.rendered);
             settle();
         }
-        if (c.runsBeforeListening > 0)
+        for (std::size_t run = 0; run < c.runsBeforeListening; ++run)
             local.answer(c.spans);
-        EXPECT_EQ(local.runs.size(), c.runsBeforeListening);
+        EXPECT_EQ(local.runs().size(), c.runsBeforeListening);
         ASSERT_EQ(session.state(), DrillState::playing);
         EXPECT_FALSE(local.library.isPlaying());
         const auto &spoken = local.backend->made(0)->spoken();
@@ -194,20 +195,21 @@ TEST_F(DrillSessionTest, NoModelFailsAtOnceAndAgainReusesTheReference)
     auto session = make();
     session->startTry();
     EXPECT_EQ(session->state(), DrillState::failed);
-    EXPECT_TRUE(rig.runs.empty());
+    EXPECT_TRUE(rig.runs().empty());
     EXPECT_FALSE(session->recorder().state().is(RecorderState::Case::recording));
 
     rig.models.load();
     startAndPlay(*session);
     ASSERT_EQ(session->state(), DrillState::listening);
     rig.say();
-    rig.answer(std::nullopt); // the take's run failed
+    rig.answer(std::nullopt); // the take's run failed, and once more
+    rig.answer(std::nullopt);
     EXPECT_EQ(session->state(), DrillState::failed);
     EXPECT_TRUE(drillLines().isEmpty());
 
-    const std::size_t runs = rig.runs.size();
+    const std::size_t runs = rig.runs().size();
     session->startTry();
-    EXPECT_EQ(rig.runs.size(), runs); // reference and spans are kept
+    EXPECT_EQ(rig.runs().size(), runs); // reference and spans are kept
     EXPECT_EQ(session->state(), DrillState::playing);
     EXPECT_FALSE(session->result());
 }
@@ -221,7 +223,7 @@ TEST_F(DrillSessionTest, NothingHeardForSixSecondsIsNotYetWithoutALogLine)
     EXPECT_EQ(session->state(), DrillState::notYet);
     EXPECT_FALSE(session->result());
     EXPECT_FALSE(session->recorder().state().is(RecorderState::Case::recording));
-    EXPECT_EQ(rig.runs.size(), 1u);
+    EXPECT_EQ(rig.runs().size(), 1u);
     EXPECT_TRUE(drillLines().isEmpty());
 }
 
@@ -230,13 +232,13 @@ TEST_F(DrillSessionTest, ATakeTheQualityGateRefusesIsNotScoredAndShowsTheGatesSe
     auto session = make();
     startAndPlay(*session);
     ASSERT_EQ(session->state(), DrillState::listening);
-    const std::size_t runs = rig.runs.size();
+    const std::size_t runs = rig.runs().size();
     rig.feed(DrillRig::kRoom, 0.5);
     rig.feed(0, 0.6); // clipped
     rig.feed(DrillRig::kRoom, 1.0);
     EXPECT_EQ(session->state(), DrillState::poorTake);
     EXPECT_EQ(session->quality(), RecordingQuality::tooLoud);
-    EXPECT_EQ(rig.runs.size(), runs) << "the take was not scored";
+    EXPECT_EQ(rig.runs().size(), runs) << "the take was not scored";
     EXPECT_FALSE(session->result());
     EXPECT_TRUE(drillLines().isEmpty());
     EXPECT_EQ(DrillStates::text(session->state(), session->quality()),
@@ -271,7 +273,7 @@ TEST_F(DrillSessionTest, AStalledMicrophoneIsRestartedAndOneThatStaysSilentFails
     local.advance(30);
     EXPECT_EQ(silent.state(), DrillState::failed);
     EXPECT_FALSE(silent.recorder().state().is(RecorderState::Case::recording));
-    EXPECT_EQ(local.runs.size(), 1u) << "nothing was scored";
+    EXPECT_EQ(local.runs().size(), 1u) << "nothing was scored";
 }
 
 TEST_F(DrillSessionTest, AMicrophoneThatDoesNotStartStillPlaysTheSyllableThenFails)
@@ -321,23 +323,62 @@ TEST_F(DrillSessionTest, AgainWhilePreparingDropsTheOlderRender)
     ASSERT_EQ(local.renders.size(), 2u);
     local.renders[0].done(std::vector<float>(16000, 0.1f));
     settle();
-    EXPECT_TRUE(local.runs.empty());
+    EXPECT_TRUE(local.runs().empty());
     EXPECT_EQ(session.state(), DrillState::preparing);
     local.renders[1].done(std::vector<float>(16000, 0.1f));
     settle();
-    EXPECT_EQ(local.runs.size(), 1u);
+    EXPECT_EQ(local.runs().size(), 1u);
 }
 
-TEST(DrillWorker, TheModelWorkerAlignsTheGivenPhonesOrGivesNone)
+// The drill's runs are the turn's: a failed one is tried once more on the model reloaded for the
+// processor alone, and only a second failure fails the try.
+TEST_F(DrillSessionTest, AFailedRunIsTriedOnceMoreOnTheModelReloadedForTheProcessor)
+{
+    const PhoneResults fine{phone("n", Verdict::fine), phone("t", Verdict::fine), phone("ə", Verdict::fine)};
+    auto session = make();
+    startAndPlay(*session);
+    ASSERT_EQ(session->state(), DrillState::listening);
+    rig.say();
+    rig.answer(std::nullopt);
+    EXPECT_EQ(rig.models.reloads, 1);
+    EXPECT_EQ(session->state(), DrillState::assessing) << "not failed: tried once more";
+    const std::vector<DrillRig::Run> runs = rig.runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[2].phones, runs[1].phones);
+    EXPECT_EQ(runs[2].samples, runs[1].samples) << "the same take";
+    rig.answer(fine);
+    EXPECT_EQ(session->state(), DrillState::passed);
+    EXPECT_EQ(rig.env.logLines().filter(QStringLiteral("assessment failed")).size(), 1) << "the warning, no error";
+
+    // A model already on the processor alone is not reloaded again: the failure fails the try.
+    auto again = make();
+    startAndPlay(*again);
+    rig.say();
+    rig.answer(std::nullopt);
+    EXPECT_EQ(again->state(), DrillState::failed);
+    EXPECT_EQ(rig.models.reloads, 2);
+}
+
+TEST(DrillWorker, TheTurnsRunAlignsTheGivenPhonesOnTheModelWorkerOrGivesNone)
 {
     TempAppEnvironment env;
     SerialQueue worker{QStringLiteral("test.drill")};
     auto model = std::make_shared<ScriptedModel>(frames("0055111222000"));
-    const PronunciationAssessor assessor(model, tinyClassMap(), tinyLexicon());
-    const auto assess = DrillSession::onWorker(worker);
+    FakeSpeechModels models;
+    models.load();
+    models.loadedModel = model;
+    models.loadedClassMap = tinyClassMap();
+    models.loadedLexicon = tinyLexicon();
+    SpeakingTurn::Services services;
+    services.clock = env.sharedTime();
+    services.scheduler = env.sharedTime();
+    services.worker = &worker;
+    services.input = std::make_shared<FakeAudioInput>();
+    SpeakingTurn turn(SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen),
+                      std::move(services));
 
     std::optional<std::optional<PhoneResults>> answer;
-    assess(assessor, std::vector<float>(16000, 0.1f), {"n", "a", "s"}, [&](auto r) { answer = std::move(r); });
+    turn.assessPhones(std::vector<float>(16000, 0.1f), {"n", "a", "s"}, models, [&](auto r) { answer = std::move(r); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
     ASSERT_TRUE(answer->has_value());
     ASSERT_EQ((*answer)->size(), 3u);
@@ -346,9 +387,10 @@ TEST(DrillWorker, TheModelWorkerAlignsTheGivenPhonesOrGivesNone)
 
     model->failure = "model broke";
     answer.reset();
-    assess(assessor, std::vector<float>(16000, 0.1f), {"n", "a", "s"}, [&](auto r) { answer = std::move(r); });
+    turn.assessPhones(std::vector<float>(16000, 0.1f), {"n", "a", "s"}, models, [&](auto r) { answer = std::move(r); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
     EXPECT_FALSE(answer->has_value());
+    EXPECT_EQ(turn.state(), SpeakingTurn::State::checkFailed);
 }
 
 } // namespace

@@ -112,6 +112,22 @@ TEST(RoadSessionTakeTest, AHandsFreeTakeIsCutFromTheDetectorSavedAssessedRecorde
 
 TEST(RoadSessionTakeTest, TheDetectorHearsChunksOnlyFromAFifthAfterArmingAndNeverWhileTheButtonIsHeld)
 {
+    {
+        // The arming sound in the first fifth of a second is no voice: the turn's trigger hears
+        // only its last chunk, never two loud ones in a row, and the word after it is cut as ever.
+        AtGate handsFree(roadLevel({"tante"}), true);
+        auto &rig = handsFree.rig;
+        ASSERT_EQ(rig.phase(), RoadPhase::listening);
+        rig.say(std::vector<float>(3200, 0.3f));
+        rig.hush();
+        rig.record(0.5);
+        EXPECT_FALSE(rig.game().heardSpeech()) << "the arming sound started no take";
+        rig.texts.answers.push_back(tante({F, F, F, F, F}));
+        rig.say(spokenWord(0.3, 1.0));
+        EXPECT_TRUE(rig.game().heardSpeech());
+        rig.finishWork();
+        EXPECT_EQ(rig.phase(), RoadPhase::passed);
+    }
     AtGate at(roadLevel({"tante"}));
     auto &rig = at.rig;
     rig.record(0.1);
@@ -440,24 +456,68 @@ TEST(RoadSessionTakeTest, ACancelledDrillStartPlaysNothingAndAStaleDrillFlagNeve
 
 TEST(RoadSessionTakeTest, ASilentMicrophoneIsRestartedOnceAndTheSecondStallPausesTheRoad)
 {
-    AtGate at(roadLevel({"tante"}), true);
-    auto &rig = at.rig;
-    const int starts = rig.mic->startCalls;
-    rig.advance(1.5);
-    EXPECT_EQ(at.lines(QStringLiteral("stalled")).size(), 0) << "exactly 1.5 s is no stall";
-    rig.advance(0.5);
-    EXPECT_EQ(at.lines(QStringLiteral("stalled")),
-              QStringList{QStringLiteral("road: microphone stalled in listening (recorder recording, recoveries 0)")});
-    settle();
-    EXPECT_EQ(rig.mic->startCalls, starts + 1) << "restarted";
-    EXPECT_EQ(rig.session->stallRecoveries(), 1);
-    EXPECT_EQ(rig.phase(), RoadPhase::listening) << "re-armed hands-free";
+    // The turn's watchdog watches the gate listening hands-free, armed for the button, and held.
+    enum class Gate { handsFree, armed, held };
+    for (const Gate gate : {Gate::handsFree, Gate::armed, Gate::held}) {
+        AtGate at(roadLevel({"tante"}), gate == Gate::handsFree);
+        auto &rig = at.rig;
+        if (gate == Gate::held) {
+            rig.record(0.1);
+            rig.session->holdBegan();
+        }
+        const RoadPhase waiting = gate == Gate::armed ? RoadPhase::armed : RoadPhase::listening;
+        ASSERT_EQ(rig.phase(), waiting);
+        const int starts = rig.mic->startCalls;
+        rig.advance(1.5);
+        EXPECT_EQ(rig.mic->startCalls, starts) << "exactly 1.5 s is no stall";
+        rig.advance(0.5);
+        EXPECT_EQ(rig.mic->startCalls, starts + 1) << "restarted";
+        EXPECT_EQ(rig.session->stallRecoveries(), 1);
+        EXPECT_EQ(rig.phase(), waiting) << "the gate still waits for the word";
+        EXPECT_TRUE(rig.session->watching());
+        EXPECT_EQ(at.lines(QStringLiteral("stalled")).size(), 0);
 
+        rig.advance(2.0);
+        const QString phase = gate == Gate::armed ? QStringLiteral("armed") : QStringLiteral("listening");
+        EXPECT_EQ(at.lines(QStringLiteral("stalled")),
+                  QStringList{QStringLiteral("road: microphone stalled in %1 (recorder recording, recoveries 1)").arg(phase)});
+        EXPECT_EQ(rig.phase(), RoadPhase::paused);
+        EXPECT_FALSE(rig.session->watching());
+        EXPECT_EQ(rig.mic->startCalls, starts + 1) << "never a second restart";
+    }
+}
+
+TEST(RoadSessionTakeTest, AnOpenedGateForgivesTheRestartAndAPauseDoesNot)
+{
+    AtGate at(roadLevel({"tante", "tante"}), true);
+    auto &rig = at.rig;
     rig.advance(2.0);
-    EXPECT_EQ(at.lines(QStringLiteral("stalled")).size(), 2);
-    EXPECT_TRUE(at.lines(QStringLiteral("stalled")).last().endsWith(QStringLiteral("recoveries 1)")));
+    ASSERT_EQ(rig.session->stallRecoveries(), 1);
+    rig.texts.answers.push_back(tante({F, F, F, F, F}));
+    rig.say(spokenWord(0.5, 1.0));
+    rig.finishWork();
+    ASSERT_EQ(rig.phase(), RoadPhase::passed);
+    EXPECT_EQ(rig.session->stallRecoveries(), 0) << "forgiven";
+
+    // The next gate: a stall restarts once more instead of pausing.
+    rig.advance(0.95 + RoadGame::driveDuration);
+    rig.library.setIsPlaying(false);
+    rig.advance(0.015);
+    ASSERT_EQ(rig.phase(), RoadPhase::listening);
+    const int starts = rig.mic->startCalls;
+    rig.advance(2.0);
+    EXPECT_EQ(rig.mic->startCalls, starts + 1);
+    EXPECT_EQ(rig.phase(), RoadPhase::listening);
+
+    // A pause and a resume keep the count: the next stall pauses.
+    rig.session->pause();
+    rig.session->resume();
+    settle();
+    rig.library.setIsPlaying(false);
+    rig.advance(0.015);
+    ASSERT_EQ(rig.phase(), RoadPhase::listening);
+    rig.advance(2.0);
     EXPECT_EQ(rig.phase(), RoadPhase::paused);
-    EXPECT_FALSE(rig.session->watching());
 }
 
 TEST(RoadSessionTakeTest, ChunksKeepTheWatchdogQuietAndAnAssessmentEndsIt)

@@ -290,3 +290,108 @@ TEST(SpeakingTurnJudgeTest, AScreenJudgedTurnRunsNoModelAndHandsOverEveryGatedTa
         rig.check->stop();
     }
 }
+
+// ---- What a screen may set of the trigger and the watchdog
+
+TEST(SpeakingTurnSettingsTest, AFeedLeadOrAWatchdogThatCouldNotWorkCannotBeSet)
+{
+    const SpeakingTurnSettings standard = SpeakingTurnSettings::standard();
+    EXPECT_DOUBLE_EQ(standard.feedLead(), 0.1);
+    EXPECT_EQ(standard.watch(), SpeakingTurnWatch::handsFree);
+    EXPECT_EQ(standard.mostRestarts(), 3);
+    EXPECT_EQ(standard.restartsCounted(), SpeakingTurnRestarts::perCapture);
+    for (const double lead : {-0.01, 6.0, 9.0, std::nan("")})
+        EXPECT_THROW(standard.withFeedLead(lead), std::invalid_argument) << lead;
+    EXPECT_DOUBLE_EQ(standard.withFeedLead(0).feedLead(), 0);
+    EXPECT_THROW(standard.withWatchdog(SpeakingTurnWatch::handsFree, -1, SpeakingTurnRestarts::perCapture),
+                 std::invalid_argument);
+    const SpeakingTurnSettings none =
+        standard.withWatchdog(SpeakingTurnWatch::everyCapture, 0, SpeakingTurnRestarts::untilForgiven);
+    EXPECT_EQ(none.mostRestarts(), 0);
+    EXPECT_EQ(none.watch(), SpeakingTurnWatch::everyCapture);
+    EXPECT_EQ(none.restartsCounted(), SpeakingTurnRestarts::untilForgiven);
+}
+
+TEST(SpeakingTurnListenTest, TheTriggerHearsNothingOfTheFirstChunksBeforeTheFeedLead)
+{
+    // A sound at arming (0.16 s loud, in chunks of 0.04 s), then the room: fed from 0.1 s the
+    // trigger hears two loud chunks in a row and takes them for a voice; fed from 0.2 s it
+    // hears the room alone and says nothing was heard.
+    for (const double lead : {0.1, 0.2}) {
+        Rig rig(lengthOnly().withFeedLead(lead));
+        ASSERT_TRUE(rig.warmed());
+        std::optional<std::optional<std::vector<float>>> heard;
+        rig.check->listen("nass", [&](std::optional<std::vector<float>> take) { heard = std::move(take); });
+        EXPECT_EQ(rig.check->state(), State::listening);
+        rig.feed(kSpeech, 0.16, 640);
+        rig.feed(kQuiet, 0.4, 640);
+        EXPECT_EQ(rig.check->hearing(), lead < 0.2) << lead;
+        rig.feed(kQuiet, 6.0);
+        ASSERT_TRUE(heard) << lead;
+        EXPECT_FALSE(*heard) << "no utterance long enough";
+        EXPECT_EQ(rig.check->state(), State::nothingHeard);
+        EXPECT_TRUE(rig.assessments.seen().empty()) << "listening alone runs no model";
+    }
+    // A word said after the lead is cut and handed back, unjudged.
+    Rig rig(lengthOnly().withFeedLead(0.2));
+    ASSERT_TRUE(rig.warmed());
+    std::optional<std::optional<std::vector<float>>> heard;
+    rig.check->listen("nass", [&](std::optional<std::vector<float>> take) { heard = std::move(take); });
+    rig.feed(kQuiet, 0.5);
+    rig.feed(kSpeech, 0.5);
+    rig.feed(kQuiet, 0.6);
+    ASSERT_TRUE(heard && *heard);
+    EXPECT_NEAR(double((*heard)->size()) / 16000, 0.5 + 0.25 + 0.3, 0.11);
+    EXPECT_TRUE(rig.assessments.seen().empty());
+    EXPECT_FALSE(rig.check->watching()) << "the watch ends with the take";
+}
+
+TEST(SpeakingTurnWatchdogTest, RestartsCountedUntilForgivenAndWatchedWhileWaitingForThePress)
+{
+    // One restart until the screen forgives it, also while the screen waits for the button.
+    Rig rig(lengthOnly().withWatchdog(SpeakingTurnWatch::everyCapture, 1, SpeakingTurnRestarts::untilForgiven));
+    ASSERT_TRUE(rig.warmed());
+    const int starts = rig.mic->startCalls;
+    rig.check->waitForPress();
+    EXPECT_TRUE(rig.check->watching());
+    rig.advance(1.5);
+    settle();
+    EXPECT_EQ(rig.mic->startCalls, starts) << "1.5 s is not yet a stall";
+    rig.advance(0.5);
+    settle();
+    EXPECT_EQ(rig.mic->startCalls, starts + 1) << "restarted while waiting for the press";
+    EXPECT_EQ(rig.check->restarts(), 1);
+    EXPECT_EQ(rig.check->state(), State::idle);
+
+    // A hold after the restart: the count goes on, so the next stall ends it as micFailed.
+    rig.feed(kQuiet, 0.3);
+    rig.startHold();
+    settle();
+    ASSERT_EQ(rig.check->state(), State::listening);
+    rig.advance(2.0);
+    settle();
+    EXPECT_EQ(rig.mic->startCalls, starts + 1) << "no second restart";
+    EXPECT_EQ(rig.check->state(), State::micFailed);
+    EXPECT_FALSE(rig.check->watching());
+    EXPECT_EQ(rig.lines("mic").last(), "E mic: no audio after 1 restarts");
+
+    // Forgiven: the next capture may restart once more, and a hands-free one is watched alike.
+    rig.check->forgiveRestarts();
+    rig.check->listen("nass", [](std::optional<std::vector<float>>) {});
+    rig.advance(2.0);
+    settle();
+    EXPECT_EQ(rig.mic->startCalls, starts + 2);
+    EXPECT_EQ(rig.check->state(), State::listening);
+
+    // The standard watchdog counts per capture and watches neither a hold nor the wait.
+    Rig standard;
+    ASSERT_TRUE(standard.warmed());
+    standard.check->waitForPress();
+    EXPECT_FALSE(standard.check->watching());
+    standard.startHold();
+    settle();
+    standard.advance(5.0);
+    settle();
+    EXPECT_EQ(standard.check->state(), State::listening) << "a hold the standard watchdog does not watch";
+    EXPECT_EQ(standard.check->restarts(), 0);
+}

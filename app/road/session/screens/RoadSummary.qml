@@ -27,6 +27,7 @@ Column {
         // The glow: gold fading to clear 110 points out from the centre, there once a star shows.
         Canvas {
             id: glow
+            objectName: "road.stars.glow"
             anchors.centerIn: parent
             width: 220
             height: 220

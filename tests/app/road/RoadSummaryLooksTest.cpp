@@ -75,5 +75,9 @@ TEST(RoadSummaryLooks, TheStarGlowShowsWholeBelowTheTopSafeArea)
             EXPECT_EQ(shown, whole) << "nothing cuts the glow where there is room for it";
         else
             EXPECT_EQ(shown, whole.adjusted(0, c.safeTop - whole.top(), 0, 0)) << "only the safe area cuts it";
+        screen.grabAppearances(QStringLiteral("road-summary-glow-%1x%2-top%3")
+                                   .arg(c.window.width())
+                                   .arg(c.window.height())
+                                   .arg(c.safeTop));
     }
 }

@@ -109,5 +109,6 @@ TEST(RoadTopBarLooks, ALostHeartReplacesTheFilledSymbolWithTheOutline)
     QQuickItem *kept = screen.item(QStringLiteral("road.heart0.leaving"));
     ASSERT_NE(kept, nullptr);
     EXPECT_FALSE(kept->isVisible()) << "a heart that stays full swaps nothing";
+    screen.grabAppearances(QStringLiteral("road-hearts-one-lost"));
     SpeechSettings::instance()->setAutoListen(true);
 }

@@ -56,26 +56,15 @@ Column {
                     style: Text.Raised
                     styleColor: Qt.rgba(0, 0, 0, 0.35)
                 }
+                // The gate line carries the title's shadow too: the block reads over a light sky.
                 Row {
                     spacing: 4
-                    Text {
+                    GateText {
                         objectName: "road.status"
                         text: root.model.gateLine
-                        font.pixelSize: TextStyle.caption
-                        font.weight: Font.DemiBold
-                        color: Qt.rgba(1, 1, 1, 0.8)
                     }
-                    Text {
-                        text: "·"
-                        font.pixelSize: TextStyle.caption
-                        color: Qt.rgba(1, 1, 1, 0.8)
-                    }
-                    Text {
-                        text: root.model.zoneName
-                        font.pixelSize: TextStyle.caption
-                        font.weight: Font.DemiBold
-                        color: Qt.rgba(1, 1, 1, 0.8)
-                    }
+                    GateText { text: "·" }
+                    GateText { text: root.model.zoneName }
                 }
             }
         }
@@ -244,5 +233,13 @@ Column {
             finished: root.model.phase === RoadGame.Finished
             colors: root.colors
         }
+    }
+
+    component GateText: Text {
+        font.pixelSize: TextStyle.caption
+        font.weight: Font.DemiBold
+        color: Qt.rgba(1, 1, 1, 0.8)
+        style: Text.Raised
+        styleColor: Qt.rgba(0, 0, 0, 0.35)
     }
 }

@@ -1,6 +1,6 @@
-// The road summary's star glow as the learner sees it: the radial glow behind the stars is drawn
-// whole, reaching over the road above the panel, yet never into the top safe area where the
-// system's bars are.
+// The road summary as the learner sees it: the radial glow behind the stars is drawn whole,
+// reaching over the road above the panel, yet never into the top safe area where the system's
+// bars are; the panel itself stays inside the safe area.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -79,5 +79,27 @@ TEST(RoadSummaryLooks, TheStarGlowShowsWholeBelowTheTopSafeArea)
                                    .arg(c.window.width())
                                    .arg(c.window.height())
                                    .arg(c.safeTop));
+    }
+}
+
+TEST(RoadSummaryLooks, ThePanelStaysInsideTheSafeArea)
+{
+    constexpr double top = 47;
+    constexpr double bottom = 34;
+    for (const QSize window : {QSize(390, 844), QSize(844, 390)}) {
+        SCOPED_TRACE(window.width());
+        FinishedRoad road;
+        OffscreenView screen{"road", window};
+        ASSERT_NE(screen.show("RoadGameView", {{"model", QVariant::fromValue<QObject *>(&road.rig.model)},
+                                                {"safeTop", top},
+                                                {"safeBottom", bottom}}),
+                  nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.shows(QStringLiteral("road.summary")); }, 3000));
+        ASSERT_TRUE(waitForFrame(screen.window));
+        QQuickItem *panel = screen.item(QStringLiteral("road.panel"));
+        ASSERT_NE(panel, nullptr);
+        const QRectF box = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        EXPECT_GE(box.top(), top);
+        EXPECT_LE(box.bottom(), window.height() - bottom);
     }
 }

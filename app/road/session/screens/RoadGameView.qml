@@ -130,8 +130,8 @@ Rectangle {
             colors: root.colors
             width: root.landscape ? side.width - 20 : Math.min(root.width - 24, 620)
             x: root.landscape ? side.x + 10 : (root.width - width) / 2
-            y: panelRoom.height - height - (root.landscape ? 10 : 6 + root.safeBottom)
-            maxHeight: panelRoom.height - (root.landscape ? 20 : root.hudHeight + 12)
+            y: panelRoom.height - height - root.safeBottom - (root.landscape ? 10 : 6)
+            maxHeight: panelRoom.height - root.safeBottom - (root.landscape ? 20 : root.hudHeight + 12)
             onHeightChanged: {
                 if (root.landscape)
                     return

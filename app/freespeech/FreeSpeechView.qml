@@ -14,6 +14,9 @@ Rectangle {
     objectName: "freeSpeech"
 
     required property FreeSpeechEnvironment env
+    // The bottom safe-area inset the host leaves to the screen: the bar's material reaches under
+    // it, the bar's content stays above it.
+    property real safeBottom: 0
     property ThemePalette colors: Theme.colors
     readonly property FreeSpeechModel model: speech
     readonly property string title: qsTr("Free Speech")
@@ -263,6 +266,7 @@ Rectangle {
         id: bar
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         backdrop: underBar
+        safeBottom: root.safeBottom
         name: "freeSpeech"
         recording: speech.take.stage === SpeakingTake.Recording
         status: speech.status

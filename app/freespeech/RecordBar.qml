@@ -14,12 +14,15 @@ Item {
     required property bool recording
     required property string status
     property ThemePalette colors: Theme.colors
+    // The bottom safe-area inset the bar stands on: its material reaches under it, its content
+    // stays above it.
+    property real safeBottom: 0
     property MaterialBackdrop backdrop: null
 
     signal press()
     signal release()
 
-    height: barColumn.implicitHeight + 14
+    height: barColumn.implicitHeight + 14 + bar.safeBottom
     BarMaterial {
         anchors.fill: parent
         backdrop: bar.backdrop

@@ -17,6 +17,9 @@ Rectangle {
     // A SpellingPageModel table.
     required property int kind
     required property string word
+    // The bottom safe-area inset the host leaves to the screen: the bar's material reaches under
+    // it, the bar's content stays above it.
+    property real safeBottom: 0
     property ThemePalette colors: Theme.colors
     readonly property SpellingPracticeModel model: practice
     readonly property string title: qsTr("Spell it yourself")
@@ -180,6 +183,7 @@ Rectangle {
         id: bar
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         backdrop: underBar
+        safeBottom: root.safeBottom
         name: "spellPractice"
         recording: practice.take.stage === SpeakingTake.Recording
         status: practice.status

@@ -12,6 +12,9 @@ Item {
     required property PracticeViewModel model
     property ThemePalette colors: Theme.colors
     property Readiness readiness: null
+    // The bottom safe-area inset under the page: the Continue bar's material reaches under it,
+    // the button stays above it.
+    property real safeBottom: 0
 
     signal openRoad()
     signal openSounds()
@@ -188,15 +191,19 @@ Item {
         }
     }
 
-    Rectangle {
+    Item {
         id: continueBar
+        objectName: "practice.continueBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         visible: page.model.canContinue
-        implicitHeight: continueButton.implicitHeight + 16
-        color: page.colors.card
+        implicitHeight: continueButton.implicitHeight + 16 + page.safeBottom
 
+        BarMaterial {
+            anchors.fill: parent
+            colors: page.colors
+        }
         PrimaryButtonStyle {
             id: continueButton
             objectName: "practice.continue"
@@ -204,7 +211,7 @@ Item {
             anchors.leftMargin: 20
             anchors.rightMargin: 20
             anchors.topMargin: 8
-            anchors.bottomMargin: 8
+            anchors.bottomMargin: 8 + page.safeBottom
             text: "Continue"
             onClicked: page.model.start()
         }

@@ -11,6 +11,9 @@ Item {
     id: content
 
     required property PracticeViewModel model
+    // The bottom safe-area inset the host leaves to the screen: the bar's material reaches under
+    // it, the bar's content stays above it.
+    property real safeBottom: 0
     property ThemePalette colors: Theme.colors
 
     signal next()
@@ -219,9 +222,10 @@ Item {
     }
     Item {
         id: bottomBar
+        objectName: "practice.bar"
         anchors.bottom: parent.bottom
         width: parent.width
-        implicitHeight: bar.implicitHeight + 14
+        implicitHeight: bar.implicitHeight + 14 + content.safeBottom
         BarMaterial {
             anchors.fill: parent
             backdrop: underBar

@@ -20,6 +20,9 @@ Rectangle {
     property var progress: null
     // A further word follows: the result stage offers "Next word".
     property bool hasNext: false
+    // The bottom safe-area inset the host leaves to the screen: the bottom bars' material reaches
+    // under it, their content stays above it.
+    property real safeBottom: 0
     property ThemePalette colors: Theme.colors
     readonly property PracticeViewModel model: practice
     readonly property string title: practice.choosing ? "Speak" : practice.title
@@ -64,6 +67,7 @@ Rectangle {
             anchors.fill: parent
             visible: practice.choosing
             model: practice
+            safeBottom: root.safeBottom
             onOpenRoad: root.openRoad()
             onOpenSounds: root.openSounds()
             onOpenSettings: root.openVoiceSettings()
@@ -72,6 +76,7 @@ Rectangle {
             anchors.fill: parent
             visible: !practice.choosing
             model: practice
+            safeBottom: root.safeBottom
             onNext: root.next()
             onOpenVoiceSettings: root.openVoiceSettings()
         }

@@ -20,6 +20,9 @@ Rectangle {
     // For the how-to video; without them it is not offered.
     readonly property QtObject models: env ? env.stores.models : null
     readonly property QtObject vocabulary: env ? env.stores.vocabulary : null
+    // The bottom safe-area inset the host leaves to the screen: the bar's material reaches under
+    // it, the bar's content stays above it.
+    property real safeBottom: 0
     property ThemePalette colors: Theme.colors
     readonly property SoundTopicModel model: topic
     readonly property string title: topic.title
@@ -212,8 +215,9 @@ Rectangle {
     }
     Item {
         id: bar
+        objectName: "soundTopic.bar"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: practiseAll.implicitHeight + 16
+        height: practiseAll.implicitHeight + 16 + root.safeBottom
         BarMaterial {
             anchors.fill: parent
             backdrop: underBar

@@ -12,6 +12,9 @@ Rectangle {
     id: root
     objectName: "sounds"
 
+    // The bottom safe-area inset the host leaves to the screen: the bar's material reaches under
+    // it, the bar's content stays above it.
+    property real safeBottom: 0
     property ThemePalette colors: Theme.colors
     readonly property SoundTopicsModel model: topics
     readonly property string title: qsTr("Sounds")
@@ -116,14 +119,16 @@ Rectangle {
         id: legend
         objectName: "sounds.legend"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: legendRow.implicitHeight + 12
+        height: legendRow.implicitHeight + 12 + root.safeBottom
         BarMaterial {
             anchors.fill: parent
             backdrop: underLegend
         }
         Row {
             id: legendRow
-            anchors.centerIn: parent
+            objectName: "sounds.legend.row"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 6
             spacing: 14
             Badge { assessable: true; labelled: true; colors: root.colors }
             Badge { assessable: false; labelled: true; colors: root.colors }

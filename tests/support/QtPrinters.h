@@ -1,7 +1,8 @@
 #pragma once
-// Failed comparisons of Qt's texts print the texts, not their bytes.
+// Failed comparisons of Qt's texts and boxes print them, not their bytes.
 #include <ostream>
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -15,4 +16,8 @@ inline void PrintTo(const QStringList &lines, std::ostream *os)
     for (const QString &line : lines)
         *os << "  \"" << line.toStdString() << "\"\n";
     *os << "}";
+}
+inline void PrintTo(const QRectF &box, std::ostream *os)
+{
+    *os << box.x() << ',' << box.y() << ' ' << box.width() << " x " << box.height();
 }

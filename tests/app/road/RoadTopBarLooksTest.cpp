@@ -1,6 +1,6 @@
 // The play screen's hearts as the learner sees them lose one: the last filled heart fades to a
 // pale, smaller outline on a critically damped spring (in between on the way, never past the
-// pale end), and the others stay filled.
+// pale end), its filled symbol giving way to the outline, and the others stay filled.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -64,5 +64,51 @@ TEST(RoadTopBarLooks, ALostHeartFadesToAPaleOutlineWithoutOvershoot)
         EXPECT_TRUE(nearColour(heartColour(heart), filled, 2)) << name;
         EXPECT_NEAR(heart->scale(), 1.0, 0.005) << name;
     }
+    SpeechSettings::instance()->setAutoListen(true);
+}
+
+TEST(RoadTopBarLooks, ALostHeartReplacesTheFilledSymbolWithTheOutline)
+{
+    SpeechSettings::instance()->setAutoListen(false);
+    RoadScreenRig rig(roadLevel({"tante", "nass"}));
+    rig.appearAtFirstGate();
+    OffscreenView screen{"road"};
+    ASSERT_NE(screen.show("RoadGameView", {{"model", QVariant::fromValue<QObject *>(&rig.model)}}), nullptr);
+    ASSERT_TRUE(waitForFrame(screen.window));
+    QQuickItem *leaving = screen.item(QStringLiteral("road.heart2.leaving"));
+    QQuickItem *shown = screen.item(QStringLiteral("road.heart2.symbol"));
+    ASSERT_NE(leaving, nullptr);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(leaving->isVisible());
+    EXPECT_EQ(shown->property("name").toString(), QStringLiteral("heart.fill"));
+
+    rig.model.moveOn();
+    rig.advance(0.6);
+    ASSERT_EQ(rig.game().hearts(), 2);
+
+    // The filled heart shrinks and fades out while the outline grows in: for a while both show.
+    bool crossing = false;
+    double smallestComing = 1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            waitForFrame(screen.window);
+            smallestComing = std::min(smallestComing, shown->scale());
+            if (leaving->isVisible() && leaving->opacity() > 0.05 && leaving->opacity() < 0.95 && shown->opacity() > 0.05
+                && shown->opacity() < 0.95) {
+                crossing = true;
+                EXPECT_EQ(leaving->property("name").toString(), QStringLiteral("heart.fill"));
+                EXPECT_LT(leaving->scale(), 1.0);
+            }
+            return !leaving->isVisible() && std::abs(shown->opacity() - 1) < 0.001;
+        },
+        5000));
+    EXPECT_TRUE(crossing) << "the symbol is replaced, not switched";
+    EXPECT_LT(smallestComing, 0.9) << "the outline grows in";
+    EXPECT_EQ(shown->property("name").toString(), QStringLiteral("heart"));
+    EXPECT_NEAR(shown->scale(), 1.0, 0.001);
+    QQuickItem *kept = screen.item(QStringLiteral("road.heart0.leaving"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->isVisible()) << "a heart that stays full swaps nothing";
+    screen.grabAppearances(QStringLiteral("road-hearts-one-lost"));
     SpeechSettings::instance()->setAutoListen(true);
 }

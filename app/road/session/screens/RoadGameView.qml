@@ -116,20 +116,29 @@ Rectangle {
         color: Qt.rgba(0.09, 0.08, 0.08, 1)
     }
 
-    RoadPanel {
-        id: panel
-        model: root.model
-        colors: root.colors
-        width: root.landscape ? side.width - 20 : Math.min(root.width - 24, 620)
-        x: root.landscape ? side.x + 10 : (root.width - width) / 2
-        y: root.height - height - (root.landscape ? 10 : 6 + root.safeBottom)
-        maxHeight: root.height - (root.landscape ? 20 : root.hudHeight + root.safeTop + 12)
-        onHeightChanged: {
-            if (root.landscape)
-                return
-            root.cardHeight = height + 6
-            if (!root.finished)
-                root.playCardHeight = height + 6
+    // What the panel draws beyond its edges (the summary's glow) stops under the top bars.
+    Item {
+        id: panelRoom
+        y: root.safeTop
+        width: root.width
+        height: root.height - root.safeTop
+        clip: true
+
+        RoadPanel {
+            id: panel
+            model: root.model
+            colors: root.colors
+            width: root.landscape ? side.width - 20 : Math.min(root.width - 24, 620)
+            x: root.landscape ? side.x + 10 : (root.width - width) / 2
+            y: panelRoom.height - height - root.safeBottom - (root.landscape ? 10 : 6)
+            maxHeight: panelRoom.height - root.safeBottom - (root.landscape ? 20 : root.hudHeight + 12)
+            onHeightChanged: {
+                if (root.landscape)
+                    return
+                root.cardHeight = height + 6
+                if (!root.finished)
+                    root.playCardHeight = height + 6
+            }
         }
     }
 

@@ -32,7 +32,9 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 16
         contentHeight: content.implicitHeight
-        clip: true
+        // Only content that scrolls is cut at the panel's margins: what fits is drawn whole, the
+        // summary stars' glow too, which reaches out over the road above the panel.
+        clip: interactive
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
 

@@ -21,12 +21,14 @@ Column {
     Item {
         objectName: "road.stars"
         width: root.width
-        height: 52
+        // 4 points above and below the stars.
+        height: starRow.implicitHeight + 8
         Accessible.role: Accessible.StaticText
         Accessible.name: root.model.starsLabel
         // The glow: gold fading to clear 110 points out from the centre, there once a star shows.
         Canvas {
             id: glow
+            objectName: "road.stars.glow"
             anchors.centerIn: parent
             width: 220
             height: 220
@@ -47,6 +49,7 @@ Column {
             }
         }
         Row {
+            id: starRow
             anchors.centerIn: parent
             spacing: 8
             Repeater {

@@ -56,26 +56,15 @@ Column {
                     style: Text.Raised
                     styleColor: Qt.rgba(0, 0, 0, 0.35)
                 }
+                // The gate line carries the title's shadow too: the block reads over a light sky.
                 Row {
                     spacing: 4
-                    Text {
+                    GateText {
                         objectName: "road.status"
                         text: root.model.gateLine
-                        font.pixelSize: TextStyle.caption
-                        font.weight: Font.DemiBold
-                        color: Qt.rgba(1, 1, 1, 0.8)
                     }
-                    Text {
-                        text: "·"
-                        font.pixelSize: TextStyle.caption
-                        color: Qt.rgba(1, 1, 1, 0.8)
-                    }
-                    Text {
-                        text: root.model.zoneName
-                        font.pixelSize: TextStyle.caption
-                        font.weight: Font.DemiBold
-                        color: Qt.rgba(1, 1, 1, 0.8)
-                    }
+                    GateText { text: "·" }
+                    GateText { text: root.model.zoneName }
                 }
             }
         }
@@ -129,24 +118,62 @@ Column {
                     spacing: 3
                     Repeater {
                         model: 3
-                        SymbolImage {
+                        Item {
                             id: heart
                             required property int index
                             objectName: "road.heart" + index
                             readonly property int heartsLeft: root.game ? root.game.hearts : 3
                             readonly property bool full: index < heartsLeft
+                            readonly property string name: full ? "heart.fill" : "heart"
                             // 1 full, 0 empty: colour and size follow it with a critically damped
                             // spring of 0.4 s (see PressStyle for Qt's spring).
                             property real fullness: full ? 1 : 0
                             property real bounce: 1
-                            name: full ? "heart.fill" : "heart"
-                            size: TextStyle.subheadline
-                            color: Qt.rgba(1, 1 - 0.64 * fullness, 1 - 0.55 * fullness, 0.6 + 0.4 * fullness)
+                            readonly property color color: Qt.rgba(1, 1 - 0.64 * fullness, 1 - 0.55 * fullness,
+                                                                   0.6 + 0.4 * fullness)
+                            // The symbol swaps by replacing: the one going shrinks and fades while
+                            // the one coming grows in; 1 when it rests.
+                            property real swap: 1
+                            readonly property string previous: full ? "heart" : "heart.fill"
+                            width: shown.implicitWidth
+                            height: shown.implicitHeight
                             scale: (0.85 + 0.15 * fullness) * bounce
                             Behavior on fullness { SpringAnimation { spring: 3.948; damping: 0.503; epsilon: 0.001 } }
+                            // Only a change the learner sees swaps; the first value just shows.
+                            property bool settled: false
+                            Component.onCompleted: settled = true
+                            onNameChanged: if (settled) replace.restart()
                             // Every heart bounces when the count changes.
                             onHeartsLeftChanged: pop.restart()
                             SymbolBounce { id: pop; item: heart }
+                            NumberAnimation {
+                                id: replace
+                                target: heart
+                                property: "swap"
+                                from: 0
+                                to: 1
+                                duration: 300
+                            }
+                            SymbolImage {
+                                objectName: heart.objectName + ".leaving"
+                                anchors.centerIn: parent
+                                name: heart.previous
+                                size: TextStyle.subheadline
+                                color: heart.color
+                                visible: heart.swap < 0.6
+                                opacity: Math.max(0, 1 - heart.swap / 0.6)
+                                scale: 1 - 0.6 * Math.min(1, heart.swap / 0.6)
+                            }
+                            SymbolImage {
+                                id: shown
+                                objectName: heart.objectName + ".symbol"
+                                anchors.centerIn: parent
+                                name: heart.name
+                                size: TextStyle.subheadline
+                                color: heart.color
+                                opacity: Math.max(0, Math.min(1, (heart.swap - 0.3) / 0.7))
+                                scale: 0.4 + 0.6 * Math.max(0, Math.min(1, (heart.swap - 0.3) / 0.7))
+                            }
                         }
                     }
                 }
@@ -206,5 +233,13 @@ Column {
             finished: root.model.phase === RoadGame.Finished
             colors: root.colors
         }
+    }
+
+    component GateText: Text {
+        font.pixelSize: TextStyle.caption
+        font.weight: Font.DemiBold
+        color: Qt.rgba(1, 1, 1, 0.8)
+        style: Text.Raised
+        styleColor: Qt.rgba(0, 0, 0, 0.35)
     }
 }

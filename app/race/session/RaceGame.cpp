@@ -1,20 +1,19 @@
 #include "app/race/session/RaceGame.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include <QPointer>
 #include <QUuid>
-#include <QVariantList>
 
 #include "app/foundation/log/Log.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/text/Utf8.h"
+#include "app/race/session/RaceGhostTimes.h"
 #include "core/race/RaceEngineText.h"
 #include "core/race/RaceRequests.h"
 #include "core/race/RaceRoundTimes.h"
-#include "core/race/RaceTime.h"
 #include "core/race/protocol/RaceMessageTypes.h"
 
 namespace quendal {
@@ -23,14 +22,8 @@ namespace Times = RaceRoundTimes;
 
 namespace {
 
-// Before and after every moment the round meets.
-constexpr Instant kDistantPast = Instant::fromReferenceSeconds(-1.0e12);
-constexpr Instant kDistantFuture = Instant::fromReferenceSeconds(1.0e12);
-
 const std::string kHornMark = "📯";
 const std::string kDefaultEmoji = "👏";
-
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
 
 RaceGame::Services checked(RaceGame::Services services)
 {
@@ -68,8 +61,17 @@ RaceGame::RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, 
                 [this](const std::string &id) { otherHonked(id); }}),
       m_room(m_racers, m_s.scene,
              {[this](const auto &change) { mutateEngine(change); }, [this](const std::string &id) { moveOther(id); }}),
-      m_tapBlockedUntil(kDistantPast),
-      m_startedAt(now())
+      m_speaking(m_racers, m_s.audio, m_tasks,
+                 {[this](const auto &change) { mutateEngine(change); }, [this] { return currentStation(); },
+                  [this](RaceEngine::Answer answer) { settle(answer); }}),
+      m_answers(m_racers, m_s.scene, m_s.audio, m_s.clock, m_tasks, m_voice,
+                {[this](const auto &change) { mutateEngine(change); }, [this] { return currentStation(); },
+                 [this] { return raceClock(); }, [this](Effect effect) { play(effect); },
+                 [this](bool success) { emit haptic(success); }, [this](const RaceMessage &m) { sendMessage(m); },
+                 [this] { stationPassed(); }}),
+      m_finish(m_racers, !m_online, ghostKey(m_definition, languageSuffix(m_s)), m_s.scene, m_tasks,
+               {[this](Effect effect) { play(effect); }, [this](bool success) { emit haptic(success); }}),
+      m_clock(m_s.clock, m_tasks, [this] { return m_showResult; })
 {
     connect(&m_toast, &RaceToast::textChanged, this, &RaceGame::toastChanged);
     connect(&m_countdown, &RaceCountdown::valueChanged, this, &RaceGame::countdownChanged);
@@ -80,6 +82,12 @@ RaceGame::RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, 
     connect(&m_poll, &RaceRematchPoll::openChanged, this, &RaceGame::pollOpenChanged);
     connect(&m_poll, &RaceRematchPoll::votesChanged, this, &RaceGame::pollVotesChanged);
     connect(&m_poll, &RaceRematchPoll::decisionChanged, this, &RaceGame::pollDecisionChanged);
+    connect(&m_clock, &RaceRoundClock::startedAtChanged, this, &RaceGame::startedAtChanged);
+    connect(&m_clock, &RaceRoundClock::elapsedChanged, this, &RaceGame::elapsedChanged);
+    connect(&m_answers, &RaceStationAnswers::penaltyRemainingChanged, this, &RaceGame::penaltyRemainingChanged);
+    connect(&m_answers, &RaceStationAnswers::tapBlockedUntilChanged, this, &RaceGame::tapBlockedUntilChanged);
+    connect(&m_finish, &RaceFinish::celebratedChanged, this, &RaceGame::celebratedChanged);
+    connect(&m_finish, &RaceFinish::resultsFinalChanged, this, &RaceGame::resultsFinalChanged);
 }
 
 RaceGame::~RaceGame() { stop(); }
@@ -89,19 +97,7 @@ std::string RaceGame::ghostKey(const RaceDefinition &definition, std::string_vie
     return RaceRoster::ghostKey(definition, languageSuffix);
 }
 
-std::vector<double> RaceGame::storedGhostTimes(const std::string &key)
-{
-    const QVariant stored = AppSettings::value(QString::fromStdString(key));
-    std::vector<double> times;
-    for (const QVariant &v : stored.toList()) {
-        bool ok = false;
-        const double t = v.toString().toDouble(&ok);
-        if (!ok || !std::isfinite(t))
-            return {};
-        times.push_back(t);
-    }
-    return times;
-}
+std::vector<double> RaceGame::storedGhostTimes(const std::string &key) { return RaceGhostTimes::stored(key); }
 
 int RaceGame::runningTasks() const { return m_tasks.running(); }
 
@@ -125,7 +121,7 @@ std::optional<RaceStation> RaceGame::currentStation() const
     return m_definition.stations[static_cast<std::size_t>(progress)];
 }
 
-double RaceGame::raceClock() const { return now().secondsSince(m_startedAt); }
+double RaceGame::raceClock() const { return m_clock.seconds(); }
 
 // ---- Helpers
 
@@ -148,9 +144,11 @@ void RaceGame::sendMessage(const RaceMessage &message)
 }
 // ---- Flow
 
+Instant RaceGame::raceStart() const { return m_online && m_online->raceStart ? *m_online->raceStart : now(); }
+
 void RaceGame::start()
 {
-    setStartedAt(m_online && m_online->raceStart ? *m_online->raceStart : now());
+    m_clock.setStartedAt(raceStart());
     std::vector<std::int64_t> numbers;
     for (const auto &station : m_definition.stations)
         numbers.push_back(station.number);
@@ -158,17 +156,7 @@ void RaceGame::start()
     for (const auto &id : offline())
         m_s.scene->setAbsent(id, true);
     m_s.audio->warmMic();
-
-    const Task clock = m_tasks.add();
-    auto refresh = std::make_shared<std::function<void()>>();
-    *refresh = [this, clock, weakRefresh = std::weak_ptr<std::function<void()>>(refresh)] {
-        if (m_showResult)
-            return;
-        setElapsed(raceClock());
-        if (const auto again = weakRefresh.lock())
-            m_tasks.wait(clock, Times::kClockRefresh, [again] { (*again)(); });
-    };
-    (*refresh)();
+    m_clock.run();
 
     if (m_online && m_online->resume) {
         resume();
@@ -184,7 +172,7 @@ void RaceGame::start()
 void RaceGame::driveOff()
 {
     play(Effect::go);
-    setStartedAt(m_online && m_online->raceStart ? *m_online->raceStart : now());
+    m_clock.setStartedAt(raceStart());
     if (!m_online) {
         startRivals();
     } else {
@@ -224,58 +212,21 @@ void RaceGame::beginStation()
         return;
     Log::info(Log::Area::race, QStringLiteral("task station %1 %2")
                                    .arg(station->number)
-                                   .arg(text(rawValue(station->kind))));
+                                   .arg(fromUtf8(rawValue(station->kind))));
     playPrompt(*station, false);
 }
 
 void RaceGame::playPrompt(const RaceStation &station, bool again)
 {
-    if (station.kind != RaceStationKind::speak) {
-        m_voice.prompt(station, again);
-        return;
-    }
-    if (again)
-        m_s.audio->stopListening();
+    if (station.kind == RaceStationKind::speak)
+        m_speaking.prompt(station, again);
     else
-        m_s.audio->resetMic();
-    listen(station);
+        m_voice.prompt(station, again);
 }
 
-void RaceGame::listen(const RaceStation &station)
-{
-    const std::optional<Article> article = RaceRoster::leadingArticle(station.prompt);
-    std::optional<QString> ipa;
-    if (station.word)
-        ipa = m_s.audio->ipa(QString::fromStdString(*station.word));
-    const QString checked = QString::fromStdString(station.word.value_or(station.prompt));
-    m_s.audio->stopListening();
-    QPointer<RaceGame> self(this);
-    m_s.audio->sayThenListen(QString::fromStdString(station.prompt), ipa, checked, article,
-                             [self](const SpeakOutcome &outcome) {
-                                 if (self)
-                                     self->heard(outcome);
-                             });
-}
+void RaceGame::listen(const RaceStation &station) { m_speaking.listen(station); }
 
-void RaceGame::heard(const SpeakOutcome &outcome)
-{
-    const auto station = currentStation();
-    if (!station || station->kind != RaceStationKind::speak)
-        return;
-    const bool clean = !outcome.incomplete && !outcome.flagged();
-    RaceEngine::Answer answer = RaceEngine::Answer::ignored;
-    mutateEngine([&](RaceEngine &e) { answer = e.answer(clean); });
-    Log::info(Log::Area::race, QStringLiteral("speech at station %1 clean=%2 → %3")
-                                   .arg(station->number)
-                                   .arg(clean ? QStringLiteral("true") : QStringLiteral("false"), text(raceAnswerName(answer))));
-    if (answer == RaceEngine::Answer::secondTry) {
-        m_tasks.after(Times::kSecondTry, [this, station] {
-            if (engine().phase() == RaceEngine::Phase::task())
-                listen(*station);
-        });
-    }
-    settle(answer);
-}
+void RaceGame::heard(const SpeakOutcome &outcome) { m_speaking.heard(outcome); }
 
 void RaceGame::replay()
 {
@@ -285,22 +236,7 @@ void RaceGame::replay()
     playPrompt(*station, true);
 }
 
-void RaceGame::skip()
-{
-    const auto station = currentStation();
-    if (!station || station->kind != RaceStationKind::speak || engine().phase() != RaceEngine::Phase::task())
-        return;
-    Log::warn(Log::Area::race,
-              QStringLiteral("speech station %1 skipped (check %2)").arg(station->number).arg(rawValue(m_s.audio->checkState())));
-    m_s.audio->stopListening();
-    RaceEngine::Answer answer = RaceEngine::Answer::ignored;
-    mutateEngine([&answer](RaceEngine &e) {
-        answer = e.answer(false);
-        if (answer == RaceEngine::Answer::secondTry)
-            answer = e.answer(false);
-    });
-    settle(answer);
-}
+void RaceGame::skip() { m_speaking.skip(); }
 
 void RaceGame::setActive(bool active)
 {
@@ -309,23 +245,11 @@ void RaceGame::setActive(bool active)
                                    .arg(engine().me().progress + 1)
                                    .arg(QString::fromStdString(racePhaseName(engine().phase()))));
     if (!active) {
-        setTapBlockedUntil(kDistantFuture);
+        m_answers.blockTaps();
         return;
     }
-    setTapBlockedUntil(now().plusSeconds(Times::kTapBlockAfterReturn));
-    const auto station = currentStation();
-    if (engine().phase() != RaceEngine::Phase::task() || !station || station->kind != RaceStationKind::speak)
-        return;
-    m_tasks.after(Times::kListenAfterReturn, [this, station] {
-        if (engine().phase() != RaceEngine::Phase::task())
-            return;
-        const SpeakCheckState state = m_s.audio->checkState();
-        if (state == SpeakCheckState::listening || state == SpeakCheckState::assessing)
-            return;
-        Log::info(Log::Area::race, QStringLiteral("listening again after return"));
-        m_s.audio->warmMic();
-        listen(*station);
-    });
+    m_answers.blockTapsFor(Times::kTapBlockAfterReturn);
+    m_speaking.listenAfterReturn();
 }
 
 void RaceGame::resume()
@@ -386,7 +310,7 @@ void RaceGame::showToast(const QString &text) { m_toast.show(text); }
 
 void RaceGame::checkRaceEnd()
 {
-    if (!engine().isFinished() || m_showResult || pollOpen() || pollDecision() || (m_online && !m_resultsFinal))
+    if (!engine().isFinished() || m_showResult || pollOpen() || pollDecision() || (m_online && !resultsFinal()))
         return;
     for (const auto &racer : engine().racers()) {
         if (!racer.finishTime && !offline().contains(racer.id))
@@ -403,134 +327,26 @@ void RaceGame::stop()
 
 // ---- Answers and finish
 
-void RaceGame::pick(int option)
-{
-    const auto station = currentStation();
-    if (!station || now() < m_tapBlockedUntil)
-        return;
-    RaceEngine::Answer answer = RaceEngine::Answer::ignored;
-    mutateEngine([&](RaceEngine &e) { answer = e.pick(option, station->answer); });
-    Log::info(Log::Area::race,
-              QStringLiteral("answer %1 at station %2 → %3").arg(option).arg(station->number).arg(QString::fromUtf8(raceAnswerName(answer).data())));
-    settle(answer);
-}
+void RaceGame::pick(int option) { m_answers.pick(option); }
 
-void RaceGame::settle(RaceEngine::Answer answer)
-{
-    const RaceEngine::Racer &me = engine().me();
-    switch (answer) {
-    case RaceEngine::Answer::right:
-        resolve(true);
-        break;
-    case RaceEngine::Answer::secondTry:
-        emit haptic(false);
-        play(Effect::wrong);
-        m_s.scene->setMarks(selfID(), me.mistakes);
-        sendMessage(RaceRequests::mistake(false, me.mistakes, me.crosses));
-        break;
-    case RaceEngine::Answer::failed:
-        sendMessage(RaceRequests::mistake(true, me.mistakes, me.crosses));
-        resolve(false);
-        break;
-    case RaceEngine::Answer::ignored:
-        break;
-    }
-}
+void RaceGame::settle(RaceEngine::Answer answer) { m_answers.settle(answer); }
 
-void RaceGame::resolve(bool correct)
-{
-    const auto station = currentStation();
-    if (!station)
-        return;
-    m_s.audio->stopListening();
-    emit haptic(correct);
-    play(correct ? Effect::right : Effect::wrong);
-    m_s.scene->setMarks(selfID(), engine().me().mistakes);
-    const Task task = m_tasks.add();
-    m_tasks.wait(task, Times::kBeforeResolution, [this, task, correct, station] {
-        if (correct && station->kind == RaceStationKind::speak) {
-            m_tasks.wait(task, Times::kSpokenRightPause, [this, task, correct] { afterResolution(task, correct); });
-            return;
-        }
-        m_voice.voiceResolution(*station, task, [this, task, correct] {
-            if (!task->isCancelled())
-                afterResolution(task, correct);
-        });
-    });
-}
-
-void RaceGame::afterResolution(const Task &task, bool correct)
-{
-    mutateEngine([this](RaceEngine &e) { e.proceed(raceClock()); });
-    if (engine().phase() == RaceEngine::Phase::penalty()) {
-        m_s.scene->cross(selfID());
-        penaltyTick(task, Times::kPenaltySeconds);
-        return;
-    }
-    if (correct) {
-        m_tasks.wait(task, Times::kAfterRight, [this] { stationPassed(); });
-        return;
-    }
-    stationPassed();
-}
-
-void RaceGame::penaltyTick(const Task &task, int remaining)
-{
-    setPenaltyRemaining(remaining);
-    if (remaining == 0) {
-        mutateEngine([this](RaceEngine &e) { e.endPenalty(raceClock()); });
-        stationPassed();
-        return;
-    }
-    m_tasks.wait(task, 1.0, [this, task, remaining] { penaltyTick(task, remaining - 1); });
-}
+void RaceGame::resolve(bool correct) { m_answers.resolve(correct); }
 
 void RaceGame::stationPassed()
 {
     const RaceEngine::Racer &me = engine().me();
     sendMessage(RaceRequests::advance(me.progress, engine().isFinished(), me.mistakes, me.crosses));
     checkOvertakes();
-    if (engine().isFinished())
-        finish();
-    else
-        drive();
-}
-
-void RaceGame::finish()
-{
-    const int place = engine().place(selfID()).value_or(1);
-    const RaceEngine::Racer &me = engine().me();
-    Log::info(Log::Area::race, QStringLiteral("finished (local place %1) in %2, mistakes %3")
-                                   .arg(place)
-                                   .arg(QString::fromStdString(raceTime(me.finishTime.value_or(0.0))))
-                                   .arg(me.mistakes));
-    m_s.scene->move(selfID(), engine().stationCount() + 1);
-    m_s.scene->highlight(std::nullopt);
-    if (!m_online) {
-        QVariantList times;
-        for (double t : engine().stationTimes())
-            times.push_back(t);
-        AppSettings::setValue(QString::fromStdString(ghostKey(m_definition, languageSuffix(m_s))), times);
-        m_tasks.after(Times::kCelebrationDelay, [this, place] { celebrate(place); });
+    if (engine().isFinished()) {
+        m_finish.finish();
+        checkRaceEnd();
     } else {
-        play(Effect::finish);
+        drive();
     }
-    checkRaceEnd();
 }
 
-void RaceGame::celebrate(int place)
-{
-    if (m_celebrated)
-        return;
-    setCelebrated(true);
-    if (place >= 1 && place <= 3) {
-        m_s.scene->confetti();
-        play(place == 1 ? Effect::fanfare : Effect::fanfareShort);
-        emit haptic(true);
-    } else if (!m_online) {
-        play(Effect::finish);
-    }
-}
+void RaceGame::celebrate(int place) { m_finish.celebrate(place); }
 
 // ---- Rivals
 
@@ -602,12 +418,7 @@ void RaceGame::handle(const RaceMessage &message)
         return;
     }
     if (message.t == race::protocol::type::results) {
-        const std::optional<int> ownPlace = m_room.results(message);
-        setResultsFinal(true);
-        const int place = ownPlace.value_or(engine().place(selfID()).value_or(1));
-        Log::info(Log::Area::race, QStringLiteral("results from server – my place %1").arg(place));
-        if (engine().isFinished())
-            celebrate(place);
+        m_finish.results(m_room.results(message));
         checkOvertakes();
         checkRaceEnd();
         return;
@@ -713,23 +524,12 @@ void RaceGame::react(const QString &emoji)
 
 // ---- Observed values
 
-#define RACE_SETTER(Name, Type, member, Signal)                                                                        \
-    void RaceGame::Name(Type value)                                                                                    \
-    {                                                                                                                  \
-        if (member == value)                                                                                           \
-            return;                                                                                                    \
-        member = std::move(value);                                                                                     \
-        emit Signal();                                                                                                 \
-    }
-
-RACE_SETTER(setPenaltyRemaining, int, m_penaltyRemaining, penaltyRemainingChanged)
-RACE_SETTER(setElapsed, double, m_elapsed, elapsedChanged)
-RACE_SETTER(setShowResult, bool, m_showResult, showResultChanged)
-RACE_SETTER(setResultsFinal, bool, m_resultsFinal, resultsFinalChanged)
-RACE_SETTER(setCelebrated, bool, m_celebrated, celebratedChanged)
-RACE_SETTER(setTapBlockedUntil, Instant, m_tapBlockedUntil, tapBlockedUntilChanged)
-RACE_SETTER(setStartedAt, Instant, m_startedAt, startedAtChanged)
-
-#undef RACE_SETTER
+void RaceGame::setShowResult(bool value)
+{
+    if (m_showResult == value)
+        return;
+    m_showResult = value;
+    emit showResultChanged();
+}
 
 } // namespace quendal

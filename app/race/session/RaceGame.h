@@ -4,8 +4,9 @@
 // thread — start overview and countdown, the race clock, the own car's drive and each
 // station's prompt and answers, the five-second stop, the finish with the ghost's times and the
 // celebration, and the room's events. The round coordinates its parts: the racers, the timed
-// tasks, the toast, the countdown, the station's voice, the practice rivals' drive, the room's
-// progress reports, the horn and reaction limits, the overtake watch and the rematch poll.
+// tasks, the toast, the countdown, the station's voice, the microphone at a speaking station, the
+// answers at a station, the own finish, the practice rivals' drive, the room's progress reports,
+// the horn and reaction limits, the overtake watch and the rematch poll.
 //
 // Every wait is a LessonTask sleeping on the injected scheduler and kept in the round's tasks;
 // stop() cancels them all, and a cancelled task ends without touching the round. A practice
@@ -29,6 +30,7 @@
 #include "app/race/client/RaceGameLink.h"
 #include "app/race/session/RaceAudio.h"
 #include "app/race/session/RaceCountdown.h"
+#include "app/race/session/RaceFinish.h"
 #include "app/race/session/RaceOnline.h"
 #include "app/race/session/RaceOvertakeWatch.h"
 #include "app/race/session/RacePracticeRivals.h"
@@ -36,8 +38,11 @@
 #include "app/race/session/RaceReactions.h"
 #include "app/race/session/RaceRematchPoll.h"
 #include "app/race/session/RaceRoomProgress.h"
+#include "app/race/session/RaceRoundClock.h"
 #include "app/race/session/RaceRoundTasks.h"
 #include "app/race/session/RaceSceneTarget.h"
+#include "app/race/session/RaceStationAnswers.h"
+#include "app/race/session/RaceSpeakingStation.h"
 #include "app/race/session/RaceStationVoice.h"
 #include "app/race/session/RaceToast.h"
 #include "core/race/RaceDefinition.h"
@@ -107,11 +112,11 @@ public:
     const std::vector<double> &ghostTimes() const { return m_racers.ghostTimes(); }
     // The track scene the round drives (the race screen shows it).
     const std::shared_ptr<RaceSceneTarget> &scene() const { return m_s.scene; }
-    int penaltyRemaining() const { return m_penaltyRemaining; }
+    int penaltyRemaining() const { return m_answers.penaltyRemaining(); }
     int hornsLeft() const { return m_reactions.hornsLeft(); }
     bool hornBlocked() const { return m_reactions.hornBlocked(); }
     bool reactionBlocked() const { return m_reactions.reactionBlocked(); }
-    double elapsed() const { return m_elapsed; }
+    double elapsed() const { return m_clock.elapsed(); }
     const std::optional<QString> &toast() const { return m_toast.text(); }
     const std::set<std::string> &offline() const { return m_racers.offline(); }
     bool showResult() const { return m_showResult; }
@@ -120,10 +125,10 @@ public:
     const std::map<std::string, std::optional<bool>> &pollVotes() const { return m_poll.votes(); }
     const std::optional<bool> &pollDecision() const { return m_poll.decision(); }
     const std::vector<std::string> &lastOrder() const { return m_overtakes.lastOrder(); }
-    bool resultsFinal() const { return m_resultsFinal; }
-    bool celebrated() const { return m_celebrated; }
-    Instant tapBlockedUntil() const { return m_tapBlockedUntil; }
-    Instant startedAt() const { return m_startedAt; }
+    bool resultsFinal() const { return m_finish.resultsFinal(); }
+    bool celebrated() const { return m_finish.celebrated(); }
+    Instant tapBlockedUntil() const { return m_answers.tapBlockedUntil(); }
+    Instant startedAt() const { return m_clock.startedAt(); }
     // Running tasks of the round.
     int runningTasks() const;
 
@@ -219,14 +224,13 @@ private:
     void sendMessage(const RaceMessage &message);
     const Meta *meta(const std::string &id) const { return m_racers.meta(id); }
 
+    // The race clock's origin: the server's start online, else now.
+    Instant raceStart() const;
     // The start signal: the race clock starts and the cars drive off.
     void driveOff();
     // The station's prompt on arrival, or `again` from the listen button.
     void playPrompt(const RaceStation &station, bool again);
-    void afterResolution(const Task &task, bool correct);
-    void penaltyTick(const Task &task, int remaining);
     void stationPassed();
-    void finish();
     void endOfRace();
     // The poll decided for a rematch.
     void rematchAgreed();
@@ -235,13 +239,7 @@ private:
     void otherHonked(const std::string &id);
     bool hideReactions() const;
 
-    void setPenaltyRemaining(int value);
-    void setElapsed(double value);
     void setShowResult(bool value);
-    void setResultsFinal(bool value);
-    void setCelebrated(bool value);
-    void setTapBlockedUntil(Instant value);
-    void setStartedAt(Instant value);
 
     Services m_s;
     RaceDefinition m_definition;
@@ -257,15 +255,13 @@ private:
     RaceStationVoice m_voice;
     RacePracticeRivals m_rivals;
     RaceRoomProgress m_room;
-    int m_penaltyRemaining = 0;
-    double m_elapsed = 0;
+    RaceSpeakingStation m_speaking;
+    RaceStationAnswers m_answers;
+    RaceFinish m_finish;
     bool m_showResult = false;
     std::function<void()> m_onRematch;
     std::function<void(const RaceDefinition &, const std::vector<RacePlayer> &)> m_onNewRace;
-    bool m_resultsFinal = false;
-    bool m_celebrated = false;
-    Instant m_tapBlockedUntil;
-    Instant m_startedAt;
+    RaceRoundClock m_clock;
 };
 
 } // namespace quendal

@@ -2,14 +2,37 @@
 
 #include <QPointer>
 
+#include "app/foundation/log/Log.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/package/IdleTimeout.h"
 #include "app/package/ModelDownloader.h"
 #include "app/package/NetworkMonitor.h"
-#include "app/package/IdleTimeout.h"
 #include "app/package/PackageSelection.h"
 #include "app/package/PackageUrl.h"
+#include "app/package/model/PreparedModelMark.h"
 
 namespace quendal {
+namespace {
+
+QString flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+PackageProblem problemFor(const DownloadEvent::Reason &reason)
+{
+    switch (reason.which()) {
+    case DownloadEvent::Reason::Case::server:
+        return PackageProblem::server(reason.status());
+    case DownloadEvent::Reason::Case::damaged:
+        return PackageProblem::damaged();
+    case DownloadEvent::Reason::Case::noSpace:
+        return PackageProblem::noSpace();
+    case DownloadEvent::Reason::Case::connection:
+    case DownloadEvent::Reason::Case::other:
+        return PackageProblem::interrupted();
+    }
+    return PackageProblem::interrupted();
+}
+
+} // namespace
 
 ModelStore::ModelStore(LearnLanguage language, Services services, QObject *parent)
     : QObject(parent),
@@ -22,7 +45,15 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
       m_steps(std::move(services.steps)),
       m_folder(services.folder.isEmpty() ? PackageFolder::standard() : PackageFolder(services.folder)),
       m_manifestUrl(PackageUrl::manifestUrl()),
-      m_fetcher(m_scheduler, services.manifestTimeout)
+      m_fetcher(m_scheduler, services.manifestTimeout),
+      m_transfers(*m_downloader, *m_network, m_folder.root(),
+                  [this](const QString &path) { failPath(path, QStringLiteral("unusable address")); }),
+      m_plan([this] { emit downloadPlanChanged(); }),
+      m_silent(
+          m_scheduler, [this](const Manifest::File &file) { m_transfers.startOrHold(file, false); },
+          [this] { emit silentChanged(); }),
+      m_videos(m_folder, m_manifest, m_transfers, [this] { emit videosChanged(); }),
+      m_deletion(*m_downloader, m_folder.root(), deletionSteps())
 {
     m_downloadAllowsCellular = AppSettings::value(QLatin1String(kCellularKey), false).toBool();
     m_folder.ensureFolders();
@@ -36,13 +67,30 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
     m_installedVersion = m_folder.installedVersion();
     m_manifest = m_folder.cachedManifest();
     m_filesPresent = computeFilesPresent();
-    if (m_manifest)
-        m_downloadedVideoBytes = m_folder.installedOptionalBytes(*m_manifest);
+    m_videos.refreshBytes();
 }
 
 ModelStore::ModelStore(LearnLanguage language, QObject *parent) : ModelStore(language, Services{}, parent) {}
 
 ModelStore::~ModelStore() = default;
+
+PackageDeletion::Steps ModelStore::deletionSteps()
+{
+    PackageDeletion::Steps steps;
+    steps.stopStarting = [this] {
+        // Nothing of ours may start a transfer again: held entries, silent retries.
+        m_transfers.forget();
+        m_silent.cancelRetries();
+    };
+    if (m_steps.unloadModel)
+        steps.unloadModel = [this](Done done) { m_steps.unloadModel(*this, std::move(done)); };
+    steps.reset = [this] { resetPackageFields(); };
+    steps.restart = [this] { check(); };
+    steps.runningChanged = [this] { emit deletingChanged(); };
+    return steps;
+}
+
+// --- Observed fields
 
 void ModelStore::setState(const State &state) { assign(m_state, state, &ModelStore::stateChanged); }
 
@@ -70,34 +118,23 @@ void ModelStore::setDownloadAllowsCellular(bool value)
 {
     assign(m_downloadAllowsCellular, value, &ModelStore::downloadAllowsCellularChanged);
 }
-void ModelStore::setPending(std::set<QString> value) { assign(m_pending, std::move(value), &ModelStore::downloadPlanChanged); }
-void ModelStore::setSizes(std::map<QString, qint64> value) { assign(m_sizes, std::move(value), &ModelStore::downloadPlanChanged); }
-void ModelStore::setReceived(std::map<QString, qint64> value)
-{
-    assign(m_received, std::move(value), &ModelStore::downloadPlanChanged);
-}
+void ModelStore::setPending(std::set<QString> value) { m_plan.setPending(std::move(value)); }
+void ModelStore::setSizes(std::map<QString, qint64> value) { m_plan.setSizes(std::move(value)); }
+void ModelStore::setReceived(std::map<QString, qint64> value) { m_plan.setReceived(std::move(value)); }
 void ModelStore::setRecompileAfterDownload(bool value)
 {
     assign(m_recompileAfterDownload, value, &ModelStore::recompileAfterDownloadChanged);
 }
-void ModelStore::setSilentUpdate(bool value) { assign(m_silentUpdate, value, &ModelStore::silentChanged); }
-void ModelStore::setVideoProgress(std::map<QString, double> value)
-{
-    assign(m_videoProgress, std::move(value), &ModelStore::videosChanged);
-}
-void ModelStore::setDownloadedVideoBytes(qint64 value) { assign(m_downloadedVideoBytes, value, &ModelStore::videosChanged); }
+void ModelStore::setSilentUpdate(bool value) { m_silent.setRunning(value); }
+void ModelStore::setVideoProgress(std::map<QString, double> value) { m_videos.setProgress(std::move(value)); }
+void ModelStore::setDownloadedVideoBytes(qint64 value) { m_videos.setBytes(value); }
 void ModelStore::setLastUpdateCheck(Instant value) { assign(m_lastUpdateCheck, value, &ModelStore::lastUpdateCheckChanged); }
 void ModelStore::setInstalledVersion(qint64 value) { assign(m_installedVersion, value, &ModelStore::installedVersionChanged); }
-void ModelStore::setSilentProgress(std::optional<SilentProgress> value)
-{
-    m_silentProgress = value;
-    emit silentChanged();
-}
-void ModelStore::setSilentError(std::optional<PackageProblem> value) { assign(m_silentError, value, &ModelStore::silentChanged); }
-void ModelStore::setSilentRetries(std::map<QString, int> value)
-{
-    assign(m_silentRetries, std::move(value), &ModelStore::silentChanged);
-}
+void ModelStore::setSilentProgress(std::optional<SilentProgress> value) { m_silent.setProgress(value); }
+void ModelStore::setSilentError(std::optional<PackageProblem> value) { m_silent.setError(value); }
+void ModelStore::setSilentRetries(std::map<QString, int> value) { m_silent.setRetries(std::move(value)); }
+
+// --- The installed layout
 
 std::set<std::string> ModelStore::wantedLevelSet() const { return PackageSelection::wantedLevelSet(m_language); }
 
@@ -125,6 +162,8 @@ void ModelStore::writeInstalled(qint64 version, bool perLanguage)
     setInstalledVersion(version);
 }
 
+// --- The manifest
+
 void ModelStore::fetchManifest(std::function<void(FetchResult)> done) { m_fetcher.fetch(m_manifestUrl, std::move(done)); }
 
 void ModelStore::adoptManifest(const ManifestFetcher::Fetched &fetched)
@@ -134,9 +173,469 @@ void ModelStore::adoptManifest(const ManifestFetcher::Fetched &fetched)
     refreshVideoBytes();
 }
 
-void ModelStore::refreshVideoBytes()
+// --- The check: load what is installed, or fetch the manifest and plan the download, or
+// prepare the model when every file is there.
+
+void ModelStore::check(Done done)
 {
-    setDownloadedVideoBytes(m_manifest ? m_folder.installedOptionalBytes(*m_manifest) : 0);
+    const bool running = checkRunning();
+    m_checkWaiters.push_back(done ? std::move(done) : Done([] {}));
+    if (running)
+        return; // the running check ends for this caller too
+    emit checkRunningChanged();
+    QPointer<ModelStore> self(this);
+    checkPackage([self] {
+        if (self)
+            self->endCheck();
+    });
 }
+
+void ModelStore::endCheck()
+{
+    std::vector<Done> waiters = std::move(m_checkWaiters);
+    m_checkWaiters.clear();
+    emit checkRunningChanged();
+    for (Done &waiter : waiters)
+        waiter();
+}
+
+void ModelStore::checkPackage(Done done)
+{
+    if (!m_manifest) {
+        if (std::optional<Manifest> cached = m_folder.cachedManifest())
+            setManifest(std::move(cached));
+    }
+    setFilesPresent(computeFilesPresent());
+    QPointer<ModelStore> self(this);
+    if (m_filesPresent) {
+        runLoadModel(false, [self, done] {
+            if (!self)
+                return;
+            // Model files that an earlier update brought are prepared before anything else.
+            self->prepareModelUpdate([self, done] {
+                if (self)
+                    self->runSilentUpdateStep(done);
+            });
+        });
+        return;
+    }
+    fetchManifest([self, done](FetchResult result) {
+        if (!self)
+            return;
+        if (const auto *problem = std::get_if<PackageProblem>(&result)) {
+            Log::line(QStringLiteral("manifest: fetch failed (") + problem->text() + QLatin1Char(')'));
+            if (!self->m_manifest) {
+                self->setState(State::failed(*problem, true));
+                done();
+                return;
+            }
+        } else {
+            self->adoptManifest(std::get<ManifestFetcher::Fetched>(result));
+        }
+        self->continueCheck(done);
+    });
+}
+
+void ModelStore::continueCheck(Done done)
+{
+    const std::vector<Manifest::File> missing = missingFiles();
+    if (!missing.empty()) {
+        const QStringList active = m_downloader->activePaths();
+        const bool survived = std::any_of(missing.begin(), missing.end(),
+                                          [&](const Manifest::File &f) { return active.contains(f.path); });
+        if (survived) {
+            Log::line(QStringLiteral("package %1: resuming, %2 files missing, %3 running")
+                          .arg(m_language.rawValue())
+                          .arg(missing.size())
+                          .arg(active.size()));
+            startDownload(m_downloadAllowsCellular);
+        } else {
+            setState(State::needsDownload(m_folder.missingBytes(missing)));
+        }
+        done();
+        return;
+    }
+    setRecompileAfterDownload(!m_folder.exists(QLatin1String(PackageFolder::kPreparedModel)));
+    runCompileModel(done);
+}
+
+void ModelStore::checkThenStart(bool allowCellular, std::optional<bool> recompile)
+{
+    if (m_state.is(State::Case::failed))
+        setState(State::checking());
+    QPointer<ModelStore> self(this);
+    check([self, allowCellular, recompile] {
+        if (self && self->m_manifest && self->m_state.is(State::Case::needsDownload))
+            self->startDownload(allowCellular, recompile);
+    });
+}
+
+void ModelStore::runLoadModel(bool reload, Done done)
+{
+    if (m_steps.loadModel) {
+        m_steps.loadModel(*this, reload, std::move(done));
+        return;
+    }
+    Log::line(QStringLiteral("model: no model loader in this build"));
+    setState(State::failed(PackageProblem::prepare(), true));
+    done();
+}
+
+void ModelStore::runCompileModel(Done done)
+{
+    if (m_steps.compileModel) {
+        m_steps.compileModel(*this, std::move(done));
+        return;
+    }
+    Log::line(QStringLiteral("model: no model preparation in this build"));
+    setState(State::failed(PackageProblem::prepare(), true));
+    done();
+}
+
+// --- Silent update: the hourly update check, the silent download of what a newer or changed
+// manifest lists, and the preparation of a model that such a download replaced.
+
+void ModelStore::checkForUpdate(bool force, Done done)
+{
+    if (!done)
+        done = [] {};
+    if (!m_state.is(State::Case::ready)) {
+        done();
+        return;
+    }
+    const Instant now = m_clock->now();
+    if (!force && now.secondsSince(m_lastUpdateCheck) <= double(kUpdateInterval.count())) {
+        done();
+        return;
+    }
+    setLastUpdateCheck(now);
+    // The learner's "Check now" tries a preparation again that was given up at its deadline.
+    m_retryGivenUpPreparation = force;
+    QPointer<ModelStore> self(this);
+    runSilentUpdateStep([self, done = std::move(done)] {
+        if (self)
+            self->m_retryGivenUpPreparation = false;
+        done();
+    });
+}
+
+void ModelStore::runSilentUpdateStep(Done done)
+{
+    if (m_steps.runSilentUpdate)
+        m_steps.runSilentUpdate(*this, std::move(done));
+    else
+        runSilentUpdate(std::move(done));
+}
+
+void ModelStore::runSilentUpdate(Done done)
+{
+    if (!done)
+        done = [] {};
+    QPointer<ModelStore> self(this);
+    fetchManifest([self, done](FetchResult result) {
+        if (self)
+            self->continueSilentUpdate(result, done);
+    });
+}
+
+void ModelStore::continueSilentUpdate(const FetchResult &result, Done done)
+{
+    const auto *fetched = std::get_if<ManifestFetcher::Fetched>(&result);
+    if (!fetched) {
+        Log::line(QStringLiteral("manifest: could not fetch for silent update"));
+        done();
+        return;
+    }
+    const qint64 version = fetched->manifest.version;
+    // An older manifest is neither used nor cached: the next start would otherwise plan from it.
+    const bool adopted = !m_manifest || m_manifest->version <= version;
+    if (adopted)
+        adoptManifest(*fetched);
+
+    const std::vector<Manifest::File> missing = missingFiles();
+    if (!missing.empty()) {
+        if (m_silent.running() || !m_state.is(State::Case::ready)) {
+            done();
+            return;
+        }
+        Log::line(QStringLiteral("manifest %1 → %2: silent update, %3 files").arg(m_installedVersion).arg(version).arg(missing.size()));
+        m_silent.setRunning(true);
+        m_silent.setError(std::nullopt);
+        m_silent.setRetries({});
+        startDownload(false, false);
+        done();
+        return;
+    }
+    // Only the version in use is recorded: one recorded ahead of it would keep it forever.
+    if (adopted && m_installedVersion < version)
+        writeInstalled(version, false);
+    // A model whose preparation failed at the end of an earlier update is tried again.
+    prepareModelUpdate(std::move(done));
+}
+
+void ModelStore::prepareModelUpdate(Done done)
+{
+    if (!m_steps.prepareModel || !PreparedModelMark::pending(m_folder) || !modelFilesInstalled()) {
+        done();
+        return;
+    }
+    // A try past the deadline would hold every start (and its package check) as long again: the
+    // previous model stays until new model files or the learner's "Check now".
+    if (PreparedModelMark::givenUp(m_folder) && !m_retryGivenUpPreparation) {
+        Log::line(QStringLiteral("silent update: the model's preparation was given up, the previous model stays"));
+        done();
+        return;
+    }
+    m_steps.prepareModel(*this, std::move(done));
+}
+
+bool ModelStore::modelFilesInstalled() const
+{
+    if (!m_manifest)
+        return false;
+    bool any = false;
+    for (const Manifest::File &file : requiredFiles())
+        if (PreparedModelMark::isModelFile(file.path)) {
+            if (!isInstalled(file))
+                return false;
+            any = true;
+        }
+    return any;
+}
+
+// --- Downloads
+
+void ModelStore::startDownload(bool allowCellular, std::optional<bool> recompile)
+{
+    if (!m_manifest) {
+        checkThenStart(allowCellular, recompile);
+        return;
+    }
+    const std::vector<Manifest::File> missing = missingFiles();
+
+    // The vocabulary counts as part of the model: a prepared model must match its classes.
+    if (!m_folder.exists(QLatin1String(PackageFolder::kPreparedModel)))
+        setRecompileAfterDownload(true);
+    else if (recompile)
+        setRecompileAfterDownload(*recompile);
+    else
+        setRecompileAfterDownload(std::any_of(missing.begin(), missing.end(), [](const Manifest::File &f) {
+            return PreparedModelMark::isModelFile(f.path);
+        }));
+    setCellularChoice(allowCellular);
+
+    if (missing.empty()) {
+        runCompileModel([] {});
+        return;
+    }
+    const qint64 total = m_plan.begin(missing);
+    if (!m_silent.running())
+        setState(State::downloading(0, total));
+    Log::line(QStringLiteral("package %1: %2 files, cellular %3, silent %4")
+                  .arg(m_language.rawValue())
+                  .arg(missing.size())
+                  .arg(flagText(allowCellular), flagText(m_silent.running())));
+    markModelUpdate(missing);
+    m_transfers.startMissing(missing, allowCellular);
+}
+
+bool ModelStore::makeDownloadTask(const Manifest::File &file, bool allowCellular)
+{
+    return m_transfers.start(file, allowCellular);
+}
+
+void ModelStore::startMissingTasks(const std::vector<Manifest::File> &files, bool allowCellular)
+{
+    m_transfers.startMissing(files, allowCellular);
+}
+
+void ModelStore::joinDownloads(const std::vector<Manifest::File> &files, bool allowCellular)
+{
+    const std::vector<Manifest::File> joined = m_plan.join(files);
+    markModelUpdate(joined);
+    for (const Manifest::File &file : joined)
+        m_transfers.startOrHold(file, allowCellular);
+}
+
+void ModelStore::markModelUpdate(const std::vector<Manifest::File> &files) const
+{
+    if (std::any_of(files.begin(), files.end(), [](const Manifest::File &f) { return PreparedModelMark::isModelFile(f.path); }))
+        PreparedModelMark::write(m_folder);
+}
+
+void ModelStore::ensureLevel(const QString &level)
+{
+    PackageSelection::addWantedLevel(m_language, level);
+    if (!m_manifest)
+        return;
+    std::vector<Manifest::File> missing;
+    for (const Manifest::File &file : PackageSelection::requiredFiles(&*m_manifest, m_language, {level.toStdString()}))
+        if (file.level == level && !isInstalled(file))
+            missing.push_back(file);
+    if (missing.empty())
+        return;
+
+    if (m_state.is(State::Case::downloading)) {
+        Log::line(QStringLiteral("level %1: %2 files join the running download").arg(level).arg(missing.size()));
+        joinDownloads(missing, m_silent.running() ? false : m_downloadAllowsCellular);
+        updateProgress();
+        return;
+    }
+    if (m_state.is(State::Case::ready)) {
+        Log::line(QStringLiteral("level %1: loading %2 files silently").arg(level).arg(missing.size()));
+        if (!m_silent.running() && m_plan.pending().empty()) {
+            // A finished plan's bytes would count as received for the new one.
+            m_plan.setSizes({});
+            m_plan.setReceived({});
+        }
+        m_silent.setRunning(true);
+        m_silent.setError(std::nullopt);
+        joinDownloads(missing, false);
+        return;
+    }
+    // Otherwise the level is wanted from now on and the next plan includes it.
+}
+
+void ModelStore::retrySilentFile(const Manifest::File &file, int attempt) { m_silent.retry(file, attempt); }
+
+void ModelStore::failPath(const QString &path, const QString &message)
+{
+    // A path that can never start would keep the download pending forever: it fails now,
+    // through the same rule as a failed transfer.
+    QPointer<ModelStore> self(this);
+    const DownloadEvent event = DownloadEvent::failed(path, message, false, DownloadEvent::Reason::damaged());
+    QMetaObject::invokeMethod(
+        this,
+        [self, event] {
+            if (self)
+                self->handleDownloadEvent(event);
+        },
+        Qt::QueuedConnection);
+}
+
+void ModelStore::onNetworkChanged()
+{
+    m_transfers.networkChanged(m_manifest ? &*m_manifest : nullptr, m_downloadAllowsCellular);
+}
+
+void ModelStore::setCellularChoice(bool allow)
+{
+    setDownloadAllowsCellular(allow);
+    AppSettings::setValue(QLatin1String(kCellularKey), allow);
+}
+
+void ModelStore::restartDownloads(bool allowCellular)
+{
+    m_downloader->cancelAll();
+    m_transfers.forget();
+    m_videos.setProgress({});
+    startDownload(allowCellular);
+}
+
+// --- The downloader's events: progress of the visible, silent and video downloads, the end
+// of a plan, and failures.
+
+void ModelStore::updateProgress()
+{
+    const DownloadPlan::Progress progress = m_plan.progress();
+    if (!m_silent.running() && m_state.is(State::Case::downloading))
+        setState(State::downloading(progress.shown, progress.total));
+    if (m_silent.running())
+        m_silent.setProgress(SilentProgress{progress.shown, progress.total});
+}
+
+void ModelStore::handleDownloadEvent(const DownloadEvent &event)
+{
+    if (!m_manifest)
+        return;
+    switch (event.kind) {
+    case DownloadEvent::Kind::progress:
+        if (m_videos.progressed(event.path, event.written))
+            return;
+        if (m_plan.progress(event.path, event.written))
+            updateProgress();
+        return;
+    case DownloadEvent::Kind::finished:
+        onFinished(event.path);
+        return;
+    case DownloadEvent::Kind::failed:
+        onFailed(event);
+        return;
+    }
+}
+
+void ModelStore::onFinished(const QString &path)
+{
+    m_transfers.ended(path);
+    if (m_videos.arrived(path))
+        return;
+    const Manifest::File *file = m_manifest->file(path);
+    if (!m_plan.arrived(path, file ? file->bytes : 0))
+        return;
+    if (!m_plan.pending().empty())
+        updateProgress();
+    else
+        runCompileModel([] {});
+}
+
+void ModelStore::onFailed(const DownloadEvent &event)
+{
+    const QString &path = event.path;
+    m_transfers.ended(path);
+    Log::line(QStringLiteral("download failed ") + path + QStringLiteral(": ") + event.message + QStringLiteral(" resume=")
+              + flagText(event.canResume));
+    const PackageProblem problem = problemFor(event.reason);
+    if (m_videos.failed(path)) {
+        m_silent.setError(problem);
+        return;
+    }
+    if (!m_plan.pending().contains(path))
+        return;
+    if (m_silent.running()) {
+        if (!m_silent.countFailure(path, problem, m_manifest->file(path)))
+            m_plan.setPending({});
+        return;
+    }
+    // The other transfers go on; their progress no longer moves the failed state.
+    setState(State::failed(problem, true));
+}
+
+// --- Size and deletion
+
+qint64 ModelStore::installedBytes() const { return PackageDeletion::bytesBelow(m_folder.root()); }
+
+void ModelStore::deletePackage(Done done) { m_deletion.run(std::move(done)); }
+
+void ModelStore::resetPackageFields()
+{
+    setClassMap(std::nullopt);
+    setLexicon(nullptr);
+    setInstalledVersion(0);
+    m_videos.setBytes(0);
+    setManifest(std::nullopt);
+    setFilesPresent(false);
+    m_plan.setPending({});
+    m_plan.setSizes({});
+    m_plan.setReceived({});
+    m_silent.setRunning(false);
+    m_silent.setProgress(std::nullopt);
+    m_silent.setError(std::nullopt);
+    m_videos.setProgress({});
+    setState(State::checking());
+}
+
+// --- Videos
+
+std::map<QString, QStringList> ModelStore::videoFiles() const { return m_videos.files(); }
+
+std::optional<ModelStore::Manifest::File> ModelStore::videoFile(const QString &id, const QString &lang) const
+{
+    return m_videos.file(id, lang);
+}
+
+QUrl ModelStore::videoUrl(const QString &id, const QString &lang) const { return m_videos.url(id, lang); }
+void ModelStore::downloadVideo(const Manifest::File &file) { m_videos.download(file); }
+void ModelStore::deleteVideo(const Manifest::File &file) { m_videos.remove(file); }
+void ModelStore::refreshVideoBytes() { m_videos.refreshBytes(); }
 
 } // namespace quendal

@@ -4,6 +4,9 @@
 // and what went wrong. Lives on the user-interface thread; every member is used there only.
 // Observed fields notify only when a new value differs from the stored one (manifest, class
 // map, lexicon and silent progress notify on every assignment).
+// It runs the check, the downloads and the silent update over its parts: the transfers
+// (PackageTransfers), the plan they fill (DownloadPlan), the silent download's status and
+// retries (SilentDownload), the how-to videos (PackageVideos) and the deletion (PackageDeletion).
 #include <chrono>
 #include <functional>
 #include <map>
@@ -22,11 +25,16 @@
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/package/DownloadEvent.h"
+#include "app/package/DownloadPlan.h"
 #include "app/package/ManifestFetcher.h"
 #include "app/package/ModelStoreState.h"
+#include "app/package/PackageDeletion.h"
 #include "app/package/PackageFolder.h"
 #include "app/package/PackageManifest.h"
 #include "app/package/PackageProblem.h"
+#include "app/package/PackageTransfers.h"
+#include "app/package/PackageVideos.h"
+#include "app/package/SilentDownload.h"
 #include "core/lexicon/Lexicon.h"
 #include "core/scoring/ClassMap.h"
 #include "core/time/Instant.h"
@@ -44,11 +52,7 @@ public:
     using Manifest = PackageManifest;
     using FetchResult = ManifestFetcher::Result;
 
-    struct SilentProgress {
-        qint64 received = 0;
-        qint64 total = 0;
-        friend bool operator==(const SilentProgress &, const SilentProgress &) = default;
-    };
+    using SilentProgress = SilentDownload::Progress;
 
     using Done = std::function<void()>;
 
@@ -109,29 +113,29 @@ public:
     void setFilesPresent(bool value);
     bool downloadAllowsCellular() const { return m_downloadAllowsCellular; }
     void setDownloadAllowsCellular(bool value);
-    const std::set<QString> &pending() const { return m_pending; }
+    const std::set<QString> &pending() const { return m_plan.pending(); }
     void setPending(std::set<QString> value);
-    const std::map<QString, qint64> &sizes() const { return m_sizes; }
+    const std::map<QString, qint64> &sizes() const { return m_plan.sizes(); }
     void setSizes(std::map<QString, qint64> value);
-    const std::map<QString, qint64> &received() const { return m_received; }
+    const std::map<QString, qint64> &received() const { return m_plan.received(); }
     void setReceived(std::map<QString, qint64> value);
     bool recompileAfterDownload() const { return m_recompileAfterDownload; }
     void setRecompileAfterDownload(bool value);
-    bool silentUpdate() const { return m_silentUpdate; }
+    bool silentUpdate() const { return m_silent.running(); }
     void setSilentUpdate(bool value);
-    const std::map<QString, double> &videoProgress() const { return m_videoProgress; }
+    const std::map<QString, double> &videoProgress() const { return m_videos.progress(); }
     void setVideoProgress(std::map<QString, double> value);
-    qint64 downloadedVideoBytes() const { return m_downloadedVideoBytes; }
+    qint64 downloadedVideoBytes() const { return m_videos.bytes(); }
     void setDownloadedVideoBytes(qint64 value);
     Instant lastUpdateCheck() const { return m_lastUpdateCheck; }
     void setLastUpdateCheck(Instant value);
     qint64 installedVersion() const { return m_installedVersion; }
     void setInstalledVersion(qint64 value);
-    const std::optional<SilentProgress> &silentProgress() const { return m_silentProgress; }
+    const std::optional<SilentProgress> &silentProgress() const { return m_silent.progress(); }
     void setSilentProgress(std::optional<SilentProgress> value);
-    const std::optional<PackageProblem> &silentError() const { return m_silentError; }
+    const std::optional<PackageProblem> &silentError() const { return m_silent.error(); }
     void setSilentError(std::optional<PackageProblem> value);
-    const std::map<QString, int> &silentRetries() const { return m_silentRetries; }
+    const std::map<QString, int> &silentRetries() const { return m_silent.retries(); }
     void setSilentRetries(std::map<QString, int> value);
 
     // Called after an installation ends in ready; the container points it at its Readiness.
@@ -201,7 +205,7 @@ public:
     // Publishes the progress from sizes and received.
     void updateProgress();
     // Paths held back until the network is not metered.
-    QStringList heldPaths() const;
+    QStringList heldPaths() const { return m_transfers.heldPaths(); }
     // Makes one more level wanted ("wantedLevels" of the language, kept sorted) and fetches its
     // missing entries: joined to a running download, silently while ready, otherwise only
     // recorded for the next plan.
@@ -221,7 +225,7 @@ public:
     // processor-only switch and the loaded reference words stay. `done` runs once the folder is
     // gone and the check has begun; a call while a deletion runs joins it.
     void deletePackage(Done done = {});
-    bool deleting() const { return !m_deleteWaiters.empty(); }
+    bool deleting() const { return m_deletion.running(); }
 
     // --- Videos
     // Video identifier → its narration languages in manifest order (listed as often as entries
@@ -242,8 +246,8 @@ public:
     void refreshVideoBytes();
 
     // A file of a silent download is retried this long × its failures so far, at most this often.
-    static constexpr std::chrono::seconds kSilentRetryStep{20};
-    static constexpr int kSilentRetries = 3;
+    static constexpr std::chrono::seconds kSilentRetryStep = SilentDownload::kRetryStep;
+    static constexpr int kSilentRetries = SilentDownload::kRetries;
 
 signals:
     void stateChanged();
@@ -276,25 +280,17 @@ private:
     void endCheck();
     void runLoadModel(bool reload, Done done);
     void runCompileModel(Done done);
-    // The deletion's steps once nothing can write into the Models folder any more.
-    void removePackage();
     void resetPackageFields();
-    // The parsed download address of an entry; empty when it is unusable.
-    static QUrl downloadUrl(const Manifest::File &file);
     void onNetworkChanged();
     void failPath(const QString &path, const QString &message);
-    // Starts one entry's transfer, or holds it while the network is metered and it may not use
-    // it; an entry whose transfer cannot start fails.
-    void startTask(const Manifest::File &file, bool allowCellular);
     void onFinished(const QString &path);
     void onFailed(const DownloadEvent &event);
-    void countSilentFailure(const QString &path, const PackageProblem &problem);
     void runSilentUpdateStep(Done done);
     void continueSilentUpdate(const FetchResult &result, Done done);
     bool modelFilesInstalled() const;
     // Before a plan replaces model files, keeps the prepared model's vocabulary beside it.
     void markModelUpdate(const std::vector<Manifest::File> &files) const;
-    static QString flagText(bool value);
+    PackageDeletion::Steps deletionSteps();
 
     LearnLanguage m_language;
     std::shared_ptr<Scheduler> m_scheduler;
@@ -303,13 +299,6 @@ private:
     NetworkMonitor *m_network;
     Steps m_steps;
     std::vector<Done> m_checkWaiters;
-    std::vector<Done> m_deleteWaiters;
-    // Transfers the store started, with whether each may use a metered network, and the
-    // entries held until the network is not metered.
-    std::map<QString, bool> m_taskCellular;
-    std::vector<Manifest::File> m_held;
-    // Waiting retries of silent files, by path; dropped with the store.
-    std::map<QString, ScheduledJob> m_silentRetryJobs;
     PackageFolder m_folder;
     QUrl m_manifestUrl;
     ManifestFetcher m_fetcher;
@@ -321,21 +310,19 @@ private:
     bool m_cpuOnly = false;
     bool m_filesPresent = false;
     bool m_downloadAllowsCellular = false;
-    std::set<QString> m_pending;
-    std::map<QString, qint64> m_sizes;
-    std::map<QString, qint64> m_received;
     bool m_recompileAfterDownload = true;
-    bool m_silentUpdate = false;
     // Set during a forced update check: a model preparation given up at its deadline is tried again.
     bool m_retryGivenUpPreparation = false;
-    std::map<QString, double> m_videoProgress;
-    qint64 m_downloadedVideoBytes = 0;
     // The distant past: no update check yet.
     Instant m_lastUpdateCheck = Instant::fromReferenceSeconds(-63114076800.0);
     qint64 m_installedVersion = 0;
-    std::optional<SilentProgress> m_silentProgress;
-    std::optional<PackageProblem> m_silentError;
-    std::map<QString, int> m_silentRetries;
+
+    // The parts, each built after what it uses (and so gone before it).
+    PackageTransfers m_transfers;
+    DownloadPlan m_plan;
+    SilentDownload m_silent;
+    PackageVideos m_videos;
+    PackageDeletion m_deletion;
 };
 
 } // namespace quendal

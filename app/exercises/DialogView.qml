@@ -112,10 +112,10 @@ ExerciseScreen {
                                     font.weight: Font.DemiBold
                                     color: root.colors.inkTertiary
                                 }
-                                Text {
+                                LearningText {
                                     width: parent.width
                                     wrapMode: Text.WordWrap
-                                    horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
+                                    rightToLeft: root.exercise.rightToLeft
                                     text: bubble.text
                                     font.pixelSize: bubble.learner && bubble.current ? TextStyle.title3 : TextStyle.body
                                     font.weight: bubble.learner && bubble.current ? Font.DemiBold : Font.Normal

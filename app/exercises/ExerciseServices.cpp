@@ -9,7 +9,7 @@ namespace quendal {
 
 bool ExerciseServices::learningRightToLeft() const
 {
-    return (content ? content->language() : LearnLanguage::current()) == LearnLanguage::fa;
+    return (content ? content->language() : LearnLanguage::current()).rightToLeft();
 }
 
 ExerciseServices ExerciseServices::from(const LearnEnvironment &env)

@@ -72,11 +72,11 @@ Item {
                 spacing: 10
                 LayoutMirroring.enabled: root.exercise.sentenceRightToLeft
                 SymbolImage { y: 4; name: "speaker.wave.2.fill"; size: TextStyle.title2; color: root.colors.accent }
-                Text {
+                LearningText {
                     width: parent.width - 40
                     wrapMode: Text.WordWrap
                     textFormat: Text.StyledText
-                    horizontalAlignment: root.exercise.sentenceRightToLeft ? Text.AlignRight : Text.AlignLeft
+                    rightToLeft: root.exercise.sentenceRightToLeft
                     text: root.exercise.highlightedHtml(root.exercise.sentence, root.exercise.sentenceSpan, root.colors.accent)
                     font.pixelSize: TextStyle.title2
                     font.weight: Font.DemiBold

@@ -105,14 +105,14 @@ ExerciseScreen {
                     }
                     Repeater {
                         model: root.exercise.reveal ? root.exercise.sentences : null
-                        delegate: Text {
+                        delegate: LearningText {
                             id: sentenceText
                             required property var model
                             required property int position
                             objectName: "listening.sentence." + sentenceText.position
                             width: parent.width
                             wrapMode: Text.WordWrap
-                            horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
+                            rightToLeft: root.exercise.rightToLeft
                             text: sentenceText.model.text
                             font.pixelSize: TextStyle.body
                             color: root.colors.ink

@@ -37,10 +37,10 @@ CardModifier {
                 size: TextStyle.title3
                 color: root.colors.accent
             }
-            Text {
+            LearningText {
                 width: parent.width - (root.readable ? 32 : 0)
                 wrapMode: Text.WordWrap
-                horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
+                rightToLeft: root.exercise.rightToLeft
                 text: root.exercise.questionText
                 font.pixelSize: TextStyle.title3
                 font.weight: Font.DemiBold

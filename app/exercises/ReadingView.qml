@@ -67,13 +67,13 @@ ExerciseScreen {
                             height: sentence.implicitHeight + 6
                             radius: 8
                             color: sentenceRow.lit ? root.colors.accentSoft : "transparent"
-                            Text {
+                            LearningText {
                                 id: sentence
                                 x: 6
                                 y: 3
                                 width: parent.width - 12
                                 wrapMode: Text.WordWrap
-                                horizontalAlignment: root.exercise.rightToLeft ? Text.AlignRight : Text.AlignLeft
+                                rightToLeft: root.exercise.rightToLeft
                                 text: sentenceRow.text
                                 font.pixelSize: TextStyle.body
                                 color: root.colors.ink

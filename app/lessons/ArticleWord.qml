@@ -29,6 +29,9 @@ Column {
                                             : font.pixelSize
 
     spacing: 2
+    // Persian starts at the right: the word and its transliteration line up there.
+    LayoutMirroring.enabled: LearningScript.rightToLeft
+    LayoutMirroring.childrenInherit: true
 
     TextMetrics {
         id: metrics
@@ -46,6 +49,7 @@ Column {
     }
 
     Row {
+        anchors.left: parent.left
         spacing: 6
 
         Text {
@@ -69,6 +73,7 @@ Column {
 
     Text {
         objectName: "articleWord.transliteration"
+        anchors.left: parent.left
         visible: label.transliteration !== ""
         text: label.transliteration
         font.pixelSize: TextStyle.subheadline

@@ -78,7 +78,7 @@ QString LearnCardsModel::exampleTranslation() const
     return m_words.isEmpty() ? QString() : vocabulary()->exampleTranslation(word()).value_or(QString());
 }
 
-bool LearnCardsModel::exampleRightToLeft() const { return LearnLanguage::current() == LearnLanguage::fa; }
+bool LearnCardsModel::exampleRightToLeft() const { return LearnLanguage::current().rightToLeft(); }
 
 QString LearnCardsModel::resultLabel() const
 {

@@ -91,16 +91,18 @@ Rectangle {
                 Row {
                     width: parent.width
                     spacing: 8
+                    // The speaker leads the sentence on its reading side.
+                    LayoutMirroring.enabled: root.step.exampleRightToLeft
                     SymbolImage { y: 2; name: "speaker.wave.2"; size: TextStyle.subheadline; color: root.colors.accent }
                     Column {
                         width: parent.width - 30
                         spacing: 2
-                        Text {
+                        LearningText {
+                            objectName: "learn.exampleText"
                             width: parent.width
                             wrapMode: Text.WordWrap
                             text: root.step.example
-                            horizontalAlignment: root.step.exampleRightToLeft ? Text.AlignRight : Text.AlignLeft
-                            LayoutMirroring.enabled: root.step.exampleRightToLeft
+                            rightToLeft: root.step.exampleRightToLeft
                             font.pixelSize: TextStyle.subheadline
                             color: root.colors.ink
                         }

@@ -138,7 +138,8 @@ Rectangle {
                     y: 12
                     width: parent.width - 32
                     spacing: 4
-                    Text {
+                    LearningText {
+                        objectName: "wordDetail.exampleText"
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: detail.example

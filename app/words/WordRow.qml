@@ -22,6 +22,9 @@ Item {
     signal clicked()
 
     implicitHeight: Math.max(44, texts.implicitHeight + 20)
+    // A right-to-left word reads from the right: its dots and "new" move to the left.
+    LayoutMirroring.enabled: LearningScript.rightToLeft
+    LayoutMirroring.childrenInherit: true
     Accessible.role: Accessible.Button
     Accessible.name: word + (meaning !== "" ? ", " + meaning : "") + (reviewed ? (due ? ", due" : "") : ", new")
     Accessible.onPressAction: root.clicked()
@@ -42,6 +45,8 @@ Item {
         spacing: 2
 
         ArticleWord {
+            objectName: "wordRow.word"
+            anchors.left: parent.left
             vocabulary: root.vocabulary
             word: root.word
             font: Qt.font({ pixelSize: TextStyle.body })
@@ -51,6 +56,9 @@ Item {
             width: parent.width
             visible: root.meaning !== ""
             text: root.meaning
+            // Under a right-to-left word the meaning lines up with it; otherwise it follows its own script.
+            horizontalAlignment: LearningScript.rightToLeft ? Text.AlignRight : undefined
+            LayoutMirroring.enabled: false
             // Two lines hold the longest translations; the word's page shows any longer one whole.
             wrapMode: Text.WordWrap
             maximumLineCount: 2

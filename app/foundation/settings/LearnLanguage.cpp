@@ -9,6 +9,7 @@
 #include "app/foundation/files/AppPaths.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LanguageNames.h"
+#include "core/vocabulary/NativeLanguage.h"
 
 namespace quendal {
 namespace {
@@ -48,6 +49,8 @@ LearnLanguage LearnLanguage::current()
         return de;
     return fromRaw(*raw).value_or(de);
 }
+
+bool LearnLanguage::rightToLeft() const { return NativeLanguage::isRightToLeft(rawValue().toStdString()); }
 
 std::optional<LearnLanguage> LearnLanguage::fromRaw(const QString &raw)
 {

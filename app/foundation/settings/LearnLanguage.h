@@ -37,6 +37,8 @@ public:
     QString suffix() const;
     // Speech-recognition locale: "de-DE", "en-US", "fa-IR".
     QString speechLocale() const;
+    // Whether the language is written right to left (Persian), by the same list as translations.
+    bool rightToLeft() const;
 
     // The language's name in the interface language (a BCP 47 tag; default: the current
     // locale's); the upper-cased code where no name is known for it.

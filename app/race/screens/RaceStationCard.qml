@@ -71,14 +71,13 @@ Column {
             color: root.colors.ink
         }
     }
-    Text {
+    LearningText {
         objectName: "race.card.prompt"
         visible: root.block === "task" && root.card.showsPrompt
         width: root.width
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
-        horizontalAlignment: root.card.promptRightToLeft ? Text.AlignRight : Text.AlignLeft
-        LayoutMirroring.enabled: root.card.promptRightToLeft
+        rightToLeft: root.card.promptRightToLeft
         text: root.card.prompt
         font.pixelSize: root.card.largePrompt ? 30 : TextStyle.body
         font.weight: root.card.largePrompt ? Font.Bold : Font.DemiBold
@@ -200,13 +199,13 @@ Column {
         showBase: root.card.showBase
         fontSize: TextStyle.title3
     }
-    Text {
+    LearningText {
         objectName: "race.resolution"
         visible: root.block === "solution" && !root.card.showsCorrection
         width: root.width
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
-        horizontalAlignment: root.card.promptRightToLeft ? Text.AlignRight : Text.AlignLeft
+        rightToLeft: root.card.promptRightToLeft
         text: root.card.resolution
         font.pixelSize: TextStyle.title2
         font.weight: Font.Bold

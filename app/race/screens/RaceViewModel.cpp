@@ -401,7 +401,7 @@ RaceCardContent RaceViewModel::card() const
         return {};
     RaceTextDirections directions;
     if (m_env) {
-        directions.learningRightToLeft = m_env->services().learner.language() == LearnLanguage::fa;
+        directions.learningRightToLeft = m_env->services().learner.language().rightToLeft();
         directions.nativeCode = m_env->services().vocabulary.languageCode();
     }
     return raceStationCard(*m_round.game, directions);

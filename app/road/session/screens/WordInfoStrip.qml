@@ -20,6 +20,9 @@ Rectangle {
     implicitHeight: column.implicitHeight + 20
     radius: 14
     color: Qt.rgba(1, 1, 1, 0.08)
+    // A right-to-left word leads from the right, its translation at the left end.
+    LayoutMirroring.enabled: LearningScript.rightToLeft
+    LayoutMirroring.childrenInherit: true
 
     Column {
         id: column
@@ -34,6 +37,7 @@ Rectangle {
             implicitHeight: Math.max(leading.implicitHeight, translation.implicitHeight)
             Row {
                 id: leading
+                anchors.left: parent.left
                 spacing: 6
                 Text {
                     visible: root.card.article !== ""
@@ -46,6 +50,7 @@ Rectangle {
                 }
                 Text {
                     id: wordText
+                    objectName: "road.strip.word"
                     text: root.word
                     textFormat: Text.PlainText
                     font.pixelSize: TextStyle.headline
@@ -93,7 +98,8 @@ Rectangle {
                 Column {
                     width: root.width - 20 - 6 - 20
                     spacing: 1
-                    Text {
+                    LearningText {
+                        objectName: "road.strip.exampleText"
                         width: parent.width
                         text: root.card.example
                         textFormat: Text.PlainText

@@ -19,7 +19,8 @@
 namespace quendal::testing {
 
 struct RaceScreenRig : PlayRig {
-    RaceScreenRig()
+    // `learning`: the language the races' texts are in.
+    explicit RaceScreenRig(LearnLanguage learning = LearnLanguage::de)
     {
         RaceEnvironment::Devices devices;
         devices.clock = env.sharedTime();
@@ -48,7 +49,7 @@ struct RaceScreenRig : PlayRig {
             RaceEnvironment::Services{*words.vocabulary, *content, *words.package.models,
                                       *words.package.readiness, words.devices, words.launch,
                                       {nullptr, nullptr, words.package.models.get()}, clips.clips(), nullptr,
-                                      LearnerSettings(LearnLanguage::de)},
+                                      LearnerSettings(learning)},
             devices);
     }
     ~RaceScreenRig() { raceEnv.reset(); }

@@ -33,7 +33,7 @@ class Language:
 LANGUAGES = {
     "de": Language("de", "tools/content/de/lexicon-sources.txt", {"de": "de"}),
     "en": Language("en", "tools/content/en/lexicon-sources.txt", {"en-us": "en-us", "en-gb": "en"}),
-    "fa": Language("fa", "tools/model/fa-lexicon-sources.txt", {"fa": "fa"}),
+    "fa": Language("fa", "tools/content/fa/lexicon-sources.txt", {"fa": "fa"}),
 }
 SOURCES = LANGUAGES["de"].sources
 
@@ -131,14 +131,15 @@ def persian_texts(text):
     return [part.strip() for part in ALTERNATIVES.split(text) if part.strip()]
 
 
-# The English list reads the vocabulary and word bank that build_content.py assembles.
-ENGLISH_CONTENT = os.path.join("build", "content", "en")
+# The English and Persian lists read the vocabulary and word bank that build_content.py assembles.
+def built_content(language):
+    return os.path.join("build", "content", language)
 
 
 def source_texts(language):
-    if language == "en" and not os.path.exists(os.path.join(ROOT, ENGLISH_CONTENT, "vocab.json")):
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "content", "build_content.py"), "--lang", "en",
-                        os.path.join(ROOT, ENGLISH_CONTENT)], check=True, cwd=ROOT, stdout=subprocess.DEVNULL)
+    if language != "de" and not os.path.exists(os.path.join(ROOT, built_content(language), "vocab.json")):
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "content", "build_content.py"), "--lang", language,
+                        os.path.join(ROOT, built_content(language))], check=True, cwd=ROOT, stdout=subprocess.DEVNULL)
     texts = [t.strip() for t in run_tool(["texts", LANGUAGES[language].sources]).splitlines() if t.strip()]
     if language == "fa":
         texts = [part for t in texts for part in persian_texts(t)]

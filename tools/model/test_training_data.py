@@ -11,12 +11,15 @@ import os
 import random
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import mispronunciations  # noqa: E402
 import speech_data  # noqa: E402
 from model_tokens import TokenNames, vocabulary_tokens  # noqa: E402
+import torch  # noqa: E402
+from phoneme_model import load_scripted  # noqa: E402
 from train_phoneme_model import voice_takes  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -178,6 +181,29 @@ class VoiceTakes(unittest.TestCase):
                 self.assertEqual(got, expected)
         self.assertEqual(voice_takes({"voice": "de"}, 5, "de"), 5)
 
+
+class StoppedTraining(unittest.TestCase):
+    """A training stopped after a pass and run again goes on from its saved state and ends with
+    the weights of a run straight through: the model's training spans several sittings."""
+
+    def train(self, work, *extra):
+        # A tiny network on a few texts: the same schedule, batches and draws as a real run.
+        done = subprocess.run([sys.executable, os.path.join(HERE, "train_phoneme_model.py"), "--limit", "3",
+                               "--epochs", "2", "--finish", "none", "--width", "8", "--dilations", "1",
+                               "--batch-seconds", "4", "--threads", "1", "--render-workers", "2", "--work", work,
+                               "--out", os.path.join(work, "out"), *extra], check=True, capture_output=True, text=True)
+        return load_scripted(os.path.join(work, "out", "PhonemeRecognizer.pt")).state_dict(), done.stdout
+
+    def test_a_run_stopped_between_passes_ends_as_one_run_through(self):
+        with tempfile.TemporaryDirectory() as straight, tempfile.TemporaryDirectory() as stopped:
+            whole, _ = self.train(straight)
+            first, _ = self.train(stopped, "--stop-after", "1")
+            resumed, log = self.train(stopped)
+        self.assertIn("going on after pass 1", log)
+        self.assertNotIn("epoch 1:", log)
+        self.assertFalse(all(torch.equal(first[k], whole[k]) for k in whole), "one pass already gave the end")
+        for key in whole:
+            self.assertTrue(torch.equal(resumed[key], whole[key]), key)
 
 if __name__ == "__main__":
     unittest.main()

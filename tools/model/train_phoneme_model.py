@@ -17,6 +17,7 @@ the model in --out again from its own weights.
 """
 import argparse
 import contextlib
+import hashlib
 import math
 import os
 import random
@@ -247,6 +248,9 @@ def main():
     parser.add_argument("--threads", type=int, default=4)
     parser.add_argument("--render-workers", type=int, default=6)
     parser.add_argument("--workers", type=int, default=1, help="processes that augment batches")
+    parser.add_argument("--state-dir", default=None,
+                        help="where the state after each pass is kept, and a run with the same options and data "
+                             "goes on from it (default: the work directory)")
     parser.add_argument("--reexport", action="store_true",
                         help="no training: export the model in --out again from its own weights, as this module's "
                              "code now exports it (same network options as it was trained with)")
@@ -282,7 +286,12 @@ def main():
     schedule = torch.optim.lr_scheduler.OneCycleLR(optimizer, max_lr=args.lr, total_steps=total, pct_start=0.08)
     ctc = torch.nn.CTCLoss(blank=0, zero_infinity=True)
     step = 0
-    for epoch in range(args.epochs):
+    state = TrainingState(args, vocab, lengths)
+    first = state.resume(model, optimizer, schedule, rng)
+    if first:
+        step = first * steps_per_epoch
+        print(f"going on after pass {first} from {state.path}", flush=True)
+    for epoch in range(first, args.epochs):
         model.train()
         epoch_loss, count = 0.0, 0
         plan = AugmentedBatches(batches(lengths, args.batch_seconds, rng), data, vocab, noise, rng.randrange(2 ** 31))
@@ -307,6 +316,7 @@ def main():
               f"{(time.time() - started) / 60:.1f} min", flush=True)
         # Each pass's model goes to the work directory: --out only ever holds a finished run's.
         export(model, vocab, os.path.join(args.work, "after-pass", str(epoch + 1)))
+        state.save(epoch + 1, model, optimizer, schedule, rng)
         if args.stop_after is not None and epoch + 1 >= args.stop_after:
             export(model, vocab, args.out)
             print(f"stopped after {epoch + 1} passes: {args.out}")
@@ -315,6 +325,40 @@ def main():
     print(f"done in {(time.time() - started) / 60:.1f} min: {args.out}")
     if args.finish and not args.start_from:
         finish(args)
+
+
+class TrainingState:
+    """The whole training state after a pass (weights, optimizer, schedule, the draws still to
+    come), so that a run stopped between passes goes on where it stopped and ends with the model a
+    run through would have made. It belongs to one run: the options that shape the training and
+    the takes it trains on name the file, and a run of other options or data starts afresh."""
+
+    def __init__(self, args, vocab, lengths):
+        key = repr((args.languages, sorted(args.takes.items()), args.word_takes, args.sentence_takes,
+                    args.said_wrong_takes, args.limit, args.epochs, args.lr, args.width, tuple(args.dilations),
+                    args.batch_seconds, args.start_from and os.path.abspath(args.start_from), sorted(vocab.items()),
+                    len(lengths), sum(lengths), SEED))
+        digest = hashlib.sha256(key.encode()).hexdigest()[:16]
+        self.path = os.path.join(args.state_dir or args.work, f"training-state-{digest}.pt")
+
+    def resume(self, model, optimizer, schedule, rng):
+        """The passes done, with everything restored; 0 when there is no state of this run."""
+        if not os.path.exists(self.path):
+            return 0
+        saved = torch.load(self.path)
+        model.load_state_dict(saved["model"])
+        optimizer.load_state_dict(saved["optimizer"])
+        schedule.load_state_dict(saved["schedule"])
+        rng.setstate(saved["rng"])
+        torch.set_rng_state(saved["torch_rng"])
+        return saved["passes"]
+
+    def save(self, passes, model, optimizer, schedule, rng):
+        os.makedirs(os.path.dirname(self.path), exist_ok=True)
+        torch.save({"passes": passes, "model": model.state_dict(), "optimizer": optimizer.state_dict(),
+                    "schedule": schedule.state_dict(), "rng": rng.getstate(), "torch_rng": torch.get_rng_state()},
+                   self.path + ".tmp")
+        os.replace(self.path + ".tmp", self.path)
 
 
 def finish_option(text):
@@ -337,7 +381,8 @@ def finish(args):
                     "--word-takes", str(args.word_takes), "--sentence-takes", str(args.sentence_takes),
                     "--said-wrong-takes", str(args.said_wrong_takes), "--batch-seconds", repr(args.batch_seconds),
                     "--threads", str(args.threads), "--render-workers", str(args.render_workers),
-                    "--workers", str(args.workers)], check=True)
+                    "--workers", str(args.workers)] + (["--state-dir", args.state_dir] if args.state_dir else []),
+                   check=True)
 
 
 def start_from(model, vocab, directory):
@@ -370,12 +415,12 @@ def as_exported(model):
 
 
 def quick_per(model, data, names, noise):
-    """A rough progress figure: greedy-decode errors on 200 augmented training takes, as the
+    """A rough progress figure: greedy-decode errors on 200 augmented training takes (all of a smaller run), as the
     exported model would make them."""
     errors = total = 0
     pick = random.Random(1)
     with torch.no_grad(), as_exported(model):
-        for i in pick.sample(range(len(data["waves"])), 200):
+        for i in pick.sample(range(len(data["waves"])), min(200, len(data["waves"]))):
             wave = speech_data.augment(data["waves"][i].to(torch.float32) / 32768.0, random.Random(i), data["waves"],
                                        noise)
             got = greedy_decode(model(wave.unsqueeze(0))[0], names)

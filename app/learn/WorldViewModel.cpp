@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/foundation/stores/FollowedStore.h"
 #include "app/foundation/text/Utf8.h"
 #include "app/learn/WorldProgress.h"
 #include "core/vocabulary/LessonLevel.h"
@@ -29,28 +30,21 @@ WorldViewModel::~WorldViewModel()
 
 void WorldViewModel::setVocabulary(VocabularyStore *vocabulary)
 {
-    if (vocabulary == m_vocabulary)
+    if (!followStore(this, m_vocabulary, vocabulary, [this](VocabularyStore *store) {
+            connect(store, &VocabularyStore::vocabularyChanged, this, &WorldViewModel::rebuild);
+        }))
         return;
-    if (m_vocabulary)
-        disconnect(m_vocabulary, nullptr, this, nullptr);
-    m_vocabulary = vocabulary;
-    if (vocabulary)
-        connect(vocabulary, &VocabularyStore::vocabularyChanged, this, &WorldViewModel::rebuild);
     emit vocabularyChanged();
     rebuild();
 }
 
 void WorldViewModel::setLearning(LearningStore *learning)
 {
-    if (learning == m_learning)
+    if (!followStore(this, m_learning, learning, [this](LearningStore *store) {
+            connect(store, &LearningStore::wordsChanged, this, &WorldViewModel::refreshProgress);
+            connect(store, &LearningStore::lessonsChanged, this, &WorldViewModel::refreshProgress);
+        }))
         return;
-    if (m_learning)
-        disconnect(m_learning, nullptr, this, nullptr);
-    m_learning = learning;
-    if (learning) {
-        connect(learning, &LearningStore::wordsChanged, this, &WorldViewModel::refreshProgress);
-        connect(learning, &LearningStore::lessonsChanged, this, &WorldViewModel::refreshProgress);
-    }
     emit learningChanged();
     refreshProgress();
 }

@@ -1,5 +1,6 @@
 #include "app/learn/WorldsListModel.h"
 
+#include "app/foundation/stores/FollowedStore.h"
 #include "app/learn/WorldProgress.h"
 
 namespace quendal {
@@ -8,26 +9,20 @@ WorldsListModel::WorldsListModel(QObject *parent) : QObject(parent), m_rows({"id
 
 void WorldsListModel::setVocabulary(VocabularyStore *vocabulary)
 {
-    if (vocabulary == m_vocabulary)
+    if (!followStore(this, m_vocabulary, vocabulary, [this](VocabularyStore *store) {
+            connect(store, &VocabularyStore::vocabularyChanged, this, &WorldsListModel::refresh);
+        }))
         return;
-    if (m_vocabulary)
-        disconnect(m_vocabulary, nullptr, this, nullptr);
-    m_vocabulary = vocabulary;
-    if (vocabulary)
-        connect(vocabulary, &VocabularyStore::vocabularyChanged, this, &WorldsListModel::refresh);
     emit vocabularyChanged();
     refresh();
 }
 
 void WorldsListModel::setLearning(LearningStore *learning)
 {
-    if (learning == m_learning)
+    if (!followStore(this, m_learning, learning, [this](LearningStore *store) {
+            connect(store, &LearningStore::wordsChanged, this, &WorldsListModel::refresh);
+        }))
         return;
-    if (m_learning)
-        disconnect(m_learning, nullptr, this, nullptr);
-    m_learning = learning;
-    if (learning)
-        connect(learning, &LearningStore::wordsChanged, this, &WorldsListModel::refresh);
     emit learningChanged();
     refresh();
 }

@@ -4,6 +4,7 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/SettingsChanges.h"
+#include "app/foundation/stores/FollowedStore.h"
 #include "app/shell/LegacyData.h"
 #include "app/shell/QuendalApp.h"
 #include "app/shell/RootLaunch.h"
@@ -38,34 +39,27 @@ RootViewModel::RootViewModel(QObject *parent)
 
 void RootViewModel::setModels(ModelStore *models)
 {
-    if (models == m_models)
+    if (!followStore(this, m_models, models, [this](ModelStore *store) {
+            connect(store, &ModelStore::stateChanged, this, &RootViewModel::storeStateChanged);
+        }))
         return;
-    if (m_models)
-        disconnect(m_models, nullptr, this, nullptr);
-    m_models = models;
     // A new store (a new learning language) brings its own level and state to watch from.
     m_level = learner().level();
     m_ready = isReady(models);
-    if (models)
-        connect(models, &ModelStore::stateChanged, this, &RootViewModel::storeStateChanged);
     emit modelsChanged();
     emit levelRawChanged();
 }
 
 void RootViewModel::setReadiness(Readiness *readiness)
 {
-    if (readiness == m_readiness)
+    if (!followStore(this, m_readiness, readiness, [this](Readiness *store) {
+            connect(store, &Readiness::packageStatusChanged, this, &RootViewModel::updateBadge);
+            // After the readiness's own handlers: the rebuild replaces it.
+            connect(store, &Readiness::contentGenerationChanged, this, &RootViewModel::readinessGenerationChanged,
+                    Qt::QueuedConnection);
+        }))
         return;
-    if (m_readiness)
-        disconnect(m_readiness, nullptr, this, nullptr);
-    m_readiness = readiness;
     m_generation = readiness ? readiness->contentGeneration() : 0;
-    if (readiness) {
-        connect(readiness, &Readiness::packageStatusChanged, this, &RootViewModel::updateBadge);
-        // After the readiness's own handlers: the rebuild replaces it.
-        connect(readiness, &Readiness::contentGenerationChanged, this, &RootViewModel::readinessGenerationChanged,
-                Qt::QueuedConnection);
-    }
     updateBadge();
     emit readinessChanged();
     if (m_appeared)

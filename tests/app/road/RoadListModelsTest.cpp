@@ -2,6 +2,7 @@
 // built-in German vocabulary, the learner's words and own roads in the test's folder.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/foundation/settings/AppSettings.h"
@@ -259,4 +260,22 @@ TEST(CustomRoadEditor, EditingKeepsTheRoadsIdDateAndAForeignFocus)
     again.save();
     EXPECT_EQ(rig.words.customRoads->roads().front().focusTopic,
               std::optional<std::string>(again.focusValues().at(1).toStdString()));
+}
+
+// An editor opened again hears each change of the stores once, and opened without an environment
+// hears none of the one before.
+TEST(RoadEditorFollowsItsEnvironment, StoresOfAnEnvironmentLeftBehindReachNothing)
+{
+    ListRig rig;
+    CustomRoadEditorModel editor;
+    editor.open(rig.environment.get(), {});
+    editor.open(rig.environment.get(), {});
+    QSignalSpy stores(&editor, &CustomRoadEditorModel::storesChanged);
+    ASSERT_TRUE(rig.road.wordList.add("Kaffee").has_value());
+    EXPECT_EQ(stores.count(), 1);
+
+    editor.open(nullptr, {});
+    stores.clear();
+    ASSERT_TRUE(rig.road.wordList.add("Tee").has_value());
+    EXPECT_EQ(stores.count(), 0);
 }

@@ -3,6 +3,7 @@
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/stores/CustomRoadStore.h"
+#include "app/foundation/stores/FollowedStore.h"
 #include "app/foundation/stores/FreshId.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/text/Utf8.h"
@@ -27,8 +28,9 @@ CustomRoadEditorModel::~CustomRoadEditorModel() = default;
 
 void CustomRoadEditorModel::open(RoadEnvironment *env, const QString &ownId)
 {
+    // The connections are to the environment's stores, not to the environment.
     if (m_env)
-        disconnect(m_env, nullptr, this, nullptr);
+        unfollowStores(this, m_env->services().vocabulary, m_env->services().wordList);
     m_env = env;
     m_original.reset();
     if (env) {

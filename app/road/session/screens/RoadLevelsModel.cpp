@@ -5,6 +5,7 @@
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/stores/CustomRoadStore.h"
+#include "app/foundation/stores/FollowedStore.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/text/Utf8.h"
 #include "app/road/model/RoadCatalog.h"
@@ -29,8 +30,9 @@ void RoadLevelsModel::setEnvironment(RoadEnvironment *env)
 {
     if (m_env == env)
         return;
+    // The connections are to the environment's stores, not to the environment.
     if (m_env)
-        disconnect(m_env, nullptr, this, nullptr);
+        unfollowStores(this, m_env->services().vocabulary, m_env->services().wordList, m_env->services().customRoads);
     m_env = env;
     if (env) {
         const RoadEnvironment::Services &s = env->services();

@@ -58,10 +58,11 @@ public:
         QObject::connect(m_source.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
             // A device that goes away mid-take: the owner restarts on the device there is now.
             if (state == QAudio::StoppedState && !m_stopping && m_source && m_source->error() != QAudio::NoError) {
-                emit m_owner.configurationChanged();
-                // A start that fails is thrown to the caller; only a running capture is lost.
+                // A start that fails is thrown to the caller; only a running capture is lost. Told
+                // first, so that a road paused by it does not restart its recorder.
                 if (!m_starting)
                     emit m_owner.captureLost();
+                emit m_owner.configurationChanged();
             }
         });
         m_starting = true;

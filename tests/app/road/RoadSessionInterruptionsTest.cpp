@@ -67,9 +67,12 @@ TEST(RoadSessionInterruptionsTest, TheEndOfAnInterruptionDoesNotResumeTheRoad)
     RoadSessionRig rig(roadLevel({"tante"}));
     rig.driveToFirstGate();
     rig.interruptions->begin();
+    settle();
+    ASSERT_EQ(rig.phase(), RoadPhase::paused);
     rig.interruptions->end();
     rig.advance(5.0);
     EXPECT_EQ(rig.phase(), RoadPhase::paused);
+    EXPECT_EQ(rig.roadLines().count(QStringLiteral("road: interruption")), 1);
     rig.session->resume();
     settle();
     EXPECT_NE(rig.phase(), RoadPhase::paused) << "the pause panel resumes as after any pause";

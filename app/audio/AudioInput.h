@@ -1,7 +1,7 @@
 #pragma once
 // The microphone as the recorder sees it: permission, the audio session, the input's format,
-// a tap that receives every captured buffer, and a signal when the hardware configuration
-// changes. The real backend is QtAudioInput; tests use a fake fed from a file.
+// a tap that receives every captured buffer, and signals when the hardware configuration
+// changes and when a running capture was lost. The real backend is QtAudioInput; tests use a fake fed from a file.
 #include <functional>
 #include <stdexcept>
 
@@ -59,6 +59,9 @@ signals:
     // The audio hardware changed (a device came or went, the default changed). May be emitted
     // on any thread.
     void configurationChanged();
+    // A running capture stopped with an error nobody asked for (its device went away, the sound
+    // server ended). May be emitted on any thread.
+    void captureLost();
 };
 
 } // namespace quendal

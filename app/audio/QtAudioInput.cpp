@@ -57,10 +57,17 @@ public:
         m_tap = std::make_unique<TapDevice>(format, [this](const QAudioBuffer &buffer) { m_owner.deliver(buffer); });
         QObject::connect(m_source.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
             // A device that goes away mid-take: the owner restarts on the device there is now.
-            if (state == QAudio::StoppedState && !m_stopping && m_source && m_source->error() != QAudio::NoError)
+            if (state == QAudio::StoppedState && !m_stopping && m_source && m_source->error() != QAudio::NoError) {
+                // A start that fails is thrown to the caller; only a running capture is lost. Told
+                // first, so that a road paused by it does not restart its recorder.
+                if (!m_starting)
+                    emit m_owner.captureLost();
                 emit m_owner.configurationChanged();
+            }
         });
+        m_starting = true;
         m_source->start(m_tap.get());
+        m_starting = false;
         const QAudio::Error error = m_source->error();
         if (error != QAudio::NoError)
             stop();
@@ -83,6 +90,7 @@ private:
     std::unique_ptr<QAudioSource> m_source;
     std::unique_ptr<TapDevice> m_tap;
     bool m_stopping = false;
+    bool m_starting = false;
 };
 
 QtAudioInput::QtAudioInput(std::shared_ptr<const RecordPermissionSource> permission, Scheduler *scheduler,

@@ -3,7 +3,8 @@
 // capture thread of its own (the "audio thread" the tap runs on). There is no session and no
 // permission prompt on this platform: the session calls do nothing and recording counts as
 // granted unless the permission source handed in says otherwise. A change of the input
-// devices, or a device that fails while capturing, is reported as a configuration change.
+// devices, or a device that fails while capturing, is reported as a configuration change; the
+// failure (a device gone, the sound server ended) is also reported as a lost capture.
 // Qt 6.4's PulseAudio backend updates its device list but never signals it, so while capturing
 // the list is also compared every half second.
 #include <memory>

@@ -61,7 +61,9 @@ void QtAudioOutput::onAudioThread(const std::function<void()> &job)
 void QtAudioOutput::stopSink()
 {
     if (m_sink) {
+        m_quiet = true;
         m_sink->stop();
+        m_quiet = false;
         delete m_sink;
         m_sink = nullptr;
     }
@@ -96,7 +98,16 @@ bool QtAudioOutput::start(int sampleRate, Render render)
         m_sink->setBufferSize(bytesPerMs * kRequestedBufferMs);
         m_source = new RenderDevice(std::move(render));
         m_source->open(QIODevice::ReadOnly);
+        // An underrun is a sink with nothing to play, not a lost one.
+        connect(m_sink, &QAudioSink::stateChanged, m_worker, [this, sink = m_sink](QAudio::State state) {
+            const QAudio::Error error = sink->error();
+            if ((state == QAudio::StoppedState || state == QAudio::IdleState) && !m_quiet && error != QAudio::NoError
+                && error != QAudio::UnderrunError)
+                emit streamLost();
+        });
+        m_quiet = true;
         m_sink->start(m_source);
+        m_quiet = false;
         if (!sinkRuns()) {
             stopSink();
             return;

@@ -2,6 +2,7 @@
 // The real speaker: a Qt Multimedia sink in pull mode, mono 32-bit float at the rate start()
 // asks for (the sound server converts to the device's rate). The sink lives on a thread of its
 // own, so the render function runs there and a busy user-interface thread cannot starve it.
+// A sink that fails while started is reported as a lost stream.
 #include <atomic>
 #include <functional>
 
@@ -37,6 +38,11 @@ public:
     // 100 ms a busy processor starves the stream into silence.
     static constexpr int kRequestedBufferMs = 100;
 
+signals:
+    // A started sink stopped with an error nobody asked for (its device went away, the sound
+    // server ended). Emitted on the output's audio thread.
+    void streamLost();
+
 private:
     class RenderDevice;
     // Runs `job` on the audio thread and waits for it.
@@ -55,6 +61,8 @@ private:
     std::atomic<int> m_bufferMs{0};
     std::atomic<bool> m_started{false};
     std::atomic<bool> m_running{false};
+    // Audio thread only: the sink's own start and stop report nothing.
+    bool m_quiet = false;
 };
 
 } // namespace quendal

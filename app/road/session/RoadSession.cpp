@@ -8,6 +8,7 @@
 
 #include "app/audio/AudioDevices.h"
 #include "app/audio/AudioInput.h"
+#include "app/audio/QtAudioInterruptions.h"
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/AppTime.h"
@@ -53,6 +54,12 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
     if (m_s.watchAudioRoutes)
         connect(new AudioRouteWatcher(this), &AudioRouteWatcher::routeChanged, this,
                 [this](unsigned reason) { routeChangeReceived(reason); });
+    if (m_s.interruptions) {
+        connect(m_s.interruptions.get(), &AudioInterruptions::began, this,
+                [this] { interruptionReceived(AudioInterruptions::kBegan); });
+        connect(m_s.interruptions.get(), &AudioInterruptions::ended, this,
+                [this] { interruptionReceived(AudioInterruptions::kEnded); });
+    }
     // The recorder owns the audio session; the system voice leaves it alone.
     m_speaker->setManagesSession(false);
     connect(m_turn.get(), &SpeakingTurn::hearingChanged, this, [this] {
@@ -121,6 +128,10 @@ RoadSession::Services RoadSession::appServices(AudioDevices &devices)
     s.soundOutput = devices.output();
     s.voices = devices.voices();
     s.watchAudioRoutes = true;
+    auto interruptions = std::make_shared<QtAudioInterruptions>();
+    interruptions->watch(*s.microphone);
+    interruptions->watch(*s.soundOutput);
+    s.interruptions = std::move(interruptions);
     return s;
 }
 

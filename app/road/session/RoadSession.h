@@ -45,6 +45,7 @@ namespace quendal {
 
 class AudioDevices;
 class AudioInput;
+class AudioInterruptions;
 class AudioOutput;
 class RecordingStore;
 class SerialQueue;
@@ -104,6 +105,8 @@ public:
         MakeAssessText makeAssessText;
         // Pause on the system's audio devices coming and going.
         bool watchAudioRoutes = false;
+        // Where interruptions of the audio come from; none: the road hears of none.
+        std::shared_ptr<AudioInterruptions> interruptions;
         // The touch feedback of an opened or blocked gate and the finish; empty: the app's haptics.
         Haptic haptic;
     };
@@ -113,7 +116,7 @@ public:
     ~RoadSession() override;
 
     // The app's: a microphone input, a sound output and the voices from `devices` (the service
-    // container's), the process's clock and scheduler.
+    // container's), the process's clock and scheduler, and the interruptions of that input and output.
     static Services appServices(AudioDevices &devices);
 
     // ---- Configuration (the play screen, right after construction)

@@ -24,6 +24,7 @@
 #include "tests/app/audio/ReferencePackFixture.h"
 #include "tests/app/speech/FakeSpeechModels.h"
 #include "tests/support/FakeAudioInput.h"
+#include "tests/support/FakeAudioInterruptions.h"
 #include "tests/support/FakeAudioOutput.h"
 #include "tests/support/FakeVoiceBackend.h"
 #include "tests/support/TempAppEnvironment.h"
@@ -193,6 +194,7 @@ struct RoadSessionRig {
         services.scheduler = env.sharedTime();
         services.microphone = mic;
         services.soundOutput = output;
+        services.interruptions = interruptions;
         services.voices = std::make_shared<VoiceCatalog>(backend);
         services.render = renders.render();
         services.worker = &worker;
@@ -263,6 +265,7 @@ struct RoadSessionRig {
     QTemporaryDir dir;
     std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>(std::vector<float>(16000 * 30, 0.01f));
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
+    std::shared_ptr<FakeAudioInterruptions> interruptions = std::make_shared<FakeAudioInterruptions>();
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
     ReferenceLibrary library{std::make_shared<FakeAudioOutput>(), env.time()};
     FakeSpeechModels speech;

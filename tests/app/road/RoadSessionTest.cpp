@@ -481,4 +481,9 @@ TEST(RoadSessionTest, TheAppsServicesTakeTheDevicesOfTheContainer)
     EXPECT_EQ(services.soundOutput, devices.outputs[0]);
     EXPECT_EQ(services.voices, devices.catalog);
     EXPECT_TRUE(services.clock && services.scheduler);
+    // The interruptions watch the session's own microphone.
+    ASSERT_TRUE(services.interruptions);
+    EXPECT_FALSE(services.interruptions->interrupted());
+    emit devices.inputs[0]->captureLost();
+    EXPECT_TRUE(services.interruptions->interrupted());
 }

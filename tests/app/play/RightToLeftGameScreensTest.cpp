@@ -65,6 +65,8 @@ struct GameCase {
     bool correction;
 };
 
+void PrintTo(const GameCase &c, std::ostream *os) { *os << c.game; }
+
 class RightToLeftGameScreens : public ::testing::TestWithParam<GameCase>, protected PlayRig {
 protected:
     RightToLeftGameScreens() : PlayRig(LearnLanguage::fa, writePersianCourse) {}

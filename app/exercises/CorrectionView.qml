@@ -4,7 +4,8 @@ import Quendal
 
 // A wrong sentence against the right one, word by word: the wrong row (when shown) with a red
 // cross and its extra or changed words struck through, the right row with a green check and its
-// missing or changed words highlighted. Takes the full width it is given.
+// missing or changed words highlighted. Takes the full width it is given. Sentences of a
+// right-to-left learning language run from the right, their symbol before them there.
 //
 //   CorrectionView { width: parent.width; base: "Ich habe ein Hund."; rightText: "Ich habe einen Hund."; showBase: true }
 Column {
@@ -14,6 +15,8 @@ Column {
     property alias rightText: correction.right
     property bool showBase: true
     property real fontSize: TextStyle.title3
+    // Set from the screen's model where it knows the sentences' language better than the setting.
+    property bool rightToLeft: LearningScript.rightToLeft
     property ThemePalette colors: Theme.colors
 
     spacing: 8
@@ -32,6 +35,7 @@ Column {
 
         width: root.width
         spacing: 8
+        LayoutMirroring.enabled: root.rightToLeft
         Accessible.role: Accessible.StaticText
 
         SymbolImage {
@@ -41,7 +45,9 @@ Column {
             color: side.tone
         }
         Flow {
+            objectName: side.objectName + ".words"
             width: side.width - root.fontSize * 1.2 - 8
+            layoutDirection: root.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
             spacing: root.fontSize * 0.28
             Repeater {
                 model: side.words

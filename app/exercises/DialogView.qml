@@ -31,9 +31,11 @@ ExerciseScreen {
                 objectName: "dialog.header"
                 width: parent.width
                 spacing: 4
-                Text {
+                LearningText {
+                    objectName: "dialog.scene"
                     width: parent.width
                     wrapMode: Text.WordWrap
+                    rightToLeft: root.exercise.rightToLeft
                     text: root.exercise.scene
                     font.pixelSize: TextStyle.subheadline
                     color: root.colors.inkSecondary
@@ -106,13 +108,17 @@ ExerciseScreen {
                             Column {
                                 width: parent.width - 40
                                 spacing: 4
-                                Text {
+                                LearningText {
+                                    objectName: "dialog.name." + bubble.position
+                                    width: parent.width
+                                    rightToLeft: root.exercise.rightToLeft
                                     text: bubble.name
                                     font.pixelSize: TextStyle.caption
                                     font.weight: Font.DemiBold
                                     color: root.colors.inkTertiary
                                 }
                                 LearningText {
+                                    objectName: "dialog.text." + bubble.position
                                     width: parent.width
                                     wrapMode: Text.WordWrap
                                     rightToLeft: root.exercise.rightToLeft
@@ -121,10 +127,12 @@ ExerciseScreen {
                                     font.weight: bubble.learner && bubble.current ? Font.DemiBold : Font.Normal
                                     color: root.colors.ink
                                 }
-                                Text {
+                                LearningText {
+                                    objectName: "dialog.hint." + bubble.position
                                     visible: text !== ""
                                     width: parent.width
                                     wrapMode: Text.WordWrap
+                                    rightToLeft: root.exercise.rightToLeft
                                     text: bubble.hint
                                     font.pixelSize: TextStyle.footnote
                                     color: root.colors.goldInk

@@ -73,6 +73,7 @@ Item {
                 LayoutMirroring.enabled: root.exercise.sentenceRightToLeft
                 SymbolImage { y: 4; name: "speaker.wave.2.fill"; size: TextStyle.title2; color: root.colors.accent }
                 LearningText {
+                    objectName: "grammar.sentenceText"
                     width: parent.width - 40
                     wrapMode: Text.WordWrap
                     textFormat: Text.StyledText
@@ -117,6 +118,8 @@ Item {
                     id: placedFlow
                     objectName: "grammar.placedPieces"
                     width: parent.width
+                    // Pieces of a right-to-left sentence are laid from the right.
+                    layoutDirection: root.exercise.sentenceRightToLeft ? Qt.RightToLeft : Qt.LeftToRight
                     height: Math.max(48 - 32, childrenRect.height)
                     spacing: 8
                     Text {
@@ -156,6 +159,7 @@ Item {
                 id: offeredFlow
                 objectName: "grammar.offered"
                 width: parent.width
+                layoutDirection: placedFlow.layoutDirection
                 spacing: 8
                 Repeater {
                     model: root.exercise.offered
@@ -193,12 +197,15 @@ Item {
                     base: root.exercise.correctionBase
                     rightText: root.exercise.solution
                     showBase: root.exercise.correctionShowsBase
+                    rightToLeft: root.exercise.sentenceRightToLeft
                     fontSize: TextStyle.title3
                 }
-                Text {
+                LearningText {
+                    objectName: "grammar.solution"
                     visible: !root.exercise.solutionAsCorrection
                     width: parent.width
                     wrapMode: Text.WordWrap
+                    rightToLeft: root.exercise.sentenceRightToLeft
                     text: root.exercise.solution
                     font.pixelSize: TextStyle.title3
                     font.weight: Font.DemiBold
@@ -213,11 +220,12 @@ Item {
                     font.pixelSize: TextStyle.footnote
                     color: root.colors.goldInk
                 }
-                Text {
+                LearningText {
                     objectName: "grammar.why"
                     visible: text !== ""
                     width: parent.width
                     wrapMode: Text.WordWrap
+                    rightToLeft: root.exercise.sentenceRightToLeft
                     text: root.exercise.why
                     font.pixelSize: TextStyle.subheadline
                     color: root.colors.inkSecondary
@@ -245,6 +253,8 @@ Item {
             width: parent.width
             columns: root.exercise.optionsInGrid ? 2 : 1
             spacing: 10
+            // Options of a right-to-left language: the first stands at the right.
+            layoutDirection: root.exercise.sentenceRightToLeft ? Qt.RightToLeft : Qt.LeftToRight
             Repeater {
                 model: root.exercise.options
                 delegate: AnswerButtonStyle {

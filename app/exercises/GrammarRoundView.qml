@@ -37,9 +37,11 @@ ExerciseScreen {
                     bottomInset: 12
                     spacing: 16
 
-                    Text {
+                    LearningText {
+                        objectName: "grammar.ruleTitle"
                         width: parent.width
                         wrapMode: Text.WordWrap
+                        rightToLeft: root.exercise.sentenceRightToLeft
                         text: root.exercise.ruleTitle
                         font.pixelSize: TextStyle.title
                         font.weight: Font.Bold
@@ -63,13 +65,16 @@ ExerciseScreen {
                                 model: root.exercise.ruleLines
                                 delegate: Column {
                                     id: ruleLine
+                                    required property int position
                                     required property string text
                                     required property string translation
                                     width: parent.width
                                     spacing: 2
-                                    Text {
+                                    LearningText {
+                                        objectName: "grammar.ruleLine." + ruleLine.position
                                         width: parent.width
                                         wrapMode: Text.WordWrap
+                                        rightToLeft: root.exercise.sentenceRightToLeft
                                         text: ruleLine.text
                                         font.pixelSize: TextStyle.body
                                         color: root.colors.inkSecondary
@@ -108,10 +113,14 @@ ExerciseScreen {
                                     Row {
                                         width: parent.width
                                         spacing: 10
+                                        // The speaker leads the example on its reading side.
+                                        LayoutMirroring.enabled: root.exercise.sentenceRightToLeft
                                         SymbolImage { y: 3; name: "speaker.wave.2.fill"; size: TextStyle.title3; color: root.colors.accent }
-                                        Text {
+                                        LearningText {
+                                            objectName: "grammar.exampleText." + example.position
                                             width: parent.width - 40
                                             wrapMode: Text.WordWrap
+                                            rightToLeft: root.exercise.sentenceRightToLeft
                                             textFormat: Text.StyledText
                                             text: root.exercise.highlightedHtml(example.text, example.span, root.colors.accent)
                                             font.pixelSize: TextStyle.title3

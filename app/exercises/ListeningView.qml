@@ -25,9 +25,11 @@ ExerciseScreen {
                 objectName: "listening.header"
                 width: parent.width
                 spacing: 4
-                Text {
+                LearningText {
+                    objectName: "listening.scene"
                     width: parent.width
                     wrapMode: Text.WordWrap
+                    rightToLeft: root.exercise.rightToLeft
                     text: root.exercise.scene
                     font.pixelSize: TextStyle.subheadline
                     color: root.colors.inkSecondary

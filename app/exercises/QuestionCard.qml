@@ -28,6 +28,8 @@ CardModifier {
             objectName: root.prefix + ".question"
             width: parent.width
             spacing: 8
+            // The speaker leads the question on its reading side.
+            LayoutMirroring.enabled: root.exercise.rightToLeft
             Accessible.role: root.readable ? Accessible.Button : Accessible.StaticText
             Accessible.name: root.exercise.questionText
             SymbolImage {
@@ -38,6 +40,7 @@ CardModifier {
                 color: root.colors.accent
             }
             LearningText {
+                objectName: root.prefix + ".questionText"
                 width: parent.width - (root.readable ? 32 : 0)
                 wrapMode: Text.WordWrap
                 rightToLeft: root.exercise.rightToLeft

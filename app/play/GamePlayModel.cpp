@@ -90,7 +90,24 @@ QString GamePlayModel::hint() const
 
 QString GamePlayModel::prompt() const { return current() ? QString::fromStdString(current()->prompt) : QString(); }
 QString GamePlayModel::subtitle() const { return current() ? fromOptional(current()->subtitle) : QString(); }
-bool GamePlayModel::rightToLeft() const { return current() && current()->rightToLeft; }
+bool GamePlayModel::rightToLeft() const
+{
+    const GameQuestion *q = current();
+    if (!q)
+        return false;
+    // A blitz prompt is a meaning, an odd-one-out prompt a category: neither is in the learning language.
+    const bool learningPrompt = m_game == Game::article || m_game == Game::gap || m_game == Game::trueFalse;
+    return q->rightToLeft || (learningPrompt && learningRightToLeft());
+}
+
+bool GamePlayModel::optionsRightToLeft() const
+{
+    // Articles and "Richtig"/"Falsch" are no words of the learning language.
+    const bool learningOptions = m_game == Game::blitz || m_game == Game::gap || m_game == Game::oddOne;
+    return current() && learningOptions && learningRightToLeft();
+}
+
+bool GamePlayModel::learningRightToLeft() const { return m_env && m_env->learner().language().rightToLeft(); }
 
 GamePlayModel::OptionsLayout GamePlayModel::optionsLayout() const
 {

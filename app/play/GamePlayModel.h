@@ -41,7 +41,13 @@ class GamePlayModel : public QObject {
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY questionChanged FINAL)
     // The blitz and article prompts are large words; the others sentences.
     Q_PROPERTY(bool largePrompt READ largePrompt NOTIFY gameChanged FINAL)
+    // The prompt reads right to left: a blitz meaning in a right-to-left native language, or a
+    // word or sentence of a right-to-left learning language.
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY questionChanged FINAL)
+    // The options are words of a right-to-left learning language: their grid starts at the right.
+    Q_PROPERTY(bool optionsRightToLeft READ optionsRightToLeft NOTIFY questionChanged FINAL)
+    // The learning language reads right to left (the correction's sentences).
+    Q_PROPERTY(bool learningRightToLeft READ learningRightToLeft NOTIFY environmentChanged FINAL)
     Q_PROPERTY(OptionsLayout optionsLayout READ optionsLayout NOTIFY questionChanged FINAL)
     // Rows: option, text, state ("idle", "right", "wrong", "dimmed"), stripe (an article or "").
     Q_PROPERTY(quendal::RecordListModel *options READ options CONSTANT FINAL)
@@ -91,6 +97,8 @@ public:
     QString subtitle() const;
     bool largePrompt() const { return m_game == Game::blitz || m_game == Game::article; }
     bool rightToLeft() const;
+    bool optionsRightToLeft() const;
+    bool learningRightToLeft() const;
     OptionsLayout optionsLayout() const;
     RecordListModel *options() { return &m_options; }
     bool showsCorrection() const;

@@ -52,6 +52,7 @@ Item {
                     objectName: "game.correction"
                     visible: root.play.showsCorrection
                     width: parent.width
+                    rightToLeft: root.play.learningRightToLeft
                     base: root.play.correctionBase
                     rightText: root.play.correctionRight
                     showBase: root.play.showsWrongSentence
@@ -90,6 +91,8 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: footer.top; leftMargin: 20; rightMargin: 20; topMargin: 6; bottomMargin: 6 }
         columns: root.columns
         spacing: 10
+        // Words of a right-to-left language are read from the right: the first option stands there.
+        layoutDirection: root.play.optionsRightToLeft ? Qt.RightToLeft : Qt.LeftToRight
 
         Repeater {
             model: root.play.options

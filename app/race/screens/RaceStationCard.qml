@@ -194,6 +194,7 @@ Column {
         objectName: "race.correction"
         visible: root.block === "solution" && root.card.showsCorrection
         width: root.width
+        rightToLeft: root.card.promptRightToLeft
         base: root.card.correctionBase
         rightText: root.card.resolution
         showBase: root.card.showBase

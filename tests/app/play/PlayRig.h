@@ -1,8 +1,10 @@
 #pragma once
-// A Play environment over the built-in German content in virtual time: the learner's stores in
-// the test's folder, no package (words are spoken by the system voice of a fake backend),
-// sentence clips a test makes available, and a fixed seed for every run's draws.
+// A Play environment over the built-in German content, or content and a learning language a test
+// gives, in virtual time: the learner's stores in the test's folder, no package (words are spoken
+// by the system voice of a fake backend), sentence clips a test makes available, and a fixed seed
+// for every run's draws.
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include <QCoreApplication>
@@ -22,7 +24,13 @@
 namespace quendal::testing {
 
 struct PlayRig {
-    PlayRig()
+    // Writes the vocabulary and content files a rig reads in place of the built-in ones, into the
+    // folder it is given, before the stores are made.
+    using Resources = std::function<void(const QString &folder)>;
+
+    // `learning`: the language the games' texts are in; `resources`: the rig's own content.
+    explicit PlayRig(LearnLanguage learning = LearnLanguage::de, const Resources &resources = {})
+        : learningLanguage(learning), ownResources(redirect(env, resources))
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         env.time().setTimeZone(QTimeZone::utc());
@@ -37,7 +45,7 @@ struct PlayRig {
     {
         return std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
             *words.vocabulary, over, *words.learning, *words.package.models, nullptr, *words.package.readiness, clips.clips(),
-            catalog, LearnerSettings(LearnLanguage::de), env.sharedTime(), env.sharedTime(), [this] { return ++seed; }});
+            catalog, LearnerSettings(learningLanguage), env.sharedTime(), env.sharedTime(), [this] { return ++seed; }});
     }
     ~PlayRig()
     {
@@ -55,6 +63,14 @@ struct PlayRig {
         model->setLevelRaw(level);
         model->start();
         return model;
+    }
+
+    static bool redirect(TempAppEnvironment &env, const Resources &resources)
+    {
+        if (!resources)
+            return false;
+        resources(env.redirectResources());
+        return true;
     }
 
     void advance(std::chrono::milliseconds by) { env.time().advance(by); }
@@ -82,6 +98,8 @@ struct PlayRig {
     }
 
     TempAppEnvironment env;
+    LearnLanguage learningLanguage;
+    bool ownResources;
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
     std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(backend);
     FakeClips clips;

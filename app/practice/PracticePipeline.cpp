@@ -1,5 +1,6 @@
 #include "app/practice/PracticePipeline.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include <QCoreApplication>

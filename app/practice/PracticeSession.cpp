@@ -25,14 +25,15 @@ namespace {
 
 Uuid newId() { return *Uuid::parse(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()); }
 
-// The standard limits. The screen scores a passed take itself: the practice pipeline softens its
-// verdicts by the reference's own check and records the attempt, which the turn's word check does not.
+// The standard limits. The screen scores a passed take itself: the practice pipeline runs the
+// turn's model run for the text, softens its verdicts by the reference's own check and records
+// the attempt, which the turn's word check does not.
 SpeakingTurnSettings turnSettings()
 {
     return SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen);
 }
 
-// The turn waits for and reads no model for this screen: the pipeline does.
+// The turn's captures wait for and read no model for this screen: the pipeline's run does.
 SpeechModels &noModels() { return noSpeechModels(); }
 
 void ignore(std::optional<SpeakOutcome>) {}
@@ -44,8 +45,9 @@ PracticeSession::PracticeSession(Services services, PracticeStage stage, QObject
 {
     if (!m_s.input)
         return;
-    m_turn = std::make_unique<SpeakingTurn>(turnSettings(),
-                                            SpeakingTurn::Services{m_s.clock, m_s.scheduler, nullptr, {}, m_s.input});
+    SpeakingTurn::Services turn{m_s.clock, m_s.scheduler, m_s.worker, m_s.makeAssess, m_s.input};
+    turn.makeAssessPhones = m_s.makeAssessPhones;
+    m_turn = std::make_unique<SpeakingTurn>(turnSettings(), std::move(turn));
     connect(m_turn.get(), &SpeakingTurn::stateChanged, this, &PracticeSession::holdStateChanged);
 }
 

@@ -33,6 +33,7 @@ class Clock;
 class ErrorCenter;
 class PracticeAudio;
 class RecordingStore;
+class SerialQueue;
 
 class PracticeSession : public QObject {
     Q_OBJECT
@@ -50,6 +51,11 @@ public:
         PracticeAudio *audio = nullptr;
         ErrorCenter *errors = nullptr; // optional
         Assess assess;                 // optional: without it ok takes stay unassessed
+        // The turn's model runs, for the assessment (PracticePipeline) to run on it: the model
+        // worker and a PronunciationAssessor's runs when empty.
+        SerialQueue *worker = nullptr;
+        SpeakingTurn::MakeAssess makeAssess;
+        SpeakingTurn::MakeAssessPhones makeAssessPhones;
     };
 
     // The prompt is waited for at most this long, looked at this often, and listening is armed
@@ -74,6 +80,8 @@ public:
     bool canRecord() const { return !m_assessing; }
     // Recorder, store, outputs and time are there: the record button can work.
     bool hasMicrophone() const;
+    // The speaking turn that records and runs the model; none without a microphone.
+    SpeakingTurn *turn() const { return m_turn.get(); }
     // The turn's recorder; none without a microphone.
     AudioRecorder *recorder() const { return m_turn ? &m_turn->recorder() : nullptr; }
     const std::optional<RecordingQuality> &quality() const { return m_quality; }

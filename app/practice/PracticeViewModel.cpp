@@ -92,15 +92,17 @@ void PracticeViewModel::open(Setup setup)
     const auto oldBand = std::move(m_band);
     m_ribbon = std::make_unique<RibbonEngine>(RibbonEngine::Services{m_setup.worker, m_setup.session.clock});
     PracticeSession::Services sessionServices = m_setup.session;
-    if (m_setup.models) {
-        m_pipeline = std::make_unique<PracticePipeline>(
-            PracticePipeline::Services{m_setup.models, m_setup.progress, m_setup.session.store, m_ribbon.get(),
-                                       m_setup.session.clock, m_setup.session.scheduler, m_setup.worker, m_setup.makeRuns});
-        sessionServices.assess = [pipeline = m_pipeline.get()](PracticeTake take, PracticeAssessHooks hooks) {
-            pipeline->assess(std::move(take), std::move(hooks));
+    if (!sessionServices.worker)
+        sessionServices.worker = m_setup.worker;
+    // The assessment runs on the session's turn: made once the session is.
+    if (m_setup.models && sessionServices.input)
+        sessionServices.assess = [this](PracticeTake take, PracticeAssessHooks hooks) {
+            m_pipeline->assess(std::move(take), std::move(hooks));
         };
-    }
     m_session = std::make_unique<PracticeSession>(std::move(sessionServices), m_entry.stage);
+    if (m_setup.models && m_session->turn())
+        m_pipeline = std::make_unique<PracticePipeline>(PracticePipeline::Services{
+            m_session->turn(), m_setup.models, m_setup.progress, m_setup.session.store, m_ribbon.get(), m_setup.session.clock});
     m_session->setText(m_text);
     buildStage();
     connectSession();

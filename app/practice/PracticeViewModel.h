@@ -117,8 +117,7 @@ public:
         PracticePlayback *playback = nullptr;
         SyllableSource *syllables = nullptr;
         ReferenceLibrary *references = nullptr;
-        SerialQueue *worker = nullptr;          // the model worker when empty
-        PracticePipeline::MakeRuns makeRuns;    // a real assessor's when empty
+        SerialQueue *worker = nullptr;          // the band's and the turn's: the model worker when empty
         // The outline's system voice for a text; none: the outline has no rendering to fall back on.
         std::function<RibbonEngine::Render(const QString &text)> render;
         QObject *player = nullptr;              // the take's player for the playback bar

@@ -1,5 +1,6 @@
 // The practice screen's work after a take, from its end to the verdict, as the screen runs it:
-// the real PracticePipeline and RibbonEngine on the model worker with the built-in German model
+// the real PracticePipeline on the screen's speaking turn (its microphone a fake: the take is
+// given) and RibbonEngine on the model worker with the built-in German model
 // (prepared and loaded as the app does, warm-up included), a 3 s take of "Guten Morgen" and the
 // band's template of a reference recording made before the take. Each iteration is the first
 // take of its text (a new pipeline: the reference's self-test is not yet cached), and a live
@@ -28,10 +29,12 @@
 #include "app/package/model/torch/TorchThreads.h"
 #include "app/practice/PracticePipeline.h"
 #include "app/speech/RibbonEngine.h"
+#include "app/speech/turn/SpeakingTurn.h"
 #include "bench/support/BuiltInModel.h"
 #include "bench/support/BusyLoad.h"
 #include "bench/support/LoadedSpeechModels.h"
 #include "bench/support/SpeechLikeTake.h"
+#include "tests/support/FakeAudioInput.h"
 #include "QuendalPaths.h"
 
 using namespace quendal;
@@ -48,6 +51,11 @@ constexpr int kTakes = 15;
 std::shared_ptr<const quendal::Clock> unownedClock()
 {
     return std::shared_ptr<const quendal::Clock>(std::shared_ptr<const quendal::Clock>(), &AppTime::clock());
+}
+
+std::shared_ptr<Scheduler> unownedScheduler()
+{
+    return std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>(), &AppTime::scheduler());
 }
 
 // Runs the UI thread's events until `done` holds.
@@ -88,9 +96,10 @@ void BM_PracticeAfterTake(benchmark::State &state)
     const bench::BusyLoad load(int(state.range(1)));
     std::vector<double> times;
     for (auto _ : state) {
-        PracticePipeline pipeline({&models, nullptr, nullptr, &ribbon, unownedClock(),
-                                   std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>(), &AppTime::scheduler()),
-                                   &worker, {}});
+        SpeakingTurn turn(SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen),
+                          SpeakingTurn::Services{unownedClock(), unownedScheduler(), &worker, {},
+                                                 std::make_shared<testing::FakeAudioInput>()});
+        PracticePipeline pipeline({&turn, &models, nullptr, nullptr, &ribbon, unownedClock()});
         ribbon.resetLive();
         std::optional<PracticeAssessment> outcome;
         PracticeAssessHooks hooks{[](bool) {}, [] { return true; }, [&](PracticeAssessment o) { outcome = std::move(o); }};

@@ -201,7 +201,8 @@ public:
     void renderedVoice(const QString &word, SamplesDone done);
     // Starts rendering the system voice of a word that has no recording, unless one runs or is kept.
     void prefetchVoice(const QString &word);
-    // The reference's phones with their times, computed once per word and kept.
+    // The reference's phones with their times, computed once per word and kept: the turn's model
+    // run beside its capture, which leaves the capture's state alone.
     void referencePhones(const QString &word, const Samples &samples, PhonesDone done);
     // Fills the phone cache of the word in the background.
     void prefetchSpans(const QString &word);
@@ -293,8 +294,6 @@ private:
     SpeechModels &speechModels() const;
     // A text of the road's rules in the interface language.
     QString text(std::string_view key) const;
-    // The model pass over given phones, of the loaded parts; the package must be ready.
-    AssessPhones phoneAssessor() const;
 
     // After the take (RoadSessionFollowUp.cpp)
     void nothingHeard(const Task &task);

@@ -6,7 +6,6 @@
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/FutureReply.h"
-#include "app/package/model/ModelWorker.h"
 #include "app/road/model/RoadPhones.h"
 #include "app/road/session/RoadSession.h"
 #include "app/speech/SpeechModels.h"
@@ -117,24 +116,19 @@ void RoadSession::referencePhones(const QString &word, const Samples &samples, P
         done(std::nullopt);
         return;
     }
-    const AssessPhones assess = phoneAssessor();
-    SerialQueue &worker = m_s.worker ? *m_s.worker : ModelWorker::queue();
-    ModelWorker::run<std::vector<PhoneResult>>(
-        worker, this, [assess, samples, phones = *entries.front().phones] { return assess(samples, phones); },
-        [this, word, done = std::move(done)](WorkResult<std::vector<PhoneResult>> result) {
-            if (result.value)
-                m_spanCache[word] = *result.value;
-            done(std::move(result.value));
-        });
-}
-
-RoadSession::AssessPhones RoadSession::phoneAssessor() const
-{
-    SpeechModels *speech = m_models.speech;
-    if (m_s.makeAssess)
-        return m_s.makeAssess(speech->model(), *speech->classMap(), speech->lexicon());
-    const PronunciationAssessor assessor(speech->model(), *speech->classMap(), speech->lexicon());
-    return [assessor](const Samples &s, const std::vector<std::string> &phones) { return assessor.assess(s, phones); };
+    // The turn's run, beside a capture that may be listening: the turn's state, take and
+    // quality stay the capture's.
+    QPointer<RoadSession> self(this);
+    m_turn->assessPhones(
+        samples, *entries.front().phones, *speech,
+        [self, word, done = std::move(done)](std::optional<std::vector<PhoneResult>> result) {
+            if (!self)
+                return;
+            if (result)
+                self->m_spanCache[word] = *result;
+            done(std::move(result));
+        },
+        SpeakingTurn::RunState::leftAlone);
 }
 
 void RoadSession::prefetchSpans(const QString &word)

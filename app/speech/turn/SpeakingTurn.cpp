@@ -71,6 +71,9 @@ struct SpeakingTurn::ModelRun {
     // The worker's job on the parts.
     std::function<std::function<Result()>(const ModelParts &)> job;
     std::function<void(std::optional<Result>)> done;
+    RunState runState = RunState::told;
+    // Called once the model is there, before the first try.
+    std::function<void()> started = [] {};
 
     void finish(std::optional<Result> result)
     {
@@ -236,12 +239,6 @@ void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::
         done(Outcome{});
         return;
     }
-    if (!isModelReady(models)) {
-        setState(State::noModel);
-        done(std::nullopt);
-        return;
-    }
-    setState(State::assessing);
     const std::string text = SpeakOutcomeRules::assessmentText(word.toStdString(), article);
     const QString quoted = Log::quote(QString::fromStdString(text));
     auto job = [this, samples = std::move(samples), text, word = word.toStdString(), article](const ModelParts &parts) {
@@ -263,13 +260,14 @@ void SpeakingTurn::assess(std::vector<float> samples, const QString &word, std::
         }
         done(std::move(outcome));
     };
-    runModel(std::make_shared<ModelRun<Outcome>>(
-                 ModelRun<Outcome>{QString::fromStdString(text), models, std::move(job), std::move(answer)}),
-             false);
+    auto run = std::make_shared<ModelRun<Outcome>>(
+        ModelRun<Outcome>{QString::fromStdString(text), models, std::move(job), std::move(answer)});
+    run->started = [this] { setState(State::assessing); };
+    waitThenRun(std::move(run));
 }
 
 void SpeakingTurn::assessPhones(std::vector<float> samples, std::vector<std::string> phones, SpeechModels &models,
-                                std::function<void(std::optional<Phones>)> done)
+                                std::function<void(std::optional<Phones>)> done, RunState runState)
 {
     auto job = [this, samples = std::move(samples), phones](const ModelParts &parts) {
         return std::function<Phones()>(
@@ -281,6 +279,33 @@ void SpeakingTurn::assessPhones(std::vector<float> samples, std::vector<std::str
     for (const std::string &phone : phones)
         text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromStdString(phone);
     auto run = std::make_shared<ModelRun<Phones>>(ModelRun<Phones>{text, models, std::move(job), std::move(done)});
+    run->runState = runState;
+    waitThenRun(std::move(run));
+}
+
+void SpeakingTurn::assessText(std::vector<float> samples, const QString &text, SpeechModels &models,
+                              std::function<void(std::optional<PronunciationAssessor::Assessment>)> done)
+{
+    using Assessment = PronunciationAssessor::Assessment;
+    auto job = [this, samples = std::move(samples), text = text.toStdString()](const ModelParts &parts) {
+        return std::function<Assessment()>(
+            [assess = m_makeAssess(parts.model, parts.classMap, parts.lexicon), samples, text] {
+                return assess(samples, text);
+            });
+    };
+    auto answer = [this, done = std::move(done)](std::optional<Assessment> assessment) {
+        if (assessment)
+            setState(State::done);
+        done(std::move(assessment));
+    };
+    auto run = std::make_shared<ModelRun<Assessment>>(ModelRun<Assessment>{text, models, std::move(job), std::move(answer)});
+    run->started = [this] { setState(State::assessing); };
+    waitThenRun(std::move(run));
+}
+
+template <typename Result>
+void SpeakingTurn::waitThenRun(std::shared_ptr<ModelRun<Result>> run)
+{
     const auto start = [self = QPointer(this), run](bool ready) {
         if (!self)
             return;
@@ -288,37 +313,43 @@ void SpeakingTurn::assessPhones(std::vector<float> samples, std::vector<std::str
             run->finish(std::nullopt);
             return;
         }
+        run->started();
         self->runModel(run, false);
     };
-    if (m_settings.waitsForModel()) {
-        waitForModel(models, start);
+    const bool ready = isModelReady(run->models);
+    // A run beside a capture must not take over the turn's one wait, nor its state.
+    if (run->runState == RunState::leftAlone) {
+        if (!ready)
+            Log::warn(Log::Area::check, QStringLiteral("%1 not assessed: no model (store state %2)")
+                                            .arg(Log::quote(run->text), run->models.state().text()));
+        start(ready);
         return;
     }
-    if (!isModelReady(models))
+    if (m_settings.waitsForModel()) {
+        waitForModel(run->models, start);
+        return;
+    }
+    if (!ready)
         setState(State::noModel);
-    start(isModelReady(models));
+    start(ready);
 }
 
 template <typename Result>
 void SpeakingTurn::runModel(std::shared_ptr<ModelRun<Result>> run, bool retry)
 {
     auto failed = [this, run, retry](const QString &error) {
-        const QString quoted = Log::quote(run->text);
         if (retry) {
-            setState(State::checkFailed);
-            Log::error(Log::Area::check, QStringLiteral("%1 assessment failed: %2").arg(quoted, error));
-            run->finish(std::nullopt);
+            runFailed(run, error);
             return;
         }
-        Log::warn(Log::Area::check, QStringLiteral("%1 assessment failed (%2) → CPU only").arg(quoted, error));
+        Log::warn(Log::Area::check,
+                  QStringLiteral("%1 assessment failed (%2) → CPU only").arg(Log::quote(run->text), error));
         QPointer<SpeakingTurn> self(this);
-        run->models.reloadCPUOnly([self, run, quoted, error](bool ready) {
+        run->models.reloadCPUOnly([self, run, error](bool ready) {
             if (!self)
                 return;
             if (!ready) {
-                self->setState(State::checkFailed);
-                Log::error(Log::Area::check, QStringLiteral("%1 assessment failed: %2").arg(quoted, error));
-                run->finish(std::nullopt);
+                self->runFailed(run, error);
                 return;
             }
             self->runModel(run, true);
@@ -341,6 +372,17 @@ void SpeakingTurn::runModel(std::shared_ptr<ModelRun<Result>> run, bool retry)
         }
         run->finish(std::move(*result.value));
     });
+}
+
+template <typename Result>
+void SpeakingTurn::runFailed(const std::shared_ptr<ModelRun<Result>> &run, const QString &error)
+{
+    if (run->runState == RunState::told) {
+        m_runError = error;
+        setState(State::checkFailed);
+    }
+    Log::error(Log::Area::check, QStringLiteral("%1 assessment failed: %2").arg(Log::quote(run->text), error));
+    run->finish(std::nullopt);
 }
 
 } // namespace quendal

@@ -5,10 +5,10 @@
 // SpeakingTurnSettings, fixed when it is made, give the gate's limits and what a take that passes
 // is for. It owns its recorder, trigger and state and stores nothing per word. SpeakingTurn.cpp
 // holds the fields, the wait for the phoneme model, the gate, the one model run (with one retry
-// on a model reloaded for the processor alone) for the assessment of a captured take or for given
-// phone classes, and the failure states; SpeakingTurnCapture.cpp the microphone warm-up and the
-// captures (hands-free, also for a screen that judges the take itself, and hold), the chunk
-// handler, the watchdog and stop.
+// on a model reloaded for the processor alone) for the assessment of a captured take, for given
+// phone classes or for a text the screen scores, and the failure states; SpeakingTurnCapture.cpp
+// the microphone warm-up and the captures (hands-free, also for a screen that judges the take
+// itself, and hold), the chunk handler, the watchdog and stop.
 // The microphone stays warm between attempts unless the settings release it after each take.
 //
 // Lives on the user-interface thread; only the assessment runs on the model worker, on copies.
@@ -151,7 +151,8 @@ public:
     // Puts a captured take of `word` (after `article` when one is expected) through the quality
     // gate and the model, and calls `done` with the outcome (done), or with none: nothingHeard
     // when the gate finds it too short or no speech, poorTake when it finds it too quiet, too
-    // loud or too noisy (quality() says which), noModel without model, checkFailed when the
+    // loud or too noisy (quality() says which), noModel without model (once a model still
+    // loading was waited for, unless the settings say not to), checkFailed when the
     // assessment failed also after one retry on the model reloaded for the processor alone. A
     // listen-only turn gives an outcome without phones once the take passes the gate, and needs
     // no model, and so does a turn whose screen recognises or scores the take itself. A take that
@@ -160,6 +161,11 @@ public:
     void assess(std::vector<float> samples, const QString &word, std::optional<Article> article, SpeechModels &models,
                 std::function<void(std::optional<Outcome>)> done);
 
+    // Whose model run it is: the turn's own, whose state tells the wait, a missing model and a
+    // failure; or one beside the turn's capture (a reference's phones), which never waits, leaves
+    // the state, the take and the quality alone and only logs what went wrong.
+    enum class RunState { told, leftAlone };
+
     // One model run for exactly `phones` on `samples` (a syllable's phone classes, a reference's
     // phones), as a take's assessment runs: after the wait for a model still loading (unless the
     // settings say not to), on the model worker, once more on the model reloaded for the
@@ -167,7 +173,16 @@ public:
     // or none: noModel without model, or the failed run. No gate, and `done` is not called once
     // the turn is gone. `models` must outlive the run.
     void assessPhones(std::vector<float> samples, std::vector<std::string> phones, SpeechModels &models,
-                      std::function<void(std::optional<Phones>)> done);
+                      std::function<void(std::optional<Phones>)> done, RunState runState = RunState::told);
+
+    // One model run for `text` on a take the screen scores itself: its word results and the
+    // frames they were scored on. Waits, runs and retries as assessPhones() does, assessing
+    // meanwhile and done after it; `done` gets none with noModel or checkFailed (runError() says
+    // why the run failed). `models` must outlive the run.
+    void assessText(std::vector<float> samples, const QString &text, SpeechModels &models,
+                    std::function<void(std::optional<PronunciationAssessor::Assessment>)> done);
+    // Why the turn's last model run failed for good; empty before one did.
+    const QString &runError() const { return m_runError; }
 
     // ---- Capture (SpeakingTurnCapture.cpp)
 
@@ -276,8 +291,15 @@ private:
 
     void pollModel();
     void finishModelWait();
+    // The one way to the model for every run: the wait the settings and the run's state ask
+    // for, then the run with its one retry.
+    template <typename Result>
+    void waitThenRun(std::shared_ptr<ModelRun<Result>> run);
     template <typename Result>
     void runModel(std::shared_ptr<ModelRun<Result>> run, bool retry);
+    // The run failed for good: checkFailed (unless it leaves the state alone) and an E line.
+    template <typename Result>
+    void runFailed(const std::shared_ptr<ModelRun<Result>> &run, const QString &error);
 
     SpeakingTurnSettings m_settings;
     std::shared_ptr<const Clock> m_clock;
@@ -317,6 +339,7 @@ private:
     ScheduledJob m_watchdog;
 
     std::unique_ptr<ModelWait> m_modelWait;
+    QString m_runError;
 };
 
 } // namespace quendal

@@ -1,7 +1,7 @@
-// The practice assessment on a scripted assessor in virtual time: the wait for a model on its
-// way, the readiness gate and its skip lines, the CPU-only retry, the reference self-test and its
-// cache, what lands in the word history and the recordings index, the band's markers, and a take
-// that is no longer the screen's.
+// The practice assessment on the screen's speaking turn (a fake microphone, scripted model runs)
+// in virtual time: the turn's wait for a model on its way, the readiness gate and its skip lines,
+// the CPU-only retry, the reference self-test and its cache, what lands in the word history and
+// the recordings index, the band's markers, and a take that is no longer the screen's.
 #include <deque>
 #include <mutex>
 
@@ -14,6 +14,7 @@
 #include "app/practice/PracticeSounds.h"
 #include "app/practice/PracticeTexts.h"
 #include "app/speech/RibbonEngine.h"
+#include "app/speech/turn/SpeakingTurn.h"
 #include "tests/app/speech/FakeSpeechModels.h"
 #include "tests/support/FakeAudioInput.h"
 #include "tests/support/TempAppEnvironment.h"
@@ -36,11 +37,10 @@ struct Script {
     std::optional<std::vector<PhoneResult>> reference; // none: the self-test throws
     int textRuns = 0, phoneRuns = 0;
 
-    PracticePipeline::MakeRuns factory()
+    SpeakingTurn::MakeAssess texts()
     {
-        return [this](auto, auto, auto) {
-            PracticeModelRuns runs;
-            runs.text = [this](const std::vector<float> &, const std::string &) {
+        return [this](auto, auto, auto) -> SpeakingTurn::Assess {
+            return [this](const std::vector<float> &, const std::string &) {
                 const std::lock_guard lock(mutex);
                 ++textRuns;
                 if (!textFailures.empty()) {
@@ -50,14 +50,18 @@ struct Script {
                 }
                 return PronunciationAssessor::Assessment{words, frames("0033311100")};
             };
-            runs.phones = [this](const std::vector<float> &, const std::vector<std::string> &) {
+        };
+    }
+    SpeakingTurn::MakeAssessPhones phones()
+    {
+        return [this](auto, auto, auto) -> SpeakingTurn::AssessPhones {
+            return [this](const std::vector<float> &, const std::vector<std::string> &) {
                 const std::lock_guard lock(mutex);
                 ++phoneRuns;
                 if (!reference)
                     throw PhonemeModelError("reference run failed");
                 return *reference;
             };
-            return runs;
         };
     }
     int runs()
@@ -75,6 +79,8 @@ struct Rig {
     WordProgressStore progress{env.stores()};
     RibbonEngine ribbon{RibbonEngine::Services{&worker, env.sharedTime()}};
     Script script;
+    // The practice session's turn: the standard gate, a take the screen scores itself.
+    std::unique_ptr<SpeakingTurn> turn;
     std::unique_ptr<PracticePipeline> pipeline;
 
     // What the screen heard.
@@ -85,10 +91,20 @@ struct Rig {
     Rig()
     {
         models.load();
-        pipeline = std::make_unique<PracticePipeline>(PracticePipeline::Services{
-            &models, &progress, &store, &ribbon, env.sharedTime(), env.sharedTime(), &worker, script.factory()});
+        SpeakingTurn::Services services{env.sharedTime(), env.sharedTime(), &worker, script.texts(),
+                                        std::make_shared<FakeAudioInput>()};
+        services.makeAssessPhones = script.phones();
+        turn = std::make_unique<SpeakingTurn>(
+            SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen), std::move(services));
+        pipeline = makePipeline();
         script.words = {word("tat", std::vector{sound("t", Verdict::fine, 5), sound("a", Verdict::flagged, 8),
                                                 sound("t", Verdict::fine, 11)})};
+    }
+
+    std::unique_ptr<PracticePipeline> makePipeline()
+    {
+        return std::make_unique<PracticePipeline>(
+            PracticePipeline::Services{turn.get(), &models, &progress, &store, &ribbon, env.sharedTime()});
     }
 
     // The queued model runs and their answers, until nothing moves.
@@ -138,7 +154,7 @@ struct Rig {
     }
 };
 
-TEST(PracticePipeline, WaitsForAModelOnItsWayAndStartsAtTheNextPass)
+TEST(PracticePipeline, WaitsForAModelOnItsWayAndStartsAtTheTurnsNextLook)
 {
     Rig rig;
     rig.models.storeState = ModelStoreState::checking();
@@ -148,20 +164,23 @@ TEST(PracticePipeline, WaitsForAModelOnItsWayAndStartsAtTheNextPass)
     ASSERT_EQ(rig.busy.size(), 1u);
     EXPECT_TRUE(rig.busy[0].first);
     EXPECT_FALSE(rig.outcome);
+    EXPECT_EQ(rig.turn->state(), SpeakingTurn::State::preparing);
 
-    rig.env.time().advance(2200ms);
+    // The turn looks every 0.2 s, as it does for every screen.
+    rig.env.time().advance(2100ms);
     rig.models.loadedModel = model;
     rig.models.storeState = ModelStoreState::ready();
-    rig.env.time().advance(200ms);
+    rig.env.time().advance(50ms);
     EXPECT_EQ(rig.script.runs(), 0);
-    rig.env.time().advance(100ms); // the pass at 2.5 s finds it
+    rig.env.time().advance(50ms); // the look at 2.2 s finds it
     rig.flush();
     EXPECT_EQ(rig.script.runs(), 1);
-    // Busy while waiting, free for a moment after the wait, busy again for the run.
-    const std::vector<std::pair<bool, double>> expected{{true, 0}, {false, 2.5}, {true, 2.5}, {false, 2.5}};
+    // Busy from the take to its verdict, the wait included.
+    const std::vector<std::pair<bool, double>> expected{{true, 0}, {false, 2.2}};
     EXPECT_EQ(rig.busy, expected);
     ASSERT_TRUE(rig.outcome);
     EXPECT_FALSE(rig.outcome->error);
+    EXPECT_EQ(rig.turn->state(), SpeakingTurn::State::done);
     EXPECT_EQ(rig.lines("assess start: "), QStringList{QStringLiteral("assess start: 16000 samples, text length 3")});
 }
 
@@ -177,7 +196,9 @@ TEST(PracticePipeline, ReadinessGateSkipsWithItsLineAndTheNotReadyMessage)
     const Case cases[] = {
         {"package failed", ModelStoreState::failed(PackageProblem::prepare(), true), false, true, 0ms,
          "assess skipped: state=%1 model=false lexicon=true"},
-        {"lexicon missing", ModelStoreState::ready(), true, false, 0ms, "assess skipped: state=%1 model=true lexicon=false"},
+        // Ready but without its lexicon: the turn waits for it as for any part still loading.
+        {"lexicon missing", ModelStoreState::ready(), true, false, 30000ms,
+         "assess skipped: state=%1 model=true lexicon=false"},
         {"model never came", ModelStoreState::compiling(), false, true, 30000ms,
          "assess skipped: state=%1 model=false lexicon=true"},
     };
@@ -203,6 +224,7 @@ TEST(PracticePipeline, ReadinessGateSkipsWithItsLineAndTheNotReadyMessage)
         EXPECT_EQ(rig.outcome->error, QString::fromUtf8(PracticePipeline::kNotReady));
         EXPECT_EQ(rig.lines("assess skipped: "), QStringList{QString::fromUtf8(c.line).arg(c.state.text())});
         EXPECT_EQ(rig.script.runs(), 0);
+        EXPECT_EQ(rig.turn->state(), SpeakingTurn::State::noModel);
         EXPECT_FALSE(rig.store.recordings().front().verdict);
         EXPECT_TRUE(rig.progress.entries().empty());
     }
@@ -214,13 +236,13 @@ TEST(PracticePipeline, FailedRunRetriesOnceOnTheProcessorAlone)
         const char *name;
         int failures;
         bool alreadyCpuOnly;
-        int runs, failedLines;
+        int runs;
         bool ok;
     };
     const Case cases[] = {
-        {"retry succeeds", 1, false, 2, 1, true},
-        {"retry fails too", 2, false, 2, 2, false},
-        {"already on the processor", 1, true, 1, 1, false},
+        {"retry succeeds", 1, false, 2, true},
+        {"retry fails too", 2, false, 2, false},
+        {"already on the processor", 1, true, 1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,16 +252,19 @@ TEST(PracticePipeline, FailedRunRetriesOnceOnTheProcessorAlone)
             rig.script.textFailures.push_back("model exploded");
         rig.assess(QStringLiteral("tat"), rig.keptTake());
         EXPECT_EQ(rig.script.runs(), c.runs);
-        EXPECT_EQ(rig.lines("assess FAILED in 0.00 s: ").size(), c.failedLines);
-        EXPECT_EQ(rig.lines("assess start: ").size(), c.runs);
+        EXPECT_EQ(rig.lines("assess FAILED in 0.00 s: model exploded").size(), c.ok ? 0 : 1);
+        EXPECT_EQ(rig.lines("assess start: ").size(), 1);
         EXPECT_EQ(rig.lines("assess ok in ").size(), c.ok ? 1 : 0);
         EXPECT_EQ(rig.models.reloads, 1);
         ASSERT_TRUE(rig.outcome);
         EXPECT_FALSE(rig.busy.back().first);
         if (c.ok) {
+            EXPECT_EQ(rig.turn->state(), SpeakingTurn::State::done);
             EXPECT_FALSE(rig.outcome->error);
             EXPECT_EQ(rig.store.recordings().front().verdict, "flagged");
         } else {
+            EXPECT_EQ(rig.turn->state(), SpeakingTurn::State::checkFailed);
+            EXPECT_EQ(rig.turn->runError(), QStringLiteral("model exploded"));
             EXPECT_EQ(rig.outcome->error, QStringLiteral("model exploded"));
             EXPECT_FALSE(rig.store.recordings().front().verdict);
             EXPECT_TRUE(rig.progress.entries().empty());
@@ -333,18 +358,22 @@ TEST(PracticePipeline, ReferenceSelfTestSoftensAndIsCachedPerText)
     EXPECT_EQ(rig.lines("selftest ").size(), 1);
     EXPECT_EQ(rig.outcome->results[0].verdict(), Verdict::fine);
 
-    // Another number of sounds misses the cache; a failing self-test leaves the verdicts as they are.
+    // Another number of sounds misses the cache; a failing self-test (tried once more on the
+    // processor alone) leaves the verdicts as they are, and the turn's state is the take's.
     rig.script.reference.reset();
     rig.script.words[0].phones->push_back(sound("ə", Verdict::flagged, 14));
     rig.assess();
-    EXPECT_EQ(rig.script.phoneRuns, 2);
+    EXPECT_EQ(rig.script.phoneRuns, 3);
+    EXPECT_EQ(rig.models.reloads, 1);
     EXPECT_EQ(rig.outcome->results[0].verdict(), Verdict::flagged);
     EXPECT_EQ(rig.pipeline->selfTest()->second.size(), 3u); // untouched
+    EXPECT_EQ(rig.turn->state(), SpeakingTurn::State::done);
+    EXPECT_FALSE(rig.outcome->error);
 
     // A self-test of a different length is not used either.
     rig.script.reference = std::vector{sound("t", Verdict::flagged, 1)};
     rig.assess();
-    EXPECT_EQ(rig.script.phoneRuns, 3);
+    EXPECT_EQ(rig.script.phoneRuns, 4);
     EXPECT_EQ(rig.outcome->results[0].verdict(), Verdict::flagged);
 }
 
@@ -370,9 +399,7 @@ TEST(PracticePipeline, TheTemplatesOwnVerdictsOnTheReferenceAreTheSelfTestWithou
 
     // Sounds other than the template's (another text of the same key cannot have them): the
     // reference is judged by a model run after all.
-    rig.pipeline = std::make_unique<PracticePipeline>(PracticePipeline::Services{
-        &rig.models, &rig.progress, &rig.store, &rig.ribbon, rig.env.sharedTime(), rig.env.sharedTime(), &rig.worker,
-        rig.script.factory()});
+    rig.pipeline = rig.makePipeline();
     rig.script.words[0].phones->pop_back();
     rig.script.reference = std::vector{sound("n", Verdict::fine, 1), sound("a", Verdict::fine, 4)};
     rig.assess(QStringLiteral("nass"));

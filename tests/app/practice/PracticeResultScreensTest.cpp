@@ -30,9 +30,8 @@ PracticeViewModel::Setup assessedSetup(TakeRig &rig, FakeSpeechModels &models, W
     setup.progress = &progress;
     setup.playback = &rig.audio;
     setup.worker = &worker;
-    setup.makeRuns = [](auto, auto, auto) {
-        PracticeModelRuns runs;
-        runs.text = [](const std::vector<float> &, const std::string &) {
+    setup.session.makeAssess = [](auto, auto, auto) -> SpeakingTurn::Assess {
+        return [](const std::vector<float> &, const std::string &) {
             PronunciationAssessor::WordResult tante;
             tante.word = "tante";
             tante.phones = std::vector{sound("t", Verdict::fine, 20, 5), sound("a", Verdict::fine, 25, 5),
@@ -40,10 +39,11 @@ PracticeViewModel::Setup assessedSetup(TakeRig &rig, FakeSpeechModels &models, W
                                        sound("ə", Verdict::fine, 40, 5)};
             return PronunciationAssessor::Assessment{{tante}, frames("0003331111555333444400")};
         };
-        runs.phones = [](const std::vector<float> &, const std::vector<std::string> &) -> PracticeModelRuns::Phones {
+    };
+    setup.session.makeAssessPhones = [](auto, auto, auto) -> SpeakingTurn::AssessPhones {
+        return [](const std::vector<float> &, const std::vector<std::string> &) -> SpeakingTurn::Phones {
             throw PhonemeModelError("no reference here");
         };
-        return runs;
     };
     return setup;
 }

@@ -212,14 +212,24 @@ TEST(RoadSessionTakeTest, ATakeTheTurnsGateRefusesIsNotedWithTheGatesSentenceKep
 
 TEST(RoadSessionTakeTest, AModelThatFailsRunsOnceMoreOnTheProcessorAloneAndTheTakeStaysKept)
 {
-    AtGate at(roadLevel({"tante"}));
-    auto &rig = at.rig;
-    at.holdWord(); // no scripted answer: every model run throws
+    RoadSessionRig rig(roadLevel({"tante"}));
+    // The reference's pass at the gate succeeds (a failed one would already have moved the model
+    // to the processor alone); no scripted answer for the take: its every run throws.
+    rig.passes.answers.push_back({});
+    rig.session->setAutoListen(false);
+    rig.driveToFirstGate();
+    rig.finishWork();
+    ASSERT_EQ(rig.passes.runs, 1);
+    rig.record(0.1);
+    rig.session->holdBegan();
+    rig.say(spokenWord(0.3, 0.4));
+    rig.session->holdEnded();
+    rig.finishWork();
     EXPECT_EQ(rig.texts.runs, 2) << "the turn's one retry";
     EXPECT_EQ(rig.speech.reloads, 1);
     EXPECT_EQ(rig.phase(), RoadPhase::note);
     EXPECT_EQ(rig.game().noteText(), QStringLiteral("The assessment could not run. Try again."));
-    EXPECT_EQ(at.lines(QStringLiteral("assessment failed")).size(), 1);
+    EXPECT_EQ(rig.roadLines().filter(QStringLiteral("assessment failed")).size(), 1);
     EXPECT_EQ(rig.recordings.recordings().size(), 1u) << "kept once it passed the gate";
 }
 

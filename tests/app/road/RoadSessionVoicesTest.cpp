@@ -2,6 +2,8 @@
 // and the reference self-test that softens a take's verdicts.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "tests/app/road/RoadSessionRig.h"
 
 using namespace quendal;
@@ -170,15 +172,17 @@ TEST(RoadSessionVoicesTest, ReferencePhonesAreComputedOncePerWordAndAFailureIsTr
         rig.session->referencePhones(word, samples, [&](std::optional<std::vector<PhoneResult>> p) { got.push_back(p); });
         rig.finishWork();
     };
-    ask(QStringLiteral("tante")); // no scripted answer: the pass throws
+    ask(QStringLiteral("tante")); // no scripted answer: the pass throws, also once more on the processor alone
     ASSERT_EQ(got.size(), 1u);
     EXPECT_FALSE(got[0]);
+    EXPECT_EQ(rig.passes.runs, 2);
+    EXPECT_EQ(rig.speech.reloads, 1);
     EXPECT_FALSE(rig.session->spanCache().contains(QStringLiteral("tante")));
 
     rig.passes.answers.push_back(phones({{Verdict::fine, nullptr}, {Verdict::fine, nullptr}}));
     ask(QStringLiteral("tante"));
     ask(QStringLiteral("tante"));
-    EXPECT_EQ(rig.passes.runs, 2) << "kept after the first success";
+    EXPECT_EQ(rig.passes.runs, 3) << "kept after the first success";
     ASSERT_TRUE(got[2]);
     EXPECT_EQ(got[2]->size(), 2u);
 
@@ -189,6 +193,51 @@ TEST(RoadSessionVoicesTest, ReferencePhonesAreComputedOncePerWordAndAFailureIsTr
 
     ask(QStringLiteral("unbekannt"));
     EXPECT_FALSE(got.back()) << "no lexicon entry";
+}
+
+// The reference's phones are the turn's model run beside a live capture: whether the run
+// succeeds or fails, the capture keeps its state, its take and its quality, and goes on.
+TEST(RoadSessionVoicesTest, TheReferencesRunLeavesTheCapturesStateTakeAndQualityAlone)
+{
+    RoadSessionRig rig(roadLevel({"tante"}));
+    rig.session->setAutoListen(false);
+    rig.passes.answers.push_back({}); // the gate's own prefetch
+    rig.driveToFirstGate();
+    rig.finishWork();
+    rig.record(0.1);
+    rig.session->holdBegan();
+    rig.record(0.2);
+    SpeakingTurn &turn = rig.session->turn();
+    ASSERT_EQ(turn.state(), SpeakingTurn::State::listening);
+    const std::optional<RecordingQuality> quality = turn.quality();
+    const bool hadTake = turn.take().has_value();
+    QSignalSpy stateChanges(&turn, &SpeakingTurn::stateChanged);
+
+    const std::vector<float> samples(8000, 0.1f);
+    const auto ask = [&](const QString &word, bool found) {
+        std::optional<std::optional<std::vector<PhoneResult>>> got;
+        rig.session->referencePhones(word, samples, [&](std::optional<std::vector<PhoneResult>> p) { got = p; });
+        rig.finishWork();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->has_value(), found);
+        EXPECT_EQ(turn.state(), SpeakingTurn::State::listening);
+        EXPECT_EQ(turn.quality(), quality);
+        EXPECT_EQ(turn.take().has_value(), hadTake);
+        EXPECT_EQ(stateChanges.count(), 0);
+        EXPECT_EQ(rig.phase(), RoadPhase::listening);
+    };
+    rig.passes.answers.push_back(phones({{Verdict::fine, nullptr}, {Verdict::flagged, "e"}, {Verdict::fine, nullptr}}));
+    ask(QStringLiteral("nass"), true);
+    ask(QStringLiteral("die"), false); // the pass throws, also on the processor alone: no checkFailed
+    EXPECT_EQ(rig.speech.reloads, 1);
+
+    // The hold goes on to its own take, judged as ever.
+    rig.say(spokenWord(0.3, 0.4));
+    rig.session->holdEnded();
+    rig.finishWork();
+    EXPECT_EQ(rig.texts.runs, 1);
+    EXPECT_TRUE(turn.take());
+    EXPECT_EQ(turn.quality(), RecordingQuality::ok);
 }
 
 TEST(RoadSessionVoicesTest, PlayingTheReferenceFillsThePhoneCacheInTheBackground)

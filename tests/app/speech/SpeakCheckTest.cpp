@@ -185,11 +185,18 @@ TEST_F(SpeakCheckTest, TheQualityGateRefusesATakeBeforeAnyLookAtTheModel)
             EXPECT_EQ(lines().last(), e.line) << e.what;
     }
     EXPECT_EQ(lines().size(), 2);
-    // A clean take without model: noModel and no line.
-    assess(spokenTake(0.5), "nass");
+    // A clean take while the model is still on its way: the run waits for it, as every model run
+    // of the turn does, and tells noModel with the wait's line once none came.
+    std::optional<std::optional<SpeakOutcome>> waited;
+    check->assess(spokenTake(0.5), "nass", std::nullopt, models, [&](std::optional<SpeakOutcome> o) { waited = o; });
     EXPECT_EQ(check->quality(), RecordingQuality::ok);
+    EXPECT_EQ(check->state(), State::preparing);
+    advance(30);
+    ASSERT_TRUE(waited);
+    EXPECT_FALSE(*waited);
     EXPECT_EQ(check->state(), State::noModel);
-    EXPECT_EQ(lines().size(), 2);
+    EXPECT_EQ(lines().size(), 3);
+    EXPECT_TRUE(lines().last().contains(QLatin1String("W check: no model"))) << lines().last().toStdString();
     // With the model: assessed.
     models.load();
     const auto assessed = assess(spokenTake(0.5), "nass");

@@ -1,6 +1,7 @@
 // The practice assessment end to end on the real libtorch runtime: a word rendered by espeak-ng
-// is assessed by the built-in German model, softened by the same word's reference rendering
-// (its self-test), recorded in the word history, marked on the band and put on its recording.
+// is assessed by the built-in German model through the screen's speaking turn, softened by the
+// same word's reference rendering (its self-test), recorded in the word history, marked on the
+// band and put on its recording.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -12,8 +13,10 @@
 #include "app/practice/PracticePipeline.h"
 #include "app/practice/PracticeSounds.h"
 #include "app/speech/RibbonEngine.h"
+#include "app/speech/turn/SpeakingTurn.h"
 #include "tests/app/speech/FakeSpeechModels.h"
 #include "tests/app/speech/torch/BuiltInModel.h"
+#include "tests/support/FakeAudioInput.h"
 #include "tests/support/TempAppEnvironment.h"
 
 using namespace quendal;
@@ -40,7 +43,11 @@ TEST(PracticePipelineTorchTest, AnEspeakTakeOfTischIsAssessedSelfTestedRecordedA
     RecordingStore store{env.stores()};
     WordProgressStore progress{env.stores()};
     RibbonEngine ribbon{RibbonEngine::Services{&worker, env.sharedTime()}};
-    PracticePipeline pipeline{{&models, &progress, &store, &ribbon, env.sharedTime(), env.sharedTime(), &worker, {}}};
+    // The practice session's turn on a fake microphone: its model runs are the real assessor's.
+    SpeakingTurn turn(SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen),
+                      SpeakingTurn::Services{env.sharedTime(), env.sharedTime(), &worker, {},
+                                             std::make_shared<FakeAudioInput>()});
+    PracticePipeline pipeline{{&turn, &models, &progress, &store, &ribbon, env.sharedTime()}};
 
     const auto phones = builtIn.lexicon->phones("Tisch");
     ASSERT_TRUE(phones);

@@ -183,27 +183,34 @@ class VoiceTakes(unittest.TestCase):
 
 
 class StoppedTraining(unittest.TestCase):
-    """A training stopped after a pass and run again goes on from its saved state and ends with
-    the weights of a run straight through: the model's training spans several sittings."""
+    """A training stopped after a pass or within one, run again, goes on from its kept state and
+    ends with the weights of a run straight through: the model's training spans several sittings."""
 
-    def train(self, work, *extra):
-        # A tiny network on a few texts: the same schedule, batches and draws as a real run.
+    def train(self, work, name, *extra):
+        # A tiny network on a few texts: the same schedule, batches and draws as a real run. The
+        # rendered speech is shared; each run keeps its state and model apart.
+        out = os.path.join(work, name)
         done = subprocess.run([sys.executable, os.path.join(HERE, "train_phoneme_model.py"), "--limit", "3",
                                "--epochs", "2", "--finish", "none", "--width", "8", "--dilations", "1",
                                "--batch-seconds", "4", "--threads", "1", "--render-workers", "2", "--work", work,
-                               "--out", os.path.join(work, "out"), *extra], check=True, capture_output=True, text=True)
-        return load_scripted(os.path.join(work, "out", "PhonemeRecognizer.pt")).state_dict(), done.stdout
+                               "--state-dir", out, "--out", out, *extra], check=True, capture_output=True, text=True)
+        model = os.path.join(out, "PhonemeRecognizer.pt")
+        return load_scripted(model).state_dict() if os.path.exists(model) else None, done.stdout
 
-    def test_a_run_stopped_between_passes_ends_as_one_run_through(self):
-        with tempfile.TemporaryDirectory() as straight, tempfile.TemporaryDirectory() as stopped:
-            whole, _ = self.train(straight)
-            first, _ = self.train(stopped, "--stop-after", "1")
-            resumed, log = self.train(stopped)
-        self.assertIn("going on after pass 1", log)
-        self.assertNotIn("epoch 1:", log)
-        self.assertFalse(all(torch.equal(first[k], whole[k]) for k in whole), "one pass already gave the end")
-        for key in whole:
-            self.assertTrue(torch.equal(resumed[key], whole[key]), key)
+    def test_a_stopped_run_ends_as_one_run_through(self):
+        with tempfile.TemporaryDirectory() as work:
+            whole, _ = self.train(work, "straight")
+            for name, stop, said in [("between", ["--stop-after", "1"], "after pass 1 and 0 batches"),
+                                     # Kept at batch 2, stopped after batch 3: batch 3 runs again.
+                                     ("within", ["--keep-every", "2", "--stop-at-step", "3"],
+                                      "after pass 0 and 2 batches")]:
+                with self.subTest(name):
+                    self.train(work, name, *stop)
+                    resumed, log = self.train(work, name)
+                    self.assertIn(said, log)
+                    for key in whole:
+                        self.assertTrue(torch.equal(resumed[key], whole[key]), key)
+
 
 if __name__ == "__main__":
     unittest.main()

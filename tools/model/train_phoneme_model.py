@@ -193,13 +193,15 @@ class AugmentedBatches(torch.utils.data.Dataset):
     """One epoch's batches, augmented in worker processes while the model trains. Each batch
     has its own seed, so the result does not depend on which worker made it."""
 
-    def __init__(self, plan, data, vocab, noise, seed):
-        self.plan, self.data, self.vocab, self.noise, self.seed = plan, data, vocab, noise, seed
+    def __init__(self, plan, data, vocab, noise, seed, first=0):
+        self.plan, self.data, self.vocab, self.noise, self.seed, self.first = plan, data, vocab, noise, seed, first
 
     def __len__(self):
-        return len(self.plan)
+        return len(self.plan) - self.first
 
-    def __getitem__(self, k):
+    def __getitem__(self, i):
+        # Batch k of the pass keeps its seed when a pass goes on from its middle.
+        k = self.first + i
         torch.set_num_threads(1)
         return make_batch(self.plan[k], self.data, self.vocab, random.Random(self.seed * 100003 + k), self.noise)
 
@@ -248,6 +250,9 @@ def main():
     parser.add_argument("--threads", type=int, default=4)
     parser.add_argument("--render-workers", type=int, default=6)
     parser.add_argument("--workers", type=int, default=1, help="processes that augment batches")
+    parser.add_argument("--keep-every", type=int, default=200,
+                        help="keep the training state every this many batches too, not only after each pass (0: only then)")
+    parser.add_argument("--stop-at-step", type=int, default=None, help="end after this many batches in all (a test's)")
     parser.add_argument("--state-dir", default=None,
                         help="where the state after each pass is kept, and a run with the same options and data "
                              "goes on from it (default: the work directory)")
@@ -287,17 +292,26 @@ def main():
     ctc = torch.nn.CTCLoss(blank=0, zero_infinity=True)
     step = 0
     state = TrainingState(args, vocab, lengths)
-    first = state.resume(model, optimizer, schedule, rng)
-    if first:
-        step = first * steps_per_epoch
-        print(f"going on after pass {first} from {state.path}", flush=True)
+    first, done_batches, torch_rng = state.resume(model, optimizer, schedule, rng)
+    if first or done_batches:
+        step = first * steps_per_epoch + done_batches
+        print(f"going on after pass {first} and {done_batches} batches of the next from {state.path}", flush=True)
     for epoch in range(first, args.epochs):
         model.train()
         epoch_loss, count = 0.0, 0
-        plan = AugmentedBatches(batches(lengths, args.batch_seconds, rng), data, vocab, noise, rng.randrange(2 ** 31))
+        # The draws as the pass began: a state kept in the middle of it draws the same plan again.
+        pass_rng = rng.getstate()
+        plan = AugmentedBatches(batches(lengths, args.batch_seconds, rng), data, vocab, noise, rng.randrange(2 ** 31),
+                                done_batches)
         loader = torch.utils.data.DataLoader(plan, batch_size=None, shuffle=False, num_workers=args.workers,
                                              prefetch_factor=4)
-        for audio, input_lengths, flat, target_lengths in loader:
+        batches_of_pass = iter(loader)
+        if torch_rng is not None:
+            # The model's own draws go on as they were kept; the loader's draw at the start of
+            # the pass (its workers' seeds, which shape nothing) came before them.
+            torch.set_rng_state(torch_rng)
+            torch_rng = None
+        for audio, input_lengths, flat, target_lengths in batches_of_pass:
             log_probs = model(audio)
             loss = ctc(log_probs.transpose(0, 1), flat, input_lengths, target_lengths)
             optimizer.zero_grad()
@@ -311,6 +325,13 @@ def main():
             if step % 50 == 0:
                 print(f"  step {step}/{total} loss {epoch_loss / count:.3f} ({(time.time() - started) / 60:.1f} min)",
                       flush=True)
+            batch = step - epoch * steps_per_epoch
+            if args.keep_every and batch % args.keep_every == 0 and batch < steps_per_epoch:
+                state.save(epoch, model, optimizer, schedule, pass_rng, batch)
+            if args.stop_at_step is not None and step >= args.stop_at_step:
+                print(f"stopped at step {step}", flush=True)
+                return
+        done_batches = 0
         per = quick_per(model, data, names, noise)
         print(f"epoch {epoch + 1}: loss {epoch_loss / max(count, 1):.3f}, PER on 200 training takes {per:.1%}, "
               f"{(time.time() - started) / 60:.1f} min", flush=True)
@@ -328,9 +349,9 @@ def main():
 
 
 class TrainingState:
-    """The whole training state after a pass (weights, optimizer, schedule, the draws still to
-    come), so that a run stopped between passes goes on where it stopped and ends with the model a
-    run through would have made. It belongs to one run: the options that shape the training and
+    """The whole training state after a pass, and every few batches within one (weights,
+    optimizer, schedule, the draws still to come), so that a stopped run goes on from the last
+    state kept and ends with the model a run through would have made. It belongs to one run: the options that shape the training and
     the takes it trains on name the file, and a run of other options or data starts afresh."""
 
     def __init__(self, args, vocab, lengths):
@@ -342,21 +363,29 @@ class TrainingState:
         self.path = os.path.join(args.state_dir or args.work, f"training-state-{digest}.pt")
 
     def resume(self, model, optimizer, schedule, rng):
-        """The passes done, with everything restored; 0 when there is no state of this run."""
+        """The passes done and the batches done of the next, with everything restored (the draws
+        as that pass began), and the model's random state to set once that pass's loader is made
+        (None: it is set); (0, 0, None) when there is no state of this run."""
         if not os.path.exists(self.path):
-            return 0
+            return 0, 0, None
         saved = torch.load(self.path)
         model.load_state_dict(saved["model"])
         optimizer.load_state_dict(saved["optimizer"])
         schedule.load_state_dict(saved["schedule"])
         rng.setstate(saved["rng"])
-        torch.set_rng_state(saved["torch_rng"])
-        return saved["passes"]
+        if not saved["batches"]:
+            torch.set_rng_state(saved["torch_rng"])
+            return saved["passes"], 0, None
+        return saved["passes"], saved["batches"], saved["torch_rng"]
 
-    def save(self, passes, model, optimizer, schedule, rng):
+    def save(self, passes, model, optimizer, schedule, rng, batches=0):
+        """`rng` is the generator after `passes` passes, or its state as the pass began when
+        `batches` of it are done."""
+        rng_state = rng.getstate() if isinstance(rng, random.Random) else rng
         os.makedirs(os.path.dirname(self.path), exist_ok=True)
-        torch.save({"passes": passes, "model": model.state_dict(), "optimizer": optimizer.state_dict(),
-                    "schedule": schedule.state_dict(), "rng": rng.getstate(), "torch_rng": torch.get_rng_state()},
+        torch.save({"passes": passes, "batches": batches, "model": model.state_dict(),
+                    "optimizer": optimizer.state_dict(),
+                    "schedule": schedule.state_dict(), "rng": rng_state, "torch_rng": torch.get_rng_state()},
                    self.path + ".tmp")
         os.replace(self.path + ".tmp", self.path)
 

@@ -1,6 +1,7 @@
 #include "app/package/model/torch/Int8Linear.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -68,8 +69,7 @@ private:
     static at::Tensor run(const at::Tensor &input, const c10::IValue &packed)
     {
         static const auto op = c10::Dispatcher::singleton().findSchemaOrThrow("quantized::linear_dynamic", "");
-        // Only the x86 kernels need the narrower activation range against overflow.
-        static const bool reduceRange = at::globalContext().qEngine() == at::QEngine::FBGEMM;
+        static const bool reduceRange = narrowActivations();
         torch::jit::Stack stack{input, packed, reduceRange};
         op.callBoxed(&stack);
         return stack.at(0).toTensor();
@@ -141,6 +141,37 @@ TORCH_LIBRARY(quendal, m)
 }
 
 } // namespace
+
+namespace {
+
+// The processor multiplies 8-bit values with 32-bit sums (AVX512-VNNI or AVX-VNNI).
+bool hasVnni()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    const auto cpuid = [](unsigned leaf, unsigned subleaf) {
+        std::array<unsigned, 4> r{};
+        asm volatile("cpuid" : "=a"(r[0]), "=b"(r[1]), "=c"(r[2]), "=d"(r[3]) : "a"(leaf), "c"(subleaf));
+        return r;
+    };
+    if (cpuid(0, 0)[0] < 7)
+        return false;
+    const bool avx512Vnni = cpuid(7, 0)[2] & (1u << 11);
+    const bool avxVnni = cpuid(7, 1)[0] & (1u << 4);
+    return avx512Vnni || avxVnni;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+bool narrowActivations()
+{
+    // The x86 kernels (every engine but the phones' QNNPACK) sum 8-bit products in pairs into 16
+    // bits where the processor has no VNNI, which saturates on full-range activations.
+    static const bool narrow = at::globalContext().qEngine() != at::QEngine::QNNPACK && !hasVnni();
+    return narrow;
+}
 
 c10::Symbol op() { return c10::Symbol::fromQualString("quendal::int8_linear"); }
 

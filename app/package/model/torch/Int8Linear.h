@@ -18,6 +18,9 @@ c10::Symbol op();
 // or [C, L]; the filters [out, C / groups, kernel] are flattened into the layer's rows, one
 // matrix per group.
 c10::Symbol convOp();
+// Activations are quantized to 7 bits instead of 8 on this process's quantized engine (twice the
+// step, so about twice the difference from the float layer): engines that would otherwise overflow.
+bool narrowActivations();
 // A layer from per-channel int8 weights [out / groups, in] of each group of output channels (one
 // for a Linear layer) and an optional float bias [out], ready to be a graph constant and saved.
 c10::IValue make(std::vector<at::Tensor> qweights, const std::optional<at::Tensor> &bias);

@@ -14,6 +14,7 @@
 
 #include "app/package/model/ModelContract.h"
 #include "app/package/model/NotEnoughStorage.h"
+#include "app/package/model/torch/Int8Linear.h"
 #include "app/package/model/torch/Int8Quantization.h"
 #include "app/package/model/torch/LoadingHeap.h"
 #include "app/package/model/torch/TorchErrors.h"
@@ -129,6 +130,8 @@ at::Tensor probe(torch::jit::Module &module, const std::vector<float> &silence, 
 } // namespace
 
 TorchModelRuntime::TorchModelRuntime() { TorchThreads::configure(); }
+
+bool TorchModelRuntime::int8NarrowActivations() { return Int8Linear::narrowActivations(); }
 
 PreparedModelInfo TorchModelRuntime::prepare(const std::filesystem::path &packageFile,
                                              const std::filesystem::path &output, int classCount)

@@ -18,6 +18,8 @@ public:
     enum class Quantization { fastest, automatic, never, always };
     // An int8 probe may differ from the float probe by this much per log-probability.
     static constexpr double kQuantizationTolerance = 0.05;
+    // Int8 layers quantize their activations to 7 bits here (Int8Linear.h): twice the step.
+    static bool int8NarrowActivations();
 
     // Sets the process's thread counts on first use (TorchThreads.h).
     TorchModelRuntime();

@@ -147,9 +147,12 @@ TEST_F(TorchModelRuntimeTest, Int8ConvolutionsAndLinearLayersFollowTheFloatModel
         // Log-probabilities spread over some 20 units here; int8 moves them by a few tenths at
         // most (a little more somewhere in a thousand frames), a misplaced weight or window by
         // several units. 21 s of noise: the second convolution's rows take two calls.
+        // Activations of 7 bits (x86 kernels without VNNI would overflow on 8) take twice the step.
+        const float scale = TorchModelRuntime::int8NarrowActivations() ? 2.0f : 1.0f;
         const std::vector<std::pair<std::vector<float>, float>> sounds{
             {tone(), 0.5f}, {noise(), 0.5f}, {tone(16000 * 3 + 100), 0.5f}, {noise(16000 * 21), 1.0f}};
-        for (const auto &[sound, tolerance] : sounds) {
+        for (const auto &[sound, eightBitTolerance] : sounds) {
+            const float tolerance = eightBitTolerance * scale;
             const PhonemeScoring::Logits expected = floatModel->run(sound);
             const PhonemeScoring::Logits got = int8Model->run(sound);
             ASSERT_EQ(got.size(), expected.size());

@@ -48,7 +48,7 @@ EspeakSpeech::EspeakSpeech()
     espeak_SetSynthCallback(onSynth);
 }
 
-Speech EspeakSpeech::speak(const std::string &text, const std::string &voice, bool withPhones)
+Speech EspeakSpeech::speak(const std::string &text, const std::string &voice, bool withPhones, const std::string &language)
 {
     if (voice != m_voice) {
         if (espeak_SetVoiceByName(voice.c_str()) != EE_OK)
@@ -57,7 +57,7 @@ Speech EspeakSpeech::speak(const std::string &text, const std::string &voice, bo
     }
     Collected collected;
     collecting = &collected;
-    const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+    const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES,
                                              nullptr, nullptr);
     espeak_Synchronize();
     collecting = nullptr;
@@ -89,7 +89,7 @@ Speech EspeakSpeech::speak(const std::string &text, const std::string &voice, bo
             continue;
         // A phoneme without IPA is spelled from its espeak name; one that becomes several tokens
         // shares its time evenly among them.
-        const auto tokens = event.ipa.find("??") == std::string::npos ? EspeakTokens::nearestForms(event.ipa)
+        const auto tokens = event.ipa.find("??") == std::string::npos ? EspeakTokens::nearestForms(event.ipa, language)
                                                                       : EspeakTokens::unspelledTokens(text, at, names);
         const double step = (end - start) / double(tokens.size());
         for (std::size_t k = 0; k < tokens.size(); ++k)

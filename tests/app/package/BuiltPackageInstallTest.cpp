@@ -46,9 +46,12 @@ TEST_F(BuiltPackageInstallTest, AFreshStartInAFurtherLanguageInstallsItsFolderFr
 {
     AppSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
     qunsetenv(PackageUrl::kEnvironmentVariable);
+    // One after the other, as a learner who changes the language: what the first installed stays.
+    QStringList chosen;
     for (const LearnLanguage language : {LearnLanguage::en, LearnLanguage::fa}) {
         const QString code = language.rawValue();
         SCOPED_TRACE(code.toStdString());
+        chosen.append(code);
         auto store = makeStore(language);
         store->checkThenStart(false, std::nullopt);
         ASSERT_TRUE(waitForState(*store, State::Case::ready, 60000)) << store->state().text().toStdString();
@@ -57,12 +60,11 @@ TEST_F(BuiltPackageInstallTest, AFreshStartInAFurtherLanguageInstallsItsFolderFr
         for (const PackageManifest::File &file : store->manifest()->files) {
             const QString learn = file.learn.value_or(QStringLiteral("de"));
             const bool wanted = !file.optional.value_or(false) && file.level.value_or(QStringLiteral("A1")) == QLatin1String("A1")
-                             && (learn == code || learn == QLatin1String("all"));
+                             && (chosen.contains(learn) || learn == QLatin1String("all"));
             EXPECT_EQ(store->isInstalled(file), wanted) << file.path.toStdString();
             own += learn == code && wanted ? 1 : 0;
         }
         EXPECT_GT(own, 30);
-        EXPECT_TRUE(QFileInfo::exists(env.path("Models/installed-" + code + ".json")));
         // The content store's files, where the learning language looks for them.
         for (const char *name : {"vocab", "wordbank", "grammar-index", "units-A1", "builtin-patterns"})
             EXPECT_TRUE(language.contentURL(QString::fromLatin1(name), env.path("Models"))) << name;

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/foundation/time/SerialQueue.h"
 #include "app/package/model/ModelLoader.h"
@@ -92,6 +93,10 @@ TEST_F(BuiltPackageReleaseTest, TheReleaseInstallsEveryLearningLanguageAndUpdate
         QFile f(PackageUrl::builtPackageManifest().toLocalFile());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }());
+    // The fake runtime's model answers as wide as the package's vocabulary.
+    QFile vocabulary(package + "/phoneme_vocab.json");
+    ASSERT_TRUE(vocabulary.open(QIODevice::ReadOnly));
+    runtime->row.assign(nlohmann::json::parse(vocabulary.readAll().toStdString()).size(), 0.0f);
     ASSERT_EQ(release.files.size(), built.files.size());
     for (std::size_t i = 0; i < release.files.size(); ++i) {
         const PackageManifest::File &file = release.files[i];
@@ -109,7 +114,7 @@ TEST_F(BuiltPackageReleaseTest, TheReleaseInstallsEveryLearningLanguageAndUpdate
         startStore(language);
         ASSERT_EQ(store->state().which(), State::Case::needsDownload) << store->state().text().toStdString();
         store->startDownload(false);
-        ASSERT_TRUE(waitForState(*store, State::Case::ready, 120'000)) << store->state().text().toStdString();
+        ASSERT_TRUE(waitForState(*store, State::Case::ready, 60'000)) << store->state().text().toStdString();
         EXPECT_EQ(store->installedVersion(), release.version);
         EXPECT_TRUE(QFile::exists(env.path("Models/installed-" + code + ".json")));
         EXPECT_TRUE(env.logLines().contains("package " + code + ": installed"));

@@ -455,18 +455,21 @@ void Journey::switchLearningLanguage(const QString &code)
     tap(QStringLiteral("learn.") + code);
     ASSERT_TRUE(waitUntil([&] { return app->learnLanguage() == code; })) << text(app->learnLanguage());
     EXPECT_EQ(AppSettings::value("learnLanguage").toString(), code);
-    // A new container whose package is ready. A package the switch installed brings its content
-    // with one more container, which replaces the window again: wait for that one too, or the
-    // next tap lands on items being torn down.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::shared_ptr<AppServices> &now = app->services();
-            return now != before && now->models()->state().is(ModelStoreState::Case::ready)
-                   && now->readiness()->contentGeneration() == 0;
-        },
-        60000))
+    // A new container whose package is ready, or asks for the language's part of the package. A
+    // package the switch installed brings its content with one more container, which replaces
+    // the window again: wait for that one too, or the next tap lands on items being torn down.
+    const auto readyAnew = [&](const std::shared_ptr<AppServices> &old) {
+        const std::shared_ptr<AppServices> &now = app->services();
+        return now != old && now->models()->state().is(ModelStoreState::Case::ready)
+               && now->readiness()->contentGeneration() == 0;
+    };
+    const auto asksAnew = [&] {
+        return app->services() != before && app->services()->models()->state().is(ModelStoreState::Case::needsDownload);
+    };
+    ASSERT_TRUE(waitUntil([&] { return readyAnew(before) || asksAnew(); }, 60000))
         << "the package of " << text(code) << " never became ready";
-    if (!lessons) {
+    const bool asks = !readyAnew(before);
+    if (!lessons && !asks) {
         EXPECT_NE(app->services()->readiness()->packageStatusCase(), Readiness::StatusCase::Ready)
             << text(code) << " is called ready without its lessons";
     }
@@ -475,6 +478,17 @@ void Journey::switchLearningLanguage(const QString &code)
         QQuickItem *sheet = findVisualItem(window->contentItem(), QStringLiteral("settings.languages"));
         return !sheet || !sheet->isVisible();
     })) << "the language sheet stayed";
+    if (asks) {
+        // The language's lessons come with the package: the learner asks for them on the Learn
+        // tab, and the package the build made installs them without a network.
+        ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("way")));
+        const std::shared_ptr<AppServices> asking = app->services();
+        tap(QStringLiteral("package.action"));
+        ASSERT_TRUE(waitUntil([&] { return readyAnew(asking); }, 120000))
+            << "the package of " << text(code) << " was asked for and never became ready";
+        EXPECT_TRUE(app->services()->language().contentURL(QStringLiteral("vocab")));
+        seen << QStringLiteral("installed the package of ") + code;
+    }
     seen << QStringLiteral("learning ") + code;
 }
 

@@ -48,7 +48,7 @@ EspeakSpeech::EspeakSpeech()
     espeak_SetSynthCallback(onSynth);
 }
 
-Speech EspeakSpeech::speak(const std::string &text, const std::string &voice, bool withPhones)
+Speech EspeakSpeech::speak(const std::string &text, const std::string &voice, bool withPhones, const std::string &language)
 {
     if (voice != m_voice) {
         if (espeak_SetVoiceByName(voice.c_str()) != EE_OK)
@@ -57,7 +57,7 @@ Speech EspeakSpeech::speak(const std::string &text, const std::string &voice, bo
     }
     Collected collected;
     collecting = &collected;
-    const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+    const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES,
                                              nullptr, nullptr);
     espeak_Synchronize();
     collecting = nullptr;
@@ -85,15 +85,25 @@ Speech EspeakSpeech::speak(const std::string &text, const std::string &voice, bo
                                ? std::min(total, double(collected.events[i + 1].sample) / m_sampleRate)
                                : total;
         const std::size_t at = index++;
-        if (end <= start)
-            continue;
+        double from = start;
+        double to = end;
+        if (to <= from) {
+            // A phoneme the voice merges into the one before (English l after a vowel, "call")
+            // gets no time of its own; it is still said, so it takes the second half of that one.
+            if (speech.phones.empty() || speech.phones.back().end < start)
+                continue;
+            SpokenPhone &before = speech.phones.back();
+            to = before.end;
+            from = (before.start + before.end) / 2;
+            before.end = from;
+        }
         // A phoneme without IPA is spelled from its espeak name; one that becomes several tokens
         // shares its time evenly among them.
-        const auto tokens = event.ipa.find("??") == std::string::npos ? EspeakTokens::nearestForms(event.ipa)
+        const auto tokens = event.ipa.find("??") == std::string::npos ? EspeakTokens::nearestForms(event.ipa, language)
                                                                       : EspeakTokens::unspelledTokens(text, at, names);
-        const double step = (end - start) / double(tokens.size());
+        const double step = (to - from) / double(tokens.size());
         for (std::size_t k = 0; k < tokens.size(); ++k)
-            speech.phones.push_back({tokens[k], start + step * double(k), k + 1 == tokens.size() ? end : start + step * double(k + 1)});
+            speech.phones.push_back({tokens[k], from + step * double(k), k + 1 == tokens.size() ? to : from + step * double(k + 1)});
     }
     return speech;
 }

@@ -28,10 +28,12 @@ public:
     EspeakSpeech();
 
     // Speaks `text` with a voice name such as "de" or "de+f3" at the default rate, with the
-    // phones when asked (words only: a sound without IPA is matched to espeak's phoneme list of
-    // the text). Throws std::runtime_error when the voice is unknown, the engine produces
+    // phones of the learning language `language` when asked (words only: a sound without IPA is
+    // matched to espeak's phoneme list of the text). Phoneme input ("[[k'if]]") is said as its
+    // names say. Throws std::runtime_error when the voice is unknown, the engine produces
     // nothing or a phone cannot be spelled.
-    Speech speak(const std::string &text, const std::string &voice, bool withPhones = false);
+    Speech speak(const std::string &text, const std::string &voice, bool withPhones = false,
+                 const std::string &language = "de");
 
     // espeak-ng's version text, for the credits.
     std::string version() const;

@@ -1,9 +1,11 @@
 #include "PackParts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -22,7 +24,6 @@ namespace quendal::tools::PackParts {
 namespace {
 
 constexpr int kReferenceRate = 16000;
-constexpr char kLanguage[] = "de";
 
 bool isPackageLevel(const std::string &level)
 {
@@ -40,22 +41,42 @@ std::vector<std::pair<std::string, const VocabEntry *>> sortedEntries(const Voca
     return out;
 }
 
-// The headwords of the package levels under their reference keys; of words sharing a key
-// the first in word order speaks for it.
-std::vector<std::pair<std::string, const VocabEntry *>> headwords(const Vocabulary &vocabulary)
+// A word of the package under its reference key, with what espeak-ng is given to say it.
+struct Headword {
+    std::string key;
+    std::string word;
+    std::string spoken;
+};
+
+// The headwords of the package levels, then the extra words, under their reference keys; of
+// words sharing a key the first speaks for it.
+std::vector<Headword> headwords(const Vocabulary &vocabulary, const Words &words)
 {
-    std::vector<std::pair<std::string, const VocabEntry *>> out;
-    std::vector<std::string> keys;
-    for (const auto &[word, entry] : sortedEntries(vocabulary)) {
-        if (!isPackageLevel(levelOf(*entry)))
-            continue;
-        std::string key = normalizedReferenceKey(entry->word);
-        if (key.empty() || std::find(keys.begin(), keys.end(), key) != keys.end())
-            continue;
-        keys.push_back(key);
-        out.emplace_back(std::move(key), entry);
-    }
+    std::vector<Headword> out;
+    std::set<std::string> keys;
+    const auto add = [&](const std::string &word) {
+        std::string key = normalizedReferenceKey(word);
+        if (key.empty() || !keys.insert(key).second)
+            return;
+        const auto pronounced = words.pronunciations.find(word);
+        out.push_back({std::move(key), word, pronounced != words.pronunciations.end() ? pronounced->second : word});
+    };
+    for (const auto &[word, entry] : sortedEntries(vocabulary))
+        if (isPackageLevel(levelOf(*entry)))
+            add(entry->word);
+    for (const std::string &word : words.extra)
+        add(word);
     return out;
+}
+
+std::string fileText(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::vector<std::int16_t> pcm16(std::span<const float> samples)
@@ -70,7 +91,7 @@ std::vector<std::int16_t> pcm16(std::span<const float> samples)
 // Seconds kept to 0.1 ms: finer than any frame, and the index stays small.
 double rounded(double seconds) { return std::round(seconds * 10000.0) / 10000.0; }
 
-std::vector<ReferencePhoneSpan> phoneSpans(const Speech &speech, double clipDuration)
+std::vector<ReferencePhoneSpan> phoneSpans(const Speech &speech, double clipDuration, const std::string &language)
 {
     std::vector<ReferencePhoneSpan> out;
     for (const SpokenPhone &phone : speech.phones) {
@@ -79,7 +100,7 @@ std::vector<ReferencePhoneSpan> phoneSpans(const Speech &speech, double clipDura
         const double start = rounded(std::min(phone.start, clipDuration));
         const double end = rounded(std::min(phone.end, clipDuration));
         if (end > start)
-            out.push_back({PhonemeScoring::phoneClass(phone.ipa, kLanguage), start, end});
+            out.push_back({PhonemeScoring::phoneClass(phone.ipa, language), start, end});
     }
     return out;
 }
@@ -109,65 +130,87 @@ std::string levelOf(const VocabEntry &entry)
 
 Vocabulary loadVocabulary(const std::filesystem::path &file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Vocabulary::fromData(text.str(), file.filename().string());
+    return Vocabulary::fromData(fileText(file), file.filename().string());
 }
 
-void writeReferences(const Vocabulary &vocabulary, const std::filesystem::path &folder)
+Words loadWords(const std::string &language, const std::filesystem::path &extraFile,
+                const std::filesystem::path &pronunciationsFile)
+{
+    Words words;
+    words.language = language;
+    if (!extraFile.empty()) {
+        std::istringstream lines(fileText(extraFile));
+        for (std::string line; std::getline(lines, line);) {
+            while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+                line.pop_back();
+            if (!line.empty() && line.find(' ') == std::string::npos)
+                words.extra.push_back(line);
+        }
+    }
+    if (!pronunciationsFile.empty()) {
+        const auto document = nlohmann::json::parse(fileText(pronunciationsFile), nullptr, false);
+        if (!document.is_object())
+            throw std::runtime_error(pronunciationsFile.string() + ": no JSON object");
+        for (const auto &[word, input] : document.items()) {
+            if (!input.is_string())
+                throw std::runtime_error(pronunciationsFile.string() + ": \"" + word + "\" has no phoneme input");
+            words.pronunciations.emplace(word, input.get<std::string>());
+        }
+    }
+    return words;
+}
+
+void writeReferences(const Vocabulary &vocabulary, const std::filesystem::path &folder, const Words &words)
 {
     EspeakSpeech espeak;
-    const Speaker &speaker = Speakers::reference();
+    const Speaker &speaker = Speakers::reference(words.language);
     PackWriter pack;
-    for (const auto &[key, entry] : headwords(vocabulary)) {
-        const Speech speech = espeak.speak(entry->word, speaker.voice, true);
+    for (const Headword &headword : headwords(vocabulary, words)) {
+        const Speech speech = espeak.speak(headword.spoken, speaker.voice, true, words.language);
         const std::vector<float> samples = resampleMono(speech.samples, speech.sampleRate, kReferenceRate);
         const std::vector<std::int16_t> clipSamples = pcm16(samples);
         ReferenceClip clip;
-        clip.word = entry->word;
+        clip.word = headword.word;
         clip.offset = pack.append(clipSamples);
         clip.bytes = static_cast<std::int64_t>(clipSamples.size() * sizeof(std::int16_t));
         clip.author = speaker.author;
         clip.license = speaker.license;
         clip.url = speaker.url;
-        clip.phones = phoneSpans(speech, double(clipSamples.size()) / kReferenceRate);
-        pack.add(key, encode(clip));
+        clip.phones = phoneSpans(speech, double(clipSamples.size()) / kReferenceRate, words.language);
+        pack.add(headword.key, encode(clip));
     }
     pack.write(folder, "references", true);
     report("references", pack.size(), folder);
 }
 
-void writeVoices(const Vocabulary &vocabulary, const std::filesystem::path &folder)
+void writeVoices(const Vocabulary &vocabulary, const std::filesystem::path &folder, const Words &words)
 {
     EspeakSpeech espeak;
     PackWriter pack;
-    for (const auto &[key, entry] : headwords(vocabulary)) {
-        const Speaker &speaker = Speakers::forWord(key);
-        const Speech speech = espeak.speak(entry->word, speaker.voice);
+    for (const Headword &headword : headwords(vocabulary, words)) {
+        const Speaker &speaker = Speakers::forWord(headword.key, words.language);
+        const Speech speech = espeak.speak(headword.spoken, speaker.voice);
         const QByteArray file = encodeM4a(speech.samples, speech.sampleRate);
         ReferenceVoice voice;
-        voice.w = entry->word;
+        voice.w = headword.word;
         voice.o = pack.append(file);
         voice.b = static_cast<std::int64_t>(file.size());
         voice.a = speaker.author;
         voice.l = speaker.license;
         voice.u = speaker.url;
-        pack.add(key, encode(voice));
+        pack.add(headword.key, encode(voice));
     }
     pack.write(folder, "voices", true);
     report("voices", pack.size(), folder);
 }
 
 void writeSentences(const Vocabulary &vocabulary, const std::vector<ContentLine> &content, const std::string &level,
-                    const std::filesystem::path &folder)
+                    const std::filesystem::path &folder, const std::string &language)
 {
     EspeakSpeech espeak;
     PackWriter pack;
     auto add = [&](const std::string &key, const std::string &text, const std::string &voice) {
-        const Speech speech = espeak.speak(text, Speakers::sentenceVoice(voice).voice);
+        const Speech speech = espeak.speak(text, Speakers::sentenceVoice(voice, language).voice);
         const QByteArray file = encodeM4a(speech.samples, speech.sampleRate);
         SentenceClip clip;
         clip.o = pack.append(file);
@@ -206,7 +249,7 @@ void writeCredits(const std::filesystem::path &folder)
         {"engine", EspeakSpeech().version()},
         {"video", {{"path", "videos/willkommen-de.mp4"},
                    {"license", "GPL-3.0, the licence of the project"},
-                   {"narration", Speakers::reference().author + ", " + Speakers::reference().license}}},
+                   {"narration", Speakers::reference("de").author + ", " + Speakers::reference("de").license}}},
     };
     writeFileAtomically(folder / "credits.json", credits.dump(1) + "\n");
 }

@@ -29,12 +29,49 @@ TEST_F(BuiltPackageInstallTest, AFreshStartInstallsThePackageTheBuildMade)
     ASSERT_TRUE(store->manifest());
     int installed = 0;
     for (const PackageManifest::File &file : store->manifest()->files) {
-        // An A1 learner gets everything but the A2 sentences and the videos, which load on request.
-        const bool wanted = !file.optional.value_or(false) && file.level.value_or(QStringLiteral("A1")) == QLatin1String("A1");
+        // An A1 learner of German gets German's files and the model, but not the A2 sentences
+        // nor the videos, which load on request.
+        const QString learn = file.learn.value_or(QStringLiteral("de"));
+        const bool wanted = !file.optional.value_or(false) && file.level.value_or(QStringLiteral("A1")) == QLatin1String("A1")
+                         && (learn == QLatin1String("de") || learn == QLatin1String("all"));
         EXPECT_EQ(store->isInstalled(file), wanted) << file.path.toStdString();
         installed += wanted ? 1 : 0;
     }
     EXPECT_GE(installed, 8);
+}
+
+// English or Persian chosen on a fresh start installs from the built package too, with no
+// network: the model and that language's folder, whose content the app then finds.
+TEST_F(BuiltPackageInstallTest, AFreshStartInAFurtherLanguageInstallsItsFolderFromThePackageTheBuildMade)
+{
+    AppSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
+    qunsetenv(PackageUrl::kEnvironmentVariable);
+    // One after the other, as a learner who changes the language: what the first installed stays.
+    QStringList chosen;
+    for (const LearnLanguage language : {LearnLanguage::en, LearnLanguage::fa}) {
+        const QString code = language.rawValue();
+        SCOPED_TRACE(code.toStdString());
+        chosen.append(code);
+        auto store = makeStore(language);
+        store->checkThenStart(false, std::nullopt);
+        ASSERT_TRUE(waitForState(*store, State::Case::ready, 60000)) << store->state().text().toStdString();
+        ASSERT_TRUE(store->manifest());
+        int own = 0;
+        for (const PackageManifest::File &file : store->manifest()->files) {
+            const QString learn = file.learn.value_or(QStringLiteral("de"));
+            const bool wanted = !file.optional.value_or(false) && file.level.value_or(QStringLiteral("A1")) == QLatin1String("A1")
+                             && (chosen.contains(learn) || learn == QLatin1String("all"));
+            EXPECT_EQ(store->isInstalled(file), wanted) << file.path.toStdString();
+            own += learn == code && wanted ? 1 : 0;
+        }
+        EXPECT_GT(own, 30);
+        // The content store's files, where the learning language looks for them.
+        for (const char *name : {"vocab", "wordbank", "grammar-index", "units-A1", "builtin-patterns"})
+            EXPECT_TRUE(language.contentURL(QString::fromLatin1(name), env.path("Models"))) << name;
+        EXPECT_FALSE(language.contentURL(QStringLiteral("units-A2"), env.path("Models"))) << "A2 comes with the level";
+        EXPECT_TRUE(QFileInfo::exists(env.path("Models/" + code + "/references.json")));
+        EXPECT_TRUE(QFileInfo::exists(env.path("Models/" + code + "/sentences-A1.bin")));
+    }
 }
 
 // The sound topics' videos of the built package: listed, fetched only on request, and played

@@ -373,7 +373,8 @@ class TrainingState:
         optimizer.load_state_dict(saved["optimizer"])
         schedule.load_state_dict(saved["schedule"])
         rng.setstate(saved["rng"])
-        if not saved["batches"]:
+        # A state kept after a pass only (before states were kept within one) has no batches.
+        if not saved.get("batches"):
             torch.set_rng_state(saved["torch_rng"])
             return saved["passes"], 0, None
         return saved["passes"], saved["batches"], saved["torch_rng"]

@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
 
+#include "ListeningProcess.h"
 #include "QuendalPaths.h"
 
 namespace quendal::testing {
@@ -23,18 +23,8 @@ public:
     {
         arguments << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:0") << QStringLiteral("--db")
                   << m_dir.filePath(QStringLiteral("points.sqlite"));
-        m_program.start(QString::fromUtf8(QUENDAL_RACE_SERVER), arguments);
-        if (!m_program.waitForStarted(10'000))
-            return false;
         static const QRegularExpression line(QStringLiteral("listening on wss?://127\\.0\\.0\\.1:(\\d+)/rennen/ws"));
-        QByteArray out;
-        QRegularExpressionMatch match;
-        (void)QTest::qWaitFor([&] {
-            out += m_program.readAllStandardOutput();
-            match = line.match(QString::fromUtf8(out));
-            return match.hasMatch() || m_program.state() == QProcess::NotRunning;
-        }, 10'000);
-        m_port = match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
+        m_port = startForPort(m_program, QString::fromUtf8(QUENDAL_RACE_SERVER), arguments, line);
         return m_port != 0;
     }
 

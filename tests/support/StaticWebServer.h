@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTest>
+#include <QUrl>
+
+#include "ListeningProcess.h"
 
 namespace quendal::testing {
 
@@ -17,20 +19,12 @@ public:
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (python.isEmpty())
             return false;
-        m_program.start(python, {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                                 QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
-                                 folder, QStringLiteral("0")});
-        if (!m_program.waitForStarted(10'000))
-            return false;
         static const QRegularExpression line(QStringLiteral("Serving HTTP on 127\\.0\\.0\\.1 port (\\d+)"));
-        QByteArray out;
-        QRegularExpressionMatch match;
-        (void)QTest::qWaitFor([&] {
-            out += m_program.readAllStandardOutput();
-            match = line.match(QString::fromUtf8(out));
-            return match.hasMatch() || m_program.state() == QProcess::NotRunning;
-        }, 10'000);
-        m_port = match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
+        m_port = startForPort(m_program, python,
+                              {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                               QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                               folder, QStringLiteral("0")},
+                              line);
         return m_port != 0;
     }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "FileText.h"
 #include "core/content/Dialog.h"
 #include "core/content/GrammarTopic.h"
 #include "core/content/ListeningText.h"
@@ -14,16 +15,6 @@
 
 namespace quendal::tools::ContentLines {
 namespace {
-
-std::string fileText(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class Collector {
 public:

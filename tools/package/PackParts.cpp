@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EspeakSpeech.h"
+#include "FileText.h"
 #include "PackWriter.h"
 #include "PackageLayout.h"
 #include "Speakers.h"
@@ -67,16 +68,6 @@ std::vector<Headword> headwords(const Vocabulary &vocabulary, const Words &words
     for (const std::string &word : words.extra)
         add(word);
     return out;
-}
-
-std::string fileText(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::vector<std::int16_t> pcm16(std::span<const float> samples)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include "FileText.h"
 #include "PackWriter.h"
 #include "app/package/FileDigest.h"
 #include "app/package/PackageManifest.h"
@@ -14,16 +15,6 @@
 
 namespace quendal::tools::PackageRelease {
 namespace {
-
-std::string fileText(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A base address names a folder: "https://host/quendal" and "https://host/quendal/" are the same.
 QUrl folderOf(const QUrl &base)

@@ -337,7 +337,7 @@ def main():
               f"{(time.time() - started) / 60:.1f} min", flush=True)
         # Each pass's model goes to the work directory: --out only ever holds a finished run's.
         export(model, vocab, os.path.join(args.work, "after-pass", str(epoch + 1)))
-        state.save(epoch + 1, model, optimizer, schedule, rng)
+        state.save(epoch + 1, model, optimizer, schedule, rng.getstate())
         if args.stop_after is not None and epoch + 1 >= args.stop_after:
             export(model, vocab, args.out)
             print(f"stopped after {epoch + 1} passes: {args.out}")
@@ -379,10 +379,9 @@ class TrainingState:
             return saved["passes"], 0, None
         return saved["passes"], saved["batches"], saved["torch_rng"]
 
-    def save(self, passes, model, optimizer, schedule, rng, batches=0):
-        """`rng` is the generator after `passes` passes, or its state as the pass began when
+    def save(self, passes, model, optimizer, schedule, rng_state, batches=0):
+        """`rng_state` is the generator's state after `passes` passes, or as the pass began when
         `batches` of it are done."""
-        rng_state = rng.getstate() if isinstance(rng, random.Random) else rng
         os.makedirs(os.path.dirname(self.path), exist_ok=True)
         torch.save({"passes": passes, "batches": batches, "model": model.state_dict(),
                     "optimizer": optimizer.state_dict(),

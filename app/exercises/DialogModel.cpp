@@ -39,9 +39,9 @@ void DialogModel::open(ExerciseServices services, Dialog dialog)
     m_services = std::move(services);
     delete m_voice;
     delete m_mic;
-    m_voice = new ExerciseVoice(m_services.voice, dialog.level, kVoiceCap, this);
-    m_mic = new LessonMic(m_services.mic, this);
-    m_rightToLeft = m_services.learningRightToLeft();
+    m_voice = new ExerciseVoice(m_services->voice, dialog.level, kVoiceCap, this);
+    m_mic = new LessonMic(m_services->mic, this);
+    m_rightToLeft = m_services->learningRightToLeft();
     m_dialog = std::move(dialog);
     m_lineStates.assign(m_dialog->lines.size(), LineState{});
     m_index = 0;
@@ -57,7 +57,7 @@ QString DialogModel::title() const { return m_dialog ? fromUtf8(m_dialog->title)
 QString DialogModel::scene() const { return m_dialog ? fromUtf8(m_dialog->scene) : QString(); }
 QString DialogModel::partnerName() const { return m_dialog ? fromUtf8(m_dialog->a.name) : QString(); }
 QString DialogModel::learnerName() const { return m_dialog ? fromUtf8(m_dialog->b.name) : QString(); }
-QObject *DialogModel::modelStoreObject() const { return m_services.modelStore; }
+QObject *DialogModel::modelStoreObject() const { return m_services ? m_services->modelStore : nullptr; }
 
 const Dialog::Line *DialogModel::line(int position) const
 {
@@ -184,7 +184,7 @@ void DialogModel::stopAll()
     if (m_voice)
         m_voice->stop();
     if (m_mic)
-        m_mic->stopAll(m_services.models);
+        m_mic->stopAll(m_services->models);
 }
 
 void DialogModel::startLine(int position)
@@ -220,9 +220,9 @@ void DialogModel::listen(int position)
 {
     const Dialog::Line *l = line(position);
     // Without the package's model there is nothing to check with; the gate asks for it.
-    if (!l || !m_services.models.speech)
+    if (!l || !m_services->models.speech)
         return;
-    m_mic->listenAfter(kListenLead, fromUtf8(l->text), std::nullopt, m_services.models, handler(position));
+    m_mic->listenAfter(kListenLead, fromUtf8(l->text), std::nullopt, m_services->models, handler(position));
 }
 
 void DialogModel::hear(int position)
@@ -300,21 +300,21 @@ void DialogModel::close() { emit finished(); }
 void DialogModel::micTap()
 {
     const Dialog::Line *current = line(m_index);
-    if (current && spoken(*current) && m_services.models.speech)
-        m_mic->tap(fromUtf8(current->text), std::nullopt, m_services.models, handler(m_index));
+    if (current && spoken(*current) && m_services->models.speech)
+        m_mic->tap(fromUtf8(current->text), std::nullopt, m_services->models, handler(m_index));
 }
 
 void DialogModel::micPress()
 {
-    if (dockShown() && m_services.models.speech)
-        m_mic->press(m_services.models);
+    if (dockShown() && m_services->models.speech)
+        m_mic->press(m_services->models);
 }
 
 void DialogModel::micRelease()
 {
     const Dialog::Line *current = line(m_index);
-    if (current && spoken(*current) && m_services.models.speech)
-        m_mic->release(fromUtf8(current->text), std::nullopt, m_services.models, handler(m_index));
+    if (current && spoken(*current) && m_services->models.speech)
+        m_mic->release(fromUtf8(current->text), std::nullopt, m_services->models, handler(m_index));
 }
 
 void DialogModel::micModeChanged()

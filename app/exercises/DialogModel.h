@@ -153,7 +153,8 @@ private:
     void updateRows();
 
     QString m_dialogId;
-    ExerciseServices m_services;
+    // None until a dialog opens.
+    std::optional<ExerciseServices> m_services;
     std::optional<Dialog> m_dialog;
     bool m_silent = false;
     bool m_rightToLeft = false;

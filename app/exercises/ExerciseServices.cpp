@@ -15,9 +15,8 @@ bool ExerciseServices::learningRightToLeft() const
 ExerciseServices ExerciseServices::from(const LearnEnvironment &env)
 {
     const LearnEnvironment::Services &environment = env.services();
-    ExerciseServices services;
-    services.voice.voices = environment.devices.voices();
-    services.mic.voice.voices = services.voice.voices;
+    const std::shared_ptr<VoiceCatalog> voices = environment.devices.voices();
+    ExerciseServices services{.voice = {.voices = voices}, .mic = {.voice = {.voices = voices}}};
     services.mic.check.devices = &environment.devices;
     services.voice.clips = SentenceClips::of(&environment.sentences);
     services.content = &environment.content;

@@ -17,6 +17,7 @@
 #include "app/exercises/SentenceClips.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
+#include "app/foundation/values/Required.h"
 #include "app/speech/turn/LessonTask.h"
 #include "core/vocabulary/Levels.h"
 
@@ -33,8 +34,8 @@ public:
 
     struct Services {
         SentenceClips clips;
-        // The installed system voices; required.
-        std::shared_ptr<VoiceCatalog> voices;
+        // The installed system voices.
+        Required<VoiceCatalog> voices;
         // Empty: the process-wide ones.
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<Scheduler> scheduler;

@@ -60,10 +60,10 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
 {
     m_job.cancel();
     m_setup = std::move(setup);
-    if (!m_setup.random)
-        m_setup.random = systemRandom();
+    if (!m_setup->random)
+        m_setup->random = systemRandom();
     delete m_voice;
-    m_voice = new ExerciseVoice(m_setup.services.voice, topic.level, kVoiceCap, this);
+    m_voice = new ExerciseVoice(m_setup->services.voice, topic.level, kVoiceCap, this);
     const bool wasLoaded = loaded();
     m_topic = std::move(topic);
     m_round.reset();
@@ -73,14 +73,14 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
     m_translations.clear();
     m_translationsRightToLeft = false;
     const bool wanted = LearnerSettings::grammarTranslations();
-    ContentStore *content = m_setup.services.content;
-    if (wanted && m_topic->level <= CEFRLevel::b1 && content && m_setup.services.vocabulary) {
-        const std::string code = m_setup.services.vocabulary->languageCode().toStdString();
+    ContentStore *content = m_setup->services.content;
+    if (wanted && m_topic->level <= CEFRLevel::b1 && content && m_setup->services.vocabulary) {
+        const std::string code = m_setup->services.vocabulary->languageCode().toStdString();
         for (const auto &[key, text] : content->translations(m_topic->id, code))
             m_translations[fromUtf8(key)] = fromUtf8(text);
         m_translationsRightToLeft = NativeLanguage::isRightToLeft(code);
     }
-    m_sentenceRightToLeft = m_setup.services.learningRightToLeft();
+    m_sentenceRightToLeft = m_setup->services.learningRightToLeft();
 
     QList<QVariantMap> lines;
     for (std::size_t i = 0; i < m_topic->rule.lines.size(); ++i)
@@ -254,9 +254,9 @@ QString GrammarRoundModel::answerState(int option) const
 
 std::int64_t GrammarRoundModel::cleanRounds() const
 {
-    if (!m_topic || !m_setup.services.learning)
+    if (!m_topic || !m_setup->services.learning)
         return 0;
-    const auto &grammar = m_setup.services.learning->grammar();
+    const auto &grammar = m_setup->services.learning->grammar();
     const auto found = grammar.find(m_topic->id);
     return found == grammar.end() ? 0 : found->second.cleanRounds;
 }
@@ -309,9 +309,9 @@ void GrammarRoundModel::start()
 {
     if (!m_topic || m_round)
         return;
-    LearningStore *learning = m_setup.services.learning;
+    LearningStore *learning = m_setup->services.learning;
     const std::set<std::string> seen = learning ? learning->seenCards(m_topic->id) : std::set<std::string>{};
-    m_round.emplace(*m_topic, seen, GrammarRound::standardCount, m_setup.random);
+    m_round.emplace(*m_topic, seen, GrammarRound::standardCount, m_setup->random);
     std::int64_t rounds = 0;
     if (learning) {
         const auto found = learning->grammar().find(m_topic->id);
@@ -466,12 +466,12 @@ void GrammarRoundModel::advance()
         readCard();
         return;
     }
-    if (LearningStore *learning = m_setup.services.learning; learning && !m_recorded) {
+    if (LearningStore *learning = m_setup->services.learning; learning && !m_recorded) {
         std::vector<std::string> ids;
         for (const auto &[id, right] : m_round->results())
             ids.push_back(id);
         const bool clean = m_round->correctCount() == m_round->answeredCount();
-        const Clock &clock = m_setup.services.voice.clock ? *m_setup.services.voice.clock : AppTime::clock();
+        const Clock &clock = m_setup->services.voice.clock ? *m_setup->services.voice.clock : AppTime::clock();
         learning->recordGrammarRound(m_topic->id, ids, clean, clock.now());
         m_recorded = true;
     }
@@ -498,8 +498,8 @@ void GrammarRoundModel::showCard()
         const std::size_t pieces = card->chunks.value_or(std::vector<std::string>{}).size();
         for (std::size_t i = 0; i < pieces; ++i)
             m_shuffledOrder.push_back(int(i));
-        if (m_setup.shuffle) {
-            m_setup.shuffle(m_shuffledOrder);
+        if (m_setup->shuffle) {
+            m_setup->shuffle(m_shuffledOrder);
         } else {
             std::mt19937 engine(std::random_device{}());
             std::shuffle(m_shuffledOrder.begin(), m_shuffledOrder.end(), engine);

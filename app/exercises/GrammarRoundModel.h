@@ -208,7 +208,8 @@ private:
     void toSummary();
 
     QString m_topicId;
-    Setup m_setup;
+    // None until a round opens.
+    std::optional<Setup> m_setup;
     std::optional<GrammarTopic> m_topic;
     std::optional<GrammarRound> m_round;
     Phase m_phase = Phase::Rule;

@@ -9,7 +9,7 @@ namespace quendal {
 AskedWordsStep::AskedWordsStep(LessonStepServices services, QStringList words, std::function<void()> done,
                                QObject *parent)
     : QObject(parent),
-      m_services(LessonStep::required(std::move(services))),
+      m_services(std::move(services)),
       m_words(std::move(words)),
       m_done(std::move(done)),
       m_mic(new LessonMic(m_services.mic, this)),

@@ -34,7 +34,7 @@ public:
 
     LessonMic &mic() const { return *m_mic; }
     LessonMicDockModel *dock() const { return m_dock; }
-    VocabularyStore *vocabulary() const { return m_services.vocabulary; }
+    VocabularyStore *vocabulary() const { return m_services.vocabulary.get(); }
     int index() const { return m_index; }
     int count() const { return static_cast<int>(m_order.size()); }
     bool finished() const { return m_started && m_index >= count(); }

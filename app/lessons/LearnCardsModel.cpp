@@ -10,20 +10,10 @@
 #include "app/speech/views/SoundRowModel.h"
 
 namespace quendal {
-namespace {
-
-LearnCardsModel::Services required(LearnCardsModel::Services services)
-{
-    services.step = LessonStep::required(std::move(services.step));
-    return services;
-}
-
-} // namespace
-
 LearnCardsModel::LearnCardsModel(Services services, QStringList words, bool silent, std::function<void()> done,
                                  QObject *parent)
     : QObject(parent),
-      m_services(required(std::move(services))),
+      m_services(std::move(services)),
       m_words(std::move(words)),
       m_silent(silent),
       m_done(std::move(done)),

@@ -78,7 +78,7 @@ public:
     LessonMic &mic() const { return *m_mic; }
     LessonMicDockModel *dock() const { return m_dock; }
     SoundRowModel *sounds() const { return m_sounds; }
-    VocabularyStore *vocabulary() const { return m_services.step.vocabulary; }
+    VocabularyStore *vocabulary() const { return m_services.step.vocabulary.get(); }
     bool silent() const { return m_silent; }
     int index() const { return m_index; }
     int count() const { return static_cast<int>(m_words.size()); }

@@ -33,8 +33,8 @@ void LessonFlowModel::open()
 
 void LessonFlowModel::openForUnit(QObject *runner)
 {
-    if (const auto *unit = qobject_cast<UnitRunnerModel *>(runner))
-        openById(unit->services());
+    if (const auto *unit = qobject_cast<UnitRunnerModel *>(runner); unit && unit->services())
+        openById(*unit->services());
 }
 
 void LessonFlowModel::openLesson(const QVariantMap &lesson)
@@ -53,7 +53,7 @@ void LessonFlowModel::openLesson(const QVariantMap &lesson)
 
 void LessonFlowModel::openById(LessonFlowServices services)
 {
-    const VocabularyStore *vocabulary = services.steps().vocabulary;
+    const VocabularyStore *vocabulary = services.steps().vocabulary.get();
     const Vocabulary *words = vocabulary ? vocabulary->vocabulary() : nullptr;
     const Lesson *lesson = words ? words->lesson(m_lessonId.toStdString()) : nullptr;
     if (!lesson)
@@ -72,11 +72,11 @@ void LessonFlowModel::open(LessonFlowServices services, const Lesson &lesson)
 {
     dropStep();
     m_services = std::move(services);
-    if (!m_services.makeRoad)
-        m_services.makeRoad = appLessonRoad();
+    if (!m_services->makeRoad)
+        m_services->makeRoad = appLessonRoad();
     // The package may still be undecided when a lesson opens straight from a start hook.
-    if (m_services.package && m_services.package->state().is(ModelStoreState::Case::checking))
-        m_services.package->check();
+    if (m_services->package && m_services->package->state().is(ModelStoreState::Case::checking))
+        m_services->package->check();
     m_lesson = lesson;
     // The header counts only the steps this lesson has: the article step needs its words known.
     m_shape.articleWords = static_cast<int>(articleWords().size());
@@ -110,14 +110,17 @@ void LessonFlowModel::setSilent(bool silent)
 
 QString LessonFlowModel::title() const
 {
-    if (!m_lesson || !m_services.steps().vocabulary)
+    if (!m_lesson)
         return {};
-    return m_services.steps().vocabulary->lessonTitle(QString::fromStdString(m_lesson->topic), m_lesson->number);
+    return m_services->steps().vocabulary->lessonTitle(QString::fromStdString(m_lesson->topic), m_lesson->number);
 }
 
 QString LessonFlowModel::languageName() const { return LearnLanguage::current().displayName(); }
 
-QObject *LessonFlowModel::vocabularyObject() const { return m_services.steps().vocabulary; }
+QObject *LessonFlowModel::vocabularyObject() const
+{
+    return m_services ? m_services->steps().vocabulary.get() : nullptr;
+}
 
 QStringList LessonFlowModel::words() const
 {
@@ -130,7 +133,7 @@ QStringList LessonFlowModel::words() const
 
 QStringList LessonFlowModel::articleWords() const
 {
-    const VocabularyStore *vocabulary = m_services.steps().vocabulary;
+    const VocabularyStore *vocabulary = m_services->steps().vocabulary.get();
     QStringList list;
     for (const QString &word : words())
         if (vocabulary && vocabulary->article(word))
@@ -199,11 +202,11 @@ void LessonFlowModel::enter(LessonFlowStep step)
     m_step = step;
     ++m_generation;
     const QStringList lessonWords = words();
-    LessonStepServices &services = m_services.steps();
+    LessonStepServices &services = m_services->steps();
     std::function<void()> begin;
     switch (step) {
     case LessonFlowStep::learn:
-        begin = hold(new LearnCardsModel(m_services.cards, lessonWords, m_shape.silent, stepDone(), this),
+        begin = hold(new LearnCardsModel(m_services->cards, lessonWords, m_shape.silent, stepDone(), this),
                      &LearnCardsModel::appear);
         break;
     case LessonFlowStep::listen:
@@ -216,13 +219,13 @@ void LessonFlowModel::enter(LessonFlowStep step)
         begin = hold(new RecallStepModel(services, lessonWords, stepDone(), this), &RecallStepModel::appear);
         break;
     case LessonFlowStep::drive: {
-        std::unique_ptr<LessonRoad> road = m_services.makeRoad();
+        std::unique_ptr<LessonRoad> road = m_services->makeRoad();
         m_road = road.release();
         m_road->setParent(this);
         connect(m_road, &LessonRoad::finished, this, &LessonFlowModel::finishRoad);
         begin = [this, road = m_road] {
-            if (road && m_services.steps().vocabulary)
-                road->drive(*m_lesson, *m_services.steps().vocabulary);
+            if (road)
+                road->drive(*m_lesson, *m_services->steps().vocabulary);
         };
         break;
     }
@@ -254,10 +257,10 @@ void LessonFlowModel::dropStep()
 
 void LessonFlowModel::record()
 {
-    if (m_recorded || !m_lesson || !m_services.learning)
+    if (m_recorded || !m_lesson || !m_services->learning)
         return;
     m_recorded = true;
-    m_services.learning->completeLesson(m_lesson->id, m_lesson->words, std::max(m_stars, 1), m_services.time().now());
+    m_services->learning->completeLesson(m_lesson->id, m_lesson->words, std::max(m_stars, 1), m_services->time().now());
 }
 
 void LessonFlowModel::refreshHeader()
@@ -270,7 +273,7 @@ void LessonFlowModel::refreshHeader()
 
 void LessonFlowModel::refreshWordLines()
 {
-    const VocabularyStore *vocabulary = m_services.steps().vocabulary;
+    const VocabularyStore *vocabulary = m_services->steps().vocabulary.get();
     QList<QVariantMap> rows;
     for (const QString &word : words())
         rows.append({{"word", word}, {"meaning", vocabulary ? vocabulary->meaning(word).value_or(QString()) : QString()}});

@@ -146,7 +146,8 @@ private:
 
     LearnEnvironment *m_env = nullptr;
     QString m_lessonId;
-    LessonFlowServices m_services;
+    // None until a lesson opens.
+    std::optional<LessonFlowServices> m_services;
     std::optional<Lesson> m_lesson;
     LessonFlowSteps::Shape m_shape;
     std::optional<LessonFlowStep> m_step;

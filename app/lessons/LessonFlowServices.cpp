@@ -15,7 +15,8 @@ const Clock &LessonFlowServices::time() const { return clock ? *clock : AppTime:
 LessonFlowServices LessonFlowServices::from(const LearnEnvironment &env)
 {
     const LearnEnvironment::Services &services = env.services();
-    LessonFlowServices made;
+    LessonFlowServices made{.cards = {.step = {.mic = {.voice = {.voices = services.devices.voices()}},
+                                               .vocabulary = services.vocabulary}}};
     made.makeRoad = services.makeRoad;
     made.screens = services.screens;
     made.clock = services.clock;
@@ -25,9 +26,7 @@ LessonFlowServices LessonFlowServices::from(const LearnEnvironment &env)
     made.package = &services.models;
     made.cards.sentences = &services.sentences;
     LessonStepServices &steps = made.steps();
-    steps.mic.voice.voices = services.devices.voices();
     steps.mic.check.devices = &services.devices;
-    steps.vocabulary = &services.vocabulary;
     steps.models.speech = services.speech ? services.speech : &noSpeechModels();
     steps.models.references = services.references;
     steps.models.store = &services.models;

@@ -2,21 +2,11 @@
 
 #include <algorithm>
 #include <random>
-#include <stdexcept>
 
 #include "app/package/IdleTimeout.h"
 #include "app/speech/views/SoundRowModel.h"
 
 namespace quendal::LessonStep {
-
-LessonStepServices required(LessonStepServices services)
-{
-    if (!services.vocabulary)
-        throw std::invalid_argument("lesson step made without a vocabulary");
-    if (!services.mic.voice.voices)
-        throw std::invalid_argument("lesson step made without the system voices");
-    return services;
-}
 
 QStringList ordered(const LessonStepServices &services, QStringList words)
 {

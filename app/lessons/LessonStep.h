@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/values/Required.h"
 #include "app/speech/turn/LessonMic.h"
 #include "app/speech/turn/LessonMicDockModel.h"
 #include "app/speech/turn/LessonModels.h"
@@ -20,8 +21,8 @@ class SyllableSource;
 struct LessonStepServices {
     // The step's own microphone session is made from these.
     LessonMic::Services mic;
-    // Required; must outlive the step.
-    VocabularyStore *vocabulary = nullptr;
+    // Must outlive the step.
+    Required<VocabularyStore> vocabulary;
     LessonModels models;
     // The word bank's IPA of a word; empty: none known.
     std::function<std::optional<QString>(const QString &)> ipa;
@@ -32,10 +33,6 @@ struct LessonStepServices {
 };
 
 namespace LessonStep {
-
-// The services as given, once the required ones are there: a step made without its vocabulary or
-// its voices throws std::invalid_argument at once instead of crashing when a learner reaches it.
-LessonStepServices required(LessonStepServices services);
 
 // A copy of `words` in the order the services give.
 QStringList ordered(const LessonStepServices &services, QStringList words);

@@ -44,8 +44,8 @@ void ReviewBlockModel::open()
 
 void ReviewBlockModel::openForUnit(QObject *runner)
 {
-    if (const auto *unit = qobject_cast<UnitRunnerModel *>(runner))
-        open(unit->services());
+    if (const auto *unit = qobject_cast<UnitRunnerModel *>(runner); unit && unit->services())
+        open(*unit->services());
 }
 
 void ReviewBlockModel::open(LessonFlowServices services)
@@ -53,18 +53,18 @@ void ReviewBlockModel::open(LessonFlowServices services)
     if (!m_words.isEmpty() || !m_results.empty())
         return;
     m_services = std::move(services);
-    if (m_services.learning)
+    if (m_services->learning)
         for (const std::string &word :
-             ReviewScheduler::dueWords(m_services.learning->words(), m_services.time().now(), kLimit))
+             ReviewScheduler::dueWords(m_services->learning->words(), m_services->time().now(), kLimit))
             m_words.append(QString::fromStdString(word));
     if (m_words.isEmpty()) {
-        m_nothingDueReason = whyNothingIsDue(m_services);
+        m_nothingDueReason = whyNothingIsDue(*m_services);
         setPhase(Phase::NothingDue);
         return;
     }
     QPointer<ReviewBlockModel> self(this);
     m_listen = new ReviewListenModel(
-        m_services.steps(), m_words,
+        m_services->steps(), m_words,
         [self](const QString &word, bool correct) {
             if (self)
                 self->recordResult(word, correct);
@@ -124,7 +124,7 @@ void ReviewBlockModel::listeningDone()
         applyResults();
         return;
     }
-    m_recall = new RecallStepModel(m_services.steps(), m_words, whileHere(&ReviewBlockModel::applyResults), this);
+    m_recall = new RecallStepModel(m_services->steps(), m_words, whileHere(&ReviewBlockModel::applyResults), this);
     setPhase(Phase::Speaking);
     m_recall->appear();
 }
@@ -133,8 +133,8 @@ void ReviewBlockModel::applyResults()
 {
     if (m_phase != Phase::Listening && m_phase != Phase::Speaking)
         return;
-    if (LearningStore *learning = m_services.learning) {
-        const Clock &clock = m_services.time();
+    if (LearningStore *learning = m_services->learning) {
+        const Clock &clock = m_services->time();
         for (const QString &word : std::as_const(m_words)) {
             const auto result = m_results.find(word);
             const bool correct = result == m_results.end() || result->second;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <QObject>
 #include <QPointer>
@@ -89,7 +90,8 @@ private:
     void listeningDone();
     void applyResults();
 
-    LessonFlowServices m_services;
+    // None until the block opens.
+    std::optional<LessonFlowServices> m_services;
     bool m_silent = false;
     Phase m_phase = Phase::Loading;
     QStringList m_words;

@@ -147,8 +147,8 @@ void UnitRunnerModel::advance()
     }
     AppSettings::remove(resumeKey(m_unit->id));
     // A unit none of whose blocks could run is not done.
-    if (m_blocksRun > 0 && m_services.learning)
-        m_services.learning->markUnitDone(m_unit->id, m_services.time().now());
+    if (m_blocksRun > 0 && m_services->learning)
+        m_services->learning->markUnitDone(m_unit->id, m_services->time().now());
     m_finished = true;
     m_show = Show::None;
     refreshHeader();
@@ -171,10 +171,10 @@ void UnitRunnerModel::prepareBlock()
     m_message.clear();
     const std::string topic = block.topic.value_or(std::string());
     if (block.kind == "lesson") {
-        const VocabularyStore *vocabulary = m_services.steps().vocabulary;
+        const VocabularyStore *vocabulary = m_services->steps().vocabulary.get();
         std::optional<Lesson> lesson;
-        if (block.topic && vocabulary && m_services.learning)
-            lesson = UnitRunnerChoice::nextLesson(vocabulary->vocabulary(), m_services.learning->lessons(), topic,
+        if (block.topic && vocabulary && m_services->learning)
+            lesson = UnitRunnerChoice::nextLesson(vocabulary->vocabulary(), m_services->learning->lessons(), topic,
                                                   m_level);
         if (lesson) {
             m_show = Show::Lesson;
@@ -189,12 +189,12 @@ void UnitRunnerModel::prepareBlock()
         for (const Exercise &exercise : kExercises) {
             if (block.kind != exercise.kind)
                 continue;
-            if (!block.topic || !m_services.content || !exercise.exists(*m_services.content, topic)) {
+            if (!block.topic || !m_services->content || !exercise.exists(*m_services->content, topic)) {
                 showMessage(QString::fromLatin1(exercise.missing));
                 break;
             }
-            const auto screen = m_services.screens.find(QString::fromLatin1(exercise.kind));
-            if (screen != m_services.screens.end()) {
+            const auto screen = m_services->screens.find(QString::fromLatin1(exercise.kind));
+            if (screen != m_services->screens.end()) {
                 m_show = Show::Screen;
                 m_screenUrl = screen->second;
                 m_contentId = QString::fromStdString(topic);

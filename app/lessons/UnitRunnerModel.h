@@ -88,7 +88,7 @@ public:
     // Blocks whose screen reported its end in this run.
     int blocksRun() const { return m_blocksRun; }
     // What the runner was opened with; its lesson and review blocks are opened with the same.
-    const LessonFlowServices &services() const { return m_services; }
+    const std::optional<LessonFlowServices> &services() const { return m_services; }
 
     // The running block's screen reported its end (its final button).
     Q_INVOKABLE void blockFinished();
@@ -114,7 +114,8 @@ private:
     LearnEnvironment *m_env = nullptr;
     QString m_unitId;
     QString m_levelCode;
-    LessonFlowServices m_services;
+    // None until a unit opens.
+    std::optional<LessonFlowServices> m_services;
     std::optional<LearningUnit> m_unit;
     CEFRLevel m_level = CEFRLevel::a1;
     int m_index = 0;

@@ -71,11 +71,10 @@ RaceEnvironment::Round RaceEnvironment::appRound(const RaceDefinition &definitio
                                                  std::optional<RaceOnline> online) const
 {
     WordVoice::Services voice{m_services.devices.voices(), m_clock, m_scheduler};
-    LessonMic::Services mic;
+    LessonMic::Services mic{.voice = voice};
     mic.check.devices = &m_services.devices;
     mic.check.clock = m_clock;
     mic.check.scheduler = m_scheduler;
-    mic.voice = voice;
     auto audio = std::make_shared<RaceLessonAudio>(mic, voice, m_services.package, m_services.clips,
                                                    m_services.catalog);
     RaceGame::Services s;

@@ -14,6 +14,7 @@
 #include "app/audio/voice/ReferenceSpeaker.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
+#include "app/foundation/values/Required.h"
 #include "app/speech/turn/LessonTask.h"
 
 namespace quendal {
@@ -35,8 +36,8 @@ public:
     static constexpr std::chrono::milliseconds kTail{250};
 
     struct Services {
-        // The installed system voices; required.
-        std::shared_ptr<VoiceCatalog> voices;
+        // The installed system voices.
+        Required<VoiceCatalog> voices;
         // Empty: the process-wide ones.
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<Scheduler> scheduler;

@@ -24,10 +24,9 @@ namespace quendal::testing {
 struct ExerciseRig : LessonRig {
     ExerciseServices services()
     {
-        ExerciseServices services;
-        services.voice = {clips.clips(), catalog, env.sharedTime(), env.sharedTime()};
-        services.mic = micServices;
-        services.models = models();
+        ExerciseServices services{.voice = {clips.clips(), catalog, env.sharedTime(), env.sharedTime()},
+                                  .mic = micServices,
+                                  .models = models()};
         services.content = content.get();
         services.learning = learning.get();
         return services;

@@ -66,11 +66,8 @@ struct FlowRig : LessonRig {
 
     LessonFlowServices services()
     {
-        LessonFlowServices made;
+        LessonFlowServices made{.cards = {.step = {.mic = micServices, .vocabulary = *vocabulary, .models = models()}}};
         LessonStepServices &steps = made.steps();
-        steps.mic = micServices;
-        steps.vocabulary = vocabulary.get();
-        steps.models = models();
         steps.shuffle = [](QStringList &) {};
         made.learning = learning.get();
         made.content = content.get();

@@ -38,10 +38,10 @@ TEST(LearnEnvironment, HandsTheLessonsAndExercisesTheServicesItWasMadeWith)
     EXPECT_EQ(lessons.content, rig.content.get());
     EXPECT_EQ(lessons.package, made.ownPackage->models.get());
     EXPECT_EQ(lessons.cards.sentences, made.sentences.get());
-    EXPECT_EQ(lessons.steps().vocabulary, rig.vocabulary.get());
+    EXPECT_EQ(lessons.steps().vocabulary.get(), rig.vocabulary.get());
     EXPECT_EQ(lessons.steps().models.store, made.ownPackage->models.get());
     EXPECT_EQ(lessons.steps().syllables, &made.syllables);
-    EXPECT_NE(lessons.steps().mic.voice.voices, nullptr);
+    EXPECT_EQ(lessons.steps().mic.voice.voices.get(), environment.services().devices.voices().get());
     // A package without speech models still answers the steps: it checks nothing.
     ASSERT_NE(lessons.steps().models.speech, nullptr);
     EXPECT_EQ(lessons.steps().models.speech->model(), nullptr);
@@ -53,8 +53,8 @@ TEST(LearnEnvironment, HandsTheLessonsAndExercisesTheServicesItWasMadeWith)
     EXPECT_EQ(exercises.learning, rig.learning.get());
     EXPECT_EQ(exercises.vocabulary, rig.vocabulary.get());
     EXPECT_EQ(exercises.modelStore, made.ownPackage->models.get());
-    EXPECT_NE(exercises.voice.voices, nullptr);
-    EXPECT_EQ(exercises.mic.voice.voices, exercises.voice.voices);
+    EXPECT_EQ(exercises.voice.voices.get(), environment.services().devices.voices().get());
+    EXPECT_EQ(exercises.mic.voice.voices.get(), exercises.voice.voices.get());
     EXPECT_TRUE(exercises.voice.clips.play != nullptr);
 }
 

@@ -77,7 +77,6 @@ struct LessonRig {
             };
         };
         micServices.check = {env.sharedTime(), env.sharedTime(), &worker, gated, input};
-        micServices.voice.voices = catalog;
         micServices.permission = permission;
         mic = std::make_unique<LessonMic>(micServices);
     }
@@ -149,7 +148,7 @@ struct LessonRig {
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     ReferenceLibrary library{output, env.time()};
     // What the session was made with; a screen under test makes its own session from them.
-    LessonMic::Services micServices;
+    LessonMic::Services micServices{.voice = {.voices = catalog}};
     std::unique_ptr<LessonMic> mic;
     std::vector<SpeakOutcome> results;
 };

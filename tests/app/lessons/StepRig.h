@@ -71,10 +71,7 @@ struct StepRig : LessonRig {
     // Words are asked in lesson order unless a test shuffles them.
     LessonStepServices stepServices()
     {
-        LessonStepServices services;
-        services.mic = micServices;
-        services.vocabulary = vocabulary.get();
-        services.models = models();
+        LessonStepServices services{.mic = micServices, .vocabulary = *vocabulary, .models = models()};
         services.shuffle = [](QStringList &) {};
         return services;
     }

@@ -1,5 +1,7 @@
 // The lesson screens as the application wires them: the services taken from the container's
 // Learn environment, not filled in by a test. A word without a recording is spoken by the system voice.
+#include <type_traits>
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,7 +65,7 @@ TEST_F(LessonWiring, TheAnswerOfARecalledNounWithoutARecordingIsSpokenByTheSyste
 
     // The package is not installed here: no recording of any word.
     LessonFlowServices services = LessonFlowServices::from(app.services()->learn());
-    ASSERT_EQ(services.steps().vocabulary, &vocabulary);
+    ASSERT_EQ(services.steps().vocabulary.get(), &vocabulary);
     RecallStepModel recall(services.steps(), {QStringLiteral("Frau")}, [] {});
     recall.appear();
     ASSERT_EQ(recall.spelling(), "Frau");
@@ -74,16 +76,15 @@ TEST_F(LessonWiring, TheAnswerOfARecalledNounWithoutARecordingIsSpokenByTheSyste
     recall.disappear();
 }
 
-TEST_F(LessonWiring, AStepMadeWithoutItsVoicesOrVocabularyIsRefusedWhenItIsMade)
-{
-    QuendalApp app(container.makers, errors);
-    LessonFlowServices services = LessonFlowServices::from(app.services()->learn());
-
-    LessonStepServices noVoices = services.steps();
-    noVoices.mic.voice.voices = nullptr;
-    EXPECT_THROW((void)RecallStepModel(noVoices, {QStringLiteral("Frau")}, [] {}), std::invalid_argument);
-
-    LessonStepServices noVocabulary = services.steps();
-    noVocabulary.vocabulary = nullptr;
-    EXPECT_THROW((void)RecallStepModel(noVocabulary, {QStringLiteral("Frau")}, [] {}), std::invalid_argument);
-}
+// A step cannot be made without its vocabulary or its voices: leaving either out does not compile.
+template <class S> concept MadeWithMicOnly = requires(LessonMic::Services mic, LessonModels models) {
+    S{.mic = mic, .models = models};
+};
+template <class S>
+concept MadeWithVocabulary = requires(LessonMic::Services mic, VocabularyStore &vocabulary, LessonModels models) {
+    S{.mic = mic, .vocabulary = vocabulary, .models = models};
+};
+static_assert(MadeWithVocabulary<LessonStepServices>);
+static_assert(!MadeWithMicOnly<LessonStepServices>);
+static_assert(!std::is_default_constructible_v<WordVoice::Services>);
+static_assert(!std::is_default_constructible_v<LessonMic::Services>);

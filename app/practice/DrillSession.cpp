@@ -171,7 +171,7 @@ void DrillSession::play(std::uint64_t generation)
     }
     // No syllable to cut: the system voice says the whole word.
     m_s.speaker->speak(m_word, ipa(), float(playbackRate()));
-    ReferenceSpeaker *speaker = m_s.speaker;
+    ReferenceSpeaker *speaker = m_s.speaker.get();
     waitWhile(generation, [speaker] { return speaker->isSpeaking(); }, m_s.clock->monotonic() + kSpeakLimit);
 }
 

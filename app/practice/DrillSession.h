@@ -19,6 +19,7 @@
 #include <QString>
 
 #include "app/foundation/time/Scheduler.h"
+#include "app/foundation/values/Required.h"
 #include "app/practice/DrillState.h"
 #include "app/speech/turn/SpeakingTurn.h"
 #include "app/speech/views/SoundRowText.h"
@@ -48,8 +49,8 @@ public:
     struct Services {
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<Scheduler> scheduler;
-        std::shared_ptr<AudioInput> input;   // required: the turn's microphone
-        ReferenceSpeaker *speaker = nullptr; // required
+        Required<AudioInput> input; // the turn's microphone
+        Required<ReferenceSpeaker> speaker;
         ReferenceLibrary *library = nullptr; // none: no package
         SpeechModels *models = nullptr;      // none: the check cannot run
         SerialQueue *worker = nullptr;       // where the turn's model runs go; none: the model worker
@@ -64,8 +65,7 @@ public:
     static constexpr std::chrono::milliseconds kSpeakLimit{5000};
     static constexpr std::chrono::milliseconds kArmingDelay{150};
 
-    // The drill of `range` (non-empty, inside `phones`) of `word` (used trimmed). Throws
-    // std::invalid_argument without a microphone.
+    // The drill of `range` (non-empty, inside `phones`) of `word` (used trimmed).
     DrillSession(Services services, QString word, PhoneResults phones, IndexRange range, QObject *parent = nullptr);
     ~DrillSession() override;
 

@@ -41,13 +41,12 @@ void DrillViewModel::open(const QString &text, PhoneResults phones, IndexRange s
 
 DrillViewModel::Setup DrillViewModel::appSetup(const SpeechPackage &package, AudioDevices &devices)
 {
-    Setup setup;
     m_devices = std::make_unique<PracticeDevices>(devices, package.references);
     const PracticeSession::Services times = m_devices->services(nullptr, nullptr);
-    setup.session.clock = times.clock;
-    setup.session.scheduler = times.scheduler;
-    setup.session.input = m_devices->input;
-    setup.session.speaker = m_devices->speaker.get();
+    Setup setup{.session = {.clock = times.clock,
+                            .scheduler = times.scheduler,
+                            .input = m_devices->input,
+                            .speaker = *m_devices->speaker}};
     setup.session.library = package.references;
     setup.session.models = package.speech;
     m_renderer = std::make_unique<SpeechRenderer>(m_devices->voices, AppTime::scheduler());

@@ -18,16 +18,16 @@ double rate() { return SpeechSettings::instance()->playbackRate(); }
 
 PracticeBand::PracticeBand(Services services, QObject *parent) : QObject(parent), m_s(services)
 {
-    RibbonEngine *ribbon = m_s.ribbon;
+    RibbonEngine *ribbon = m_s.ribbon.get();
     connect(ribbon, &RibbonEngine::templateChanged, this, &PracticeBand::syncTemplate);
     connect(ribbon, &RibbonEngine::liveFramesChanged, this, &PracticeBand::syncLive);
-    connect(m_s.session, &PracticeSession::takeChanged, this, &PracticeBand::syncTake);
-    connect(m_s.session, &PracticeSession::stageChanged, this, [this] {
+    connect(m_s.session.get(), &PracticeSession::takeChanged, this, &PracticeBand::syncTake);
+    connect(m_s.session.get(), &PracticeSession::stageChanged, this, [this] {
         m_view.setLive(m_s.session->stage() == PracticeStage::recording);
         emit scrubHintChanged();
     });
-    connect(m_s.session, &PracticeSession::scrubEnded, this, &PracticeBand::scrubEnded);
-    connect(m_s.result, &PracticeResultStage::selectedSoundChanged, this,
+    connect(m_s.session.get(), &PracticeSession::scrubEnded, this, &PracticeBand::scrubEnded);
+    connect(m_s.result.get(), &PracticeResultStage::selectedSoundChanged, this,
             [this] { m_view.setSelectedMarker(m_s.result->selectedSound()); });
     m_view.setOnTapFrame([this](int frame) { tapBand(frame); });
     m_view.setOnScrub([this](std::optional<int> frame) { scrubBand(frame); });

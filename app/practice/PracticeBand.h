@@ -13,6 +13,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/values/Required.h"
 #include "app/speech/views/VoiceRibbonModel.h"
 
 namespace quendal {
@@ -31,10 +32,10 @@ class PracticeBand : public QObject {
 
 public:
     struct Services {
-        PracticeSession *session = nullptr;  // required
-        PracticeResultStage *result = nullptr; // required
-        RibbonEngine *ribbon = nullptr;      // required
-        PracticePlayback *playback = nullptr;
+        Required<PracticeSession> session;
+        Required<PracticeResultStage> result;
+        Required<RibbonEngine> ribbon;
+        PracticePlayback *playback = nullptr; // none: no scrubbing sound
     };
 
     static constexpr const char *kScrubHintKey = "didShowScrubHint";

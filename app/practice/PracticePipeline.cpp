@@ -1,7 +1,6 @@
 #include "app/practice/PracticePipeline.h"
 
 #include <chrono>
-#include <stdexcept>
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -47,11 +46,7 @@ struct PracticePipeline::Run {
     }
 };
 
-PracticePipeline::PracticePipeline(Services services, QObject *parent) : QObject(parent), m_s(std::move(services))
-{
-    if (!m_s.turn || !m_s.models)
-        throw std::invalid_argument("the practice assessment needs a speaking turn and models");
-}
+PracticePipeline::PracticePipeline(Services services, QObject *parent) : QObject(parent), m_s(std::move(services)) {}
 
 PracticePipeline::~PracticePipeline() = default;
 

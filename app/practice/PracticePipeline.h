@@ -18,6 +18,7 @@
 #include <QString>
 
 #include "app/foundation/time/Clock.h"
+#include "app/foundation/values/Required.h"
 #include "app/practice/PracticeTake.h"
 #include "app/speech/SpeechModels.h"
 
@@ -35,8 +36,8 @@ public:
     using Phones = std::vector<PronunciationAssessor::PhoneResult>;
 
     struct Services {
-        SpeakingTurn *turn = nullptr;   // required: the practice session's, which runs the model
-        SpeechModels *models = nullptr; // required
+        Required<SpeakingTurn> turn; // the practice session's, which runs the model
+        Required<SpeechModels> models;
         WordProgressStore *progress = nullptr;
         RecordingStore *store = nullptr;
         RibbonEngine *ribbon = nullptr; // its template is the reference; its live band gets finished
@@ -45,7 +46,6 @@ public:
 
     static const char *const kNotReady;
 
-    // Throws std::invalid_argument without a turn or models.
     explicit PracticePipeline(Services services, QObject *parent = nullptr);
     ~PracticePipeline() override;
 

@@ -22,10 +22,10 @@ using Trend = WordProgressStore::Trend;
 
 PracticeResultStage::PracticeResultStage(Services services, QObject *parent) : QObject(parent), m_s(std::move(services))
 {
-    connect(m_s.session, &PracticeSession::takeChanged, this, &PracticeResultStage::takeChanged);
-    connect(m_s.session, &PracticeSession::assessingChanged, this, &PracticeResultStage::changed);
-    connect(m_s.session, &PracticeSession::soundHintChanged, this, &PracticeResultStage::changed);
-    connect(m_s.session, &PracticeSession::takeReset, this, &PracticeResultStage::forget);
+    connect(m_s.session.get(), &PracticeSession::takeChanged, this, &PracticeResultStage::takeChanged);
+    connect(m_s.session.get(), &PracticeSession::assessingChanged, this, &PracticeResultStage::changed);
+    connect(m_s.session.get(), &PracticeSession::soundHintChanged, this, &PracticeResultStage::changed);
+    connect(m_s.session.get(), &PracticeSession::takeReset, this, &PracticeResultStage::forget);
     m_row.setSyllableSource(m_s.syllables);
     m_words.setOnTapWord([this](const PronunciationAssessor::WordResult &word) { selectWord(word); });
     takeChanged();

@@ -18,6 +18,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/time/Scheduler.h"
+#include "app/foundation/values/Required.h"
 #include "app/speech/views/AssessmentResultModel.h"
 #include "app/speech/views/SoundRowModel.h"
 #include "core/visuals/SoundVisuals.h"
@@ -63,7 +64,7 @@ public:
     Q_ENUM(Content)
 
     struct Services {
-        PracticeSession *session = nullptr; // required
+        Required<PracticeSession> session;
         PracticePlayback *playback = nullptr;
         SpeechModels *models = nullptr; // none: no package notice
         std::shared_ptr<Scheduler> scheduler;

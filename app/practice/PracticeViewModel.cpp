@@ -102,7 +102,7 @@ void PracticeViewModel::open(Setup setup)
     m_session = std::make_unique<PracticeSession>(std::move(sessionServices), m_entry.stage);
     if (m_setup.models && m_session->turn())
         m_pipeline = std::make_unique<PracticePipeline>(PracticePipeline::Services{
-            m_session->turn(), m_setup.models, m_setup.progress, m_setup.session.store, m_ribbon.get(), m_setup.session.clock});
+            *m_session->turn(), *m_setup.models, m_setup.progress, m_setup.session.store, m_ribbon.get(), m_setup.session.clock});
     m_session->setText(m_text);
     buildStage();
     connectSession();
@@ -127,9 +127,9 @@ void PracticeViewModel::buildStage()
     if (!m_ribbon)
         m_ribbon = std::make_unique<RibbonEngine>();
     m_result = std::make_unique<PracticeResultStage>(PracticeResultStage::Services{
-        m_session.get(), m_setup.playback, m_setup.models, m_setup.session.scheduler, m_setup.syllables});
+        *m_session, m_setup.playback, m_setup.models, m_setup.session.scheduler, m_setup.syllables});
     m_band = std::make_unique<PracticeBand>(
-        PracticeBand::Services{m_session.get(), m_result.get(), m_ribbon.get(), m_setup.playback});
+        PracticeBand::Services{*m_session, *m_result, *m_ribbon, m_setup.playback});
     connect(m_result.get(), &PracticeResultStage::drillRequested, this, &PracticeViewModel::drillRequested);
 }
 

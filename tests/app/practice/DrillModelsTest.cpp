@@ -35,8 +35,8 @@ TEST(DrillModels, TheAppDrillChecksWithThePackageStoresSpeechModels)
     // The turn's runs: a real assessor's, on the model worker.
     EXPECT_EQ(setup.session.worker, nullptr);
     EXPECT_FALSE(setup.session.makeAssess);
-    EXPECT_NE(setup.session.input, nullptr);
-    EXPECT_NE(setup.session.speaker, nullptr);
+    EXPECT_NE(setup.session.input.get(), nullptr);
+    EXPECT_NE(setup.session.speaker.get(), nullptr);
 
     EXPECT_EQ(drill.appSetup(withoutRuntime, SystemAudioDevices::shared()).session.models, nullptr);
     EXPECT_EQ(drill.appSetup(SpeechPackage{}, SystemAudioDevices::shared()).session.models, nullptr);

@@ -97,11 +97,7 @@ struct DrillRig {
 
     DrillSession::Services services()
     {
-        DrillSession::Services s;
-        s.clock = env.sharedTime();
-        s.scheduler = env.sharedTime();
-        s.input = mic;
-        s.speaker = &speaker;
+        DrillSession::Services s{.clock = env.sharedTime(), .scheduler = env.sharedTime(), .input = mic, .speaker = speaker};
         s.library = &library;
         s.models = &models;
         s.worker = &worker;

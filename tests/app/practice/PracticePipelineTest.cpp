@@ -104,7 +104,7 @@ struct Rig {
     std::unique_ptr<PracticePipeline> makePipeline()
     {
         return std::make_unique<PracticePipeline>(
-            PracticePipeline::Services{turn.get(), &models, &progress, &store, &ribbon, env.sharedTime()});
+            PracticePipeline::Services{*turn, models, &progress, &store, &ribbon, env.sharedTime()});
     }
 
     // The queued model runs and their answers, until nothing moves.

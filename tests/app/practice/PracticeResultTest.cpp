@@ -26,8 +26,8 @@ struct Stage : TakeRig {
     SerialQueue worker{QStringLiteral("test.practice.result")};
     FakeSpeechModels models;
     RibbonEngine ribbon{RibbonEngine::Services{&worker, env.sharedTime()}};
-    PracticeResultStage result{{session.get(), &audio, &models, env.sharedTime(), nullptr}};
-    PracticeBand band{{session.get(), &result, &ribbon, &audio}};
+    PracticeResultStage result{{*session, &audio, &models, env.sharedTime(), nullptr}};
+    PracticeBand band{{*session, result, ribbon, &audio}};
 
     Stage() : TakeRig(false)
     {

@@ -2,7 +2,6 @@
 #include "app/road/session/RoadSession.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include <QPointer>
 
@@ -23,20 +22,13 @@ namespace quendal {
 
 namespace {
 
-RoadSession::Services required(RoadSession::Services s)
-{
-    if (!s.clock || !s.scheduler || !s.microphone || !s.soundOutput || !s.voices)
-        throw std::invalid_argument("a road session needs its clock, scheduler, microphone, sound output and voices");
-    return s;
-}
-
 // The process's clock and scheduler outlive every session.
 template <typename T> std::shared_ptr<T> unowned(T &object) { return std::shared_ptr<T>(&object, [](T *) {}); }
 
 } // namespace
 
 RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *parent)
-    : QObject(parent), m_s(required(std::move(services))), m_game(new RoadGame(std::move(level), {}, this)),
+    : QObject(parent), m_s(std::move(services)), m_game(new RoadGame(std::move(level), {}, this)),
       m_turn(makeTurn()), m_recorder(&m_turn->recorder()),
       m_speaker(new ReferenceSpeaker(m_s.voices, this)),
       m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler))
@@ -121,13 +113,12 @@ RoadSession::~RoadSession()
 
 RoadSession::Services RoadSession::appServices(AudioDevices &devices)
 {
-    Services s;
-    s.clock = AppTime::sharedClock();
-    s.scheduler = unowned(AppTime::scheduler());
-    s.microphone = devices.input();
-    s.soundOutput = devices.output();
-    s.voices = devices.voices();
-    s.watchAudioRoutes = true;
+    Services s{.clock = AppTime::sharedClock(),
+               .scheduler = unowned(AppTime::scheduler()),
+               .microphone = devices.input(),
+               .soundOutput = devices.output(),
+               .voices = devices.voices(),
+               .watchAudioRoutes = true};
     auto interruptions = std::make_shared<QtAudioInterruptions>();
     interruptions->watch(*s.microphone);
     interruptions->watch(*s.soundOutput);

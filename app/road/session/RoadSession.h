@@ -31,6 +31,7 @@
 #include "app/foundation/devices/Haptics.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
+#include "app/foundation/values/Required.h"
 #include "app/speech/turn/LessonModels.h"
 #include "app/speech/turn/LessonTask.h"
 #include "app/speech/turn/SpeakingTurn.h"
@@ -87,15 +88,15 @@ public:
     using Haptic = std::function<void(Haptics::Notification)>;
 
     struct Services {
-        // Required: the waits, the dates of the game and the monotonic time of the reference.
-        std::shared_ptr<const Clock> clock;
-        std::shared_ptr<Scheduler> scheduler;
-        // The recorder's microphone; it also tells whether the app may record. Required.
-        std::shared_ptr<AudioInput> microphone;
-        // The sound player's output. Required.
-        std::shared_ptr<AudioOutput> soundOutput;
-        // The installed system voices. Required.
-        std::shared_ptr<VoiceCatalog> voices;
+        // The waits, the dates of the game and the monotonic time of the reference.
+        Required<const Clock> clock;
+        Required<Scheduler> scheduler;
+        // The recorder's microphone; it also tells whether the app may record.
+        Required<AudioInput> microphone;
+        // The sound player's output.
+        Required<AudioOutput> soundOutput;
+        // The installed system voices.
+        Required<VoiceCatalog> voices;
         // Empty: a SpeechRenderer over `voices`.
         Render render;
         // Where model passes run; null: the model worker.
@@ -111,7 +112,7 @@ public:
         Haptic haptic;
     };
 
-    // The session of `level`, idle. Throws std::invalid_argument when a required service is missing.
+    // The session of `level`, idle.
     RoadSession(RoadGame::Level level, Services services, QObject *parent = nullptr);
     ~RoadSession() override;
 

@@ -189,13 +189,12 @@ struct RoadSessionRig {
     // microphone, output, voices and model passes.
     RoadSession::Services services(bool scriptedModel = true)
     {
-        RoadSession::Services services;
-        services.clock = env.sharedTime();
-        services.scheduler = env.sharedTime();
-        services.microphone = mic;
-        services.soundOutput = output;
-        services.interruptions = interruptions;
-        services.voices = std::make_shared<VoiceCatalog>(backend);
+        RoadSession::Services services{.clock = env.sharedTime(),
+                                       .scheduler = env.sharedTime(),
+                                       .microphone = mic,
+                                       .soundOutput = output,
+                                       .voices = std::make_shared<VoiceCatalog>(backend),
+                                       .interruptions = interruptions};
         services.render = renders.render();
         services.worker = &worker;
         services.haptic = [this](Haptics::Notification kind) { haptics.push_back(kind); };

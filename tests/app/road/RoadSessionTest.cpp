@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <type_traits>
 
 #include <QSignalSpy>
 
+#include "app/foundation/time/AppTime.h"
 #include "app/road/session/RoadWindowState.h"
 #include "tests/app/road/RoadSessionRig.h"
 #include "tests/support/FakeAudioDevices.h"
@@ -470,6 +472,9 @@ TEST(RoadSessionTest, ADriveWhoseRecorderStartTookLongerArrivesAtOnceWhenTheReco
     EXPECT_EQ(rig.phase(), RoadPhase::announcing) << "arrived without a further wait";
 }
 
+// A session cannot be made without its clock, scheduler, microphone, sound output or voices.
+static_assert(!std::is_default_constructible_v<RoadSession::Services>);
+
 TEST(RoadSessionTest, TheAppsServicesTakeTheDevicesOfTheContainer)
 {
     FakeAudioDevices devices;
@@ -477,10 +482,11 @@ TEST(RoadSessionTest, TheAppsServicesTakeTheDevicesOfTheContainer)
     const RoadSession::Services services = RoadSession::appServices(devices);
     ASSERT_EQ(devices.inputs.size(), 1u);
     ASSERT_EQ(devices.outputs.size(), 1u);
-    EXPECT_EQ(services.microphone, devices.inputs[0]);
-    EXPECT_EQ(services.soundOutput, devices.outputs[0]);
-    EXPECT_EQ(services.voices, devices.catalog);
-    EXPECT_TRUE(services.clock && services.scheduler);
+    EXPECT_EQ(services.microphone.get(), devices.inputs[0].get());
+    EXPECT_EQ(services.soundOutput.get(), devices.outputs[0].get());
+    EXPECT_EQ(services.voices.get(), devices.catalog.get());
+    EXPECT_EQ(services.clock.get(), &AppTime::clock());
+    EXPECT_EQ(services.scheduler.get(), &AppTime::scheduler());
     // The interruptions watch the session's own microphone.
     ASSERT_TRUE(services.interruptions);
     EXPECT_FALSE(services.interruptions->interrupted());

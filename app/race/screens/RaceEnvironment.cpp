@@ -77,11 +77,10 @@ RaceEnvironment::Round RaceEnvironment::appRound(const RaceDefinition &definitio
     mic.check.scheduler = m_scheduler;
     auto audio = std::make_shared<RaceLessonAudio>(mic, voice, m_services.package, m_services.clips,
                                                    m_services.catalog);
-    RaceGame::Services s;
-    s.clock = m_clock;
-    s.scheduler = m_scheduler;
-    s.scene = std::make_shared<RaceTrackScene>(RaceArt::shared(), seed());
-    s.audio = audio;
+    RaceGame::Services s{.clock = m_clock,
+                         .scheduler = m_scheduler,
+                         .scene = std::make_shared<RaceTrackScene>(RaceArt::shared(), seed()),
+                         .audio = audio};
     s.random = SeededGenerator(seed());
     s.languageSuffix = m_services.learner.language().suffix().toStdString();
     Round round;

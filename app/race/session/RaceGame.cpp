@@ -1,7 +1,6 @@
 #include "app/race/session/RaceGame.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include <QPointer>
 #include <QUuid>
@@ -25,13 +24,6 @@ namespace {
 const std::string kHornMark = "📯";
 const std::string kDefaultEmoji = "👏";
 
-RaceGame::Services checked(RaceGame::Services services)
-{
-    if (!services.clock || !services.scheduler || !services.scene || !services.audio)
-        throw std::invalid_argument("RaceGame needs a clock, a scheduler, a scene and audio");
-    return services;
-}
-
 std::string languageSuffix(const RaceGame::Services &services)
 {
     return services.languageSuffix.value_or(LearnLanguage::current().suffix().toStdString());
@@ -41,7 +33,7 @@ std::string languageSuffix(const RaceGame::Services &services)
 
 RaceGame::RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, Services services, QObject *parent)
     : RaceGameLink(parent),
-      m_s(checked(std::move(services))),
+      m_s(std::move(services)),
       m_definition(std::move(definition)),
       m_roundID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
       m_online(std::move(online)),

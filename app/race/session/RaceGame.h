@@ -27,6 +27,7 @@
 
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
+#include "app/foundation/values/Required.h"
 #include "app/race/client/RaceGameLink.h"
 #include "app/race/session/RaceAudio.h"
 #include "app/race/session/RaceCountdown.h"
@@ -79,11 +80,10 @@ public:
     using Standing = RaceRacers::Standing;
 
     struct Services {
-        // Required.
-        std::shared_ptr<const Clock> clock;
-        std::shared_ptr<Scheduler> scheduler;
-        std::shared_ptr<RaceSceneTarget> scene;
-        std::shared_ptr<RaceAudio> audio;
+        Required<const Clock> clock;
+        Required<Scheduler> scheduler;
+        Required<RaceSceneTarget> scene;
+        Required<RaceAudio> audio;
         // The practice rivals' and the poll's draws.
         SeededGenerator random{0};
         // Empty: the learning language's. Decides the ghost key.
@@ -92,8 +92,7 @@ public:
         ErrorCenter *errors = nullptr;
     };
 
-    // A practice round (no `online`) or a round in a server room. Throws std::invalid_argument
-    // when a required service is missing.
+    // A practice round (no `online`) or a round in a server room.
     RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, Services services, QObject *parent = nullptr);
     ~RaceGame() override;
 

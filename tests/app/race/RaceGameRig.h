@@ -143,11 +143,7 @@ inline RaceDefinition articleRace(int count)
 inline RaceGame::Services raceServices(std::shared_ptr<VirtualTime> time, std::shared_ptr<RaceSceneTarget> scene,
                                        std::shared_ptr<RaceAudio> audio, ErrorCenter &errors, std::uint64_t seed = 1)
 {
-    RaceGame::Services s;
-    s.clock = time;
-    s.scheduler = std::move(time);
-    s.scene = std::move(scene);
-    s.audio = std::move(audio);
+    RaceGame::Services s{.clock = time, .scheduler = time, .scene = std::move(scene), .audio = std::move(audio)};
     s.random = SeededGenerator(seed);
     s.languageSuffix = "";
     s.errors = &errors;

@@ -1,6 +1,9 @@
 // The racers of a round, its start with overview and countdown, and its read-only views.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <type_traits>
+
 #include <QVariantList>
 
 #include "RaceGameRig.h"
@@ -10,6 +13,18 @@ using namespace quendal;
 using namespace quendal::test;
 
 namespace {
+
+// A round cannot be made without its clock, scheduler, scene and audio.
+template <class S> concept WithoutAudio = requires(std::shared_ptr<VirtualTime> time, std::shared_ptr<RaceSceneTarget> scene) {
+    S{.clock = time, .scheduler = time, .scene = scene};
+};
+template <class S>
+concept WithAll = requires(std::shared_ptr<VirtualTime> time, std::shared_ptr<RaceSceneTarget> scene, std::shared_ptr<RaceAudio> audio) {
+    S{.clock = time, .scheduler = time, .scene = scene, .audio = audio};
+};
+static_assert(WithAll<RaceGame::Services>);
+static_assert(!std::is_default_constructible_v<RaceGame::Services>);
+static_assert(!WithoutAudio<RaceGame::Services>);
 
 std::vector<std::string> metaIDs(const RaceGame &game)
 {

@@ -257,7 +257,7 @@ void LessonFlowModel::dropStep()
 
 void LessonFlowModel::record()
 {
-    if (m_recorded || !m_lesson || !m_services->learning)
+    if (m_recorded || !m_lesson)
         return;
     m_recorded = true;
     m_services->learning->completeLesson(m_lesson->id, m_lesson->words, std::max(m_stars, 1), m_services->time().now());

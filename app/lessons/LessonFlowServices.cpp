@@ -16,13 +16,13 @@ LessonFlowServices LessonFlowServices::from(const LearnEnvironment &env)
 {
     const LearnEnvironment::Services &services = env.services();
     LessonFlowServices made{.cards = {.step = {.mic = {.voice = {.voices = services.devices.voices()}},
-                                               .vocabulary = services.vocabulary}}};
+                                               .vocabulary = services.vocabulary}},
+                            .learning = services.learning,
+                            .content = services.content};
     made.makeRoad = services.makeRoad;
     made.screens = services.screens;
     made.clock = services.clock;
     made.cards.errors = &ErrorCenter::shared();
-    made.learning = &services.learning;
-    made.content = &services.content;
     made.package = &services.models;
     made.cards.sentences = &services.sentences;
     LessonStepServices &steps = made.steps();

@@ -5,6 +5,7 @@
 // environment's.
 #include <memory>
 
+#include "app/foundation/values/Required.h"
 #include "app/lessons/LearnCardsModel.h"
 #include "app/lessons/LessonRoad.h"
 #include "app/lessons/UnitRunnerBlocks.h"
@@ -20,10 +21,10 @@ class ModelStore;
 struct LessonFlowServices {
     // The steps' microphone, vocabulary and package, and the learn cards' sentences.
     LearnCardsModel::Services cards;
-    // Required by the lesson flow, the review block and the runner.
-    LearningStore *learning = nullptr;
-    // Required by the runner.
-    ContentStore *content = nullptr;
+    // The lesson flow's, the review block's and the runner's.
+    Required<LearningStore> learning;
+    // The runner's.
+    Required<ContentStore> content;
     // The language package, checked when a lesson opens while its check is still pending; optional.
     ModelStore *package = nullptr;
     // Dates lessons, reviews and units; empty: the process's clock (AppTime), as the Learn tab reads it.

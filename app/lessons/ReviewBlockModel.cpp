@@ -18,9 +18,8 @@ namespace {
 QString whyNothingIsDue(const LessonFlowServices &services)
 {
     const Clock &clock = services.time();
-    const std::optional<int> days = services.learning ? ReviewScheduler::daysToNextReview(
-                                        services.learning->words(), clock.now(), clock.calendar())
-                                                      : std::nullopt;
+    const std::optional<int> days =
+        ReviewScheduler::daysToNextReview(services.learning->words(), clock.now(), clock.calendar());
     if (!days)
         return QStringLiteral("Your review is still empty: the words of your lessons come back here from the day after you learn them.");
     if (*days <= 0)
@@ -53,10 +52,9 @@ void ReviewBlockModel::open(LessonFlowServices services)
     if (!m_words.isEmpty() || !m_results.empty())
         return;
     m_services = std::move(services);
-    if (m_services->learning)
-        for (const std::string &word :
-             ReviewScheduler::dueWords(m_services->learning->words(), m_services->time().now(), kLimit))
-            m_words.append(QString::fromStdString(word));
+    for (const std::string &word :
+         ReviewScheduler::dueWords(m_services->learning->words(), m_services->time().now(), kLimit))
+        m_words.append(QString::fromStdString(word));
     if (m_words.isEmpty()) {
         m_nothingDueReason = whyNothingIsDue(*m_services);
         setPhase(Phase::NothingDue);
@@ -133,7 +131,7 @@ void ReviewBlockModel::applyResults()
 {
     if (m_phase != Phase::Listening && m_phase != Phase::Speaking)
         return;
-    if (LearningStore *learning = m_services->learning) {
+    if (LearningStore *learning = m_services->learning.get()) {
         const Clock &clock = m_services->time();
         for (const QString &word : std::as_const(m_words)) {
             const auto result = m_results.find(word);

@@ -69,7 +69,7 @@ void UnitRunnerModel::open()
     const CEFRLevel level = levelFromRaw(m_levelCode.toStdString()).value_or(CEFRLevel::a1);
     const std::string id = m_unitId.toStdString();
     std::optional<LearningUnit> unit;
-    if (ContentStore *content = services.content) {
+    if (ContentStore *content = services.content.get()) {
         // The level's own file first; a unit opened from elsewhere may live in another.
         std::vector<CEFRLevel> levels{level, CEFRLevel::a1, CEFRLevel::a2, CEFRLevel::b1, CEFRLevel::b2, CEFRLevel::c1};
         for (const CEFRLevel candidate : levels) {
@@ -147,7 +147,7 @@ void UnitRunnerModel::advance()
     }
     AppSettings::remove(resumeKey(m_unit->id));
     // A unit none of whose blocks could run is not done.
-    if (m_blocksRun > 0 && m_services->learning)
+    if (m_blocksRun > 0)
         m_services->learning->markUnitDone(m_unit->id, m_services->time().now());
     m_finished = true;
     m_show = Show::None;
@@ -173,7 +173,7 @@ void UnitRunnerModel::prepareBlock()
     if (block.kind == "lesson") {
         const VocabularyStore *vocabulary = m_services->steps().vocabulary.get();
         std::optional<Lesson> lesson;
-        if (block.topic && vocabulary && m_services->learning)
+        if (block.topic && vocabulary)
             lesson = UnitRunnerChoice::nextLesson(vocabulary->vocabulary(), m_services->learning->lessons(), topic,
                                                   m_level);
         if (lesson) {
@@ -189,7 +189,7 @@ void UnitRunnerModel::prepareBlock()
         for (const Exercise &exercise : kExercises) {
             if (block.kind != exercise.kind)
                 continue;
-            if (!block.topic || !m_services->content || !exercise.exists(*m_services->content, topic)) {
+            if (!block.topic || !exercise.exists(*m_services->content, topic)) {
                 showMessage(QString::fromLatin1(exercise.missing));
                 break;
             }

@@ -66,11 +66,11 @@ struct FlowRig : LessonRig {
 
     LessonFlowServices services()
     {
-        LessonFlowServices made{.cards = {.step = {.mic = micServices, .vocabulary = *vocabulary, .models = models()}}};
+        LessonFlowServices made{.cards = {.step = {.mic = micServices, .vocabulary = *vocabulary, .models = models()}},
+                                .learning = *learning,
+                                .content = *content};
         LessonStepServices &steps = made.steps();
         steps.shuffle = [](QStringList &) {};
-        made.learning = learning.get();
-        made.content = content.get();
         made.clock = env.sharedTime();
         made.makeRoad = [this] { return std::make_unique<StubLessonRoad>(env.sharedTime(), roadStars); };
         made.screens = screens;

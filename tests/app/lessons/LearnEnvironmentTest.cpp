@@ -26,6 +26,14 @@ namespace {
 // Every service is a reference: an environment with one left out does not compile.
 static_assert(!std::is_default_constructible_v<LearnEnvironment::Services>);
 static_assert(!std::is_constructible_v<LearnEnvironment>);
+// So is what the lessons are handed: without the learning and content stores.
+template <class S> concept FlowWithStores = requires(LearnCardsModel::Services cards, LearningStore &learning,
+                                                     ContentStore &content) {
+    S{.cards = cards, .learning = learning, .content = content};
+};
+template <class S> concept FlowWithoutStores = requires(LearnCardsModel::Services cards) { S{.cards = cards}; };
+static_assert(FlowWithStores<LessonFlowServices>);
+static_assert(!FlowWithoutStores<LessonFlowServices>);
 
 TEST(LearnEnvironment, HandsTheLessonsAndExercisesTheServicesItWasMadeWith)
 {
@@ -34,8 +42,8 @@ TEST(LearnEnvironment, HandsTheLessonsAndExercisesTheServicesItWasMadeWith)
     const LearnEnvironmentRig &made = *rig.learn;
 
     const LessonFlowServices lessons = LessonFlowServices::from(environment);
-    EXPECT_EQ(lessons.learning, rig.learning.get());
-    EXPECT_EQ(lessons.content, rig.content.get());
+    EXPECT_EQ(lessons.learning.get(), rig.learning.get());
+    EXPECT_EQ(lessons.content.get(), rig.content.get());
     EXPECT_EQ(lessons.package, made.ownPackage->models.get());
     EXPECT_EQ(lessons.cards.sentences, made.sentences.get());
     EXPECT_EQ(lessons.steps().vocabulary.get(), rig.vocabulary.get());

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "app/exercises/ExerciseVoice.h"
+#include "app/foundation/values/Required.h"
 #include "app/speech/turn/LessonTask.h"
 #include "app/speech/turn/WordVoice.h"
 #include "core/games/GameQuestion.h"
@@ -32,7 +33,8 @@ public:
 
     struct Services {
         SentenceClips clips;
-        std::shared_ptr<VoiceCatalog> voices;
+        // The installed system voices, for the questions without a clip and the words.
+        Required<VoiceCatalog> voices;
         // None while the package has none.
         ReferenceLibrary *references = nullptr;
         std::shared_ptr<const Clock> clock;

@@ -99,7 +99,7 @@ void BM_PracticeAfterTake(benchmark::State &state)
         SpeakingTurn turn(SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen),
                           SpeakingTurn::Services{unownedClock(), unownedScheduler(), &worker, {},
                                                  std::make_shared<testing::FakeAudioInput>()});
-        PracticePipeline pipeline({&turn, &models, nullptr, nullptr, &ribbon, unownedClock()});
+        PracticePipeline pipeline({turn, models, nullptr, nullptr, &ribbon, unownedClock()});
         ribbon.resetLive();
         std::optional<PracticeAssessment> outcome;
         PracticeAssessHooks hooks{[](bool) {}, [] { return true; }, [&](PracticeAssessment o) { outcome = std::move(o); }};

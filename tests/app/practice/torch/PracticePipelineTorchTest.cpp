@@ -47,7 +47,7 @@ TEST(PracticePipelineTorchTest, AnEspeakTakeOfTischIsAssessedSelfTestedRecordedA
     SpeakingTurn turn(SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen),
                       SpeakingTurn::Services{env.sharedTime(), env.sharedTime(), &worker, {},
                                              std::make_shared<FakeAudioInput>()});
-    PracticePipeline pipeline{{&turn, &models, &progress, &store, &ribbon, env.sharedTime()}};
+    PracticePipeline pipeline{{turn, models, &progress, &store, &ribbon, env.sharedTime()}};
 
     const auto phones = builtIn.lexicon->phones("Tisch");
     ASSERT_TRUE(phones);

@@ -39,7 +39,8 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
     : QObject(parent), m_s(required(std::move(services))), m_game(new RoadGame(std::move(level), {}, this)),
       m_turn(makeTurn()), m_recorder(&m_turn->recorder()),
       m_speaker(new ReferenceSpeaker(m_s.voices, this)),
-      m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler))
+      m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler)),
+      m_log(RoadSessionRules::wordsAreLearnerText(m_game->level().kind))
 {
     if (!m_s.render) {
         m_renderer = std::make_unique<SpeechRenderer>(m_s.voices, *m_s.scheduler);
@@ -47,9 +48,9 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
             return renderer->render(text, ipa);
         };
     }
+    m_references = std::make_unique<RoadReferences>(m_models, *m_turn, m_s.render, m_log);
     if (!m_s.haptic)
         m_s.haptic = [](Haptics::Notification kind) { Haptics::instance()->notify(kind); };
-    m_learnerWords = RoadSessionRules::wordsAreLearnerText(m_game->level().kind);
     m_texts = applicationRoadTexts();
     if (m_s.watchAudioRoutes)
         connect(new AudioRouteWatcher(this), &AudioRouteWatcher::routeChanged, this,
@@ -224,15 +225,6 @@ double RoadSession::monotonicSeconds() const
     return std::chrono::duration<double>(m_s.clock->monotonic()).count();
 }
 
-void RoadSession::logLine(const std::string &line) { Log::line(QString::fromStdString(line)); }
-
-std::string RoadSession::quoted(const std::string &word) const
-{
-    if (m_learnerWords)
-        return Log::quote(QString::fromStdString(word)).toStdString();
-    return "'" + word + "'";
-}
-
 // ---- Flows
 
 RoadSession::Task RoadSession::newFlow()
@@ -313,7 +305,7 @@ void RoadSession::run(const Task &task, Step done)
     takeOverSessionFromLibrary();
     const auto &words = m_game->level().words;
     if (!words.empty())
-        prefetchVoice(QString::fromStdString(words.front()));
+        m_references->prefetchVoice(QString::fromStdString(words.front()));
     if (m_sounds->enabled() || m_sounds->ambienceEnabled())
         m_sounds->startEngine();
     ensureRecorder(true, [this, task, done = std::move(done)] {

@@ -36,6 +36,8 @@
 #include "app/speech/turn/SpeakingTurn.h"
 #include "app/road/model/RoadGame.h"
 #include "app/road/scene/GameSounds.h"
+#include "app/road/session/RoadLog.h"
+#include "app/road/session/RoadReferences.h"
 #include "app/speech/PronunciationAssessor.h"
 #include "core/audio/SpeechTrigger.h"
 #include "core/road/RoadSessionRules.h"
@@ -71,8 +73,7 @@ public:
     using PhoneResult = PronunciationAssessor::PhoneResult;
     using WordResult = PronunciationAssessor::WordResult;
     using Samples = std::vector<float>;
-    // The system voice rendered to 16 kHz samples (SpeechRenderer::render).
-    using Render = std::function<QFuture<SpeechRenderer::Result>(const QString &text, const std::optional<QString> &ipa)>;
+    using Render = RoadReferences::Render;
     // One model pass over samples for the given phone classes; runs on the model worker.
     using AssessPhones = std::function<std::vector<PhoneResult>(const Samples &samples, const std::vector<std::string> &phones)>;
     using MakeAssessPhones = std::function<AssessPhones(std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap,
@@ -83,7 +84,7 @@ public:
                                                     std::shared_ptr<const Lexicon>)>;
     // word, passed and not revealed, passed on the first try.
     using GateResult = std::function<void(const QString &word, bool correct, bool pronunciationOK)>;
-    using IpaLookup = std::function<std::optional<QString>(const QString &word)>;
+    using IpaLookup = RoadReferences::IpaLookup;
     using Haptic = std::function<void(Haptics::Notification)>;
 
     struct Services {
@@ -122,7 +123,7 @@ public:
     // ---- Configuration (the play screen, right after construction)
     void attach(const LessonModels &models, RecordingStore *store, WordListStore *wordList);
     void setWordProgress(WordProgressStore *store) { m_wordProgress = store; }
-    void setIpaLookup(IpaLookup lookup) { m_ipaLookup = std::move(lookup); }
+    void setIpaLookup(IpaLookup lookup) { m_references->setIpaLookup(std::move(lookup)); }
     void setOnGateResult(GateResult handler) { m_onGateResult = std::move(handler); }
     void setPlaybackRate(float rate);
 
@@ -144,9 +145,6 @@ public:
     void setNoteCount(int count);
     bool drillActive() const { return m_drillActive; }
     bool flowRunning() const { return m_flow && !m_flow->isCancelled(); }
-    const std::map<QString, Samples> &voiceCache() const { return m_voiceCache; }
-    bool rendering(const QString &word) const { return m_renderTasks.contains(word); }
-    const std::map<QString, std::vector<PhoneResult>> &spanCache() const { return m_spanCache; }
     // Microphone restarts after a stall since the last gate that opened (the turn's watchdog's).
     int stallRecoveries() const { return m_turn->restarts(); }
     bool watching() const { return m_turn->watching(); }
@@ -192,24 +190,8 @@ public:
     // A device that came (reason 1) or went (reason 2) pauses a running road.
     void routeChangeReceived(std::optional<unsigned> reason);
 
-    // ---- Voices and reference phones
-    using SamplesDone = std::function<void(std::optional<Samples>)>;
-    using PhonesDone = std::function<void(std::optional<std::vector<PhoneResult>>)>;
-    // The word's reference: its clip, else its speaker recording, else the rendered system voice.
-    void referenceSamples(const QString &word, SamplesDone done);
-    // The system voice of the word, rendered once and kept; none (logged) when the render failed.
-    void renderedVoice(const QString &word, SamplesDone done);
-    // Starts rendering the system voice of a word that has no recording, unless one runs or is kept.
-    void prefetchVoice(const QString &word);
-    // The reference's phones with their times, computed once per word and kept: the turn's model
-    // run beside its capture, which leaves the capture's state alone.
-    void referencePhones(const QString &word, const Samples &samples, PhonesDone done);
-    // Fills the phone cache of the word in the background.
-    void prefetchSpans(const QString &word);
-    // The reference self-test of a take of `word` in the flow `task`: the learner's results
-    // softened by the reference's own verdicts (and one log line), or unchanged when it is skipped.
-    void referenceSelfTest(const std::shared_ptr<LessonTask> &task, const QString &word, std::vector<WordResult> results,
-                           std::function<void(std::vector<WordResult>)> done);
+    // ---- The reference voices and phones of the road's words
+    RoadReferences &references() const { return *m_references; }
 
 signals:
     void micLevelChanged();
@@ -226,7 +208,6 @@ signals:
 private:
     using Task = std::shared_ptr<LessonTask>;
     using Step = std::function<void()>;
-    struct RenderTask;
 
     RoadGame *gameObject() const { return m_game; }
     std::unique_ptr<SpeakingTurn> makeTurn();
@@ -237,8 +218,8 @@ private:
     Instant now() const { return m_s.clock->now(); }
     double monotonicSeconds() const;
     // The word as a log line shows it: as learner text when the learner typed the road's words.
-    std::string quoted(const std::string &word) const;
-    static void logLine(const std::string &line);
+    std::string quoted(const std::string &word) const { return m_log.quoted(word); }
+    static void logLine(const std::string &line) { RoadLog::line(line); }
     ReferenceLibrary *library() const { return m_models.references; }
 
     void ensureMicPermission(const Task &task, std::function<void(bool)> done);
@@ -325,6 +306,8 @@ private:
     void setDrillActive(bool active);
 
     Services m_s;
+    // Attached after construction; the references read them at every call.
+    LessonModels m_models;
     RoadGame *m_game;
     // A gate's take goes through the speaking turn with the standard limits; it owns the
     // microphone's recorder, which the session starts, stops and reads.
@@ -333,7 +316,8 @@ private:
     ReferenceSpeaker *m_speaker;
     std::unique_ptr<GameSounds> m_sounds;
     std::unique_ptr<SpeechRenderer> m_renderer;
-    bool m_learnerWords = false;
+    RoadLog m_log;
+    std::unique_ptr<RoadReferences> m_references;
     RoadTexts::Lookup m_texts;
 
     double m_micLevel = 0;
@@ -343,17 +327,12 @@ private:
     float m_playbackRate = 1.0f;
     Task m_flow;
     int m_noteCount = 0;
-    LessonModels m_models;
     RecordingStore *m_store = nullptr;
     WordListStore *m_wordList = nullptr;
     bool m_started = false;
-    std::map<QString, Samples> m_voiceCache;
-    std::map<QString, std::shared_ptr<RenderTask>> m_renderTasks;
-    IpaLookup m_ipaLookup;
     WordProgressStore *m_wordProgress = nullptr;
     GateResult m_onGateResult;
     bool m_drillActive = false;
-    std::map<QString, std::vector<PhoneResult>> m_spanCache;
     bool m_holding = false;
 };
 

@@ -135,14 +135,14 @@ void RoadSession::playSyllable(const Task &task, IndexRange range, Step played)
             self->playReference(task, [played](double) { played(); });
     };
     // A drill start that was cancelled while the reference was prepared ends there, silent.
-    referenceSamples(word, [self, task, word, range, played, wholeWord](std::optional<Samples> samples) {
+    m_references->referenceSamples(word, [self, task, word, range, played, wholeWord](std::optional<Samples> samples) {
         if (!self || task->isCancelled())
             return;
         if (!samples) {
             wholeWord();
             return;
         }
-        self->referencePhones(word, *samples, [self, task, range, samples, played, wholeWord](
+        self->m_references->referencePhones(word, *samples, [self, task, range, samples, played, wholeWord](
                                                   std::optional<std::vector<PhoneResult>> spans) {
             if (!self || task->isCancelled())
                 return;
@@ -207,8 +207,9 @@ void RoadSession::judgeDrillTake(const Task &task, IndexRange range, const std::
     bool passed = false;
     if (result) {
         const std::size_t phones = m_game->lastPhones().size();
-        const auto kept = m_spanCache.find(currentWord());
-        if (kept != m_spanCache.end() && kept->second.size() == phones && range.upper <= phones) {
+        const auto &spans = m_references->spanCache();
+        const auto kept = spans.find(currentWord());
+        if (kept != spans.end() && kept->second.size() == phones && range.upper <= phones) {
             const std::vector<PhoneResult> reference(kept->second.begin() + std::ptrdiff_t(range.lower),
                                                      kept->second.begin() + std::ptrdiff_t(range.upper));
             if (reference.size() == result->size())

@@ -36,7 +36,7 @@ void RoadSession::drive(const Task &task, Step done)
     const long target = std::lround(m_game->driveTo());
     const auto &words = m_game->level().words;
     if (target >= 0 && std::size_t(target) < words.size())
-        prefetchVoice(QString::fromStdString(words[std::size_t(target)]));
+        m_references->prefetchVoice(QString::fromStdString(words[std::size_t(target)]));
     const double startedAt = monotonicSeconds();
     ensureRecorder(false, [this, task, startedAt, done = std::move(done)] {
         const Step arrive = [this, task, done] {
@@ -135,7 +135,7 @@ void RoadSession::installChunkCallback() { m_turn->hearRecorder(); }
 void RoadSession::playReference(const Task &task, std::function<void(double)> done)
 {
     const QString word = currentWord();
-    prefetchSpans(word);
+    m_references->prefetchSpans(word);
     ReferenceLibrary *lib = library();
     if (!lib) {
         speakWord(task, word, std::move(done));
@@ -146,7 +146,7 @@ void RoadSession::playReference(const Task &task, std::function<void(double)> do
         return;
     }
     QPointer<RoadSession> self(this);
-    renderedVoice(word, [self, task, word, done = std::move(done)](std::optional<Samples> samples) {
+    m_references->renderedVoice(word, [self, task, word, done = std::move(done)](std::optional<Samples> samples) {
         if (!self || task->isCancelled())
             return;
         ReferenceLibrary *lib = self->library();
@@ -160,8 +160,7 @@ void RoadSession::playReference(const Task &task, std::function<void(double)> do
 
 void RoadSession::speakWord(const Task &task, const QString &word, std::function<void(double)> done)
 {
-    const std::optional<QString> ipa = m_ipaLookup ? m_ipaLookup(word) : std::nullopt;
-    m_speaker->speak(word, ipa, m_playbackRate);
+    m_speaker->speak(word, m_references->ipa(word), m_playbackRate);
     waitForReference(task, true, monotonicSeconds() + Rules::kReferenceCap, std::move(done));
 }
 

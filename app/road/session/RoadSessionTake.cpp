@@ -179,7 +179,7 @@ void RoadSession::judgeTake(const Task &task, const std::shared_ptr<const Take> 
     }
     // The outcome's word results leave the spoken article out: it is not judged with the word.
     QPointer<RoadSession> self(this);
-    referenceSelfTest(task, take->word, std::move(outcome.words), [self, task, take](std::vector<WordResult> results) {
+    m_references->referenceSelfTest(task, take->word, std::move(outcome.words), [self, task, take](std::vector<WordResult> results) {
         if (self && !task->isCancelled())
             self->judgeResults(task, take, results);
     });

@@ -320,7 +320,7 @@ TEST(RoadSessionTakeTest, AFlaggedSyllableIsDrilledTwiceThenTheWholeWordAgain)
     rig.passes.answers.push_back(tante({F, F, F, F, F})[0].phones.value());
     rig.driveToFirstGate();
     rig.finishWork();
-    ASSERT_EQ(rig.session->spanCache().count(QStringLiteral("tante")), 1u);
+    ASSERT_EQ(rig.session->references().spanCache().count(QStringLiteral("tante")), 1u);
 
     rig.texts.answers.push_back(tante({F, X, F, F, F}));
     rig.record(0.1);

@@ -49,9 +49,10 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
         };
     }
     m_references = std::make_unique<RoadReferences>(m_models, *m_turn, m_s.render, m_log);
+    m_judge = std::make_unique<RoadTakeJudge>(*m_game, *m_turn, *m_references, m_stores, m_s.clock, m_log,
+                                              applicationRoadTexts());
     if (!m_s.haptic)
         m_s.haptic = [](Haptics::Notification kind) { Haptics::instance()->notify(kind); };
-    m_texts = applicationRoadTexts();
     if (m_s.watchAudioRoutes)
         connect(new AudioRouteWatcher(this), &AudioRouteWatcher::routeChanged, this,
                 [this](unsigned reason) { routeChangeReceived(reason); });
@@ -141,8 +142,8 @@ RoadSession::Services RoadSession::appServices(AudioDevices &devices)
 void RoadSession::attach(const LessonModels &models, RecordingStore *store, WordListStore *wordList)
 {
     m_models = models;
-    m_store = store;
-    m_wordList = wordList;
+    m_stores.recordings = store;
+    m_stores.wordList = wordList;
 }
 
 void RoadSession::setPlaybackRate(float rate)

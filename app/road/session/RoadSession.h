@@ -38,6 +38,8 @@
 #include "app/road/scene/GameSounds.h"
 #include "app/road/session/RoadLog.h"
 #include "app/road/session/RoadReferences.h"
+#include "app/road/session/RoadStores.h"
+#include "app/road/session/RoadTakeJudge.h"
 #include "app/speech/PronunciationAssessor.h"
 #include "core/audio/SpeechTrigger.h"
 #include "core/road/RoadSessionRules.h"
@@ -122,7 +124,7 @@ public:
 
     // ---- Configuration (the play screen, right after construction)
     void attach(const LessonModels &models, RecordingStore *store, WordListStore *wordList);
-    void setWordProgress(WordProgressStore *store) { m_wordProgress = store; }
+    void setWordProgress(WordProgressStore *store) { m_stores.wordProgress = store; }
     void setIpaLookup(IpaLookup lookup) { m_references->setIpaLookup(std::move(lookup)); }
     void setOnGateResult(GateResult handler) { m_onGateResult = std::move(handler); }
     void setPlaybackRate(float rate);
@@ -207,6 +209,7 @@ signals:
 
 private:
     using Task = std::shared_ptr<LessonTask>;
+    using Take = RoadTakeJudge::Take;
     using Step = std::function<void()>;
 
     RoadGame *gameObject() const { return m_game; }
@@ -244,37 +247,21 @@ private:
     void installChunkCallback();
 
     // Listening and the take (RoadSessionTake.cpp)
-    // One take on its way through the judgement.
-    struct Take {
-        QString word;
-        std::string answer;
-        std::optional<Article> article; // the article expected in front of the word
-        double seconds = 0;             // the measured duration
-        double jobStarted = 0;          // monotonic seconds when the take went to the turn
-    };
     // The turn listens hands-free for the gate's word (or the drill's syllable).
     void listenForTake();
     // What the turn heard hands-free: a take, or none with its state saying why.
     void heard(std::optional<Samples> samples);
     // The take through the turn: its gate, then its model run.
     void assessTake(const Task &task, Samples samples);
-    // The current gate's take: its word, expected answer and article.
-    std::shared_ptr<Take> gateTake() const;
     // What the turn calls back with for `take` in the flow `task`.
     std::function<void(std::optional<SpeakOutcome>)> takeAnswer(const Task &task, const std::shared_ptr<Take> &take);
     // The turn's answer: an outcome to judge, or none with the turn's state saying why.
     void takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome);
-    void judgeTake(const Task &task, const std::shared_ptr<const Take> &take, SpeakOutcome outcome);
-    void judgeResults(const Task &task, const std::shared_ptr<const Take> &take, const std::vector<WordResult> &results);
     // A take past the turn's gate: the gate is judging, and the take is kept.
     void takePassedGate(const SpeakingTurn::Take &take);
-    // A take of good quality kept as a recording of the word, when there is a store to keep it.
-    void keepTake(const QString &word, const Samples &samples, double seconds);
     bool checkReady() const;
     // The package's speech models; without a package, models that hold nothing.
     SpeechModels &speechModels() const;
-    // A text of the road's rules in the interface language.
-    QString text(std::string_view key) const;
 
     // After the take (RoadSessionFollowUp.cpp)
     void nothingHeard(const Task &task);
@@ -306,8 +293,9 @@ private:
     void setDrillActive(bool active);
 
     Services m_s;
-    // Attached after construction; the references read them at every call.
+    // Attached after construction; the references and the judge read them at every call.
     LessonModels m_models;
+    RoadStores m_stores;
     RoadGame *m_game;
     // A gate's take goes through the speaking turn with the standard limits; it owns the
     // microphone's recorder, which the session starts, stops and reads.
@@ -318,7 +306,7 @@ private:
     std::unique_ptr<SpeechRenderer> m_renderer;
     RoadLog m_log;
     std::unique_ptr<RoadReferences> m_references;
-    RoadTexts::Lookup m_texts;
+    std::unique_ptr<RoadTakeJudge> m_judge;
 
     double m_micLevel = 0;
     double m_smoothedLevel = 0;
@@ -327,10 +315,7 @@ private:
     float m_playbackRate = 1.0f;
     Task m_flow;
     int m_noteCount = 0;
-    RecordingStore *m_store = nullptr;
-    WordListStore *m_wordList = nullptr;
     bool m_started = false;
-    WordProgressStore *m_wordProgress = nullptr;
     GateResult m_onGateResult;
     bool m_drillActive = false;
     bool m_holding = false;

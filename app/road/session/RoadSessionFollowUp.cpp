@@ -36,7 +36,7 @@ void RoadSession::nothingHeard(const Task &task)
 {
     stopListening();
     logLine(RoadSessionLines::nothingHeard(quoted(currentWord().toStdString()), m_turn->trigger().noise));
-    showNote(task, text(RoadTexts::nothingHeard));
+    showNote(task, m_judge->text(RoadTexts::nothingHeard));
 }
 
 void RoadSession::showNote(const Task &task, const QString &note)
@@ -105,8 +105,8 @@ void RoadSession::softPass(const Task &task)
     const QString word = currentWord();
     m_game->softPass(now());
     reportGateResult();
-    if (m_wordList)
-        m_wordList->add(word.toStdString(), std::string("review"));
+    if (m_stores.wordList)
+        m_stores.wordList->add(word.toStdString(), std::string("review"));
     m_sounds->play(effect(GameSoundEffect::Kind::heart));
     logLine(RoadSessionLines::softPass(quoted(word.toStdString()), m_game->tries()));
     wait(task, Rules::kSoftPassPause, [this, task] { driveOn(task, {}); });

@@ -219,7 +219,7 @@ void RoadSession::holdEnded()
         return;
     }
     const Task task = newFlow();
-    const std::shared_ptr<Take> take = gateTake();
+    const std::shared_ptr<Take> take = m_judge->gateTake(currentWord());
     m_turn->endHold(take->word, take->article, speechModels(), takeAnswer(task, take));
 }
 
@@ -257,8 +257,8 @@ void RoadSession::skip(const Task &task)
     reportGateResult();
     duck(Rules::kSkipAmbience);
     const QString word = currentWord();
-    if (m_wordList)
-        m_wordList->add(word.toStdString(), std::string("road"));
+    if (m_stores.wordList)
+        m_stores.wordList->add(word.toStdString(), std::string("road"));
     m_sounds->play(GameSoundEffect::of(GameSoundEffect::Kind::heart));
     setNoteCount(0);
     logLine(RoadSessionLines::skip(quoted(word.toStdString()), m_game->hearts()));

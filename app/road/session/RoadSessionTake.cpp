@@ -70,47 +70,15 @@ void RoadSession::heard(std::optional<Samples> samples)
         Qt::QueuedConnection);
 }
 
-QString RoadSession::text(std::string_view key) const
-{
-    return QString::fromStdString(m_texts(key));
-}
-
 bool RoadSession::checkReady() const { return m_models.speech && m_models.speech->isReady(); }
 
 SpeechModels &RoadSession::speechModels() const { return m_models.speech ? *m_models.speech : noSpeechModels(); }
-
-void RoadSession::keepTake(const QString &word, const Samples &samples, double seconds)
-{
-    if (!m_store)
-        return;
-    const Uuid id = freshId();
-    const SavedRecording recording{id, word.toStdString(), now(), seconds, SavedRecording::fileNameFor(id), "ok",
-                                   std::nullopt, {}};
-    try {
-        WavFile::write(m_store->filePath(recording), samples, AudioRecorder::kSampleRate);
-    } catch (...) {
-        return; // no file, no entry; the take is still judged
-    }
-    m_store->addNewest(recording);
-}
 
 void RoadSession::takePassedGate(const SpeakingTurn::Take &take)
 {
     stopListening();
     m_game->setPhase(RoadPhase::assessing);
-    keepTake(currentWord(), take.samples, take.gated.measurement.duration);
-}
-
-std::shared_ptr<RoadSession::Take> RoadSession::gateTake() const
-{
-    auto take = std::make_shared<Take>();
-    take->word = currentWord();
-    take->answer = m_game->expectedAnswer();
-    const RoadGame::GateCard *card = m_game->currentCard();
-    if (take->answer != take->word.toStdString() && card)
-        take->article = card->article;
-    take->jobStarted = monotonicSeconds();
-    return take;
+    m_judge->keep(currentWord(), take.samples, take.gated.measurement.duration);
 }
 
 std::function<void(std::optional<SpeakOutcome>)> RoadSession::takeAnswer(const Task &task,
@@ -125,83 +93,35 @@ std::function<void(std::optional<SpeakOutcome>)> RoadSession::takeAnswer(const T
 void RoadSession::assessTake(const Task &task, Samples samples)
 {
     stopListening();
-    const std::shared_ptr<Take> take = gateTake();
+    const std::shared_ptr<Take> take = m_judge->gateTake(currentWord());
     m_turn->assess(std::move(samples), take->word, take->article, speechModels(), takeAnswer(task, take));
 }
 
 void RoadSession::takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome)
 {
-    const SpeakingTurn::State state = m_turn->state();
-    if (!outcome && state == SpeakingTurn::State::holdHint) {
+    if (!outcome && m_turn->state() == SpeakingTurn::State::holdHint) {
         // A hold too short to judge: the gate waits for the button again, still listening.
         m_game->setPhase(RoadPhase::armed);
         m_turn->waitForPress();
         return;
     }
     stopListening();
-    // The live flow's take is the last one that reached the turn's gate.
-    const auto &gated = m_turn->take();
-    const AudioMeasurement measured = gated ? gated->gated.measurement : AudioMeasurement{};
-    take->seconds = measured.duration;
-    const std::string quotedWord = quoted(take->word.toStdString());
-    if (outcome && m_turn->settings().listenOnly()) {
-        m_game->pass(now());
-        logLine(RoadSessionLines::heard(m_game->level().id, m_game->index(), quotedWord, measured.duration));
-        gateOpened(task);
-        return;
-    }
-    if (outcome) {
-        judgeTake(task, take, std::move(*outcome));
-        return;
-    }
-    if (state == SpeakingTurn::State::nothingHeard || state == SpeakingTurn::State::poorTake) {
-        const RecordingQuality quality = m_turn->quality().value_or(RecordingQuality::noSpeech);
-        logLine(RoadSessionLines::quality(quotedWord, caseName(quality), measured.duration, measured.speechLevelDBFS));
-        showNote(task, text(message(quality)));
-    } else if (state == SpeakingTurn::State::noModel) {
-        showNote(task, text(RoadTexts::checkNotReady));
-    } else { // checkFailed: also the retry on the processor alone failed
-        logLine(RoadSessionLines::assessmentFailed(quotedWord));
-        showNote(task, text(RoadTexts::assessmentFailed));
-    }
-}
-
-void RoadSession::judgeTake(const Task &task, const std::shared_ptr<const Take> &take, SpeakOutcome outcome)
-{
-    if (take->article && outcome.heardArticle) {
-        m_game->setHeardArticle(outcome.heardArticle);
-        if (*outcome.heardArticle != *take->article) {
-            logLine(RoadSessionLines::articleHeard(quoted(take->answer), rawValue(*outcome.heardArticle)));
-            m_game->answerArticle(*outcome.heardArticle, *take->article, now());
-            gateBlocked(task);
+    QPointer<RoadSession> self(this);
+    m_judge->judge(task, take, std::move(outcome), [self, task](RoadTakeJudge::Verdict verdict) {
+        if (!self || task->isCancelled())
+            return;
+        switch (verdict.kind) {
+        case RoadTakeJudge::Verdict::Kind::opened:
+            self->gateOpened(task);
+            return;
+        case RoadTakeJudge::Verdict::Kind::blocked:
+            self->gateBlocked(task);
+            return;
+        case RoadTakeJudge::Verdict::Kind::note:
+            self->showNote(task, verdict.note);
             return;
         }
-    }
-    // The outcome's word results leave the spoken article out: it is not judged with the word.
-    QPointer<RoadSession> self(this);
-    m_references->referenceSelfTest(task, take->word, std::move(outcome.words), [self, task, take](std::vector<WordResult> results) {
-        if (self && !task->isCancelled())
-            self->judgeResults(task, take, results);
     });
-}
-
-void RoadSession::judgeResults(const Task &task, const std::shared_ptr<const Take> &take,
-                               const std::vector<WordResult> &results)
-{
-    const bool passed = m_game->assess(results, now());
-    std::vector<PhoneResult> phones;
-    for (const WordResult &result : results)
-        if (result.phones)
-            phones.insert(phones.end(), result.phones->begin(), result.phones->end());
-    if (m_wordProgress)
-        m_game->setLastTrend(m_wordProgress->record(take->word.toStdString(), phones, "road"));
-    logLine(RoadSessionLines::verdict(m_game->level().id, m_game->index(), quoted(take->word.toStdString()),
-                                      take->seconds, passed, m_game->flaggedSound().value_or(""), takePhones(phones),
-                                      monotonicSeconds() - take->jobStarted));
-    if (passed)
-        gateOpened(task);
-    else
-        gateBlocked(task);
 }
 
 } // namespace quendal

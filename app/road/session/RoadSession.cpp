@@ -36,7 +36,7 @@ template <typename T> std::shared_ptr<T> unowned(T &object) { return std::shared
 } // namespace
 
 RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *parent)
-    : QObject(parent), m_s(required(std::move(services))), m_game(new RoadGame(std::move(level), {}, this)),
+    : QObject(parent), m_s(required(std::move(services))), m_flows(m_s.scheduler), m_game(new RoadGame(std::move(level), {}, this)),
       m_turn(makeTurn()), m_recorder(&m_turn->recorder()),
       m_speaker(new ReferenceSpeaker(m_s.voices, this)),
       m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler)),
@@ -51,6 +51,7 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
     m_references = std::make_unique<RoadReferences>(m_models, *m_turn, m_s.render, m_log);
     m_judge = std::make_unique<RoadTakeJudge>(*m_game, *m_turn, *m_references, m_stores, m_s.clock, m_log,
                                               applicationRoadTexts());
+    m_player = std::make_unique<RoadReferencePlayer>(m_models, *m_speaker, *m_references, m_flows, m_s.clock);
     if (!m_s.haptic)
         m_s.haptic = [](Haptics::Notification kind) { Haptics::instance()->notify(kind); };
     if (m_s.watchAudioRoutes)
@@ -113,8 +114,7 @@ std::unique_ptr<SpeakingTurn> RoadSession::makeTurn()
 
 RoadSession::~RoadSession()
 {
-    if (m_flow)
-        m_flow->cancel();
+    m_flows.stop();
     m_turn->stop();
     m_recorder->setOnChunk({});
     if (m_recorder->state().is(RecorderState::Case::recording))
@@ -148,9 +148,9 @@ void RoadSession::attach(const LessonModels &models, RecordingStore *store, Word
 
 void RoadSession::setPlaybackRate(float rate)
 {
-    if (m_playbackRate == rate)
+    if (m_player->rate() == rate)
         return;
-    m_playbackRate = rate;
+    m_player->setRate(rate);
     emit playbackRateChanged();
 }
 
@@ -228,25 +228,6 @@ double RoadSession::monotonicSeconds() const
 
 // ---- Flows
 
-RoadSession::Task RoadSession::newFlow()
-{
-    if (m_flow)
-        m_flow->cancel();
-    m_flow = LessonTask::make();
-    return m_flow;
-}
-
-void RoadSession::wait(const Task &task, double seconds, Step next)
-{
-    const auto delay = std::chrono::milliseconds(std::llround(seconds * 1000.0));
-    std::weak_ptr<LessonTask> weak = task;
-    LessonTask::sleep(task, *m_s.scheduler, delay, [weak, next = std::move(next)] {
-        const Task alive = weak.lock();
-        if (alive && !alive->isCancelled())
-            next();
-    });
-}
-
 // ---- Start
 
 void RoadSession::begin()
@@ -316,7 +297,7 @@ void RoadSession::run(const Task &task, Step done)
         startAmbience();
         const RoadGame::Level &level = m_game->level();
         logLine(RoadSessionLines::start(level.id, rawValue(roadZone(level)), level.words.size(), level.assessable,
-                                        m_playbackRate));
+                                        m_player->rate()));
         drive(task, done);
     });
 }
@@ -347,10 +328,7 @@ void RoadSession::ensureRecorder(bool restart, Step done)
 
 void RoadSession::stopAudio(bool deactivateSession)
 {
-    if (m_flow) {
-        m_flow->cancel();
-        m_flow.reset();
-    }
+    m_flows.stop();
     setDrillActive(false);
     m_turn->stop();
     m_recorder->setOnChunk({});

@@ -37,6 +37,8 @@
 #include "app/road/model/RoadGame.h"
 #include "app/road/scene/GameSounds.h"
 #include "app/road/session/RoadLog.h"
+#include "app/road/session/RoadFlows.h"
+#include "app/road/session/RoadReferencePlayer.h"
 #include "app/road/session/RoadReferences.h"
 #include "app/road/session/RoadStores.h"
 #include "app/road/session/RoadTakeJudge.h"
@@ -140,13 +142,13 @@ public:
     double micLevel() const { return m_micLevel; }
     bool micDenied() const { return m_micDenied; }
     bool autoListen() const { return m_autoListen; }
-    float playbackRate() const { return m_playbackRate; }
+    float playbackRate() const { return m_player->rate(); }
     bool started() const { return m_started; }
     bool holding() const { return m_holding; }
     int noteCount() const { return m_noteCount; }
     void setNoteCount(int count);
     bool drillActive() const { return m_drillActive; }
-    bool flowRunning() const { return m_flow && !m_flow->isCancelled(); }
+    bool flowRunning() const { return m_flows.running(); }
     // Microphone restarts after a stall since the last gate that opened (the turn's watchdog's).
     int stallRecoveries() const { return m_turn->restarts(); }
     bool watching() const { return m_turn->watching(); }
@@ -214,10 +216,8 @@ private:
 
     RoadGame *gameObject() const { return m_game; }
     std::unique_ptr<SpeakingTurn> makeTurn();
-    // Cancels the running flow and makes the next one.
-    Task newFlow();
-    // `next` after `seconds` unless `task` is cancelled by then.
-    void wait(const Task &task, double seconds, Step next);
+    Task newFlow() { return m_flows.next(); }
+    void wait(const Task &task, double seconds, Step next) { m_flows.wait(task, seconds, std::move(next)); }
     Instant now() const { return m_s.clock->now(); }
     double monotonicSeconds() const;
     // The word as a log line shows it: as learner text when the learner typed the road's words.
@@ -232,9 +232,7 @@ private:
     void driveOn(const Task &task, Step done);
     void continueAfterPause(const Task &task, std::optional<RoadPhase> from);
     void presentGate(const Task &task, Step done);
-    void playReference(const Task &task, std::function<void(double endedAt)> done);
-    void waitForReference(const Task &task, bool systemVoice, double deadline, std::function<void(double)> done);
-    void speakWord(const Task &task, const QString &word, std::function<void(double)> done);
+    void playReference(const Task &task, RoadReferencePlayer::Played done);
     // Arms the gate: the turn listens hands-free, or waits for the hold button.
     void arm(bool listen);
     // Arming for a new take after a note: the recorder emptied (started when stopped), its chunks
@@ -270,7 +268,6 @@ private:
     void gateBlocked(const Task &task);
     void softPass(const Task &task);
     void startDrill(const Task &task, IndexRange range);
-    void playSyllable(const Task &task, IndexRange range, Step played);
     void armDrill(const Task &task);
     void finishDrillTake(const Task &task, Samples samples);
     void judgeDrillTake(const Task &task, IndexRange range, const std::vector<std::string> &classes,
@@ -293,6 +290,7 @@ private:
     void setDrillActive(bool active);
 
     Services m_s;
+    RoadFlows m_flows;
     // Attached after construction; the references and the judge read them at every call.
     LessonModels m_models;
     RoadStores m_stores;
@@ -307,13 +305,12 @@ private:
     RoadLog m_log;
     std::unique_ptr<RoadReferences> m_references;
     std::unique_ptr<RoadTakeJudge> m_judge;
+    std::unique_ptr<RoadReferencePlayer> m_player;
 
     double m_micLevel = 0;
     double m_smoothedLevel = 0;
     bool m_micDenied = false;
     bool m_autoListen = true;
-    float m_playbackRate = 1.0f;
-    Task m_flow;
     int m_noteCount = 0;
     bool m_started = false;
     GateResult m_onGateResult;

@@ -122,46 +122,7 @@ void RoadSession::startDrill(const Task &task, IndexRange range)
             return;
         wait(task, Rules::kDrillArmDelay, [this, task] { armDrill(task); });
     };
-    playSyllable(task, range, afterSyllable);
-}
-
-void RoadSession::playSyllable(const Task &task, IndexRange range, Step played)
-{
-    const QString word = currentWord();
-    QPointer<RoadSession> self(this);
-    // The whole word when the syllable cannot be cut or played.
-    const Step wholeWord = [self, task, played] {
-        if (self)
-            self->playReference(task, [played](double) { played(); });
-    };
-    // A drill start that was cancelled while the reference was prepared ends there, silent.
-    m_references->referenceSamples(word, [self, task, word, range, played, wholeWord](std::optional<Samples> samples) {
-        if (!self || task->isCancelled())
-            return;
-        if (!samples) {
-            wholeWord();
-            return;
-        }
-        self->m_references->referencePhones(word, *samples, [self, task, range, samples, played, wholeWord](
-                                                  std::optional<std::vector<PhoneResult>> spans) {
-            if (!self || task->isCancelled())
-                return;
-            ReferenceLibrary *lib = self->library();
-            if (!spans || spans->size() != self->m_game->lastPhones().size() || !self->m_models.speech || !lib) {
-                wholeWord();
-                return;
-            }
-            const auto cut = DrillRules::syllableCut(*spans, range, samples->size());
-            if (!cut || !lib->play(Samples(samples->begin() + std::ptrdiff_t(cut->first),
-                                           samples->begin() + std::ptrdiff_t(cut->end)),
-                                   self->m_playbackRate)) {
-                wholeWord();
-                return;
-            }
-            self->waitForReference(task, false, self->monotonicSeconds() + Rules::kReferenceCap,
-                                   [played](double) { played(); });
-        });
-    });
+    m_player->playSyllable(task, currentWord(), range, m_game->lastPhones().size(), afterSyllable);
 }
 
 void RoadSession::armDrill(const Task &task)

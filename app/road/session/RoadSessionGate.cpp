@@ -132,48 +132,9 @@ void RoadSession::presentGate(const Task &task, Step done)
 
 void RoadSession::installChunkCallback() { m_turn->hearRecorder(); }
 
-void RoadSession::playReference(const Task &task, std::function<void(double)> done)
+void RoadSession::playReference(const Task &task, RoadReferencePlayer::Played done)
 {
-    const QString word = currentWord();
-    m_references->prefetchSpans(word);
-    ReferenceLibrary *lib = library();
-    if (!lib) {
-        speakWord(task, word, std::move(done));
-        return;
-    }
-    if (lib->play(word.toStdString(), std::nullopt, m_playbackRate)) {
-        waitForReference(task, false, monotonicSeconds() + Rules::kReferenceCap, std::move(done));
-        return;
-    }
-    QPointer<RoadSession> self(this);
-    m_references->renderedVoice(word, [self, task, word, done = std::move(done)](std::optional<Samples> samples) {
-        if (!self || task->isCancelled())
-            return;
-        ReferenceLibrary *lib = self->library();
-        if (samples && lib && lib->play(*samples, self->m_playbackRate)) {
-            self->waitForReference(task, false, self->monotonicSeconds() + Rules::kReferenceCap, done);
-            return;
-        }
-        self->speakWord(task, word, done);
-    });
-}
-
-void RoadSession::speakWord(const Task &task, const QString &word, std::function<void(double)> done)
-{
-    m_speaker->speak(word, m_references->ipa(word), m_playbackRate);
-    waitForReference(task, true, monotonicSeconds() + Rules::kReferenceCap, std::move(done));
-}
-
-void RoadSession::waitForReference(const Task &task, bool systemVoice, double deadline, std::function<void(double)> done)
-{
-    const bool sounding = systemVoice ? m_speaker->isSpeaking() : (library() && library()->isPlaying());
-    if (!sounding || monotonicSeconds() >= deadline || task->isCancelled()) {
-        done(monotonicSeconds());
-        return;
-    }
-    wait(task, Rules::kReferencePoll, [this, task, systemVoice, deadline, done = std::move(done)] {
-        waitForReference(task, systemVoice, deadline, done);
-    });
+    m_player->play(task, currentWord(), std::move(done));
 }
 
 void RoadSession::arm(bool listen)

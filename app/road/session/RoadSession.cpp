@@ -14,7 +14,6 @@
 #include "app/foundation/time/AppTime.h"
 #include "app/speech/turn/WordVoice.h"
 #include "app/road/model/RoadTextLookup.h"
-#include "app/road/session/AudioRouteWatcher.h"
 #include "app/speech/SpeechModels.h"
 #include "core/road/RoadSessionLines.h"
 #include "core/road/Zone.h"
@@ -37,7 +36,7 @@ template <typename T> std::shared_ptr<T> unowned(T &object) { return std::shared
 
 RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *parent)
     : QObject(parent), m_s(required(std::move(services))), m_flows(m_s.scheduler), m_game(new RoadGame(std::move(level), {}, this)),
-      m_turn(makeTurn()), m_recorder(&m_turn->recorder()),
+      m_turn(makeTurn()),
       m_speaker(new ReferenceSpeaker(m_s.voices, this)),
       m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler)),
       m_log(RoadSessionRules::wordsAreLearnerText(m_game->level().kind))
@@ -54,29 +53,17 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
     m_player = std::make_unique<RoadReferencePlayer>(m_models, *m_speaker, *m_references, m_flows, m_s.clock);
     if (!m_s.haptic)
         m_s.haptic = [](Haptics::Notification kind) { Haptics::instance()->notify(kind); };
-    if (m_s.watchAudioRoutes)
-        connect(new AudioRouteWatcher(this), &AudioRouteWatcher::routeChanged, this,
-                [this](unsigned reason) { routeChangeReceived(reason); });
-    if (m_s.interruptions) {
-        connect(m_s.interruptions.get(), &AudioInterruptions::began, this,
-                [this] { interruptionReceived(AudioInterruptions::kBegan); });
-        connect(m_s.interruptions.get(), &AudioInterruptions::ended, this,
-                [this] { interruptionReceived(AudioInterruptions::kEnded); });
-    }
+    m_audioEvents = std::make_unique<RoadAudioEvents>(*m_game, *m_turn, m_s.interruptions, m_s.watchAudioRoutes,
+                                                      [this] { pause(); });
+    m_mic = std::make_unique<RoadMicrophone>(m_s.microphone, m_turn->recorder());
+    connect(m_mic.get(), &RoadMicrophone::levelChanged, this, &RoadSession::micLevelChanged);
+    connect(m_mic.get(), &RoadMicrophone::deniedChanged, this, &RoadSession::micDeniedChanged);
     // The recorder owns the audio session; the system voice leaves it alone.
     m_speaker->setManagesSession(false);
     connect(m_turn.get(), &SpeakingTurn::hearingChanged, this, [this] {
         if (m_turn->hearing())
             m_game->setHeardSpeech(true);
     });
-    // Queued: the turn is still ending the capture when it tells.
-    connect(
-        m_turn.get(), &SpeakingTurn::stateChanged, this,
-        [this] {
-            if (m_turn->state() == SpeakingTurn::State::micFailed)
-                microphoneStalled();
-        },
-        Qt::QueuedConnection);
 }
 
 // The gate's turn on the session's microphone, clock, scheduler and model runs. A level that is
@@ -91,7 +78,7 @@ std::unique_ptr<SpeakingTurn> RoadSession::makeTurn()
     services.makeAssessPhones = m_s.makeAssess;
     services.input = m_s.microphone;
     services.passedGate = [this](const SpeakingTurn::Take &take) { takePassedGate(take); };
-    services.heardChunk = [this](double levelDBFS, double) { handleChunk(levelDBFS); };
+    services.heardChunk = [this](double levelDBFS, double) { m_mic->hear(levelDBFS); };
     const auto judge = m_game->level().assessable ? SpeakingTurnJudge::assessment : SpeakingTurnJudge::listenOnly;
     const SpeakingTurnSettings settings =
         SpeakingTurnSettings::create(QualityThresholds::standard(), judge)
@@ -116,9 +103,7 @@ RoadSession::~RoadSession()
 {
     m_flows.stop();
     m_turn->stop();
-    m_recorder->setOnChunk({});
-    if (m_recorder->state().is(RecorderState::Case::recording))
-        m_recorder->stop(true);
+    m_mic->stop(true);
 }
 
 RoadSession::Services RoadSession::appServices(AudioDevices &devices)
@@ -162,22 +147,6 @@ void RoadSession::setNoteCount(int count)
     emit noteCountChanged();
 }
 
-void RoadSession::setMicLevel(double level)
-{
-    if (m_micLevel == level)
-        return;
-    m_micLevel = level;
-    emit micLevelChanged();
-}
-
-void RoadSession::setMicDenied(bool denied)
-{
-    if (m_micDenied == denied)
-        return;
-    m_micDenied = denied;
-    emit micDeniedChanged();
-}
-
 void RoadSession::setStarted(bool started)
 {
     if (m_started == started)
@@ -209,7 +178,7 @@ bool RoadSession::waitsForCheck() const
 
 double RoadSession::recorderTime() const
 {
-    return double(m_recorder->samples().size()) / RoadSessionRules::kRecorderRate;
+    return double(recorder().samples().size()) / RoadSessionRules::kRecorderRate;
 }
 
 QString RoadSession::currentWord() const
@@ -240,7 +209,7 @@ void RoadSession::begin()
     }
     setStarted(true);
     const Task task = newFlow();
-    ensureMicPermission(task, [this, task](bool granted) {
+    m_mic->ensurePermission(task, [this, task](bool granted) {
         if (granted && !task->isCancelled())
             run(task, {});
     });
@@ -251,29 +220,6 @@ void RoadSession::start()
     setStarted(true);
     const Task task = newFlow();
     run(task, {});
-}
-
-void RoadSession::ensureMicPermission(const Task &task, std::function<void(bool)> done)
-{
-    switch (m_s.microphone->recordPermission()) {
-    case RecordPermission::denied:
-        setMicDenied(true);
-        done(false);
-        return;
-    case RecordPermission::granted:
-        done(true);
-        return;
-    case RecordPermission::undetermined:
-        break;
-    }
-    QPointer<RoadSession> self(this);
-    std::weak_ptr<LessonTask> weak = task;
-    m_recorder->requestPermission([self, weak, done = std::move(done)](bool granted) {
-        if (!self || !weak.lock())
-            return;
-        self->setMicDenied(!granted);
-        done(granted);
-    });
 }
 
 void RoadSession::takeOverSessionFromLibrary()
@@ -290,7 +236,7 @@ void RoadSession::run(const Task &task, Step done)
         m_references->prefetchVoice(QString::fromStdString(words.front()));
     if (m_sounds->enabled() || m_sounds->ambienceEnabled())
         m_sounds->startEngine();
-    ensureRecorder(true, [this, task, done = std::move(done)] {
+    m_mic->ensureRecording(true, [this, task, done = std::move(done)] {
         if (task->isCancelled())
             return;
         m_game->start(now());
@@ -302,28 +248,6 @@ void RoadSession::run(const Task &task, Step done)
     });
 }
 
-void RoadSession::ensureRecorder(bool restart, Step done)
-{
-    m_recorder->setOnChunk({});
-    const bool recording = m_recorder->state().is(RecorderState::Case::recording);
-    if (recording && !restart) {
-        m_recorder->clearSamples();
-        done();
-        return;
-    }
-    if (recording)
-        m_recorder->stop(false);
-    m_recorder->reset();
-    QPointer<RoadSession> self(this);
-    m_recorder->start([self, done = std::move(done)] {
-        if (!self)
-            return;
-        if (!self->m_recorder->state().is(RecorderState::Case::recording))
-            logLine(RoadSessionLines::recorderDidNotStart(self->m_recorder->stateText().toStdString()));
-        done();
-    });
-}
-
 // ---- Stop, pause, resume
 
 void RoadSession::stopAudio(bool deactivateSession)
@@ -331,10 +255,7 @@ void RoadSession::stopAudio(bool deactivateSession)
     m_flows.stop();
     setDrillActive(false);
     m_turn->stop();
-    m_recorder->setOnChunk({});
-    if (m_recorder->state().is(RecorderState::Case::recording))
-        m_recorder->stop(deactivateSession);
-    setMicLevel(0);
+    m_mic->stop(deactivateSession);
     m_speaker->stop();
     if (library()) {
         WordVoice::silence(*library());

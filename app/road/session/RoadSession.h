@@ -37,7 +37,9 @@
 #include "app/road/model/RoadGame.h"
 #include "app/road/scene/GameSounds.h"
 #include "app/road/session/RoadLog.h"
+#include "app/road/session/RoadAudioEvents.h"
 #include "app/road/session/RoadFlows.h"
+#include "app/road/session/RoadMicrophone.h"
 #include "app/road/session/RoadReferencePlayer.h"
 #include "app/road/session/RoadReferences.h"
 #include "app/road/session/RoadStores.h"
@@ -133,14 +135,14 @@ public:
 
     // ---- State
     RoadGame &game() const { return *m_game; }
-    AudioRecorder &recorder() const { return *m_recorder; }
+    AudioRecorder &recorder() const { return m_turn->recorder(); }
     // The speaking turn that judges the gate's takes.
     SpeakingTurn &turn() const { return *m_turn; }
     ReferenceSpeaker &speaker() const { return *m_speaker; }
     GameSounds &sounds() const { return *m_sounds; }
     const LessonModels &models() const { return m_models; }
-    double micLevel() const { return m_micLevel; }
-    bool micDenied() const { return m_micDenied; }
+    double micLevel() const { return m_mic->level(); }
+    bool micDenied() const { return m_mic->denied(); }
     bool autoListen() const { return m_autoListen; }
     float playbackRate() const { return m_player->rate(); }
     bool started() const { return m_started; }
@@ -187,15 +189,10 @@ public:
     void stopListening();
     void reportGateResult();
 
-    // ---- The audio session's events (values as the platform's notifications carry them;
-    // none when the notification had none readable)
-    // An interruption of type 1 (began) pauses a running road; the end of one changes nothing.
-    void interruptionReceived(std::optional<unsigned> type);
-    // A device that came (reason 1) or went (reason 2) pauses a running road.
-    void routeChangeReceived(std::optional<unsigned> reason);
-
     // ---- The reference voices and phones of the road's words
     RoadReferences &references() const { return *m_references; }
+    // What pauses the road from outside its gate cycle.
+    RoadAudioEvents &audioEvents() const { return *m_audioEvents; }
 
 signals:
     void micLevelChanged();
@@ -225,9 +222,7 @@ private:
     static void logLine(const std::string &line) { RoadLog::line(line); }
     ReferenceLibrary *library() const { return m_models.references; }
 
-    void ensureMicPermission(const Task &task, std::function<void(bool)> done);
     void run(const Task &task, Step done);
-    void ensureRecorder(bool restart, Step done);
     void drive(const Task &task, Step done);
     void driveOn(const Task &task, Step done);
     void continueAfterPause(const Task &task, std::optional<RoadPhase> from);
@@ -240,8 +235,6 @@ private:
     void rearm(const Task &task, bool listen);
     void skip(const Task &task);
     void replay(const Task &task);
-    // A chunk the turn heard: the meter.
-    void handleChunk(double levelDBFS);
     void installChunkCallback();
 
     // Listening and the take (RoadSessionTake.cpp)
@@ -274,17 +267,11 @@ private:
                         std::optional<std::vector<PhoneResult>> result);
     void dropTake(const Task &task);
 
-    // The audio session's events (RoadSessionAudioEvents.cpp)
-    // The turn's watchdog gave up on a microphone that stayed silent: the road pauses.
-    void microphoneStalled();
-
     void finishRoad();
     void startAmbience();
     void duck(RoadSessionRules::Ambience ambience);
     void takeOverSessionFromLibrary();
 
-    void setMicLevel(double level);
-    void setMicDenied(bool denied);
     void setStarted(bool started);
     void setHolding(bool holding);
     void setDrillActive(bool active);
@@ -298,7 +285,6 @@ private:
     // A gate's take goes through the speaking turn with the standard limits; it owns the
     // microphone's recorder, which the session starts, stops and reads.
     std::unique_ptr<SpeakingTurn> m_turn;
-    AudioRecorder *m_recorder;
     ReferenceSpeaker *m_speaker;
     std::unique_ptr<GameSounds> m_sounds;
     std::unique_ptr<SpeechRenderer> m_renderer;
@@ -306,10 +292,9 @@ private:
     std::unique_ptr<RoadReferences> m_references;
     std::unique_ptr<RoadTakeJudge> m_judge;
     std::unique_ptr<RoadReferencePlayer> m_player;
+    std::unique_ptr<RoadAudioEvents> m_audioEvents;
+    std::unique_ptr<RoadMicrophone> m_mic;
 
-    double m_micLevel = 0;
-    double m_smoothedLevel = 0;
-    bool m_micDenied = false;
     bool m_autoListen = true;
     int m_noteCount = 0;
     bool m_started = false;

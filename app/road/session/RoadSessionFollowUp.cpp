@@ -22,7 +22,7 @@ GameSoundEffect effect(GameSoundEffect::Kind kind) { return GameSoundEffect::of(
 
 void RoadSession::rearm(const Task &task, bool listen)
 {
-    ensureRecorder(false, [this, task, listen] {
+    m_mic->ensureRecording(false, [this, task, listen] {
         if (task->isCancelled())
             return;
         installChunkCallback();
@@ -134,10 +134,10 @@ void RoadSession::armDrill(const Task &task)
         setDrillActive(true);
         arm(true); // a drill take is always heard hands-free
     };
-    if (m_recorder->state().is(RecorderState::Case::recording))
+    if (m_mic->recording())
         armed();
     else
-        ensureRecorder(false, armed);
+        m_mic->ensureRecording(false, armed);
 }
 
 void RoadSession::finishDrillTake(const Task &task, Samples samples)

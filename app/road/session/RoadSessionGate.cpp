@@ -38,7 +38,7 @@ void RoadSession::drive(const Task &task, Step done)
     if (target >= 0 && std::size_t(target) < words.size())
         m_references->prefetchVoice(QString::fromStdString(words[std::size_t(target)]));
     const double startedAt = monotonicSeconds();
-    ensureRecorder(false, [this, task, startedAt, done = std::move(done)] {
+    m_mic->ensureRecording(false, [this, task, startedAt, done = std::move(done)] {
         const Step arrive = [this, task, done] {
             m_game->arrive(now());
             if (m_game->phase() == RoadPhase::finished) {
@@ -101,7 +101,7 @@ void RoadSession::presentGate(const Task &task, Step done)
     setDrillActive(false);
     m_game->announce();
     duck(Rules::kAnnounceAmbience);
-    ensureRecorder(false, [this, task, done = std::move(done)] {
+    m_mic->ensureRecording(false, [this, task, done = std::move(done)] {
         if (task->isCancelled())
             return;
         installChunkCallback();
@@ -156,7 +156,7 @@ void RoadSession::arm(bool listen)
 
 void RoadSession::holdBegan()
 {
-    if (m_game->phase() != RoadPhase::armed || !m_recorder->state().is(RecorderState::Case::recording) || m_holding)
+    if (m_game->phase() != RoadPhase::armed || !m_mic->recording() || m_holding)
         return;
     setHolding(true);
     m_game->listen();
@@ -196,7 +196,7 @@ void RoadSession::hearAgain()
 
 void RoadSession::replay(const Task &task)
 {
-    m_recorder->setOnChunk({});
+    recorder().setOnChunk({});
     if (library())
         WordVoice::silence(*library());
     m_speaker->stop();
@@ -231,9 +231,7 @@ void RoadSession::stopListening()
     setDrillActive(false);
     setHolding(false);
     m_turn->stop();
-    m_recorder->setOnChunk({});
-    setMicLevel(0);
-    m_smoothedLevel = 0;
+    m_mic->quiet();
 }
 
 void RoadSession::reportGateResult()

@@ -24,13 +24,6 @@ namespace quendal {
 
 namespace Rules = RoadSessionRules;
 
-void RoadSession::handleChunk(double levelDBFS)
-{
-    m_smoothedLevel = Rules::smoothedMeter(m_smoothedLevel, levelDBFS);
-    if (const auto shown = Rules::meterToShow(m_smoothedLevel, m_micLevel))
-        setMicLevel(*shown);
-}
-
 void RoadSession::listenForTake()
 {
     QPointer<RoadSession> self(this);

@@ -554,12 +554,12 @@ TEST(RoadSessionTakeTest, InterruptionsAndRouteChangesPauseOnlyARunningRoad)
         QString line;
     };
     const std::vector<Case> cases{
-        {"interruption began", [](RoadSession &s) { s.interruptionReceived(1u); }, true, QStringLiteral("road: interruption")},
-        {"interruption ended", [](RoadSession &s) { s.interruptionReceived(0u); }, false, {}},
-        {"unreadable", [](RoadSession &s) { s.interruptionReceived(std::nullopt); }, false, {}},
-        {"new device", [](RoadSession &s) { s.routeChangeReceived(1u); }, true, QStringLiteral("road: audio route changed (1)")},
-        {"device gone", [](RoadSession &s) { s.routeChangeReceived(2u); }, true, QStringLiteral("road: audio route changed (2)")},
-        {"category", [](RoadSession &s) { s.routeChangeReceived(3u); }, false, {}},
+        {"interruption began", [](RoadSession &s) { s.audioEvents().interruptionReceived(1u); }, true, QStringLiteral("road: interruption")},
+        {"interruption ended", [](RoadSession &s) { s.audioEvents().interruptionReceived(0u); }, false, {}},
+        {"unreadable", [](RoadSession &s) { s.audioEvents().interruptionReceived(std::nullopt); }, false, {}},
+        {"new device", [](RoadSession &s) { s.audioEvents().routeChangeReceived(1u); }, true, QStringLiteral("road: audio route changed (1)")},
+        {"device gone", [](RoadSession &s) { s.audioEvents().routeChangeReceived(2u); }, true, QStringLiteral("road: audio route changed (2)")},
+        {"category", [](RoadSession &s) { s.audioEvents().routeChangeReceived(3u); }, false, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

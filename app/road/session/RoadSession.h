@@ -2,17 +2,18 @@
 // One drive along one road: owns the run's RoadGame, its speaking turn (with the microphone's
 // recorder), its system voice and its sound player, and runs the road as a chain of steps on the
 // user-interface thread — the start (waiting for the pronunciation check, the microphone
-// permission, the recorder), the drive to each gate, the gate's announcement, reference voice
-// and arming, hold-to-talk, hear again, skip, pause and resume (RoadSession.cpp,
-// RoadSessionGate.cpp); the meter and what the road does with a take its turn heard and judged
-// (RoadSessionTake.cpp); notes, the decision, the soft pass and the
-// syllable drill (RoadSessionFollowUp.cpp); a microphone the turn's watchdog gave up on and the
-// audio session's events (RoadSessionAudioEvents.cpp); the finish (RoadSessionFinish.cpp) — with the per-word
-// caches of rendered voices and reference phones and the reference self-test of a take.
+// permission, the recorder), the drive to each gate, the gate's announcement, reference and
+// arming, hold-to-talk, hear again, skip, pause and resume, what follows a judged take (notes,
+// the decision, the opened and the blocked gate, the soft pass, the syllable drill) and the
+// finish. The parts it calls on hold their own state: the flows and their waits (RoadFlows), the
+// microphone's permission, recorder and meter (RoadMicrophone), the words' reference voices and
+// phones (RoadReferences) and their playing (RoadReferencePlayer), the judgement of a take and
+// of a drill take (RoadTakeJudge, RoadDrillJudge), and what pauses the road from outside
+// (RoadAudioEvents).
 //
-// At most one flow runs: every step that starts one cancels the previous first. Every wait is a
-// job on the session's scheduler and belongs to its flow; a cancelled flow's waits end at once
-// and the steps after them do nothing (steps that must not act late also check the phase).
+// At most one flow runs: every step that starts one cancels the previous first. Every wait
+// belongs to its flow; a cancelled flow's waits end at once and the steps after them do nothing
+// (steps that must not act late also check the phase).
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,9 +37,10 @@
 #include "app/speech/turn/SpeakingTurn.h"
 #include "app/road/model/RoadGame.h"
 #include "app/road/scene/GameSounds.h"
-#include "app/road/session/RoadLog.h"
 #include "app/road/session/RoadAudioEvents.h"
+#include "app/road/session/RoadDrillJudge.h"
 #include "app/road/session/RoadFlows.h"
+#include "app/road/session/RoadLog.h"
 #include "app/road/session/RoadMicrophone.h"
 #include "app/road/session/RoadReferencePlayer.h"
 #include "app/road/session/RoadReferences.h"
@@ -189,7 +191,8 @@ public:
     void stopListening();
     void reportGateResult();
 
-    // ---- The reference voices and phones of the road's words
+    // ---- Parts
+    // The reference voices and phones of the road's words.
     RoadReferences &references() const { return *m_references; }
     // What pauses the road from outside its gate cycle.
     RoadAudioEvents &audioEvents() const { return *m_audioEvents; }
@@ -237,7 +240,7 @@ private:
     void replay(const Task &task);
     void installChunkCallback();
 
-    // Listening and the take (RoadSessionTake.cpp)
+    // Listening and the take
     // The turn listens hands-free for the gate's word (or the drill's syllable).
     void listenForTake();
     // What the turn heard hands-free: a take, or none with its state saying why.
@@ -250,11 +253,10 @@ private:
     void takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome);
     // A take past the turn's gate: the gate is judging, and the take is kept.
     void takePassedGate(const SpeakingTurn::Take &take);
-    bool checkReady() const;
     // The package's speech models; without a package, models that hold nothing.
     SpeechModels &speechModels() const;
 
-    // After the take (RoadSessionFollowUp.cpp)
+    // After the take
     void nothingHeard(const Task &task);
     void showNote(const Task &task, const QString &text);
     void gateOpened(const Task &task);
@@ -263,8 +265,7 @@ private:
     void startDrill(const Task &task, IndexRange range);
     void armDrill(const Task &task);
     void finishDrillTake(const Task &task, Samples samples);
-    void judgeDrillTake(const Task &task, IndexRange range, const std::vector<std::string> &classes,
-                        std::optional<std::vector<PhoneResult>> result);
+    void drillJudged(const Task &task, RoadDrillJudge::Verdict verdict, IndexRange range);
     void dropTake(const Task &task);
 
     void finishRoad();
@@ -278,7 +279,7 @@ private:
 
     Services m_s;
     RoadFlows m_flows;
-    // Attached after construction; the references and the judge read them at every call.
+    // Attached after construction; the parts that need them read them at every call.
     LessonModels m_models;
     RoadStores m_stores;
     RoadGame *m_game;
@@ -291,6 +292,7 @@ private:
     RoadLog m_log;
     std::unique_ptr<RoadReferences> m_references;
     std::unique_ptr<RoadTakeJudge> m_judge;
+    std::unique_ptr<RoadDrillJudge> m_drillJudge;
     std::unique_ptr<RoadReferencePlayer> m_player;
     std::unique_ptr<RoadAudioEvents> m_audioEvents;
     std::unique_ptr<RoadMicrophone> m_mic;

@@ -36,7 +36,8 @@ void RoadReferencePlayer::play(const Task &task, const QString &word, Played don
         return;
     }
     QPointer<RoadReferencePlayer> self(this);
-    m_references.renderedVoice(word, [self, task, word, done = std::move(done)](std::optional<std::vector<float>> samples) {
+    m_references.renderedVoice(word, [self, task, word,
+                                      done = std::move(done)](std::optional<std::vector<float>> samples) {
         if (!self || task->isCancelled())
             return;
         ReferenceLibrary *lib = self->library();

@@ -153,7 +153,8 @@ void RoadReferences::prefetchSpans(const QString &word)
 }
 
 void RoadReferences::referenceSelfTest(const std::shared_ptr<LessonTask> &task, const QString &word,
-                                       std::vector<WordResult> results, std::function<void(std::vector<WordResult>)> done)
+                                       std::vector<WordResult> results,
+                                       std::function<void(std::vector<WordResult>)> done)
 {
     QPointer<RoadReferences> self(this);
     auto shared = std::make_shared<std::vector<WordResult>>(std::move(results));

@@ -44,7 +44,8 @@ template <typename T> std::shared_ptr<T> unowned(T &object) { return std::shared
 RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *parent)
     : QObject(parent), m_s(required(std::move(services))), m_flows(m_s.scheduler),
       m_game(new RoadGame(std::move(level), {}, this)), m_turn(makeTurn()),
-      m_speaker(new ReferenceSpeaker(m_s.voices, this)), m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler)),
+      m_speaker(new ReferenceSpeaker(m_s.voices, this)),
+      m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler)),
       m_log(RoadSessionRules::wordsAreLearnerText(m_game->level().kind))
 {
     if (!m_s.render) {
@@ -618,7 +619,8 @@ void RoadSession::assessTake(const Task &task, Samples samples)
 
 void RoadSession::takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome)
 {
-    if (!outcome && m_turn->state() == SpeakingTurn::State::holdHint) {
+    const SpeakingTurn::State state = m_turn->state();
+    if (!outcome && state == SpeakingTurn::State::holdHint) {
         // A hold too short to judge: the gate waits for the button again, still listening.
         m_game->setPhase(RoadPhase::armed);
         m_turn->waitForPress();
@@ -626,7 +628,7 @@ void RoadSession::takeJudged(const Task &task, const std::shared_ptr<Take> &take
     }
     stopListening();
     QPointer<RoadSession> self(this);
-    m_judge->judge(task, take, std::move(outcome), [self, task](RoadTakeJudge::Verdict verdict) {
+    m_judge->judge(task, take, std::move(outcome), state, [self, task](RoadTakeJudge::Verdict verdict) {
         if (!self || task->isCancelled())
             return;
         switch (verdict.kind) {
@@ -643,7 +645,8 @@ void RoadSession::takeJudged(const Task &task, const std::shared_ptr<Take> &take
     });
 }
 
-// ---- What follows a take: nothing heard, notes, the opened and the blocked gate, the soft pass, the drill
+// ---- What follows a take: nothing heard, notes, the opened and the blocked gate, the soft pass,
+// the drill
 
 void RoadSession::rearm(const Task &task, bool listen)
 {

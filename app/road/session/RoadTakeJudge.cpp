@@ -52,9 +52,8 @@ std::shared_ptr<RoadTakeJudge::Take> RoadTakeJudge::gateTake(const QString &word
 }
 
 void RoadTakeJudge::judge(const std::shared_ptr<LessonTask> &task, const std::shared_ptr<Take> &take,
-                          std::optional<SpeakOutcome> outcome, Judged judged)
+                          std::optional<SpeakOutcome> outcome, SpeakingTurn::State answeredIn, Judged judged)
 {
-    const SpeakingTurn::State state = m_turn.state();
     // The live flow's take is the last one that reached the turn's gate.
     const auto &gated = m_turn.take();
     const AudioMeasurement measured = gated ? gated->gated.measurement : AudioMeasurement{};
@@ -70,11 +69,12 @@ void RoadTakeJudge::judge(const std::shared_ptr<LessonTask> &task, const std::sh
         judgeOutcome(task, take, std::move(*outcome), std::move(judged));
         return;
     }
-    if (state == SpeakingTurn::State::nothingHeard || state == SpeakingTurn::State::poorTake) {
+    if (answeredIn == SpeakingTurn::State::nothingHeard || answeredIn == SpeakingTurn::State::poorTake) {
         const RecordingQuality quality = m_turn.quality().value_or(RecordingQuality::noSpeech);
-        RoadLog::line(RoadSessionLines::quality(quotedWord, caseName(quality), measured.duration, measured.speechLevelDBFS));
+        RoadLog::line(RoadSessionLines::quality(quotedWord, caseName(quality), measured.duration,
+                                                measured.speechLevelDBFS));
         judged({Verdict::Kind::note, text(message(quality))});
-    } else if (state == SpeakingTurn::State::noModel) {
+    } else if (answeredIn == SpeakingTurn::State::noModel) {
         judged({Verdict::Kind::note, text(RoadTexts::checkNotReady)});
     } else { // checkFailed: also the retry on the processor alone failed
         RoadLog::line(RoadSessionLines::assessmentFailed(quotedWord));

@@ -57,11 +57,11 @@ public:
 
     // The current gate's take of `word`: its expected answer and article.
     std::shared_ptr<Take> gateTake(const QString &word) const;
-    // The turn's answer for `take` in the flow `task`, the turn already stopped: an outcome to
-    // judge, or none with the turn's state saying why. `judged` hears the verdict unless the flow
-    // was cancelled on the way.
+    // The turn's answer for `take` in the flow `task`: an outcome to judge, or none with the
+    // turn's state when it answered (`answeredIn`; the session stops the turn before judging)
+    // saying why. `judged` hears the verdict unless the flow was cancelled on the way.
     void judge(const std::shared_ptr<LessonTask> &task, const std::shared_ptr<Take> &take,
-               std::optional<SpeakOutcome> outcome, Judged judged);
+               std::optional<SpeakOutcome> outcome, SpeakingTurn::State answeredIn, Judged judged);
     // A take past the turn's gate: kept as a recording of the word when it is good and there is a
     // store to keep it.
     void keep(const QString &word, const Samples &samples, double seconds);

@@ -2,17 +2,18 @@
 // One drive along one road: owns the run's RoadGame, its speaking turn (with the microphone's
 // recorder), its system voice and its sound player, and runs the road as a chain of steps on the
 // user-interface thread — the start (waiting for the pronunciation check, the microphone
-// permission, the recorder), the drive to each gate, the gate's announcement, reference voice
-// and arming, hold-to-talk, hear again, skip, pause and resume (RoadSession.cpp,
-// RoadSessionGate.cpp); the meter and what the road does with a take its turn heard and judged
-// (RoadSessionTake.cpp); notes, the decision, the soft pass and the
-// syllable drill (RoadSessionFollowUp.cpp); a microphone the turn's watchdog gave up on and the
-// audio session's events (RoadSessionAudioEvents.cpp); the finish (RoadSessionFinish.cpp) — with the per-word
-// caches of rendered voices and reference phones and the reference self-test of a take.
+// permission, the recorder), the drive to each gate, the gate's announcement, reference and
+// arming, hold-to-talk, hear again, skip, pause and resume, what follows a judged take (notes,
+// the decision, the opened and the blocked gate, the soft pass, the syllable drill) and the
+// finish. The parts it calls on hold their own state: the flows and their waits (RoadFlows), the
+// microphone's permission, recorder and meter (RoadMicrophone), the words' reference voices and
+// phones (RoadReferences) and their playing (RoadReferencePlayer), the judgement of a take and
+// of a drill take (RoadTakeJudge, RoadDrillJudge), and what pauses the road from outside
+// (RoadAudioEvents).
 //
-// At most one flow runs: every step that starts one cancels the previous first. Every wait is a
-// job on the session's scheduler and belongs to its flow; a cancelled flow's waits end at once
-// and the steps after them do nothing (steps that must not act late also check the phase).
+// At most one flow runs: every step that starts one cancels the previous first. Every wait
+// belongs to its flow; a cancelled flow's waits end at once and the steps after them do nothing
+// (steps that must not act late also check the phase).
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +38,15 @@
 #include "app/speech/turn/SpeakingTurn.h"
 #include "app/road/model/RoadGame.h"
 #include "app/road/scene/GameSounds.h"
+#include "app/road/session/RoadAudioEvents.h"
+#include "app/road/session/RoadDrillJudge.h"
+#include "app/road/session/RoadFlows.h"
+#include "app/road/session/RoadLog.h"
+#include "app/road/session/RoadMicrophone.h"
+#include "app/road/session/RoadReferencePlayer.h"
+#include "app/road/session/RoadReferences.h"
+#include "app/road/session/RoadStores.h"
+#include "app/road/session/RoadTakeJudge.h"
 #include "app/speech/PronunciationAssessor.h"
 #include "core/audio/SpeechTrigger.h"
 #include "core/road/RoadSessionRules.h"
@@ -72,8 +82,7 @@ public:
     using PhoneResult = PronunciationAssessor::PhoneResult;
     using WordResult = PronunciationAssessor::WordResult;
     using Samples = std::vector<float>;
-    // The system voice rendered to 16 kHz samples (SpeechRenderer::render).
-    using Render = std::function<QFuture<SpeechRenderer::Result>(const QString &text, const std::optional<QString> &ipa)>;
+    using Render = RoadReferences::Render;
     // One model pass over samples for the given phone classes; runs on the model worker.
     using AssessPhones = std::function<std::vector<PhoneResult>(const Samples &samples, const std::vector<std::string> &phones)>;
     using MakeAssessPhones = std::function<AssessPhones(std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap,
@@ -84,7 +93,7 @@ public:
                                                     std::shared_ptr<const Lexicon>)>;
     // word, passed and not revealed, passed on the first try.
     using GateResult = std::function<void(const QString &word, bool correct, bool pronunciationOK)>;
-    using IpaLookup = std::function<std::optional<QString>(const QString &word)>;
+    using IpaLookup = RoadReferences::IpaLookup;
     using Haptic = std::function<void(Haptics::Notification)>;
 
     struct Services {
@@ -122,32 +131,29 @@ public:
 
     // ---- Configuration (the play screen, right after construction)
     void attach(const LessonModels &models, RecordingStore *store, WordListStore *wordList);
-    void setWordProgress(WordProgressStore *store) { m_wordProgress = store; }
-    void setIpaLookup(IpaLookup lookup) { m_ipaLookup = std::move(lookup); }
+    void setWordProgress(WordProgressStore *store) { m_stores.wordProgress = store; }
+    void setIpaLookup(IpaLookup lookup) { m_references->setIpaLookup(std::move(lookup)); }
     void setOnGateResult(GateResult handler) { m_onGateResult = std::move(handler); }
     void setPlaybackRate(float rate);
 
     // ---- State
     RoadGame &game() const { return *m_game; }
-    AudioRecorder &recorder() const { return *m_recorder; }
+    AudioRecorder &recorder() const { return m_turn->recorder(); }
     // The speaking turn that judges the gate's takes.
     SpeakingTurn &turn() const { return *m_turn; }
     ReferenceSpeaker &speaker() const { return *m_speaker; }
     GameSounds &sounds() const { return *m_sounds; }
     const LessonModels &models() const { return m_models; }
-    double micLevel() const { return m_micLevel; }
-    bool micDenied() const { return m_micDenied; }
+    double micLevel() const { return m_mic->level(); }
+    bool micDenied() const { return m_mic->denied(); }
     bool autoListen() const { return m_autoListen; }
-    float playbackRate() const { return m_playbackRate; }
+    float playbackRate() const { return m_player->rate(); }
     bool started() const { return m_started; }
     bool holding() const { return m_holding; }
     int noteCount() const { return m_noteCount; }
     void setNoteCount(int count);
     bool drillActive() const { return m_drillActive; }
-    bool flowRunning() const { return m_flow && !m_flow->isCancelled(); }
-    const std::map<QString, Samples> &voiceCache() const { return m_voiceCache; }
-    bool rendering(const QString &word) const { return m_renderTasks.contains(word); }
-    const std::map<QString, std::vector<PhoneResult>> &spanCache() const { return m_spanCache; }
+    bool flowRunning() const { return m_flows.running(); }
     // Microphone restarts after a stall since the last gate that opened (the turn's watchdog's).
     int stallRecoveries() const { return m_turn->restarts(); }
     bool watching() const { return m_turn->watching(); }
@@ -186,31 +192,11 @@ public:
     void stopListening();
     void reportGateResult();
 
-    // ---- The audio session's events (values as the platform's notifications carry them;
-    // none when the notification had none readable)
-    // An interruption of type 1 (began) pauses a running road; the end of one changes nothing.
-    void interruptionReceived(std::optional<unsigned> type);
-    // A device that came (reason 1) or went (reason 2) pauses a running road.
-    void routeChangeReceived(std::optional<unsigned> reason);
-
-    // ---- Voices and reference phones
-    using SamplesDone = std::function<void(std::optional<Samples>)>;
-    using PhonesDone = std::function<void(std::optional<std::vector<PhoneResult>>)>;
-    // The word's reference: its clip, else its speaker recording, else the rendered system voice.
-    void referenceSamples(const QString &word, SamplesDone done);
-    // The system voice of the word, rendered once and kept; none (logged) when the render failed.
-    void renderedVoice(const QString &word, SamplesDone done);
-    // Starts rendering the system voice of a word that has no recording, unless one runs or is kept.
-    void prefetchVoice(const QString &word);
-    // The reference's phones with their times, computed once per word and kept: the turn's model
-    // run beside its capture, which leaves the capture's state alone.
-    void referencePhones(const QString &word, const Samples &samples, PhonesDone done);
-    // Fills the phone cache of the word in the background.
-    void prefetchSpans(const QString &word);
-    // The reference self-test of a take of `word` in the flow `task`: the learner's results
-    // softened by the reference's own verdicts (and one log line), or unchanged when it is skipped.
-    void referenceSelfTest(const std::shared_ptr<LessonTask> &task, const QString &word, std::vector<WordResult> results,
-                           std::function<void(std::vector<WordResult>)> done);
+    // ---- Parts
+    // The reference voices and phones of the road's words.
+    RoadReferences &references() const { return *m_references; }
+    // What pauses the road from outside its gate cycle.
+    RoadAudioEvents &audioEvents() const { return *m_audioEvents; }
 
 signals:
     void micLevelChanged();
@@ -226,32 +212,26 @@ signals:
 
 private:
     using Task = std::shared_ptr<LessonTask>;
+    using Take = RoadTakeJudge::Take;
     using Step = std::function<void()>;
-    struct RenderTask;
 
     RoadGame *gameObject() const { return m_game; }
     std::unique_ptr<SpeakingTurn> makeTurn();
-    // Cancels the running flow and makes the next one.
-    Task newFlow();
-    // `next` after `seconds` unless `task` is cancelled by then.
-    void wait(const Task &task, double seconds, Step next);
+    Task newFlow() { return m_flows.next(); }
+    void wait(const Task &task, double seconds, Step next) { m_flows.wait(task, seconds, std::move(next)); }
     Instant now() const { return m_s.clock->now(); }
     double monotonicSeconds() const;
     // The word as a log line shows it: as learner text when the learner typed the road's words.
-    std::string quoted(const std::string &word) const;
-    static void logLine(const std::string &line);
+    std::string quoted(const std::string &word) const { return m_log.quoted(word); }
+    static void logLine(const std::string &line) { RoadLog::line(line); }
     ReferenceLibrary *library() const { return m_models.references; }
 
-    void ensureMicPermission(const Task &task, std::function<void(bool)> done);
     void run(const Task &task, Step done);
-    void ensureRecorder(bool restart, Step done);
     void drive(const Task &task, Step done);
     void driveOn(const Task &task, Step done);
     void continueAfterPause(const Task &task, std::optional<RoadPhase> from);
     void presentGate(const Task &task, Step done);
-    void playReference(const Task &task, std::function<void(double endedAt)> done);
-    void waitForReference(const Task &task, bool systemVoice, double deadline, std::function<void(double)> done);
-    void speakWord(const Task &task, const QString &word, std::function<void(double)> done);
+    void playReference(const Task &task, RoadReferencePlayer::Played done);
     // Arms the gate: the turn listens hands-free, or waits for the hold button.
     void arm(bool listen);
     // Arming for a new take after a note: the recorder emptied (started when stopped), its chunks
@@ -259,102 +239,70 @@ private:
     void rearm(const Task &task, bool listen);
     void skip(const Task &task);
     void replay(const Task &task);
-    // A chunk the turn heard: the meter.
-    void handleChunk(double levelDBFS);
     void installChunkCallback();
 
-    // Listening and the take (RoadSessionTake.cpp)
-    // One take on its way through the judgement.
-    struct Take {
-        QString word;
-        std::string answer;
-        std::optional<Article> article; // the article expected in front of the word
-        double seconds = 0;             // the measured duration
-        double jobStarted = 0;          // monotonic seconds when the take went to the turn
-    };
+    // Listening and the take
     // The turn listens hands-free for the gate's word (or the drill's syllable).
     void listenForTake();
     // What the turn heard hands-free: a take, or none with its state saying why.
     void heard(std::optional<Samples> samples);
     // The take through the turn: its gate, then its model run.
     void assessTake(const Task &task, Samples samples);
-    // The current gate's take: its word, expected answer and article.
-    std::shared_ptr<Take> gateTake() const;
     // What the turn calls back with for `take` in the flow `task`.
     std::function<void(std::optional<SpeakOutcome>)> takeAnswer(const Task &task, const std::shared_ptr<Take> &take);
     // The turn's answer: an outcome to judge, or none with the turn's state saying why.
     void takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome);
-    void judgeTake(const Task &task, const std::shared_ptr<const Take> &take, SpeakOutcome outcome);
-    void judgeResults(const Task &task, const std::shared_ptr<const Take> &take, const std::vector<WordResult> &results);
     // A take past the turn's gate: the gate is judging, and the take is kept.
     void takePassedGate(const SpeakingTurn::Take &take);
-    // A take of good quality kept as a recording of the word, when there is a store to keep it.
-    void keepTake(const QString &word, const Samples &samples, double seconds);
-    bool checkReady() const;
     // The package's speech models; without a package, models that hold nothing.
     SpeechModels &speechModels() const;
-    // A text of the road's rules in the interface language.
-    QString text(std::string_view key) const;
 
-    // After the take (RoadSessionFollowUp.cpp)
+    // After the take
     void nothingHeard(const Task &task);
     void showNote(const Task &task, const QString &text);
     void gateOpened(const Task &task);
     void gateBlocked(const Task &task);
     void softPass(const Task &task);
     void startDrill(const Task &task, IndexRange range);
-    void playSyllable(const Task &task, IndexRange range, Step played);
     void armDrill(const Task &task);
     void finishDrillTake(const Task &task, Samples samples);
-    void judgeDrillTake(const Task &task, IndexRange range, const std::vector<std::string> &classes,
-                        std::optional<std::vector<PhoneResult>> result);
+    void drillJudged(const Task &task, RoadDrillJudge::Verdict verdict, IndexRange range);
     void dropTake(const Task &task);
-
-    // The audio session's events (RoadSessionAudioEvents.cpp)
-    // The turn's watchdog gave up on a microphone that stayed silent: the road pauses.
-    void microphoneStalled();
 
     void finishRoad();
     void startAmbience();
     void duck(RoadSessionRules::Ambience ambience);
     void takeOverSessionFromLibrary();
 
-    void setMicLevel(double level);
-    void setMicDenied(bool denied);
     void setStarted(bool started);
     void setHolding(bool holding);
     void setDrillActive(bool active);
 
     Services m_s;
+    RoadFlows m_flows;
+    // Attached after construction; the parts that need them read them at every call.
+    LessonModels m_models;
+    RoadStores m_stores;
     RoadGame *m_game;
     // A gate's take goes through the speaking turn with the standard limits; it owns the
     // microphone's recorder, which the session starts, stops and reads.
     std::unique_ptr<SpeakingTurn> m_turn;
-    AudioRecorder *m_recorder;
     ReferenceSpeaker *m_speaker;
     std::unique_ptr<GameSounds> m_sounds;
     std::unique_ptr<SpeechRenderer> m_renderer;
-    bool m_learnerWords = false;
-    RoadTexts::Lookup m_texts;
+    RoadLog m_log;
+    std::unique_ptr<RoadReferences> m_references;
+    std::unique_ptr<RoadTakeJudge> m_judge;
+    std::unique_ptr<RoadDrillJudge> m_drillJudge;
+    std::unique_ptr<RoadReferencePlayer> m_player;
+    std::unique_ptr<RoadAudioEvents> m_audioEvents;
+    std::unique_ptr<RoadMicrophone> m_mic;
 
-    double m_micLevel = 0;
-    double m_smoothedLevel = 0;
-    bool m_micDenied = false;
     bool m_autoListen = true;
-    float m_playbackRate = 1.0f;
-    Task m_flow;
     int m_noteCount = 0;
-    LessonModels m_models;
-    RecordingStore *m_store = nullptr;
-    WordListStore *m_wordList = nullptr;
     bool m_started = false;
-    std::map<QString, Samples> m_voiceCache;
-    std::map<QString, std::shared_ptr<RenderTask>> m_renderTasks;
-    IpaLookup m_ipaLookup;
-    WordProgressStore *m_wordProgress = nullptr;
     GateResult m_onGateResult;
     bool m_drillActive = false;
-    std::map<QString, std::vector<PhoneResult>> m_spanCache;
     bool m_holding = false;
 };
 

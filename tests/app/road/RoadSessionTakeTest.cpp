@@ -320,7 +320,7 @@ TEST(RoadSessionTakeTest, AFlaggedSyllableIsDrilledTwiceThenTheWholeWordAgain)
     rig.passes.answers.push_back(tante({F, F, F, F, F})[0].phones.value());
     rig.driveToFirstGate();
     rig.finishWork();
-    ASSERT_EQ(rig.session->spanCache().count(QStringLiteral("tante")), 1u);
+    ASSERT_EQ(rig.session->references().spanCache().count(QStringLiteral("tante")), 1u);
 
     rig.texts.answers.push_back(tante({F, X, F, F, F}));
     rig.record(0.1);
@@ -554,12 +554,12 @@ TEST(RoadSessionTakeTest, InterruptionsAndRouteChangesPauseOnlyARunningRoad)
         QString line;
     };
     const std::vector<Case> cases{
-        {"interruption began", [](RoadSession &s) { s.interruptionReceived(1u); }, true, QStringLiteral("road: interruption")},
-        {"interruption ended", [](RoadSession &s) { s.interruptionReceived(0u); }, false, {}},
-        {"unreadable", [](RoadSession &s) { s.interruptionReceived(std::nullopt); }, false, {}},
-        {"new device", [](RoadSession &s) { s.routeChangeReceived(1u); }, true, QStringLiteral("road: audio route changed (1)")},
-        {"device gone", [](RoadSession &s) { s.routeChangeReceived(2u); }, true, QStringLiteral("road: audio route changed (2)")},
-        {"category", [](RoadSession &s) { s.routeChangeReceived(3u); }, false, {}},
+        {"interruption began", [](RoadSession &s) { s.audioEvents().interruptionReceived(1u); }, true, QStringLiteral("road: interruption")},
+        {"interruption ended", [](RoadSession &s) { s.audioEvents().interruptionReceived(0u); }, false, {}},
+        {"unreadable", [](RoadSession &s) { s.audioEvents().interruptionReceived(std::nullopt); }, false, {}},
+        {"new device", [](RoadSession &s) { s.audioEvents().routeChangeReceived(1u); }, true, QStringLiteral("road: audio route changed (1)")},
+        {"device gone", [](RoadSession &s) { s.audioEvents().routeChangeReceived(2u); }, true, QStringLiteral("road: audio route changed (2)")},
+        {"category", [](RoadSession &s) { s.audioEvents().routeChangeReceived(3u); }, false, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

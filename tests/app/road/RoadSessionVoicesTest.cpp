@@ -18,7 +18,7 @@ std::optional<std::vector<float>> samplesOf(RoadSessionRig &rig, const QString &
 {
     std::optional<std::vector<float>> got;
     bool called = false;
-    rig.session->referenceSamples(word, [&](std::optional<std::vector<float>> s) {
+    rig.session->references().referenceSamples(word, [&](std::optional<std::vector<float>> s) {
         got = std::move(s);
         called = true;
     });
@@ -44,7 +44,7 @@ SelfTestRun selfTest(RoadSessionRig &rig, const QString &word, std::vector<WordR
                      const std::shared_ptr<LessonTask> &task = LessonTask::make())
 {
     SelfTestRun run;
-    rig.session->referenceSelfTest(task, word, std::move(learner), [&run](std::vector<WordResult> r) { run.results = std::move(r); });
+    rig.session->references().referenceSelfTest(task, word, std::move(learner), [&run](std::vector<WordResult> r) { run.results = std::move(r); });
     rig.finishWork();
     return run;
 }
@@ -62,7 +62,7 @@ WordResult learnerWord(const std::string &word, std::vector<PhoneResult> ps)
 TEST(RoadSessionVoicesTest, AWordWithAClipIsItsOwnReferenceAndIsNeverRendered)
 {
     RoadSessionRig rig(roadLevel({"tante"}));
-    rig.session->prefetchVoice(QStringLiteral("tante"));
+    rig.session->references().prefetchVoice(QStringLiteral("tante"));
     EXPECT_TRUE(rig.renders.calls.empty());
     const auto samples = samplesOf(rig, QStringLiteral("tante"));
     ASSERT_TRUE(samples);
@@ -79,20 +79,20 @@ TEST(RoadSessionVoicesTest, ARenderIsSharedByItsCallersKeptAndNotStartedTwice)
     });
     int answered = 0;
     for (int i = 0; i < 2; ++i)
-        rig.session->renderedVoice(QStringLiteral("nass"), [&](std::optional<std::vector<float>> s) {
+        rig.session->references().renderedVoice(QStringLiteral("nass"), [&](std::optional<std::vector<float>> s) {
             EXPECT_TRUE(s && s->size() == 3);
             ++answered;
         });
-    rig.session->prefetchVoice(QStringLiteral("nass"));
+    rig.session->references().prefetchVoice(QStringLiteral("nass"));
     ASSERT_EQ(rig.renders.calls.size(), 1u);
     EXPECT_EQ(rig.renders.calls[0].ipa, std::optional<QString>(QStringLiteral("nas")));
-    EXPECT_TRUE(rig.session->rendering(QStringLiteral("nass")));
+    EXPECT_TRUE(rig.session->references().rendering(QStringLiteral("nass")));
     rig.renders.answer(0, std::vector<float>{0.1f, 0.2f, 0.3f});
     EXPECT_EQ(answered, 2);
-    EXPECT_FALSE(rig.session->rendering(QStringLiteral("nass")));
-    EXPECT_EQ(rig.session->voiceCache().at(QStringLiteral("nass")).size(), 3u);
+    EXPECT_FALSE(rig.session->references().rendering(QStringLiteral("nass")));
+    EXPECT_EQ(rig.session->references().voiceCache().at(QStringLiteral("nass")).size(), 3u);
     EXPECT_EQ(samplesOf(rig, QStringLiteral("nass"))->size(), 3u);
-    rig.session->prefetchVoice(QStringLiteral("nass"));
+    rig.session->references().prefetchVoice(QStringLiteral("nass"));
     EXPECT_EQ(rig.renders.calls.size(), 1u);
     EXPECT_EQ(rig.roadLines(), QStringList{QStringLiteral("voice: IPA for 'nass'")});
 }
@@ -102,12 +102,12 @@ TEST(RoadSessionVoicesTest, AFailedRenderIsLoggedNotKeptAndTheNextRequestRenders
     RoadSessionRig rig(roadLevel({"nass"}));
     for (const SpeechRenderer::Result &failure : {SpeechRenderer::Result(), SpeechRenderer::Result(std::vector<float>{})}) {
         std::optional<std::optional<std::vector<float>>> got;
-        rig.session->renderedVoice(QStringLiteral("nass"), [&](std::optional<std::vector<float>> s) { got = s; });
+        rig.session->references().renderedVoice(QStringLiteral("nass"), [&](std::optional<std::vector<float>> s) { got = s; });
         rig.renders.answer(rig.renders.calls.size() - 1, failure);
         ASSERT_TRUE(got);
         EXPECT_FALSE(*got);
-        EXPECT_FALSE(rig.session->voiceCache().contains(QStringLiteral("nass")));
-        EXPECT_FALSE(rig.session->rendering(QStringLiteral("nass")));
+        EXPECT_FALSE(rig.session->references().voiceCache().contains(QStringLiteral("nass")));
+        EXPECT_FALSE(rig.session->references().rendering(QStringLiteral("nass")));
     }
     EXPECT_EQ(rig.renders.calls.size(), 2u);
     EXPECT_EQ(rig.roadLines(), QStringList(2, QStringLiteral("road: voice render failed for 'nass', using live voice")));
@@ -150,12 +150,12 @@ TEST(RoadSessionVoicesTest, WithoutThePackageTheVoiceIsRenderedAndNoPhonesAreCom
 {
     RoadSessionRig rig(roadLevel({"tante"}), false);
     std::optional<std::vector<float>> got;
-    rig.session->referenceSamples(QStringLiteral("tante"), [&](std::optional<std::vector<float>> s) { got = s; });
+    rig.session->references().referenceSamples(QStringLiteral("tante"), [&](std::optional<std::vector<float>> s) { got = s; });
     ASSERT_EQ(rig.renders.calls.size(), 1u);
     rig.renders.answer(0, std::vector<float>(10, 0.5f));
     ASSERT_TRUE(got);
     bool called = false;
-    rig.session->referencePhones(QStringLiteral("tante"), *got, [&](std::optional<std::vector<PhoneResult>> p) {
+    rig.session->references().referencePhones(QStringLiteral("tante"), *got, [&](std::optional<std::vector<PhoneResult>> p) {
         called = true;
         EXPECT_FALSE(p);
     });
@@ -169,7 +169,7 @@ TEST(RoadSessionVoicesTest, ReferencePhonesAreComputedOncePerWordAndAFailureIsTr
     const std::vector<float> samples(8000, 0.1f);
     std::vector<std::optional<std::vector<PhoneResult>>> got;
     const auto ask = [&](const QString &word) {
-        rig.session->referencePhones(word, samples, [&](std::optional<std::vector<PhoneResult>> p) { got.push_back(p); });
+        rig.session->references().referencePhones(word, samples, [&](std::optional<std::vector<PhoneResult>> p) { got.push_back(p); });
         rig.finishWork();
     };
     ask(QStringLiteral("tante")); // no scripted answer: the pass throws, also once more on the processor alone
@@ -177,7 +177,7 @@ TEST(RoadSessionVoicesTest, ReferencePhonesAreComputedOncePerWordAndAFailureIsTr
     EXPECT_FALSE(got[0]);
     EXPECT_EQ(rig.passes.runs, 2);
     EXPECT_EQ(rig.speech.reloads, 1);
-    EXPECT_FALSE(rig.session->spanCache().contains(QStringLiteral("tante")));
+    EXPECT_FALSE(rig.session->references().spanCache().contains(QStringLiteral("tante")));
 
     rig.passes.answers.push_back(phones({{Verdict::fine, nullptr}, {Verdict::fine, nullptr}}));
     ask(QStringLiteral("tante"));
@@ -189,7 +189,7 @@ TEST(RoadSessionVoicesTest, ReferencePhonesAreComputedOncePerWordAndAFailureIsTr
     rig.passes.answers.push_back({});
     ask(QStringLiteral("nass die"));
     EXPECT_EQ(rig.passes.lastPhones, (std::vector<std::string>{"n", "a", "s"})) << "the first token's phones only";
-    EXPECT_TRUE(rig.session->spanCache().contains(QStringLiteral("nass die"))) << "an empty list is kept too";
+    EXPECT_TRUE(rig.session->references().spanCache().contains(QStringLiteral("nass die"))) << "an empty list is kept too";
 
     ask(QStringLiteral("unbekannt"));
     EXPECT_FALSE(got.back()) << "no lexicon entry";
@@ -216,7 +216,7 @@ TEST(RoadSessionVoicesTest, TheReferencesRunLeavesTheCapturesStateTakeAndQuality
     const std::vector<float> samples(8000, 0.1f);
     const auto ask = [&](const QString &word, bool found) {
         std::optional<std::optional<std::vector<PhoneResult>>> got;
-        rig.session->referencePhones(word, samples, [&](std::optional<std::vector<PhoneResult>> p) { got = p; });
+        rig.session->references().referencePhones(word, samples, [&](std::optional<std::vector<PhoneResult>> p) { got = p; });
         rig.finishWork();
         ASSERT_TRUE(got);
         EXPECT_EQ(got->has_value(), found);
@@ -249,7 +249,7 @@ TEST(RoadSessionVoicesTest, PlayingTheReferenceFillsThePhoneCacheInTheBackground
     rig.advance(RoadGame::driveDuration);
     rig.finishWork();
     EXPECT_EQ(rig.passes.runs, 1);
-    EXPECT_TRUE(rig.session->spanCache().contains(QStringLiteral("tante")));
+    EXPECT_TRUE(rig.session->references().spanCache().contains(QStringLiteral("tante")));
 }
 
 TEST(RoadSessionVoicesTest, TheSelfTestSoftensTheLearnersVerdictsWhereTheReferenceIsDoubtful)
@@ -305,7 +305,7 @@ TEST(RoadSessionVoicesTest, ASelfTestWithoutAUsableReferenceChangesNothingAndSay
     {   // no reference recording at all
         RoadSessionRig rig(roadLevel({"nass"}), false);
         SelfTestRun run;
-        rig.session->referenceSelfTest(LessonTask::make(), QStringLiteral("nass"), {learner},
+        rig.session->references().referenceSelfTest(LessonTask::make(), QStringLiteral("nass"), {learner},
                                        [&run](std::vector<WordResult> r) { run.results = std::move(r); });
         rig.renders.answer(0, std::nullopt);
         EXPECT_EQ(run.results, std::vector<WordResult>{learner});
@@ -316,7 +316,7 @@ TEST(RoadSessionVoicesTest, ASelfTestWithoutAUsableReferenceChangesNothingAndSay
         rig.passes.answers.push_back(phones({{Verdict::flagged, "d"}, {Verdict::fine, nullptr}}));
         const auto task = LessonTask::make();
         SelfTestRun run;
-        rig.session->referenceSelfTest(task, QStringLiteral("tante"), {learner},
+        rig.session->references().referenceSelfTest(task, QStringLiteral("tante"), {learner},
                                        [&run](std::vector<WordResult> r) { run.results = std::move(r); });
         task->cancel();
         rig.finishWork();

@@ -1,13 +1,12 @@
-// The reference voices and phones of the road's words, kept per word for the session, and the
-// reference self-test of a take.
+#include "app/road/session/RoadReferences.h"
+
 #include <QPointer>
 
 #include "app/audio/Pcm16.h"
 #include "app/audio/ReferenceLibrary.h"
-#include "app/foundation/log/Log.h"
 #include "app/foundation/time/FutureReply.h"
 #include "app/road/model/RoadPhones.h"
-#include "app/road/session/RoadSession.h"
+#include "app/speech/turn/SpeakingTurn.h"
 #include "app/speech/SpeechModels.h"
 #include "core/road/ReferenceSelfTest.h"
 #include "core/road/RoadSessionLines.h"
@@ -15,7 +14,7 @@
 namespace quendal {
 
 // A render in progress, shared by every caller that waits for it.
-struct RoadSession::RenderTask {
+struct RoadReferences::RenderTask {
     std::optional<SpeechRenderer::Result> result;
     std::vector<std::function<void(SpeechRenderer::Result)>> waiters;
 
@@ -34,7 +33,20 @@ struct RoadSession::RenderTask {
     }
 };
 
-void RoadSession::referenceSamples(const QString &word, SamplesDone done)
+RoadReferences::RoadReferences(const LessonModels &models, SpeakingTurn &turn, Render render, RoadLog log,
+                               QObject *parent)
+    : QObject(parent), m_models(models), m_turn(turn), m_render(std::move(render)), m_log(log)
+{
+}
+
+RoadReferences::~RoadReferences() = default;
+
+std::optional<QString> RoadReferences::ipa(const QString &word) const
+{
+    return m_ipaLookup ? m_ipaLookup(word) : std::nullopt;
+}
+
+void RoadReferences::referenceSamples(const QString &word, SamplesDone done)
 {
     if (ReferenceLibrary *lib = library()) {
         const std::string key = word.toStdString();
@@ -52,7 +64,7 @@ void RoadSession::referenceSamples(const QString &word, SamplesDone done)
     renderedVoice(word, std::move(done));
 }
 
-void RoadSession::renderedVoice(const QString &word, SamplesDone done)
+void RoadReferences::renderedVoice(const QString &word, SamplesDone done)
 {
     if (const auto kept = m_voiceCache.find(word); kept != m_voiceCache.end()) {
         done(kept->second);
@@ -76,12 +88,12 @@ void RoadSession::renderedVoice(const QString &word, SamplesDone done)
             done(std::move(result));
             return;
         }
-        Log::line(QString::fromStdString(RoadSessionLines::renderFailed(quoted(word.toStdString()))));
+        RoadLog::line(RoadSessionLines::renderFailed(m_log.quoted(word.toStdString())));
         done(std::nullopt);
     });
 }
 
-void RoadSession::prefetchVoice(const QString &word)
+void RoadReferences::prefetchVoice(const QString &word)
 {
     if (ReferenceLibrary *lib = library()) {
         const std::string key = word.toStdString();
@@ -90,16 +102,16 @@ void RoadSession::prefetchVoice(const QString &word)
     }
     if (m_voiceCache.contains(word) || m_renderTasks.contains(word))
         return;
-    const std::optional<QString> ipa = m_ipaLookup ? m_ipaLookup(word) : std::nullopt;
+    const std::optional<QString> ipa = this->ipa(word);
     if (ipa)
-        Log::line(QString::fromStdString(RoadSessionLines::voiceIpa(quoted(word.toStdString()))));
+        RoadLog::line(RoadSessionLines::voiceIpa(m_log.quoted(word.toStdString())));
     auto task = std::make_shared<RenderTask>();
     m_renderTasks[word] = task;
-    // The watcher belongs to the session, so a render that ends after it reaches nobody.
-    onFutureResult(m_s.render(word, ipa), this, [task](SpeechRenderer::Result result) { task->finish(std::move(result)); });
+    // The watcher belongs to the references, so a render that ends after it reaches nobody.
+    onFutureResult(m_render(word, ipa), this, [task](SpeechRenderer::Result result) { task->finish(std::move(result)); });
 }
 
-void RoadSession::referencePhones(const QString &word, const Samples &samples, PhonesDone done)
+void RoadReferences::referencePhones(const QString &word, const Samples &samples, PhonesDone done)
 {
     if (const auto kept = m_spanCache.find(word); kept != m_spanCache.end()) {
         done(kept->second);
@@ -118,8 +130,8 @@ void RoadSession::referencePhones(const QString &word, const Samples &samples, P
     }
     // The turn's run, beside a capture that may be listening: the turn's state, take and
     // quality stay the capture's.
-    QPointer<RoadSession> self(this);
-    m_turn->assessPhones(
+    QPointer<RoadReferences> self(this);
+    m_turn.assessPhones(
         samples, *entries.front().phones, *speech,
         [self, word, done = std::move(done)](std::optional<std::vector<PhoneResult>> result) {
             if (!self)
@@ -131,19 +143,20 @@ void RoadSession::referencePhones(const QString &word, const Samples &samples, P
         SpeakingTurn::RunState::leftAlone);
 }
 
-void RoadSession::prefetchSpans(const QString &word)
+void RoadReferences::prefetchSpans(const QString &word)
 {
-    QPointer<RoadSession> self(this);
+    QPointer<RoadReferences> self(this);
     referenceSamples(word, [self, word](std::optional<Samples> samples) {
         if (self && samples)
             self->referencePhones(word, *samples, [](std::optional<std::vector<PhoneResult>>) {});
     });
 }
 
-void RoadSession::referenceSelfTest(const Task &task, const QString &word, std::vector<WordResult> results,
-                                    std::function<void(std::vector<WordResult>)> done)
+void RoadReferences::referenceSelfTest(const std::shared_ptr<LessonTask> &task, const QString &word,
+                                       std::vector<WordResult> results,
+                                       std::function<void(std::vector<WordResult>)> done)
 {
-    QPointer<RoadSession> self(this);
+    QPointer<RoadReferences> self(this);
     auto shared = std::make_shared<std::vector<WordResult>>(std::move(results));
     referenceSamples(word, [self, task, word, shared, done](std::optional<Samples> samples) {
         if (!self)
@@ -162,8 +175,8 @@ void RoadSession::referenceSelfTest(const Task &task, const QString &word, std::
                 done(std::move(*shared));
                 return;
             }
-            Log::line(QString::fromStdString(RoadSessionLines::selftest(
-                self->quoted(word.toStdString()), PronunciationAssessor::summary(*reference))));
+            RoadLog::line(RoadSessionLines::selftest(self->m_log.quoted(word.toStdString()),
+                                                     PronunciationAssessor::summary(*reference)));
             std::vector<WordResult> out;
             out.reserve(shared->size());
             for (std::size_t i = 0; i < shared->size(); ++i) {

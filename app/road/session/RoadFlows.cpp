@@ -1,0 +1,35 @@
+#include "app/road/session/RoadFlows.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace quendal {
+
+RoadFlows::Task RoadFlows::next()
+{
+    if (m_flow)
+        m_flow->cancel();
+    m_flow = LessonTask::make();
+    return m_flow;
+}
+
+void RoadFlows::stop()
+{
+    if (m_flow) {
+        m_flow->cancel();
+        m_flow.reset();
+    }
+}
+
+void RoadFlows::wait(const Task &task, double seconds, Step next)
+{
+    const auto delay = std::chrono::milliseconds(std::llround(seconds * 1000.0));
+    std::weak_ptr<LessonTask> weak = task;
+    LessonTask::sleep(task, *m_scheduler, delay, [weak, next = std::move(next)] {
+        const Task alive = weak.lock();
+        if (alive && !alive->isCancelled())
+            next();
+    });
+}
+
+} // namespace quendal

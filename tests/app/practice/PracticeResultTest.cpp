@@ -26,7 +26,7 @@ struct Stage : TakeRig {
     SerialQueue worker{QStringLiteral("test.practice.result")};
     FakeSpeechModels models;
     RibbonEngine ribbon{RibbonEngine::Services{&worker, env.sharedTime()}};
-    PracticeResultStage result{{session.get(), &audio, &models, env.sharedTime(), nullptr}};
+    PracticeResultStage result{{session.get(), &audio, &models, env.sharedTime(), nullptr}, LearnLanguage::de};
     PracticeBand band{{session.get(), &result, &ribbon, &audio}};
 
     Stage() : TakeRig(false)

@@ -91,7 +91,9 @@ void PracticeViewModel::open(Setup setup)
     const auto oldSession = std::move(m_session);
     const auto oldResult = std::move(m_result);
     const auto oldBand = std::move(m_band);
-    m_ribbon = std::make_unique<RibbonEngine>(RibbonEngine::Services{m_setup.worker, m_setup.session.clock});
+    m_ribbon = std::make_unique<RibbonEngine>(RibbonEngine::Services{
+        m_setup.worker, m_setup.session.clock,
+        LearnLanguage::fromRaw(QString::fromStdString(m_setup.language)).value_or(LearnLanguage::de)});
     PracticeSession::Services sessionServices = m_setup.session;
     if (!sessionServices.worker)
         sessionServices.worker = m_setup.worker;

@@ -140,7 +140,8 @@ QString WordImportModel::level() const
         return chosen.toString();
     // Until the learner picks one, the words come at their own level, the nearest offered one
     // above B1.
-    const LearnLanguage language = m_setup.vocabulary ? m_setup.vocabulary->language() : LearnLanguage(LearnLanguage::de);
+    const LearnLanguage language =
+        m_setup.vocabulary ? m_setup.vocabulary->language() : LearnLanguage(LearnLanguage::de);
     const QString learner = LearnerSettings(language).storedLevel().value_or(QString());
     const QStringList options = levelOptions();
     if (options.contains(learner))

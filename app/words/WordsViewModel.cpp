@@ -102,7 +102,8 @@ void WordsViewModel::setSearch(const QString &search)
 QString WordsViewModel::searchPrompt() const
 {
     // The environment's language; German before it comes.
-    const LearnLanguage language = m_environment ? m_environment->learner().language() : LearnLanguage(LearnLanguage::de);
+    const LearnLanguage language =
+        m_environment ? m_environment->learner().language() : LearnLanguage(LearnLanguage::de);
     return QStringLiteral("Search %1 or translation").arg(language.displayName());
 }
 

@@ -53,8 +53,8 @@ QFuture<bool> RaceClient::resetPoints(const QString &server, Scheduler &schedule
     exchange->promise.start();
     QFuture<bool> future = exchange->promise.future();
     // The reset sends the token alone; it races in no language, so the language is a placeholder.
-    exchange->client = std::make_unique<RaceClient>(scheduler, clock, std::move(sockets),
-                                                    Identity{RaceIdentity::storedToken(), QString(), LearnLanguage::de});
+    Identity identity{RaceIdentity::storedToken(), QString(), LearnLanguage::de};
+    exchange->client = std::make_unique<RaceClient>(scheduler, clock, std::move(sockets), std::move(identity));
     RaceClient &client = *exchange->client;
     client.setHello(RaceRequests::reset(client.identity().token.toStdString()));
     client.open(server);

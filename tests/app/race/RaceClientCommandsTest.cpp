@@ -125,7 +125,8 @@ TEST_F(RaceClientCommands, TheIdentityItWasMadeWithSpeaksForTheLearner)
         AppSettings::setValue("raceToken", "STORED");
         AppSettings::setValue("raceCountry", "FR");
         AppSettings::remove("raceStats");
-        RaceClient own(env.time(), env.time(), sockets.factory(), {QStringLiteral("OWN"), QStringLiteral("AT"), c.language});
+        RaceClient own(env.time(), env.time(), sockets.factory(),
+                       {QStringLiteral("OWN"), QStringLiteral("AT"), c.language});
         own.search(QStringLiteral("ws://race.test"), QStringLiteral("A2"), RaceMode::speaking);
         sockets.socket().accept();
         QJsonObject hello = sockets.last().message(0);

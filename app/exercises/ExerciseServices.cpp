@@ -2,6 +2,7 @@
 
 #include "app/audio/AudioDevices.h"
 #include "app/foundation/content/ContentStore.h"
+#include "app/foundation/content/VocabularyStore.h"
 #include "app/lessons/LearnEnvironment.h"
 #include "app/package/ModelStore.h"
 
@@ -9,7 +10,9 @@ namespace quendal {
 
 bool ExerciseServices::learningRightToLeft() const
 {
-    return (content ? content->language() : LearnLanguage::current()).rightToLeft();
+    if (content)
+        return content->language().rightToLeft();
+    return vocabulary && vocabulary->language().rightToLeft();
 }
 
 ExerciseServices ExerciseServices::from(const LearnEnvironment &env)

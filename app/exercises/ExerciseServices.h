@@ -30,7 +30,7 @@ struct ExerciseServices {
     ModelStore *modelStore = nullptr;
 
     // Texts of the learning language run right to left (Persian): the content store's language,
-    // else the setting.
+    // else the vocabulary's; left to right without either.
     bool learningRightToLeft() const;
 
     // The environment's stores, package and voices.

@@ -121,7 +121,8 @@ signals:
 
 private:
     QPointer<FreeSpeechEnvironment> m_env;
-    LearnLanguage m_language = LearnLanguage::current();
+    // The environment's language; German until the environment comes.
+    LearnLanguage m_language = LearnLanguage::de;
     QString m_text;
     SpellingAlphabet::Kind m_kind;
     std::unique_ptr<ReferenceSpeaker> m_speaker;

@@ -44,7 +44,7 @@ QString LearnCardsModel::pluralLine() const
     if (!plural || plural->isEmpty() || *plural == word())
         return {};
     // Only German plurals take an article of their own.
-    return LearnLanguage::current() == LearnLanguage::de ? QStringLiteral("die ") + *plural : *plural;
+    return vocabulary()->language() == LearnLanguage::de ? QStringLiteral("die ") + *plural : *plural;
 }
 
 QString LearnCardsModel::meaning() const
@@ -68,7 +68,7 @@ QString LearnCardsModel::exampleTranslation() const
     return m_words.isEmpty() ? QString() : vocabulary()->exampleTranslation(word()).value_or(QString());
 }
 
-bool LearnCardsModel::exampleRightToLeft() const { return LearnLanguage::current().rightToLeft(); }
+bool LearnCardsModel::exampleRightToLeft() const { return vocabulary()->language().rightToLeft(); }
 
 QString LearnCardsModel::resultLabel() const
 {

@@ -5,7 +5,6 @@
 
 #include <QMetaObject>
 
-#include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/time/Clock.h"
 #include "app/package/ModelStore.h"
@@ -115,7 +114,12 @@ QString LessonFlowModel::title() const
     return m_services->steps().vocabulary->lessonTitle(QString::fromStdString(m_lesson->topic), m_lesson->number);
 }
 
-QString LessonFlowModel::languageName() const { return LearnLanguage::current().displayName(); }
+QString LessonFlowModel::languageName() const
+{
+    // The language the opened lesson's words are in; none before it opens.
+    const VocabularyStore *vocabulary = m_services.steps().vocabulary;
+    return vocabulary ? vocabulary->language().displayName() : QString();
+}
 
 QObject *LessonFlowModel::vocabularyObject() const
 {

@@ -56,11 +56,16 @@ template <class Store> void LevelPathModel::follow(QPointer<Store> &held, Store 
     rebuild();
 }
 
-QString LevelPathModel::levelKey() { return LearnerSettings::current().levelKey(); }
+QString LevelPathModel::levelKey() const { return learner().levelKey(); }
+
+LearnerSettings LevelPathModel::learner() const
+{
+    return LearnerSettings(m_content ? m_content->language() : LearnLanguage(LearnLanguage::de));
+}
 
 CEFRLevel LevelPathModel::currentLevel() const
 {
-    const QString stored = LearnerSettings::current().level();
+    const QString stored = learner().level();
     return levelFromRaw(stored.toStdString()).value_or(CEFRLevel::a1);
 }
 
@@ -71,7 +76,7 @@ void LevelPathModel::chooseLevel(const QString &levelCode)
     const auto level = levelFromRaw(levelCode.toStdString());
     if (!level || !m_content || !m_content->units(*level))
         return;
-    LearnerSettings::current().setLevel(levelCode);
+    learner().setLevel(levelCode);
     rebuild();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The level path: the learner's level (the setting "learnerLevel" with the learning language's
+// The level path: the learner's level (the setting "learnerLevel" with the content's language's
 // suffix, A1 when absent or not a level) picked among the five level chips, and the units of
 // that level in file order, each with its blocks, a check when done and a mark on the first unit
 // not done. Everything is derived again whenever the level, the units or the finished units
@@ -15,6 +15,7 @@
 
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/stores/LearningStore.h"
 
 namespace quendal {
@@ -39,8 +40,8 @@ public:
 
     void setContent(ContentStore *content);
     void setLearning(LearningStore *learning);
-    // "learnerLevel" with the current learning language's suffix.
-    static QString levelKey();
+    // "learnerLevel" with the suffix of the content's language (German's before the content comes).
+    QString levelKey() const;
 
     QString level() const;
     CEFRLevel currentLevel() const;
@@ -67,6 +68,7 @@ private:
     // Points `held` at `store` and rebuilds whenever the store's `changed` is emitted.
     template <class Store> void follow(QPointer<Store> &held, Store *store, void (Store::*changed)());
     void rebuild();
+    LearnerSettings learner() const;
 
     QPointer<ContentStore> m_content;
     QPointer<LearningStore> m_learning;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/foundation/settings/LearnLanguage.h"
+#include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/time/Clock.h"
 #include "app/lessons/RecallStepModel.h"
@@ -88,7 +88,12 @@ void ReviewBlockModel::setSilent(bool silent)
     emit silentChanged();
 }
 
-QString ReviewBlockModel::languageName() const { return LearnLanguage::current().displayName(); }
+QString ReviewBlockModel::languageName() const
+{
+    // The language the opened lesson's words are in; none before it opens.
+    const VocabularyStore *vocabulary = m_services.steps().vocabulary;
+    return vocabulary ? vocabulary->language().displayName() : QString();
+}
 
 void ReviewBlockModel::finish()
 {

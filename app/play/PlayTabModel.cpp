@@ -65,10 +65,15 @@ void PlayTabModel::setRegion(const DeviceRegion *region)
 
 QString PlayTabModel::level() const
 {
-    return (m_env ? m_env->learner() : LearnerSettings::current()).level();
+    return learner().level();
 }
 
-qint64 PlayTabModel::points() const { return RaceIdentity::storedPoints(level()); }
+LearnerSettings PlayTabModel::learner() const
+{
+    return m_env ? m_env->learner() : LearnerSettings(LearnLanguage::de);
+}
+
+qint64 PlayTabModel::points() const { return RaceIdentity::storedPoints(level(), learner().language()); }
 
 QString PlayTabModel::leagueTitle() const
 {
@@ -90,7 +95,7 @@ QString PlayTabModel::flag() const { return flagOf(RaceIdentity::storedCountry(*
 
 QString PlayTabModel::roadDetail() const
 {
-    const LearnLanguage language = (m_env ? m_env->learner() : LearnerSettings::current()).language();
+    const LearnLanguage language = learner().language();
     return tr("Drive through the sounds of %1 \u2013 speak to pass the gates.").arg(language.displayName());
 }
 

@@ -130,6 +130,8 @@ signals:
     void resettingChanged();
 
 private:
+    // The environment's learner; before the environment comes, German's.
+    LearnerSettings learner() const;
     QObject *errorsObject() const;
     void setErrorsObject(QObject *errors);
     void setOnline(std::optional<std::int64_t> online);

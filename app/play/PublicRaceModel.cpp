@@ -31,7 +31,7 @@ QStringList PublicRaceModel::levels()
 
 QString PublicRaceModel::leagueLine() const
 {
-    const std::int64_t points = RaceIdentity::storedPoints(level());
+    const std::int64_t points = RaceIdentity::storedPoints(level(), learner().language());
     const std::string_view name = raceLeagueName(raceLeague(points));
     return QString::fromUtf8(name.data(), qsizetype(name.size())) + QStringLiteral(" \u00B7 ") + QString::number(points);
 }

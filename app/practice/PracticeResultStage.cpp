@@ -20,7 +20,8 @@ using Trend = WordProgressStore::Trend;
 
 } // namespace
 
-PracticeResultStage::PracticeResultStage(Services services, QObject *parent) : QObject(parent), m_s(std::move(services))
+PracticeResultStage::PracticeResultStage(Services services, LearnLanguage language, QObject *parent)
+    : QObject(parent), m_s(std::move(services)), m_words(language)
 {
     connect(m_s.session.get(), &PracticeSession::takeChanged, this, &PracticeResultStage::takeChanged);
     connect(m_s.session.get(), &PracticeSession::assessingChanged, this, &PracticeResultStage::changed);

@@ -75,7 +75,8 @@ public:
     static constexpr double kReferenceLead = 0.24;
     static constexpr double kReferenceGap = 0.15;
 
-    explicit PracticeResultStage(Services services, QObject *parent = nullptr);
+    // The word chips' hints name sounds by the labels of `language`, the learning language.
+    PracticeResultStage(Services services, LearnLanguage language, QObject *parent = nullptr);
     ~PracticeResultStage() override;
 
     Content content() const;

@@ -39,7 +39,8 @@ void PracticeViewModel::open()
 {
     Setup setup;
     setup.hooks = PracticeLaunchHooks::read();
-    const LearnLanguage language = m_env ? m_env->learner().language() : LearnLanguage::current();
+    // Without an environment (tests): German.
+    const LearnLanguage language = m_env ? m_env->learner().language() : LearnLanguage(LearnLanguage::de);
     setup.language = language.rawValue().toStdString();
     setup.languageName = language.displayName();
     if (WordsEnvironment *env = m_env) {
@@ -90,7 +91,9 @@ void PracticeViewModel::open(Setup setup)
     const auto oldSession = std::move(m_session);
     const auto oldResult = std::move(m_result);
     const auto oldBand = std::move(m_band);
-    m_ribbon = std::make_unique<RibbonEngine>(RibbonEngine::Services{m_setup.worker, m_setup.session.clock});
+    m_ribbon = std::make_unique<RibbonEngine>(RibbonEngine::Services{
+        m_setup.worker, m_setup.session.clock,
+        LearnLanguage::fromRaw(QString::fromStdString(m_setup.language)).value_or(LearnLanguage::de)});
     PracticeSession::Services sessionServices = m_setup.session;
     if (!sessionServices.worker)
         sessionServices.worker = m_setup.worker;
@@ -127,7 +130,8 @@ void PracticeViewModel::buildStage()
     if (!m_ribbon)
         m_ribbon = std::make_unique<RibbonEngine>();
     m_result = std::make_unique<PracticeResultStage>(PracticeResultStage::Services{
-        *m_session, m_setup.playback, m_setup.models, m_setup.session.scheduler, m_setup.syllables});
+        *m_session, m_setup.playback, m_setup.models, m_setup.session.scheduler, m_setup.syllables},
+        LearnLanguage::fromRaw(QString::fromStdString(m_setup.language)).value_or(LearnLanguage::de));
     m_band = std::make_unique<PracticeBand>(
         PracticeBand::Services{*m_session, *m_result, *m_ribbon, m_setup.playback});
     connect(m_result.get(), &PracticeResultStage::drillRequested, this, &PracticeViewModel::drillRequested);

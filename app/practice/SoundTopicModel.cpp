@@ -37,7 +37,7 @@ int SoundTopicModel::startIndex(const QStringList &words, const QString &word)
 
 SoundTopicModel::SoundTopicModel(QObject *parent)
     : QObject(parent),
-      m_language(LearnLanguage::current().rawValue()),
+      m_language(LearnLanguage(LearnLanguage::de).rawValue()),
       m_pairs({"index", "a", "b", "aSymbol", "bSymbol", "aLabel", "bLabel", "practiseLabel", "startIndex"}, "index")
 {
 }
@@ -71,6 +71,8 @@ void SoundTopicModel::setEnv(WordsEnvironment *env)
     if (m_env == env)
         return;
     m_env = env;
+    if (env)
+        m_language = env->learnLanguage();
     // What played over the previous environment goes with it; outputs handed in stay.
     const bool own = m_outputs && (m_outputs == m_silent.get() || (m_devices && m_outputs == m_devices->outputs.get()));
     if (own) {

@@ -26,8 +26,8 @@ class SoundTopicModel : public QObject {
     QML_ELEMENT
     // Where the words play: env's devices over its reference library; none: nothing plays.
     Q_PROPERTY(quendal::WordsEnvironment *env READ env WRITE setEnv NOTIFY topicChanged FINAL)
-    // Inputs: the topic's id in the speaking profile of `language` (the current learning
-    // language until set).
+    // Inputs: the topic's id in the speaking profile of `language` (the environment's learning
+    // language, German without one, until set).
     Q_PROPERTY(QString topicId READ topicId WRITE setTopicId NOTIFY topicChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY topicChanged)
     Q_PROPERTY(bool found READ found NOTIFY topicChanged)

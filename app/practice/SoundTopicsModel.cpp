@@ -9,7 +9,7 @@ namespace quendal {
 
 SoundTopicsModel::SoundTopicsModel(QObject *parent)
     : QObject(parent),
-      m_language(LearnLanguage::current().rawValue()),
+      m_language(LearnLanguage(LearnLanguage::de).rawValue()),
       m_rows({"id", "category", "section", "title", "subtitle", "assessable", "badgeSymbol", "badgeLabel"}, "id")
 {
     refresh();

@@ -14,7 +14,7 @@ namespace quendal {
 class SoundTopicsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // "de", "en" or "fa"; the current learning language until set.
+    // "de", "en" or "fa"; German until set.
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // Rows in list order: id, category ("vowels" …), section (its title), title, subtitle,
     // assessable, badgeSymbol and badgeLabel.

@@ -7,7 +7,7 @@ import Quendal
 // listen only), and the badges' legend pinned to the bottom. A row asks for its topic's screen
 // (`topicRequested`), which the host pushes: SoundTopicView { topicId: … }.
 //
-//   SoundTopicsView { onTopicRequested: id => stack.push(topicView, { topicId: id }) }
+//   SoundTopicsView { language: env.learnLanguage; onTopicRequested: id => stack.push(topicView, { topicId: id }) }
 Rectangle {
     id: root
     objectName: "sounds"
@@ -16,6 +16,8 @@ Rectangle {
     // it, the bar's content stays above it.
     property real safeBottom: 0
     property ThemePalette colors: Theme.colors
+    // The learning language whose sounds are listed: "de", "en" or "fa".
+    property string language: "de"
     readonly property SoundTopicsModel model: topics
     readonly property string title: qsTr("Sounds")
 
@@ -25,7 +27,7 @@ Rectangle {
     implicitWidth: 390
     implicitHeight: 844
 
-    SoundTopicsModel { id: topics }
+    SoundTopicsModel { id: topics; language: root.language }
 
     component Badge: Row {
         id: badge

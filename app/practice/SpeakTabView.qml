@@ -56,6 +56,7 @@ Rectangle {
     Component {
         id: soundsPage
         SoundTopicsView {
+            language: root.env ? root.env.learnLanguage : "de"
             onTopicRequested: topicId => root.openTopic(topicId)
         }
     }

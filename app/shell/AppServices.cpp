@@ -1,6 +1,7 @@
 #include "app/shell/AppServices.h"
 
 #include "app/audio/sentences/SentenceLibrary.h"
+#include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/foundation/settings/LaunchHooks.h"
@@ -92,6 +93,9 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
     m_errorView = std::make_shared<ContainerErrorView>(*this);
     m_syllables = &makers.syllables();
     m_devices = &makers.devices();
+    // The system voices are the process's: from now on they speak this container's language.
+    if (const std::shared_ptr<VoiceCatalog> voices = m_devices->voices())
+        voices->setLanguage(m_language);
     // A container made with makers of no run has a run of its own.
     m_launch = makers.launch ? makers.launch : std::make_shared<LaunchHooks>();
     m_road = std::make_unique<RoadEnvironment>(RoadEnvironment::Services{

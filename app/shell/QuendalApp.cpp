@@ -19,6 +19,7 @@
 #include "app/package/Readiness.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/speech/views/SyllableSource.h"
+#include "app/ui/LearningScript.h"
 
 namespace quendal {
 namespace {
@@ -51,6 +52,12 @@ QuendalApp *QuendalApp::create(QQmlEngine *, QJSEngine *)
     if (g_instance)
         QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
     return g_instance;
+}
+
+void QuendalApp::showIn(QQmlEngine &engine)
+{
+    m_script = &LearningScript::of(engine);
+    m_script->setLanguage(m_services->language());
 }
 
 QString QuendalApp::windowIdentity() const
@@ -99,6 +106,8 @@ void QuendalApp::replaceServices(std::shared_ptr<AppServices> services)
 {
     std::shared_ptr<AppServices> previous = std::exchange(m_services, std::move(services));
     attach();
+    if (m_script)
+        m_script->setLanguage(m_services->language());
     emit servicesChanged();
     updateIdentity();
     // The views of the old container let go of it when the event loop next runs.

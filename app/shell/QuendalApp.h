@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,6 +27,7 @@ class QJSEngine;
 namespace quendal {
 
 class ErrorCenter;
+class LearningScript;
 
 class QuendalApp : public QObject {
     Q_OBJECT
@@ -66,6 +68,9 @@ public:
     static QuendalApp *create(QQmlEngine *, QJSEngine *);
 
     const std::shared_ptr<AppServices> &services() const { return m_services; }
+    // The engine that shows the window: from now on its learning script (how the views write
+    // the learning language) follows the current container's language.
+    void showIn(QQmlEngine &engine);
     QString windowIdentity() const;
 
     QString learnLanguage() const { return m_learnLanguage; }
@@ -118,6 +123,7 @@ private:
     QString m_learnLanguage;
     bool m_didShowWelcome = false;
     QString m_identity;
+    QPointer<LearningScript> m_script;
 };
 
 } // namespace quendal

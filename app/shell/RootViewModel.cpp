@@ -173,7 +173,7 @@ void RootViewModel::setShowWelcome(bool shown)
 
 LearnerSettings RootViewModel::learner() const
 {
-    return LearnerSettings(m_models ? m_models->language() : LearnLanguage::current());
+    return LearnerSettings(m_models ? m_models->language() : LearnLanguage(LearnLanguage::de));
 }
 
 bool RootViewModel::isReady(const ModelStore *models)

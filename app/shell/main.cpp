@@ -137,6 +137,7 @@ int runApplication(QGuiApplication &application, const QElapsedTimer &clock)
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    app.showIn(engine);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));

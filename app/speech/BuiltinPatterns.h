@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/audio/ReferenceRecords.h"
+#include "app/foundation/settings/LearnLanguage.h"
 #include "core/json/StrictJson.h"
 
 namespace quendal::BuiltinPatterns {
@@ -45,9 +46,9 @@ Table decode(std::string_view text);
 // else the classes as stored (an empty list stays empty); none without an entry or either list.
 std::optional<std::vector<std::string>> find(const Table &table, std::string_view word);
 
-// find() in the table of the current learning language. Any thread. Each language's table is
+// find() in the table of `language`. Any thread. Each language's table is
 // read on its first lookup and read again when its file has changed since (new package
 // content); a missing or unreadable file gives the empty table, without a message.
-std::optional<std::vector<std::string>> lookup(std::string_view word);
+std::optional<std::vector<std::string>> lookup(std::string_view word, LearnLanguage language);
 
 } // namespace quendal::BuiltinPatterns

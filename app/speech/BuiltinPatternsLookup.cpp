@@ -37,14 +37,13 @@ std::shared_ptr<const Table> readTable(const QString &path)
     }
 }
 
-// The table of the current learning language; read again when its file is another one or has
-// changed, so a language switch or new package content is seen without a restart.
-std::shared_ptr<const Table> currentTable()
+// The table of a learning language; read again when its file is another one or has changed, so
+// new package content is seen without a restart.
+std::shared_ptr<const Table> tableOf(LearnLanguage language)
 {
     static std::mutex mutex;
     static std::map<LearnLanguage::Value, Loaded> loaded;
 
-    const LearnLanguage language = LearnLanguage::current();
     const auto url = language.contentURL(QString::fromLatin1(kContentName));
     const QString path = url ? AppPaths::localPath(*url) : QString();
     const QFileInfo info(path);
@@ -60,9 +59,9 @@ std::shared_ptr<const Table> currentTable()
 
 } // namespace
 
-std::optional<std::vector<std::string>> lookup(std::string_view word)
+std::optional<std::vector<std::string>> lookup(std::string_view word, LearnLanguage language)
 {
-    return find(*currentTable(), word);
+    return find(*tableOf(language), word);
 }
 
 } // namespace quendal::BuiltinPatterns

@@ -28,7 +28,7 @@ class PackageTranscriber final : public Transcriber {
 public:
     // The locale follows `language` for the whole life of the object.
     PackageTranscriber(std::shared_ptr<SpeechRecognizer> recognizer, SerialQueue &worker,
-                       LearnLanguage language = LearnLanguage::current(), QObject *parent = nullptr);
+                       LearnLanguage language, QObject *parent = nullptr);
 
     TranscriberState state() const override { return m_state; }
     void refreshStatus(Done done) override;

@@ -26,7 +26,8 @@ std::optional<PronunciationAssessor> assessorOf(const SpeechModels &models)
 
 // With a lexicon, the phones of every token it knows, in order; without one, the built-in
 // pattern of the word.
-std::vector<std::string> expectedPhones(const SpeechModels &models, const QString &word, const std::string &key)
+std::vector<std::string> expectedPhones(const SpeechModels &models, const QString &word, const std::string &key,
+                                        LearnLanguage language)
 {
     if (const auto lexicon = models.lexicon()) {
         std::vector<std::string> phones;
@@ -35,7 +36,7 @@ std::vector<std::string> expectedPhones(const SpeechModels &models, const QStrin
                 phones.insert(phones.end(), entry.phones->begin(), entry.phones->end());
         return phones;
     }
-    return BuiltinPatterns::lookup(key).value_or(std::vector<std::string>{});
+    return BuiltinPatterns::lookup(key, language).value_or(std::vector<std::string>{});
 }
 
 } // namespace
@@ -58,7 +59,8 @@ RibbonEngine::RibbonEngine(Services services, QObject *parent)
     : QObject(parent),
       m_worker(services.worker ? *services.worker : ModelWorker::queue()),
       // The process-wide clock lives for the whole process: held without ownership.
-      m_clock(services.clock ? std::move(services.clock) : AppTime::sharedClock())
+      m_clock(services.clock ? std::move(services.clock) : AppTime::sharedClock()),
+      m_language(services.language)
 {
 }
 
@@ -106,7 +108,7 @@ void RibbonEngine::findAudio(const std::shared_ptr<Job> &job)
         if (!job->samples)
             job->samples = library->samples(job->key);
     }
-    job->phones = expectedPhones(job->models, job->word, job->key);
+    job->phones = expectedPhones(job->models, job->word, job->key, m_language);
 
     if (!m_template) {
         if (auto placeholder = RibbonTemplates::schematic(job->phones, job->key))

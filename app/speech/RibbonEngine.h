@@ -22,6 +22,7 @@
 #include <QString>
 
 #include "app/audio/ReferenceLibrary.h"
+#include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/time/Clock.h"
 #include "app/speech/RibbonColours.h"
 #include "app/speech/RibbonTemplate.h"
@@ -52,6 +53,8 @@ public:
         SerialQueue *worker = nullptr;
         // Times the live colouring for its failure line (the app's clock when empty).
         std::shared_ptr<const Clock> clock;
+        // Whose built-in patterns outline a word without a lexicon.
+        LearnLanguage language = LearnLanguage::de;
     };
 
     explicit RibbonEngine(Services services, QObject *parent = nullptr);
@@ -122,6 +125,7 @@ private:
 
     SerialQueue &m_worker;
     std::shared_ptr<const Clock> m_clock;
+    LearnLanguage m_language;
 
     std::optional<Template> m_template;
     std::optional<std::string> m_templateWord;

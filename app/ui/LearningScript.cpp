@@ -1,42 +1,34 @@
 #include "app/ui/LearningScript.h"
 
-#include <QJSEngine>
-
-#include "app/foundation/settings/LearnLanguage.h"
-#include "app/foundation/settings/SettingsChanges.h"
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 namespace quendal {
 
-LearningScript::LearningScript()
+LearningScript::LearningScript(LearnLanguage language, QObject *parent) : QObject(parent), m_language(language) {}
+
+LearningScript *LearningScript::create(QQmlEngine *, QJSEngine *) { return new LearningScript(LearnLanguage::de); }
+
+LearningScript &LearningScript::of(QQmlEngine &engine)
 {
-    reload();
-    // An empty key: the whole store was swapped.
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
-        if (key.isEmpty() || key == QLatin1String(LearnLanguage::kSettingKey))
-            reload();
-    });
+    int type = qmlTypeId("Quendal", 1, 0, "LearningScript");
+    if (type < 0) {
+        // The module's types are registered when an engine first imports it.
+        QQmlComponent import(&engine);
+        import.setData("import QtQml\nimport Quendal\nQtObject {}\n", QUrl());
+        delete import.create();
+        type = qmlTypeId("Quendal", 1, 0, "LearningScript");
+    }
+    return *engine.singletonInstance<LearningScript *>(type);
 }
 
-LearningScript *LearningScript::instance()
+void LearningScript::setLanguage(LearnLanguage language)
 {
-    static LearningScript *script = new LearningScript;
-    return script;
-}
-
-LearningScript *LearningScript::create(QQmlEngine *, QJSEngine *)
-{
-    LearningScript *script = instance();
-    QJSEngine::setObjectOwnership(script, QJSEngine::CppOwnership);
-    return script;
-}
-
-void LearningScript::reload()
-{
-    const bool rightToLeft = LearnLanguage::current().rightToLeft();
-    if (rightToLeft == m_rightToLeft)
-        return;
-    m_rightToLeft = rightToLeft;
-    emit rightToLeftChanged();
+    const bool rightToLeft = language.rightToLeft();
+    const bool changed = rightToLeft != m_language.rightToLeft();
+    m_language = language;
+    if (changed)
+        emit rightToLeftChanged();
 }
 
 } // namespace quendal

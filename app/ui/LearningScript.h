@@ -1,9 +1,12 @@
 #pragma once
 // How the learning language is written, as every screen that shows its text reads it: Persian
 // runs right to left, so its words, examples and sentences align to the right and the rows that
-// hold them mirror. Follows the setting "learnLanguage" wherever it is written.
+// hold them mirror. QML's singleton is one per engine, German until the app sets the language of
+// the container the window shows (QuendalApp keeps it in step).
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include "app/foundation/settings/LearnLanguage.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -17,20 +20,22 @@ class LearningScript : public QObject {
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY rightToLeftChanged FINAL)
 
 public:
-    // Process-wide, on the UI thread.
-    static LearningScript *instance();
-    static LearningScript *create(QQmlEngine *, QJSEngine *);
+    explicit LearningScript(LearnLanguage language, QObject *parent = nullptr);
 
-    bool rightToLeft() const { return m_rightToLeft; }
+    // QML's: a German one, owned by the engine.
+    static LearningScript *create(QQmlEngine *, QJSEngine *);
+    // The engine's singleton, made now if QML has not asked for it yet; UI thread only.
+    static LearningScript &of(QQmlEngine &engine);
+
+    LearnLanguage language() const { return m_language; }
+    void setLanguage(LearnLanguage language);
+    bool rightToLeft() const { return m_language.rightToLeft(); }
 
 signals:
     void rightToLeftChanged();
 
 private:
-    LearningScript();
-    void reload();
-
-    bool m_rightToLeft = false;
+    LearnLanguage m_language;
 };
 
 } // namespace quendal

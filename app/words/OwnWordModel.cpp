@@ -21,7 +21,6 @@ OwnWordModel::~OwnWordModel() = default;
 void OwnWordModel::open(WordsEnvironment *env)
 {
     Setup setup;
-    setup.language = LearnLanguage::current();
     if (env) {
         setup.language = env->learner().language();
         setup.vocabulary = env->stores()->vocabulary();

@@ -140,7 +140,9 @@ QString WordImportModel::level() const
         return chosen.toString();
     // Until the learner picks one, the words come at their own level, the nearest offered one
     // above B1.
-    const QString learner = LearnerSettings::current().storedLevel().value_or(QString());
+    const LearnLanguage language =
+        m_setup.vocabulary ? m_setup.vocabulary->language() : LearnLanguage(LearnLanguage::de);
+    const QString learner = LearnerSettings(language).storedLevel().value_or(QString());
     const QStringList options = levelOptions();
     if (options.contains(learner))
         return learner;

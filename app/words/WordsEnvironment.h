@@ -43,6 +43,8 @@ class WordsEnvironment final : public QObject {
     Q_PROPERTY(quendal::WordProgressStore *wordProgress READ wordProgress CONSTANT FINAL)
     // The Learn tab's environment, which the lessons of the learner's own words run in.
     Q_PROPERTY(quendal::LearnEnvironment *learn READ learn CONSTANT FINAL)
+    // The learning language's code: "de", "en" or "fa".
+    Q_PROPERTY(QString learnLanguage READ learnLanguage CONSTANT FINAL)
 
 public:
     struct Services {
@@ -85,6 +87,7 @@ public:
     RoadCatalog &catalog() const { return m_services.catalog; }
     SyllableSource &syllables() const { return m_services.syllables; }
     const LearnerSettings &learner() const { return m_services.learner; }
+    QString learnLanguage() const { return m_services.learner.language().rawValue(); }
     LaunchHooks &launch() const { return m_services.launch; }
     LearnEnvironment *learn() const { return &m_services.learn; }
 

@@ -101,7 +101,10 @@ void WordsViewModel::setSearch(const QString &search)
 
 QString WordsViewModel::searchPrompt() const
 {
-    return QStringLiteral("Search %1 or translation").arg(LearnLanguage::current().displayName());
+    // The environment's language; German before it comes.
+    const LearnLanguage language =
+        m_environment ? m_environment->learner().language() : LearnLanguage(LearnLanguage::de);
+    return QStringLiteral("Search %1 or translation").arg(language.displayName());
 }
 
 void WordsViewModel::importSaved() { setFilter(WordsFilter::mine); }

@@ -34,7 +34,7 @@ class WordsViewModel : public QObject {
     Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT FINAL)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged FINAL)
     // "Search German or translation".
-    Q_PROPERTY(QString searchPrompt READ searchPrompt CONSTANT FINAL)
+    Q_PROPERTY(QString searchPrompt READ searchPrompt NOTIFY storesChanged FINAL)
 
     Q_PROPERTY(int dueCount READ dueCount NOTIFY listChanged FINAL)
     Q_PROPERTY(int learningCount READ learningCount NOTIFY listChanged FINAL)

@@ -17,6 +17,7 @@
 
 #include <utility>
 
+#include "app/ui/LearningScript.h"
 #include "app/ui/ShellSettings.h"
 #include "app/ui/Theme.h"
 #include "app/ui/ThemePalette.h"
@@ -44,6 +45,9 @@ public:
     }
     OffscreenView(const OffscreenView &) = delete;
     OffscreenView &operator=(const OffscreenView &) = delete;
+
+    // The learning language the views write (German until set), as the app sets it for its window.
+    void setLearnLanguage(LearnLanguage language) { LearningScript::of(engine).setLanguage(language); }
 
     // A view of the module made with its required properties, filling the window; it replaces the
     // view shown before and goes with this object.

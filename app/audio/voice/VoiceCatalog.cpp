@@ -18,7 +18,7 @@ VoiceCatalog::VoiceCatalog(std::shared_ptr<VoiceBackend> backend, QObject *paren
 
 std::vector<SystemVoice> VoiceCatalog::voices()
 {
-    const LearnLanguage language = LearnLanguage::current();
+    const LearnLanguage language = m_language;
     auto it = m_voices.find(language);
     if (it == m_voices.end())
         it = m_voices.emplace(language, VoiceRules::voicesOf(language, m_backend->installedVoices())).first;
@@ -34,8 +34,7 @@ QFuture<std::vector<SystemVoice>> VoiceCatalog::loadVoices()
     auto promise = std::make_shared<QPromise<Loaded>>();
     QFuture<Loaded> loaded = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, backend = m_backend] {
-        const LearnLanguage language = LearnLanguage::current();
+    QThreadPool::globalInstance()->start([promise, backend = m_backend, language = m_language] {
         promise->addResult(Loaded{language, VoiceRules::voicesOf(language, backend->installedVoices())});
         promise->finish();
     });
@@ -54,7 +53,7 @@ QFuture<std::vector<SystemVoice>> VoiceCatalog::loadVoices()
 
 std::optional<SystemVoice> VoiceCatalog::defaultVoice()
 {
-    const LearnLanguage language = LearnLanguage::current();
+    const LearnLanguage language = m_language;
     const std::vector<SystemVoice> list = voices();
     // The synthesizer's own voice is asked for only when the language has none installed.
     const auto platformVoice = list.empty() ? m_backend->voiceForLanguage(VoiceRules::preferredTag(language))

@@ -27,7 +27,12 @@ public:
 
     VoiceBackend &backend() const { return *m_backend; }
 
-    // All of these run on the user-interface thread and follow the current learning language.
+    // The learning language whose voices the catalog gives (German until set). The catalog is
+    // the process's; each service container sets its own language when it is built.
+    LearnLanguage language() const { return m_language; }
+    void setLanguage(LearnLanguage language) { m_language = language; }
+
+    // All of these run on the user-interface thread and follow the language set.
 
     // The voices of the learning language, read from the backend the first time it is asked.
     std::vector<SystemVoice> voices();
@@ -43,6 +48,7 @@ public:
 
 private:
     std::shared_ptr<VoiceBackend> m_backend;
+    LearnLanguage m_language = LearnLanguage::de;
     // One list per learning language, so a switch of language never speaks with the old one's voices.
     std::map<LearnLanguage::Value, std::vector<SystemVoice>> m_voices;
 };

@@ -76,6 +76,8 @@ public:
     // Results of loads still running are dropped.
     ~VocabularyStore() override;
 
+    // The learning language whose vocabulary this is.
+    LearnLanguage language() const { return m_language; }
     // Null until loaded, and for good when the file was missing or unreadable.
     const Vocabulary *vocabulary() const { return m_vocabulary.get(); }
     // The same, shared: for what is kept per vocabulary.

@@ -21,8 +21,6 @@ public:
     static constexpr char kGrammarTranslationsKey[] = "grammarTranslations";
 
     explicit LearnerSettings(LearnLanguage language) : m_language(language) {}
-    // The learning language in force now.
-    static LearnerSettings current() { return LearnerSettings(LearnLanguage::current()); }
 
     LearnLanguage language() const { return m_language; }
 

@@ -9,7 +9,7 @@ namespace quendal {
 
 LanguagePickerModel::LanguagePickerModel(QObject *parent)
     : QObject(parent),
-      m_learnLanguage(LearnLanguage::current()),
+      m_learnLanguage(LearnLanguage::de),
       m_interfaceLanguage(QLocale().bcp47Name()),
       m_rows({"code", "identifier", "title", "subtitle", "selected"}, "identifier")
 {
@@ -24,10 +24,12 @@ void LanguagePickerModel::setVocabulary(VocabularyStore *vocabulary)
         disconnect(c);
     m_connections.clear();
     m_vocabulary = vocabulary;
-    if (vocabulary)
+    if (vocabulary) {
+        m_learnLanguage = vocabulary->language();
         for (auto signal : {&VocabularyStore::languageCodeChanged, &VocabularyStore::languageChosenChanged,
                             &VocabularyStore::translatedCodesChanged, &VocabularyStore::vocabularyChanged})
             m_connections.append(connect(vocabulary, signal, this, &LanguagePickerModel::updateRows));
+    }
     updateRows();
     emit vocabularyChanged();
 }

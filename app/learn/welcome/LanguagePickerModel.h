@@ -26,7 +26,7 @@ class LanguagePickerModel : public QObject {
     Q_PROPERTY(quendal::RecordListModel *rows READ rows CONSTANT)
 
 public:
-    // The learning language is the current one unless given.
+    // The learning language is the vocabulary's once it is given, German before.
     explicit LanguagePickerModel(QObject *parent = nullptr);
 
     void setVocabulary(VocabularyStore *vocabulary);

@@ -111,7 +111,7 @@ void PlacementViewModel::appear()
     Setup setup;
     setup.content = m_content;
     setup.sentences = m_sentences;
-    setup.language = m_content ? m_content->language() : LearnLanguage::current();
+    setup.language = m_content ? m_content->language() : LearnLanguage(LearnLanguage::de);
     appear(std::move(setup));
 }
 

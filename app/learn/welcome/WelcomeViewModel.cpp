@@ -99,7 +99,7 @@ QString WelcomeViewModel::continueText() const
 
 QString WelcomeViewModel::packageFooter() const
 {
-    const LearnLanguage language = m_readiness ? m_readiness->language() : LearnLanguage::current();
+    const LearnLanguage language = m_readiness ? m_readiness->language() : LearnLanguage(LearnLanguage::de);
     if (language == LearnLanguage::de)
         return QStringLiteral("Lessons, grammar, dialogs and races open as soon as the package is here. Until then you "
                               "can look up words and speak your own words.");
@@ -189,7 +189,7 @@ void WelcomeViewModel::updateLevels()
 
 LearnerSettings WelcomeViewModel::learner() const
 {
-    return LearnerSettings(m_readiness ? m_readiness->language() : LearnLanguage::current());
+    return LearnerSettings(m_readiness ? m_readiness->language() : LearnLanguage(LearnLanguage::de));
 }
 
 } // namespace quendal

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/race/client/RaceClientStatus.h"
@@ -54,9 +55,16 @@ public:
     // The application's build number sent to the server ("0" when unknown).
     static QString build();
 
-    // On the application's clock and scheduler, with QWebSocket.
-    explicit RaceClient(QObject *parent = nullptr);
-    RaceClient(Scheduler &scheduler, const Clock &clock, RaceSocketFactory sockets, QObject *parent = nullptr);
+    // Who the learner is to the server: the race token and country sent with every greeting, and
+    // the learning language it races in and files its points under. Taken when the client is made.
+    struct Identity {
+        QString token;
+        QString country;
+        LearnLanguage language;
+    };
+
+    RaceClient(Scheduler &scheduler, const Clock &clock, RaceSocketFactory sockets, Identity identity,
+               QObject *parent = nullptr);
     // Closes the socket with 1001 (going away).
     ~RaceClient() override;
 
@@ -140,6 +148,7 @@ public:
     bool everConnected() const { return m_everConnected; }
     bool closed() const { return m_closed; }
     bool resetDone() const { return m_resetDone; }
+    const Identity &identity() const { return m_identity; }
     const std::set<std::string> &loggedUnreadable() const { return m_frames.loggedUnreadable(); }
     bool hasSocket() const { return m_socket != nullptr; }
 
@@ -203,6 +212,7 @@ private:
     Scheduler &m_scheduler;
     const Clock &m_clock;
     RaceSocketFactory m_makeSocket;
+    Identity m_identity;
     RaceFrameReader m_frames;
 
     Status m_status;

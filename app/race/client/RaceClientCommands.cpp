@@ -2,22 +2,19 @@
 #include <QCoreApplication>
 
 #include "app/foundation/log/Log.h"
-#include "app/foundation/settings/LearnLanguage.h"
 #include "app/race/client/RaceClient.h"
-#include "app/race/client/RaceIdentity.h"
 #include "core/race/RaceRequests.h"
 #include "core/race/protocol/RaceMessageTypes.h"
 
 namespace quendal {
 namespace {
 
-RaceRequests::Sender requestSender()
+RaceRequests::Sender requestSender(const RaceClient::Identity &identity)
 {
-    return {RaceIdentity::storedToken().toStdString(), RaceClient::build().toStdString(),
-            RaceIdentity::storedCountry().toStdString()};
+    return {identity.token.toStdString(), RaceClient::build().toStdString(), identity.country.toStdString()};
 }
 
-std::string language() { return LearnLanguage::current().rawValue().toStdString(); }
+std::string language(const RaceClient::Identity &identity) { return identity.language.rawValue().toStdString(); }
 
 std::set<std::string> typeSet(std::initializer_list<std::string_view> types)
 {
@@ -75,7 +72,7 @@ void RaceClient::setPending(std::vector<RaceMessage> pending)
 
 void RaceClient::search(const QString &server, const QString &level, RaceMode mode)
 {
-    setHello(RaceRequests::search(requestSender(), level.toStdString(), mode, language()));
+    setHello(RaceRequests::search(requestSender(m_identity), level.toStdString(), mode, language(m_identity)));
     assign(m_searching, true, &RaceClient::searchChanged);
     assign(m_searchStarted, std::optional<Instant>(m_clock.now()), &RaceClient::searchChanged);
     assign(m_waiting, {}, &RaceClient::searchChanged);
@@ -86,13 +83,13 @@ void RaceClient::search(const QString &server, const QString &level, RaceMode mo
 
 void RaceClient::create(const QString &server, const QString &level, RaceMode mode, std::int64_t count)
 {
-    setHello(RaceRequests::create(requestSender(), level.toStdString(), mode, count, language()));
+    setHello(RaceRequests::create(requestSender(m_identity), level.toStdString(), mode, count, language(m_identity)));
     open(server);
 }
 
 void RaceClient::join(const QString &server, const QString &code)
 {
-    setHello(RaceRequests::join(code.toStdString(), requestSender()));
+    setHello(RaceRequests::join(code.toStdString(), requestSender(m_identity)));
     open(server);
 }
 

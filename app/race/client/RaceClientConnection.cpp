@@ -27,10 +27,10 @@ Scheduler::Duration reconnectPause(int attempts)
 
 } // namespace
 
-RaceClient::RaceClient(QObject *parent) : RaceClient(AppTime::scheduler(), AppTime::clock(), makeWebRaceSocket, parent) {}
-
-RaceClient::RaceClient(Scheduler &scheduler, const Clock &clock, RaceSocketFactory sockets, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_clock(clock), m_makeSocket(std::move(sockets))
+RaceClient::RaceClient(Scheduler &scheduler, const Clock &clock, RaceSocketFactory sockets, Identity identity,
+                       QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_clock(clock), m_makeSocket(std::move(sockets)),
+      m_identity(std::move(identity))
 {
 }
 

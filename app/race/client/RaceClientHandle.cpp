@@ -72,7 +72,7 @@ void RaceClient::step(const RaceMessage &m)
                     m.level ? QString::fromStdString(*m.level) : m_level};
         assign(m_award, std::optional<Award>(award), &RaceClient::awardChanged);
         Stats stats = m_stats;
-        RaceIdentity::storeAward(stats, award.level, award.total);
+        RaceIdentity::storeAward(stats, award.level, award.total, m_identity.language);
         assign(m_stats, std::move(stats), &RaceClient::statsChanged);
     } else if (t == race::protocol::type::stats) {
         assign(m_stats, m.points.value_or(Stats{}), &RaceClient::statsChanged);
@@ -184,9 +184,9 @@ void RaceClient::handleRoom(const RaceMessage &m)
     // Every later reconnection greets with this and so rejoins the room.
     RaceMessage greeting = RaceRequests::bare(race::protocol::type::join);
     greeting.code = m.code;
-    greeting.token = RaceIdentity::storedToken().toStdString();
+    greeting.token = m_identity.token.toStdString();
     greeting.build = build().toStdString();
-    greeting.country = RaceIdentity::storedCountry().toStdString();
+    greeting.country = m_identity.country.toStdString();
     setHello(std::move(greeting));
     flushQueue();
     if (m_game)

@@ -4,7 +4,6 @@
 #include <QVariantMap>
 
 #include "app/foundation/settings/AppSettings.h"
-#include "app/foundation/settings/LearnLanguage.h"
 #include "core/race/RaceIdentity.h"
 #include "core/race/RaceLimits.h"
 
@@ -52,9 +51,9 @@ QString RaceIdentity::storedCountry(const DeviceRegion &region)
     return region.code();
 }
 
-QString RaceIdentity::statsKey(const QString &level)
+QString RaceIdentity::statsKey(const QString &level, LearnLanguage language)
 {
-    return QString::fromStdString(raceStatsKey(level.toStdString(), LearnLanguage::current().rawValue().toStdString()));
+    return QString::fromStdString(raceStatsKey(level.toStdString(), language.rawValue().toStdString()));
 }
 
 RaceIdentity::Stats RaceIdentity::storedStats()
@@ -73,10 +72,10 @@ RaceIdentity::Stats RaceIdentity::storedStats()
     return stats;
 }
 
-std::int64_t RaceIdentity::storedPoints(const QString &level)
+std::int64_t RaceIdentity::storedPoints(const QString &level, LearnLanguage language)
 {
     const Stats stats = storedStats();
-    const auto it = stats.find(statsKey(level).toStdString());
+    const auto it = stats.find(statsKey(level, language).toStdString());
     return it == stats.end() ? 0 : it->second;
 }
 
@@ -88,9 +87,9 @@ void RaceIdentity::storeStats(const Stats &stats)
     AppSettings::setValue(key(kStatsKey), map);
 }
 
-void RaceIdentity::storeAward(Stats &stats, const QString &level, std::int64_t total)
+void RaceIdentity::storeAward(Stats &stats, const QString &level, std::int64_t total, LearnLanguage language)
 {
-    stats[raceAwardKey(level.toStdString(), LearnLanguage::current().rawValue().toStdString())] = total;
+    stats[raceAwardKey(level.toStdString(), language.rawValue().toStdString())] = total;
     storeStats(stats);
 }
 

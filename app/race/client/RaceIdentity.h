@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "app/foundation/settings/LearnLanguage.h"
 #include "app/race/client/DeviceRegion.h"
 
 namespace quendal {
@@ -28,17 +29,17 @@ public:
     // The chosen country: empty for "ZZ", the device's region when none is chosen.
     static QString storedCountry(const DeviceRegion &region = DeviceRegion::system());
 
-    // The key of a level's points for the current learning language ("B1", "EN-B1").
-    static QString statsKey(const QString &level);
+    // The key of a level's points in a learning language ("B1", "EN-B1").
+    static QString statsKey(const QString &level, LearnLanguage language);
     // The stored points of a level under its stats key; 0 when there are none or the stored
     // points are not all integers.
-    static std::int64_t storedPoints(const QString &level);
+    static std::int64_t storedPoints(const QString &level, LearnLanguage language);
     // The stored points by stats key; empty when missing or not all integers.
     static Stats storedStats();
     static void storeStats(const Stats &stats);
     // Sets the total of an award in `stats` and stores them all. A bare level is filed under its
-    // stats key for the current learning language, so another language's entry stays.
-    static void storeAward(Stats &stats, const QString &level, std::int64_t total);
+    // stats key for the given learning language, so another language's entry stays.
+    static void storeAward(Stats &stats, const QString &level, std::int64_t total, LearnLanguage language);
 
     // The stored number of stations a race asks for (default 10), always within 5…100.
     static int storedStationCount();

@@ -52,9 +52,11 @@ QFuture<bool> RaceClient::resetPoints(const QString &server, Scheduler &schedule
     auto exchange = std::make_shared<ResetExchange>();
     exchange->promise.start();
     QFuture<bool> future = exchange->promise.future();
-    exchange->client = std::make_unique<RaceClient>(scheduler, clock, std::move(sockets));
+    // The reset sends the token alone; it races in no language, so the language is a placeholder.
+    Identity identity{RaceIdentity::storedToken(), QString(), LearnLanguage::de};
+    exchange->client = std::make_unique<RaceClient>(scheduler, clock, std::move(sockets), std::move(identity));
     RaceClient &client = *exchange->client;
-    client.setHello(RaceRequests::reset(RaceIdentity::storedToken().toStdString()));
+    client.setHello(RaceRequests::reset(client.identity().token.toStdString()));
     client.open(server);
     client.m_resetDone = false;
     exchange->poll = scheduler.every(kPollInterval, [exchange] {

@@ -25,10 +25,12 @@ void RaceEntryModel::setEnvironment(RaceEnvironment *env)
     emit packageReadyChanged();
 }
 
-RaceSettings RaceEntryModel::settings() const
+LearnerSettings RaceEntryModel::learner() const
 {
-    return RaceSettings(m_env ? m_env->services().learner : LearnerSettings::current());
+    return m_env ? m_env->services().learner : LearnerSettings(LearnLanguage::de);
 }
+
+RaceSettings RaceEntryModel::settings() const { return RaceSettings(learner()); }
 
 static_assert(int(RaceEntryModel::Mode::Speaking) == int(RaceMode::speaking)
               && int(RaceEntryModel::Mode::Silent) == int(RaceMode::silent)

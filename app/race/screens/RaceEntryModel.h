@@ -57,6 +57,8 @@ signals:
     void packageReadyChanged();
 
 protected:
+    // The environment's learner; before the environment comes, German's.
+    LearnerSettings learner() const;
     RaceSettings settings() const;
 
 private:

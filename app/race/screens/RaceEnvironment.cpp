@@ -10,6 +10,7 @@
 #include "app/package/ModelStore.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceContentSource.h"
+#include "app/race/client/RaceIdentity.h"
 #include "app/race/scene/RaceArt.h"
 #include "app/race/scene/RaceTrackScene.h"
 #include "app/race/session/RaceGame.h"
@@ -56,8 +57,11 @@ RaceEnvironment::Round RaceEnvironment::makeRound(const RaceDefinition &definiti
 
 std::unique_ptr<RaceClient> RaceEnvironment::makeClient() const
 {
+    RaceClient::Identity identity{RaceIdentity::storedToken(), RaceIdentity::storedCountry(),
+                                  m_services.learner.language()};
     return std::make_unique<RaceClient>(*m_scheduler, *m_clock,
-                                        m_devices.sockets ? m_devices.sockets : RaceSocketFactory(makeWebRaceSocket));
+                                        m_devices.sockets ? m_devices.sockets : RaceSocketFactory(makeWebRaceSocket),
+                                        std::move(identity));
 }
 
 Clipboard &RaceEnvironment::clipboard() const

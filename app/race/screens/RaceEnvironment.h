@@ -100,7 +100,8 @@ public:
     std::optional<RaceDefinition> build(CEFRLevel level, std::int64_t count, RaceMode mode, RaceFocus focus) const;
     // A new round, not started: on the app's scene, sound and microphone unless a maker is given.
     Round makeRound(const RaceDefinition &definition, std::optional<RaceOnline> online) const;
-    // A new, idle race client on this environment's clock, scheduler and sockets.
+    // A new, idle race client on this environment's clock, scheduler and sockets, as the learner
+    // with the stored race token and country, racing in the container's language.
     std::unique_ptr<RaceClient> makeClient() const;
     Clipboard &clipboard() const;
     UrlOpener &opener() const;

@@ -7,7 +7,6 @@
 
 #include "app/foundation/log/Log.h"
 #include "app/foundation/settings/AppSettings.h"
-#include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/text/Utf8.h"
 #include "app/race/session/RaceGhostTimes.h"
 #include "core/race/RaceEngineText.h"
@@ -24,11 +23,6 @@ namespace {
 const std::string kHornMark = "📯";
 const std::string kDefaultEmoji = "👏";
 
-std::string languageSuffix(const RaceGame::Services &services)
-{
-    return services.languageSuffix.value_or(LearnLanguage::current().suffix().toStdString());
-}
-
 } // namespace
 
 RaceGame::RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, Services services, QObject *parent)
@@ -38,7 +32,7 @@ RaceGame::RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, 
       m_roundID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
       m_online(std::move(online)),
       m_racers(m_online ? RaceRacers::online(m_definition, *m_online)
-                        : RaceRacers::practice(m_definition, storedGhostTimes(ghostKey(m_definition, languageSuffix(m_s))),
+                        : RaceRacers::practice(m_definition, storedGhostTimes(ghostKey(m_definition, m_s.languageSuffix)),
                                                tr("You").toStdString(), tr("Ghost").toStdString())),
       m_tasks(m_s.scheduler),
       m_toast(m_tasks),
@@ -61,7 +55,7 @@ RaceGame::RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, 
                  [this] { return raceClock(); }, [this](Effect effect) { play(effect); },
                  [this](bool success) { emit haptic(success); }, [this](const RaceMessage &m) { sendMessage(m); },
                  [this] { stationPassed(); }}),
-      m_finish(m_racers, !m_online, ghostKey(m_definition, languageSuffix(m_s)), m_s.scene, m_tasks,
+      m_finish(m_racers, !m_online, ghostKey(m_definition, m_s.languageSuffix), m_s.scene, m_tasks,
                {[this](Effect effect) { play(effect); }, [this](bool success) { emit haptic(success); }}),
       m_clock(m_s.clock, m_tasks, [this] { return m_showResult; })
 {

@@ -86,8 +86,8 @@ public:
         Required<RaceAudio> audio;
         // The practice rivals' and the poll's draws.
         SeededGenerator random{0};
-        // Empty: the learning language's. Decides the ghost key.
-        std::optional<std::string> languageSuffix;
+        // The learning language's suffix (empty for German). Decides the ghost key.
+        std::string languageSuffix;
         // Null: ErrorCenter::shared().
         ErrorCenter *errors = nullptr;
     };

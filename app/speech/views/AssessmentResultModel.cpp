@@ -7,8 +7,9 @@ namespace quendal {
 
 using PhonemeScoring::Verdict;
 
-AssessmentResultModel::AssessmentResultModel(QObject *parent)
+AssessmentResultModel::AssessmentResultModel(LearnLanguage language, QObject *parent)
     : QObject(parent)
+    , m_language(language.rawValue())
     , m_chips({"key", "word", "verdict", "symbol", "value", "selected"}, "key")
     , m_hints({"key", "word", "text", "flagged"}, "key")
 {
@@ -16,12 +17,11 @@ AssessmentResultModel::AssessmentResultModel(QObject *parent)
 
 void AssessmentResultModel::setResults(WordResults results)
 {
-    // The learning language may have changed since: equal results are rebuilt only then.
-    const QString language = LearnLanguage::current().rawValue();
-    if (results == m_results && language == m_language)
+    // The first results are shown even when empty.
+    if (results == m_results && m_set)
         return;
     m_results = std::move(results);
-    m_language = language;
+    m_set = true;
     update();
 }
 

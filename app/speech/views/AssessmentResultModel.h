@@ -12,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/lists/RecordListModel.h"
+#include "app/foundation/settings/LearnLanguage.h"
 #include "app/speech/views/AssessmentHints.h"
 
 namespace quendal {
@@ -33,10 +34,11 @@ class AssessmentResultModel : public QObject {
     Q_PROPERTY(quendal::RecordListModel *hints READ hints CONSTANT FINAL)
 
 public:
-    explicit AssessmentResultModel(QObject *parent = nullptr);
+    // Hints name sounds by the labels of `language`, the learning language.
+    explicit AssessmentResultModel(LearnLanguage language, QObject *parent = nullptr);
 
     const WordResults &results() const { return m_results; }
-    // The results of a take, in text order; hints use the current learning language's labels.
+    // The results of a take, in text order.
     void setResults(WordResults results);
     // The word whose chip is highlighted; none for no highlight.
     void setSelected(std::optional<QUuid> id);
@@ -63,7 +65,8 @@ private:
     void update();
 
     WordResults m_results;
-    QString m_language;
+    bool m_set = false;
+    const QString m_language;
     std::optional<QUuid> m_selected;
     std::function<void(const PronunciationAssessor::WordResult &)> m_onTapWord;
     PhonemeScoring::Verdict m_verdict = PhonemeScoring::Verdict::fine;

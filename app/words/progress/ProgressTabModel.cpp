@@ -14,9 +14,10 @@ namespace {
 
 const QList<QByteArray> kWordRoles{"word", "symbol", "accessibleLabel"};
 
-QString soundLabel(const std::string &sound)
+// A sound named as the learning language writes it.
+QString soundLabel(const std::string &sound, LearnLanguage learnLanguage)
 {
-    const std::string language = LearnLanguage::current().rawValue().toStdString();
+    const std::string language = learnLanguage.rawValue().toStdString();
     return viewtext::localized(QString::fromStdString(PhonemeScoring::label(sound, language)));
 }
 
@@ -182,6 +183,8 @@ void ProgressTabModel::refreshSounds()
 
     std::map<QString, std::unique_ptr<RecordListModel>> lists;
     QList<QVariantMap> rows;
+    // The vocabulary's language; German before the stores come.
+    const LearnLanguage language = m_vocabulary ? m_vocabulary->language() : LearnLanguage(LearnLanguage::de);
     for (const auto &[sound, words] : focus) {
         const QString key = QString::fromStdString(sound);
         auto kept = m_soundWords.find(key);
@@ -199,7 +202,7 @@ void ProgressTabModel::refreshSounds()
         }
         list->setRows(wordRows);
         rows.append({{"sound", key},
-                     {"label", soundLabel(sound)},
+                     {"label", soundLabel(sound, language)},
                      {"countText", QStringLiteral("%1 words").arg(words.size())},
                      {"words", QVariant::fromValue<QObject *>(list.get())}});
         lists.emplace(key, std::move(list));

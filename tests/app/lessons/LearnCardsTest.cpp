@@ -20,6 +20,7 @@ using namespace std::chrono_literals;
 namespace {
 
 struct LearnRig : StepRig {
+    using StepRig::StepRig;
     std::unique_ptr<LearnCardsModel> make(QStringList words, bool silent = false, SentenceLibrary *sentences = nullptr)
     {
         return std::make_unique<LearnCardsModel>(LearnCardsModel::Services{stepServices(), sentences, &errors},
@@ -168,22 +169,33 @@ TEST(LearnCardsTest, ASilentLessonPlaysEachWordAndArmsTheAdvanceWithoutListening
 
 TEST(LearnCardsTest, ThePluralTakesDieOnlyInGermanAndAPluralLikeTheWordIsLeftOut)
 {
-    LearnRig rig;
-    auto cards = rig.make({"Tisch", "Lampe", "essen"});
-    cards->appear();
-    EXPECT_EQ(cards->pluralLine(), "die Tische");
-    EXPECT_EQ(cards->meaning(), "table");
-    AppSettings::setValue("learnLanguage", "en");
-    EXPECT_EQ(cards->pluralLine(), "Tische");
-    EXPECT_FALSE(cards->exampleRightToLeft());
-    AppSettings::setValue("learnLanguage", "fa");
-    EXPECT_TRUE(cards->exampleRightToLeft());
-    AppSettings::setValue("learnLanguage", "de");
-    cards->next();
-    EXPECT_EQ(cards->pluralLine(), "");
-    cards->next();
-    EXPECT_EQ(cards->pluralLine(), "");
-    EXPECT_EQ(cards->example(), "");
+    // The vocabulary's language decides, not the stored learning language (set to another here).
+    struct Case {
+        LearnLanguage language;
+        const char *stored;
+        const char *plural;
+        bool rightToLeft;
+    };
+    const std::vector<Case> cases{
+        {LearnLanguage::de, "fa", "die Tische", false},
+        {LearnLanguage::en, "de", "Tische", false},
+        {LearnLanguage::fa, "de", "Tische", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language.rawValue().toStdString());
+        LearnRig rig(StepContent{kStepVocabulary, {}, {}, c.language});
+        AppSettings::setValue("learnLanguage", c.stored);
+        auto cards = rig.make({"Tisch", "Lampe", "essen"});
+        cards->appear();
+        EXPECT_EQ(cards->pluralLine(), c.plural);
+        EXPECT_EQ(cards->meaning(), "table");
+        EXPECT_EQ(cards->exampleRightToLeft(), c.rightToLeft);
+        cards->next();
+        EXPECT_EQ(cards->pluralLine(), "");
+        cards->next();
+        EXPECT_EQ(cards->pluralLine(), "");
+        EXPECT_EQ(cards->example(), "");
+    }
 }
 
 TEST(LearnCardsTest, AnExampleWithoutItsPackIsSpokenAndReportedQuietlyOncePerLevel)

@@ -98,8 +98,16 @@ TEST(LevelPathTest, ThePickIsTheLearnersLevel)
     EXPECT_EQ(rig.path.level(), "A1");
     EXPECT_EQ(rig.column(rig.path.levels(), "selected").first(), "true");
 
+    // The content's language names the key, not the stored learning language.
     AppSettings::setValue("learnLanguage", "en");
-    EXPECT_EQ(LevelPathModel::levelKey(), "learnerLevel-en");
+    EXPECT_EQ(rig.path.levelKey(), "learnerLevel");
+    EXPECT_EQ(rig.path.level(), "A1");
+    ContentStore english(LearnLanguage::en);
+    rig.path.setContent(&english);
+    AppSettings::setValue("learnLanguage", "de");
+    EXPECT_EQ(rig.path.levelKey(), "learnerLevel-en");
+    AppSettings::setValue("learnerLevel-en", "B2");
+    EXPECT_EQ(rig.path.level(), "B2");
 }
 
 TEST(LevelPathTest, ALevelWithoutUnitsShowsNoRows)

@@ -5,7 +5,6 @@
 
 #include <QQuickItem>
 
-#include "app/foundation/settings/AppSettings.h"
 #include "app/lessons/LearnCardsModel.h"
 #include "support/ReadingSide.h"
 #include "tests/app/lessons/StepRig.h"
@@ -33,8 +32,7 @@ constexpr char kEnglishMeanings[] = R"({
 
 TEST(RightToLeftLessonScreens, APersianExampleReadsFromTheRightWithItsSpeakerThere)
 {
-    StepRig rig({kPersianVocabulary, kEnglishMeanings, QStringLiteral("en")});
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("fa"));
+    StepRig rig({kPersianVocabulary, kEnglishMeanings, QStringLiteral("en"), LearnLanguage::fa});
     LearnCardsModel cards({rig.stepServices(), nullptr, nullptr}, {"کتاب", "خانه"}, false, rig.countDone());
     cards.appear();
     OffscreenView screen{"rtl", QSize(390, 720)};
@@ -48,5 +46,4 @@ TEST(RightToLeftLessonScreens, APersianExampleReadsFromTheRightWithItsSpeakerThe
     // The speaker stands at the start of the sentence: the right.
     const QRectF card = sceneBox(screen.item("learn.example"));
     EXPECT_GT(card.right() - sceneBox(example).right(), sceneBox(example).left() - card.left());
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
 }

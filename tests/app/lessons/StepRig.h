@@ -41,23 +41,28 @@ inline SpeakOutcome flaggedTake(std::optional<Article> heard = std::nullopt)
     return take({PhonemeScoring::Verdict::fine, PhonemeScoring::Verdict::flagged}, heard);
 }
 
-// The German vocabulary and, when `native` is set, its translations into that language.
+// The vocabulary of `language` (German unless set) and, when `native` is set, its translations
+// into that language.
 struct StepContent {
     QByteArray vocabulary = kStepVocabulary;
     QByteArray translations;
     QString native;
+    LearnLanguage language = LearnLanguage::de;
 };
 
 struct StepRig : LessonRig {
     explicit StepRig(const StepContent &content = {})
     {
-        const QString dir = env.redirectResources();
-        EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + "/vocab_de.json", content.vocabulary));
+        const QString resources = env.redirectResources();
+        // German content comes with the app, the others with the package.
+        const bool german = content.language == LearnLanguage::de;
+        const QString dir = german ? resources : content.language.directory(env.path(QStringLiteral("Models")));
+        EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + (german ? "/vocab_de.json" : "/vocab.json"), content.vocabulary));
         if (!content.native.isEmpty()) {
             EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + "/vocab_" + content.native + ".json", content.translations));
             AppSettings::setValue(QStringLiteral("nativeLanguage"), content.native);
         }
-        vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+        vocabulary = std::make_unique<VocabularyStore>(content.language, VocabularyStore::Setup{QStringList{}, {}});
         EXPECT_TRUE(QTest::qWaitFor([this] { return !vocabulary->isLoading(); }, 5000));
         EXPECT_TRUE(vocabulary->hasVocabulary());
     }

@@ -14,6 +14,7 @@
 #include "app/play/PrivateRoomModel.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceIdentity.h"
+#include "app/race/StoredRaceIdentity.h"
 #include "app/race/screens/RaceSettings.h"
 #include "tests/app/play/HealthDouble.h"
 #include "tests/app/play/PlayTabRig.h"
@@ -200,7 +201,7 @@ TEST_F(PlayScreens, ThePublicRaceCardCountsThePlayersOnTheRaceServer)
     ASSERT_TRUE(server.start());
     setServer(server.setting());
     TimerScheduler scheduler;
-    RaceClient host(scheduler, Clock::system(), makeWebRaceSocket);
+    RaceClient host(scheduler, Clock::system(), makeWebRaceSocket, storedRaceIdentity());
     host.create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.code().has_value(); }, 10'000));
     PlayTabModel *tab = showTab();

@@ -14,6 +14,7 @@
 #include "app/play/PlayTabModel.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceIdentity.h"
+#include "app/race/StoredRaceIdentity.h"
 #include "app/race/screens/RaceSettings.h"
 #include "tests/app/play/HealthDouble.h"
 #include "tests/app/play/PlayTabRig.h"
@@ -314,7 +315,7 @@ TEST_F(PlayTabModelTest, TheRaceServerTellsThePlayersOnlineAndDeletesThePoints)
 
     // A host with a room is one player online.
     TimerScheduler scheduler;
-    RaceClient host(scheduler, Clock::system(), makeWebRaceSocket);
+    RaceClient host(scheduler, Clock::system(), makeWebRaceSocket, storedRaceIdentity());
     host.create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.code().has_value(); }, 10'000));
     model.loadOnline();

@@ -199,8 +199,9 @@ TEST(SoundScreens, TheListShowsTopicsWithBadgesAndAsksForOne)
     const auto [light, dark] = screen.grabBoth("sounds");
     EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 60);
 
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
-    screen.show("SoundTopicsView");
+    // The view's language decides, not the stored learning language.
+    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
+    screen.show("SoundTopicsView", {{"language", QStringLiteral("en")}});
     EXPECT_EQ(screen.item("sounds.topic.u-ue"), nullptr);
     screen.grabBoth("sounds-en");
 }

@@ -26,7 +26,7 @@ struct Stage : TakeRig {
     SerialQueue worker{QStringLiteral("test.practice.result")};
     FakeSpeechModels models;
     RibbonEngine ribbon{RibbonEngine::Services{&worker, env.sharedTime()}};
-    PracticeResultStage result{{*session, &audio, &models, env.sharedTime(), nullptr}};
+    PracticeResultStage result{{*session, &audio, &models, env.sharedTime(), nullptr}, LearnLanguage::de};
     PracticeBand band{{*session, result, ribbon, &audio}};
 
     Stage() : TakeRig(false)

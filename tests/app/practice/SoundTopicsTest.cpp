@@ -33,10 +33,14 @@ QStringList column(const RecordListModel &rows, const char *role)
 TEST(SoundTopics, ListsTheProfileOfTheLearningLanguageByCategory)
 {
     TempAppEnvironment env;
-    for (const char *language : {"de", "en", "fa"}) {
+    // The language given decides; the stored learning language (another one here) does not.
+    const std::pair<const char *, const char *> cases[] = {{"de", "fa"}, {"en", "de"}, {"fa", "en"}};
+    for (const auto &[language, stored] : cases) {
         SCOPED_TRACE(language);
-        AppSettings::setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(language));
+        AppSettings::setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(stored));
         SoundTopicsModel topics;
+        EXPECT_EQ(topics.language(), "de") << "German until set";
+        topics.setLanguage(QString::fromLatin1(language));
         EXPECT_EQ(topics.language(), QString::fromLatin1(language));
         QStringList ids, sections;
         for (const auto category : SoundTopic::allCategories)

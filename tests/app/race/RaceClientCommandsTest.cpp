@@ -1,5 +1,7 @@
 // The race client's commands and send queue in virtual time on fake sockets.
+#include "app/foundation/settings/AppSettings.h"
 #include "app/race/RaceClientFixture.h"
+#include "app/race/client/RaceIdentity.h"
 
 namespace quendal::testing {
 namespace {
@@ -102,6 +104,48 @@ TEST_F(RaceClientCommands, SearchCreateAndJoinSetTheirHello)
     EXPECT_EQ(sockets.last().message(0).value("code"), "AB12");
 }
 
+TEST_F(RaceClientCommands, TheIdentityItWasMadeWithSpeaksForTheLearner)
+{
+    // The stored learning language, token and country differ from the client's own: only the
+    // client's are sent and its points are filed under its language.
+    struct Case {
+        LearnLanguage language;
+        const char *stored;
+        const char *lang;
+        std::string statsKey;
+    };
+    const std::vector<Case> cases{
+        {LearnLanguage::de, "fa", "de", "B1"},
+        {LearnLanguage::en, "de", "en", "EN-B1"},
+        {LearnLanguage::fa, "en", "fa", "FA-B1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lang);
+        AppSettings::setValue("learnLanguage", c.stored);
+        AppSettings::setValue("raceToken", "STORED");
+        AppSettings::setValue("raceCountry", "FR");
+        AppSettings::remove("raceStats");
+        RaceClient own(env.time(), env.time(), sockets.factory(),
+                       {QStringLiteral("OWN"), QStringLiteral("AT"), c.language});
+        own.search(QStringLiteral("ws://race.test"), QStringLiteral("A2"), RaceMode::speaking);
+        sockets.socket().accept();
+        QJsonObject hello = sockets.last().message(0);
+        EXPECT_EQ(hello.value("lang"), c.lang);
+        EXPECT_EQ(hello.value("token"), "OWN");
+        EXPECT_EQ(hello.value("country"), "AT");
+        own.create(QStringLiteral("ws://race.test"), QStringLiteral("B1"), RaceMode::silent, 12);
+        sockets.socket().accept();
+        EXPECT_EQ(sockets.last().message(0).value("lang"), c.lang);
+
+        // The greeting after a room, kept for reconnections, and an award.
+        own.handle(message({{"t", "room"}, {"code", "AB12"}, {"you", "p1"}, {"level", "B1"}}));
+        EXPECT_EQ(own.hello()->token, "OWN");
+        EXPECT_EQ(own.hello()->country, "AT");
+        own.handle(message({{"t", "points"}, {"delta", 5}, {"total", 25}}));
+        EXPECT_EQ(RaceIdentity::storedStats(), (RaceIdentity::Stats{{c.statsKey, 25}}));
+    }
+}
+
 TEST_F(RaceClientCommands, CancelAndLeaveSpeakOnlyOverAConfirmedConnection)
 {
     client.search(QStringLiteral("ws://race.test"), QStringLiteral("A1"), RaceMode::mixed);
@@ -151,7 +195,7 @@ TEST_F(RaceClientCommands, LeaveRaceMarksTheLearnerAndTellsTheServer)
     EXPECT_EQ(sockets.last().types().last(), "leaveRace");
     EXPECT_EQ(logLines().last(), "I race: leaveRace (connected)");
 
-    RaceClient alone(env.time(), env.time(), sockets.factory());
+    RaceClient alone(env.time(), env.time(), sockets.factory(), storedRaceIdentity());
     alone.leaveRace();
     EXPECT_EQ(alone.queue().size(), 1u);
     alone.endRace();
@@ -202,7 +246,7 @@ TEST_F(RaceClientCommands, OnlyALearnerWhoLeftTheRaceItselfMayGoBackToIt)
     QJsonObject again = running("race-2", true);
     again.insert("t", "room");
     again.insert("you", "p1");
-    RaceClient fresh(env.time(), env.time(), sockets.factory());
+    RaceClient fresh(env.time(), env.time(), sockets.factory(), storedRaceIdentity());
     fresh.handle(message(again));
     EXPECT_TRUE(fresh.isRunning());
     EXPECT_FALSE(fresh.canResume());

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/race/StoredRaceIdentity.h"
 #include "app/race/client/RaceClient.h"
 #include "support/ScriptedRaceServer.h"
 #include "support/TempAppEnvironment.h"
@@ -38,7 +39,7 @@ protected:
 
     TempAppEnvironment env;
     ScriptedRaceServer double_;
-    RaceClient client{env.time(), env.time(), makeWebRaceSocket};
+    RaceClient client{env.time(), env.time(), makeWebRaceSocket, storedRaceIdentity()};
 };
 
 TEST_F(RaceClientFaults, AServerThatWithholdsPongsIsDroppedAndLeftWithGoingAway)

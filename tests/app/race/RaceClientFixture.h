@@ -9,6 +9,7 @@
 #include "app/race/client/RaceClient.h"
 #include "core/race/RaceRequests.h"
 #include "app/race/FakeRaceSocket.h"
+#include "app/race/StoredRaceIdentity.h"
 #include "support/TempAppEnvironment.h"
 
 namespace quendal::testing {
@@ -49,7 +50,7 @@ protected:
 
     TempAppEnvironment env;
     FakeRaceSockets sockets;
-    RaceClient client{env.time(), env.time(), sockets.factory()};
+    RaceClient client{env.time(), env.time(), sockets.factory(), storedRaceIdentity()};
 };
 
 } // namespace quendal::testing

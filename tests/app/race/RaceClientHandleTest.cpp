@@ -180,7 +180,7 @@ TEST_F(RaceClientHandle, ErrorsAreFatalBeforeTheFirstConfirmationOrForNoBuilder)
     EXPECT_EQ(client.status(), RaceClient::Status::failedWith(RaceClient::Failure::server("no_builder")));
     EXPECT_EQ(sockets.last().closes, (std::vector<quint16>{1000}));
 
-    RaceClient fresh(env.time(), env.time(), sockets.factory());
+    RaceClient fresh(env.time(), env.time(), sockets.factory(), storedRaceIdentity());
     fresh.handle(message({{"t", "error"}}));
     EXPECT_EQ(fresh.status().text(), "failed(server(error))");
 }

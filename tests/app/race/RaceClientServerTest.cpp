@@ -14,6 +14,7 @@
 #include "app/race/client/RaceClient.h"
 #include "app/race/RecordingRaceGame.h"
 #include "app/race/client/RaceIdentity.h"
+#include "app/race/StoredRaceIdentity.h"
 #include "core/race/RaceRequests.h"
 #include "support/TempAppEnvironment.h"
 
@@ -26,7 +27,7 @@ class RaceClientServer : public ::testing::Test {
 protected:
     std::unique_ptr<RaceClient> makeClient()
     {
-        return std::make_unique<RaceClient>(scheduler, Clock::system(), makeWebRaceSocket);
+        return std::make_unique<RaceClient>(scheduler, Clock::system(), makeWebRaceSocket, storedRaceIdentity());
     }
     static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 10'000); }
 
@@ -118,7 +119,7 @@ TEST_F(RaceClientServer, ADroppedClientReconnectsIntoItsRoom)
     // virtual time here, so they never keep it open.
     ASSERT_TRUE(server.start({QStringLiteral("--idle"), QStringLiteral("1")}));
     auto time = env.sharedTime();
-    RaceClient client(*time, *time, makeWebRaceSocket);
+    RaceClient client(*time, *time, makeWebRaceSocket, storedRaceIdentity());
     client.create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);
     ASSERT_TRUE(waitFor([&] { return client.code().has_value(); }));
     const QString code = *client.code();
@@ -143,8 +144,8 @@ TEST_F(RaceClientServer, AConnectionWhoseSeatIsTakenStopsInsteadOfTakingItBack)
     // app waits in a virtual time of its own, so it reconnects only when the test moves it on.
     ASSERT_TRUE(server.start());
     VirtualTime firstTime, secondTime;
-    RaceClient first(firstTime, firstTime, makeWebRaceSocket);
-    RaceClient second(secondTime, secondTime, makeWebRaceSocket);
+    RaceClient first(firstTime, firstTime, makeWebRaceSocket, storedRaceIdentity());
+    RaceClient second(secondTime, secondTime, makeWebRaceSocket, storedRaceIdentity());
     const auto replaced = RaceClient::Status::failedWith(RaceClient::Failure::server(QStringLiteral("replaced")));
     const auto connected = RaceClient::Status::of(Phase::connected);
     first.create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);

@@ -44,39 +44,41 @@ TEST(RaceIdentity, CountryFromTheSettingOrTheDevice)
     }
 }
 
-TEST(RaceIdentity, PointsAreReadUnderTheStatsKeyOfTheLearningLanguage)
+TEST(RaceIdentity, PointsAreReadUnderTheStatsKeyOfTheGivenLanguage)
 {
     TempAppEnvironment env;
-    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 0);
+    const LearnLanguage de = LearnLanguage::de, en = LearnLanguage::en;
+    EXPECT_EQ(RaceIdentity::storedPoints("A1", de), 0);
     RaceIdentity::storeStats({{"A1", 120}, {"EN-A1", 30}, {"B2", 9000000000LL}});
-    EXPECT_EQ(RaceIdentity::statsKey("a1"), "A1");
-    EXPECT_EQ(RaceIdentity::storedPoints("a1"), 120);
-    EXPECT_EQ(RaceIdentity::storedPoints("B2"), 9000000000LL);
-    EXPECT_EQ(RaceIdentity::storedPoints("C1"), 0);
+    // The stored learning language decides nothing: the caller's language does.
     AppSettings::setValue("learnLanguage", "en");
-    EXPECT_EQ(RaceIdentity::statsKey("b1"), "EN-B1");
-    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 30);
+    EXPECT_EQ(RaceIdentity::statsKey("a1", de), "A1");
+    EXPECT_EQ(RaceIdentity::storedPoints("a1", de), 120);
+    EXPECT_EQ(RaceIdentity::storedPoints("B2", de), 9000000000LL);
+    EXPECT_EQ(RaceIdentity::storedPoints("C1", de), 0);
+    AppSettings::setValue("learnLanguage", "de");
+    EXPECT_EQ(RaceIdentity::statsKey("b1", en), "EN-B1");
+    EXPECT_EQ(RaceIdentity::storedPoints("A1", en), 30);
 
     // One value that is not an integer spoils them all.
     AppSettings::setValue("raceStats", QVariantMap{{"A1", 120}, {"EN-A1", "thirty"}});
-    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 0);
+    EXPECT_EQ(RaceIdentity::storedPoints("A1", de), 0);
     EXPECT_TRUE(RaceIdentity::storedStats().empty());
     AppSettings::setValue("raceStats", "not a dictionary");
-    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 0);
+    EXPECT_EQ(RaceIdentity::storedPoints("A1", de), 0);
 }
 
 TEST(RaceIdentity, AnAwardToAnotherLanguageKeepsTheGermanPoints)
 {
     TempAppEnvironment env;
+    AppSettings::setValue("learnLanguage", "fa");
     RaceIdentity::Stats stats;
-    RaceIdentity::storeAward(stats, "A1", 100);
-    AppSettings::setValue("learnLanguage", "en");
-    RaceIdentity::storeAward(stats, "A1", 30);
-    RaceIdentity::storeAward(stats, "FA-A2", 7); // already names its language
+    RaceIdentity::storeAward(stats, "A1", 100, LearnLanguage::de);
+    RaceIdentity::storeAward(stats, "A1", 30, LearnLanguage::en);
+    RaceIdentity::storeAward(stats, "FA-A2", 7, LearnLanguage::en); // already names its language
     EXPECT_EQ(RaceIdentity::storedStats(), (RaceIdentity::Stats{{"A1", 100}, {"EN-A1", 30}, {"FA-A2", 7}}));
-    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 30);
-    AppSettings::setValue("learnLanguage", "de");
-    EXPECT_EQ(RaceIdentity::storedPoints("A1"), 100);
+    EXPECT_EQ(RaceIdentity::storedPoints("A1", LearnLanguage::en), 30);
+    EXPECT_EQ(RaceIdentity::storedPoints("A1", LearnLanguage::de), 100);
 }
 
 TEST(RaceIdentity, TheStoredStationCountStaysWithinFiveToAHundred)

@@ -14,6 +14,7 @@
 #include "support/RaceServerProcess.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceIdentity.h"
+#include "app/race/StoredRaceIdentity.h"
 #include "app/race/session/RaceOnlineLink.h"
 #include "core/race/RaceRequests.h"
 
@@ -35,7 +36,7 @@ class RaceOnlineRace : public ::testing::Test {
 protected:
     std::unique_ptr<RaceClient> makeClient()
     {
-        return std::make_unique<RaceClient>(scheduler, Clock::system(), makeWebRaceSocket);
+        return std::make_unique<RaceClient>(scheduler, Clock::system(), makeWebRaceSocket, storedRaceIdentity());
     }
     static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 10'000); }
 

@@ -5,7 +5,6 @@
 
 #include <QQuickItem>
 
-#include "app/foundation/settings/AppSettings.h"
 #include "app/road/session/screens/RoadWordCard.h"
 #include "support/NextFrame.h"
 #include "support/OffscreenView.h"
@@ -18,12 +17,12 @@ using namespace quendal::testing;
 TEST(RightToLeftRoadShots, ThePersianWordStripReadsFromTheRight)
 {
     TempAppEnvironment env;
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("fa"));
     RoadWordCard card;
     card.translation = QStringLiteral("book");
     card.example = QStringLiteral("این کتاب مال Sara است.");
     card.exampleTranslation = QStringLiteral("This book is Sara's.");
     OffscreenView screen{"rtl", QSize(390, 120)};
+    screen.setLearnLanguage(LearnLanguage::fa);
     QQuickItem *strip = screen.show("WordInfoStrip", {{"word", QStringLiteral("کتاب")}, {"card", QVariant::fromValue(card)}});
     ASSERT_NE(strip, nullptr);
     strip->setHeight(strip->implicitHeight());
@@ -40,5 +39,4 @@ TEST(RightToLeftRoadShots, ThePersianWordStripReadsFromTheRight)
     QQuickItem *example = screen.item("road.strip.exampleText");
     EXPECT_EQ(example->property("effectiveHorizontalAlignment").toInt(), Qt::AlignRight);
     EXPECT_TRUE(inkAtRight(dark, example));
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
 }

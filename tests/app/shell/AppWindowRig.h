@@ -31,6 +31,7 @@ struct AppWindowRig {
         app = std::make_unique<QuendalApp>(container.makers, errors);
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
+        app->showIn(*engine);
         engine->load(QUrl(QStringLiteral("qrc:/Quendal/shell/qml/Main.qml")));
         if (engine->rootObjects().size() != 1)
             return false;

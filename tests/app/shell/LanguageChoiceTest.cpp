@@ -291,8 +291,11 @@ TEST_F(LanguagePickerTest, RowsLeaveOutTheLearningLanguage)
                           Case{LearnLanguage::en, without("en"), "Words without translation"},
                           Case{LearnLanguage::fa, without("fa"), "Words without translation"}}) {
         SCOPED_TRACE(c.learning.rawValue().toStdString());
+        // The vocabulary's language is left out, not the stored learning language (another one).
+        AppSettings::setValue("learnLanguage", c.learning == LearnLanguage::de ? "fa" : "de");
+        auto vocabulary = makeVocabulary(c.learning);
         LanguagePickerModel picker;
-        picker.setLearnLanguage(c.learning);
+        picker.setVocabulary(vocabulary.get());
         picker.setInterfaceLanguage("en");
         EXPECT_EQ(column(*picker.rows(), "code"), c.codes);
         EXPECT_EQ(picker.rows()->count(), 13);

@@ -125,7 +125,7 @@ TEST(AssessmentResultModel, HeadlineChipsCaptionAndHintsPerTake)
         {"fine and uncertain", {fineWord("a"), uncertainWord("b")}, "Sounds right", true, true, 1},
     };
     for (const auto &c : cases) {
-        AssessmentResultModel model;
+        AssessmentResultModel model(LearnLanguage::de);
         model.setResults(c.words);
         EXPECT_EQ(model.title(), c.title) << c.name;
         EXPECT_EQ(model.showsChips(), c.chips) << c.name;
@@ -134,7 +134,7 @@ TEST(AssessmentResultModel, HeadlineChipsCaptionAndHintsPerTake)
         EXPECT_EQ(model.chips()->count(), int(c.words.size())) << c.name;
     }
 
-    AssessmentResultModel model;
+    AssessmentResultModel model(LearnLanguage::de);
     model.setResults({word("42", std::nullopt), flaggedWord("Tat")});
     EXPECT_EQ(model.verdict(), "flagged");
     EXPECT_EQ(model.symbol(), "exclamationmark.circle.fill");
@@ -146,16 +146,23 @@ TEST(AssessmentResultModel, HeadlineChipsCaptionAndHintsPerTake)
     EXPECT_EQ(model.chips()->get(1).value("value").toString(), "needs attention");
     EXPECT_EQ(model.hints()->get(0).value("word").toString(), "Tat");
 
+    // The model's language names the sounds, not the stored learning language.
+    const WordResults she{word("she", std::vector<Phone>{phone("ʃ", Verdict::flagged)})};
     AppSettings::setValue("learnLanguage", "en");
-    model.setResults({word("she", std::vector<Phone>{phone("ʃ", Verdict::flagged)})});
+    model.setResults(she);
     EXPECT_EQ(model.hints()->get(0).value("text").toString(),
+              "“sch” sounded different from the standard. Listen to the reference and compare.");
+    AssessmentResultModel english(LearnLanguage::en);
+    AppSettings::setValue("learnLanguage", "de");
+    english.setResults(she);
+    EXPECT_EQ(english.hints()->get(0).value("text").toString(),
               "“sh” sounded different from the standard. Listen to the reference and compare.");
 }
 
 TEST(AssessmentResultModel, ChipTapsGoToTheHostAndTheHighlightFollowsOnlyTheHost)
 {
     const WordResults words{fineWord("Guten"), flaggedWord("Morgen")};
-    AssessmentResultModel model;
+    AssessmentResultModel model(LearnLanguage::de);
     model.setResults(words);
     model.tapWord(idOf(words[1])); // nobody listens yet: nothing happens
 

@@ -82,9 +82,8 @@ TEST(BuiltinPatternsTest, AnyValueOfTheWrongTypeMakesTheWholeFileUnreadable)
 
     // Through the lookup: not even the well-formed entries answer.
     TempAppEnvironment env;
-    AppSettings::setValue("learnLanguage", "en");
     ASSERT_TRUE(env.writeFile("Models/en/builtin-patterns.json", bad[0]));
-    EXPECT_EQ(BuiltinPatterns::lookup("haus"), std::nullopt);
+    EXPECT_EQ(BuiltinPatterns::lookup("haus", LearnLanguage::en), std::nullopt);
 }
 
 TEST(BuiltinPatternsTest, EachLearningLanguageAnswersFromItsOwnFileReadAgainWhenItChanges)
@@ -92,22 +91,22 @@ TEST(BuiltinPatternsTest, EachLearningLanguageAnswersFromItsOwnFileReadAgainWhen
     TempAppEnvironment env;
     const QString resources = env.redirectResources();
     ASSERT_TRUE(env.writeFileAt(resources + "/builtin-patterns.json", R"({"haus": {"classes": ["h", "aʊ", "s"]}})"));
+    // The language asked for decides, not the stored learning language (another one here).
+    AppSettings::setValue("learnLanguage", "fa");
 
-    EXPECT_EQ(BuiltinPatterns::lookup("Haus"), list({"h", "aʊ", "s"}));
+    EXPECT_EQ(BuiltinPatterns::lookup("Haus", LearnLanguage::de), list({"h", "aʊ", "s"}));
     // English without the file in its package folder: nothing, not the German table.
-    AppSettings::setValue("learnLanguage", "en");
-    EXPECT_EQ(BuiltinPatterns::lookup("haus"), std::nullopt);
+    EXPECT_EQ(BuiltinPatterns::lookup("haus", LearnLanguage::en), std::nullopt);
 
     // New package content brings the file, and later a changed one.
     ASSERT_TRUE(env.writeFile("Models/en/builtin-patterns.json", R"({"house": {"classes": ["h", "aʊ", "s"]}})"));
-    EXPECT_EQ(BuiltinPatterns::lookup("house"), list({"h", "aʊ", "s"}));
-    EXPECT_EQ(BuiltinPatterns::lookup("haus"), std::nullopt);
+    EXPECT_EQ(BuiltinPatterns::lookup("house", LearnLanguage::en), list({"h", "aʊ", "s"}));
+    EXPECT_EQ(BuiltinPatterns::lookup("haus", LearnLanguage::en), std::nullopt);
     ASSERT_TRUE(env.writeFile("Models/en/builtin-patterns.json", R"({"house": {"classes": ["h", "a", "ʊ", "s"]}})"));
-    EXPECT_EQ(BuiltinPatterns::lookup("house"), list({"h", "a", "ʊ", "s"}));
+    EXPECT_EQ(BuiltinPatterns::lookup("house", LearnLanguage::en), list({"h", "a", "ʊ", "s"}));
 
-    // Back to German: its table again.
-    AppSettings::setValue("learnLanguage", "de");
-    EXPECT_EQ(BuiltinPatterns::lookup("haus"), list({"h", "aʊ", "s"}));
+    // German: its table still.
+    EXPECT_EQ(BuiltinPatterns::lookup("haus", LearnLanguage::de), list({"h", "aʊ", "s"}));
 }
 
 // The shipped German table: readable, in the lexicon's classes, and agreeing with the lexicon
@@ -136,5 +135,5 @@ TEST(BuiltinPatternsTest, TheShippedGermanTableMatchesTheLexicon)
             ASSERT_EQ(*entry.classes, *known) << key;
         }
     }
-    EXPECT_EQ(BuiltinPatterns::lookup("Haus"), lexicon.phones("haus"));
+    EXPECT_EQ(BuiltinPatterns::lookup("Haus", LearnLanguage::de), lexicon.phones("haus"));
 }

@@ -61,7 +61,7 @@ protected:
 
     TempAppEnvironment env;
     // The models outlive the views that show them.
-    AssessmentResultModel result;
+    AssessmentResultModel result{LearnLanguage::de};
     SoundRowModel row;
     VoiceRibbonModel ribbon;
     VoiceRibbonModel empty;

@@ -6,7 +6,6 @@
 #include <QQuickItem>
 #include <QTest>
 
-#include "app/foundation/settings/AppSettings.h"
 #include "support/NextFrame.h"
 #include "support/OffscreenView.h"
 #include "support/ReadingSide.h"
@@ -41,11 +40,11 @@ TEST(RightToLeftWordsScreens, PersianWordsReadFromTheRightInTheListAndOnTheirPag
 {
     WordsRig rig({kPersianVocabulary, kEnglishMeanings, QStringLiteral("en")});
     ASSERT_TRUE(rig.loaded);
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("fa"));
     rig.review("کتاب", 2, -1);
     rig.review("خانه", 1, -1);
     WordsEnvironmentRig environment(rig.env, *rig.vocabulary, *rig.learning, *rig.wordList, *rig.recordings);
     OffscreenView screen{"rtl"};
+    screen.setLearnLanguage(LearnLanguage::fa);
     ASSERT_NE(screen.show("WordsView", environment.tab()), nullptr);
     ASSERT_TRUE(waitForFrame(screen.window));
 
@@ -83,5 +82,4 @@ TEST(RightToLeftWordsScreens, PersianWordsReadFromTheRightInTheListAndOnTheirPag
     EXPECT_TRUE(inkAtRight(light, example));
     // The English translation of the example keeps to the left.
     EXPECT_EQ(screen.item("wordDetail.exampleTranslation")->property("effectiveHorizontalAlignment").toInt(), Qt::AlignLeft);
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
 }

@@ -15,9 +15,11 @@
 namespace quendal {
 namespace {
 
-std::vector<SoundTopic> focusTopics()
+// The checked sounds of the environment's language; German's before the environment comes.
+std::vector<SoundTopic> focusTopics(const RoadEnvironment *env)
 {
-    return RoadListRules::focusTopics(SpeakProfile::topicsFor(LearnLanguage::current().rawValue().toStdString()));
+    const LearnLanguage language = env ? env->services().readiness.language() : LearnLanguage(LearnLanguage::de);
+    return RoadListRules::focusTopics(SpeakProfile::topicsFor(language.rawValue().toStdString()));
 }
 
 } // namespace
@@ -121,7 +123,7 @@ QStringList CustomRoadEditorModel::topicValues() const
 QStringList CustomRoadEditorModel::focusLabels() const
 {
     QStringList labels{tr("All checked sounds")};
-    for (const SoundTopic &topic : focusTopics())
+    for (const SoundTopic &topic : focusTopics(m_env))
         labels.append(fromUtf8(topic.title));
     return labels;
 }
@@ -129,7 +131,7 @@ QStringList CustomRoadEditorModel::focusLabels() const
 QStringList CustomRoadEditorModel::focusValues() const
 {
     QStringList values{QString()};
-    for (const SoundTopic &topic : focusTopics())
+    for (const SoundTopic &topic : focusTopics(m_env))
         values.append(fromUtf8(topic.id));
     return values;
 }

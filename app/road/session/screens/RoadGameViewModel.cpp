@@ -566,7 +566,7 @@ QString RoadGameViewModel::currentWord() const { return m_box.stored ? m_box.sto
 
 namespace {
 
-Label promptOf(const RoadGame *game, bool autoListen)
+Label promptOf(const RoadGame *game, bool autoListen, const QString &languageName)
 {
     if (!game)
         return roadplay::prompt({});
@@ -576,15 +576,30 @@ Label promptOf(const RoadGame *game, bool autoListen)
     state.autoListen = autoListen;
     state.heardSpeech = game->heardSpeech();
     state.passedBySkip = game->passedBySkip();
-    state.languageName = LearnLanguage::current().displayName();
+    state.languageName = languageName;
     return roadplay::prompt(state);
 }
 
 } // namespace
 
-QString RoadGameViewModel::promptText() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).text; }
-QString RoadGameViewModel::promptSymbol() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).symbol; }
-RoadPlay::Tone RoadGameViewModel::promptTone() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).tone; }
+QString RoadGameViewModel::languageName() const
+{
+    // The container's language; German before the environment comes.
+    return (m_env ? m_env->services().readiness.language() : LearnLanguage(LearnLanguage::de)).displayName();
+}
+
+QString RoadGameViewModel::promptText() const
+{
+    return promptOf(game(), SpeechSettings::instance()->autoListen(), languageName()).text;
+}
+QString RoadGameViewModel::promptSymbol() const
+{
+    return promptOf(game(), SpeechSettings::instance()->autoListen(), languageName()).symbol;
+}
+RoadPlay::Tone RoadGameViewModel::promptTone() const
+{
+    return promptOf(game(), SpeechSettings::instance()->autoListen(), languageName()).tone;
+}
 
 bool RoadGameViewModel::badgeActive() const
 {

@@ -220,6 +220,7 @@ signals:
     void dismissRequested();
 
 private:
+    QString languageName() const;
     // What each group showed when it was last announced.
     struct Shown {
         std::tuple<RoadPlay::Content, RoadGame::Phase, QString, QString, QString, QVariantList> status;

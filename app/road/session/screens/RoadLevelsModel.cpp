@@ -96,7 +96,8 @@ RoadListRow RoadLevelsModel::row(const QString &symbol, const QString &tint, con
 
 QList<RoadListSection> RoadLevelsModel::levelSections() const
 {
-    const CEFRLevel learner = RoadListRules::learnerLevel(LearnerSettings::current().level().toStdString());
+    const LearnerSettings settings(m_env->services().readiness.language());
+    const CEFRLevel learner = RoadListRules::learnerLevel(settings.level().toStdString());
     QList<RoadListRow> rows;
     for (const RoadListRules::LevelRow &level :
          RoadListRules::levelRows(m_env->services().vocabulary.vocabulary(), learner)) {

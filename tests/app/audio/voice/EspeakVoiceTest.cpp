@@ -11,7 +11,6 @@
 #include "app/audio/voice/IpaPhonemes.h"
 #include "app/audio/voice/OfferedVoices.h"
 #include "app/audio/voice/VoiceCatalog.h"
-#include "app/foundation/settings/AppSettings.h"
 #include "core/scoring/PhoneClasses.h"
 #include "support/TempAppEnvironment.h"
 #include "tests/app/audio/voice/EspeakTrace.h"
@@ -102,7 +101,7 @@ TEST(EspeakVoice, DefaultVoicesOfTheLearningLanguages)
     };
     const Case cases[] = {{"de", "gmw/de"}, {"en", "gmw/en-US"}, {"fa", "ira/fa"}};
     for (const Case &c : cases) {
-        AppSettings::setValue("learnLanguage", c.language);
+        catalog.setLanguage(*LearnLanguage::fromRaw(QString::fromLatin1(c.language)));
         ASSERT_TRUE(catalog.defaultVoice().has_value()) << c.language;
         EXPECT_EQ(catalog.defaultVoice()->identifier, c.voice) << c.language;
         for (const SystemVoice &v : catalog.voices())

@@ -43,19 +43,22 @@ struct CatalogFixture : ::testing::Test {
 
 TEST_F(CatalogFixture, SwitchingTheLearningLanguageSwitchesTheVoices)
 {
+    // The language set decides; the stored learning language (another one here) does not.
+    AppSettings::setValue("learnLanguage", "fa");
     EXPECT_EQ(ids(catalog.voices()), QStringList({"anna", "lukas"}));
     EXPECT_EQ(catalog.selectedVoice()->identifier, "anna");
 
-    AppSettings::setValue("learnLanguage", "en");
+    catalog.setLanguage(LearnLanguage::en);
     EXPECT_EQ(ids(catalog.voices()), QStringList({"samantha", "daniel"}));
     EXPECT_EQ(catalog.defaultVoice()->identifier, "samantha");
     EXPECT_EQ(catalog.selectedVoice()->identifier, "samantha") << "English words must not get a German voice";
 
-    AppSettings::setValue("learnLanguage", "fa");
+    catalog.setLanguage(LearnLanguage::fa);
+    AppSettings::setValue("learnLanguage", "de");
     EXPECT_EQ(catalog.selectedVoice()->identifier, "dariush");
 
     // Each language's list was read once and is kept.
-    AppSettings::setValue("learnLanguage", "de");
+    catalog.setLanguage(LearnLanguage::de);
     EXPECT_EQ(catalog.selectedVoice()->identifier, "anna");
     EXPECT_EQ(backend->listings.load(), 3);
 }

@@ -38,7 +38,8 @@ TEST(LearnerSettings, KeysStayAsStoredAndEachLanguageKeepsItsOwnLevel)
     EXPECT_EQ(AppSettings::value("wantedLevels-fa").toStringList(), (QStringList{"A2", "B1"}));
     EXPECT_EQ(LearnerSettings(LearnLanguage::fa).wantedLevels(), (QStringList{"A2", "B1"}));
 
+    // The language given decides the keys, whatever language is stored as the learning one.
     AppSettings::setValue("learnLanguage", "en");
-    EXPECT_EQ(LearnerSettings::current().language(), LearnLanguage::en);
-    EXPECT_EQ(LearnerSettings::current().storedLevel(), QString("B1"));
+    EXPECT_EQ(LearnerSettings(LearnLanguage::de).storedLevel(), std::nullopt);
+    EXPECT_EQ(LearnerSettings(LearnLanguage::en).storedLevel(), QString("B1"));
 }

@@ -49,7 +49,7 @@ protected:
         }
         return done();
     }
-    // Screens speak with tokens of their own: the token is read when the screen greets.
+    // Screens speak with tokens of their own: the token is read when the screen's client is made.
     static void learnerIs(const char *token) { AppSettings::setValue(RaceIdentity::kTokenKey, token); }
 
     void startServer(QStringList arguments = {}) { ASSERT_TRUE(server.start(std::move(arguments))); }
@@ -59,13 +59,13 @@ protected:
     void room()
     {
         pointAtServer();
-        host.setEnvironment(raceEnv.get());
-        guest.setEnvironment(raceEnv.get());
         learnerIs("HOST");
+        host.setEnvironment(raceEnv.get());
+        learnerIs("GUEST");
+        guest.setEnvironment(raceEnv.get());
         host.openCreate();
         host.appear();
         ASSERT_TRUE(serve([&] { return !host.code().isEmpty(); }));
-        learnerIs("GUEST");
         guest.openJoin(host.code().toLower() + " ");
         guest.appear();
         ASSERT_TRUE(serve([&] { return host.players().size() == 2 && guest.players().size() == 2; }));

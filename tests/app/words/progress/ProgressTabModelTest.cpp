@@ -226,14 +226,27 @@ TEST(ProgressTabModel, AWordShowsItsNewTrendAndLeavesOnceClean)
     EXPECT_EQ(model->sounds()->count(), 0) << "no flagged sound: the section goes";
 }
 
-TEST(ProgressTabModel, SoundLabelsFollowTheLearningLanguage)
+TEST(ProgressTabModel, SoundLabelsFollowTheVocabularysLanguage)
 {
     ProgressStores stores(false);
     stores.attempt("Dach", {"x"});
-    for (const auto &[language, label] : {std::pair{"de", "ach sound (ch)"}, std::pair{"fa", "kh (خ)"}}) {
-        AppSettings::setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(language));
-        auto model = modelOver(stores);
-        EXPECT_EQ(model->sounds()->get(0).value("label").toString(), QString::fromUtf8(label)) << language;
+    // The language of the vocabulary the tab shows names the sounds, not the stored learning
+    // language (another one here).
+    struct Case {
+        LearnLanguage language;
+        const char *stored;
+        const char *label;
+    };
+    const Case cases[] = {{LearnLanguage::de, "fa", "ach sound (ch)"}, {LearnLanguage::fa, "de", "kh (خ)"}};
+    for (const Case &c : cases) {
+        AppSettings::setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(c.stored));
+        VocabularyStore vocabulary(c.language, VocabularyStore::Setup{QStringList{}, {}});
+        ProgressTabModel model;
+        model.setVocabulary(&vocabulary);
+        model.setLearning(stores.learning.get());
+        model.setWordProgress(stores.wordProgress.get());
+        model.appear();
+        EXPECT_EQ(model.sounds()->get(0).value("label").toString(), QString::fromUtf8(c.label)) << c.stored;
     }
 }
 

@@ -19,6 +19,8 @@ ExerciseServices ExerciseServices::from(const LearnEnvironment &env)
     services.voice.voices = environment.devices.voices();
     services.mic.voice.voices = services.voice.voices;
     services.mic.check.devices = &environment.devices;
+    services.mic.speech = &environment.speechSettings;
+    services.voice.speech = &environment.speechSettings;
     services.voice.clips = SentenceClips::of(&environment.sentences);
     services.content = &environment.content;
     services.learning = &environment.learning;

@@ -27,6 +27,7 @@ LessonFlowServices LessonFlowServices::from(const LearnEnvironment &env)
     LessonStepServices &steps = made.steps();
     steps.mic.voice.voices = services.devices.voices();
     steps.mic.check.devices = &services.devices;
+    steps.mic.speech = &services.speechSettings;
     steps.vocabulary = &services.vocabulary;
     steps.models.speech = services.speech ? services.speech : &noSpeechModels();
     steps.models.references = services.references;

@@ -18,6 +18,7 @@
 #include "app/shell/PackageMachinery.h"
 #include "app/shell/SystemAudioDevices.h"
 #include "app/speech/HyphenationDictionary.h"
+#include "app/speech/SpeechSettings.h"
 
 namespace quendal {
 namespace {
@@ -54,6 +55,7 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
     makers.transcriber = [](const SpeechPackage &package) { return makeTranscriber(package); };
     makers.devices = []() -> AudioDevices & { return SystemAudioDevices::shared(); };
     makers.launch = std::make_shared<LaunchHooks>();
+    makers.speechSettings = std::make_shared<SpeechSettings>();
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };
     makers.syllables = []() -> SyllableSource & { return HyphenationDictionary::shared().syllables(); };
     return makers;

@@ -73,6 +73,7 @@ RaceEnvironment::Round RaceEnvironment::appRound(const RaceDefinition &definitio
     WordVoice::Services voice{m_services.devices.voices(), m_clock, m_scheduler};
     LessonMic::Services mic;
     mic.check.devices = &m_services.devices;
+    mic.speech = &m_services.speechSettings;
     mic.check.clock = m_clock;
     mic.check.scheduler = m_scheduler;
     mic.voice = voice;

@@ -26,6 +26,7 @@ struct ExerciseRig : LessonRig {
     {
         ExerciseServices services;
         services.voice = {clips.clips(), catalog, env.sharedTime(), env.sharedTime()};
+        services.voice.speech = &speech;
         services.mic = micServices;
         services.models = models();
         services.content = content.get();

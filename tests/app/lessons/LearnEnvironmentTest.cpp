@@ -42,6 +42,7 @@ TEST(LearnEnvironment, HandsTheLessonsAndExercisesTheServicesItWasMadeWith)
     EXPECT_EQ(lessons.steps().models.store, made.ownPackage->models.get());
     EXPECT_EQ(lessons.steps().syllables, &made.syllables);
     EXPECT_NE(lessons.steps().mic.voice.voices, nullptr);
+    EXPECT_EQ(lessons.steps().mic.speech, &made.speech);
     // A package without speech models still answers the steps: it checks nothing.
     ASSERT_NE(lessons.steps().models.speech, nullptr);
     EXPECT_EQ(lessons.steps().models.speech->model(), nullptr);
@@ -55,6 +56,8 @@ TEST(LearnEnvironment, HandsTheLessonsAndExercisesTheServicesItWasMadeWith)
     EXPECT_EQ(exercises.modelStore, made.ownPackage->models.get());
     EXPECT_NE(exercises.voice.voices, nullptr);
     EXPECT_EQ(exercises.mic.voice.voices, exercises.voice.voices);
+    EXPECT_EQ(exercises.mic.speech, &made.speech);
+    EXPECT_EQ(exercises.voice.speech, &made.speech);
     EXPECT_TRUE(exercises.voice.clips.play != nullptr);
 }
 

@@ -40,7 +40,8 @@ struct RoadScreenRig {
         environment = std::make_unique<RoadEnvironment>(
             RoadEnvironment::Services{road.recordings, *words.package.models, road.wordList, catalog, road.progress,
                                       *words.vocabulary, *words.learning, *words.customRoads, *words.package.readiness,
-                                      words.devices, {&road.speech, &road.library, words.package.models.get()}},
+                                      words.devices, words.speech,
+                                      {&road.speech, &road.library, words.package.models.get()}},
             devices);
         model.open(environment.get(), std::move(level), std::move(onFinish));
     }

@@ -63,6 +63,7 @@ void RoadGameViewModel::open(RoadEnvironment *env, RoadLevel level, Finish onFin
         ModelStore &models = env->services().models;
         connect(&models, &ModelStore::stateChanged, this, &RoadGameViewModel::modelStateChanged, Qt::UniqueConnection);
         m_modelAvailable = modelAvailable();
+        followSpeech(env->services().speechSettings);
         if (SyllableSource *syllables = env->services().syllables) {
             m_soundRow.setSyllableSource(syllables);
             m_drillRow.setSyllableSource(syllables);
@@ -125,12 +126,12 @@ void RoadGameViewModel::configure(RoadSession &session)
         const auto ipa = bank->ipa(word.toStdString());
         return ipa ? std::optional(QString::fromStdString(*ipa)) : std::nullopt;
     });
-    session.setAutoListen(SpeechSettings::instance()->autoListen());
+    session.setAutoListen(s.speechSettings.autoListen());
     RoadSettings *road = RoadSettings::instance();
     session.sounds().setEnabled(road->soundsOn());
     session.sounds().setAmbienceEnabled(road->ambienceOn());
     session.sounds().fadeAmbience(0.3);
-    session.setPlaybackRate(float(SpeechSettings::instance()->playbackRate()));
+    session.setPlaybackRate(float(s.speechSettings.playbackRate()));
     session.game().setCards(s.catalog.cards(session.game().level(), s.vocabulary));
     // A road begun before the vocabulary or its translations arrived gets its cards once they do.
     disconnect(m_vocabularyConnection);
@@ -150,20 +151,33 @@ void RoadGameViewModel::configure(RoadSession &session)
     }
 }
 
+void RoadGameViewModel::followSpeech(SpeechSettings &settings)
+{
+    for (const QMetaObject::Connection &connection : m_speechConnections)
+        disconnect(connection);
+    SpeechSettings *speech = &settings;
+    m_speechConnections = {connect(speech, &SpeechSettings::autoListenChanged, this, [this, speech] {
+                               if (m_box.stored)
+                                   m_box.stored->setAutoListen(speech->autoListen());
+                               refresh();
+                           }),
+                           connect(speech, &SpeechSettings::playbackRateChanged, this, [this, speech] {
+                               if (m_box.stored)
+                                   m_box.stored->setPlaybackRate(float(speech->playbackRate()));
+                               refresh();
+                           })};
+}
+
+bool RoadGameViewModel::autoListen() const { return m_env ? m_env->services().speechSettings.autoListen() : true; }
+
+double RoadGameViewModel::playbackRate() const
+{
+    return m_env ? m_env->services().speechSettings.playbackRate() : 1.0;
+}
+
 void RoadGameViewModel::followSettings()
 {
-    SpeechSettings *speech = SpeechSettings::instance();
     RoadSettings *road = RoadSettings::instance();
-    connect(speech, &SpeechSettings::autoListenChanged, this, [this, speech] {
-        if (m_box.stored)
-            m_box.stored->setAutoListen(speech->autoListen());
-        refresh();
-    });
-    connect(speech, &SpeechSettings::playbackRateChanged, this, [this, speech] {
-        if (m_box.stored)
-            m_box.stored->setPlaybackRate(float(speech->playbackRate()));
-        refresh();
-    });
     connect(road, &RoadSettings::soundsOnChanged, this, [this, road] {
         if (m_box.stored)
             m_box.stored->sounds().setEnabled(road->soundsOn());
@@ -299,8 +313,10 @@ void RoadGameViewModel::toggleSaved()
 
 void RoadGameViewModel::cycleTempo()
 {
-    SpeechSettings *speech = SpeechSettings::instance();
-    speech->setPlaybackRate(roadplay::nextTempo(speech->playbackRate()));
+    if (m_env) {
+        SpeechSettings &speech = m_env->services().speechSettings;
+        speech.setPlaybackRate(roadplay::nextTempo(speech.playbackRate()));
+    }
 }
 
 void RoadGameViewModel::holdBegan()
@@ -582,17 +598,17 @@ Label promptOf(const RoadGame *game, bool autoListen)
 
 } // namespace
 
-QString RoadGameViewModel::promptText() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).text; }
-QString RoadGameViewModel::promptSymbol() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).symbol; }
-RoadPlay::Tone RoadGameViewModel::promptTone() const { return promptOf(game(), SpeechSettings::instance()->autoListen()).tone; }
+QString RoadGameViewModel::promptText() const { return promptOf(game(), autoListen()).text; }
+QString RoadGameViewModel::promptSymbol() const { return promptOf(game(), autoListen()).symbol; }
+RoadPlay::Tone RoadGameViewModel::promptTone() const { return promptOf(game(), autoListen()).tone; }
 
 bool RoadGameViewModel::badgeActive() const
 {
-    return game() && roadplay::badgeActive(game()->phase(), SpeechSettings::instance()->autoListen());
+    return game() && roadplay::badgeActive(game()->phase(), autoListen());
 }
 
-QString RoadGameViewModel::tempoLabel() const { return roadplay::tempoLabel(SpeechSettings::instance()->playbackRate()); }
-bool RoadGameViewModel::tempoSlow() const { return SpeechSettings::instance()->playbackRate() < 0.9; }
+QString RoadGameViewModel::tempoLabel() const { return roadplay::tempoLabel(playbackRate()); }
+bool RoadGameViewModel::tempoSlow() const { return playbackRate() < 0.9; }
 
 bool RoadGameViewModel::canHearAgain() const
 {
@@ -668,7 +684,7 @@ bool RoadGameViewModel::showsHoldHint() const
 
 QString RoadGameViewModel::holdHint() const
 {
-    return roadplay::holdHint(SpeechSettings::instance()->autoListen(), m_box.stored && m_box.stored->holding());
+    return roadplay::holdHint(autoListen(), m_box.stored && m_box.stored->holding());
 }
 
 bool RoadGameViewModel::showsListeningHint() const

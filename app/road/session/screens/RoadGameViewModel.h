@@ -9,6 +9,7 @@
 // results into the learner's review states after every gate and chains the next review road
 // into the same screen. Everything the panel, top bar and summary show is read from here; the
 // buttons' actions are here. UI thread only.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -240,6 +241,11 @@ private:
     void beginIfShown();
     void watch(RoadSession &session);
     void followSettings();
+    // Follows the environment's capture mode and playback speed (once it is given).
+    void followSpeech(SpeechSettings &settings);
+    // The environment's; the defaults until it is given.
+    bool autoListen() const;
+    double playbackRate() const;
     void modelStateChanged();
     bool modelAvailable() const;
     void updateRows();
@@ -253,6 +259,7 @@ private:
     Once<RoadSession> m_box;
     QMetaObject::Connection m_gameConnection;
     QMetaObject::Connection m_vocabularyConnection;
+    std::array<QMetaObject::Connection, 2> m_speechConnections;
     QMetaObject::Connection m_translationsConnection;
     bool m_shown = false;
     // Raised by every appearance and departure: a package check that returns after either

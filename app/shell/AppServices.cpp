@@ -17,6 +17,7 @@
 #include "app/shell/ContainerErrorView.h"
 #include "app/road/session/screens/RoadEnvironment.h"
 #include "app/road/session/screens/RoadLessonRoad.h"
+#include "app/road/session/screens/RoadSettings.h"
 #include "app/shell/PackageMachinery.h"
 #include "app/freespeech/FreeSpeechEnvironment.h"
 #include "app/words/WordsEnvironment.h"
@@ -96,10 +97,11 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
     // A container made with makers of no run has a run of its own.
     m_launch = makers.launch ? makers.launch : std::make_shared<LaunchHooks>();
     m_speechSettings = makers.speechSettings ? makers.speechSettings : std::make_shared<SpeechSettings>();
+    m_roadSettings = makers.roadSettings ? makers.roadSettings : std::make_shared<RoadSettings>();
     m_road = std::make_unique<RoadEnvironment>(RoadEnvironment::Services{
         *m_store, *m_package.store, *m_wordList, *m_catalog, *m_wordProgress, *m_vocabulary, *m_learning, *m_customRoads,
-        *m_readiness, *m_devices, *m_speechSettings, {m_package.speech, m_package.references, m_package.store.get()},
-        m_syllables});
+        *m_readiness, *m_devices, *m_speechSettings, *m_roadSettings,
+        {m_package.speech, m_package.references, m_package.store.get()}, m_syllables});
     m_learn = std::make_unique<LearnEnvironment>(LearnEnvironment::Services{
         *m_content, *m_learning, *m_vocabulary, *m_sentences, *m_store, *m_package.store, m_package.speech,
         m_package.references, *m_readiness, wordBankIpa(m_catalog), *m_syllables, *m_devices, *m_speechSettings,

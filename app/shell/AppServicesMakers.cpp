@@ -15,6 +15,7 @@
 #include "app/package/NetworkMonitor.h"
 #include "app/package/PackageFolder.h"
 #include "app/road/model/RoadCatalog.h"
+#include "app/road/session/screens/RoadSettings.h"
 #include "app/shell/PackageMachinery.h"
 #include "app/shell/SystemAudioDevices.h"
 #include "app/speech/HyphenationDictionary.h"
@@ -56,6 +57,7 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
     makers.devices = []() -> AudioDevices & { return SystemAudioDevices::shared(); };
     makers.launch = std::make_shared<LaunchHooks>();
     makers.speechSettings = std::make_shared<SpeechSettings>();
+    makers.roadSettings = std::make_shared<RoadSettings>();
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };
     makers.syllables = []() -> SyllableSource & { return HyphenationDictionary::shared().syllables(); };
     return makers;

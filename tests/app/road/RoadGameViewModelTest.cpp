@@ -168,7 +168,7 @@ TEST(RoadGameViewModelTest, TheFiveSettingsReachTheRunningRoadAtOnce)
 {
     RoadScreenRig rig(roadLevel({"tante", "nass"}));
     SpeechSettings *speech = &rig.words.speech;
-    RoadSettings *road = RoadSettings::instance();
+    RoadSettings *road = &rig.roadSettings;
     speech->setAutoListen(true);
     speech->setPlaybackRate(1.0);
     road->setSoundsOn(true);

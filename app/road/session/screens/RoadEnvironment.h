@@ -28,6 +28,7 @@ class ModelStore;
 class RecordingStore;
 class RoadCatalog;
 class RoadSession;
+class RoadSettings;
 class SpeechSettings;
 class SyllableSource;
 class VocabularyStore;
@@ -58,6 +59,8 @@ public:
         AudioDevices &devices;
         // The learner's speaking and listening settings, shared by every screen.
         SpeechSettings &speechSettings;
+        // The road's sound effects, ambience and sign translations.
+        RoadSettings &roadSettings;
         // The speech models and the reference library of the package (none while it has none).
         LessonModels package;
         // Written syllables for the drill panel; none: the phones' letters.

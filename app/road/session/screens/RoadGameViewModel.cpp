@@ -40,7 +40,6 @@ RoadGameViewModel::RoadGameViewModel(QObject *parent) : QObject(parent)
 {
     m_soundRow.setLarge(true);
     m_drillRow.setLarge(true);
-    followSettings();
     if (qGuiApp)
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] {
             if (m_window)
@@ -63,7 +62,7 @@ void RoadGameViewModel::open(RoadEnvironment *env, RoadLevel level, Finish onFin
         ModelStore &models = env->services().models;
         connect(&models, &ModelStore::stateChanged, this, &RoadGameViewModel::modelStateChanged, Qt::UniqueConnection);
         m_modelAvailable = modelAvailable();
-        followSpeech(env->services().speechSettings);
+        followSettings(env->services());
         if (SyllableSource *syllables = env->services().syllables) {
             m_soundRow.setSyllableSource(syllables);
             m_drillRow.setSyllableSource(syllables);
@@ -127,7 +126,7 @@ void RoadGameViewModel::configure(RoadSession &session)
         return ipa ? std::optional(QString::fromStdString(*ipa)) : std::nullopt;
     });
     session.setAutoListen(s.speechSettings.autoListen());
-    RoadSettings *road = RoadSettings::instance();
+    const RoadSettings *road = &s.roadSettings;
     session.sounds().setEnabled(road->soundsOn());
     session.sounds().setAmbienceEnabled(road->ambienceOn());
     session.sounds().fadeAmbience(0.3);
@@ -151,21 +150,33 @@ void RoadGameViewModel::configure(RoadSession &session)
     }
 }
 
-void RoadGameViewModel::followSpeech(SpeechSettings &settings)
+void RoadGameViewModel::followSettings(const RoadEnvironment::Services &s)
 {
-    for (const QMetaObject::Connection &connection : m_speechConnections)
+    for (const QMetaObject::Connection &connection : m_settingsConnections)
         disconnect(connection);
-    SpeechSettings *speech = &settings;
-    m_speechConnections = {connect(speech, &SpeechSettings::autoListenChanged, this, [this, speech] {
-                               if (m_box.stored)
-                                   m_box.stored->setAutoListen(speech->autoListen());
-                               refresh();
-                           }),
-                           connect(speech, &SpeechSettings::playbackRateChanged, this, [this, speech] {
-                               if (m_box.stored)
-                                   m_box.stored->setPlaybackRate(float(speech->playbackRate()));
-                               refresh();
-                           })};
+    SpeechSettings *speech = &s.speechSettings;
+    RoadSettings *road = &s.roadSettings;
+    m_settingsConnections = {
+        connect(speech, &SpeechSettings::autoListenChanged, this, [this, speech] {
+            if (m_box.stored)
+                m_box.stored->setAutoListen(speech->autoListen());
+            refresh();
+        }),
+        connect(speech, &SpeechSettings::playbackRateChanged, this, [this, speech] {
+            if (m_box.stored)
+                m_box.stored->setPlaybackRate(float(speech->playbackRate()));
+            refresh();
+        }),
+        connect(road, &RoadSettings::soundsOnChanged, this, [this, road] {
+            if (m_box.stored)
+                m_box.stored->sounds().setEnabled(road->soundsOn());
+        }),
+        connect(road, &RoadSettings::ambienceOnChanged, this, [this, road] {
+            if (!m_box.stored)
+                return;
+            m_box.stored->sounds().setAmbienceEnabled(road->ambienceOn());
+            m_box.stored->sounds().fadeAmbience(0.3);
+        })};
 }
 
 bool RoadGameViewModel::autoListen() const { return m_env ? m_env->services().speechSettings.autoListen() : true; }
@@ -173,21 +184,6 @@ bool RoadGameViewModel::autoListen() const { return m_env ? m_env->services().sp
 double RoadGameViewModel::playbackRate() const
 {
     return m_env ? m_env->services().speechSettings.playbackRate() : 1.0;
-}
-
-void RoadGameViewModel::followSettings()
-{
-    RoadSettings *road = RoadSettings::instance();
-    connect(road, &RoadSettings::soundsOnChanged, this, [this, road] {
-        if (m_box.stored)
-            m_box.stored->sounds().setEnabled(road->soundsOn());
-    });
-    connect(road, &RoadSettings::ambienceOnChanged, this, [this, road] {
-        if (!m_box.stored)
-            return;
-        m_box.stored->sounds().setAmbienceEnabled(road->ambienceOn());
-        m_box.stored->sounds().fadeAmbience(0.3);
-    });
 }
 
 // ---- Lifecycle

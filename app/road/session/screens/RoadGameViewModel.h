@@ -240,9 +240,8 @@ private:
     void startSession();
     void beginIfShown();
     void watch(RoadSession &session);
-    void followSettings();
-    // Follows the environment's capture mode and playback speed (once it is given).
-    void followSpeech(SpeechSettings &settings);
+    // Follows the environment's speech and road settings (once it is given).
+    void followSettings(const RoadEnvironment::Services &s);
     // The environment's; the defaults until it is given.
     bool autoListen() const;
     double playbackRate() const;
@@ -259,7 +258,7 @@ private:
     Once<RoadSession> m_box;
     QMetaObject::Connection m_gameConnection;
     QMetaObject::Connection m_vocabularyConnection;
-    std::array<QMetaObject::Connection, 2> m_speechConnections;
+    std::array<QMetaObject::Connection, 4> m_settingsConnections;
     QMetaObject::Connection m_translationsConnection;
     bool m_shown = false;
     // Raised by every appearance and departure: a package check that returns after either

@@ -205,7 +205,7 @@ void DialogModel::startLine(int position)
             return;
         }
         // A learner line is not played before the learner speaks.
-        if (SpeechSettings::instance()->autoListen())
+        if (m_mic->speech().autoListen())
             listen(position);
     });
 }
@@ -236,7 +236,7 @@ void DialogModel::hear(int position)
     const auto task = m_job.start();
     const bool listensAfter = spoken(*l);
     playLine(task, position, [this, position, listensAfter] {
-        if (listensAfter && SpeechSettings::instance()->autoListen())
+        if (listensAfter && m_mic->speech().autoListen())
             listen(position);
     });
 }
@@ -260,7 +260,7 @@ void DialogModel::handleOutcome(const SpeakOutcome &outcome, int position)
         const auto task = m_job.start();
         m_voice->wait(task, kRetryLead, [this, task, position] {
             playLine(task, position, [this, position] {
-                if (SpeechSettings::instance()->autoListen())
+                if (m_mic->speech().autoListen())
                     listen(position);
             });
         });
@@ -271,7 +271,7 @@ void DialogModel::handleOutcome(const SpeakOutcome &outcome, int position)
         // An earlier line heard again: its outcome stays with it and never moves the dialog on.
         m_mic->finish();
         const Dialog::Line *current = line(m_index);
-        if (current && spoken(*current) && !m_armed && SpeechSettings::instance()->autoListen())
+        if (current && spoken(*current) && !m_armed && m_mic->speech().autoListen())
             listen(m_index);
         return;
     }

@@ -21,6 +21,8 @@ ExerciseServices ExerciseServices::from(const LearnEnvironment &env)
     const std::shared_ptr<VoiceCatalog> voices = environment.devices.voices();
     ExerciseServices services{.voice = {.voices = voices}, .mic = {.voice = {.voices = voices}}};
     services.mic.check.devices = &environment.devices;
+    services.mic.speech = &environment.speechSettings;
+    services.voice.speech = &environment.speechSettings;
     services.voice.clips = SentenceClips::of(&environment.sentences);
     services.content = &environment.content;
     services.learning = &environment.learning;

@@ -1,5 +1,7 @@
 #include "app/exercises/ExerciseVoice.h"
 
+#include <stdexcept>
+
 #include <utility>
 
 #include <QPointer>
@@ -11,10 +13,20 @@
 #include "app/speech/SpeechSettings.h"
 
 namespace quendal {
+namespace {
+
+ExerciseVoice::Services withRate(ExerciseVoice::Services services)
+{
+    if (!services.rate && !services.speech)
+        throw std::invalid_argument("ExerciseVoice: neither a rate nor speech settings");
+    return services;
+}
+
+} // namespace
 
 ExerciseVoice::ExerciseVoice(Services services, CEFRLevel level, std::chrono::milliseconds cap, QObject *parent)
     : QObject(parent),
-      m_services(std::move(services)),
+      m_services(withRate(std::move(services))),
       // The process-wide clock lives for the whole process: held without ownership.
       m_clock(m_services.clock ? m_services.clock
                                : AppTime::sharedClock()),
@@ -74,7 +86,7 @@ void ExerciseVoice::play(const std::shared_ptr<LessonTask> &task, const std::opt
 
 float ExerciseVoice::rate() const
 {
-    return m_services.rate.value_or(static_cast<float>(SpeechSettings::instance()->playbackRate()));
+    return m_services.rate.value_or(static_cast<float>(m_services.speech->playbackRate()));
 }
 
 void ExerciseVoice::speak(const std::shared_ptr<LessonTask> &task, const QString &text, bool micLive,

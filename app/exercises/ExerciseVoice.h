@@ -24,6 +24,7 @@
 namespace quendal {
 
 class ReferenceSpeaker;
+class SpeechSettings;
 
 class ExerciseVoice : public QObject {
     Q_OBJECT
@@ -39,11 +40,14 @@ public:
         // Empty: the process-wide ones.
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<Scheduler> scheduler;
-        // The rate of clips and the system voice; none: the learner's "playbackRate".
+        // The rate of clips and the system voice; none: the learner's "playbackRate" in `speech`.
         std::optional<float> rate;
+        // Required without a rate; must outlive the voice.
+        SpeechSettings *speech = nullptr;
     };
 
-    // `level`: the content's level, whose code ("A1" …) names the sentence pack.
+    // `level`: the content's level, whose code ("A1" …) names the sentence pack. Throws
+    // std::invalid_argument with neither a rate nor the speech settings.
     ExerciseVoice(Services services, CEFRLevel level, std::chrono::milliseconds cap, QObject *parent = nullptr);
     ~ExerciseVoice() override;
 

@@ -19,6 +19,7 @@ namespace quendal {
 class AudioDevices;
 class RecordingStore;
 class SerialQueue;
+class SpeechSettings;
 class SpeechRecognizer;
 
 class FreeSpeechEnvironment final : public QObject {
@@ -33,6 +34,8 @@ public:
     struct Services {
         RecordingStore &recordings;
         AudioDevices &devices;
+        // The learner's speaking and listening settings, shared by every screen.
+        SpeechSettings &speechSettings;
         RecognizerMaker recognizer;
         LearnLanguage language;
         // Where transcriptions run; the model worker when null.
@@ -43,6 +46,7 @@ public:
 
     RecordingStore &recordings() const { return m_services.recordings; }
     AudioDevices &devices() const { return m_services.devices; }
+    SpeechSettings &speechSettings() const { return m_services.speechSettings; }
     std::shared_ptr<SpeechRecognizer> makeRecognizer() const;
     LearnLanguage language() const { return m_services.language; }
     SerialQueue &worker() const;

@@ -43,7 +43,7 @@ void FreeSpeechModel::setEnv(FreeSpeechEnvironment *env)
     // The transcript shows the words as they come.
     for (auto signal : {&PackageTranscriber::wordsChanged, &PackageTranscriber::isTranscribingChanged})
         connect(m_take.transcriber(), signal, this, &FreeSpeechModel::changed);
-    connect(SpeechSettings::instance(), &SpeechSettings::playbackRateChanged, this, &FreeSpeechModel::followRate);
+    connect(&env->speechSettings(), &SpeechSettings::playbackRateChanged, this, &FreeSpeechModel::followRate);
     followRate();
     emit envChanged();
     emit changed();
@@ -53,8 +53,8 @@ QObject *FreeSpeechModel::playerObject() const { return m_player.get(); }
 
 void FreeSpeechModel::followRate()
 {
-    if (m_player)
-        m_player->setRate(float(SpeechSettings::instance()->playbackRate()));
+    if (m_player && m_env)
+        m_player->setRate(float(m_env->speechSettings().playbackRate()));
 }
 
 // ---- What the screen shows

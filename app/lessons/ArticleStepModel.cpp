@@ -77,7 +77,7 @@ void ArticleStepModel::startWord()
         advance();
         return;
     }
-    if (!m_picked && SpeechSettings::instance()->autoListen())
+    if (!m_picked && mic().speech().autoListen())
         mic().listenAfter(kListenDelay, spelling(), article(), m_services.models, handler());
 }
 

@@ -162,7 +162,7 @@ void LearnCardsModel::handleOutcome(const SpeakOutcome &outcome)
     setResult(outcome);
     if (outcome.flagged() || outcome.incomplete) {
         m_mic->setTries(m_mic->tries() + 1);
-        if (!SpeechSettings::instance()->autoListen()) {
+        if (!m_mic->speech().autoListen()) {
             m_mic->finish(LessonMic::holdAgainNote());
         } else if (m_mic->tries() < 3) {
             m_mic->repeatThenListen(repeatNote(), word(), LessonStep::ipa(m_services.step, word()), checkWord(),
@@ -213,7 +213,7 @@ void LearnCardsModel::playExample()
     const QString level = clip->level;
     QPointer<LearnCardsModel> self(this);
     onFutureResult(
-        m_services.sentences->playResult(clip->key, level, static_cast<float>(SpeechSettings::instance()->playbackRate())),
+        m_services.sentences->playResult(clip->key, level, static_cast<float>(m_mic->speech().playbackRate())),
         this, [self, text, level](const SentencePlayOutcome &outcome) {
             if (!self)
                 return;

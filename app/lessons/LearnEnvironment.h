@@ -31,6 +31,7 @@ class Clock;
 class LaunchHooks;
 class ReferenceLibrary;
 class SpeechModels;
+class SpeechSettings;
 class SyllableSource;
 
 class LearnEnvironment final : public QObject {
@@ -64,6 +65,8 @@ public:
         std::function<std::optional<QString>(const QString &)> ipa;
         SyllableSource &syllables;
         AudioDevices &devices;
+        // The learner's speaking and listening settings, shared by every screen.
+        SpeechSettings &speechSettings;
         LearnerSettings learner;
         // Which launch keys have opened their screen in this run.
         LaunchHooks &launch;

@@ -27,6 +27,7 @@ LessonFlowServices LessonFlowServices::from(const LearnEnvironment &env)
     made.cards.sentences = &services.sentences;
     LessonStepServices &steps = made.steps();
     steps.mic.check.devices = &services.devices;
+    steps.mic.speech = &services.speechSettings;
     steps.models.speech = services.speech ? services.speech : &noSpeechModels();
     steps.models.references = services.references;
     steps.models.store = &services.models;

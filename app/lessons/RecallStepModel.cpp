@@ -69,7 +69,7 @@ void RecallStepModel::appear()
 void RecallStepModel::startWord()
 {
     mic().reset();
-    if (!m_verdict && SpeechSettings::instance()->autoListen())
+    if (!m_verdict && mic().speech().autoListen())
         mic().listenAfter(kListenDelay, spelling(), article(), m_services.models, handler());
 }
 

@@ -10,14 +10,14 @@
 
 namespace quendal {
 
-GameAudio::GameAudio(Services services, CEFRLevel level, QObject *parent)
+GameAudio::GameAudio(Services services, SpeechSettings &speech, CEFRLevel level, QObject *parent)
     : QObject(parent),
       m_services(std::move(services)),
       m_level(level),
       m_pack(level),
       m_sentences(new ExerciseVoice({m_services.clips, m_services.voices, m_services.clock, m_services.scheduler, kRate},
                                     level, kVoiceCap, this)),
-      m_words(new WordVoice({m_services.voices, m_services.clock, m_services.scheduler}, this))
+      m_words(new WordVoice({m_services.voices, m_services.clock, m_services.scheduler}, speech, this))
 {
 }
 

@@ -21,6 +21,7 @@
 namespace quendal {
 
 class ReferenceLibrary;
+class SpeechSettings;
 
 class GameAudio : public QObject {
     Q_OBJECT
@@ -42,7 +43,8 @@ public:
     };
 
     // `level`: the run's level, the pack of questions that name none.
-    GameAudio(Services services, CEFRLevel level, QObject *parent = nullptr);
+    // `speech` gives the words' playback speed; it must outlive the audio.
+    GameAudio(Services services, SpeechSettings &speech, CEFRLevel level, QObject *parent = nullptr);
     ~GameAudio() override;
 
     bool answerDone() const { return m_answerDone; }

@@ -174,7 +174,7 @@ void GamePlayModel::start()
     m_run = new GameRun(gameRaw(), m_level, int(m_questions.size()), gameSeconds(m_game), m_env->clock(),
                         m_env->scheduler(), this);
     m_audio = new GameAudio({m_env->clips(), m_env->voices(), m_env->references(), m_env->clock(), m_env->scheduler()},
-                            m_level, this);
+                            m_env->speechSettings(), m_level, this);
     connect(m_run, &GameRun::timedOut, this, &GamePlayModel::handleTimeout);
     connect(m_run, &GameRun::answeredChanged, this, [this] {
         updateOptions();

@@ -24,6 +24,7 @@ class ContentStore;
 class LearningStore;
 class ModelStore;
 class ReferenceLibrary;
+class SpeechSettings;
 class VocabularyStore;
 class VoiceCatalog;
 
@@ -47,6 +48,8 @@ public:
         SentenceClips clips;
         // The installed system voices.
         std::shared_ptr<VoiceCatalog> voices;
+        // The learner's speaking and listening settings, shared by every screen.
+        SpeechSettings &speechSettings;
         LearnerSettings learner;
         // Empty: the app's.
         std::shared_ptr<const Clock> clock;
@@ -65,6 +68,7 @@ public:
     Readiness *readiness() const { return &m_services.readiness; }
     const SentenceClips &clips() const { return m_services.clips; }
     const std::shared_ptr<VoiceCatalog> &voices() const { return m_services.voices; }
+    SpeechSettings &speechSettings() const { return m_services.speechSettings; }
     const LearnerSettings &learner() const { return m_services.learner; }
     const std::shared_ptr<const Clock> &clock() const { return m_clock; }
     const std::shared_ptr<Scheduler> &scheduler() const { return m_scheduler; }

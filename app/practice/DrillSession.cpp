@@ -20,7 +20,7 @@ namespace {
 // The meter follows the level smoothly: this much of the new level, the rest of the old.
 constexpr double kMeterFollow = 0.45;
 
-double playbackRate() { return SpeechSettings::instance()->playbackRate(); }
+double playbackRate(const SpeechSettings *speech) { return speech ? speech->playbackRate() : 1.0; }
 
 // The standard limits. The drill scores a passed take itself: only the syllable's phone classes,
 // corrected by the reference, where the turn's word check would score the whole word.
@@ -160,7 +160,7 @@ void DrillSession::play(std::uint64_t generation)
         const bool started = cut && m_s.library
             && m_s.library->play(Samples(m_reference->begin() + std::ptrdiff_t(cut->first),
                                          m_reference->begin() + std::ptrdiff_t(cut->end)),
-                                 float(playbackRate()));
+                                 float(playbackRate(m_s.speech)));
         if (!started) {
             afterPlaying(generation);
             return;
@@ -170,7 +170,7 @@ void DrillSession::play(std::uint64_t generation)
         return;
     }
     // No syllable to cut: the system voice says the whole word.
-    m_s.speaker->speak(m_word, ipa(), float(playbackRate()));
+    m_s.speaker->speak(m_word, ipa(), float(playbackRate(m_s.speech)));
     ReferenceSpeaker *speaker = m_s.speaker.get();
     waitWhile(generation, [speaker] { return speaker->isSpeaking(); }, m_s.clock->monotonic() + kSpeakLimit);
 }

@@ -33,6 +33,7 @@ class ReferenceLibrary;
 class ReferenceSpeaker;
 class SerialQueue;
 class SpeechModels;
+class SpeechSettings;
 
 class DrillSession : public QObject {
     Q_OBJECT
@@ -57,6 +58,8 @@ public:
         SpeakingTurn::MakeAssessPhones makeAssess; // the run for given phone classes; empty: an assessor's
         Render render; // none: no rendered reference
         Ipa ipa;       // none: no IPA
+        // The learner's playback speed, shared with the other screens; none: normal speed.
+        SpeechSettings *speech = nullptr;
     };
 
     // Playback is looked at this often; the system voice is waited for at most this long, and

@@ -36,6 +36,7 @@ void DrillViewModel::open(const QString &text, PhoneResults phones, IndexRange s
         return ipa ? std::optional(QString::fromStdString(*ipa)) : std::nullopt;
     };
     setup.syllables = &env->syllables();
+    setup.session.speech = &env->speechSettings();
     open(std::move(setup), text, std::move(phones), syllable);
 }
 

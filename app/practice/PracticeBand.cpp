@@ -12,10 +12,6 @@
 
 namespace quendal {
 
-namespace {
-double rate() { return SpeechSettings::instance()->playbackRate(); }
-} // namespace
-
 PracticeBand::PracticeBand(Services services, QObject *parent) : QObject(parent), m_s(services)
 {
     RibbonEngine *ribbon = m_s.ribbon.get();
@@ -103,8 +99,9 @@ void PracticeBand::tapBand(int frame)
     const QString text = m_s.session->trimmedText();
     const double from = (reference->offsetFrames + label->frame) * PracticeSounds::kFrameSeconds;
     const double to = (reference->offsetFrames + label->endFrame) * PracticeSounds::kFrameSeconds;
-    if (!m_s.playback->playReferenceStretch(text, from, to, rate()))
-        m_s.playback->speak(text, rate());
+    const double rate = m_s.session->playbackRate();
+    if (!m_s.playback->playReferenceStretch(text, from, to, rate))
+        m_s.playback->speak(text, rate);
 }
 
 // ---- Scrub

@@ -183,7 +183,7 @@ void PracticeResultStage::selectSound(int index, const QString &phoneClass, doub
     m_s.playback->stopReferencePlayback();
     m_s.playback->playTake(start, end);
     // The pause follows the rate of the tap; the reference plays at the rate of its start.
-    const double wait = (end - start + kReferenceLead) / SpeechSettings::instance()->playbackRate() + kReferenceGap;
+    const double wait = (end - start + kReferenceLead) / m_s.session->playbackRate() + kReferenceGap;
     const QString text = m_s.session->trimmedText();
     m_reference = m_s.scheduler->after(std::chrono::milliseconds(std::llround(wait * 1000)), [this, index, text] {
         if (m_selectedSound != index || m_s.playback->takePlaying())
@@ -192,7 +192,7 @@ void PracticeResultStage::selectSound(int index, const QString &phoneClass, doub
         if (!spans || index < 0 || std::size_t(index) >= spans->size())
             return;
         const auto [from, to] = (*spans)[std::size_t(index)];
-        m_s.playback->playReferenceStretch(text, from, to, SpeechSettings::instance()->playbackRate());
+        m_s.playback->playReferenceStretch(text, from, to, m_s.session->playbackRate());
     });
 }
 

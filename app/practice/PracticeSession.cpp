@@ -98,13 +98,17 @@ void PracticeSession::setSoundHint(std::optional<QString> hint)
 
 // ---- The record button
 
+bool PracticeSession::autoListen() const { return m_s.speech ? m_s.speech->autoListen() : true; }
+
+double PracticeSession::playbackRate() const { return m_s.speech ? m_s.speech->playbackRate() : 1.0; }
+
 void PracticeSession::micPressed()
 {
     if (!canRecord() || !hasMicrophone())
         return;
     if (m_handsFree)
         stopRecording();
-    else if (SpeechSettings::instance()->autoListen())
+    else if (autoListen())
         listen(false);
     else
         startHoldRecording();
@@ -112,7 +116,7 @@ void PracticeSession::micPressed()
 
 void PracticeSession::micReleased()
 {
-    if (m_handsFree || SpeechSettings::instance()->autoListen() || !m_turn)
+    if (m_handsFree || autoListen() || !m_turn)
         return;
     if (m_holdStarting) {
         // Released before the microphone was up: the turn ends the hold, and the start is discarded.
@@ -214,7 +218,7 @@ void PracticeSession::listen(bool prompt)
             self->arm(generation);
             return;
         }
-        self->m_s.audio->playPrompt(self->trimmedText(), SpeechSettings::instance()->playbackRate());
+        self->m_s.audio->playPrompt(self->trimmedText(), self->playbackRate());
         self->waitForPrompt(generation, self->m_s.clock->monotonic() + kPromptLimit);
     });
 }

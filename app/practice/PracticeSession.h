@@ -34,6 +34,7 @@ class ErrorCenter;
 class PracticeAudio;
 class RecordingStore;
 class SerialQueue;
+class SpeechSettings;
 
 class PracticeSession : public QObject {
     Q_OBJECT
@@ -56,6 +57,9 @@ public:
         SerialQueue *worker = nullptr;
         SpeakingTurn::MakeAssess makeAssess;
         SpeakingTurn::MakeAssessPhones makeAssessPhones;
+        // The learner's capture mode and playback speed, shared with the other screens; none (the
+        // screen before it opens): hands-free at normal speed.
+        SpeechSettings *speech = nullptr;
     };
 
     // The prompt is waited for at most this long, looked at this often, and listening is armed
@@ -74,6 +78,10 @@ public:
     QString trimmedText() const { return m_text.trimmed(); }
 
     bool handsFree() const { return m_handsFree; }
+    // The services' speech settings (none before the screen opens) and what they say.
+    SpeechSettings *speech() const { return m_s.speech; }
+    bool autoListen() const;
+    double playbackRate() const;
     double armedAt() const { return m_armedAt; }
     bool assessing() const { return m_assessing; }
     // The record button takes presses: not while a take is being assessed.

@@ -47,6 +47,7 @@ Rectangle {
     PracticeViewModel {
         id: practice
         env: root.env
+        settings: SpeechSettings
         passedText: root.text
         progressIndex: root.progress ? root.progress[0] : 0
         progressCount: root.progress ? root.progress[1] : 0

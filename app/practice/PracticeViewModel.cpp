@@ -22,11 +22,6 @@ PracticeViewModel::PracticeViewModel(QObject *parent) : QObject(parent)
 {
     m_session = std::make_unique<PracticeSession>(PracticeSession::Services{}, PracticeStage::choose);
     buildStage();
-    // The switch is shared with the road and the lessons: a change there shows here.
-    connect(SpeechSettings::instance(), &SpeechSettings::autoListenChanged, this, [this] {
-        emit autoListenChanged();
-        emit promptsChanged();
-    });
 }
 
 PracticeViewModel::~PracticeViewModel()
@@ -57,13 +52,14 @@ void PracticeViewModel::open()
         setup.player = m_devices->player.get();
         setup.render = [devices = m_devices.get(), this](const QString &text) { return devices->render(text, this); };
         connect(&env->models(), &ModelStore::stateChanged, this, &PracticeViewModel::packageChanged);
-        m_devices->player->setRate(float(SpeechSettings::instance()->playbackRate()));
+        m_devices->player->setRate(float(env->speechSettings().playbackRate()));
         setup.readiness = &env->readiness();
         Transcriber *speech = &env->readiness().speech();
         auto follow = [this, speech] { setRecognitionMissing(speech->state().is(TranscriberState::Case::unsupported)); };
         connect(speech, &Transcriber::stateChanged, this, follow);
         follow();
     }
+    setup.session.speech = m_env ? &m_env->speechSettings() : m_settings;
     open(std::move(setup));
     if (m_devices) {
         m_session->recorder()->prepareSession();
@@ -81,7 +77,14 @@ void PracticeViewModel::open(Setup setup)
     if (m_session)
         m_session->teardown();
     disconnect(m_wordsConnection);
+    disconnect(m_speechConnection);
     m_setup = std::move(setup);
+    // The switch is shared with the road and the lessons: a change there shows here.
+    if (m_setup.session.speech)
+        m_speechConnection = connect(m_setup.session.speech, &SpeechSettings::autoListenChanged, this, [this] {
+            emit autoListenChanged();
+            emit promptsChanged();
+        });
     const std::optional<QString> passed = m_passedText.trimmed().isEmpty() ? std::nullopt : std::optional(m_passedText);
     m_entry = PracticeEntry::make(passed, m_setup.hooks, m_setup.language);
     m_text = m_entry.text;
@@ -267,11 +270,12 @@ bool PracticeViewModel::tooShort() const { return m_session->quality() == Record
 
 bool PracticeViewModel::canRecord() const { return m_session->hasMicrophone() && m_session->canRecord(); }
 
-bool PracticeViewModel::autoListen() const { return SpeechSettings::instance()->autoListen(); }
+bool PracticeViewModel::autoListen() const { return m_session->autoListen(); }
 
 void PracticeViewModel::setAutoListen(bool on)
 {
-    SpeechSettings::instance()->setAutoListen(on);
+    if (SpeechSettings *speech = m_session->speech())
+        speech->setAutoListen(on);
 }
 
 bool PracticeViewModel::nextArmed() const { return PracticeTexts::nextWordArmed(m_session->results()); }
@@ -354,7 +358,7 @@ QString PracticeViewModel::referenceLabel() const
 void PracticeViewModel::playReference()
 {
     if (m_setup.outputs)
-        m_setup.outputs->playReference(trimmedText(), SpeechSettings::instance()->playbackRate());
+        m_setup.outputs->playReference(trimmedText(), m_session->playbackRate());
 }
 
 void PracticeViewModel::micPressed() { m_session->micPressed(); }

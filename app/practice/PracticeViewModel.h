@@ -24,6 +24,7 @@
 #include "app/practice/PracticeResultStage.h"
 #include "app/practice/PracticeSession.h"
 #include "app/speech/RibbonEngine.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/words/WordsEnvironment.h"
 
 namespace quendal {
@@ -41,6 +42,9 @@ class PracticeViewModel : public QObject {
     // Inputs, read by open(): the services (none: previews and tests, where nothing records or
     // plays), a given word (empty: the Speak tab) and its place in a series.
     Q_PROPERTY(quendal::WordsEnvironment *env MEMBER m_env NOTIFY inputsChanged FINAL)
+    // The learner's speech settings the screen reads without an environment (QML: the
+    // SpeechSettings singleton); with one, the environment's.
+    Q_PROPERTY(quendal::SpeechSettings *settings MEMBER m_settings NOTIFY inputsChanged REQUIRED FINAL)
     Q_PROPERTY(QString passedText MEMBER m_passedText NOTIFY inputsChanged FINAL)
     Q_PROPERTY(int progressIndex MEMBER m_progressIndex NOTIFY inputsChanged FINAL)
     Q_PROPERTY(int progressCount MEMBER m_progressCount NOTIFY inputsChanged FINAL)
@@ -237,6 +241,8 @@ private:
     std::unique_ptr<PracticeResultStage> m_result;
     std::unique_ptr<PracticeBand> m_band;
     QMetaObject::Connection m_wordsConnection;
+    QMetaObject::Connection m_speechConnection;
+    SpeechSettings *m_settings = nullptr;
 };
 
 } // namespace quendal

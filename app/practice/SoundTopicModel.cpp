@@ -144,7 +144,8 @@ void SoundTopicModel::refresh()
 
 void SoundTopicModel::play(const QString &word)
 {
-    outputs()->playReference(word, SpeechSettings::instance()->playbackRate());
+    // Without an environment (previews, tests that give the outputs) at normal speed.
+    outputs()->playReference(word, m_env ? m_env->speechSettings().playbackRate() : 1.0);
 }
 
 void SoundTopicModel::practisePair(int pairIndex)

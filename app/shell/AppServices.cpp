@@ -18,6 +18,7 @@
 #include "app/shell/ContainerErrorView.h"
 #include "app/road/session/screens/RoadEnvironment.h"
 #include "app/road/session/screens/RoadLessonRoad.h"
+#include "app/road/session/screens/RoadSettings.h"
 #include "app/shell/PackageMachinery.h"
 #include "app/freespeech/FreeSpeechEnvironment.h"
 #include "app/words/WordsEnvironment.h"
@@ -25,6 +26,7 @@
 #include "app/race/screens/RaceEnvironment.h"
 #include "app/audio/AudioDevices.h"
 #include "app/package/Transcriber.h"
+#include "app/speech/SpeechSettings.h"
 
 namespace quendal {
 namespace {
@@ -98,30 +100,34 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
         voices->setLanguage(m_language);
     // A container made with makers of no run has a run of its own.
     m_launch = makers.launch ? makers.launch : std::make_shared<LaunchHooks>();
+    m_speechSettings = makers.speechSettings ? makers.speechSettings : std::make_shared<SpeechSettings>();
+    m_roadSettings = makers.roadSettings ? makers.roadSettings : std::make_shared<RoadSettings>();
     m_road = std::make_unique<RoadEnvironment>(RoadEnvironment::Services{
         *m_store, *m_package.store, *m_wordList, *m_catalog, *m_wordProgress, *m_vocabulary, *m_learning, *m_customRoads,
-        *m_readiness, *m_devices, {m_package.speech, m_package.references, m_package.store.get()}, m_syllables});
+        *m_readiness, *m_devices, *m_speechSettings, *m_roadSettings,
+        {m_package.speech, m_package.references, m_package.store.get()}, m_syllables});
     m_learn = std::make_unique<LearnEnvironment>(LearnEnvironment::Services{
         *m_content, *m_learning, *m_vocabulary, *m_sentences, *m_store, *m_package.store, m_package.speech,
-        m_package.references, *m_readiness, wordBankIpa(m_catalog), *m_syllables, *m_devices, learner(), *m_launch,
-        RoadLessonRoad::maker(*m_road), UnitRunnerBlocks::appScreens(), nullptr});
+        m_package.references, *m_readiness, wordBankIpa(m_catalog), *m_syllables, *m_devices, *m_speechSettings,
+        learner(), *m_launch, RoadLessonRoad::maker(*m_road), UnitRunnerBlocks::appScreens(), nullptr});
     m_words = std::make_unique<WordsEnvironment>(WordsEnvironment::Services{
         *m_vocabulary, *m_learning, *m_wordList, *m_store, *m_wordProgress, *m_customRoads, *m_content, *m_sentences,
-        *m_package.store, m_package.references, m_package.speech, *m_readiness, *m_devices, *m_catalog, *m_syllables,
-        learner(), *m_launch, *m_learn});
+        *m_package.store, m_package.references, m_package.speech, *m_readiness, *m_devices, *m_speechSettings,
+        *m_catalog, *m_syllables, learner(), *m_launch, *m_learn});
 
     m_play = std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
         *m_vocabulary, *m_content, *m_learning, *m_package.store, m_package.references, *m_readiness,
-        SentenceClips::of(m_sentences.get()), m_devices->voices(), learner(), {}, {}, {}});
+        SentenceClips::of(m_sentences.get()), m_devices->voices(), *m_speechSettings, learner(), {}, {}, {}});
     // Races: the Play tab hands their environment on.
     m_race = std::make_unique<RaceEnvironment>(RaceEnvironment::Services{
-        *m_vocabulary, *m_content, *m_package.store, *m_readiness, *m_devices, *m_launch,
+        *m_vocabulary, *m_content, *m_package.store, *m_readiness, *m_devices, *m_speechSettings, *m_launch,
         {m_package.speech, m_package.references, m_package.store.get()}, SentenceClips::of(m_sentences.get()),
         m_catalog.get(), learner()});
     m_play->setRace(m_race.get());
     // Free speech: each screen runs its own transcriber over a recogniser of the package.
     m_freeSpeech = std::make_unique<FreeSpeechEnvironment>(FreeSpeechEnvironment::Services{
-        *m_store, *m_devices, [package = m_package] { return makeRecognizer(package); }, m_language});
+        *m_store, *m_devices, *m_speechSettings, [package = m_package] { return makeRecognizer(package); },
+        m_language});
     m_words->stores()->setFreeSpeech(m_freeSpeech.get());
 }
 

@@ -22,6 +22,8 @@ class WordsEnvironment;
 class PlayEnvironment;
 class RaceEnvironment;
 class Readiness;
+class RoadSettings;
+class SpeechSettings;
 class SyllableSource;
 
 class AppServices final {
@@ -61,6 +63,11 @@ public:
     AudioDevices &devices() const { return *m_devices; }
     // Written syllables for every screen: the process's one source, the same in every container.
     SyllableSource &syllables() const { return *m_syllables; }
+
+    // The learner's speaking and listening settings: the run's one object, the same in every container.
+    SpeechSettings &speechSettings() const { return *m_speechSettings; }
+    // The sound road's settings: the run's one object, the same in every container.
+    RoadSettings &roadSettings() const { return *m_roadSettings; }
 
     // Which launch keys have opened their screen in this run, shared by the run's containers.
     LaunchHooks &launch() const { return *m_launch; }
@@ -102,6 +109,8 @@ private:
     std::shared_ptr<Readiness> m_readiness;
     std::shared_ptr<AppServicesView> m_errorView;
     std::shared_ptr<LaunchHooks> m_launch;
+    std::shared_ptr<SpeechSettings> m_speechSettings;
+    std::shared_ptr<RoadSettings> m_roadSettings;
     // Declared after every member they refer to: they go first (the Words environment refers to
     // the Learn environment, the Learn environment's lesson roads to the road environment).
     std::unique_ptr<FreeSpeechEnvironment> m_freeSpeech;

@@ -15,9 +15,11 @@
 #include "app/package/NetworkMonitor.h"
 #include "app/package/PackageFolder.h"
 #include "app/road/model/RoadCatalog.h"
+#include "app/road/session/screens/RoadSettings.h"
 #include "app/shell/PackageMachinery.h"
 #include "app/shell/SystemAudioDevices.h"
 #include "app/speech/HyphenationDictionary.h"
+#include "app/speech/SpeechSettings.h"
 
 namespace quendal {
 namespace {
@@ -54,6 +56,8 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
     makers.transcriber = [](const SpeechPackage &package) { return makeTranscriber(package); };
     makers.devices = []() -> AudioDevices & { return SystemAudioDevices::shared(); };
     makers.launch = std::make_shared<LaunchHooks>();
+    makers.speechSettings = std::make_shared<SpeechSettings>();
+    makers.roadSettings = std::make_shared<RoadSettings>();
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };
     makers.syllables = []() -> SyllableSource & { return HyphenationDictionary::shared().syllables(); };
     return makers;

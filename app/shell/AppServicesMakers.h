@@ -18,8 +18,10 @@ class ModelStore;
 class NetworkMonitor;
 class PhonemeModelRuntime;
 class RecordingStore;
+class RoadSettings;
 class RoadCatalog;
 class SentenceLibrary;
+class SpeechSettings;
 class SyllableSource;
 class Transcriber;
 class VocabularyStore;
@@ -50,6 +52,11 @@ struct AppServicesMakers {
     std::shared_ptr<LaunchHooks> launch;
     // The process-wide devices.
     std::function<AudioDevices &()> devices;
+    // The learner's speaking and listening settings: one object the app makes at start, handed to
+    // every container of the run and through them to every screen that reads it.
+    std::shared_ptr<SpeechSettings> speechSettings;
+    // The sound road's own settings: one object the app makes at start, like the speech settings.
+    std::shared_ptr<RoadSettings> roadSettings;
     // The process-wide written syllables (the hyphenation patterns load once per process).
     std::function<SyllableSource &()> syllables;
 

@@ -18,6 +18,8 @@
 #include "app/package/ModelStore.h"
 #include "app/package/Readiness.h"
 #include "app/road/model/RoadCatalog.h"
+#include "app/road/session/screens/RoadSettings.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/speech/views/SyllableSource.h"
 #include "app/ui/LearningScript.h"
 
@@ -32,6 +34,13 @@ QuendalApp::QuendalApp(AppServicesMakers makers, ErrorCenter &errors, QObject *p
     : QObject(parent), m_makers(std::move(makers)), m_errors(errors)
 {
     g_instance = this;
+    // Every container of the run and QML share one object of each of the settings.
+    if (!m_makers.speechSettings)
+        m_makers.speechSettings = std::make_shared<SpeechSettings>();
+    SpeechSettings::shareWithQml(m_makers.speechSettings.get());
+    if (!m_makers.roadSettings)
+        m_makers.roadSettings = std::make_shared<RoadSettings>();
+    RoadSettings::shareWithQml(m_makers.roadSettings.get());
     replaceServices(std::make_shared<AppServices>(nullptr, m_makers));
     m_learnLanguage = AppSettings::value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
     m_didShowWelcome = AppSettings::value(QLatin1String(kDidShowWelcomeKey), false).toBool();

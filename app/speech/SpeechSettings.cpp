@@ -1,6 +1,8 @@
 #include "app/speech/SpeechSettings.h"
+#include "app/speech/SpeechSettingsQml.h"
 
 #include <QJSEngine>
+#include <QPointer>
 
 #include <cmath>
 #include <optional>
@@ -51,9 +53,12 @@ std::optional<double> storedRate(const QVariant &value)
     return ok && std::isfinite(number) && number > 0 ? std::optional(number) : std::nullopt;
 }
 
+// The app's object, for QML only: models are handed theirs.
+QPointer<SpeechSettings> g_forQml;
+
 } // namespace
 
-SpeechSettings::SpeechSettings()
+SpeechSettings::SpeechSettings(QObject *parent) : QObject(parent)
 {
     reload();
     // A key written elsewhere (another screen, a test, the settings sheet) is followed at once.
@@ -63,17 +68,15 @@ SpeechSettings::SpeechSettings()
     });
 }
 
-SpeechSettings *SpeechSettings::instance()
-{
-    static SpeechSettings *settings = new SpeechSettings;
-    return settings;
-}
+void SpeechSettings::shareWithQml(SpeechSettings *settings) { g_forQml = settings; }
 
-SpeechSettings *SpeechSettings::create(QQmlEngine *, QJSEngine *)
+SpeechSettings *SpeechSettingsForeign::create(QQmlEngine *, QJSEngine *)
 {
-    SpeechSettings *settings = instance();
-    QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
-    return settings;
+    // Without the app's object the engine owns the one it gets.
+    if (!g_forQml)
+        return new SpeechSettings;
+    QJSEngine::setObjectOwnership(g_forQml, QJSEngine::CppOwnership);
+    return g_forQml;
 }
 
 void SpeechSettings::reload()

@@ -4,19 +4,13 @@
 // playback speed of takes and reference voices ("playbackRate"). One object, so a change made on
 // one screen reaches every screen that shows it.
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/settings/LearnerSettings.h"
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace quendal {
 
 class SpeechSettings : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool autoListen READ autoListen WRITE setAutoListen NOTIFY autoListenChanged)
     Q_PROPERTY(double playbackRate READ playbackRate WRITE setPlaybackRate NOTIFY playbackRateChanged)
 
@@ -24,9 +18,12 @@ public:
     static constexpr const auto &kAutoListenKey = LearnerSettings::kHandsFreeKey;
     static constexpr const auto &kPlaybackRateKey = LearnerSettings::kPlaybackRateKey;
 
-    // Process-wide, on the UI thread.
-    static SpeechSettings *instance();
-    static SpeechSettings *create(QQmlEngine *, QJSEngine *);
+    // The app makes one at start and hands it to every screen that reads it; UI thread only.
+    explicit SpeechSettings(QObject *parent = nullptr);
+
+    // Makes `settings` QML's singleton "SpeechSettings" for the engines that ask for it from now on
+    // (see SpeechSettingsQml.h).
+    static void shareWithQml(SpeechSettings *settings);
 
     // True: tap to speak, the check listens by itself; false: hold the key while speaking.
     // True when absent or not a Boolean.
@@ -44,7 +41,6 @@ signals:
     void playbackRateChanged();
 
 private:
-    SpeechSettings();
     bool m_autoListen = true;
     double m_playbackRate = 1.0;
 };

@@ -192,10 +192,12 @@ void WordDetailModel::play(const QString &text)
         if (!m_voices && m_stores && m_stores->devices())
             m_voices = m_stores->devices()->voices();
         // Nothing to speak with (previews and tests that give no devices).
-        if (!m_voices)
+        SpeechSettings *speech = m_stores ? m_stores->speechSettings() : nullptr;
+        if (!m_voices || !speech)
             return;
         m_voice = std::make_unique<WordVoice>(
-            WordVoice::Services{m_voices, unowned<const Clock>(AppTime::clock()), unowned(AppTime::scheduler())});
+            WordVoice::Services{m_voices, unowned<const Clock>(AppTime::clock()), unowned(AppTime::scheduler())},
+            *speech);
     }
     m_voice->play(text, library(), std::nullopt, false);
 }

@@ -21,6 +21,7 @@ WordsEnvironment::WordsEnvironment(Services services, QObject *parent) : QObject
     m_stores.setContent(&services.content);
     m_stores.setSentences(&services.sentences);
     m_stores.setDevices(&services.devices);
+    m_stores.setSpeechSettings(&services.speechSettings);
     m_stores.setReferences(services.references);
 }
 

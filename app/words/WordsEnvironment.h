@@ -31,6 +31,7 @@ class ReferenceLibrary;
 class Readiness;
 class RoadCatalog;
 class SpeechModels;
+class SpeechSettings;
 class SyllableSource;
 class VocabularyStore;
 class WordListStore;
@@ -63,6 +64,8 @@ public:
         SpeechModels *speech;
         Readiness &readiness;
         AudioDevices &devices;
+        // The learner's speaking and listening settings, shared by every screen.
+        SpeechSettings &speechSettings;
         // The word bank's pronunciations (the drill's reference voice).
         RoadCatalog &catalog;
         SyllableSource &syllables;
@@ -84,6 +87,7 @@ public:
     SpeechModels *speech() const { return m_services.speech; }
     Readiness &readiness() const { return m_services.readiness; }
     AudioDevices &devices() const { return m_services.devices; }
+    SpeechSettings &speechSettings() const { return m_services.speechSettings; }
     RoadCatalog &catalog() const { return m_services.catalog; }
     SyllableSource &syllables() const { return m_services.syllables; }
     const LearnerSettings &learner() const { return m_services.learner; }

@@ -16,6 +16,7 @@ namespace quendal {
 class AudioDevices;
 class LearningStore;
 class ReferenceLibrary;
+class SpeechSettings;
 class ModelStore;
 class RecordingStore;
 class VocabularyStore;
@@ -53,6 +54,8 @@ public:
     // The devices the pages play and speak with, and the package's recorded words; the
     // environment's. None: nothing plays (previews and tests that give none).
     AudioDevices *devices() const { return m_devices; }
+    // The playback speed the pages play words at; the environment's. None: nothing plays.
+    SpeechSettings *speechSettings() const { return m_speechSettings; }
     ReferenceLibrary *references() const;
 
     void setVocabulary(VocabularyStore *store);
@@ -64,6 +67,7 @@ public:
     void setContent(ContentStore *content);
     void setSentences(SentenceLibrary *sentences);
     void setDevices(AudioDevices *devices) { m_devices = devices; }
+    void setSpeechSettings(SpeechSettings *settings) { m_speechSettings = settings; }
     void setReferences(ReferenceLibrary *references);
 
     FreeSpeechEnvironment *freeSpeech() const { return m_freeSpeech; }
@@ -94,6 +98,7 @@ private:
     QPointer<ContentStore> m_content;
     QPointer<SentenceLibrary> m_sentences;
     AudioDevices *m_devices = nullptr;
+    SpeechSettings *m_speechSettings = nullptr;
     QPointer<ReferenceLibrary> m_references;
     QPointer<FreeSpeechEnvironment> m_freeSpeech;
 };

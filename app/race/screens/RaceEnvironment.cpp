@@ -77,6 +77,7 @@ RaceEnvironment::Round RaceEnvironment::appRound(const RaceDefinition &definitio
     WordVoice::Services voice{m_services.devices.voices(), m_clock, m_scheduler};
     LessonMic::Services mic{.voice = voice};
     mic.check.devices = &m_services.devices;
+    mic.speech = &m_services.speechSettings;
     mic.check.clock = m_clock;
     mic.check.scheduler = m_scheduler;
     auto audio = std::make_shared<RaceLessonAudio>(mic, voice, m_services.package, m_services.clips,

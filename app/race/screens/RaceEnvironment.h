@@ -36,6 +36,7 @@ class LessonMic;
 class ModelStore;
 class RaceClient;
 class RoadCatalog;
+class SpeechSettings;
 class UrlOpener;
 class VocabularyStore;
 
@@ -63,6 +64,8 @@ public:
         Readiness &readiness;
         // The container's devices: each round's microphone and the system voices.
         AudioDevices &devices;
+        // The learner's speaking and listening settings, shared by every screen.
+        SpeechSettings &speechSettings;
         // Which launch keys this run of the app has taken.
         LaunchHooks &launch;
         // The speech models and the reference library of the package (none while it has none).

@@ -11,7 +11,7 @@ namespace quendal {
 RaceLessonAudio::RaceLessonAudio(LessonMic::Services mic, WordVoice::Services voice, LessonModels models,
                                  SentenceClips sentences, const RoadCatalog *catalog)
     : m_mic(std::make_unique<LessonMic>(std::move(mic))),
-      m_voice(std::make_unique<WordVoice>(voice)),
+      m_voice(std::make_unique<WordVoice>(voice, m_mic->speech())),
       m_speaker(std::make_unique<ReferenceSpeaker>(voice.voices)),
       m_models(models),
       m_sentences(std::move(sentences)),

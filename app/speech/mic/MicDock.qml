@@ -37,6 +37,7 @@ Rectangle {
 
     MicDockModel {
         id: dock
+        settings: SpeechSettings
         check: root.check
         models: root.models
         note: root.note

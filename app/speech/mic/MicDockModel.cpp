@@ -6,13 +6,25 @@
 
 namespace quendal {
 
-MicDockModel::MicDockModel(QObject *parent) : QObject(parent)
+MicDockModel::MicDockModel(QObject *parent) : QObject(parent) {}
+
+MicDockModel::MicDockModel(SpeechSettings &settings, QObject *parent) : QObject(parent) { setSettings(&settings); }
+
+void MicDockModel::setSettings(SpeechSettings *settings)
 {
-    connect(SpeechSettings::instance(), &SpeechSettings::autoListenChanged, this, [this] {
-        emit autoListenChanged();
-        emit statusChanged();
-        emit modeChange();
-    });
+    if (settings == m_settings)
+        return;
+    disconnect(m_settingsConnection);
+    m_settings = settings;
+    if (settings)
+        m_settingsConnection = connect(settings, &SpeechSettings::autoListenChanged, this, [this] {
+            emit autoListenChanged();
+            emit statusChanged();
+            emit modeChange();
+        });
+    emit settingsChanged();
+    emit autoListenChanged();
+    emit statusChanged();
 }
 
 QObject *MicDockModel::checkObject() const { return m_check.data(); }
@@ -58,7 +70,7 @@ void MicDockModel::setNote(const QString &note)
 
 SpeakCheckState MicDockModel::state() const { return m_check ? m_check->state() : SpeakCheckState::idle; }
 
-bool MicDockModel::autoListen() const { return SpeechSettings::instance()->autoListen(); }
+bool MicDockModel::autoListen() const { return m_settings ? m_settings->autoListen() : true; }
 
 QString MicDockModel::statusText() const
 {
@@ -106,9 +118,9 @@ QString MicDockModel::chipAccessibleName() const
 
 void MicDockModel::toggleMode()
 {
-    if (assessing())
+    if (assessing() || !m_settings)
         return;
-    SpeechSettings::instance()->setAutoListen(!autoListen());
+    m_settings->setAutoListen(!autoListen());
 }
 
 } // namespace quendal

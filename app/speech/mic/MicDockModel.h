@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/speech/SpeakCheckState.h"
+#include "app/speech/SpeechSettings.h"
 
 namespace quendal {
 
@@ -24,6 +25,8 @@ class MicDockModel : public QObject {
     Q_PROPERTY(QObject *check READ checkObject WRITE setCheckObject NOTIFY checkChanged)
     // The package store (a ModelStore), or nothing; only the failure rule reads it.
     Q_PROPERTY(QObject *models READ modelsObject WRITE setModelsObject NOTIFY modelsChanged)
+    // The learner's shared speech settings (QML: the SpeechSettings singleton).
+    Q_PROPERTY(quendal::SpeechSettings *settings READ settings WRITE setSettings NOTIFY settingsChanged REQUIRED FINAL)
     // The caller's hint while the check rests; empty for none.
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
     Q_PROPERTY(bool autoListen READ autoListen NOTIFY autoListenChanged)
@@ -36,7 +39,13 @@ class MicDockModel : public QObject {
     Q_PROPERTY(QString chipAccessibleName READ chipAccessibleName NOTIFY autoListenChanged)
 
 public:
+    // QML's: the settings come as the required property.
     explicit MicDockModel(QObject *parent = nullptr);
+    // `settings` must outlive the dock.
+    explicit MicDockModel(SpeechSettings &settings, QObject *parent = nullptr);
+
+    SpeechSettings *settings() const { return m_settings; }
+    void setSettings(SpeechSettings *settings);
 
     void setCheck(SpeakCheck *check);
     void setModels(ModelStore *models);
@@ -44,7 +53,8 @@ public:
     void setNote(const QString &note);
 
     SpeakCheckState state() const;
-    // The learner's capture mode, the shared setting "roadAutoListen".
+    // The learner's capture mode, the shared setting "roadAutoListen"; hands-free until the
+    // settings are given.
     bool autoListen() const;
     QString statusText() const;
     QString statusTone() const;
@@ -59,6 +69,7 @@ public:
 signals:
     // The capture mode changed (from this dock or anywhere else) while the dock exists.
     void modeChange();
+    void settingsChanged();
     void checkChanged();
     void modelsChanged();
     void noteChanged();
@@ -71,6 +82,8 @@ private:
     QObject *modelsObject() const;
     void setModelsObject(QObject *models);
 
+    QPointer<SpeechSettings> m_settings;
+    QMetaObject::Connection m_settingsConnection;
     QPointer<SpeakCheck> m_check;
     QMetaObject::Connection m_checkConnection;
     QPointer<ModelStore> m_models;

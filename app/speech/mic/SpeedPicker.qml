@@ -17,5 +17,8 @@ SegmentedPicker {
 
     onChosen: index => picker.choose(index)
 
-    SpeedPickerModel { id: picker }
+    SpeedPickerModel {
+        id: picker
+        settings: SpeechSettings
+    }
 }

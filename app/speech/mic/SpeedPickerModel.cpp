@@ -4,10 +4,24 @@
 
 namespace quendal {
 
-SpeedPickerModel::SpeedPickerModel(QObject *parent) : QObject(parent)
+SpeedPickerModel::SpeedPickerModel(QObject *parent) : QObject(parent) {}
+
+SpeedPickerModel::SpeedPickerModel(SpeechSettings &settings, QObject *parent) : QObject(parent)
 {
-    connect(SpeechSettings::instance(), &SpeechSettings::playbackRateChanged, this,
-            &SpeedPickerModel::selectedIndexChanged);
+    setSettings(&settings);
+}
+
+void SpeedPickerModel::setSettings(SpeechSettings *settings)
+{
+    if (settings == m_settings)
+        return;
+    disconnect(m_settingsConnection);
+    m_settings = settings;
+    if (settings)
+        m_settingsConnection = connect(settings, &SpeechSettings::playbackRateChanged, this,
+                                       &SpeedPickerModel::selectedIndexChanged);
+    emit settingsChanged();
+    emit selectedIndexChanged();
 }
 
 QStringList SpeedPickerModel::labels() const
@@ -17,7 +31,9 @@ QStringList SpeedPickerModel::labels() const
 
 int SpeedPickerModel::selectedIndex() const
 {
-    const double rate = SpeechSettings::instance()->playbackRate();
+    if (!m_settings)
+        return -1;
+    const double rate = m_settings->playbackRate();
     for (std::size_t i = 0; i < kRates.size(); ++i)
         if (kRates[i] == rate)
             return int(i);
@@ -26,9 +42,9 @@ int SpeedPickerModel::selectedIndex() const
 
 void SpeedPickerModel::choose(int index)
 {
-    if (index < 0 || index >= int(kRates.size()))
+    if (index < 0 || index >= int(kRates.size()) || !m_settings)
         return;
-    SpeechSettings::instance()->setPlaybackRate(kRates[std::size_t(index)]);
+    m_settings->setPlaybackRate(kRates[std::size_t(index)]);
 }
 
 } // namespace quendal

@@ -1,5 +1,6 @@
 #include "app/speech/turn/LessonMic.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include <QPointer>
@@ -24,16 +25,24 @@ WordVoice::Services voiceServices(const LessonMic::Services &services)
     return voice;
 }
 
+SpeechSettings &requiredSpeech(SpeechSettings *speech)
+{
+    if (!speech)
+        throw std::invalid_argument("LessonMic: no speech settings");
+    return *speech;
+}
+
 } // namespace
 
 LessonMic::LessonMic(Services services, QObject *parent)
     : QObject(parent),
+      m_speech(requiredSpeech(services.speech)),
       m_scheduler(schedulerOrDefault(services.check.scheduler)),
       m_clock(services.check.clock ? services.check.clock : AppTime::sharedClock()),
       m_permission(services.permission ? std::move(services.permission)
                                        : std::make_shared<const DesktopRecordPermission>()),
       m_check(new SpeakCheck(services.check, this)),
-      m_voice(new WordVoice(voiceServices(services), this))
+      m_voice(new WordVoice(voiceServices(services), m_speech, this))
 {
     connect(m_check, &SpeakCheck::stateChanged, this, [this] {
         const bool listening = m_check->state() == SpeakCheckState::listening;
@@ -151,7 +160,7 @@ void LessonMic::sayThenListenJob(const std::shared_ptr<LessonTask> &task, const 
                 return;
             self->setNote({});
             // In hand mode the learner holds the key.
-            if (SpeechSettings::instance()->autoListen())
+            if (self->m_speech.autoListen())
                 self->listen(request, task);
         });
     });
@@ -211,7 +220,7 @@ void LessonMic::attempt(const Request &request, const std::shared_ptr<LessonTask
                        // 12 s, give a learner who thinks first time to speak, and then the check stops
                        // listening and says so instead of keeping the microphone open for ever.
                        ++self->m_silences;
-                       if (self->m_silences >= 2 || !SpeechSettings::instance()->autoListen()) {
+                       if (self->m_silences >= 2 || !self->m_speech.autoListen()) {
                            self->setNote(nothingHeardNote());
                            return;
                        }
@@ -247,7 +256,7 @@ void LessonMic::missedArticle(const QString &word, std::optional<Article> articl
                               OnResult onResult)
 {
     setTries(m_tries + 1);
-    const bool handsFree = SpeechSettings::instance()->autoListen();
+    const bool handsFree = m_speech.autoListen();
     if (handsFree && m_tries <= 1) {
         listenAfter(kArticleRetryDelay, word, article, models, std::move(onResult));
         return;
@@ -262,7 +271,7 @@ void LessonMic::retry()
         return;
     cancelAndStop();
     m_silences = 0;
-    if (!SpeechSettings::instance()->autoListen()) {
+    if (!m_speech.autoListen()) {
         setNote(holdAgainNote());
         return;
     }

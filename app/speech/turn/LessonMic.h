@@ -28,6 +28,8 @@
 
 namespace quendal {
 
+class SpeechSettings;
+
 class LessonMic : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -65,6 +67,8 @@ public:
         WordVoice::Services voice;
         // Whether the app may record; empty: the desktop's (always granted).
         std::shared_ptr<const RecordPermissionSource> permission;
+        // The learner's capture mode and playback speed; required, must outlive the session.
+        SpeechSettings *speech = nullptr;
     };
 
     // What one listen checks, and where its outcome goes.
@@ -75,11 +79,14 @@ public:
         OnResult onResult;
     };
 
+    // Throws std::invalid_argument without the speech settings.
     explicit LessonMic(Services services, QObject *parent = nullptr);
     ~LessonMic() override;
 
     SpeakCheck &check() const { return *m_check; }
     WordVoice &voice() const { return *m_voice; }
+    // The settings the session listens by: the screens that own it read the capture mode here.
+    SpeechSettings &speech() const { return m_speech; }
     QString note() const { return m_note; }
     int tries() const { return m_tries; }
     void setTries(int tries);
@@ -155,6 +162,7 @@ private:
     void attempt(const Request &request, const std::shared_ptr<LessonTask> &task);
     void listenInTask(const Request &request);
 
+    SpeechSettings &m_speech;
     std::shared_ptr<Scheduler> m_scheduler;
     std::shared_ptr<const Clock> m_clock;
     std::shared_ptr<const RecordPermissionSource> m_permission;

@@ -12,8 +12,9 @@
 
 namespace quendal {
 
-WordVoice::WordVoice(Services services, QObject *parent)
+WordVoice::WordVoice(Services services, SpeechSettings &speech, QObject *parent)
     : QObject(parent),
+      m_speech(speech),
       // The process-wide ones live for the whole process: held without ownership.
       m_clock(services.clock ? std::move(services.clock)
                              : AppTime::sharedClock()),
@@ -40,7 +41,7 @@ void WordVoice::play(const QString &word, ReferenceLibrary *library, const std::
         library->setManagesSession(!micLive);
     }
     m_speaker->setManagesSession(!micLive);
-    const float rate = static_cast<float>(SpeechSettings::instance()->playbackRate());
+    const float rate = static_cast<float>(m_speech.playbackRate());
 
     const std::string key = word.toStdString();
     if (library && (library->voice(key) || library->clip(key))) {

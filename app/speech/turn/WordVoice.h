@@ -20,6 +20,7 @@
 namespace quendal {
 
 class ReferenceLibrary;
+class SpeechSettings;
 
 class WordVoice : public QObject {
     Q_OBJECT
@@ -43,7 +44,8 @@ public:
         std::shared_ptr<Scheduler> scheduler;
     };
 
-    explicit WordVoice(Services services, QObject *parent = nullptr);
+    // `speech` gives the playback speed of every word; it must outlive the voice.
+    WordVoice(Services services, SpeechSettings &speech, QObject *parent = nullptr);
     ~WordVoice() override;
 
     ReferenceSpeaker &speaker() const { return *m_speaker; }
@@ -67,6 +69,7 @@ private:
     void poll(ReferenceLibrary *library, std::chrono::nanoseconds deadline, std::shared_ptr<LessonTask> task,
               std::function<void()> done);
 
+    SpeechSettings &m_speech;
     std::shared_ptr<const Clock> m_clock;
     std::shared_ptr<Scheduler> m_scheduler;
     ReferenceSpeaker *m_speaker;

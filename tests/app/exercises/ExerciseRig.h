@@ -27,6 +27,7 @@ struct ExerciseRig : LessonRig {
         ExerciseServices services{.voice = {clips.clips(), catalog, env.sharedTime(), env.sharedTime()},
                                   .mic = micServices,
                                   .models = models()};
+        services.voice.speech = &speech;
         services.content = content.get();
         services.learning = learning.get();
         return services;

@@ -117,9 +117,9 @@ TEST(FreeSpeechModel, ChipsAndWaveformTapsPlayTheWordsOwnStretch)
     EXPECT_NEAR(player.currentRange()->start, 0.9 - AudioPlayer::kDefaultPadding, 1e-3);
 
     // The speed setting reaches the player at once.
-    SpeechSettings::instance()->setPlaybackRate(0.75);
+    rig.speech.setPlaybackRate(0.75);
     EXPECT_FLOAT_EQ(player.rate(), 0.75f);
-    SpeechSettings::instance()->setPlaybackRate(1.0);
+    rig.speech.setPlaybackRate(1.0);
 }
 
 TEST(FreeSpeechModel, CorrectionsReplaceTheTranscriptAndTheStoredRecord)

@@ -17,6 +17,7 @@
 #include "app/foundation/time/AppTime.h"
 #include "app/foundation/time/SerialQueue.h"
 #include "app/freespeech/FreeSpeechEnvironment.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/freespeech/FreeSpeechModel.h"
 #include "app/speech/PackageTranscriber.h"
 #include "tests/support/FakeAudioInput.h"
@@ -103,10 +104,11 @@ struct FreeSpeechRig {
     TempAppEnvironment env;
     RecordingStore store{env.stores()};
     FreeSpeechDevices devices;
+    SpeechSettings speech;
     std::shared_ptr<FakeSpeechRecognizer> recognizer = std::make_shared<FakeSpeechRecognizer>();
     SerialQueue worker{QStringLiteral("test.freespeech")};
     FreeSpeechEnvironment environment{
-        {store, devices, [this] { return recognizer; }, LearnLanguage::de, &worker}};
+        {store, devices, speech, [this] { return recognizer; }, LearnLanguage::de, &worker}};
     FreeSpeechModel model;
 };
 

@@ -12,6 +12,7 @@
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/lessons/LearnEnvironment.h"
 #include "app/shell/SystemAudioDevices.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/speech/views/SyllableSource.h"
 #include "support/EmptyPackageRig.h"
 #include "support/FakeAudioOutput.h"
@@ -43,6 +44,7 @@ public:
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     std::unique_ptr<SentenceLibrary> sentences;
     HyphenationSyllables syllables;
+    SpeechSettings speech;
     LaunchHooks launch;
     std::unique_ptr<LearnEnvironment> environment;
 
@@ -53,7 +55,7 @@ private:
         sentences = std::make_unique<SentenceLibrary>(output, env.time());
         environment = std::make_unique<LearnEnvironment>(LearnEnvironment::Services{
             content, learning, vocabulary, *sentences, recordings, *package.models, nullptr, nullptr,
-            *package.readiness, {}, syllables, SystemAudioDevices::shared(), LearnerSettings(LearnLanguage::de),
+            *package.readiness, {}, syllables, SystemAudioDevices::shared(), speech, LearnerSettings(LearnLanguage::de),
             launch, {}, {}, env.sharedTime()});
     }
 };

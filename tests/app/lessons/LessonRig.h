@@ -16,6 +16,7 @@
 #include "app/audio/ReferenceLibrary.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/time/SerialQueue.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/speech/turn/LessonMic.h"
 #include "tests/app/speech/FakeSpeechModels.h"
 #include "tests/support/FakeAudioInput.h"
@@ -78,6 +79,7 @@ struct LessonRig {
         };
         micServices.check = {env.sharedTime(), env.sharedTime(), &worker, gated, input};
         micServices.permission = permission;
+        micServices.speech = &speech;
         mic = std::make_unique<LessonMic>(micServices);
     }
     ~LessonRig()
@@ -137,6 +139,8 @@ struct LessonRig {
     QStringList checkLines() const { return env.logLines().filter(QStringLiteral(" check: ")); }
 
     TempAppEnvironment env;
+    // The rig's own, over the environment's settings file.
+    SpeechSettings speech;
     SerialQueue worker{QStringLiteral("test.lessons")};
     FakeSpeechModels speechModels;
     FakeAssessments assessments;

@@ -45,7 +45,8 @@ struct PlayRig {
     {
         return std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
             *words.vocabulary, over, *words.learning, *words.package.models, nullptr, *words.package.readiness, clips.clips(),
-            catalog, LearnerSettings(learningLanguage), env.sharedTime(), env.sharedTime(), [this] { return ++seed; }});
+            catalog, words.speech, LearnerSettings(learningLanguage), env.sharedTime(), env.sharedTime(),
+            [this] { return ++seed; }});
     }
     ~PlayRig()
     {

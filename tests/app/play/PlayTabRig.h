@@ -20,7 +20,8 @@ struct PlayTabRig : PlayRig {
         devices.scheduler = env.sharedTime();
         raceEnv = std::make_unique<RaceEnvironment>(
             RaceEnvironment::Services{*words.vocabulary, *content, *words.package.models, *words.package.readiness,
-                                      words.devices, words.launch, {nullptr, nullptr, words.package.models.get()},
+                                      words.devices, words.speech, words.launch,
+                                      {nullptr, nullptr, words.package.models.get()},
                                       clips.clips(), nullptr, LearnerSettings(LearnLanguage::de)},
             devices);
         environment->setRace(raceEnv.get());

@@ -142,7 +142,8 @@ TEST(DrillScreens, NoSyllableOfTheTakeOpensNoDrill)
 TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
 {
     DrillRig rig;
-    SpeechSettings::instance()->setAutoListen(false);
+    SpeechSettings speech;
+    speech.setAutoListen(false);
     RecordingStore store{rig.env.stores()};
     FakePracticeAudio audio;
     std::vector<PronunciationAssessor::WordResult> words(3);
@@ -156,6 +157,7 @@ TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
     PracticeViewModel::Setup setup;
     setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), rig.mic, &store, &audio, nullptr,
                      [&](const PracticeTake &, PracticeAssessHooks hooks) { hooks.done({words, std::nullopt}); }};
+    setup.session.speech = &speech;
     practice.open(std::move(setup));
     practice.micPressed();
     settle();
@@ -234,7 +236,9 @@ TEST(SoundScreens, ATopicShowsItsPairsAndAsksForItsPractice)
 TEST(SoundScreens, TopicPracticeShowsAFreshPracticeScreenPerWord)
 {
     TempAppEnvironment env;
-    SpeechSettings::instance()->setAutoListen(false);
+    SpeechSettings speech;
+    speech.setAutoListen(false);
+    SpeechSettings::shareWithQml(&speech);
     OffscreenView screen{QStringLiteral("practice")};
     QQuickItem *view = screen.show("TopicPracticeView",
                                    withoutEnvironment({{"words", QStringList{"Mutter", QString::fromUtf8("Mütter"), "Hut"}},

@@ -26,6 +26,7 @@ PracticeViewModel::Setup assessedSetup(TakeRig &rig, FakeSpeechModels &models, W
 {
     PracticeViewModel::Setup setup;
     setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), rig.mic, &rig.store, &rig.audio, nullptr, {}};
+    setup.session.speech = &rig.speech;
     setup.models = &models;
     setup.progress = &progress;
     setup.playback = &rig.audio;

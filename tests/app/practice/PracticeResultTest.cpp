@@ -32,7 +32,7 @@ struct Stage : TakeRig {
     Stage() : TakeRig(false)
     {
         models.load();
-        SpeechSettings::instance()->setPlaybackRate(1.0);
+        speech.setPlaybackRate(1.0);
     }
 
     // A kept ok take, waiting for its assessment.
@@ -176,9 +176,9 @@ TEST(PracticeResult, ChoosingASoundPlaysItThenTheReferenceOfTheLastTapOnly)
     // The wait follows the rate at the tap, the reference plays at the rate at its start; an
     // index beyond the clip's spans plays none.
     stage.audio.calls.clear();
-    SpeechSettings::instance()->setPlaybackRate(0.5);
+    stage.speech.setPlaybackRate(0.5);
     stage.result.selectSound(0, QStringLiteral("t"), 0.2, 0.3);
-    SpeechSettings::instance()->setPlaybackRate(1.0);
+    stage.speech.setPlaybackRate(1.0);
     stage.advance(820ms);
     EXPECT_TRUE(stage.audio.calls.filter(QStringLiteral("stretch")).isEmpty());
     stage.advance(10ms); // (0.1 + 0.24) ÷ 0.5 + 0.15 = 0.83 s

@@ -26,6 +26,7 @@ inline float amplitude(double levelDBFS) { return static_cast<float>(std::pow(10
 
 struct TakeRig {
     TempAppEnvironment env;
+    SpeechSettings speech;
     std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
     RecordingStore store{env.stores()};
     ErrorCenter errors;
@@ -36,13 +37,14 @@ struct TakeRig {
 
     explicit TakeRig(bool handsFree)
     {
-        SpeechSettings::instance()->setAutoListen(handsFree);
+        speech.setAutoListen(handsFree);
         PracticeSession::Services services{env.sharedTime(), env.sharedTime(), mic, &store, &audio, &errors,
                                            [this](PracticeTake take, PracticeAssessHooks hooks) {
                                                takes.push_back(std::move(take));
                                                hooks.assessing(true);
                                                pending.push_back(std::move(hooks));
                                            }};
+        services.speech = &speech;
         session = std::make_unique<PracticeSession>(std::move(services), PracticeStage::ready);
         session->setText(QStringLiteral("  Straße \n"));
     }

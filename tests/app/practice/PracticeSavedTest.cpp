@@ -24,6 +24,7 @@ namespace {
 
 struct SavedScreen {
     TempAppEnvironment env;
+    SpeechSettings speech;
     RecordingStore store{env.stores()};
     WordListStore words{env.stores()};
     FakePracticeAudio audio;
@@ -32,13 +33,15 @@ struct SavedScreen {
 
     SavedScreen()
     {
-        SpeechSettings::instance()->setAutoListen(false);
+        speech.setAutoListen(false);
+        SpeechSettings::shareWithQml(&speech);
         QQuickItem *view = screen.show("PracticeView", withoutEnvironment({{"text", QStringLiteral("Tisch")}}));
         model = view ? qvariant_cast<PracticeViewModel *>(view->property("model")) : nullptr;
         if (!model)
             return;
         PracticeViewModel::Setup setup;
         setup.session = {env.sharedTime(), env.sharedTime(), nullptr, &store, &audio, nullptr, {}};
+        setup.session.speech = &speech;
         setup.wordList = &words;
         model->open(std::move(setup));
     }

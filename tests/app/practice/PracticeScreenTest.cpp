@@ -123,6 +123,7 @@ TEST(PracticeTexts, NextWordArmsOnlyOnAllFineResults)
 // A view model over a file-fed microphone.
 struct Screen {
     TempAppEnvironment env;
+    SpeechSettings speech;
     std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
     RecordingStore store{env.stores()};
     WordListStore words{env.stores()};
@@ -131,13 +132,14 @@ struct Screen {
 
     explicit Screen(bool autoListen, QString passed = {}, PracticeLaunchHooks hooks = {}, std::string language = "de")
     {
-        SpeechSettings::instance()->setAutoListen(autoListen);
+        speech.setAutoListen(autoListen);
         model.setProperty("passedText", passed);
         PracticeViewModel::Setup setup;
         setup.hooks = std::move(hooks);
         setup.language = std::move(language);
         setup.languageName = QStringLiteral("Persian");
         setup.session = {env.sharedTime(), env.sharedTime(), mic, &store, &audio, nullptr, {}};
+        setup.session.speech = &speech;
         setup.wordList = &words;
         model.open(std::move(setup));
     }

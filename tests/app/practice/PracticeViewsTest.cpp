@@ -50,7 +50,9 @@ TEST(PracticeViews, StartPageShowsCardsAndContinueOnlyWithText)
 TEST(PracticeViews, EmbeddedContentHasNoNewWordAndSizesTheTitle)
 {
     TempAppEnvironment env;
-    SpeechSettings::instance()->setAutoListen(false);
+    SpeechSettings speech;
+    speech.setAutoListen(false);
+    SpeechSettings::shareWithQml(&speech);
     OffscreenView screen{QStringLiteral("practice")};
     QQuickItem *view = screen.show("PracticeView", withoutEnvironment({{"text", QStringLiteral("Eichhörnchen")}}));
     ASSERT_NE(view, nullptr);

@@ -136,7 +136,6 @@ TEST(SpeakTab, TheTopicLaunchHookOpensItsTopic)
 TEST(SpeakTab, TheDrillButtonPresentsTheDrillOverThePracticeScreen)
 {
     DrillRig rig;
-    SpeechSettings::instance()->setAutoListen(false);
     RecordingStore store{rig.env.stores()};
     FakePracticeAudio audio;
     std::vector<PronunciationAssessor::WordResult> words(1);
@@ -147,6 +146,7 @@ TEST(SpeakTab, TheDrillButtonPresentsTheDrillOverThePracticeScreen)
     FakeAudioDevices devices;
     devices.catalog = std::make_shared<VoiceCatalog>(std::make_shared<FakeVoiceBackend>());
     WordsEnvironmentRig environment(rig.env, devices);
+    environment.speech.setAutoListen(false);
     OffscreenView screen{QStringLiteral("speak")};
     QQuickItem *tab = screen.show("SpeakTabView", environment.tab());
     ASSERT_NE(tab, nullptr);
@@ -155,6 +155,7 @@ TEST(SpeakTab, TheDrillButtonPresentsTheDrillOverThePracticeScreen)
     PracticeViewModel::Setup setup;
     setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), rig.mic, &store, &audio, nullptr,
                      [&](const PracticeTake &, PracticeAssessHooks hooks) { hooks.done({words, std::nullopt}); }};
+    setup.session.speech = &environment.speech;
     practice->open(std::move(setup));
     practice->setText(QStringLiteral("Tante"));
     practice->start();

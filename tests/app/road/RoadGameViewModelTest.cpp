@@ -29,7 +29,7 @@ RoadLevel review(std::vector<std::string> words)
 // Drives every gate of the rig's road ("tante" each time), right or by a skip.
 void driveThrough(RoadScreenRig &rig, const std::vector<bool> &right)
 {
-    SpeechSettings::instance()->setAutoListen(false);
+    rig.words.speech.setAutoListen(false);
     rig.appearAtFirstGate();
     for (std::size_t gate = 0; gate < right.size(); ++gate) {
         ASSERT_EQ(rig.phase(), RoadPhase::armed) << "gate " << gate;
@@ -167,8 +167,8 @@ TEST(RoadGameViewModelTest, ARoadThatHadNotStartedBeginsAgainWhenTheWindowComesB
 TEST(RoadGameViewModelTest, TheFiveSettingsReachTheRunningRoadAtOnce)
 {
     RoadScreenRig rig(roadLevel({"tante", "nass"}));
-    SpeechSettings *speech = SpeechSettings::instance();
-    RoadSettings *road = RoadSettings::instance();
+    SpeechSettings *speech = &rig.words.speech;
+    RoadSettings *road = &rig.roadSettings;
     speech->setAutoListen(true);
     speech->setPlaybackRate(1.0);
     road->setSoundsOn(true);
@@ -304,7 +304,7 @@ TEST(RoadGameViewModelTest, ALessonsRoadOffersOnlyContinueWhichHandsOverTheStars
 TEST(RoadGameViewModelTest, TheDecisionRetriesWithFreshNotesOrMovesOnForAHeart)
 {
     RoadScreenRig rig(roadLevel({"tante", "nass"}));
-    SpeechSettings::instance()->setAutoListen(false);
+    rig.words.speech.setAutoListen(false);
     rig.appearAtFirstGate();
     ASSERT_EQ(rig.phase(), RoadPhase::armed);
     // Two held takes of the room: two notes, then the decision.
@@ -352,7 +352,7 @@ TEST(RoadGameViewModelTest, TheSaveButtonTogglesTheWordInAnyLetterCase)
 TEST(RoadGameViewModelTest, ARoadBegunBeforeTheVocabularyArrivedShowsTheWordsCardOnceItDoes)
 {
     RoadScreenRig rig(roadLevel({"tante", "nass"}), {}, /*vocabularyLater=*/true);
-    SpeechSettings::instance()->setAutoListen(false);
+    rig.words.speech.setAutoListen(false);
     rig.appearAtFirstGate();
     rig.sayTanteRight();
     ASSERT_EQ(rig.phase(), RoadPhase::passed);

@@ -13,6 +13,7 @@
 #include "app/road/model/RoadCatalog.h"
 #include "app/road/session/screens/RoadEnvironment.h"
 #include "app/road/session/screens/RoadGameViewModel.h"
+#include "app/road/session/screens/RoadSettings.h"
 #include "tests/app/road/RoadSessionRig.h"
 #include "tests/app/words/WordsEnvironmentRig.h"
 
@@ -40,7 +41,8 @@ struct RoadScreenRig {
         environment = std::make_unique<RoadEnvironment>(
             RoadEnvironment::Services{road.recordings, *words.package.models, road.wordList, catalog, road.progress,
                                       *words.vocabulary, *words.learning, *words.customRoads, *words.package.readiness,
-                                      words.devices, {&road.speech, &road.library, words.package.models.get()}},
+                                      words.devices, words.speech, roadSettings,
+                                      {&road.speech, &road.library, words.package.models.get()}},
             devices);
         model.open(environment.get(), std::move(level), std::move(onFinish));
     }
@@ -86,6 +88,7 @@ struct RoadScreenRig {
     std::vector<std::function<void()>> vocabularyJobs;
     RoadSessionRig road;
     WordsEnvironmentRig words;
+    RoadSettings roadSettings;
     RoadCatalog catalog{LearnLanguage::de, RoadCatalog::Setup{road.env.sharedTime(), 7, {}}};
     std::unique_ptr<RoadEnvironment> environment;
     std::function<void()> pendingCheck;

@@ -36,7 +36,6 @@ void draw(RoadScreenRig &rig, OffscreenView &screen, const QString &name, const 
 
 TEST(RoadScreenShots, EveryStateOfThePlayScreen)
 {
-    SpeechSettings::instance()->setAutoListen(false);
     {
         RoadScreenRig rig(roadLevel({"tante", "nass"}));
         // The permission question stays unanswered: the road is starting.
@@ -59,7 +58,7 @@ TEST(RoadScreenShots, EveryStateOfThePlayScreen)
     }
     {
         RoadScreenRig rig(roadLevel({"tante", "nass"}));
-        SpeechSettings::instance()->setAutoListen(false);
+        rig.words.speech.setAutoListen(false);
         rig.appearAtFirstGate();
         ASSERT_EQ(rig.phase(), RoadPhase::armed);
         OffscreenView screen{"road"};
@@ -71,7 +70,7 @@ TEST(RoadScreenShots, EveryStateOfThePlayScreen)
     }
     {
         RoadScreenRig rig(roadLevel({"tante", "nass"}));
-        SpeechSettings::instance()->setAutoListen(false);
+        rig.words.speech.setAutoListen(false);
         rig.appearAtFirstGate();
         rig.sayTanteRight();
         ASSERT_EQ(rig.phase(), RoadPhase::passed);
@@ -88,7 +87,7 @@ TEST(RoadScreenShots, EveryStateOfThePlayScreen)
     }
     {
         RoadScreenRig rig(roadLevel({"tante", "nass"}));
-        SpeechSettings::instance()->setAutoListen(false);
+        rig.words.speech.setAutoListen(false);
         rig.appearAtFirstGate();
         for (int note = 0; note < 2; ++note) {
             rig.road.record(0.1);
@@ -122,5 +121,4 @@ TEST(RoadScreenShots, EveryStateOfThePlayScreen)
         OffscreenView screen{"road"};
         draw(rig, screen, "road-summary", "road.summary");
     }
-    SpeechSettings::instance()->setAutoListen(true);
 }

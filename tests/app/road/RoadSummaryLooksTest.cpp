@@ -31,13 +31,12 @@ QRectF shownPart(QQuickItem *item, const QQuickWindow &window)
 struct FinishedRoad {
     FinishedRoad()
     {
-        SpeechSettings::instance()->setAutoListen(false);
+        rig.words.speech.setAutoListen(false);
         rig.appearAtFirstGate();
         rig.model.moveOn();
         rig.advance(0.6 + RoadGame::driveDuration);
         rig.advance(3.0);
     }
-    ~FinishedRoad() { SpeechSettings::instance()->setAutoListen(true); }
     RoadScreenRig rig{roadLevel({"tante"})};
 };
 

@@ -26,7 +26,6 @@ QColor heartColour(QQuickItem *heart) { return heart->property("color").value<QC
 
 TEST(RoadTopBarLooks, ALostHeartFadesToAPaleOutlineWithoutOvershoot)
 {
-    SpeechSettings::instance()->setAutoListen(false);
     RoadScreenRig rig(roadLevel({"tante", "nass"}));
     rig.appearAtFirstGate();
     OffscreenView screen{"road"};
@@ -64,12 +63,10 @@ TEST(RoadTopBarLooks, ALostHeartFadesToAPaleOutlineWithoutOvershoot)
         EXPECT_TRUE(nearColour(heartColour(heart), filled, 2)) << name;
         EXPECT_NEAR(heart->scale(), 1.0, 0.005) << name;
     }
-    SpeechSettings::instance()->setAutoListen(true);
 }
 
 TEST(RoadTopBarLooks, ALostHeartReplacesTheFilledSymbolWithTheOutline)
 {
-    SpeechSettings::instance()->setAutoListen(false);
     RoadScreenRig rig(roadLevel({"tante", "nass"}));
     rig.appearAtFirstGate();
     OffscreenView screen{"road"};
@@ -110,5 +107,4 @@ TEST(RoadTopBarLooks, ALostHeartReplacesTheFilledSymbolWithTheOutline)
     ASSERT_NE(kept, nullptr);
     EXPECT_FALSE(kept->isVisible()) << "a heart that stays full swaps nothing";
     screen.grabAppearances(QStringLiteral("road-hearts-one-lost"));
-    SpeechSettings::instance()->setAutoListen(true);
 }

@@ -1,7 +1,11 @@
 // The application object: the window identity, the two rebuild paths and the error centre's
 // attach line for each new container.
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "ContainerTestSupport.h"
 #include "app/foundation/errors/ErrorCenter.h"
@@ -9,6 +13,10 @@
 #include "app/package/Readiness.h"
 #include "app/shell/QuendalApp.h"
 #include "app/shell/RootViewModel.h"
+#include "app/freespeech/FreeSpeechEnvironment.h"
+#include "app/road/session/screens/RoadSettings.h"
+#include "app/speech/SpeechSettings.h"
+#include "app/words/WordsStores.h"
 #include "support/QtPrinters.h"
 
 using namespace quendal;
@@ -124,6 +132,42 @@ TEST_F(QuendalAppTest, ALanguageChangeReplacesTheWholeContainer)
     EXPECT_EQ(app->windowIdentity(), identity("xx", *app));
     EXPECT_EQ(app->services()->language(), LearnLanguage::de);
     EXPECT_EQ(attachLines().size(), 3);
+}
+
+TEST_F(QuendalAppTest, EveryContainerAndQmlShareTheRunsOneSpeechAndRoadSettings)
+{
+    auto app = start();
+    SpeechSettings *const shared = container.makers.speechSettings.get();
+    RoadSettings *const road = container.makers.roadSettings.get();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(road, nullptr);
+    const auto expectShared = [shared, road](const AppServices &services) {
+        EXPECT_EQ(&services.speechSettings(), shared);
+        EXPECT_EQ(&services.learn().services().speechSettings, shared);
+        EXPECT_EQ(&services.words().speechSettings(), shared);
+        EXPECT_EQ(services.words().stores()->speechSettings(), shared);
+        EXPECT_EQ(&services.play().speechSettings(), shared);
+        EXPECT_EQ(&services.road().services().speechSettings, shared);
+        EXPECT_EQ(&services.roadSettings(), road);
+        EXPECT_EQ(&services.road().services().roadSettings, road);
+        EXPECT_EQ(&services.freeSpeech().speechSettings(), shared);
+    };
+    expectShared(*app->services());
+    app->rebuildServices();
+    expectShared(*app->services());
+    app->setLearnLanguage(QStringLiteral("fa"));
+    expectShared(*app->services());
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Quendal\n"
+                      "QtObject { property QtObject speech: SpeechSettings; property QtObject road: RoadSettings }\n",
+                      QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    ASSERT_NE(made, nullptr) << component.errorString().toStdString();
+    EXPECT_EQ(made->property("speech").value<QObject *>(), shared);
+    EXPECT_EQ(made->property("road").value<QObject *>(), road);
 }
 
 TEST_F(QuendalAppTest, TheRootViewStartsThePackageCheck)

@@ -111,14 +111,15 @@ TEST_F(VoiceSettingsModelTest, EverySettingHasItsKeyAndDefaultAndFollowsOtherWri
         EXPECT_EQ(changed.size(), before + 2);
     }
     // The shared settings objects that other screens read follow the sheet's writes.
+    SpeechSettings speech;
     model->setAutoAdvance(false);
     EXPECT_FALSE(ShellSettings::instance()->autoAdvance());
     model->setAutoAdvance(true);
     EXPECT_TRUE(ShellSettings::instance()->autoAdvance());
     model->setAutoMic(false);
-    EXPECT_FALSE(SpeechSettings::instance()->autoListen());
+    EXPECT_FALSE(speech.autoListen());
     model->setAutoMic(true);
-    EXPECT_TRUE(SpeechSettings::instance()->autoListen());
+    EXPECT_TRUE(speech.autoListen());
 }
 
 TEST_F(VoiceSettingsModelTest, TheLevelIsTheLearningLanguagesOwnAndOnlyALevelIsStored)

@@ -35,8 +35,9 @@ protected:
     void SetUp() override
     {
         ModelStoreFixture::SetUp();
-        // The shared speech settings were read from an earlier test's file.
-        SpeechSettings::instance()->reload();
+        // The test's speech settings, over its own file, are the sheet's.
+        speechSettings = std::make_unique<SpeechSettings>();
+        SpeechSettings::shareWithQml(speechSettings.get());
         backend->setVoices({{"de.anna", "de-DE", "Anna", VoiceQuality::standard},
                             {"de.lukas", "de-AT", "Lukas", VoiceQuality::enhanced},
                             {"de.petra", "de-CH", "Petra", VoiceQuality::premium}});
@@ -72,6 +73,7 @@ protected:
     FakeTranscriber speech;
     std::unique_ptr<ModelStore> store;
     std::unique_ptr<Readiness> readiness;
+    std::unique_ptr<SpeechSettings> speechSettings;
     std::unique_ptr<RecordingStore> recordings;
     std::unique_ptr<VocabularyStore> vocabulary;
     VoiceSettingsModel *sheet = nullptr;

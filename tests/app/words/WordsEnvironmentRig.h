@@ -20,6 +20,7 @@
 #include "app/road/model/RoadCatalog.h"
 #include "app/shell/SystemAudioDevices.h"
 #include "app/speech/HyphenationDictionary.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/words/WordsEnvironment.h"
 #include "support/EmptyPackageRig.h"
 #include "support/FakeAudioOutput.h"
@@ -57,6 +58,7 @@ public:
     std::unique_ptr<WordProgressStore> wordProgress;
     std::unique_ptr<CustomRoadStore> customRoads;
     RoadCatalog catalog{LearnLanguage::de};
+    SpeechSettings speech;
     ContentStore content{LearnLanguage::de};
     SentenceLibrary sentences{std::make_shared<FakeAudioOutput>(), *package.scheduler};
     std::unique_ptr<LearnEnvironmentRig> learn;
@@ -79,7 +81,7 @@ private:
         learn = std::make_unique<LearnEnvironmentRig>(env, vocabulary, learning, content, recordings, package);
         environment = std::make_unique<WordsEnvironment>(WordsEnvironment::Services{
             vocabulary, learning, wordList, recordings, *wordProgress, *customRoads, content, sentences,
-            *package.models, nullptr, nullptr, *package.readiness, devices, catalog,
+            *package.models, nullptr, nullptr, *package.readiness, devices, speech, catalog,
             HyphenationDictionary::shared().syllables(), LearnerSettings(LearnLanguage::de), launch,
             *learn->environment});
     }

@@ -41,6 +41,8 @@ TEST(WordsEnvironment, HandsTheTabTheStoresItWasMadeWith)
     EXPECT_EQ(stores.sentences(), &made.sentences);
     EXPECT_EQ(&made.environment->catalog(), &made.catalog);
     EXPECT_EQ(&made.environment->devices(), &made.devices);
+    EXPECT_EQ(&made.environment->speechSettings(), &made.speech);
+    EXPECT_EQ(stores.speechSettings(), &made.speech);
     EXPECT_EQ(made.environment->learn(), made.learn->environment.get());
 }
 

@@ -18,6 +18,7 @@
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/foundation/stores/TakeFiles.h"
+#include "app/speech/SpeechSettings.h"
 #include "app/words/WordsStores.h"
 #include "support/QtPrinters.h"
 #include "support/TempAppEnvironment.h"
@@ -86,6 +87,7 @@ public:
         stores.setLearning(learning.get());
         stores.setWordList(wordList.get());
         stores.setRecordings(recordings.get());
+        stores.setSpeechSettings(&speech);
     }
     ~WordsRig()
     {
@@ -142,6 +144,7 @@ public:
     }
 
     TempAppEnvironment env;
+    SpeechSettings speech;
     std::unique_ptr<VocabularyStore> vocabulary;
     std::unique_ptr<LearningStore> learning;
     std::unique_ptr<WordListStore> wordList;

@@ -28,6 +28,8 @@ class ModelStore;
 class RecordingStore;
 class RoadCatalog;
 class RoadSession;
+class RoadSettings;
+class SpeechSettings;
 class SyllableSource;
 class VocabularyStore;
 class WordListStore;
@@ -55,6 +57,10 @@ public:
         Readiness &readiness;
         // The container's devices: the sessions' microphone, output and voices.
         AudioDevices &devices;
+        // The learner's speaking and listening settings, shared by every screen.
+        SpeechSettings &speechSettings;
+        // The road's sound effects, ambience and sign translations.
+        RoadSettings &roadSettings;
         // The speech models and the reference library of the package (none while it has none).
         LessonModels package;
         // Written syllables for the drill panel; none: the phones' letters.

@@ -40,7 +40,6 @@ RoadGameViewModel::RoadGameViewModel(QObject *parent) : QObject(parent)
 {
     m_soundRow.setLarge(true);
     m_drillRow.setLarge(true);
-    followSettings();
     if (qGuiApp)
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] {
             if (m_window)
@@ -63,6 +62,7 @@ void RoadGameViewModel::open(RoadEnvironment *env, RoadLevel level, Finish onFin
         ModelStore &models = env->services().models;
         connect(&models, &ModelStore::stateChanged, this, &RoadGameViewModel::modelStateChanged, Qt::UniqueConnection);
         m_modelAvailable = modelAvailable();
+        followSettings(env->services());
         if (SyllableSource *syllables = env->services().syllables) {
             m_soundRow.setSyllableSource(syllables);
             m_drillRow.setSyllableSource(syllables);
@@ -125,12 +125,12 @@ void RoadGameViewModel::configure(RoadSession &session)
         const auto ipa = bank->ipa(word.toStdString());
         return ipa ? std::optional(QString::fromStdString(*ipa)) : std::nullopt;
     });
-    session.setAutoListen(SpeechSettings::instance()->autoListen());
-    RoadSettings *road = RoadSettings::instance();
+    session.setAutoListen(s.speechSettings.autoListen());
+    const RoadSettings *road = &s.roadSettings;
     session.sounds().setEnabled(road->soundsOn());
     session.sounds().setAmbienceEnabled(road->ambienceOn());
     session.sounds().fadeAmbience(0.3);
-    session.setPlaybackRate(float(SpeechSettings::instance()->playbackRate()));
+    session.setPlaybackRate(float(s.speechSettings.playbackRate()));
     session.game().setCards(s.catalog.cards(session.game().level(), s.vocabulary));
     // A road begun before the vocabulary or its translations arrived gets its cards once they do.
     disconnect(m_vocabularyConnection);
@@ -150,30 +150,40 @@ void RoadGameViewModel::configure(RoadSession &session)
     }
 }
 
-void RoadGameViewModel::followSettings()
+void RoadGameViewModel::followSettings(const RoadEnvironment::Services &s)
 {
-    SpeechSettings *speech = SpeechSettings::instance();
-    RoadSettings *road = RoadSettings::instance();
-    connect(speech, &SpeechSettings::autoListenChanged, this, [this, speech] {
-        if (m_box.stored)
-            m_box.stored->setAutoListen(speech->autoListen());
-        refresh();
-    });
-    connect(speech, &SpeechSettings::playbackRateChanged, this, [this, speech] {
-        if (m_box.stored)
-            m_box.stored->setPlaybackRate(float(speech->playbackRate()));
-        refresh();
-    });
-    connect(road, &RoadSettings::soundsOnChanged, this, [this, road] {
-        if (m_box.stored)
-            m_box.stored->sounds().setEnabled(road->soundsOn());
-    });
-    connect(road, &RoadSettings::ambienceOnChanged, this, [this, road] {
-        if (!m_box.stored)
-            return;
-        m_box.stored->sounds().setAmbienceEnabled(road->ambienceOn());
-        m_box.stored->sounds().fadeAmbience(0.3);
-    });
+    for (const QMetaObject::Connection &connection : m_settingsConnections)
+        disconnect(connection);
+    SpeechSettings *speech = &s.speechSettings;
+    RoadSettings *road = &s.roadSettings;
+    m_settingsConnections = {
+        connect(speech, &SpeechSettings::autoListenChanged, this, [this, speech] {
+            if (m_box.stored)
+                m_box.stored->setAutoListen(speech->autoListen());
+            refresh();
+        }),
+        connect(speech, &SpeechSettings::playbackRateChanged, this, [this, speech] {
+            if (m_box.stored)
+                m_box.stored->setPlaybackRate(float(speech->playbackRate()));
+            refresh();
+        }),
+        connect(road, &RoadSettings::soundsOnChanged, this, [this, road] {
+            if (m_box.stored)
+                m_box.stored->sounds().setEnabled(road->soundsOn());
+        }),
+        connect(road, &RoadSettings::ambienceOnChanged, this, [this, road] {
+            if (!m_box.stored)
+                return;
+            m_box.stored->sounds().setAmbienceEnabled(road->ambienceOn());
+            m_box.stored->sounds().fadeAmbience(0.3);
+        })};
+}
+
+bool RoadGameViewModel::autoListen() const { return m_env ? m_env->services().speechSettings.autoListen() : true; }
+
+double RoadGameViewModel::playbackRate() const
+{
+    return m_env ? m_env->services().speechSettings.playbackRate() : 1.0;
 }
 
 // ---- Lifecycle
@@ -299,8 +309,10 @@ void RoadGameViewModel::toggleSaved()
 
 void RoadGameViewModel::cycleTempo()
 {
-    SpeechSettings *speech = SpeechSettings::instance();
-    speech->setPlaybackRate(roadplay::nextTempo(speech->playbackRate()));
+    if (m_env) {
+        SpeechSettings &speech = m_env->services().speechSettings;
+        speech.setPlaybackRate(roadplay::nextTempo(speech.playbackRate()));
+    }
 }
 
 void RoadGameViewModel::holdBegan()
@@ -588,26 +600,17 @@ QString RoadGameViewModel::languageName() const
     return (m_env ? m_env->services().readiness.language() : LearnLanguage(LearnLanguage::de)).displayName();
 }
 
-QString RoadGameViewModel::promptText() const
-{
-    return promptOf(game(), SpeechSettings::instance()->autoListen(), languageName()).text;
-}
-QString RoadGameViewModel::promptSymbol() const
-{
-    return promptOf(game(), SpeechSettings::instance()->autoListen(), languageName()).symbol;
-}
-RoadPlay::Tone RoadGameViewModel::promptTone() const
-{
-    return promptOf(game(), SpeechSettings::instance()->autoListen(), languageName()).tone;
-}
+QString RoadGameViewModel::promptText() const { return promptOf(game(), autoListen(), languageName()).text; }
+QString RoadGameViewModel::promptSymbol() const { return promptOf(game(), autoListen(), languageName()).symbol; }
+RoadPlay::Tone RoadGameViewModel::promptTone() const { return promptOf(game(), autoListen(), languageName()).tone; }
 
 bool RoadGameViewModel::badgeActive() const
 {
-    return game() && roadplay::badgeActive(game()->phase(), SpeechSettings::instance()->autoListen());
+    return game() && roadplay::badgeActive(game()->phase(), autoListen());
 }
 
-QString RoadGameViewModel::tempoLabel() const { return roadplay::tempoLabel(SpeechSettings::instance()->playbackRate()); }
-bool RoadGameViewModel::tempoSlow() const { return SpeechSettings::instance()->playbackRate() < 0.9; }
+QString RoadGameViewModel::tempoLabel() const { return roadplay::tempoLabel(playbackRate()); }
+bool RoadGameViewModel::tempoSlow() const { return playbackRate() < 0.9; }
 
 bool RoadGameViewModel::canHearAgain() const
 {
@@ -683,7 +686,7 @@ bool RoadGameViewModel::showsHoldHint() const
 
 QString RoadGameViewModel::holdHint() const
 {
-    return roadplay::holdHint(SpeechSettings::instance()->autoListen(), m_box.stored && m_box.stored->holding());
+    return roadplay::holdHint(autoListen(), m_box.stored && m_box.stored->holding());
 }
 
 bool RoadGameViewModel::showsListeningHint() const

@@ -9,6 +9,7 @@
 // results into the learner's review states after every gate and chains the next review road
 // into the same screen. Everything the panel, top bar and summary show is read from here; the
 // buttons' actions are here. UI thread only.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -240,7 +241,11 @@ private:
     void startSession();
     void beginIfShown();
     void watch(RoadSession &session);
-    void followSettings();
+    // Follows the environment's speech and road settings (once it is given).
+    void followSettings(const RoadEnvironment::Services &s);
+    // The environment's; the defaults until it is given.
+    bool autoListen() const;
+    double playbackRate() const;
     void modelStateChanged();
     bool modelAvailable() const;
     void updateRows();
@@ -254,6 +259,7 @@ private:
     Once<RoadSession> m_box;
     QMetaObject::Connection m_gameConnection;
     QMetaObject::Connection m_vocabularyConnection;
+    std::array<QMetaObject::Connection, 4> m_settingsConnections;
     QMetaObject::Connection m_translationsConnection;
     bool m_shown = false;
     // Raised by every appearance and departure: a package check that returns after either

@@ -1,6 +1,8 @@
 #include "app/road/session/screens/RoadSettings.h"
+#include "app/road/session/screens/RoadSettingsQml.h"
 
 #include <QJSEngine>
+#include <QPointer>
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/SettingsChanges.h"
@@ -22,9 +24,12 @@ bool storedFlag(const char *key, bool fallback)
     return fallback;
 }
 
+// The app's object, for QML only: the road is handed its own.
+QPointer<RoadSettings> g_forQml;
+
 } // namespace
 
-RoadSettings::RoadSettings()
+RoadSettings::RoadSettings(QObject *parent) : QObject(parent)
 {
     reload();
     connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
@@ -34,17 +39,15 @@ RoadSettings::RoadSettings()
     });
 }
 
-RoadSettings *RoadSettings::instance()
-{
-    static RoadSettings *settings = new RoadSettings;
-    return settings;
-}
+void RoadSettings::shareWithQml(RoadSettings *settings) { g_forQml = settings; }
 
-RoadSettings *RoadSettings::create(QQmlEngine *, QJSEngine *)
+RoadSettings *RoadSettingsForeign::create(QQmlEngine *, QJSEngine *)
 {
-    RoadSettings *settings = instance();
-    QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
-    return settings;
+    // Without the app's object the engine owns the one it gets.
+    if (!g_forQml)
+        return new RoadSettings;
+    QJSEngine::setObjectOwnership(g_forQml, QJSEngine::CppOwnership);
+    return g_forQml;
 }
 
 void RoadSettings::reload()

@@ -2,20 +2,15 @@
 // The sound road's own settings: its sound effects ("roadSounds"), its ambient sound
 // ("roadAmbience") and the translation on its signs ("roadTranslation": "always",
 // "afterAnswer" or "never"). The hands-free switch and the reference tempo are the shared
-// speaking settings (SpeechSettings). One object, following writes made anywhere in the app.
+// speaking settings (SpeechSettings). One object the app makes at start and hands to the road
+// and QML, following writes made anywhere in the app.
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace quendal {
 
 class RoadSettings : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool soundsOn READ soundsOn WRITE setSoundsOn NOTIFY soundsOnChanged)
     Q_PROPERTY(bool ambienceOn READ ambienceOn WRITE setAmbienceOn NOTIFY ambienceOnChanged)
     Q_PROPERTY(QString translationDisplay READ translationDisplay WRITE setTranslationDisplay NOTIFY translationDisplayChanged)
@@ -25,9 +20,12 @@ public:
     static constexpr char kAmbienceKey[] = "roadAmbience";
     static constexpr char kTranslationKey[] = "roadTranslation";
 
-    // Process-wide, on the UI thread.
-    static RoadSettings *instance();
-    static RoadSettings *create(QQmlEngine *, QJSEngine *);
+    // UI thread only.
+    explicit RoadSettings(QObject *parent = nullptr);
+
+    // Makes `settings` QML's singleton "RoadSettings" for the engines that ask for it from now on
+    // (see RoadSettingsQml.h).
+    static void shareWithQml(RoadSettings *settings);
 
     // True when absent.
     bool soundsOn() const { return m_soundsOn; }
@@ -47,7 +45,6 @@ signals:
     void translationDisplayChanged();
 
 private:
-    RoadSettings();
     bool m_soundsOn = true;
     bool m_ambienceOn = false;
     QString m_translation = QStringLiteral("always");

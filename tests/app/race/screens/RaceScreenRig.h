@@ -47,7 +47,7 @@ struct RaceScreenRig : PlayRig {
         };
         raceEnv = std::make_unique<RaceEnvironment>(
             RaceEnvironment::Services{*words.vocabulary, *content, *words.package.models,
-                                      *words.package.readiness, words.devices, words.launch,
+                                      *words.package.readiness, words.devices, words.speech, words.launch,
                                       {nullptr, nullptr, words.package.models.get()}, clips.clips(), nullptr,
                                       LearnerSettings(learning)},
             devices);

@@ -26,7 +26,7 @@ struct MicDockModelTest : ::testing::Test {
     }
 
     MicTestEnvironment mic;
-    MicDockModel dock;
+    MicDockModel dock{mic.speech};
 };
 
 } // namespace
@@ -55,7 +55,7 @@ TEST_F(MicDockModelTest, StatusLineAndColourFollowTheCheckAndTheMode)
         {State::checkFailed, true, "The check did not work", "warning"},
     };
     for (const Case &c : cases) {
-        SpeechSettings::instance()->setAutoListen(c.autoListen);
+        mic.speech.setAutoListen(c.autoListen);
         mic.check.setState(c.state);
         EXPECT_EQ(dock.statusText(), QString::fromUtf8(c.text)) << rawValue(c.state).toStdString();
         EXPECT_EQ(dock.statusTone(), QLatin1String(c.tone)) << rawValue(c.state).toStdString();
@@ -119,7 +119,7 @@ TEST_F(MicDockModelTest, TheChipInvertsTheSharedSettingAndCallsOnceAfterEachChan
     EXPECT_EQ(dock.chipSymbol(), QStringLiteral("waveform.badge.mic"));
 
     // Another screen's change of the same setting reaches this dock too.
-    MicDockModel other;
+    MicDockModel other{mic.speech};
     other.toggleMode();
     EXPECT_EQ(changes.count(), 3);
     EXPECT_FALSE(dock.autoListen());

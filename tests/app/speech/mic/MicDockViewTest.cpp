@@ -88,7 +88,7 @@ TEST_F(MicDockViewTest, DrawsEachStateInBothAppearances)
                 << look.name;
         }
     }
-    SpeechSettings::instance()->setAutoListen(false);
+    mic.speech.setAutoListen(false);
     mic.check.setState(State::idle);
     screen.grabBoth(QStringLiteral("dock-hold-note"));
     EXPECT_EQ(status->property("text").toString(), QStringLiteral("Say the word after the beep"));
@@ -140,7 +140,7 @@ TEST_F(MicDockViewTest, AutomaticModeTapsListenExceptWhileAssessing)
 
 TEST_F(MicDockViewTest, HoldModeGivesExactlyOnePressAndOneRelease)
 {
-    SpeechSettings::instance()->setAutoListen(false);
+    mic.speech.setAutoListen(false);
     QQuickItem *dock = showDock();
     QSignalSpy listen(dock, SIGNAL(listen()));
     QSignalSpy press(dock, SIGNAL(press()));
@@ -199,7 +199,7 @@ TEST_F(MicDockViewTest, TheChipWritesTheSettingAndIsOffWhileAssessing)
 TEST_F(MicDockViewTest, AScreenReaderGetsOneButtonWithOneAction)
 {
     QAccessible::setActive(true);
-    SpeechSettings::instance()->setAutoListen(false);
+    mic.speech.setAutoListen(false);
     QQuickItem *dock = showDock();
     QSignalSpy listen(dock, SIGNAL(listen()));
     QSignalSpy press(dock, SIGNAL(press()));
@@ -219,7 +219,7 @@ TEST_F(MicDockViewTest, AScreenReaderGetsOneButtonWithOneAction)
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(release.count(), 1);
 
-    SpeechSettings::instance()->setAutoListen(true);
+    mic.speech.setAutoListen(true);
     EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Stop listening"));
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(listen.count(), 1);

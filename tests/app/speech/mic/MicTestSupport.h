@@ -22,11 +22,12 @@ public:
     using SpeakCheck::setHearing;
 };
 
-// A fresh settings file (the shared speech settings read again) and a check to show.
+// A fresh settings file, the test's speech settings over it (QML's too) and a check to show.
 struct MicTestEnvironment {
-    MicTestEnvironment() { SpeechSettings::instance()->reload(); }
+    MicTestEnvironment() { SpeechSettings::shareWithQml(&speech); }
 
     TempAppEnvironment env;
+    SpeechSettings speech;
     SerialQueue worker{QStringLiteral("test.mic")};
     ShownCheck check{env.sharedTime(), worker};
 };

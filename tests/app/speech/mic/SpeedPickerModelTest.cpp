@@ -14,7 +14,7 @@ using namespace quendal::testing;
 TEST(SpeedPickerModel, AbsentSettingShowsNormalSpeedAndAChoiceIsStoredAtOnce)
 {
     MicTestEnvironment mic;
-    SpeedPickerModel picker;
+    SpeedPickerModel picker{mic.speech};
     EXPECT_EQ(picker.labels(), (QStringList{QStringLiteral("1×"), QStringLiteral("0.75×"), QStringLiteral("0.5×")}));
     EXPECT_EQ(picker.selectedIndex(), 0);
 
@@ -26,15 +26,15 @@ TEST(SpeedPickerModel, AbsentSettingShowsNormalSpeedAndAChoiceIsStoredAtOnce)
     picker.choose(3);
     picker.choose(-1);
     EXPECT_EQ(picker.selectedIndex(), 2);
-    EXPECT_EQ(SpeechSettings::instance()->playbackRate(), 0.5) << "what the players read";
+    EXPECT_EQ(mic.speech.playbackRate(), 0.5) << "what the players read";
 }
 
 TEST(SpeedPickerModel, AnUnofferedSpeedSelectsNothingAndStaysStored)
 {
     MicTestEnvironment mic;
     AppSettings::setValue(QStringLiteral("playbackRate"), 0.6);
-    SpeechSettings::instance()->reload();
-    SpeedPickerModel picker;
+    mic.speech.reload();
+    SpeedPickerModel picker{mic.speech};
     EXPECT_EQ(picker.selectedIndex(), -1);
     EXPECT_EQ(AppSettings::value(QStringLiteral("playbackRate")).toDouble(), 0.6);
     picker.choose(1);

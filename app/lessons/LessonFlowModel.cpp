@@ -117,8 +117,7 @@ QString LessonFlowModel::title() const
 QString LessonFlowModel::languageName() const
 {
     // The language the opened lesson's words are in; none before it opens.
-    const VocabularyStore *vocabulary = m_services.steps().vocabulary;
-    return vocabulary ? vocabulary->language().displayName() : QString();
+    return m_services ? m_services->steps().vocabulary->language().displayName() : QString();
 }
 
 QObject *LessonFlowModel::vocabularyObject() const

@@ -91,8 +91,7 @@ void ReviewBlockModel::setSilent(bool silent)
 QString ReviewBlockModel::languageName() const
 {
     // The language the opened lesson's words are in; none before it opens.
-    const VocabularyStore *vocabulary = m_services.steps().vocabulary;
-    return vocabulary ? vocabulary->language().displayName() : QString();
+    return m_services ? m_services->steps().vocabulary->language().displayName() : QString();
 }
 
 void ReviewBlockModel::finish()

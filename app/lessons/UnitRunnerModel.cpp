@@ -35,11 +35,10 @@ const Exercise kExercises[] = {
 };
 
 // Where a run that was left comes back: the block it was at and how many blocks had run. Kept
-// per language of the unit's content (German's when there is none).
-QString resumeKey(const ContentStore *content, const std::string &unitId)
+// per language of the unit's content.
+QString resumeKey(const ContentStore &content, const std::string &unitId)
 {
-    const LearnLanguage language = content ? content->language() : LearnLanguage(LearnLanguage::de);
-    return QStringLiteral("unitRun.%1.%2").arg(language.rawValue(), QString::fromStdString(unitId));
+    return QStringLiteral("unitRun.%1.%2").arg(content.language().rawValue(), QString::fromStdString(unitId));
 }
 
 } // namespace
@@ -100,7 +99,7 @@ void UnitRunnerModel::open(LessonFlowServices services, LearningUnit unit, CEFRL
     m_blocksRun = 0;
     m_index = unitStartBlock(m_unit->blocks);
     // A run that was left half-way goes on where it was, unless the start hook names a block.
-    const QVariantMap left = AppSettings::value(resumeKey(m_services.content, m_unit->id)).toMap();
+    const QVariantMap left = AppSettings::value(resumeKey(*m_services->content, m_unit->id)).toMap();
     const int leftAt = left.value(QStringLiteral("block")).toInt();
     if (!AppSettings::contains(QStringLiteral("QuendalUnitBlock")) && leftAt > 0 && leftAt < blockCount()) {
         m_index = leftAt;
@@ -142,12 +141,12 @@ void UnitRunnerModel::advance()
         return;
     if (m_index + 1 < blockCount()) {
         ++m_index;
-        AppSettings::setValue(resumeKey(m_services.content, m_unit->id),
+        AppSettings::setValue(resumeKey(*m_services->content, m_unit->id),
                               QVariantMap{{QStringLiteral("block"), m_index}, {QStringLiteral("ran"), m_blocksRun}});
         prepareBlock();
         return;
     }
-    AppSettings::remove(resumeKey(m_services.content, m_unit->id));
+    AppSettings::remove(resumeKey(*m_services->content, m_unit->id));
     // A unit none of whose blocks could run is not done.
     if (m_blocksRun > 0)
         m_services->learning->markUnitDone(m_unit->id, m_services->time().now());

@@ -26,13 +26,7 @@ RaceRoundTasks::Task RaceRoundTasks::add()
 
 void RaceRoundTasks::wait(const Task &task, double seconds, Step next)
 {
-    std::weak_ptr<LessonTask> weak = task;
-    LessonTask::sleep(task, *m_scheduler, duration(seconds), [weak, next = std::move(next)] {
-        const auto alive = weak.lock();
-        if (!alive || alive->isCancelled())
-            return;
-        next();
-    });
+    LessonTask::sleepThen(task, *m_scheduler, duration(seconds), std::move(next));
 }
 
 void RaceRoundTasks::after(double seconds, Step next) { wait(add(), seconds, std::move(next)); }

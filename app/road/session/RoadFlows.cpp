@@ -24,12 +24,7 @@ void RoadFlows::stop()
 void RoadFlows::wait(const Task &task, double seconds, Step next)
 {
     const auto delay = std::chrono::milliseconds(std::llround(seconds * 1000.0));
-    std::weak_ptr<LessonTask> weak = task;
-    LessonTask::sleep(task, *m_scheduler, delay, [weak, next = std::move(next)] {
-        const Task alive = weak.lock();
-        if (alive && !alive->isCancelled())
-            next();
-    });
+    LessonTask::sleepThen(task, *m_scheduler, delay, std::move(next));
 }
 
 } // namespace quendal

@@ -27,4 +27,14 @@ void LessonTask::sleep(const std::shared_ptr<LessonTask> &task, Scheduler &sched
     });
 }
 
+void LessonTask::sleepThen(const std::shared_ptr<LessonTask> &task, Scheduler &scheduler, Scheduler::Duration delay,
+                           Next next)
+{
+    sleep(task, scheduler, delay, [weak = std::weak_ptr(task), next = std::move(next)] {
+        const std::shared_ptr<LessonTask> alive = weak.lock();
+        if (alive && !alive->isCancelled())
+            next();
+    });
+}
+
 } // namespace quendal

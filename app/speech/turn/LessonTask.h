@@ -24,6 +24,10 @@ public:
     // Runs `next` after `delay` on the scheduler, or at once when the task is (or becomes)
     // cancelled. One sleep at a time; the task must be held by a shared pointer.
     static void sleep(const std::shared_ptr<LessonTask> &task, Scheduler &scheduler, Scheduler::Duration delay, Next next);
+    // Runs `next` after `delay` unless the task is cancelled (or gone) by then: a step of a flow
+    // that was stopped never runs.
+    static void sleepThen(const std::shared_ptr<LessonTask> &task, Scheduler &scheduler, Scheduler::Duration delay,
+                          Next next);
 
 private:
     bool m_cancelled = false;

@@ -100,8 +100,8 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
         voices->setLanguage(m_language);
     // A container made with makers of no run has a run of its own.
     m_launch = makers.launch ? makers.launch : std::make_shared<LaunchHooks>();
-    m_speechSettings = makers.speechSettings ? makers.speechSettings : std::make_shared<SpeechSettings>();
-    m_roadSettings = makers.roadSettings ? makers.roadSettings : std::make_shared<RoadSettings>();
+    m_speechSettings = makers.speechSettings ? makers.speechSettings : std::make_shared<SpeechSettings>(nullptr);
+    m_roadSettings = makers.roadSettings ? makers.roadSettings : std::make_shared<RoadSettings>(nullptr);
     m_road = std::make_unique<RoadEnvironment>(RoadEnvironment::Services{
         *m_store, *m_package.store, *m_wordList, *m_catalog, *m_wordProgress, *m_vocabulary, *m_learning, *m_customRoads,
         *m_readiness, *m_devices, *m_speechSettings, *m_roadSettings,

@@ -56,8 +56,8 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
     makers.transcriber = [](const SpeechPackage &package) { return makeTranscriber(package); };
     makers.devices = []() -> AudioDevices & { return SystemAudioDevices::shared(); };
     makers.launch = std::make_shared<LaunchHooks>();
-    makers.speechSettings = std::make_shared<SpeechSettings>();
-    makers.roadSettings = std::make_shared<RoadSettings>();
+    makers.speechSettings = std::make_shared<SpeechSettings>(nullptr);
+    makers.roadSettings = std::make_shared<RoadSettings>(nullptr);
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };
     makers.syllables = []() -> SyllableSource & { return HyphenationDictionary::shared().syllables(); };
     return makers;

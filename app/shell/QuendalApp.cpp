@@ -36,10 +36,10 @@ QuendalApp::QuendalApp(AppServicesMakers makers, ErrorCenter &errors, QObject *p
     g_instance = this;
     // Every container of the run and QML share one object of each of the settings.
     if (!m_makers.speechSettings)
-        m_makers.speechSettings = std::make_shared<SpeechSettings>();
+        m_makers.speechSettings = std::make_shared<SpeechSettings>(nullptr);
     SpeechSettings::shareWithQml(m_makers.speechSettings.get());
     if (!m_makers.roadSettings)
-        m_makers.roadSettings = std::make_shared<RoadSettings>();
+        m_makers.roadSettings = std::make_shared<RoadSettings>(nullptr);
     RoadSettings::shareWithQml(m_makers.roadSettings.get());
     replaceServices(std::make_shared<AppServices>(nullptr, m_makers));
     m_learnLanguage = AppSettings::value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();

@@ -1,5 +1,4 @@
 #include "app/speech/SpeechSettings.h"
-#include "app/speech/SpeechSettingsQml.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -70,11 +69,11 @@ SpeechSettings::SpeechSettings(QObject *parent) : QObject(parent)
 
 void SpeechSettings::shareWithQml(SpeechSettings *settings) { g_forQml = settings; }
 
-SpeechSettings *SpeechSettingsForeign::create(QQmlEngine *, QJSEngine *)
+SpeechSettings *SpeechSettings::create(QQmlEngine *, QJSEngine *)
 {
     // Without the app's object the engine owns the one it gets.
     if (!g_forQml)
-        return new SpeechSettings;
+        return new SpeechSettings(nullptr);
     QJSEngine::setObjectOwnership(g_forQml, QJSEngine::CppOwnership);
     return g_forQml;
 }

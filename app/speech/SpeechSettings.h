@@ -4,13 +4,19 @@
 // playback speed of takes and reference voices ("playbackRate"). One object, so a change made on
 // one screen reaches every screen that shows it.
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include "app/foundation/settings/LearnerSettings.h"
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace quendal {
 
 class SpeechSettings : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool autoListen READ autoListen WRITE setAutoListen NOTIFY autoListenChanged)
     Q_PROPERTY(double playbackRate READ playbackRate WRITE setPlaybackRate NOTIFY playbackRateChanged)
 
@@ -19,11 +25,14 @@ public:
     static constexpr const auto &kPlaybackRateKey = LearnerSettings::kPlaybackRateKey;
 
     // The app makes one at start and hands it to every screen that reads it; UI thread only.
-    explicit SpeechSettings(QObject *parent = nullptr);
+    // No default: QML would make its own singleton with it instead of asking create().
+    explicit SpeechSettings(QObject *parent);
 
-    // Makes `settings` QML's singleton "SpeechSettings" for the engines that ask for it from now on
-    // (see SpeechSettingsQml.h).
+    // Makes `settings` QML's singleton "SpeechSettings" for the engines that ask for it from now on.
     static void shareWithQml(SpeechSettings *settings);
+    // QML's singleton: the object shared with it; the engine does not own that one. Asked when
+    // none was shared (or it has gone), an engine gets one of its own over the same settings file.
+    static SpeechSettings *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     // True: tap to speak, the check listens by itself; false: hold the key while speaking.
     // True when absent or not a Boolean.

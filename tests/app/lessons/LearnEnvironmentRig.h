@@ -44,7 +44,7 @@ public:
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     std::unique_ptr<SentenceLibrary> sentences;
     HyphenationSyllables syllables;
-    SpeechSettings speech;
+    SpeechSettings speech{nullptr};
     LaunchHooks launch;
     std::unique_ptr<LearnEnvironment> environment;
 

@@ -24,7 +24,7 @@ namespace {
 
 struct SavedScreen {
     TempAppEnvironment env;
-    SpeechSettings speech;
+    SpeechSettings speech{nullptr};
     RecordingStore store{env.stores()};
     WordListStore words{env.stores()};
     FakePracticeAudio audio;

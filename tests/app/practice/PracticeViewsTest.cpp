@@ -50,7 +50,7 @@ TEST(PracticeViews, StartPageShowsCardsAndContinueOnlyWithText)
 TEST(PracticeViews, EmbeddedContentHasNoNewWordAndSizesTheTitle)
 {
     TempAppEnvironment env;
-    SpeechSettings speech;
+    SpeechSettings speech{nullptr};
     speech.setAutoListen(false);
     SpeechSettings::shareWithQml(&speech);
     OffscreenView screen{QStringLiteral("practice")};

@@ -43,8 +43,8 @@ QObject *qmlSingleton(QQmlEngine &engine)
 TEST(SpeechSettings, ASwappedSettingsFileAndAReloadReachEveryObjectOverIt)
 {
     TempAppEnvironment env;
-    SpeechSettings first;
-    SpeechSettings second;
+    SpeechSettings first{nullptr};
+    SpeechSettings second{nullptr};
     EXPECT_TRUE(first.autoListen());
     EXPECT_EQ(first.playbackRate(), 1.0);
 
@@ -74,7 +74,7 @@ TEST(SpeechSettings, QmlSeesTheObjectHandedToItElseOneOfItsOwnOverTheSameFile)
 {
     TempAppEnvironment env;
     {
-        SpeechSettings app;
+        SpeechSettings app{nullptr};
         SpeechSettings::shareWithQml(&app);
         QQmlEngine engine;
         EXPECT_EQ(qmlSingleton(engine), &app);

@@ -58,7 +58,7 @@ public:
     std::unique_ptr<WordProgressStore> wordProgress;
     std::unique_ptr<CustomRoadStore> customRoads;
     RoadCatalog catalog{LearnLanguage::de};
-    SpeechSettings speech;
+    SpeechSettings speech{nullptr};
     ContentStore content{LearnLanguage::de};
     SentenceLibrary sentences{std::make_shared<FakeAudioOutput>(), *package.scheduler};
     std::unique_ptr<LearnEnvironmentRig> learn;

@@ -144,7 +144,7 @@ public:
     }
 
     TempAppEnvironment env;
-    SpeechSettings speech;
+    SpeechSettings speech{nullptr};
     std::unique_ptr<VocabularyStore> vocabulary;
     std::unique_ptr<LearningStore> learning;
     std::unique_ptr<WordListStore> wordList;

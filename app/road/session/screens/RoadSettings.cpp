@@ -1,5 +1,4 @@
 #include "app/road/session/screens/RoadSettings.h"
-#include "app/road/session/screens/RoadSettingsQml.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -41,11 +40,11 @@ RoadSettings::RoadSettings(QObject *parent) : QObject(parent)
 
 void RoadSettings::shareWithQml(RoadSettings *settings) { g_forQml = settings; }
 
-RoadSettings *RoadSettingsForeign::create(QQmlEngine *, QJSEngine *)
+RoadSettings *RoadSettings::create(QQmlEngine *, QJSEngine *)
 {
     // Without the app's object the engine owns the one it gets.
     if (!g_forQml)
-        return new RoadSettings;
+        return new RoadSettings(nullptr);
     QJSEngine::setObjectOwnership(g_forQml, QJSEngine::CppOwnership);
     return g_forQml;
 }

@@ -5,12 +5,18 @@
 // speaking settings (SpeechSettings). One object the app makes at start and hands to the road
 // and QML, following writes made anywhere in the app.
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace quendal {
 
 class RoadSettings : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool soundsOn READ soundsOn WRITE setSoundsOn NOTIFY soundsOnChanged)
     Q_PROPERTY(bool ambienceOn READ ambienceOn WRITE setAmbienceOn NOTIFY ambienceOnChanged)
     Q_PROPERTY(QString translationDisplay READ translationDisplay WRITE setTranslationDisplay NOTIFY translationDisplayChanged)
@@ -21,11 +27,14 @@ public:
     static constexpr char kTranslationKey[] = "roadTranslation";
 
     // UI thread only.
-    explicit RoadSettings(QObject *parent = nullptr);
+    // No default: QML would make its own singleton with it instead of asking create().
+    explicit RoadSettings(QObject *parent);
 
-    // Makes `settings` QML's singleton "RoadSettings" for the engines that ask for it from now on
-    // (see RoadSettingsQml.h).
+    // Makes `settings` QML's singleton "RoadSettings" for the engines that ask for it from now on.
     static void shareWithQml(RoadSettings *settings);
+    // QML's singleton: the object shared with it; the engine does not own that one. Asked when
+    // none was shared (or it has gone), an engine gets one of its own over the same settings file.
+    static RoadSettings *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     // True when absent.
     bool soundsOn() const { return m_soundsOn; }

@@ -27,7 +27,7 @@ struct MicTestEnvironment {
     MicTestEnvironment() { SpeechSettings::shareWithQml(&speech); }
 
     TempAppEnvironment env;
-    SpeechSettings speech;
+    SpeechSettings speech{nullptr};
     SerialQueue worker{QStringLiteral("test.mic")};
     ShownCheck check{env.sharedTime(), worker};
 };

@@ -86,7 +86,10 @@ void ExerciseVoice::play(const std::shared_ptr<LessonTask> &task, const std::opt
 
 float ExerciseVoice::rate() const
 {
-    return m_services.rate.value_or(static_cast<float>(m_services.speech->playbackRate()));
+    // A given rate leaves the settings unread: a voice made with one has none.
+    if (m_services.rate)
+        return *m_services.rate;
+    return static_cast<float>(m_services.speech->playbackRate());
 }
 
 void ExerciseVoice::speak(const std::shared_ptr<LessonTask> &task, const QString &text, bool micLive,

@@ -92,6 +92,7 @@ Rectangle {
         PlacementView {
             content: root.env.content
             sentences: root.env.sentences
+            readiness: way.readiness
             onDismissRequested: root.pop()
         }
     }

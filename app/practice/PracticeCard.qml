@@ -46,8 +46,10 @@ CardPressStyle {
             }
             Text {
                 width: parent.width
-                text: card.detail
-                visible: text !== ""
+                // Left to right as the rest of the interface, also when the detail starts with
+                // a learning language's right-to-left letters.
+                text: "\u200E" + card.detail
+                visible: card.detail !== ""
                 font.pixelSize: TextStyle.subheadline
                 color: card.colors.inkSecondary
                 wrapMode: Text.Wrap

@@ -5,9 +5,11 @@ import Quendal
 
 // The level test: one grammar question at a time with its options, the verdict and Next once
 // answered, then the level found with the score per level and Continue. Without a card to ask
-// it says so and leaves the level as it is.
+// it says so and leaves the level as it is. Behind the level test's requirement: while the
+// learning language's content is not installed, the needs-package notice stands in its place
+// (the cards come with the package), and the test is built once it arrives.
 //
-//   PlacementView { content: stores.content; sentences: stores.sentences; onDismissRequested: stack.pop() }
+//   PlacementView { content: stores.content; sentences: stores.sentences; readiness: stores.readiness; onDismissRequested: stack.pop() }
 //   PlacementView { content: …; sentences: …; reportsDone: true; onDone: level => push("setup") } // the welcome
 Rectangle {
     id: root
@@ -17,6 +19,8 @@ Rectangle {
     // is available.
     property ContentStore content: null
     property SentenceLibrary sentences: null
+    // Gates the test on the package's content; none: the test opens at once.
+    property Readiness readiness: null
     // Continue reports the level through `done` instead of asking to be dismissed.
     property bool reportsDone: false
     property ThemePalette colors: Theme.colors
@@ -38,15 +42,27 @@ Rectangle {
         sentences: root.sentences
         onCompleted: level => root.reportsDone ? root.done(level) : root.dismissRequested()
     }
-    Component.onCompleted: test.appear()
+    RequirementGateModel {
+        id: gate
+        readiness: root.readiness
+        area: "placement"
+        onOpensChanged: root.start()
+    }
+    // The test is built only while it can be taken: before the package's content it would find
+    // no card and say there is no test.
+    function start() {
+        if (root.visible && gate.opens)
+            test.appear()
+    }
+    Component.onCompleted: start()
     Component.onDestruction: test.disappear()
-    onVisibleChanged: visible ? test.appear() : test.disappear()
+    onVisibleChanged: visible ? start() : test.disappear()
 
     // Waiting: the test is being built.
     QQC.BusyIndicator {
         objectName: "placement.waiting"
         anchors.centerIn: parent
-        visible: test.stage === PlacementViewModel.Waiting
+        visible: gate.opens && test.stage === PlacementViewModel.Waiting
         running: visible
         palette.dark: root.colors.inkSecondary
         palette.text: root.colors.inkSecondary
@@ -228,6 +244,15 @@ Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
             text: "Continue"
             onClicked: test.complete()
+        }
+    }
+
+    BoundLoader {
+        anchors.fill: parent
+        active: !gate.opens
+        sourceComponent: NeedsPackageView {
+            readiness: root.readiness
+            area: "placement"
         }
     }
 }

@@ -20,7 +20,17 @@ void systemShuffle(std::vector<GrammarCard> &cards)
 
 } // namespace
 
-PlacementViewModel::PlacementViewModel(QObject *parent) : QObject(parent) {}
+PlacementViewModel::PlacementViewModel(QObject *parent) : QObject(parent)
+{
+    // A test built over content that had no card (a container about to be replaced by the one
+    // the package's content brings) is built again over the host's next content.
+    connect(this, &PlacementViewModel::inputsChanged, this, [this] {
+        if (stage() != Stage::Unavailable || m_content == m_setup.content)
+            return;
+        m_built = false;
+        appear();
+    });
+}
 
 PlacementViewModel::~PlacementViewModel() { m_playJob.cancel(); }
 

@@ -93,7 +93,8 @@ public:
     QString scoreLine() const { return QString::fromStdString(m_quiz.scoreLine()); }
     const PlacementQuiz &quiz() const { return m_quiz; }
 
-    // The screen came on: builds the test over content and sentences the first time.
+    // The screen came on: builds the test over content and sentences the first time. A test
+    // built without a card is built again when new content is handed in.
     Q_INVOKABLE void appear();
     // The same with the given services.
     void appear(Setup setup);

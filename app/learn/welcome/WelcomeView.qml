@@ -56,6 +56,7 @@ Rectangle {
         PlacementView {
             content: root.env ? root.env.stores.content : null
             sentences: root.env ? root.env.stores.sentences : null
+            readiness: root.env ? root.env.stores.readiness : null
             reportsDone: true
             onDone: root.push("setup")
         }

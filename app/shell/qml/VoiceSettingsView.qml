@@ -61,6 +61,7 @@ Rectangle {
         PlacementView {
             content: root.content
             sentences: root.sentences
+            readiness: root.readiness
             onDismissRequested: root.pop()
         }
     }

@@ -1,6 +1,7 @@
 // The level test screen's decisions over the built-in course: a full run of 24 items, the
 // settings written before Continue, the solution clip a quarter second after each item comes up,
-// and the note that no test is available where a language has no grammar cards.
+// the note that no test is available where a language has no grammar cards, and a test built
+// again once content with cards follows.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -144,6 +145,28 @@ TEST_F(PlacementViewModelTest, WithoutGrammarCardsNoTestIsAvailableAndTheLevelSt
     EXPECT_EQ(completed.at(0).at(0).toString(), "B2");
     EXPECT_EQ(AppSettings::value("learnerLevel-en").toString(), "B2");
     EXPECT_FALSE(AppSettings::contains("placementDone"));
+}
+
+TEST_F(PlacementViewModelTest, ATestBuiltWithoutCardsIsBuiltAgainOverTheNextContent)
+{
+    // As the screen is used: its host's stores through the properties. The first store has no card
+    // (a container before the package's content), the next one has the course's.
+    ContentStore before(LearnLanguage::en);
+    ContentStore after(LearnLanguage::de);
+    PlacementViewModel test;
+    test.setProperty("content", QVariant::fromValue(&before));
+    test.appear();
+    ASSERT_EQ(test.stage(), PlacementViewModel::Stage::Unavailable);
+
+    test.setProperty("content", QVariant::fromValue(&after));
+    EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Question);
+    EXPECT_EQ(test.count(), 24);
+
+    // A test with cards is never built again: the learner's answers stay.
+    answer(test, true);
+    test.setProperty("content", QVariant::fromValue(&before));
+    EXPECT_EQ(test.index(), 1);
+    EXPECT_EQ(test.count(), 24);
 }
 
 TEST_F(PlacementViewModelTest, AnEnglishResultGoesUnderTheSuffixedKey)

@@ -241,6 +241,29 @@ TEST_F(PackageViewsTest, TheNoticeOffersTheCellularChoiceInPlaceAndTheGateOpensB
     EXPECT_TRUE(waitUntil([&] { return item("gate.lesson") == nullptr; }));
 }
 
+TEST_F(PackageViewsTest, TheLevelTestOfALanguageWithoutItsPackageWaitsBehindTheNotice)
+{
+    // English's grammar cards come with the package: before it, the notice, not "no level test".
+    Readiness english(*store, network, speech, LearnLanguage::en);
+    apply(kStatuses[2]); // downloading
+
+    QQuickItem *test = screen.show("PlacementView", {{"readiness", QVariant::fromValue<QObject *>(&english)}});
+    ASSERT_NE(test, nullptr);
+    ASSERT_NE(item("gate.placement"), nullptr);
+    EXPECT_TRUE(item("gate.placement")->isVisible());
+    EXPECT_EQ(item("gate.title")->property("text").toString(), "The language package is downloading");
+    EXPECT_EQ(test->property("model").value<QObject *>()->property("stage").toInt(), 0) << "built before its content";
+    EXPECT_FALSE(item("placement.waiting")->isVisible());
+    screen.grabBoth("placement-gate-downloading");
+
+    // German's cards are built in: its test opens without the package (here without a content
+    // store, so it is built and says that it has no card).
+    ASSERT_NE(screen.show("PlacementView", {{"readiness", readinessValue()}}), nullptr);
+    EXPECT_EQ(item("gate.placement"), nullptr);
+    ASSERT_NE(item("placement.unavailable"), nullptr);
+    EXPECT_TRUE(item("placement.unavailable")->isVisible());
+}
+
 TEST_F(PackageViewsTest, WithOnlyTheSpeechAssetsMissingTheNoticeOffersTheirInstallation)
 {
     apply(kStatuses[7]); // ready

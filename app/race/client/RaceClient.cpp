@@ -88,7 +88,8 @@ void RaceClient::setPending(std::vector<RaceMessage> pending)
 
 void RaceClient::search(const QString &server, const QString &level, RaceMode mode)
 {
-    m_connection.setHello(RaceRequests::search(requestSender(m_identity), level.toStdString(), mode, language(m_identity)));
+    m_connection.setHello(
+        RaceRequests::search(requestSender(m_identity), level.toStdString(), mode, language(m_identity)));
     assign(m_searching, true, &RaceClient::searchChanged);
     assign(m_searchStarted, std::optional<Instant>(m_clock.now()), &RaceClient::searchChanged);
     assign(m_waiting, {}, &RaceClient::searchChanged);
@@ -99,7 +100,8 @@ void RaceClient::search(const QString &server, const QString &level, RaceMode mo
 
 void RaceClient::create(const QString &server, const QString &level, RaceMode mode, std::int64_t count)
 {
-    m_connection.setHello(RaceRequests::create(requestSender(m_identity), level.toStdString(), mode, count, language(m_identity)));
+    m_connection.setHello(
+        RaceRequests::create(requestSender(m_identity), level.toStdString(), mode, count, language(m_identity)));
     open(server);
 }
 

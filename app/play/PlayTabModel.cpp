@@ -8,8 +8,8 @@
 #include "app/foundation/settings/SettingsChanges.h"
 #include "app/foundation/text/Utf8.h"
 #include "app/race/client/DeviceRegion.h"
-#include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceIdentity.h"
+#include "app/race/client/RacePointsReset.h"
 #include "app/race/screens/RaceColors.h"
 #include "app/race/screens/RaceSettings.h"
 #include "core/race/RaceIdentity.h"
@@ -230,7 +230,7 @@ void PlayTabModel::deletePoints()
         return;
     setResetting(true);
     const QString server = RaceSettings::server();
-    QFuture<bool> reset = m_resetPoints ? m_resetPoints(server) : RaceClient::resetPoints(server);
+    QFuture<bool> reset = m_resetPoints ? m_resetPoints(server) : RacePointsReset::start(server);
     QPointer<PlayTabModel> self(this);
     QPointer<ErrorCenter> errors(m_errors);
     const auto end = [self, errors](bool confirmed) {

@@ -65,13 +65,6 @@ void RaceScene::resize(double width, double height)
 
 // ---- Geometry
 
-RaceScene::Pose RaceScene::centreAt(double s) const
-{
-    const RaceTrack::Pose p = m_track->pose(s, 0);
-    const double o0 = m_track->laneOffset(0);
-    return {p.point.x + o0 * std::sin(p.heading), p.point.y - o0 * std::cos(p.heading), p.heading};
-}
-
 RaceScene::Pose RaceScene::carPose(const Car &car) const
 {
     const RaceTrack::Pose p = m_track->pose(car.s, car.lane);
@@ -82,15 +75,7 @@ ScenePoint RaceScene::labelPoint(double s, double offset) const
 {
     if (!m_track)
         return {};
-    const Pose c = centreAt(s);
-    const std::vector<double> &rows = m_track->rowYs();
-    std::size_t nearest = 0;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        if (std::abs(rows[i] - c.y) < std::abs(rows[nearest] - c.y))
-            nearest = i;
-    }
-    const double d = m_track->roadWidth() / 2 + offset;
-    return {c.x, nearest == 0 ? c.y - d : c.y + d};
+    return RaceTrackDrawing::labelPoint(*m_track, s, offset);
 }
 
 ScenePoint RaceScene::focusPoint() const
@@ -127,11 +112,7 @@ void RaceScene::rebuild()
 {
     m_track.emplace(std::max(int(m_stationNumbers.size()), 1), std::max(int(m_players.size()), 2),
                     race::Size{kWorldWidth, 0});
-    m_static.clear();
-    drawBackdrop();
-    drawRoad();
-    drawMarks();
-    std::stable_sort(m_static.begin(), m_static.end(), [](const SceneSprite &a, const SceneSprite &b) { return a.z < b.z; });
+    m_drawing.emplace(m_art, *m_track, m_stationNumbers);
 
     m_cars.clear();
     for (const Player &p : m_players) {
@@ -365,8 +346,8 @@ const SceneFrame &RaceScene::frame(double t)
     runActions(t);
     m_frame.camera = {m_camX, m_camY, 1 / m_camScale};
 
-    m_frame.sprites.reserve(m_static.size() + 64);
-    m_frame.sprites = m_static;
+    m_frame.sprites.reserve(m_drawing->sprites().size() + 64);
+    m_frame.sprites = m_drawing->sprites();
     const auto dynamicBegin = std::ptrdiff_t(m_frame.sprites.size());
     appendDynamic(m_frame.sprites, t);
     appendCars(m_frame.sprites);
@@ -388,20 +369,22 @@ void RaceScene::appendDynamic(std::vector<SceneSprite> &out, double t) const
         pulse = phase < 0.6 ? lerp(1, 1.8, phase / 0.6) : lerp(1.8, 1, (phase - 0.6) / 0.6);
     }
     const double rw = m_track->roadWidth();
-    for (std::size_t k = 0; k < m_stripePoses.size(); ++k) {
-        const Pose &p = m_stripePoses[k];
+    const std::vector<Pose> &stripePoses = m_drawing->stripePoses();
+    const std::vector<ScenePoint> &badgePoints = m_drawing->badgePoints();
+    for (std::size_t k = 0; k < stripePoses.size(); ++k) {
+        const Pose &p = stripePoses[k];
         const bool on = int(k) == lit;
         out.push_back(rect(sceneSpriteId(stripes, std::uint32_t(k)), p.x, p.y, 4 * (on ? pulse : 1), rw, p.heading,
                            on ? pal::accent : pal::white, 1, -39));
     }
-    for (std::size_t k = 0; k < m_badgePoints.size(); ++k) {
-        const ScenePoint &b = m_badgePoints[k];
+    for (std::size_t k = 0; k < badgePoints.size(); ++k) {
+        const ScenePoint &b = badgePoints[k];
         const bool on = int(k) == lit;
         out.push_back(atlas(sceneSpriteId(badges, std::uint32_t(2 * k)), "disc", b.x, b.y, 26, 26, pal::accent, 1, -37));
         out.push_back(atlas(sceneSpriteId(badges, std::uint32_t(2 * k + 1)), "disc", b.x, b.y, 22, 22,
                             on ? pal::accent : pal::white, 1, -37));
-        const std::string &text = m_badgeTexts[k];
-        const RaceTextSize &size = m_badgeSizes[k];
+        const std::string &text = m_drawing->badgeTexts()[k];
+        const RaceTextSize &size = m_drawing->badgeSizes()[k];
         SceneSprite label = rect(sceneSpriteId(badgeLabels, std::uint32_t(k)), b.x, b.y, size.width, size.height, 0,
                                  on ? pal::white : pal::accent, 1, -36);
         label.texture = {int(RaceTextureKind::label), raceTextName(13, text)};

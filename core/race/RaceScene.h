@@ -1,11 +1,10 @@
 #pragma once
 // The race track scene as a pure frame model. It holds the racers, the station numbers and
 // where each car stands or drives to; from those and the scene clock it computes every sprite of
-// a frame: the backdrop (sand, grass, a stream, laid out by a generator seeded with the station
-// count), the serpentine road with its edges, lane dividers, kerbs and chevrons, the start line,
-// one badge and stripe per station, the chequered finish, the cars with their name tags and the
-// ring around the own car, short effects (a cross, an emoji, confetti), and a camera that
-// follows the own car or shows the whole track. It holds no race logic: it is told where each
+// a frame: the track's fixed drawing (RaceTrackDrawing: backdrop, road, start and finish), one
+// badge and stripe per station, the cars with their name tags and the ring around the own car,
+// short effects (a cross, an emoji, confetti), and a camera that follows the own car or shows
+// the whole track. It holds no race logic: it is told where each
 // car should be, as a station progress, and animates the cars there. Nothing is drawn before
 // the first presentation; values given before are kept and drawn by the build. The camera's
 // scale is the world's points per view point (above 1: zoomed out).
@@ -17,7 +16,9 @@
 #include <vector>
 
 #include "core/race/RaceSceneArt.h"
+#include "core/race/RaceSpriteGroups.h"
 #include "core/race/RaceTrack.h"
+#include "core/race/RaceTrackDrawing.h"
 #include "core/scene/ParticleEmitter.h"
 #include "core/scene/SceneSprite.h"
 
@@ -41,12 +42,11 @@ public:
     static constexpr double kMaxStep = 0.05;  // seconds of driving per frame at most
     static constexpr double kCameraEase = 0.45;
     static constexpr double kFollow = 0.08; // of the way to the focus point per frame
-    static constexpr double kLabelOffset = 16;
+    static constexpr double kLabelOffset = RaceTrackDrawing::kLabelOffset;
 
     // Sprite groups (the high half of a sprite's id).
-    enum Group : std::uint32_t {
-        backdrop = 1, road, marks, stripes, badges, badgeLabels, cars, tags, ring, effects, firstConfetti = 1000
-    };
+    using Group = RaceSpriteGroups::Group;
+    using enum RaceSpriteGroups::Group;
 
     RaceScene(RaceSceneArt &art, std::uint64_t seed, double width = 390, double height = 520);
 
@@ -135,9 +135,7 @@ private:
         std::optional<double> start;
         double last = 0;
     };
-    struct Pose {
-        double x = 0, y = 0, heading = 0;
-    };
+    using Pose = RaceTrackDrawing::Pose;
 
     RaceSceneArt &m_art;
     SceneRandom m_random;
@@ -165,15 +163,10 @@ private:
     std::vector<Confetti> m_confetti;
     std::uint32_t m_nextConfetti = firstConfetti;
 
-    std::vector<SceneSprite> m_static; // backdrop, road and the fixed marks, by z
-    std::vector<ScenePoint> m_badgePoints;
-    std::vector<std::string> m_badgeTexts;
-    std::vector<RaceTextSize> m_badgeSizes; // measured once per build
-    std::vector<Pose> m_stripePoses;
+    std::optional<RaceTrackDrawing> m_drawing; // made by every build
     SceneFrame m_frame;
 
     const Player *player(const std::string &id) const;
-    Pose centreAt(double s) const;
     Pose carPose(const Car &car) const;
     Car makeCar(const Player &p, double s) const;
     std::string tagText(const Player &p) const;
@@ -181,9 +174,6 @@ private:
     void update(double t);
     void runActions(double t);
 
-    void drawBackdrop();
-    void drawRoad();
-    void drawMarks();
     void appendDynamic(std::vector<SceneSprite> &out, double t) const;
     void appendCars(std::vector<SceneSprite> &out) const;
     // Where a tag of that size stands at `distance` from its car.

@@ -1,9 +1,11 @@
-// The road frame model's car (body, wheels, driver in its window, headlight, dust, shadow) and
-// its effects: sparkles, dust and puff bursts, the ring and the flash at the sign, confetti.
+#include "core/road/RoadCarEffects.h"
+
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/road/RoadFrameContext.h"
+#include "core/road/RoadGates.h"
 
 namespace quendal {
 
@@ -39,7 +41,33 @@ double aspectOr(ArtSize size, double fallback)
 
 } // namespace
 
-void RoadFrameModel::updateCar(const Ctx &c, double dtc)
+RoadCarEffects::RoadCarEffects(RoadSceneArt &art, SceneFrame &frame, SceneRandom &random, const RoadGates &gates,
+                               int driverNumber)
+    : RoadFramePass(art, frame, random), m_gates(gates), m_driver(std::clamp(driverNumber, 1, 3))
+{
+    // Dust behind the driving car; it stays where it rose while the car moves on.
+    ParticleConfig d;
+    d.texture = {int(RoadTextureKind::atlas), "particle-dust"};
+    const ArtSize dust = art.atlasSize("particle-dust");
+    d.textureWidth = dust.width;
+    d.textureHeight = dust.height;
+    d.lifetime = {0.7, 0.25};
+    d.angle = {0.92 * M_PI, M_PI / 4};
+    d.speed = {55, 30};
+    d.accelerationY = 18;
+    d.alpha = {0.32, 0};
+    d.alphaSpeed = -0.45;
+    d.scale = {0.25, 0};
+    d.scaleSpeed = 0.7;
+    d.colour = hexRgb(0xDBCCB2);
+    d.colourBlend = 1;
+    d.followsEmitter = false;
+    m_dust = ParticleEmitter(d);
+}
+
+void RoadCarEffects::setDriver(int driverNumber) { m_driver = std::clamp(driverNumber, 1, 3); }
+
+void RoadCarEffects::updateCar(const Ctx &c, double dtc)
 {
     const RoadSceneState &s = c.s;
     const double t = c.t, h = c.h(), sc = c.sc();
@@ -153,17 +181,16 @@ void RoadFrameModel::updateCar(const Ctx &c, double dtc)
     shadow.colourBlend = 1;
 }
 
-ScenePoint RoadFrameModel::currentSignCenter(const Ctx &c) const
+ScenePoint RoadCarEffects::currentSignCenter(const Ctx &c) const
 {
-    const auto it = m_gates.find(c.s.index);
-    if (it != m_gates.end() && !it->second.isFinish)
-        return it->second.signCenter;
+    if (const std::optional<ScenePoint> center = m_gates.signCenter(c.s.index))
+        return *center;
     const SideLayout &L = c.L;
     const double base = L.roadTop + 0.34 * L.roadHeight;
     return {L.carX + L.unit * (c.s.index + 0.5 - std::max(c.P, 0.0)), c.h() - (base - 205 * L.s * 0.55)};
 }
 
-void RoadFrameModel::updateEffects(const Ctx &c, double dtc)
+void RoadCarEffects::updateEffects(const Ctx &c, double dtc)
 {
     const RoadSceneState &s = c.s;
     const double t = c.t, w = c.w(), h = c.h(), sc = c.sc();
@@ -241,7 +268,7 @@ void RoadFrameModel::updateEffects(const Ctx &c, double dtc)
         shot.emitter.appendSprites(m_frame.sprites, shot.group, 900);
 }
 
-void RoadFrameModel::startOneShot(ParticleConfig config, double x, double y, double lifespan)
+void RoadCarEffects::startOneShot(ParticleConfig config, double x, double y, double lifespan)
 {
     const ArtSize size = m_art.atlasSize(config.texture.name);
     config.textureWidth = size.width;
@@ -254,7 +281,7 @@ void RoadFrameModel::startOneShot(ParticleConfig config, double x, double y, dou
     m_oneShots.push_back(std::move(shot));
 }
 
-void RoadFrameModel::sparkle(const Ctx &c, ScenePoint at)
+void RoadCarEffects::sparkle(const Ctx &c, ScenePoint at)
 {
     const double s = c.sc();
     static constexpr std::pair<int, std::uint32_t> kSparks[] = {{18, 0xFFD966}, {14, 0x5CE399}, {10, 0xB89CFF}};
@@ -313,11 +340,11 @@ ParticleConfig dustConfig(const DustCloud &d, double s)
 
 } // namespace
 
-void RoadFrameModel::dustBurst(const Ctx &c, ScenePoint at) { startOneShot(dustConfig(kRefusal, c.sc()), at.x, at.y, 2.2); }
+void RoadCarEffects::dustBurst(const Ctx &c, ScenePoint at) { startOneShot(dustConfig(kRefusal, c.sc()), at.x, at.y, 2.2); }
 
-void RoadFrameModel::startPuff(const Ctx &c, ScenePoint at) { startOneShot(dustConfig(kStart, c.sc()), at.x, at.y, 2.2); }
+void RoadCarEffects::startPuff(const Ctx &c, ScenePoint at) { startOneShot(dustConfig(kStart, c.sc()), at.x, at.y, 2.2); }
 
-void RoadFrameModel::confetti(const Ctx &c)
+void RoadCarEffects::confetti(const Ctx &c)
 {
     static constexpr std::uint32_t kColours[] = {0xFFD666, 0x73E699, 0xB899FF, 0xFF7A8C};
     for (std::uint32_t colour : kColours) {

@@ -1,13 +1,17 @@
 #pragma once
-// The per-frame context the road frame model's passes share (private to its .cpp files).
+// The per-frame context the road frame model's passes share (private to the model and its passes).
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
-#include "core/road/RoadFrameModel.h"
+#include "core/road/RoadSceneState.h"
 #include "core/road/SceneNoise.h"
+#include "core/road/Zone.h"
+#include "core/scene/SceneSprite.h"
 
 namespace quendal {
 
-struct RoadFrameModel::Ctx {
+struct RoadFrameContext {
     double t; // now, seconds since 2001-01-01 UTC
     const RoadSceneState &s;
     SideLayout L;

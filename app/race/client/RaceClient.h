@@ -1,13 +1,8 @@
 #pragma once
-// The one object through which a screen talks to the race server. It keeps at most one socket,
-// greets the server first on every new socket with `hello`, pings every 20 s (a ping without a
-// pong by the next one counts as a drop), reconnects after growing pauses and gives up after
-// 3 drops (10 once the server has confirmed it). Server messages become room state here
-// (RaceClientHandle.cpp), then go to the attached race game or a buffer, then to onMessage.
-// Messages of the game wait in a queue of at most 300 across reconnections. UI thread only.
-//
-// Connection: RaceClientConnection.cpp; commands, queue and game link: RaceClientCommands.cpp;
-// message handling: RaceClientHandle.cpp; points reset: RacePointsReset.cpp.
+// The one object through which a screen talks to the race server, over its connection
+// (RaceConnection: one socket at a time, greeted with `hello`, pinged, reconnected). Server
+// messages become room state here, then go to the attached race game or a buffer, then to
+// onMessage. Messages of the game wait in a queue of at most 300 across reconnections. UI thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -26,10 +20,10 @@
 #include "app/foundation/time/Clock.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/race/client/RaceClientStatus.h"
+#include "app/race/client/RaceConnection.h"
 #include "app/race/client/RaceGameLink.h"
 #include "app/race/client/RaceSocket.h"
 #include "core/race/RaceDefinition.h"
-#include "core/race/RaceFrameReader.h"
 #include "core/race/RaceMessage.h"
 #include "core/race/RacePlayer.h"
 #include "core/time/Instant.h"
@@ -46,7 +40,6 @@ public:
 
     static constexpr int kQueueLimit = 300;
     static constexpr int kPendingLimit = 300;
-    static constexpr std::chrono::milliseconds kPingInterval{20'000};
 
     // The ten event types kept for a race game that is not attached yet.
     static const std::set<std::string> &bufferedTypes();
@@ -83,6 +76,9 @@ public:
     void create(const QString &server, const QString &level, RaceMode mode, std::int64_t count);
     // The code is upper-cased and trimmed of blanks and tabs.
     void join(const QString &server, const QString &code);
+    // Asks the server to delete the learner's race points (the greeting carries the token alone);
+    // resetDone() turns true when it confirms.
+    void reset(const QString &server);
     void cancel();
     void leave();
     // Leaves the running race; "back" takes the learner in again (the server lets in a racer who
@@ -111,15 +107,8 @@ public:
     // raceStart from the message's startedAt and now (server milliseconds).
     void applyRaceStart(const RaceMessage &m);
 
-    // Deletes the learner's race points on the server with a client of its own; when the server
-    // confirms, the device gets a new race token and forgets its stored points. Resolves to
-    // whether the server confirmed (polled every 0.2 s, at most 40 times).
-    static QFuture<bool> resetPoints(const QString &server);
-    static QFuture<bool> resetPoints(const QString &server, Scheduler &scheduler, const Clock &clock,
-                                     RaceSocketFactory sockets);
-
     // --- state --------------------------------------------------------------------------------
-    const Status &status() const { return m_status; }
+    const Status &status() const { return m_connection.status(); }
     const std::optional<QString> &code() const { return m_code; }
     const std::optional<QString> &selfID() const { return m_selfID; }
     const std::optional<QString> &hostID() const { return m_hostID; }
@@ -141,16 +130,16 @@ public:
     const Stats &stats() const { return m_stats; }
     const std::optional<std::vector<RacePlayer>> &results() const { return m_results; }
     const std::vector<RaceMessage> &pendingEvents() const { return m_pendingEvents; }
-    const std::optional<QUrl> &url() const { return m_url; }
-    const std::optional<RaceMessage> &hello() const { return m_hello; }
+    const std::optional<QUrl> &url() const { return m_connection.url(); }
+    const std::optional<RaceMessage> &hello() const { return m_connection.hello(); }
     const std::vector<RaceMessage> &queue() const { return m_queue; }
-    int attempts() const { return m_attempts; }
-    bool everConnected() const { return m_everConnected; }
-    bool closed() const { return m_closed; }
+    int attempts() const { return m_connection.attempts(); }
+    bool everConnected() const { return m_connection.everConnected(); }
+    bool closed() const { return m_connection.closed(); }
     bool resetDone() const { return m_resetDone; }
     const Identity &identity() const { return m_identity; }
-    const std::set<std::string> &loggedUnreadable() const { return m_frames.loggedUnreadable(); }
-    bool hasSocket() const { return m_socket != nullptr; }
+    const std::set<std::string> &loggedUnreadable() const { return m_connection.loggedUnreadable(); }
+    bool hasSocket() const { return m_connection.socket() != nullptr; }
 
     // Asked to build a race definition (level, mode, station count); set by matchmaking.
     std::function<void(const QString &level, const QString &mode, std::int64_t count)> onBuild;
@@ -184,21 +173,9 @@ private:
         if (changed)
             emit(this->*signal)();
     }
-    void setStatus(Status status) { assign(m_status, std::move(status), &RaceClient::statusChanged); }
-    void setHello(RaceMessage hello);
     void setQueue(std::vector<RaceMessage> queue);
     void setPending(std::vector<RaceMessage> pending);
 
-    // connection
-    void connectSocket();
-    void startPinging(RaceSocket *socket);
-    void transmit(const RaceMessage &message, RaceSocket *socket);
-    void sendNow(const RaceMessage &message, RaceSocket *socket);
-    void onOpened(RaceSocket *socket);
-    void onFrame(RaceSocket *socket, const QByteArray &frame);
-    void onFailed(RaceSocket *socket, const QString &reason);
-    void drop(const QString &reason);
-    void discardSocket(quint16 code);
     void sendFailed(const RaceMessage &message);
     void failFatally(const QString &code);
 
@@ -209,13 +186,9 @@ private:
     RacePlayer *entry(const std::optional<std::string> &id);
     void storeStats() const;
 
-    Scheduler &m_scheduler;
     const Clock &m_clock;
-    RaceSocketFactory m_makeSocket;
     Identity m_identity;
-    RaceFrameReader m_frames;
 
-    Status m_status;
     std::optional<QString> m_code;
     std::optional<QString> m_selfID;
     std::optional<QString> m_hostID;
@@ -238,21 +211,13 @@ private:
     std::optional<std::vector<RacePlayer>> m_results;
     QPointer<RaceGameLink> m_game;
     std::vector<RaceMessage> m_pendingEvents;
-    std::optional<QUrl> m_url;
-    std::optional<RaceMessage> m_hello;
-    RaceSocket *m_socket = nullptr;
-    // Messages handed to the current socket before its handshake ended.
-    std::vector<RaceMessage> m_unsent;
-    ScheduledJob m_pingJob;
-    bool m_pongAwaited = false;
-    ScheduledJob m_retryJob;
     std::vector<RaceMessage> m_queue;
-    int m_attempts = 0;
-    bool m_everConnected = false;
-    bool m_closed = false;
     bool m_resetDone = false;
     // The definition id of the race the learner left with leaveRace.
     std::optional<std::string> m_leftRace;
+    // Last, so that it goes first: its socket's last signals still find the client whole. A child
+    // of the client, so the client's object tree holds the socket.
+    RaceConnection m_connection;
 };
 
 } // namespace quendal

@@ -1,5 +1,5 @@
-// Deleting the learner's race points: one exchange on a client of its own, so no screen's
-// connection is touched; the device's identity changes only when the server confirms.
+#include "app/race/client/RacePointsReset.h"
+
 #include <memory>
 
 #include <QPromise>
@@ -8,7 +8,6 @@
 #include "app/foundation/time/AppTime.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceIdentity.h"
-#include "core/race/RaceRequests.h"
 
 namespace quendal {
 namespace {
@@ -41,24 +40,21 @@ void finish(const std::shared_ptr<ResetExchange> &exchange)
 
 } // namespace
 
-QFuture<bool> RaceClient::resetPoints(const QString &server)
+QFuture<bool> RacePointsReset::start(const QString &server)
 {
-    return resetPoints(server, AppTime::scheduler(), AppTime::clock(), makeWebRaceSocket);
+    return start(server, AppTime::scheduler(), AppTime::clock(), makeWebRaceSocket);
 }
 
-QFuture<bool> RaceClient::resetPoints(const QString &server, Scheduler &scheduler, const Clock &clock,
-                                      RaceSocketFactory sockets)
+QFuture<bool> RacePointsReset::start(const QString &server, Scheduler &scheduler, const Clock &clock,
+                                     RaceSocketFactory sockets)
 {
     auto exchange = std::make_shared<ResetExchange>();
     exchange->promise.start();
     QFuture<bool> future = exchange->promise.future();
     // The reset sends the token alone; it races in no language, so the language is a placeholder.
-    Identity identity{RaceIdentity::storedToken(), QString(), LearnLanguage::de};
+    RaceClient::Identity identity{RaceIdentity::storedToken(), QString(), LearnLanguage::de};
     exchange->client = std::make_unique<RaceClient>(scheduler, clock, std::move(sockets), std::move(identity));
-    RaceClient &client = *exchange->client;
-    client.setHello(RaceRequests::reset(client.identity().token.toStdString()));
-    client.open(server);
-    client.m_resetDone = false;
+    exchange->client->reset(server);
     exchange->poll = scheduler.every(kPollInterval, [exchange] {
         if (!exchange->client)
             return;

@@ -49,7 +49,6 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
     m_references = std::make_unique<RoadReferences>(m_models, *m_turn, m_s.render, m_log);
     m_judge = std::make_unique<RoadTakeJudge>(*m_game, *m_turn, *m_references, m_stores, m_s.clock, m_log,
                                               applicationRoadTexts());
-    m_drillJudge = std::make_unique<RoadDrillJudge>(*m_game, *m_turn, *m_references, m_models, m_log);
     m_player = std::make_unique<RoadReferencePlayer>(m_models, *m_speaker, *m_references, m_flows, m_s.clock);
     if (!m_s.haptic)
         m_s.haptic = [](Haptics::Notification kind) { Haptics::instance()->notify(kind); };
@@ -58,6 +57,14 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
     m_mic = std::make_unique<RoadMicrophone>(m_s.microphone, m_turn->recorder());
     connect(m_mic.get(), &RoadMicrophone::levelChanged, this, &RoadSession::micLevelChanged);
     connect(m_mic.get(), &RoadMicrophone::deniedChanged, this, &RoadSession::micDeniedChanged);
+    RoadDrill::Road road{.word = [this] { return currentWord(); },
+                         .presentGate = [this](const Task &task) { presentGate(task, {}); },
+                         .listen = [this] { arm(true); },
+                         .haptic = [this](Haptics::Notification kind) { m_s.haptic(kind); }};
+    m_drill = std::make_unique<RoadDrill>(
+        *m_game, *m_turn, *m_mic, *m_player, m_flows, *m_sounds,
+        std::make_unique<RoadDrillJudge>(*m_game, *m_turn, *m_references, m_models, m_log), std::move(road));
+    connect(m_drill.get(), &RoadDrill::activeChanged, this, &RoadSession::drillActiveChanged);
     // The recorder owns the audio session; the system voice leaves it alone.
     m_speaker->setManagesSession(false);
     connect(m_turn.get(), &SpeakingTurn::hearingChanged, this, [this] {
@@ -162,14 +169,6 @@ void RoadSession::setHolding(bool holding)
     emit holdingChanged();
 }
 
-void RoadSession::setDrillActive(bool active)
-{
-    if (m_drillActive == active)
-        return;
-    m_drillActive = active;
-    emit drillActiveChanged();
-}
-
 bool RoadSession::waitsForCheck() const
 {
     return m_game->level().assessable && (!m_models.speech || !m_models.speech->model());
@@ -250,7 +249,7 @@ void RoadSession::run(const Task &task, Step done)
 void RoadSession::stopAudio(bool deactivateSession)
 {
     m_flows.stop();
-    setDrillActive(false);
+    m_drill->end();
     m_turn->stop();
     m_mic->stop(deactivateSession);
     m_speaker->stop();
@@ -294,7 +293,7 @@ void RoadSession::setAutoListen(bool on)
         m_autoListen = on;
         emit autoListenChanged();
     }
-    switch (RoadSessionRules::autoListenMove(on, m_game->phase(), m_holding, m_drillActive)) {
+    switch (RoadSessionRules::autoListenMove(on, m_game->phase(), m_holding, m_drill->active())) {
     case RoadSessionRules::AutoListenMove::disarm:
         m_game->setPhase(RoadPhase::armed);
         m_turn->stop();
@@ -398,7 +397,7 @@ void RoadSession::presentGate()
 void RoadSession::presentGate(const Task &task, Step done)
 {
     // The whole word again: whatever drill take was armed is over.
-    setDrillActive(false);
+    m_drill->end();
     m_game->announce();
     duck(Rules::kAnnounceAmbience);
     m_mic->ensureRecording(false, [this, task, done = std::move(done)] {
@@ -528,7 +527,7 @@ void RoadSession::skip(const Task &task)
 
 void RoadSession::stopListening()
 {
-    setDrillActive(false);
+    m_drill->end();
     setHolding(false);
     m_turn->stop();
     m_mic->quiet();
@@ -559,9 +558,9 @@ void RoadSession::heard(std::optional<Samples> samples)
     if (!samples && m_turn->state() != SpeakingTurn::State::nothingHeard)
         return;
     const Task task = newFlow();
-    const bool drill = m_drillActive;
+    const bool drill = m_drill->active();
     if (!samples && drill)
-        setDrillActive(false);
+        m_drill->end();
     // Out of the recorder's callback first: the take removes that callback.
     QPointer<RoadSession> self(this);
     std::weak_ptr<LessonTask> weak = task;
@@ -713,7 +712,7 @@ void RoadSession::gateBlocked(const Task &task)
         if (m_game->currentMode() != RoadGateMode::repeatAfter)
             m_game->setRevealed(true);
         if (const auto range = m_game->syllableToDrill())
-            startDrill(task, *range);
+            m_drill->start(task, *range);
         else
             presentGate(task, {});
     });
@@ -733,63 +732,11 @@ void RoadSession::softPass(const Task &task)
 
 // ---- The syllable drill
 
-void RoadSession::startDrill(const Task &task, IndexRange range)
-{
-    m_game->startDrill(range);
-    const Step afterSyllable = [this, task] {
-        if (task->isCancelled() || m_game->phase() != RoadPhase::drill)
-            return;
-        wait(task, Rules::kDrillArmDelay, [this, task] { armDrill(task); });
-    };
-    m_player->playSyllable(task, currentWord(), range, m_game->lastPhones().size(), afterSyllable);
-}
-
-void RoadSession::armDrill(const Task &task)
-{
-    const Step armed = [this, task] {
-        if (task->isCancelled())
-            return;
-        installChunkCallback();
-        setDrillActive(true);
-        arm(true); // a drill take is always heard hands-free
-    };
-    if (m_mic->recording())
-        armed();
-    else
-        m_mic->ensureRecording(false, armed);
-}
-
 void RoadSession::finishDrillTake(const Task &task, Samples samples)
 {
     // The judgement of a drill take is no silent microphone: the turn watches no more.
     stopListening();
-    QPointer<RoadSession> self(this);
-    m_drillJudge->judge(task, currentWord(), std::move(samples),
-                        [self, task](RoadDrillJudge::Verdict verdict, IndexRange range) {
-                            if (self)
-                                self->drillJudged(task, verdict, range);
-                        });
-}
-
-void RoadSession::drillJudged(const Task &task, RoadDrillJudge::Verdict verdict, IndexRange range)
-{
-    switch (verdict) {
-    case RoadDrillJudge::Verdict::unjudged:
-        presentGate(task, {});
-        return;
-    case RoadDrillJudge::Verdict::passed:
-        m_sounds->play(effect(GameSoundEffect::Kind::open));
-        m_s.haptic(Haptics::Notification::success);
-        wait(task, Rules::kDrillPassedPause, [this, task] { presentGate(task, {}); });
-        return;
-    case RoadDrillJudge::Verdict::exhausted:
-        wait(task, Rules::kDrillBackPause, [this, task] { presentGate(task, {}); });
-        return;
-    case RoadDrillJudge::Verdict::again:
-        m_sounds->play(effect(GameSoundEffect::Kind::blocked));
-        wait(task, Rules::kDrillAgainPause, [this, task, range] { startDrill(task, range); });
-        return;
-    }
+    m_drill->judge(task, std::move(samples));
 }
 
 void RoadSession::dropTake(const Task &task)

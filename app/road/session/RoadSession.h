@@ -7,8 +7,8 @@
 // the decision, the opened and the blocked gate, the soft pass, the syllable drill) and the
 // finish. The parts it calls on hold their own state: the flows and their waits (RoadFlows), the
 // microphone's permission, recorder and meter (RoadMicrophone), the words' reference voices and
-// phones (RoadReferences) and their playing (RoadReferencePlayer), the judgement of a take and
-// of a drill take (RoadTakeJudge, RoadDrillJudge), and what pauses the road from outside
+// phones (RoadReferences) and their playing (RoadReferencePlayer), the judgement of a take
+// (RoadTakeJudge), the syllable drill (RoadDrill), and what pauses the road from outside
 // (RoadAudioEvents).
 //
 // At most one flow runs: every step that starts one cancels the previous first. Every wait
@@ -39,7 +39,7 @@
 #include "app/road/model/RoadGame.h"
 #include "app/road/scene/GameSounds.h"
 #include "app/road/session/RoadAudioEvents.h"
-#include "app/road/session/RoadDrillJudge.h"
+#include "app/road/session/RoadDrill.h"
 #include "app/road/session/RoadFlows.h"
 #include "app/road/session/RoadLog.h"
 #include "app/road/session/RoadMicrophone.h"
@@ -152,7 +152,7 @@ public:
     bool holding() const { return m_holding; }
     int noteCount() const { return m_noteCount; }
     void setNoteCount(int count);
-    bool drillActive() const { return m_drillActive; }
+    bool drillActive() const { return m_drill->active(); }
     bool flowRunning() const { return m_flows.running(); }
     // Microphone restarts after a stall since the last gate that opened (the turn's watchdog's).
     int stallRecoveries() const { return m_turn->restarts(); }
@@ -263,10 +263,7 @@ private:
     void gateOpened(const Task &task);
     void gateBlocked(const Task &task);
     void softPass(const Task &task);
-    void startDrill(const Task &task, IndexRange range);
-    void armDrill(const Task &task);
     void finishDrillTake(const Task &task, Samples samples);
-    void drillJudged(const Task &task, RoadDrillJudge::Verdict verdict, IndexRange range);
     void dropTake(const Task &task);
 
     void finishRoad();
@@ -276,7 +273,6 @@ private:
 
     void setStarted(bool started);
     void setHolding(bool holding);
-    void setDrillActive(bool active);
 
     Services m_s;
     RoadFlows m_flows;
@@ -293,16 +289,15 @@ private:
     RoadLog m_log;
     std::unique_ptr<RoadReferences> m_references;
     std::unique_ptr<RoadTakeJudge> m_judge;
-    std::unique_ptr<RoadDrillJudge> m_drillJudge;
     std::unique_ptr<RoadReferencePlayer> m_player;
     std::unique_ptr<RoadAudioEvents> m_audioEvents;
     std::unique_ptr<RoadMicrophone> m_mic;
+    std::unique_ptr<RoadDrill> m_drill;
 
     bool m_autoListen = true;
     int m_noteCount = 0;
     bool m_started = false;
     GateResult m_onGateResult;
-    bool m_drillActive = false;
     bool m_holding = false;
 };
 

@@ -14,6 +14,7 @@
 #include "app/play/PlayTabModel.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceIdentity.h"
+#include "app/race/client/RacePointsReset.h"
 #include "app/race/StoredRaceIdentity.h"
 #include "app/race/screens/RaceSettings.h"
 #include "tests/app/play/HealthDouble.h"
@@ -329,7 +330,7 @@ TEST_F(PlayTabModelTest, TheRaceServerTellsThePlayersOnlineAndDeletesThePoints)
     const QString token = RaceIdentity::storedToken();
     errors.report(AppError(ErrorArea::race, AppErrorKind::raceResetFailed()));
     model.setResetPoints([&](const QString &setting) {
-        return RaceClient::resetPoints(setting, scheduler, Clock::system(), makeWebRaceSocket);
+        return RacePointsReset::start(setting, scheduler, Clock::system(), makeWebRaceSocket);
     });
     model.deletePoints();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.resetting(); }, 15'000));

@@ -4,6 +4,7 @@
 #include "app/race/RaceClientFixture.h"
 #include "app/race/RecordingRaceGame.h"
 #include "app/race/client/RaceIdentity.h"
+#include "app/race/client/RacePointsReset.h"
 
 namespace quendal::testing {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(RaceClientHandle, StatsAreStoredUnlessTheyAnswerAReset)
     EXPECT_EQ(RaceIdentity::storedStats(), (RaceIdentity::Stats{{"A1", 7}}));
     EXPECT_FALSE(client.resetDone());
 
-    (void)RaceClient::resetPoints(QStringLiteral("ws://race.test"), env.time(), env.time(), sockets.factory());
+    (void)RacePointsReset::start(QStringLiteral("ws://race.test"), env.time(), env.time(), sockets.factory());
     sockets.socket().accept();
     ASSERT_EQ(sockets.last().types(), QStringList{"reset"});
     sockets.socket().receive(QJsonObject{{"t", "stats"}, {"points", QJsonObject{{"A1", 0}}}});

@@ -14,6 +14,7 @@
 #include "app/race/client/RaceClient.h"
 #include "app/race/RecordingRaceGame.h"
 #include "app/race/client/RaceIdentity.h"
+#include "app/race/client/RacePointsReset.h"
 #include "app/race/StoredRaceIdentity.h"
 #include "core/race/RaceRequests.h"
 #include "support/TempAppEnvironment.h"
@@ -236,7 +237,7 @@ TEST_F(RaceClientServer, ResetDeletesThePointsOnTheServerAndTheDevice)
     ASSERT_TRUE(server.start());
     RaceIdentity::storeStats({{"A1", 30}});
     const QString token = RaceIdentity::storedToken();
-    QFuture<bool> done = RaceClient::resetPoints(server.setting(), scheduler, Clock::system(), makeWebRaceSocket);
+    QFuture<bool> done = RacePointsReset::start(server.setting(), scheduler, Clock::system(), makeWebRaceSocket);
     ASSERT_TRUE(waitFor([&] { return done.isFinished(); }));
     EXPECT_TRUE(done.result());
     EXPECT_NE(RaceIdentity::storedToken(), token);
@@ -244,7 +245,7 @@ TEST_F(RaceClientServer, ResetDeletesThePointsOnTheServerAndTheDevice)
 
     // Nobody listens any more: not confirmed, nothing changed (40 checks of 0.2 s in virtual time).
     const QString fresh = RaceIdentity::storedToken();
-    QFuture<bool> unreachable = RaceClient::resetPoints(QStringLiteral("ws://127.0.0.1:1/rennen/ws"), env.time(),
+    QFuture<bool> unreachable = RacePointsReset::start(QStringLiteral("ws://127.0.0.1:1/rennen/ws"), env.time(),
                                                         env.time(), makeWebRaceSocket);
     env.time().advance(std::chrono::seconds(8));
     ASSERT_TRUE(unreachable.isFinished());

@@ -4,6 +4,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/race/RaceClientFixture.h"
 #include "app/race/client/RaceIdentity.h"
+#include "app/race/client/RacePointsReset.h"
 
 namespace quendal::testing {
 namespace {
@@ -17,7 +18,7 @@ protected:
     }
     QFuture<bool> reset(const QString &server = QStringLiteral("ws://race.test"))
     {
-        return RaceClient::resetPoints(server, env.time(), env.time(), sockets.factory());
+        return quendal::RacePointsReset::start(server, env.time(), env.time(), sockets.factory());
     }
     QString token;
 };

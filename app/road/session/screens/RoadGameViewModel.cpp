@@ -36,8 +36,15 @@ QString text(const std::optional<std::string> &value) { return value ? QString::
 
 } // namespace
 
-RoadGameViewModel::RoadGameViewModel(QObject *parent) : QObject(parent)
+RoadGameViewModel::RoadGameViewModel(QObject *parent)
+    : QObject(parent),
+      m_reveal([this] { return game() ? std::optional<int>(game()->stars()) : std::nullopt; },
+               [this](int star) { m_box.stored->sounds().play(GameSounds::Effect::star(star)); })
 {
+    connect(&m_reveal, &RoadSummaryReveal::changed, this, [this] {
+        emit revealChanged();
+        refresh();
+    });
     m_soundRow.setLarge(true);
     m_drillRow.setLarge(true);
     if (qGuiApp)
@@ -219,7 +226,7 @@ void RoadGameViewModel::disappear()
 {
     m_shown = false;
     ++m_appearance;
-    m_reveal.cancel();
+    m_reveal.stop();
     if (m_box.stored)
         m_box.stored->pause();
 }
@@ -431,45 +438,10 @@ void RoadGameViewModel::recordReviewResult(const QString &word, bool correct, bo
 
 // ---- The reveal of the summary
 
-void RoadGameViewModel::setReveal(bool show, int stars)
-{
-    if (show == m_showSummary && stars == m_shownStars)
-        return;
-    m_showSummary = show;
-    m_shownStars = stars;
-    emit revealChanged();
-    refresh();
-}
-
 void RoadGameViewModel::restartReveal()
 {
     const RoadGame *current = game();
-    const bool finished = current && current->phase() == RoadPhase::finished;
-    if (m_revealKey == finished)
-        return;
-    m_revealKey = finished;
-    m_reveal.cancel();
-    if (!finished) {
-        setReveal(false, 0);
-        return;
-    }
-    if (!m_env)
-        return;
-    m_reveal = m_env->scheduler().after(kSummaryDelay, [this] {
-        setReveal(true, 0);
-        m_reveal = m_env->scheduler().after(kFirstStarDelay, [this] { revealStar(1); });
-    });
-}
-
-void RoadGameViewModel::revealStar(int n)
-{
-    const RoadGame *current = game();
-    if (!current || current->stars() < n)
-        return;
-    setReveal(true, n);
-    m_box.stored->sounds().play(GameSounds::Effect::star(n));
-    if (n < 3)
-        m_reveal = m_env->scheduler().after(kNextStarDelay, [this, n] { revealStar(n + 1); });
+    m_reveal.follow(current && current->phase() == RoadPhase::finished, m_env ? &m_env->scheduler() : nullptr);
 }
 
 // ---- Layout
@@ -529,7 +501,7 @@ RoadPlay::Content RoadGameViewModel::content() const
     const RoadGame *current = game();
     if (!current)
         return RoadPlay::Content::None;
-    return roadplay::content(current->phase(), m_box.stored->micDenied(), m_showSummary);
+    return roadplay::content(current->phase(), m_box.stored->micDenied(), m_reveal.showSummary());
 }
 
 RoadGame::Phase RoadGameViewModel::phase() const { return game() ? game()->phaseValue() : RoadGame::Phase::Idle; }

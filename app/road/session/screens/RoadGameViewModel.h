@@ -4,8 +4,7 @@
 // and the road's settings; begins it when the screen appears (after the package check), when the
 // phoneme model arrives and when the window comes back; pauses it when the window is hidden or
 // minimised and when the screen goes (a lost focus alone changes nothing). It follows the five
-// settings live, runs the summary's reveal (the summary 1.6 s after the finish, then one star
-// after 0.35 s and the next every 0.28 s) on the environment's scheduler, writes a review road's
+// settings live, runs the summary's reveal (RoadSummaryReveal) on the environment's scheduler, writes a review road's
 // results into the learner's review states after every gate and chains the next review road
 // into the same screen. Everything the panel, top bar and summary show is read from here; the
 // buttons' actions are here. UI thread only.
@@ -28,6 +27,7 @@
 #include "app/scene/Once.h"
 #include "app/road/session/RoadSession.h"
 #include "app/road/session/screens/RoadEnvironment.h"
+#include "app/road/session/screens/RoadSummaryReveal.h"
 #include "app/road/session/screens/RoadWordCard.h"
 #include "app/speech/views/SoundRowModel.h"
 #include "core/road/RoadSessionRules.h"
@@ -96,9 +96,6 @@ class RoadGameViewModel : public QObject {
 
 public:
     using Finish = std::function<void(int stars)>;
-    static constexpr Scheduler::Duration kSummaryDelay{1600};
-    static constexpr Scheduler::Duration kFirstStarDelay{350};
-    static constexpr Scheduler::Duration kNextStarDelay{280};
 
     explicit RoadGameViewModel(QObject *parent = nullptr);
     ~RoadGameViewModel() override;
@@ -160,8 +157,8 @@ public:
     RoadSession *sessionObject() { return available() ? session() : nullptr; }
     RoadGame *gameObject() { return available() ? &session()->game() : nullptr; }
     RoadEnvironment *environment() const { return m_env; }
-    bool showSummary() const { return m_showSummary; }
-    int shownStars() const { return m_shownStars; }
+    bool showSummary() const { return m_reveal.showSummary(); }
+    int shownStars() const { return m_reveal.shownStars(); }
     RoadPlay::Content content() const;
     RoadGame::Phase phase() const;
     QString gateLine() const;
@@ -250,8 +247,6 @@ private:
     bool modelAvailable() const;
     void updateRows();
     void restartReveal();
-    void revealStar(int n);
-    void setReveal(bool show, int stars);
 
     QPointer<RoadEnvironment> m_env;
     std::optional<RoadLevel> m_level;
@@ -270,10 +265,7 @@ private:
     // The window the screen is shown in, once the view has named it.
     QPointer<QWindow> m_window;
     QMetaObject::Connection m_windowVisibility;
-    bool m_showSummary = false;
-    int m_shownStars = 0;
-    std::optional<bool> m_revealKey;
-    ScheduledJob m_reveal;
+    RoadSummaryReveal m_reveal;
     // The word strip's voice, new for every gate.
     std::unique_ptr<ReferenceSpeaker> m_stripSpeaker;
     int m_stripGate = -1;

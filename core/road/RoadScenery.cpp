@@ -1,8 +1,10 @@
-// The road frame model's scenery: sky with sun, rays, clouds and birds; the distant and middle
-// layers with haze and motes; the road and meadow strips; foreground and roadside props.
+#include "core/road/RoadScenery.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "core/road/RoadFrameContext.h"
 
@@ -31,7 +33,50 @@ int pick(double noiseValue, std::size_t n) { return int(std::size_t(std::floor(n
 
 } // namespace
 
-void RoadFrameModel::updateSky(const Ctx &c)
+RoadScenery::RoadScenery(RoadSceneArt &art, SceneFrame &frame, SceneRandom &random)
+    : RoadFramePass(art, frame, random)
+{
+    // Drifting motes (fireflies at night); where, how big and what colour is set every frame.
+    ParticleConfig f;
+    f.texture = {int(RoadTextureKind::atlas), "glow"};
+    const ArtSize glow = art.atlasSize("glow");
+    f.textureWidth = glow.width;
+    f.textureHeight = glow.height;
+    f.birthRate = 2.2;
+    f.lifetime = {7, 3};
+    f.angle = {0, 2 * M_PI};
+    f.speed = {7, 6};
+    f.accelerationY = 1.5;
+    f.alpha = {0.55, 0.35};
+    f.alphaSpeed = -0.07;
+    f.scale = {0.07, 0.05};
+    f.blend = SceneBlend::additive;
+    f.colourBlend = 1;
+    m_floaters = ParticleEmitter(f);
+}
+
+void RoadScenery::applyZone(Zone::Kind kind)
+{
+    using K = Zone::Kind;
+    static const std::map<K, std::pair<const char *, const char *>> strips{
+        {K::fields, {"road-dirt", "meadow"}},       {K::lake, {"road-dirt", "meadow-lake"}},
+        {K::forest, {"road-dirt", "meadow-forest"}}, {K::city, {"road-cobble", "meadow-city"}},
+        {K::mountains, {"road", "meadow-mountains"}}, {K::night, {"road", "meadow-forest"}}};
+    const auto &[road, meadow] = strips.at(kind);
+    m_roadTexture = road;
+    m_meadowTexture = meadow;
+    m_meadowLowTexture = kind == K::city ? "meadow" : meadow;
+}
+
+void RoadScenery::draw(const Ctx &c, double dtc)
+{
+    updateSky(c);
+    updateBackdrop(c, dtc);
+    updateGround(c);
+    updateProps(c);
+}
+
+void RoadScenery::updateSky(const Ctx &c)
 {
     const double w = c.w(), h = c.h(), t = c.t, s = c.sc();
     const SideLayout &L = c.L;
@@ -121,7 +166,7 @@ void RoadFrameModel::updateSky(const Ctx &c)
     }
 }
 
-void RoadFrameModel::updateBackdrop(const Ctx &c, double dtc)
+void RoadScenery::updateBackdrop(const Ctx &c, double dtc)
 {
     const double w = c.w(), h = c.h(), s = c.sc();
     const SideLayout &L = c.L;
@@ -176,7 +221,7 @@ void RoadFrameModel::updateBackdrop(const Ctx &c, double dtc)
         m_floaters.appendSprites(m_frame.sprites, Group::floaters, -925);
 }
 
-void RoadFrameModel::placeStrip(const Ctx &c, int strip, Group group, const std::string &texture, double top,
+void RoadScenery::placeStrip(const Ctx &c, int strip, Group group, const std::string &texture, double top,
                                 double height, double speed, double z)
 {
     std::vector<SceneSprite> &last = m_lastStrips[strip];
@@ -211,7 +256,7 @@ void RoadFrameModel::placeStrip(const Ctx &c, int strip, Group group, const std:
     last.assign(m_frame.sprites.begin() + std::ptrdiff_t(first), m_frame.sprites.end());
 }
 
-void RoadFrameModel::updateGround(const Ctx &c)
+void RoadScenery::updateGround(const Ctx &c)
 {
     const double w = c.w(), h = c.h(), s = c.sc();
     const SideLayout &L = c.L;
@@ -244,7 +289,7 @@ void RoadFrameModel::updateGround(const Ctx &c)
     updateForeProps(c, ly + 0.62 * lh);
 }
 
-void RoadFrameModel::updateForeProps(const Ctx &c, double baseY)
+void RoadScenery::updateForeProps(const Ctx &c, double baseY)
 {
     const SideLayout &L = c.L;
     if (L.foreground <= 24 || c.s.preview)
@@ -289,7 +334,7 @@ const PropSpec *roadPropAt(const Zone &zone, long long slot, bool preview)
     return &zone.props[std::size_t(k)];
 }
 
-void RoadFrameModel::updateProps(const Ctx &c)
+void RoadScenery::updateProps(const Ctx &c)
 {
     const SideLayout &L = c.L;
     const double s = c.sc(), e = std::max(c.P, 0.0);

@@ -1,5 +1,5 @@
-// The road frame model's gates: frame, hanging sign with its glow, barrier and post, for the
-// gate behind the car, the current one and the next two (the last may be the finish).
+#include "core/road/RoadGates.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -20,7 +20,35 @@ double aspectOr(ArtSize size, double w, double h)
 
 } // namespace
 
-void RoadFrameModel::updateGates(const Ctx &c)
+void RoadGates::clear()
+{
+    m_gates.clear();
+    m_signNames.clear();
+}
+
+const SignKey *RoadGates::signKey(const std::string &textureName) const
+{
+    const auto it = m_signNames.find(textureName);
+    return it == m_signNames.end() ? nullptr : &it->second;
+}
+
+std::vector<int> RoadGates::indices() const
+{
+    std::vector<int> out;
+    for (const auto &[index, gate] : m_gates)
+        out.push_back(index);
+    return out;
+}
+
+std::optional<ScenePoint> RoadGates::signCenter(int index) const
+{
+    const auto it = m_gates.find(index);
+    if (it != m_gates.end() && !it->second.isFinish)
+        return it->second.signCenter;
+    return std::nullopt;
+}
+
+void RoadGates::draw(const Ctx &c)
 {
     const RoadSceneState &s = c.s;
     std::set<int> placed;
@@ -47,7 +75,7 @@ void RoadFrameModel::updateGates(const Ctx &c)
     }
 }
 
-RoadFrameModel::Gate RoadFrameModel::makeGate(const Ctx &c, bool isFinish)
+RoadGates::Gate RoadGates::makeGate(const Ctx &c, bool isFinish)
 {
     Gate gate;
     gate.isFinish = isFinish;
@@ -65,7 +93,7 @@ RoadFrameModel::Gate RoadFrameModel::makeGate(const Ctx &c, bool isFinish)
     return gate;
 }
 
-void RoadFrameModel::updateGate(const Ctx &c, Gate &gate, int index, double x)
+void RoadGates::updateGate(const Ctx &c, Gate &gate, int index, double x)
 {
     const RoadSceneState &s = c.s;
     const SideLayout &L = c.L;

@@ -1,12 +1,10 @@
-// The race client's connection: open, connect, receive, ping, transmit, drop, reconnection,
-// retry, reopen and close.
+#include "app/race/client/RaceConnection.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "app/foundation/log/Log.h"
 #include "app/foundation/settings/RaceServerURL.h"
-#include "app/foundation/time/AppTime.h"
-#include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceFrames.h"
 #include "core/json/StrictJson.h"
 
@@ -27,20 +25,34 @@ Scheduler::Duration reconnectPause(int attempts)
 
 } // namespace
 
-RaceClient::RaceClient(Scheduler &scheduler, const Clock &clock, RaceSocketFactory sockets, Identity identity,
-                       QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_clock(clock), m_makeSocket(std::move(sockets)),
-      m_identity(std::move(identity))
+RaceConnection::RaceConnection(Scheduler &scheduler, RaceSocketFactory sockets, Handler received, Handler sendFailed,
+                               QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_makeSocket(std::move(sockets)), m_received(std::move(received)),
+      m_sendFailed(std::move(sendFailed))
 {
 }
 
-RaceClient::~RaceClient()
+RaceConnection::~RaceConnection()
 {
     if (m_socket)
         m_socket->close(kGoingAway);
 }
 
-void RaceClient::open(const QString &server)
+void RaceConnection::setStatus(Status status)
+{
+    const bool changed = !(m_status == status);
+    m_status = std::move(status);
+    if (changed)
+        emit statusChanged();
+}
+
+void RaceConnection::setHello(RaceMessage hello)
+{
+    m_hello = std::move(hello);
+    emit helloChanged();
+}
+
+void RaceConnection::open(const QString &server)
 {
     const std::optional<QUrl> url = raceServerURL(server);
     if (!url) {
@@ -56,14 +68,14 @@ void RaceClient::open(const QString &server)
     connectSocket();
 }
 
-void RaceClient::connectSocket()
+void RaceConnection::connectSocket()
 {
     if (!m_url || m_closed)
         return;
     setStatus(Status::of(m_everConnected ? Status::Phase::reconnecting : Status::Phase::connecting));
     if (m_socket) {
         for (const RaceMessage &m : std::exchange(m_unsent, {}))
-            sendFailed(m);
+            m_sendFailed(m);
         discardSocket(kGoingAway);
     }
     RaceSocket *socket = m_makeSocket(this);
@@ -81,7 +93,7 @@ void RaceClient::connectSocket()
     startPinging(socket);
 }
 
-void RaceClient::startPinging(RaceSocket *socket)
+void RaceConnection::startPinging(RaceSocket *socket)
 {
     m_pongAwaited = false;
     m_pingJob = m_scheduler.every(kPingInterval, [this, socket] {
@@ -99,7 +111,7 @@ void RaceClient::startPinging(RaceSocket *socket)
     });
 }
 
-void RaceClient::transmit(const RaceMessage &message, RaceSocket *socket)
+void RaceConnection::transmit(const RaceMessage &message, RaceSocket *socket)
 {
     if (!socket)
         return;
@@ -111,7 +123,7 @@ void RaceClient::transmit(const RaceMessage &message, RaceSocket *socket)
     sendNow(message, socket);
 }
 
-void RaceClient::sendNow(const RaceMessage &message, RaceSocket *socket)
+void RaceConnection::sendNow(const RaceMessage &message, RaceSocket *socket)
 {
     QString text;
     try {
@@ -122,12 +134,12 @@ void RaceClient::sendNow(const RaceMessage &message, RaceSocket *socket)
     }
     if (socket->sendText(text) || m_closed)
         return;
-    sendFailed(message);
+    m_sendFailed(message);
     if (socket == m_socket)
         drop(QStringLiteral("send %1 RaceSocket closed").arg(QString::fromStdString(message.t)));
 }
 
-void RaceClient::onOpened(RaceSocket *socket)
+void RaceConnection::onOpened(RaceSocket *socket)
 {
     if (socket != m_socket)
         return;
@@ -138,27 +150,27 @@ void RaceClient::onOpened(RaceSocket *socket)
     }
 }
 
-void RaceClient::onFrame(RaceSocket *socket, const QByteArray &frame)
+void RaceConnection::onFrame(RaceSocket *socket, const QByteArray &frame)
 {
     // A late frame of a socket already given up must not touch the room.
     if (socket != m_socket || m_closed)
         return;
     if (const std::optional<RaceMessage> m = readRaceFrame(m_frames, frame))
-        handle(*m);
+        m_received(*m);
 }
 
-void RaceClient::onFailed(RaceSocket *socket, const QString &reason)
+void RaceConnection::onFailed(RaceSocket *socket, const QString &reason)
 {
     if (socket != m_socket || m_closed)
         return;
     drop(reason);
 }
 
-void RaceClient::drop(const QString &reason)
+void RaceConnection::drop(const QString &reason)
 {
     Log::warn(Log::Area::race, QStringLiteral("dropped (%1)").arg(reason));
     for (const RaceMessage &m : std::exchange(m_unsent, {}))
-        sendFailed(m);
+        m_sendFailed(m);
     discardSocket(kGoingAway);
     m_pingJob.cancel();
     ++m_attempts;
@@ -176,7 +188,7 @@ void RaceClient::drop(const QString &reason)
     });
 }
 
-void RaceClient::discardSocket(quint16 code)
+void RaceConnection::discardSocket(quint16 code)
 {
     if (!m_socket)
         return;
@@ -187,18 +199,14 @@ void RaceClient::discardSocket(quint16 code)
     socket->deleteLater();
 }
 
-void RaceClient::retry()
+void RaceConnection::reconnect()
 {
-    if (!m_status.isFailed() || !m_url || !m_hello)
-        return;
-    Log::info(Log::Area::race, QStringLiteral("retry after %1").arg(m_status.text()));
     m_closed = false;
     m_attempts = 0;
-    assign(m_error, std::optional<QString>(), &RaceClient::errorChanged);
     connectSocket();
 }
 
-void RaceClient::reopen()
+void RaceConnection::reopen()
 {
     if (!m_closed || !m_url || !m_hello)
         return;
@@ -208,7 +216,7 @@ void RaceClient::reopen()
     connectSocket();
 }
 
-void RaceClient::close()
+void RaceConnection::close()
 {
     m_closed = true;
     m_pingJob.cancel();
@@ -217,10 +225,17 @@ void RaceClient::close()
     setStatus(Status::of(Status::Phase::idle));
 }
 
-void RaceClient::failFatally(const QString &code)
+void RaceConnection::confirm()
+{
+    if (m_status.phase != Status::Phase::connected)
+        setStatus(Status::of(Status::Phase::connected));
+    m_everConnected = true;
+    m_attempts = 0;
+}
+
+void RaceConnection::fail(const QString &code)
 {
     setStatus(Status::failedWith(Failure::server(code)));
-    assign(m_searching, false, &RaceClient::searchChanged);
     m_closed = true;
     m_pingJob.cancel();
     m_retryJob.cancel();

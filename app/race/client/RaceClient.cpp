@@ -1,14 +1,30 @@
-// What each server message does to the race client's room state, and the hand-over of the
-// message to the race game (or the buffer) and the screen.
-#include "app/foundation/log/Log.h"
 #include "app/race/client/RaceClient.h"
+
+#include <QCoreApplication>
+
+#include "app/foundation/log/Log.h"
 #include "app/race/client/RaceIdentity.h"
 #include "core/race/RaceRequests.h"
-#include "core/race/protocol/RaceMessageTypes.h"
 #include "core/race/protocol/RaceErrorCodes.h"
+#include "core/race/protocol/RaceMessageTypes.h"
 
 namespace quendal {
 namespace {
+
+RaceRequests::Sender requestSender(const RaceClient::Identity &identity)
+{
+    return {identity.token.toStdString(), RaceClient::build().toStdString(), identity.country.toStdString()};
+}
+
+std::string language(const RaceClient::Identity &identity) { return identity.language.rawValue().toStdString(); }
+
+std::set<std::string> typeSet(std::initializer_list<std::string_view> types)
+{
+    std::set<std::string> out;
+    for (const std::string_view t : types)
+        out.emplace(t);
+    return out;
+}
 
 template <class T> std::optional<QString> qtext(const std::optional<T> &s)
 {
@@ -18,6 +34,220 @@ template <class T> std::optional<QString> qtext(const std::optional<T> &s)
 QString orMark(const std::optional<std::string> &s) { return s ? QString::fromStdString(*s) : QStringLiteral("?"); }
 
 } // namespace
+
+RaceClient::RaceClient(Scheduler &scheduler, const Clock &clock, RaceSocketFactory sockets, Identity identity,
+                       QObject *parent)
+    : QObject(parent), m_clock(clock), m_identity(std::move(identity)),
+      m_connection(
+          scheduler, std::move(sockets), [this](const RaceMessage &m) { handle(m); },
+          [this](const RaceMessage &m) { sendFailed(m); }, this)
+{
+    connect(&m_connection, &RaceConnection::statusChanged, this, &RaceClient::statusChanged);
+    connect(&m_connection, &RaceConnection::helloChanged, this, &RaceClient::helloChanged);
+}
+
+RaceClient::~RaceClient() = default;
+
+const std::set<std::string> &RaceClient::bufferedTypes()
+{
+    namespace type = race::protocol::type;
+    static const std::set<std::string> types = typeSet({type::advance, type::mistake, type::online, type::left,
+                                                        type::results, type::ended, type::vote, type::horn,
+                                                        type::emoji, type::host});
+    return types;
+}
+
+const std::set<std::string> &RaceClient::neverRequeuedTypes()
+{
+    namespace type = race::protocol::type;
+    static const std::set<std::string> types = typeSet({type::horn, type::emoji, type::create, type::join,
+                                                        type::search, type::reset, type::cancel, type::leave});
+    return types;
+}
+
+QString RaceClient::build()
+{
+    static const QString number = [] {
+        const QString version = QCoreApplication::applicationVersion();
+        return version.isEmpty() ? QStringLiteral("0") : version;
+    }();
+    return number;
+}
+
+void RaceClient::setQueue(std::vector<RaceMessage> queue)
+{
+    m_queue = std::move(queue);
+    emit queueChanged();
+}
+
+void RaceClient::setPending(std::vector<RaceMessage> pending)
+{
+    m_pendingEvents = std::move(pending);
+    emit pendingEventsChanged();
+}
+
+void RaceClient::search(const QString &server, const QString &level, RaceMode mode)
+{
+    m_connection.setHello(
+        RaceRequests::search(requestSender(m_identity), level.toStdString(), mode, language(m_identity)));
+    assign(m_searching, true, &RaceClient::searchChanged);
+    assign(m_searchStarted, std::optional<Instant>(m_clock.now()), &RaceClient::searchChanged);
+    assign(m_waiting, {}, &RaceClient::searchChanged);
+    assign(m_countdown, {}, &RaceClient::searchChanged);
+    assign(m_award, {}, &RaceClient::awardChanged);
+    open(server);
+}
+
+void RaceClient::create(const QString &server, const QString &level, RaceMode mode, std::int64_t count)
+{
+    m_connection.setHello(
+        RaceRequests::create(requestSender(m_identity), level.toStdString(), mode, count, language(m_identity)));
+    open(server);
+}
+
+void RaceClient::join(const QString &server, const QString &code)
+{
+    m_connection.setHello(RaceRequests::join(code.toStdString(), requestSender(m_identity)));
+    open(server);
+}
+
+void RaceClient::reset(const QString &server)
+{
+    m_connection.setHello(RaceRequests::reset(m_identity.token.toStdString()));
+    open(server);
+    m_resetDone = false;
+}
+
+void RaceClient::open(const QString &server) { m_connection.open(server); }
+
+void RaceClient::close() { m_connection.close(); }
+
+void RaceClient::retry()
+{
+    if (!status().isFailed() || !url() || !hello())
+        return;
+    Log::info(Log::Area::race, QStringLiteral("retry after %1").arg(status().text()));
+    assign(m_error, std::optional<QString>(), &RaceClient::errorChanged);
+    m_connection.reconnect();
+}
+
+void RaceClient::reopen() { m_connection.reopen(); }
+
+void RaceClient::failFatally(const QString &code)
+{
+    m_connection.fail(code);
+    assign(m_searching, false, &RaceClient::searchChanged);
+}
+
+void RaceClient::cancel()
+{
+    if (m_connection.socket() && status().phase == Status::Phase::connected && m_searching)
+        m_connection.transmit(RaceRequests::bare(race::protocol::type::cancel), m_connection.socket());
+    assign(m_searching, false, &RaceClient::searchChanged);
+    close();
+}
+
+void RaceClient::leave()
+{
+    if (m_connection.socket() && status().phase == Status::Phase::connected)
+        m_connection.transmit(RaceRequests::bare(race::protocol::type::leave), m_connection.socket());
+    close();
+}
+
+void RaceClient::leaveRace()
+{
+    if (m_selfID) {
+        std::vector<RacePlayer> players = m_players;
+        const std::string self = m_selfID->toStdString();
+        const auto it = std::find_if(players.begin(), players.end(), [&](const RacePlayer &p) { return p.id == self; });
+        if (it != players.end()) {
+            // Already out (away beyond the server's grace), leaving opens no way back.
+            if (m_definition && !it->left.value_or(false))
+                m_leftRace = m_definition->id;
+            it->left = true;
+            assign(m_players, std::move(players), &RaceClient::playersChanged);
+        }
+    }
+    Log::info(Log::Area::race, QStringLiteral("leaveRace (%1)").arg(status().text()));
+    send(RaceRequests::bare(race::protocol::type::leaveRace));
+}
+
+void RaceClient::back()
+{
+    Log::info(Log::Area::race, QStringLiteral("back (%1)").arg(status().text()));
+    if (closed())
+        reopen();
+    send(RaceRequests::bare(race::protocol::type::back));
+}
+
+void RaceClient::endRace() { send(RaceRequests::bare(race::protocol::type::endRace)); }
+
+void RaceClient::send(const RaceMessage &message)
+{
+    if (m_connection.socket() && status().phase == Status::Phase::connected) {
+        m_connection.transmit(message, m_connection.socket());
+        return;
+    }
+    if (message.t == race::protocol::type::horn || message.t == race::protocol::type::emoji
+        || int(m_queue.size()) >= kQueueLimit)
+        return;
+    std::vector<RaceMessage> queue = m_queue;
+    queue.push_back(message);
+    setQueue(std::move(queue));
+}
+
+void RaceClient::sendFailed(const RaceMessage &message)
+{
+    if (closed() || neverRequeuedTypes().count(message.t) || int(m_queue.size()) >= kQueueLimit)
+        return;
+    std::vector<RaceMessage> queue = m_queue;
+    queue.push_back(message);
+    setQueue(std::move(queue));
+}
+
+void RaceClient::flushQueue()
+{
+    if (!m_connection.socket())
+        return;
+    const std::vector<RaceMessage> taken = m_queue;
+    setQueue({});
+    RaceSocket *socket = m_connection.socket();
+    for (const RaceMessage &m : taken)
+        m_connection.transmit(m, socket);
+}
+
+bool RaceClient::isHost() const { return m_selfID && m_hostID && *m_selfID == *m_hostID; }
+
+bool RaceClient::isRunning() const { return m_roomState == QLatin1String("running") && m_definition.has_value(); }
+
+bool RaceClient::canResume() const
+{
+    if (!isRunning() || !m_selfID)
+        return false;
+    const std::string self = m_selfID->toStdString();
+    const auto it = std::find_if(m_players.begin(), m_players.end(), [&](const RacePlayer &p) { return p.id == self; });
+    if (it == m_players.end() || it->finished)
+        return false;
+    // Out of the race without having left it: away beyond the server's grace, the learner has
+    // the seat back but not the race.
+    return !it->left.value_or(false) || m_leftRace == m_definition->id;
+}
+
+void RaceClient::setGame(RaceGameLink *game)
+{
+    m_game = game;
+    emit gameChanged();
+    if (!game || m_pendingEvents.empty())
+        return;
+    const std::vector<RaceMessage> events = m_pendingEvents;
+    setPending({});
+    for (const RaceMessage &m : events) {
+        if (!m_game)
+            break;
+        m_game->handle(m);
+    }
+}
+
 
 RacePlayer *RaceClient::entry(const std::optional<std::string> &id)
 {
@@ -37,14 +267,6 @@ void RaceClient::handle(const RaceMessage &m)
 
 void RaceClient::step(const RaceMessage &m)
 {
-    // A queue update on a confirmed connection confirms nothing new.
-    const auto confirm = [this] {
-        if (m_status.phase == Status::Phase::connected)
-            return;
-        setStatus(Status::of(Status::Phase::connected));
-        m_everConnected = true;
-        m_attempts = 0;
-    };
     // Changes the entry of m.id on a copy, so observers see one change.
     const auto onEntry = [&](auto change) {
         std::vector<RacePlayer> players = m_players;
@@ -59,7 +281,7 @@ void RaceClient::step(const RaceMessage &m)
     if (t == race::protocol::type::queue) {
         assign(m_waiting, m.players.value_or(std::vector<RacePlayer>{}), &RaceClient::searchChanged);
         assign(m_countdown, m.countdown, &RaceClient::searchChanged);
-        confirm();
+        m_connection.confirm();
     } else if (t == race::protocol::type::build) {
         Log::info(Log::Area::race, QStringLiteral("build request %1 %2 %3").arg(orMark(m.level), orMark(m.mode)).arg(m.count.value_or(0)));
         if (onBuild)
@@ -76,7 +298,7 @@ void RaceClient::step(const RaceMessage &m)
         assign(m_stats, std::move(stats), &RaceClient::statsChanged);
     } else if (t == race::protocol::type::stats) {
         assign(m_stats, m.points.value_or(Stats{}), &RaceClient::statsChanged);
-        if (m_hello && m_hello->t == race::protocol::type::reset)
+        if (hello() && hello()->t == race::protocol::type::reset)
             assign(m_resetDone, true, &RaceClient::resetDoneChanged);
         else
             storeStats();
@@ -153,7 +375,7 @@ void RaceClient::step(const RaceMessage &m)
         Log::warn(Log::Area::race, QStringLiteral("server error %1").arg(orMark(m.msg)));
         // "replaced": another connection of this learner took the seat and the server closes
         // this one. Reconnecting would take the seat back and start a tug of war between them.
-        if (!m_everConnected || m.msg == race::protocol::error::noBuilder || m.msg == race::protocol::error::replaced)
+        if (!everConnected() || m.msg == race::protocol::error::noBuilder || m.msg == race::protocol::error::replaced)
             failFatally(m.msg ? QString::fromStdString(*m.msg) : QStringLiteral("error"));
     }
 }
@@ -176,10 +398,7 @@ void RaceClient::handleRoom(const RaceMessage &m)
         assign(m_definition, m.definition, &RaceClient::definitionChanged);
     assign(m_definitionBroken, m.definitionBroken, &RaceClient::definitionChanged);
     applyRaceStart(m);
-    if (m_status.phase != Status::Phase::connected)
-        setStatus(Status::of(Status::Phase::connected));
-    m_everConnected = true;
-    m_attempts = 0;
+    m_connection.confirm();
     assign(m_error, {}, &RaceClient::errorChanged);
     // Every later reconnection greets with this and so rejoins the room.
     RaceMessage greeting = RaceRequests::bare(race::protocol::type::join);
@@ -187,7 +406,7 @@ void RaceClient::handleRoom(const RaceMessage &m)
     greeting.token = m_identity.token.toStdString();
     greeting.build = build().toStdString();
     greeting.country = m_identity.country.toStdString();
-    setHello(std::move(greeting));
+    m_connection.setHello(std::move(greeting));
     flushQueue();
     if (m_game)
         m_game->sync(m_players);

@@ -1,11 +1,12 @@
-// The race scene's fixed drawing, made once per build: backdrop, road and marks.
+#include "core/race/RaceTrackDrawing.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "core/race/RaceBackdropRandom.h"
-#include "core/race/RaceScene.h"
 #include "core/race/RaceScenePalette.h"
 #include "core/race/RaceSceneSprites.h"
+#include "core/race/RaceSpriteGroups.h"
 
 namespace quendal {
 
@@ -13,6 +14,7 @@ namespace {
 
 namespace pal = racePalette;
 using namespace raceSprites;
+using enum RaceSpriteGroups::Group;
 
 constexpr double kBackdropZ = -100, kRoadZ = -50, kMarksZ = -40;
 
@@ -111,21 +113,51 @@ private:
 
 } // namespace
 
-void RaceScene::drawBackdrop()
+RaceTrackDrawing::RaceTrackDrawing(RaceSceneArt &art, const RaceTrack &track,
+                                   const std::vector<std::int64_t> &stationNumbers)
+    : m_art(art)
 {
-    const double w = m_track->worldSize().width, h = m_track->worldSize().height;
+    drawBackdrop(track, stationNumbers.size());
+    drawRoad(track);
+    drawMarks(track, stationNumbers);
+    std::stable_sort(m_sprites.begin(), m_sprites.end(), [](const SceneSprite &a, const SceneSprite &b) { return a.z < b.z; });
+}
+
+RaceTrackDrawing::Pose RaceTrackDrawing::centreAt(const RaceTrack &track, double s)
+{
+    const RaceTrack::Pose p = track.pose(s, 0);
+    const double o0 = track.laneOffset(0);
+    return {p.point.x + o0 * std::sin(p.heading), p.point.y - o0 * std::cos(p.heading), p.heading};
+}
+
+ScenePoint RaceTrackDrawing::labelPoint(const RaceTrack &track, double s, double offset)
+{
+    const Pose c = centreAt(track, s);
+    const std::vector<double> &rows = track.rowYs();
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (std::abs(rows[i] - c.y) < std::abs(rows[nearest] - c.y))
+            nearest = i;
+    }
+    const double d = track.roadWidth() / 2 + offset;
+    return {c.x, nearest == 0 ? c.y - d : c.y + d};
+}
+
+void RaceTrackDrawing::drawBackdrop(const RaceTrack &track, std::size_t stationCount)
+{
+    const double w = track.worldSize().width, h = track.worldSize().height;
     std::uint32_t member = 0;
     SceneSprite sand = rect(sceneSpriteId(backdrop, member++), -1000, -1000, w + 2000, h + 2000, 0, pal::sand, 1, kBackdropZ);
     sand.anchorX = sand.anchorY = 0;
-    m_static.push_back(std::move(sand));
+    m_sprites.push_back(std::move(sand));
 
-    RaceBackdropRandom random(std::uint64_t(m_stationNumbers.size()) + 20932);
-    for (int i = 0; i < m_track->rows() + 3; ++i) {
+    RaceBackdropRandom random(std::uint64_t(stationCount) + 20932);
+    for (int i = 0; i < track.rows() + 3; ++i) {
         const double width = random.uniform(160, 340);
         const double ratio = random.uniform(0.45, 0.75);
         const double x = random.uniform(0, w);
         const double y = random.uniform(0, h);
-        m_static.push_back(atlas(sceneSpriteId(backdrop, member++), "disc", x, y, width, width * ratio, pal::grass,
+        m_sprites.push_back(atlas(sceneSpriteId(backdrop, member++), "disc", x, y, width, width * ratio, pal::grass,
                                  pal::grassAlpha, kBackdropZ));
     }
 
@@ -139,19 +171,18 @@ void RaceScene::drawBackdrop()
         curve.push_back({u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * p3.x,
                          u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * p3.y});
     }
-    Stroke(m_static, backdrop, member).polyline(curve, 18, pal::stream, pal::streamAlpha, kBackdropZ, true);
+    Stroke(m_sprites, backdrop, member).polyline(curve, 18, pal::stream, pal::streamAlpha, kBackdropZ, true);
     for (const ScenePoint &end : {p0, p3})
-        m_static.push_back(atlas(sceneSpriteId(backdrop, member++), "disc", end.x, end.y, 18, 18, pal::stream,
+        m_sprites.push_back(atlas(sceneSpriteId(backdrop, member++), "disc", end.x, end.y, 18, 18, pal::stream,
                                  pal::streamAlpha, kBackdropZ));
 }
 
-void RaceScene::drawRoad()
+void RaceTrackDrawing::drawRoad(const RaceTrack &track)
 {
-    const RaceTrack &track = *m_track;
     const double rw = track.roadWidth();
     const int lanes = track.laneCount();
     std::uint32_t member = 0;
-    Stroke stroke(m_static, road, member);
+    Stroke stroke(m_sprites, road, member);
 
     std::vector<ScenePoint> centre;
     for (const race::Point &p : track.centerPath())
@@ -176,9 +207,9 @@ void RaceScene::drawRoad()
             continue;
         const double side = j % 2 == 0 ? -1 : 1;
         for (int k = 0; turns[j].lower + 10.0 * k <= turns[j].upper; ++k) {
-            const Pose c = centreAt(turns[j].lower + 10.0 * k);
+            const Pose c = centreAt(track, turns[j].lower + 10.0 * k);
             const double d = side * (rw / 2 + 3);
-            m_static.push_back(rect(sceneSpriteId(road, member++), c.x - d * std::sin(c.heading),
+            m_sprites.push_back(rect(sceneSpriteId(road, member++), c.x - d * std::sin(c.heading),
                                     c.y + d * std::cos(c.heading), 10, 5, c.heading, k % 2 == 0 ? pal::kerb : pal::white,
                                     1, kRoadZ));
         }
@@ -186,57 +217,52 @@ void RaceScene::drawRoad()
     for (const RaceTrack::Range &straight : track.straightRanges()) {
         if (!(straight.upper - 20 > straight.lower + 28))
             continue;
-        const Pose c = centreAt(straight.lower + 28);
+        const Pose c = centreAt(track, straight.lower + 28);
         SceneSprite chevron = atlas(sceneSpriteId(road, member++), "chevron", c.x, c.y, kChevronWidth, kChevronHeight,
                                     pal::white, 0.5f, kRoadZ);
         chevron.anchorX = kChevronAnchorX;
         chevron.rotation = c.heading;
-        m_static.push_back(std::move(chevron));
+        m_sprites.push_back(std::move(chevron));
     }
 }
 
-void RaceScene::drawMarks()
+void RaceTrackDrawing::drawMarks(const RaceTrack &track, const std::vector<std::int64_t> &stationNumbers)
 {
-    const RaceTrack &track = *m_track;
     const double rw = track.roadWidth();
     std::uint32_t member = 0;
     const auto label = [&](const std::string &text, ScenePoint at) {
         const RaceTextSize size = m_art.labelSize(text, 13);
         SceneSprite s = rect(sceneSpriteId(marks, member++), at.x, at.y, size.width, size.height, 0, pal::ink, 1, kMarksZ + 5);
         s.texture = {int(RaceTextureKind::label), raceTextName(13, text)};
-        m_static.push_back(std::move(s));
+        m_sprites.push_back(std::move(s));
     };
 
     for (const double s : {track.startS() - 3, track.startS() + 3}) {
-        const Pose c = centreAt(s);
-        m_static.push_back(rect(sceneSpriteId(marks, member++), c.x, c.y, 3, rw, c.heading, pal::white, 1, kMarksZ + 1));
+        const Pose c = centreAt(track, s);
+        m_sprites.push_back(rect(sceneSpriteId(marks, member++), c.x, c.y, 3, rw, c.heading, pal::white, 1, kMarksZ + 1));
     }
-    label("START", labelPoint(track.startS(), kLabelOffset));
+    label("START", labelPoint(track, track.startS(), kLabelOffset));
 
-    m_stripePoses.clear();
-    m_badgePoints.clear();
-    m_badgeTexts.clear();
-    m_badgeSizes.clear();
     for (std::size_t i = 0; i < track.stationS().size(); ++i) {
-        m_stripePoses.push_back(centreAt(track.stationS()[i]));
-        m_badgePoints.push_back(labelPoint(track.stationS()[i], kLabelOffset));
-        m_badgeTexts.push_back(std::to_string(i < m_stationNumbers.size() ? m_stationNumbers[i] : std::int64_t(i) + 1));
+        m_stripePoses.push_back(centreAt(track, track.stationS()[i]));
+        m_badgePoints.push_back(labelPoint(track, track.stationS()[i], kLabelOffset));
+        m_badgeTexts.push_back(std::to_string(i < stationNumbers.size() ? stationNumbers[i] : std::int64_t(i) + 1));
         m_badgeSizes.push_back(m_art.labelSize(m_badgeTexts.back(), 13));
     }
 
     const int n = std::max(int(std::floor(rw / 8)), 4);
     const double c = rw / n;
-    const Pose finish = centreAt(track.finishS());
+    const Pose finish = centreAt(track, track.finishS());
     for (int i = 0; i < n; ++i) {
         const double y = c * (i - (n - 1) / 2.0);
         for (const double x : {-c / 2, c / 2}) {
             const bool white = (i % 2 == 1) == (x < 0);
             const ScenePoint at = turned(finish.x, finish.y, finish.heading, x, y);
-            m_static.push_back(rect(sceneSpriteId(marks, member++), at.x, at.y, c, c, finish.heading,
+            m_sprites.push_back(rect(sceneSpriteId(marks, member++), at.x, at.y, c, c, finish.heading,
                                     white ? pal::white : pal::ink, 1, kMarksZ + 2));
         }
     }
-    label("ZIEL", labelPoint(track.finishS(), kLabelOffset));
+    label("ZIEL", labelPoint(track, track.finishS(), kLabelOffset));
 }
 
 } // namespace quendal

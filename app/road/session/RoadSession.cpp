@@ -52,7 +52,7 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
     m_drillJudge = std::make_unique<RoadDrillJudge>(*m_game, *m_turn, *m_references, m_models, m_log);
     m_player = std::make_unique<RoadReferencePlayer>(m_models, *m_speaker, *m_references, m_flows, m_s.clock);
     if (!m_s.haptic)
-        m_s.haptic = [](Haptics::Notification kind) { Haptics::instance()->notify(kind); };
+        m_s.haptic = [](Haptics::Notification) {};
     m_audioEvents = std::make_unique<RoadAudioEvents>(*m_game, *m_turn, m_s.interruptions, m_s.watchAudioRoutes,
                                                       [this] { pause(); });
     m_mic = std::make_unique<RoadMicrophone>(m_s.microphone, m_turn->recorder());

@@ -23,6 +23,7 @@ namespace quendal {
 
 class AudioDevices;
 class CustomRoadStore;
+class Haptics;
 class LearningStore;
 class ModelStore;
 class RecordingStore;
@@ -61,6 +62,8 @@ public:
         SpeechSettings &speechSettings;
         // The road's sound effects, ambience and sign translations.
         RoadSettings &roadSettings;
+        // The touch feedback of an opened or blocked gate and the finish.
+        Haptics &haptics;
         // The speech models and the reference library of the package (none while it has none).
         LessonModels package;
         // Written syllables for the drill panel; none: the phones' letters.

@@ -41,6 +41,8 @@ class RoadEnvironment final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the service container")
     Q_PROPERTY(quendal::Readiness *readiness READ readinessObject CONSTANT FINAL)
+    // The code of the container's learning language ("de", "en", "fa").
+    Q_PROPERTY(QString learnLanguage READ learnLanguageCode CONSTANT FINAL)
 
 public:
     using MakeSession = std::function<std::unique_ptr<RoadSession>(const RoadLevel &level)>;
@@ -94,6 +96,9 @@ public:
     std::optional<RoadLevel> level(const QString &roadId) const;
 
     Readiness *readinessObject() const { return &m_services.readiness; }
+    // The container's learning language.
+    LearnLanguage language() const { return m_services.readiness.language(); }
+    QString learnLanguageCode() const { return language().rawValue(); }
 
 private:
     Services m_services;

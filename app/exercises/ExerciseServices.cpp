@@ -19,10 +19,9 @@ ExerciseServices ExerciseServices::from(const LearnEnvironment &env)
 {
     const LearnEnvironment::Services &environment = env.services();
     const std::shared_ptr<VoiceCatalog> voices = environment.devices.voices();
-    ExerciseServices services{.voice = {.voices = voices}, .mic = {.voice = {.voices = voices}}};
+    ExerciseServices services{.voice = {.voices = voices, .speech = environment.speechSettings},
+                              .mic = {.voice = {.voices = voices}, .speech = environment.speechSettings}};
     services.mic.check.devices = &environment.devices;
-    services.mic.speech = &environment.speechSettings;
-    services.voice.speech = &environment.speechSettings;
     services.voice.clips = SentenceClips::of(&environment.sentences);
     services.content = &environment.content;
     services.learning = &environment.learning;

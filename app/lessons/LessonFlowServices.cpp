@@ -15,7 +15,8 @@ const Clock &LessonFlowServices::time() const { return clock ? *clock : AppTime:
 LessonFlowServices LessonFlowServices::from(const LearnEnvironment &env)
 {
     const LearnEnvironment::Services &services = env.services();
-    LessonFlowServices made{.cards = {.step = {.mic = {.voice = {.voices = services.devices.voices()}},
+    LessonFlowServices made{.cards = {.step = {.mic = {.voice = {.voices = services.devices.voices()},
+                                                       .speech = services.speechSettings},
                                                .vocabulary = services.vocabulary}},
                             .learning = services.learning,
                             .content = services.content};
@@ -27,7 +28,6 @@ LessonFlowServices LessonFlowServices::from(const LearnEnvironment &env)
     made.cards.sentences = &services.sentences;
     LessonStepServices &steps = made.steps();
     steps.mic.check.devices = &services.devices;
-    steps.mic.speech = &services.speechSettings;
     steps.models.speech = services.speech ? services.speech : &noSpeechModels();
     steps.models.references = services.references;
     steps.models.store = &services.models;

@@ -75,9 +75,8 @@ RaceEnvironment::Round RaceEnvironment::appRound(const RaceDefinition &definitio
                                                  std::optional<RaceOnline> online) const
 {
     WordVoice::Services voice{m_services.devices.voices(), m_clock, m_scheduler};
-    LessonMic::Services mic{.voice = voice};
+    LessonMic::Services mic{.voice = voice, .speech = m_services.speechSettings};
     mic.check.devices = &m_services.devices;
-    mic.speech = &m_services.speechSettings;
     mic.check.clock = m_clock;
     mic.check.scheduler = m_scheduler;
     auto audio = std::make_shared<RaceLessonAudio>(mic, voice, m_services.package, m_services.clips,

@@ -5,6 +5,7 @@
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/lessons/LearnEnvironment.h"
 #include "app/package/ModelStore.h"
+#include "app/package/model/ModelWorker.h"
 
 namespace quendal {
 
@@ -19,10 +20,10 @@ ExerciseServices ExerciseServices::from(const LearnEnvironment &env)
 {
     const LearnEnvironment::Services &environment = env.services();
     const std::shared_ptr<VoiceCatalog> voices = environment.devices.voices();
-    ExerciseServices services{.voice = {.voices = voices}, .mic = {.voice = {.voices = voices}}};
-    services.mic.check.devices = &environment.devices;
-    services.mic.speech = &environment.speechSettings;
-    services.voice.speech = &environment.speechSettings;
+    ExerciseServices services{.voice = {.voices = voices, .speech = environment.speechSettings},
+                              .mic = {.check = {.worker = ModelWorker::queue(), .microphone = environment.devices},
+                                      .voice = {.voices = voices},
+                                      .speech = environment.speechSettings}};
     services.voice.clips = SentenceClips::of(&environment.sentences);
     services.content = &environment.content;
     services.learning = &environment.learning;

@@ -1,7 +1,5 @@
 #include "app/exercises/ExerciseVoice.h"
 
-#include <stdexcept>
-
 #include <utility>
 
 #include <QPointer>
@@ -13,20 +11,9 @@
 #include "app/speech/SpeechSettings.h"
 
 namespace quendal {
-namespace {
-
-ExerciseVoice::Services withRate(ExerciseVoice::Services services)
-{
-    if (!services.rate && !services.speech)
-        throw std::invalid_argument("ExerciseVoice: neither a rate nor speech settings");
-    return services;
-}
-
-} // namespace
-
 ExerciseVoice::ExerciseVoice(Services services, CEFRLevel level, std::chrono::milliseconds cap, QObject *parent)
     : QObject(parent),
-      m_services(withRate(std::move(services))),
+      m_services(std::move(services)),
       // The process-wide clock lives for the whole process: held without ownership.
       m_clock(m_services.clock ? m_services.clock
                                : AppTime::sharedClock()),
@@ -86,7 +73,7 @@ void ExerciseVoice::play(const std::shared_ptr<LessonTask> &task, const std::opt
 
 float ExerciseVoice::rate() const
 {
-    // A given rate leaves the settings unread: a voice made with one has none.
+    // A given rate leaves the settings unread.
     if (m_services.rate)
         return *m_services.rate;
     return static_cast<float>(m_services.speech->playbackRate());

@@ -42,12 +42,11 @@ public:
         std::shared_ptr<Scheduler> scheduler;
         // The rate of clips and the system voice; none: the learner's "playbackRate" in `speech`.
         std::optional<float> rate;
-        // Required without a rate; must outlive the voice.
-        SpeechSettings *speech = nullptr;
+        // The learner's speech settings, read only without a rate; must outlive the voice.
+        Required<SpeechSettings> speech;
     };
 
-    // `level`: the content's level, whose code ("A1" …) names the sentence pack. Throws
-    // std::invalid_argument with neither a rate nor the speech settings.
+    // `level`: the content's level, whose code ("A1" …) names the sentence pack.
     ExerciseVoice(Services services, CEFRLevel level, std::chrono::milliseconds cap, QObject *parent = nullptr);
     ~ExerciseVoice() override;
 

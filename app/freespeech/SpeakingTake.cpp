@@ -35,9 +35,7 @@ void SpeakingTake::open(const FreeSpeechEnvironment &env, std::shared_ptr<Speech
 {
     if (m_turn)
         return;
-    SpeakingTurn::Services services;
-    services.devices = &env.devices();
-    services.worker = &env.worker();
+    SpeakingTurn::Services services{.worker = env.worker(), .microphone = env.devices()};
     m_turn = std::make_unique<SpeakingTurn>(turnSettings(), std::move(services));
     m_transcriber = std::make_shared<PackageTranscriber>(std::move(recognizer), env.worker(), env.language());
     m_language = env.language();

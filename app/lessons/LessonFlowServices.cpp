@@ -6,6 +6,7 @@
 #include "app/foundation/time/Clock.h"
 #include "app/lessons/LearnEnvironment.h"
 #include "app/package/ModelStore.h"
+#include "app/package/model/ModelWorker.h"
 #include "app/speech/NoSpeechModels.h"
 
 namespace quendal {
@@ -15,7 +16,10 @@ const Clock &LessonFlowServices::time() const { return clock ? *clock : AppTime:
 LessonFlowServices LessonFlowServices::from(const LearnEnvironment &env)
 {
     const LearnEnvironment::Services &services = env.services();
-    LessonFlowServices made{.cards = {.step = {.mic = {.voice = {.voices = services.devices.voices()}},
+    LessonFlowServices made{.cards = {.step = {.mic = {.check = {.worker = ModelWorker::queue(),
+                                                                 .microphone = services.devices},
+                                                       .voice = {.voices = services.devices.voices()},
+                                                       .speech = services.speechSettings},
                                                .vocabulary = services.vocabulary}},
                             .learning = services.learning,
                             .content = services.content};
@@ -26,8 +30,6 @@ LessonFlowServices LessonFlowServices::from(const LearnEnvironment &env)
     made.package = &services.models;
     made.cards.sentences = &services.sentences;
     LessonStepServices &steps = made.steps();
-    steps.mic.check.devices = &services.devices;
-    steps.mic.speech = &services.speechSettings;
     steps.models.speech = services.speech ? services.speech : &noSpeechModels();
     steps.models.references = services.references;
     steps.models.store = &services.models;

@@ -15,7 +15,7 @@ GameAudio::GameAudio(Services services, SpeechSettings &speech, CEFRLevel level,
       m_services(std::move(services)),
       m_level(level),
       m_pack(level),
-      m_sentences(new ExerciseVoice({m_services.clips, m_services.voices, m_services.clock, m_services.scheduler, kRate},
+      m_sentences(new ExerciseVoice({m_services.clips, m_services.voices, m_services.clock, m_services.scheduler, kRate, speech},
                                     level, kVoiceCap, this)),
       m_words(new WordVoice({m_services.voices, m_services.clock, m_services.scheduler}, speech, this))
 {

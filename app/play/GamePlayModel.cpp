@@ -171,7 +171,7 @@ void GamePlayModel::start()
         return;
     SeededGenerator random(m_env->seed());
     m_questions = makeQuestions(m_game, quizContent(m_level, m_env->vocabulary(), m_env->content()), random);
-    m_run = new GameRun(gameRaw(), m_level, int(m_questions.size()), gameSeconds(m_game), m_env->clock(),
+    m_run = new GameRun(gameRaw(), m_level, int(m_questions.size()), gameSeconds(m_game), m_env->haptics(), m_env->clock(),
                         m_env->scheduler(), this);
     m_audio = new GameAudio({m_env->clips(), m_env->voices(), m_env->references(), m_env->clock(), m_env->scheduler()},
                             m_env->speechSettings(), m_level, this);

@@ -8,13 +8,14 @@
 
 namespace quendal {
 
-GameRun::GameRun(QString id, CEFRLevel level, int rounds, double seconds, std::shared_ptr<const Clock> clock,
-                 std::shared_ptr<Scheduler> scheduler, QObject *parent)
+GameRun::GameRun(QString id, CEFRLevel level, int rounds, double seconds, Haptics &haptics,
+                 std::shared_ptr<const Clock> clock, std::shared_ptr<Scheduler> scheduler, QObject *parent)
     : QObject(parent),
       m_id(std::move(id)),
       m_level(level),
       m_rounds(rounds),
       m_seconds(seconds),
+      m_haptics(haptics),
       // The app's clock lives for the whole process: held without ownership.
       m_time(clock ? std::move(clock) : AppTime::sharedClock()),
       m_scheduler(schedulerOrDefault(std::move(scheduler)))
@@ -66,7 +67,7 @@ void GameRun::answer(bool correct)
     const GameTally before = m_tally;
     m_tally = scoreGameAnswer(m_tally, correct, m_timeLeft, m_seconds);
     setAnswered(true, correct);
-    Haptics::instance()->notify(correct ? Haptics::Notification::success : Haptics::Notification::error);
+    m_haptics.notify(correct ? Haptics::Notification::success : Haptics::Notification::error);
     if (m_tally != before)
         emit tallyChanged();
     setTimeLeft(std::nullopt);

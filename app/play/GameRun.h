@@ -20,6 +20,8 @@
 
 namespace quendal {
 
+class Haptics;
+
 class GameRun : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,9 +45,11 @@ class GameRun : public QObject {
 public:
     static constexpr std::chrono::milliseconds kTick{50};
 
-    // `seconds` ≤ 0: untimed. Empty clock or scheduler: the app's.
-    GameRun(QString id, CEFRLevel level, int rounds, double seconds, std::shared_ptr<const Clock> clock = {},
-            std::shared_ptr<Scheduler> scheduler = {}, QObject *parent = nullptr);
+    // `seconds` ≤ 0: untimed. `haptics` tells each verdict and must outlive the run. Empty clock
+    // or scheduler: the app's.
+    GameRun(QString id, CEFRLevel level, int rounds, double seconds, Haptics &haptics,
+            std::shared_ptr<const Clock> clock = {}, std::shared_ptr<Scheduler> scheduler = {},
+            QObject *parent = nullptr);
     ~GameRun() override;
 
     QString id() const { return m_id; }
@@ -95,6 +99,7 @@ private:
     const CEFRLevel m_level;
     const int m_rounds;
     const double m_seconds;
+    Haptics &m_haptics;
     std::shared_ptr<const Clock> m_time;
     std::shared_ptr<Scheduler> m_scheduler;
     int m_round = 0;

@@ -21,6 +21,7 @@
 namespace quendal {
 
 class ContentStore;
+class Haptics;
 class LearningStore;
 class ModelStore;
 class ReferenceLibrary;
@@ -50,6 +51,8 @@ public:
         std::shared_ptr<VoiceCatalog> voices;
         // The learner's speaking and listening settings, shared by every screen.
         SpeechSettings &speechSettings;
+        // The touch feedback of a right and a wrong answer.
+        Haptics &haptics;
         LearnerSettings learner;
         // Empty: the app's.
         std::shared_ptr<const Clock> clock;
@@ -69,6 +72,7 @@ public:
     const SentenceClips &clips() const { return m_services.clips; }
     const std::shared_ptr<VoiceCatalog> &voices() const { return m_services.voices; }
     SpeechSettings &speechSettings() const { return m_services.speechSettings; }
+    Haptics &haptics() const { return m_services.haptics; }
     const LearnerSettings &learner() const { return m_services.learner; }
     const std::shared_ptr<const Clock> &clock() const { return m_clock; }
     const std::shared_ptr<Scheduler> &scheduler() const { return m_scheduler; }

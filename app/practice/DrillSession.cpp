@@ -8,6 +8,7 @@
 #include "app/audio/voice/ReferenceSpeaker.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/Clock.h"
+#include "app/package/model/ModelWorker.h"
 #include "app/speech/turn/WordVoice.h"
 #include "app/speech/DrillRules.h"
 #include "app/speech/SpeechModels.h"
@@ -41,12 +42,11 @@ DrillSession::DrillSession(Services services, QString word, PhoneResults phones,
 
 std::unique_ptr<SpeakingTurn> DrillSession::makeTurn() const
 {
-    SpeakingTurn::Services services;
-    services.clock = m_s.clock;
-    services.scheduler = m_s.scheduler;
-    services.worker = m_s.worker;
-    services.input = m_s.input;
-    services.makeAssessPhones = m_s.makeAssess;
+    SpeakingTurn::Services services{.clock = m_s.clock,
+                                    .scheduler = m_s.scheduler,
+                                    .worker = m_s.worker ? *m_s.worker : ModelWorker::queue(),
+                                    .microphone = m_s.input,
+                                    .makeAssessPhones = m_s.makeAssess};
     return std::make_unique<SpeakingTurn>(turnSettings(), std::move(services));
 }
 

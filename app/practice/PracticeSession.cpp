@@ -10,6 +10,7 @@
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/time/Clock.h"
+#include "app/package/model/ModelWorker.h"
 #include "app/practice/PracticeAudio.h"
 #include "app/speech/NoSpeechModels.h"
 #include "app/speech/SpeechSettings.h"
@@ -45,7 +46,8 @@ PracticeSession::PracticeSession(Services services, PracticeStage stage, QObject
 {
     if (!m_s.input)
         return;
-    SpeakingTurn::Services turn{m_s.clock, m_s.scheduler, m_s.worker, m_s.makeAssess, m_s.input};
+    SpeakingTurn::Services turn{m_s.clock, m_s.scheduler, m_s.worker ? *m_s.worker : ModelWorker::queue(),
+                                m_s.makeAssess, m_s.input};
     turn.makeAssessPhones = m_s.makeAssessPhones;
     m_turn = std::make_unique<SpeakingTurn>(turnSettings(), std::move(turn));
     connect(m_turn.get(), &SpeakingTurn::stateChanged, this, &PracticeSession::holdStateChanged);

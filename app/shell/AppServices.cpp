@@ -4,6 +4,7 @@
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/devices/Haptics.h"
 #include "app/foundation/settings/LaunchHooks.h"
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/foundation/stores/LearningStore.h"
@@ -102,9 +103,10 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
     m_launch = makers.launch ? makers.launch : std::make_shared<LaunchHooks>();
     m_speechSettings = makers.speechSettings ? makers.speechSettings : std::make_shared<SpeechSettings>(nullptr);
     m_roadSettings = makers.roadSettings ? makers.roadSettings : std::make_shared<RoadSettings>(nullptr);
+    m_haptics = makers.haptics ? makers.haptics : std::make_shared<DeviceHaptics>(nullptr);
     m_road = std::make_unique<RoadEnvironment>(RoadEnvironment::Services{
         *m_store, *m_package.store, *m_wordList, *m_catalog, *m_wordProgress, *m_vocabulary, *m_learning, *m_customRoads,
-        *m_readiness, *m_devices, *m_speechSettings, *m_roadSettings,
+        *m_readiness, *m_devices, *m_speechSettings, *m_roadSettings, *m_haptics,
         {m_package.speech, m_package.references, m_package.store.get()}, m_syllables});
     m_learn = std::make_unique<LearnEnvironment>(LearnEnvironment::Services{
         *m_content, *m_learning, *m_vocabulary, *m_sentences, *m_store, *m_package.store, m_package.speech,
@@ -117,7 +119,7 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
 
     m_play = std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
         *m_vocabulary, *m_content, *m_learning, *m_package.store, m_package.references, *m_readiness,
-        SentenceClips::of(m_sentences.get()), m_devices->voices(), *m_speechSettings, learner(), {}, {}, {}});
+        SentenceClips::of(m_sentences.get()), m_devices->voices(), *m_speechSettings, *m_haptics, learner(), {}, {}, {}});
     // Races: the Play tab hands their environment on.
     m_race = std::make_unique<RaceEnvironment>(RaceEnvironment::Services{
         *m_vocabulary, *m_content, *m_package.store, *m_readiness, *m_devices, *m_speechSettings, *m_launch,

@@ -16,6 +16,7 @@ namespace quendal {
 
 class AppServicesView;
 class FreeSpeechEnvironment;
+class Haptics;
 class LearnEnvironment;
 class RoadEnvironment;
 class WordsEnvironment;
@@ -68,6 +69,8 @@ public:
     SpeechSettings &speechSettings() const { return *m_speechSettings; }
     // The sound road's settings: the run's one object, the same in every container.
     RoadSettings &roadSettings() const { return *m_roadSettings; }
+    // The touch feedback: the run's one object, the same in every container.
+    Haptics &haptics() const { return *m_haptics; }
 
     // Which launch keys have opened their screen in this run, shared by the run's containers.
     LaunchHooks &launch() const { return *m_launch; }
@@ -111,6 +114,7 @@ private:
     std::shared_ptr<LaunchHooks> m_launch;
     std::shared_ptr<SpeechSettings> m_speechSettings;
     std::shared_ptr<RoadSettings> m_roadSettings;
+    std::shared_ptr<Haptics> m_haptics;
     // Declared after every member they refer to: they go first (the Words environment refers to
     // the Learn environment, the Learn environment's lesson roads to the road environment).
     std::unique_ptr<FreeSpeechEnvironment> m_freeSpeech;

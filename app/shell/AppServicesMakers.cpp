@@ -2,6 +2,7 @@
 
 #include "app/audio/sentences/SentenceLibrary.h"
 #include "app/foundation/content/ContentStore.h"
+#include "app/foundation/devices/Haptics.h"
 #include "app/foundation/settings/LaunchHooks.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/foundation/content/VocabularyStore.h"
@@ -58,6 +59,7 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
     makers.launch = std::make_shared<LaunchHooks>();
     makers.speechSettings = std::make_shared<SpeechSettings>(nullptr);
     makers.roadSettings = std::make_shared<RoadSettings>(nullptr);
+    makers.haptics = std::make_shared<DeviceHaptics>(nullptr);
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };
     makers.syllables = []() -> SyllableSource & { return HyphenationDictionary::shared().syllables(); };
     return makers;

@@ -13,6 +13,7 @@ class AudioDevices;
 class ContentStore;
 class LaunchHooks;
 class CustomRoadStore;
+class Haptics;
 class LearningStore;
 class ModelStore;
 class NetworkMonitor;
@@ -57,6 +58,8 @@ struct AppServicesMakers {
     std::shared_ptr<SpeechSettings> speechSettings;
     // The sound road's own settings: one object the app makes at start, like the speech settings.
     std::shared_ptr<RoadSettings> roadSettings;
+    // The touch feedback: one object the app makes at start, like the speech settings.
+    std::shared_ptr<Haptics> haptics;
     // The process-wide written syllables (the hyphenation patterns load once per process).
     std::function<SyllableSource &()> syllables;
 

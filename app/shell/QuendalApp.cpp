@@ -6,6 +6,7 @@
 #include "app/audio/sentences/SentenceLibrary.h"
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
+#include "app/foundation/devices/Haptics.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LearnLanguage.h"
@@ -34,13 +35,16 @@ QuendalApp::QuendalApp(AppServicesMakers makers, ErrorCenter &errors, QObject *p
     : QObject(parent), m_makers(std::move(makers)), m_errors(errors)
 {
     g_instance = this;
-    // Every container of the run and QML share one object of each of the settings.
+    // Every container of the run and QML share one object of each of the settings and the haptics.
     if (!m_makers.speechSettings)
         m_makers.speechSettings = std::make_shared<SpeechSettings>(nullptr);
     SpeechSettings::shareWithQml(m_makers.speechSettings.get());
     if (!m_makers.roadSettings)
         m_makers.roadSettings = std::make_shared<RoadSettings>(nullptr);
     RoadSettings::shareWithQml(m_makers.roadSettings.get());
+    if (!m_makers.haptics)
+        m_makers.haptics = std::make_shared<DeviceHaptics>(nullptr);
+    Haptics::shareWithQml(m_makers.haptics.get());
     replaceServices(std::make_shared<AppServices>(nullptr, m_makers));
     m_learnLanguage = AppSettings::value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
     m_didShowWelcome = AppSettings::value(QLatin1String(kDidShowWelcomeKey), false).toBool();

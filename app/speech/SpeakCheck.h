@@ -15,7 +15,6 @@ class SpeakCheck : public quendal::SpeakingTurn { // qualified: moc records the 
     QML_UNCREATABLE("The screens' models make their speaking checks.")
 
 public:
-    // Throws std::invalid_argument with neither an input nor devices.
     explicit SpeakCheck(Services services, QObject *parent = nullptr)
         : SpeakingTurn(SpeakingTurnSettings::standard(), std::move(services), parent)
     {

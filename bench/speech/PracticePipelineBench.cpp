@@ -97,7 +97,7 @@ void BM_PracticeAfterTake(benchmark::State &state)
     std::vector<double> times;
     for (auto _ : state) {
         SpeakingTurn turn(SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen),
-                          SpeakingTurn::Services{unownedClock(), unownedScheduler(), &worker, {},
+                          SpeakingTurn::Services{unownedClock(), unownedScheduler(), worker, {},
                                                  std::make_shared<testing::FakeAudioInput>()});
         PracticePipeline pipeline({turn, models, nullptr, nullptr, &ribbon, unownedClock()});
         ribbon.resetLive();

@@ -1,11 +1,15 @@
 #pragma once
 // Stand-ins for the device seams: a URL opener that records instead of opening, a clipboard that
-// keeps what was copied, a screen reader set by hand and a record permission set by hand.
+// keeps what was copied, a screen reader set by hand, a record permission set by hand and touch
+// feedback that is counted.
+#include <vector>
+
 #include <QList>
 #include <QStringList>
 #include <QUrl>
 
 #include "app/foundation/devices/Clipboard.h"
+#include "app/foundation/devices/Haptics.h"
 #include "app/foundation/devices/RecordPermission.h"
 #include "app/foundation/devices/UrlOpener.h"
 #include "app/foundation/devices/ScreenReader.h"
@@ -60,6 +64,19 @@ class FakeRecordPermission final : public RecordPermissionSource {
 public:
     RecordPermission answer = RecordPermission::undetermined;
     RecordPermission permission() const override { return answer; }
+};
+
+// Counts the impacts and ticks and keeps every notification in order.
+class FakeHaptics final : public Haptics {
+public:
+    FakeHaptics() : Haptics(nullptr) {}
+    int lightImpacts = 0;
+    int selectionChanges = 0;
+    std::vector<Notification> notifications;
+
+    void lightImpact() override { ++lightImpacts; }
+    void selectionChanged() override { ++selectionChanges; }
+    void notify(Notification kind) override { notifications.push_back(kind); }
 };
 
 } // namespace quendal::testing

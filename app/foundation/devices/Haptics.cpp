@@ -1,42 +1,25 @@
 #include "app/foundation/devices/Haptics.h"
 
 #include <QJSEngine>
+#include <QPointer>
 
 namespace quendal {
+namespace {
 
-Haptics *Haptics::instance()
-{
-    static Haptics *haptics = new Haptics;
-    return haptics;
-}
+// The app's object, for QML only: models are handed theirs.
+QPointer<Haptics> g_forQml;
+
+} // namespace
+
+void Haptics::shareWithQml(Haptics *haptics) { g_forQml = haptics; }
 
 Haptics *Haptics::create(QQmlEngine *, QJSEngine *)
 {
-    Haptics *haptics = instance();
-    QJSEngine::setObjectOwnership(haptics, QJSEngine::CppOwnership);
-    return haptics;
-}
-
-void Haptics::lightImpact()
-{
-    ++m_lightImpacts;
-    emit lightImpactsChanged();
-}
-
-void Haptics::selectionChanged()
-{
-    ++m_selectionChanges;
-    emit selectionChangesChanged();
-}
-
-void Haptics::notify(Notification kind)
-{
-    switch (kind) {
-    case Notification::success: ++m_successNotifications; break;
-    case Notification::warning: ++m_warningNotifications; break;
-    case Notification::error: ++m_errorNotifications; break;
-    }
-    emit notificationsChanged();
+    // Without the app's object the engine owns the one it gets.
+    if (!g_forQml)
+        return new DeviceHaptics(nullptr);
+    QJSEngine::setObjectOwnership(g_forQml, QJSEngine::CppOwnership);
+    return g_forQml;
 }
 
 } // namespace quendal

@@ -1,6 +1,7 @@
 #pragma once
-// Touch feedback. This platform has no haptic engine, so an impact or a notification is only
-// counted; the counts let tests see that a control asked for one, and when.
+// Touch feedback: a light impact, the tick of a changed selection, and how something ended. The
+// app makes one at start and hands it through the containers to the models that give feedback;
+// QML's singleton "Haptics" is that same object. Tests hand a fake that records what was asked.
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,45 +14,39 @@ class Haptics : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int lightImpacts READ lightImpacts NOTIFY lightImpactsChanged)
-    Q_PROPERTY(int selectionChanges READ selectionChanges NOTIFY selectionChangesChanged)
-    Q_PROPERTY(int successNotifications READ successNotifications NOTIFY notificationsChanged)
-    Q_PROPERTY(int warningNotifications READ warningNotifications NOTIFY notificationsChanged)
-    Q_PROPERTY(int errorNotifications READ errorNotifications NOTIFY notificationsChanged)
 
 public:
     // The feedback that tells how something ended.
     enum class Notification { success, warning, error };
     Q_ENUM(Notification)
 
-    static Haptics *instance();
-    static Haptics *create(QQmlEngine *, QJSEngine *);
+    // Makes `haptics` QML's singleton "Haptics" for the engines that ask for it from now on.
+    static void shareWithQml(Haptics *haptics);
+    // QML's singleton: the object shared with it; the engine does not own that one. Asked when
+    // none was shared (or it has gone), an engine gets a device one of its own.
+    static Haptics *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     // A light impact at full intensity.
-    Q_INVOKABLE void lightImpact();
-    int lightImpacts() const { return m_lightImpacts; }
+    Q_INVOKABLE virtual void lightImpact() = 0;
     // The tick of a changed selection.
-    Q_INVOKABLE void selectionChanged();
-    int selectionChanges() const { return m_selectionChanges; }
+    Q_INVOKABLE virtual void selectionChanged() = 0;
     // Something succeeded (a gate opened, a right answer), was refused (a gate blocked) or
     // failed (a wrong answer).
-    Q_INVOKABLE void notify(quendal::Haptics::Notification kind);
-    int successNotifications() const { return m_successNotifications; }
-    int warningNotifications() const { return m_warningNotifications; }
-    int errorNotifications() const { return m_errorNotifications; }
+    Q_INVOKABLE virtual void notify(quendal::Haptics::Notification kind) = 0;
 
-signals:
-    void lightImpactsChanged();
-    void selectionChangesChanged();
-    void notificationsChanged();
+protected:
+    // No default: QML would make its own singleton with it instead of asking create().
+    explicit Haptics(QObject *parent) : QObject(parent) {}
+};
 
-private:
-    Haptics() = default;
-    int m_lightImpacts = 0;
-    int m_selectionChanges = 0;
-    int m_successNotifications = 0;
-    int m_warningNotifications = 0;
-    int m_errorNotifications = 0;
+// The device's. This platform has no haptic engine: every request is accepted and nothing is felt.
+// Needs no meta-object of its own: QML reaches it through the interface's.
+class DeviceHaptics final : public Haptics {
+public:
+    explicit DeviceHaptics(QObject *parent) : Haptics(parent) {}
+    void lightImpact() override {}
+    void selectionChanged() override {}
+    void notify(Notification) override {}
 };
 
 } // namespace quendal

@@ -8,6 +8,7 @@
 #include "app/foundation/time/AppTime.h"
 #include "app/package/IdleTimeout.h"
 #include "app/package/ModelStore.h"
+#include "app/package/model/ModelWorker.h"
 #include "app/race/client/RaceClient.h"
 #include "app/race/client/RaceContentSource.h"
 #include "app/race/client/RaceIdentity.h"
@@ -75,11 +76,12 @@ RaceEnvironment::Round RaceEnvironment::appRound(const RaceDefinition &definitio
                                                  std::optional<RaceOnline> online) const
 {
     WordVoice::Services voice{m_services.devices.voices(), m_clock, m_scheduler};
-    LessonMic::Services mic{.voice = voice};
-    mic.check.devices = &m_services.devices;
-    mic.speech = &m_services.speechSettings;
-    mic.check.clock = m_clock;
-    mic.check.scheduler = m_scheduler;
+    LessonMic::Services mic{.check = {.clock = m_clock,
+                                      .scheduler = m_scheduler,
+                                      .worker = ModelWorker::queue(),
+                                      .microphone = m_services.devices},
+                            .voice = voice,
+                            .speech = m_services.speechSettings};
     auto audio = std::make_shared<RaceLessonAudio>(mic, voice, m_services.package, m_services.clips,
                                                    m_services.catalog);
     RaceGame::Services s{.clock = m_clock,

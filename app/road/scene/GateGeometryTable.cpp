@@ -7,13 +7,10 @@
 
 namespace quendal {
 
-const std::map<std::string, GateGeometry> &gateGeometryTable()
+std::map<std::string, GateGeometry> gateGeometryTable(LearnLanguage language)
 {
-    static const std::map<std::string, GateGeometry> table = [] {
-        const std::optional<QByteArray> data = readContentFile(LearnLanguage::current(), QStringLiteral("gates"));
-        return data ? decodeGateGeometry(*data).value_or(std::map<std::string, GateGeometry>{}) : std::map<std::string, GateGeometry>{};
-    }();
-    return table;
+    const std::optional<QByteArray> data = readContentFile(language, QStringLiteral("gates"));
+    return data ? decodeGateGeometry(*data).value_or(std::map<std::string, GateGeometry>{}) : std::map<std::string, GateGeometry>{};
 }
 
 std::optional<std::map<std::string, GateGeometry>> decodeGateGeometry(const QByteArray &data)

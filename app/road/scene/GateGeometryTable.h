@@ -7,13 +7,13 @@
 
 #include <QByteArray>
 
+#include "app/foundation/settings/LearnLanguage.h"
 #include "core/road/GateGeometry.h"
 
 namespace quendal {
 
-// The table of the learning language at first use, for the life of the process; empty when the
-// file is missing, unreadable or invalid. UI thread.
-const std::map<std::string, GateGeometry> &gateGeometryTable();
+// The table of `language`, read now; empty when its file is missing, unreadable or invalid.
+std::map<std::string, GateGeometry> gateGeometryTable(LearnLanguage language);
 // The table in `data`; nothing when it is not a valid table (one bad entry spoils it all).
 std::optional<std::map<std::string, GateGeometry>> decodeGateGeometry(const QByteArray &data);
 

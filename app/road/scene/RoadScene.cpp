@@ -29,6 +29,8 @@ QLinearGradient fadeDown(double height)
 
 } // namespace
 
+RoadArtSizes::RoadArtSizes(RoadArt &art, LearnLanguage language) : m_art(art), m_gates(gateGeometryTable(language)) {}
+
 ArtSize RoadArtSizes::atlasSize(const std::string &name) { return sizeOf(m_art.texture(text(name))); }
 
 ArtSize RoadArtSizes::imageSize(const std::string &name) { return sizeOf(m_art.imageTexture(text(name))); }
@@ -41,13 +43,12 @@ ArtSize RoadArtSizes::signSize(const SignKey &key)
 
 std::optional<GateGeometry> RoadArtSizes::gateGeometry(const std::string &name)
 {
-    const auto &table = gateGeometryTable();
-    const auto it = table.find(name);
-    return it == table.end() ? std::nullopt : std::optional<GateGeometry>(it->second);
+    const auto it = m_gates.find(name);
+    return it == m_gates.end() ? std::nullopt : std::optional<GateGeometry>(it->second);
 }
 
-RoadScene::RoadScene(QSizeF size, RoadArt &art, std::uint64_t seed)
-    : m_art(art), m_sizes(art), m_model(m_sizes, seed),
+RoadScene::RoadScene(QSizeF size, RoadArt &art, LearnLanguage language, std::uint64_t seed)
+    : m_art(art), m_sizes(art, language), m_model(m_sizes, seed),
       m_renderer([this](const SceneTextureRef &ref) { return texture(ref); }),
       m_rays(SceneTexture::fromImage(drawRays(), 1)), m_haze(SceneTexture::fromImage(drawHaze(), 1))
 {

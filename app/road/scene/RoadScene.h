@@ -3,8 +3,11 @@
 // generic frame renderer with the road's art. The model's time is the application's wall clock
 // (the snapshot's clock); its particle draws come from a generator seeded at construction.
 // UI thread, except render() (render thread, UI thread blocked).
+#include <map>
 #include <memory>
+#include <string>
 
+#include "app/foundation/settings/LearnLanguage.h"
 #include "app/road/scene/RoadSceneTarget.h"
 #include "app/scene/SceneFrameRenderer.h"
 #include "core/road/RoadFrameModel.h"
@@ -13,10 +16,11 @@ namespace quendal {
 
 class RoadArt;
 
-// The road frame model's view of RoadArt and the gate geometry table.
+// The road frame model's view of RoadArt and the gate geometry table of a learning language,
+// read once when made.
 class RoadArtSizes final : public RoadSceneArt {
 public:
-    explicit RoadArtSizes(RoadArt &art) : m_art(art) {}
+    RoadArtSizes(RoadArt &art, LearnLanguage language);
     ArtSize atlasSize(const std::string &name) override;
     ArtSize imageSize(const std::string &name) override;
     ArtSize signSize(const SignKey &key) override;
@@ -24,6 +28,7 @@ public:
 
 private:
     RoadArt &m_art;
+    std::map<std::string, GateGeometry> m_gates;
 };
 
 class RoadScene final : public RoadSceneTarget {
@@ -31,7 +36,8 @@ public:
     // Particle draws start from this seed unless one is given.
     static constexpr std::uint64_t kDefaultSeed = 0x5EED;
 
-    RoadScene(QSizeF size, RoadArt &art, std::uint64_t seed = kDefaultSeed);
+    // The gates stand as the table of `language` says.
+    RoadScene(QSizeF size, RoadArt &art, LearnLanguage language, std::uint64_t seed = kDefaultSeed);
     ~RoadScene() override;
 
     void setState(const RoadSceneState &state) override { m_model.state = state; }

@@ -16,8 +16,9 @@ namespace {
 
 RoadSceneView::SceneFactory &defaultFactory()
 {
-    static RoadSceneView::SceneFactory factory = [](QSizeF size, RoadArt &art) -> std::unique_ptr<RoadSceneTarget> {
-        return std::make_unique<RoadScene>(size, art);
+    static RoadSceneView::SceneFactory factory = [](QSizeF size, RoadArt &art,
+                                                    LearnLanguage language) -> std::unique_ptr<RoadSceneTarget> {
+        return std::make_unique<RoadScene>(size, art, language);
     };
     return factory;
 }
@@ -72,9 +73,21 @@ RoadSceneView::~RoadSceneView()
 RoadSceneTarget *RoadSceneView::scene()
 {
     (void)m_box.generation(); // readers depend on the box
-    if (!m_box.stored && m_factory)
-        m_box.stored = m_factory(QSizeF(kSceneWidth, kSceneHeight), RoadArt::shared());
+    if (!m_box.stored && m_factory && m_language)
+        m_box.stored = m_factory(QSizeF(kSceneWidth, kSceneHeight), RoadArt::shared(), *m_language);
     return m_box.stored.get();
+}
+
+void RoadSceneView::setLearnLanguage(const QString &code)
+{
+    const std::optional<LearnLanguage> language = LearnLanguage::fromRaw(code);
+    if (language == m_language)
+        return;
+    m_language = language;
+    // Shown before the language came: the scene appears now.
+    if (m_onScreen && !m_box.stored)
+        shownChanged(true);
+    emit learnLanguageChanged();
 }
 
 void RoadSceneView::setGame(RoadGame *game)

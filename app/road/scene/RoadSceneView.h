@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/road/model/RoadGame.h"
 #include "app/scene/Once.h"
@@ -33,9 +34,12 @@ class RoadSceneView : public quendal::SpriteSceneItem {
     // The setting "roadTranslation": "always", "afterAnswer" or "never".
     Q_PROPERTY(QString translationDisplay READ translationDisplayText WRITE setTranslationDisplay NOTIFY translationDisplayChanged)
     Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY accessibleLabelChanged)
+    // The code of the learning language whose gates the scene draws ("de", "en", "fa"). The
+    // scene is made once it is known; a code that names no language leaves the view empty.
+    Q_PROPERTY(QString learnLanguage READ learnLanguage WRITE setLearnLanguage NOTIFY learnLanguageChanged)
 
 public:
-    using SceneFactory = std::function<std::unique_ptr<RoadSceneTarget>(QSizeF size, RoadArt &art)>;
+    using SceneFactory = std::function<std::unique_ptr<RoadSceneTarget>(QSizeF size, RoadArt &art, LearnLanguage language)>;
     // The size a new scene starts with, before it follows the view.
     static constexpr double kSceneWidth = 390;
     static constexpr double kSceneHeight = 600;
@@ -59,7 +63,8 @@ public:
     ~RoadSceneView() override;
 
     void setSceneFactory(SceneFactory factory) { m_factory = std::move(factory); }
-    // The scene of this view: created on first use and kept in the box; none without a factory.
+    // The scene of this view: created on first use and kept in the box; none without a factory
+    // or before the learning language is known.
     RoadSceneTarget *scene();
     Once<RoadSceneTarget> &box() { return m_box; }
 
@@ -77,6 +82,9 @@ public:
     QString translationDisplayText() const;
     void setTranslationDisplay(const QString &setting);
     QString accessibleLabel() const { return m_label; }
+    QString learnLanguage() const { return m_language ? m_language->rawValue() : QString(); }
+    // Set once: a scene already made keeps the gates it was made with.
+    void setLearnLanguage(const QString &code);
 
     // The view's own state, for tests.
     bool isAwake() const { return m_awake; }
@@ -91,6 +99,7 @@ signals:
     void previewOnlyChanged();
     void translationDisplayChanged();
     void accessibleLabelChanged();
+    void learnLanguageChanged();
 
 protected:
     void shownChanged(bool shown) override;
@@ -106,6 +115,7 @@ private:
     bool m_previewOnly = false;
     RoadSceneState::TranslationDisplay m_translation = RoadSceneState::TranslationDisplay::always;
     QString m_label;
+    std::optional<LearnLanguage> m_language;
 
     RoadSceneState m_snapshot;
     bool m_finishSettled = false;

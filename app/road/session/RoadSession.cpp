@@ -12,6 +12,7 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/foundation/time/AppTime.h"
+#include "app/package/model/ModelWorker.h"
 #include "app/road/model/RoadTextLookup.h"
 #include "app/road/session/RoadProgressStore.h"
 #include "app/speech/NoSpeechModels.h"
@@ -51,7 +52,7 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
                                               applicationRoadTexts());
     m_player = std::make_unique<RoadReferencePlayer>(m_models, *m_speaker, *m_references, m_flows, m_s.clock);
     if (!m_s.haptic)
-        m_s.haptic = [](Haptics::Notification kind) { Haptics::instance()->notify(kind); };
+        m_s.haptic = [](Haptics::Notification) {};
     m_audioEvents = std::make_unique<RoadAudioEvents>(*m_game, *m_turn, m_s.interruptions, m_s.watchAudioRoutes,
                                                       [this] { pause(); });
     m_mic = std::make_unique<RoadMicrophone>(m_s.microphone, m_turn->recorder());
@@ -77,13 +78,12 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
 // not assessed needs its take only heard: the turn runs no model for it.
 std::unique_ptr<SpeakingTurn> RoadSession::makeTurn()
 {
-    SpeakingTurn::Services services;
-    services.clock = m_s.clock;
-    services.scheduler = m_s.scheduler;
-    services.worker = m_s.worker;
-    services.makeAssess = m_s.makeAssessText;
-    services.makeAssessPhones = m_s.makeAssess;
-    services.input = m_s.microphone;
+    SpeakingTurn::Services services{.clock = m_s.clock,
+                                    .scheduler = m_s.scheduler,
+                                    .worker = m_s.worker ? *m_s.worker : ModelWorker::queue(),
+                                    .makeAssess = m_s.makeAssessText,
+                                    .microphone = m_s.microphone,
+                                    .makeAssessPhones = m_s.makeAssess};
     services.passedGate = [this](const SpeakingTurn::Take &take) { takePassedGate(take); };
     services.heardChunk = [this](double levelDBFS, double) { m_mic->hear(levelDBFS); };
     const auto judge = m_game->level().assessable ? SpeakingTurnJudge::assessment : SpeakingTurnJudge::listenOnly;

@@ -117,7 +117,7 @@ public:
         bool watchAudioRoutes = false;
         // Where interruptions of the audio come from; none: the road hears of none.
         std::shared_ptr<AudioInterruptions> interruptions;
-        // The touch feedback of an opened or blocked gate and the finish; empty: the app's haptics.
+        // The touch feedback of an opened or blocked gate and the finish; empty: none.
         Haptic haptic;
     };
 

@@ -1,5 +1,6 @@
 #include "app/speech/mic/SpeedPickerModel.h"
 
+#include "app/foundation/stores/FollowedStore.h"
 #include "app/speech/SpeechSettings.h"
 
 namespace quendal {
@@ -13,13 +14,10 @@ SpeedPickerModel::SpeedPickerModel(SpeechSettings &settings, QObject *parent) : 
 
 void SpeedPickerModel::setSettings(SpeechSettings *settings)
 {
-    if (settings == m_settings)
+    if (!followStore(this, m_settings, settings, [this](SpeechSettings *followed) {
+            connect(followed, &SpeechSettings::playbackRateChanged, this, &SpeedPickerModel::selectedIndexChanged);
+        }))
         return;
-    disconnect(m_settingsConnection);
-    m_settings = settings;
-    if (settings)
-        m_settingsConnection = connect(settings, &SpeechSettings::playbackRateChanged, this,
-                                       &SpeedPickerModel::selectedIndexChanged);
     emit settingsChanged();
     emit selectedIndexChanged();
 }

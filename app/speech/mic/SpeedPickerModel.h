@@ -46,7 +46,6 @@ signals:
 
 private:
     QPointer<SpeechSettings> m_settings;
-    QMetaObject::Connection m_settingsConnection;
 };
 
 } // namespace quendal

@@ -1,6 +1,5 @@
 #include "app/speech/turn/LessonMic.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include <QPointer>
@@ -25,18 +24,11 @@ WordVoice::Services voiceServices(const LessonMic::Services &services)
     return voice;
 }
 
-SpeechSettings &requiredSpeech(SpeechSettings *speech)
-{
-    if (!speech)
-        throw std::invalid_argument("LessonMic: no speech settings");
-    return *speech;
-}
-
 } // namespace
 
 LessonMic::LessonMic(Services services, QObject *parent)
     : QObject(parent),
-      m_speech(requiredSpeech(services.speech)),
+      m_speech(*services.speech),
       m_scheduler(schedulerOrDefault(services.check.scheduler)),
       m_clock(services.check.clock ? services.check.clock : AppTime::sharedClock()),
       m_permission(services.permission ? std::move(services.permission)

@@ -24,6 +24,7 @@
 #include "app/speech/turn/LessonModels.h"
 #include "app/speech/turn/LessonTask.h"
 #include "app/speech/turn/WordVoice.h"
+#include "app/foundation/values/Required.h"
 #include "app/speech/SpeakCheck.h"
 
 namespace quendal {
@@ -67,8 +68,8 @@ public:
         WordVoice::Services voice;
         // Whether the app may record; empty: the desktop's (always granted).
         std::shared_ptr<const RecordPermissionSource> permission;
-        // The learner's capture mode and playback speed; required, must outlive the session.
-        SpeechSettings *speech = nullptr;
+        // The learner's capture mode and playback speed; must outlive the session.
+        Required<SpeechSettings> speech;
     };
 
     // What one listen checks, and where its outcome goes.
@@ -79,7 +80,6 @@ public:
         OnResult onResult;
     };
 
-    // Throws std::invalid_argument without the speech settings.
     explicit LessonMic(Services services, QObject *parent = nullptr);
     ~LessonMic() override;
 

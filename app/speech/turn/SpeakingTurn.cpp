@@ -1,10 +1,7 @@
 #include "app/speech/turn/SpeakingTurn.h"
 
-#include <stdexcept>
-
 #include <QPointer>
 
-#include "app/audio/AudioDevices.h"
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/package/model/ModelWorker.h"
@@ -37,15 +34,6 @@ bool worthWaitingFor(const ModelStoreState &state)
 }
 
 QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-std::shared_ptr<AudioInput> microphone(SpeakingTurn::Services &services)
-{
-    if (services.input)
-        return std::move(services.input);
-    if (services.devices)
-        return services.devices->input();
-    throw std::invalid_argument("a speaking turn needs a microphone");
-}
 
 } // namespace
 
@@ -89,13 +77,13 @@ SpeakingTurn::SpeakingTurn(SpeakingTurnSettings settings, Services services, QOb
       m_clock(services.clock ? std::move(services.clock) : AppTime::sharedClock()),
       m_scheduler(services.scheduler ? std::move(services.scheduler)
                                      : std::shared_ptr<Scheduler>(std::shared_ptr<Scheduler>(), &AppTime::scheduler())),
-      m_worker(services.worker ? *services.worker : ModelWorker::queue()),
+      m_worker(*services.worker),
       m_makeAssess(services.makeAssess ? std::move(services.makeAssess) : MakeAssess(realAssess)),
       m_makeAssessPhones(services.makeAssessPhones ? std::move(services.makeAssessPhones)
                                                    : MakeAssessPhones(realAssessPhones)),
       m_passedGate(std::move(services.passedGate)),
       m_heardChunk(std::move(services.heardChunk)),
-      m_recorder(std::make_unique<AudioRecorder>(microphone(services), m_clock))
+      m_recorder(std::make_unique<AudioRecorder>(services.microphone.open(), m_clock))
 {
 }
 

@@ -32,15 +32,16 @@
 #include "app/speech/SpeakCheckState.h"
 #include "app/speech/SpeakOutcome.h"
 #include "app/speech/SpeechModels.h"
+#include "app/foundation/values/Required.h"
 #include "app/speech/turn/SpeakingTurnSettings.h"
 #include "app/speech/turn/TurnGate.h"
+#include "app/speech/turn/TurnMicrophone.h"
 #include "core/audio/RecordingQuality.h"
 #include "core/audio/SpeechTrigger.h"
 #include "core/time/Instant.h"
 
 namespace quendal {
 
-class AudioDevices;
 class AudioInput;
 class SerialQueue;
 
@@ -101,14 +102,11 @@ public:
     struct Services {
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<Scheduler> scheduler;
-        // Where the assessment runs (the model worker).
-        SerialQueue *worker = nullptr;
+        // Where the assessment runs (the model worker, ModelWorker::queue()).
+        Required<SerialQueue> worker;
         MakeAssess makeAssess;
-        // The microphone behind the recorder; none: a new input from `devices`.
-        std::shared_ptr<AudioInput> input;
-        // The container's devices, for a turn of its own microphone (the turns of one screen
-        // never share an input).
-        AudioDevices *devices = nullptr;
+        // The microphone behind the recorder.
+        TurnMicrophone microphone;
         // A take that passed the gate (the one take() then holds), before the model runs (or
         // instead of it when the take is only heard): where a screen keeps it. Empty: nothing is kept.
         std::function<void(const Take &)> passedGate;
@@ -119,7 +117,6 @@ public:
         MakeAssessPhones makeAssessPhones;
     };
 
-    // Throws std::invalid_argument with neither an input nor devices.
     SpeakingTurn(SpeakingTurnSettings settings, Services services, QObject *parent = nullptr);
     ~SpeakingTurn() override;
 

@@ -24,10 +24,9 @@ namespace quendal::testing {
 struct ExerciseRig : LessonRig {
     ExerciseServices services()
     {
-        ExerciseServices services{.voice = {clips.clips(), catalog, env.sharedTime(), env.sharedTime()},
+        ExerciseServices services{.voice = {clips.clips(), catalog, env.sharedTime(), env.sharedTime(), std::nullopt, speech},
                                   .mic = micServices,
                                   .models = models()};
-        services.voice.speech = &speech;
         services.content = content.get();
         services.learning = learning.get();
         return services;

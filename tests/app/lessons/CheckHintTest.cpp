@@ -5,6 +5,7 @@
 #include <QQuickItem>
 
 #include "app/lessons/CheckHintModel.h"
+#include "app/package/model/ModelWorker.h"
 #include "tests/app/speech/FakeSpeechModels.h"
 #include "tests/support/FakeAudioInput.h"
 #include "tests/support/OffscreenView.h"
@@ -18,7 +19,8 @@ TEST(CheckHintTest, EachStateGetsItsHintItsErrorCardOrNothing)
 {
     TempAppEnvironment env;
     FakeSpeechModels models;
-    SpeakCheck check(SpeakCheck::Services{env.sharedTime(), env.sharedTime(), nullptr, {}, std::make_shared<FakeAudioInput>()});
+    SpeakCheck check(SpeakCheck::Services{env.sharedTime(), env.sharedTime(), ModelWorker::queue(), {},
+                                          std::make_shared<FakeAudioInput>()});
     CheckHintModel hint;
     hint.setCheck(&check);
     hint.setModels(&models);
@@ -59,7 +61,8 @@ TEST(CheckHintTest, EachStateGetsItsHintItsErrorCardOrNothing)
 TEST(CheckHintTest, DrawsTheHoldHintTheLoadingLineAndTheErrorCard)
 {
     TempAppEnvironment env;
-    SpeakCheck check(SpeakCheck::Services{env.sharedTime(), env.sharedTime(), nullptr, {}, std::make_shared<FakeAudioInput>()});
+    SpeakCheck check(SpeakCheck::Services{env.sharedTime(), env.sharedTime(), ModelWorker::queue(), {},
+                                          std::make_shared<FakeAudioInput>()});
     OffscreenView screen{"lessons", QSize(390, 220)};
     for (const State state : {State::holdHint, State::preparing, State::micDenied}) {
         check.setState(state);

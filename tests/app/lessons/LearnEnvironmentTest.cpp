@@ -50,7 +50,7 @@ TEST(LearnEnvironment, HandsTheLessonsAndExercisesTheServicesItWasMadeWith)
     EXPECT_EQ(lessons.steps().models.store, made.ownPackage->models.get());
     EXPECT_EQ(lessons.steps().syllables, &made.syllables);
     EXPECT_EQ(lessons.steps().mic.voice.voices.get(), environment.services().devices.voices().get());
-    EXPECT_EQ(lessons.steps().mic.speech, &made.speech);
+    EXPECT_EQ(lessons.steps().mic.speech.get(), &made.speech);
     // A package without speech models still answers the steps: it checks nothing.
     ASSERT_NE(lessons.steps().models.speech, nullptr);
     EXPECT_EQ(lessons.steps().models.speech->model(), nullptr);
@@ -64,8 +64,8 @@ TEST(LearnEnvironment, HandsTheLessonsAndExercisesTheServicesItWasMadeWith)
     EXPECT_EQ(exercises.modelStore, made.ownPackage->models.get());
     EXPECT_EQ(exercises.voice.voices.get(), environment.services().devices.voices().get());
     EXPECT_EQ(exercises.mic.voice.voices.get(), exercises.voice.voices.get());
-    EXPECT_EQ(exercises.mic.speech, &made.speech);
-    EXPECT_EQ(exercises.voice.speech, &made.speech);
+    EXPECT_EQ(exercises.mic.speech.get(), &made.speech);
+    EXPECT_EQ(exercises.voice.speech.get(), &made.speech);
     EXPECT_TRUE(exercises.voice.clips.play != nullptr);
 }
 

@@ -77,9 +77,8 @@ struct LessonRig {
                 return assess(samples, text);
             };
         };
-        micServices.check = {env.sharedTime(), env.sharedTime(), &worker, gated, input};
+        micServices.check.makeAssess = gated;
         micServices.permission = permission;
-        micServices.speech = &speech;
         mic = std::make_unique<LessonMic>(micServices);
     }
     ~LessonRig()
@@ -152,7 +151,9 @@ struct LessonRig {
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     ReferenceLibrary library{output, env.time()};
     // What the session was made with; a screen under test makes its own session from them.
-    LessonMic::Services micServices{.voice = {.voices = catalog}};
+    LessonMic::Services micServices{.check = {env.sharedTime(), env.sharedTime(), worker, {}, input},
+                                    .voice = {.voices = catalog},
+                                    .speech = speech};
     std::unique_ptr<LessonMic> mic;
     std::vector<SpeakOutcome> results;
 };

@@ -84,6 +84,19 @@ TEST_F(GamePlay, EveryGameHasQuestionsAtA1AndTooLittleContentShowsTheEmptyState)
     EXPECT_TRUE(learning().games().empty());
 }
 
+TEST_F(GamePlay, ARightTapIsFeltAsASuccessAndAWrongOneAsAnError)
+{
+    using N = Haptics::Notification;
+    auto play = startGame("blitz");
+    play->choose(play->current()->answer);
+    EXPECT_EQ(haptics.notifications, std::vector{N::success});
+    revealHeard();
+    play->advance();
+    play->choose(wrongOption(*play));
+    play->choose(play->current()->answer);
+    EXPECT_EQ(haptics.notifications, (std::vector{N::success, N::error})) << "a question is felt once";
+}
+
 TEST_F(GamePlay, AWrongBlitzTapPutsTheWordIntoReviewUnderItsLowerCaseKey)
 {
     auto play = startGame("blitz");

@@ -7,6 +7,7 @@
 #include "app/foundation/time/VirtualTime.h"
 #include "app/play/GameRun.h"
 #include "app/foundation/devices/Haptics.h"
+#include "tests/support/FakeDevices.h"
 
 using namespace quendal;
 using namespace std::chrono_literals;
@@ -17,10 +18,11 @@ class GameRunClock : public ::testing::Test {
 protected:
     std::unique_ptr<GameRun> make(int rounds, double seconds)
     {
-        return std::make_unique<GameRun>(QStringLiteral("article"), CEFRLevel::a1, rounds, seconds, time, time);
+        return std::make_unique<GameRun>(QStringLiteral("article"), CEFRLevel::a1, rounds, seconds, haptics, time, time);
     }
 
     std::shared_ptr<VirtualTime> time = std::make_shared<VirtualTime>();
+    quendal::testing::FakeHaptics haptics;
 };
 
 } // namespace
@@ -30,7 +32,6 @@ TEST_F(GameRunClock, TheTimeLeftFallsEvery50MsAndATimeoutScoresWrongThenTellsOnc
     auto run = make(3, 4);
     QSignalSpy timeouts(run.get(), &GameRun::timedOut);
     QSignalSpy ticks(run.get(), &GameRun::timeLeftChanged);
-    const int errors = Haptics::instance()->errorNotifications();
     run->startRound();
     EXPECT_EQ(run->timeLeft(), 1.0);
     time->advance(1000ms);
@@ -45,7 +46,7 @@ TEST_F(GameRunClock, TheTimeLeftFallsEvery50MsAndATimeoutScoresWrongThenTellsOnc
     EXPECT_TRUE(run->answered());
     EXPECT_EQ(run->lastCorrect(), false);
     EXPECT_EQ(run->timeLeft(), std::nullopt);
-    EXPECT_EQ(Haptics::instance()->errorNotifications(), errors + 1);
+    EXPECT_EQ(haptics.notifications, std::vector{Haptics::Notification::error}) << "the timeout is a wrong answer";
     EXPECT_FALSE(run->clockRunning());
     // A tap after the timeout is ignored; the clock is gone.
     run->answer(true);
@@ -67,6 +68,7 @@ TEST_F(GameRunClock, ATapBeforeTheTimeoutScoresWithTheLastTickAndStopsTheClock)
     EXPECT_EQ(run->timeLeft(), std::nullopt);
     run->answer(false);
     EXPECT_EQ(run->streak(), 1) << "a question is scored once";
+    EXPECT_EQ(haptics.notifications, std::vector{Haptics::Notification::success}) << "and felt once";
     time->advance(10s);
     EXPECT_EQ(timeouts.count(), 0);
 }
@@ -111,6 +113,7 @@ TEST_F(GameRunClock, TheOwnerStopsTheClockAndTheNextQuestionStartsItAgain)
     EXPECT_EQ(run->timeLeft(), left);
     EXPECT_FALSE(run->answered());
     run->answer(false);
+    EXPECT_EQ(haptics.notifications, std::vector{Haptics::Notification::error});
     run->next();
     EXPECT_TRUE(run->clockRunning());
     EXPECT_EQ(run->timeLeft(), 1.0);

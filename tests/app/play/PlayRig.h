@@ -16,6 +16,7 @@
 #include "app/foundation/time/AppTime.h"
 #include "app/play/GamePlayModel.h"
 #include "app/play/PlayEnvironment.h"
+#include "tests/support/FakeDevices.h"
 #include "tests/support/FakeSentenceClips.h"
 #include "tests/support/FakeVoiceBackend.h"
 #include "app/audio/voice/VoiceCatalog.h"
@@ -45,7 +46,7 @@ struct PlayRig {
     {
         return std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
             *words.vocabulary, over, *words.learning, *words.package.models, nullptr, *words.package.readiness, clips.clips(),
-            catalog, words.speech, LearnerSettings(learningLanguage), env.sharedTime(), env.sharedTime(),
+            catalog, words.speech, haptics, LearnerSettings(learningLanguage), env.sharedTime(), env.sharedTime(),
             [this] { return ++seed; }});
     }
     ~PlayRig()
@@ -104,6 +105,7 @@ struct PlayRig {
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
     std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(backend);
     FakeClips clips;
+    FakeHaptics haptics;
     WordsEnvironmentRig words{env};
     std::unique_ptr<ContentStore> content = std::make_unique<ContentStore>(LearnLanguage::de);
     std::uint64_t seed = 100;

@@ -369,11 +369,10 @@ TEST(DrillWorker, TheTurnsRunAlignsTheGivenPhonesOnTheModelWorkerOrGivesNone)
     models.loadedModel = model;
     models.loadedClassMap = tinyClassMap();
     models.loadedLexicon = tinyLexicon();
-    SpeakingTurn::Services services;
-    services.clock = env.sharedTime();
-    services.scheduler = env.sharedTime();
-    services.worker = &worker;
-    services.input = std::make_shared<FakeAudioInput>();
+    SpeakingTurn::Services services{.clock = env.sharedTime(),
+                                    .scheduler = env.sharedTime(),
+                                    .worker = worker,
+                                    .microphone = std::make_shared<FakeAudioInput>()};
     SpeakingTurn turn(SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen),
                       std::move(services));
 

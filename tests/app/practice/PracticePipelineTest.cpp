@@ -91,7 +91,7 @@ struct Rig {
     Rig()
     {
         models.load();
-        SpeakingTurn::Services services{env.sharedTime(), env.sharedTime(), &worker, script.texts(),
+        SpeakingTurn::Services services{env.sharedTime(), env.sharedTime(), worker, script.texts(),
                                         std::make_shared<FakeAudioInput>()};
         services.makeAssessPhones = script.phones();
         turn = std::make_unique<SpeakingTurn>(

@@ -15,6 +15,7 @@
 #include "app/road/session/screens/RoadGameViewModel.h"
 #include "app/road/session/screens/RoadSettings.h"
 #include "tests/app/road/RoadSessionRig.h"
+#include "tests/support/FakeDevices.h"
 #include "tests/app/words/WordsEnvironmentRig.h"
 
 namespace quendal::testing {
@@ -41,7 +42,7 @@ struct RoadScreenRig {
         environment = std::make_unique<RoadEnvironment>(
             RoadEnvironment::Services{road.recordings, *words.package.models, road.wordList, catalog, road.progress,
                                       *words.vocabulary, *words.learning, *words.customRoads, *words.package.readiness,
-                                      words.devices, words.speech, roadSettings,
+                                      words.devices, words.speech, roadSettings, haptics,
                                       {&road.speech, &road.library, words.package.models.get()}},
             devices);
         model.open(environment.get(), std::move(level), std::move(onFinish));
@@ -89,6 +90,7 @@ struct RoadScreenRig {
     RoadSessionRig road;
     WordsEnvironmentRig words;
     RoadSettings roadSettings{nullptr};
+    FakeHaptics haptics;
     RoadCatalog catalog{LearnLanguage::de, RoadCatalog::Setup{road.env.sharedTime(), 7, {}}};
     std::unique_ptr<RoadEnvironment> environment;
     std::function<void()> pendingCheck;

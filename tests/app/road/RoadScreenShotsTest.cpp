@@ -26,6 +26,9 @@ void draw(RoadScreenRig &rig, OffscreenView &screen, const QString &name, const 
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     ASSERT_NE(screen.show("RoadGameView", {{"model", QVariant::fromValue<QObject *>(&rig.model)}}), nullptr);
     settle();
+    // The scene draws the gates of the environment's learning language.
+    ASSERT_NE(screen.item("road.scene"), nullptr);
+    EXPECT_EQ(screen.item("road.scene")->property("learnLanguage").toString(), rig.environment->learnLanguageCode());
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item(shown) && screen.item(shown)->isVisible(); }, 2000))
         << shown.toStdString() << " in " << name.toStdString();
     ASSERT_TRUE(waitForFrame(screen.window));

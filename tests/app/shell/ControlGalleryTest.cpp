@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/devices/Haptics.h"
+#include "support/FakeDevices.h"
 #include "support/VirtualSeconds.h"
 #include "app/ui/ShellSettings.h"
 #include "app/ui/Symbols.h"
@@ -28,6 +29,7 @@ protected:
     {
         AppTime::install(clock.time);
         ShellSettings::instance()->setAppearance(Appearance::light);
+        Haptics::shareWithQml(&haptics);
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.load(QUrl::fromLocalFile(QString::fromUtf8(QUENDAL_SOURCE_DIR) + QStringLiteral("/tests/app/shell/ControlGallery.qml")));
         ASSERT_EQ(engine.rootObjects().size(), 1);
@@ -69,6 +71,8 @@ protected:
     }
 
     test::VirtualSeconds clock;
+    // Declared before the engine: QML's singleton outlives it.
+    quendal::testing::FakeHaptics haptics;
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
 };
@@ -238,14 +242,13 @@ TEST_F(ControlGallery, AutoAdvanceSettingTurnsTheCountdownOffInOpenViews)
 
 TEST_F(ControlGallery, PressFeedbackPlaysOncePerPressAtTouchDown)
 {
-    Haptics *haptics = Haptics::instance();
-    const int before = haptics->lightImpacts();
+    const int before = haptics.lightImpacts;
     QTest::mousePress(window, Qt::LeftButton, {}, centre("gallery.press"));
-    EXPECT_EQ(haptics->lightImpacts(), before + 1);
+    EXPECT_EQ(haptics.lightImpacts, before + 1);
     QTest::mouseRelease(window, Qt::LeftButton, {}, centre("gallery.press"));
-    EXPECT_EQ(haptics->lightImpacts(), before + 1);
+    EXPECT_EQ(haptics.lightImpacts, before + 1);
     QTest::mouseClick(window, Qt::LeftButton, {}, centre("gallery.press"));
-    EXPECT_EQ(haptics->lightImpacts(), before + 2);
+    EXPECT_EQ(haptics.lightImpacts, before + 2);
 }
 
 TEST_F(ControlGallery, SettingsButtonAsksForTheSheetOnATap)

@@ -88,3 +88,14 @@ static_assert(MadeWithVocabulary<LessonStepServices>);
 static_assert(!MadeWithMicOnly<LessonStepServices>);
 static_assert(!std::is_default_constructible_v<WordVoice::Services>);
 static_assert(!std::is_default_constructible_v<LessonMic::Services>);
+// Nor a microphone session without the learner's speech settings.
+template <class S>
+concept MicWithoutSettings = requires(SpeakCheck::Services check, WordVoice::Services voice) {
+    S{.check = check, .voice = voice};
+};
+template <class S>
+concept MicWithSettings = requires(SpeakCheck::Services check, WordVoice::Services voice, SpeechSettings &speech) {
+    S{.check = check, .voice = voice, .speech = speech};
+};
+static_assert(MicWithSettings<LessonMic::Services>);
+static_assert(!MicWithoutSettings<LessonMic::Services>);

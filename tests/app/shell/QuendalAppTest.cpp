@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ContainerTestSupport.h"
+#include "app/foundation/devices/Haptics.h"
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/package/Readiness.h"
@@ -134,14 +135,16 @@ TEST_F(QuendalAppTest, ALanguageChangeReplacesTheWholeContainer)
     EXPECT_EQ(attachLines().size(), 3);
 }
 
-TEST_F(QuendalAppTest, EveryContainerAndQmlShareTheRunsOneSpeechAndRoadSettings)
+TEST_F(QuendalAppTest, EveryContainerAndQmlShareTheRunsOneSpeechAndRoadSettingsAndHaptics)
 {
     auto app = start();
     SpeechSettings *const shared = container.makers.speechSettings.get();
     RoadSettings *const road = container.makers.roadSettings.get();
+    Haptics *const haptics = container.makers.haptics.get();
     ASSERT_NE(shared, nullptr);
     ASSERT_NE(road, nullptr);
-    const auto expectShared = [shared, road](const AppServices &services) {
+    ASSERT_NE(haptics, nullptr);
+    const auto expectShared = [shared, road, haptics](const AppServices &services) {
         EXPECT_EQ(&services.speechSettings(), shared);
         EXPECT_EQ(&services.learn().services().speechSettings, shared);
         EXPECT_EQ(&services.words().speechSettings(), shared);
@@ -151,6 +154,9 @@ TEST_F(QuendalAppTest, EveryContainerAndQmlShareTheRunsOneSpeechAndRoadSettings)
         EXPECT_EQ(&services.roadSettings(), road);
         EXPECT_EQ(&services.road().services().roadSettings, road);
         EXPECT_EQ(&services.freeSpeech().speechSettings(), shared);
+        EXPECT_EQ(&services.haptics(), haptics);
+        EXPECT_EQ(&services.play().haptics(), haptics);
+        EXPECT_EQ(&services.road().services().haptics, haptics);
     };
     expectShared(*app->services());
     app->rebuildServices();
@@ -162,12 +168,14 @@ TEST_F(QuendalAppTest, EveryContainerAndQmlShareTheRunsOneSpeechAndRoadSettings)
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
     component.setData("import QtQml\nimport Quendal\n"
-                      "QtObject { property QtObject speech: SpeechSettings; property QtObject road: RoadSettings }\n",
+                      "QtObject { property QtObject speech: SpeechSettings; property QtObject road: RoadSettings;"
+                      " property QtObject haptics: Haptics }\n",
                       QUrl());
     std::unique_ptr<QObject> made(component.create());
     ASSERT_NE(made, nullptr) << component.errorString().toStdString();
     EXPECT_EQ(made->property("speech").value<QObject *>(), shared);
     EXPECT_EQ(made->property("road").value<QObject *>(), road);
+    EXPECT_EQ(made->property("haptics").value<QObject *>(), haptics);
 }
 
 TEST_F(QuendalAppTest, TheRootViewStartsThePackageCheck)

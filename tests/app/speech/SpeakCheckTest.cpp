@@ -38,7 +38,7 @@ QStringList checkLines(const TempAppEnvironment &env)
 struct SpeakCheckTest : ::testing::Test {
     SpeakCheckTest()
     {
-        check = std::make_unique<SpeakCheck>(SpeakCheck::Services{env.sharedTime(), env.sharedTime(), &worker,
+        check = std::make_unique<SpeakCheck>(SpeakCheck::Services{env.sharedTime(), env.sharedTime(), worker,
                                                                   assessments.factory(),
                                                                   std::make_shared<FakeAudioInput>()});
     }
@@ -252,7 +252,7 @@ TEST_F(SpeakCheckTest, AFailedAssessmentIsRetriedOnceOnTheModelReloadedForThePro
         assessments.answer = kNass;
         for (int i = 0; i < e.failures; ++i)
             assessments.failures.push_back("boom");
-        SpeakCheck check({env.sharedTime(), env.sharedTime(), &worker, assessments.factory(),
+        SpeakCheck check({env.sharedTime(), env.sharedTime(), worker, assessments.factory(),
                           std::make_shared<FakeAudioInput>()});
         std::optional<std::optional<SpeakOutcome>> answer;
         check.assess(spokenTake(1.0), "nass", std::nullopt, models,
@@ -355,20 +355,31 @@ TEST_F(SpeakCheckTest, EveryStateReachesQmlAsItsEnumValue)
     EXPECT_EQ(changed.count(), int(std::size(states)) - 1) << "idle, as it starts, is no change";
 }
 
-// The microphone comes from the container's devices: each check its own input, none without one.
-TEST(SpeakCheckMicrophone, EachCheckTakesANewInputFromTheDevicesAndNoneIsRefused)
+// The microphone comes from the container's devices: each check its own input. A check without a
+// microphone or a worker cannot be described, and a null input is refused where it is handed over.
+template <class S> concept WithoutMicrophone = requires(SerialQueue &worker) { S{.worker = worker}; };
+template <class S> concept WithoutWorker = requires(AudioDevices &devices) { S{.microphone = devices}; };
+template <class S> concept WithBoth = requires(SerialQueue &worker, AudioDevices &devices) {
+    S{.worker = worker, .microphone = devices};
+};
+static_assert(WithBoth<SpeakCheck::Services>);
+static_assert(!WithoutMicrophone<SpeakCheck::Services>);
+static_assert(!WithoutWorker<SpeakCheck::Services>);
+
+TEST(SpeakCheckMicrophone, EachCheckTakesANewInputFromTheDevicesAndAGivenOneIsUsedAsItIs)
 {
     TempAppEnvironment env;
     FakeAudioDevices devices;
-    SpeakCheck::Services services{env.sharedTime(), env.sharedTime()};
-    services.devices = &devices;
+    SerialQueue worker{QStringLiteral("test.microphone")};
+    SpeakCheck::Services services{env.sharedTime(), env.sharedTime(), worker, {}, devices};
     SpeakCheck first(services), second(services);
     EXPECT_EQ(devices.inputs.size(), 2u);
     EXPECT_NE(devices.inputs[0], devices.inputs[1]);
 
-    services.input = std::make_shared<FakeAudioInput>();
+    const auto input = std::make_shared<FakeAudioInput>();
+    services.microphone = input;
     SpeakCheck given(services);
     EXPECT_EQ(devices.inputs.size(), 2u) << "a given input is used as it is";
 
-    EXPECT_THROW(SpeakCheck(SpeakCheck::Services{env.sharedTime(), env.sharedTime()}), std::invalid_argument);
+    EXPECT_THROW(services.microphone = std::shared_ptr<FakeAudioInput>(), std::invalid_argument);
 }

@@ -42,7 +42,7 @@ struct Rig {
         models.load();
         assessments.answer = "0055111222000"; // "nass" spoken clearly
         check = std::make_unique<SpeakingTurn>(
-            settings, SpeakingTurn::Services{env.sharedTime(), env.sharedTime(), &worker, assessments.factory(), mic});
+            settings, SpeakingTurn::Services{env.sharedTime(), env.sharedTime(), worker, assessments.factory(), mic});
     }
 
     // Sends `seconds` of a steady level in chunks of `chunk` frames and lets them arrive.

@@ -1,5 +1,6 @@
 #include "app/road/session/screens/RoadEnvironment.h"
 
+#include "app/foundation/devices/Haptics.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/package/ModelStore.h"
 #include "app/road/model/RoadCatalog.h"
@@ -22,7 +23,9 @@ std::unique_ptr<RoadSession> RoadEnvironment::makeSession(const RoadLevel &level
 {
     if (m_devices.makeSession)
         return m_devices.makeSession(level);
-    return std::make_unique<RoadSession>(level, RoadSession::appServices(m_services.devices));
+    RoadSession::Services services = RoadSession::appServices(m_services.devices);
+    services.haptic = [&haptics = m_services.haptics](Haptics::Notification kind) { haptics.notify(kind); };
+    return std::make_unique<RoadSession>(level, std::move(services));
 }
 
 void RoadEnvironment::checkPackage(std::function<void()> done) const

@@ -23,6 +23,7 @@ namespace quendal {
 
 class AudioDevices;
 class CustomRoadStore;
+class Haptics;
 class LearningStore;
 class ModelStore;
 class RecordingStore;
@@ -40,6 +41,8 @@ class RoadEnvironment final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the service container")
     Q_PROPERTY(quendal::Readiness *readiness READ readinessObject CONSTANT FINAL)
+    // The code of the container's learning language ("de", "en", "fa").
+    Q_PROPERTY(QString learnLanguage READ learnLanguageCode CONSTANT FINAL)
 
 public:
     using MakeSession = std::function<std::unique_ptr<RoadSession>(const RoadLevel &level)>;
@@ -61,6 +64,8 @@ public:
         SpeechSettings &speechSettings;
         // The road's sound effects, ambience and sign translations.
         RoadSettings &roadSettings;
+        // The touch feedback of an opened or blocked gate and the finish.
+        Haptics &haptics;
         // The speech models and the reference library of the package (none while it has none).
         LessonModels package;
         // Written syllables for the drill panel; none: the phones' letters.
@@ -91,6 +96,9 @@ public:
     std::optional<RoadLevel> level(const QString &roadId) const;
 
     Readiness *readinessObject() const { return &m_services.readiness; }
+    // The container's learning language.
+    LearnLanguage language() const { return m_services.readiness.language(); }
+    QString learnLanguageCode() const { return language().rawValue(); }
 
 private:
     Services m_services;

@@ -54,6 +54,7 @@ Rectangle {
             objectName: "road.scene"
             anchors.fill: parent
             game: root.game
+            learnLanguage: root.model.env ? root.model.env.learnLanguage : ""
             micLevel: root.session ? root.session.micLevel : 0
             topInset: root.hudHeight + root.safeTop
             bottomInset: root.landscape ? root.safeBottom + 6

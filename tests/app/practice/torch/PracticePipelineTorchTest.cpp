@@ -45,7 +45,7 @@ TEST(PracticePipelineTorchTest, AnEspeakTakeOfTischIsAssessedSelfTestedRecordedA
     RibbonEngine ribbon{RibbonEngine::Services{&worker, env.sharedTime()}};
     // The practice session's turn on a fake microphone: its model runs are the real assessor's.
     SpeakingTurn turn(SpeakingTurnSettings::create(QualityThresholds::standard(), SpeakingTurnJudge::byScreen),
-                      SpeakingTurn::Services{env.sharedTime(), env.sharedTime(), &worker, {},
+                      SpeakingTurn::Services{env.sharedTime(), env.sharedTime(), worker, {},
                                              std::make_shared<FakeAudioInput>()});
     PracticePipeline pipeline{{turn, models, &progress, &store, &ribbon, env.sharedTime()}};
 

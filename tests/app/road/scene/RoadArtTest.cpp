@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "app/road/scene/GateGeometryTable.h"
 #include "app/road/scene/RoadArt.h"
+#include "app/road/scene/RoadScene.h"
+#include "tests/support/TempAppEnvironment.h"
 #include "core/road/Zone.h"
 
 using namespace quendal;
@@ -77,7 +80,7 @@ TEST(RoadArt, HandsOutEachTextureOnceAndCachesMissingNames)
 
 TEST(GateGeometry, TheBuiltInTableMatchesTheGatePictures)
 {
-    const auto &table = gateGeometryTable();
+    const auto table = gateGeometryTable(LearnLanguage::de);
     RoadArt &art = RoadArt::shared();
     for (const Zone &zone : Zone::table()) {
         const std::string name = "gate-" + std::string(rawValue(zone.kind));
@@ -95,6 +98,26 @@ TEST(GateGeometry, TheBuiltInTableMatchesTheGatePictures)
         EXPECT_GT(alphaAt(t, mid, g.beam - 0.01), 0.9);
         EXPECT_LT(alphaAt(t, mid, g.beam + 0.02), 0.1);
     }
+}
+
+TEST(GateGeometry, EachLearningLanguageReadsItsOwnTable)
+{
+    quendal::testing::TempAppEnvironment env;
+    QDir().mkpath(env.path(QStringLiteral("Models/en")));
+    QFile file(env.path(QStringLiteral("Models/en/gates.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"gate-lake": {"left": 0.3, "right": 0.7, "beam": 0.25}})");
+    file.close();
+
+    const GateGeometry english{0.3, 0.7, 0.25};
+    ASSERT_EQ(gateGeometryTable(LearnLanguage::de).count("gate-lake"), 1u);
+    EXPECT_NE(gateGeometryTable(LearnLanguage::de).at("gate-lake"), english) << "German's are built in";
+    EXPECT_EQ(gateGeometryTable(LearnLanguage::en), (std::map<std::string, GateGeometry>{{"gate-lake", english}}));
+    EXPECT_TRUE(gateGeometryTable(LearnLanguage::fa).empty()) << "none installed";
+    // German was read first in this process, and each language still gets its own.
+    RoadArtSizes englishSizes(RoadArt::shared(), LearnLanguage::en);
+    EXPECT_EQ(englishSizes.gateGeometry("gate-lake"), english);
+    EXPECT_EQ(englishSizes.gateGeometry("gate-city"), std::nullopt);
 }
 
 TEST(GateGeometry, DecodesOnlyCompleteTables)

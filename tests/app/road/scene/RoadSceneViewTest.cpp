@@ -50,9 +50,10 @@ protected:
     {
         AppTime::install(clock.time);
         view = std::make_unique<RoadSceneView>();
-        view->setSceneFactory([this](QSizeF size, RoadArt &art) {
+        view->setSceneFactory([this](QSizeF size, RoadArt &art, LearnLanguage language) {
             EXPECT_EQ(&art, &RoadArt::shared());
             EXPECT_EQ(size, QSizeF(390, 600));
+            madeFor.push_back(language);
             auto scene = std::make_unique<FakeScene>();
             scene->size = size;
             fake = scene.get();
@@ -60,6 +61,7 @@ protected:
             return scene;
         });
         view->setGame(&game);
+        view->setLearnLanguage(QStringLiteral("fa"));
     }
     void TearDown() override
     {
@@ -85,6 +87,7 @@ protected:
     std::unique_ptr<RoadSceneView> view;
     FakeScene *fake = nullptr;
     int made = 0;
+    std::vector<LearnLanguage> madeFor;
 };
 
 } // namespace
@@ -102,6 +105,36 @@ TEST_F(RoadSceneViewTest, OnAppearingHandsTheSceneTheSnapshotAndInsetsAndRunsWhi
     EXPECT_EQ(fake->bottom, 120);
     // Idle road, not finished: continuous at 60 frames per second.
     EXPECT_EQ(framesIn(5), 300);
+}
+
+TEST_F(RoadSceneViewTest, TheSceneIsMadeForTheViewsLearningLanguageAndNotBeforeItIsKnown)
+{
+    show();
+    EXPECT_EQ(madeFor, std::vector<LearnLanguage>{LearnLanguage::fa});
+    EXPECT_EQ(view->learnLanguage(), QStringLiteral("fa"));
+
+    // A view shown before its language shows nothing, then its scene once the language comes.
+    made = 0;
+    madeFor.clear();
+    fake = nullptr;
+    view = std::make_unique<RoadSceneView>();
+    view->setSceneFactory([this](QSizeF, RoadArt &, LearnLanguage language) {
+        madeFor.push_back(language);
+        auto scene = std::make_unique<FakeScene>();
+        fake = scene.get();
+        return scene;
+    });
+    view->setGame(&game);
+    view->setLearnLanguage(QStringLiteral("xx"));
+    view->setParentItem(window.contentItem());
+    EXPECT_EQ(view->scene(), nullptr) << "no language, no scene";
+    view->setLearnLanguage(QStringLiteral("en"));
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(madeFor, std::vector<LearnLanguage>{LearnLanguage::en});
+    EXPECT_EQ(fake->presented, 1) << "hosted as if it had been there when shown";
+    EXPECT_EQ(fake->states, 1);
+    view->setLearnLanguage(QStringLiteral("de"));
+    EXPECT_EQ(madeFor.size(), 1u) << "a scene keeps the gates it was made with";
 }
 
 TEST_F(RoadSceneViewTest, HandsOnlyChangedSnapshotsAndWakesOnlyForThem)

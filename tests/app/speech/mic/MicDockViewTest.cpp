@@ -11,6 +11,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/foundation/devices/Haptics.h"
+#include "support/FakeDevices.h"
 #include "tests/app/shell/ShellTestSupport.h"
 #include "tests/app/speech/mic/MicTestSupport.h"
 #include "tests/support/OffscreenView.h"
@@ -28,6 +29,7 @@ struct MicDockViewTest : ::testing::Test {
     MicDockViewTest()
     {
         AppTime::install(mic.env.sharedTime());
+        Haptics::shareWithQml(&haptics);
         screen.resize(QSize(390, 170));
     }
     ~MicDockViewTest() override { AppTime::install(nullptr); }
@@ -50,6 +52,8 @@ struct MicDockViewTest : ::testing::Test {
     int shownPixelSize() const { return status->property("fontInfo").value<QJSValue>().property("pixelSize").toInt(); }
 
     MicTestEnvironment mic;
+    // Made before the view: QML's singleton outlives its engine.
+    quendal::testing::FakeHaptics haptics;
     OffscreenView screen{QStringLiteral("speech-mic")};
     QQuickItem *key = nullptr;
     QQuickItem *chip = nullptr;
@@ -182,11 +186,11 @@ TEST_F(MicDockViewTest, TheChipWritesTheSettingAndIsOffWhileAssessing)
 {
     QQuickItem *dock = showDock();
     QSignalSpy modeChange(dock, SIGNAL(modeChange()));
-    const int ticks = Haptics::instance()->selectionChanges();
+    const int ticks = haptics.selectionChanges;
     QTest::mouseClick(&screen.window, Qt::LeftButton, {}, centre(chip));
     EXPECT_EQ(AppSettings::value(QStringLiteral("roadAutoListen")), QVariant(false));
     EXPECT_EQ(modeChange.count(), 1);
-    EXPECT_EQ(Haptics::instance()->selectionChanges(), ticks + 1);
+    EXPECT_EQ(haptics.selectionChanges, ticks + 1);
     EXPECT_EQ(status->property("text").toString(), QStringLiteral("Hold the microphone while you speak"));
     screen.grabBoth(QStringLiteral("dock-hold"));
 

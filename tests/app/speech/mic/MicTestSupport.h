@@ -15,7 +15,7 @@ namespace quendal::testing {
 class ShownCheck final : public SpeakCheck {
 public:
     ShownCheck(std::shared_ptr<VirtualTime> time, SerialQueue &worker)
-        : SpeakCheck(Services{time, time, &worker, {}, std::make_shared<FakeAudioInput>()})
+        : SpeakCheck(Services{time, time, worker, {}, std::make_shared<FakeAudioInput>()})
     {
     }
     using SpeakCheck::setLevel;

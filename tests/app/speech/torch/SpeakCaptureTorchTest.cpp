@@ -102,7 +102,7 @@ TEST(SpeakCaptureTorchTest, TischInRoomNoiseIsCapturedHandsFreeCutAroundTheSpeec
 
     TempAppEnvironment env;
     SerialQueue worker{QStringLiteral("test.capture.torch")};
-    SpeakCheck check({env.sharedTime(), env.sharedTime(), &worker, makeAssess, mic});
+    SpeakCheck check({env.sharedTime(), env.sharedTime(), worker, makeAssess, mic});
     std::optional<std::optional<SpeakOutcome>> answer;
     check.check("Tisch", std::nullopt, models, [&](std::optional<SpeakOutcome> outcome) { answer = std::move(outcome); });
     ASSERT_EQ(check.state(), SpeakCheckState::listening);

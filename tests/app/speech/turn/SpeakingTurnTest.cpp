@@ -157,7 +157,7 @@ TEST(SpeakingTurnGateTest, OnlyATakeThatPassesTheGateReachesTheScreenAndBeforeTh
             std::size_t modelRuns;
         };
         std::vector<Passed> passed;
-        SpeakingTurn::Services services{rig.env.sharedTime(), rig.env.sharedTime(), &rig.worker,
+        SpeakingTurn::Services services{rig.env.sharedTime(), rig.env.sharedTime(), rig.worker,
                                         rig.assessments.factory(), rig.mic};
         services.passedGate = [&](const SpeakingTurn::Take &take) {
             passed.push_back({take.samples, take.gated.measurement.duration, rig.assessments.takes().size()});
@@ -183,7 +183,8 @@ TEST(SpeakingTurnGateTest, OnlyATakeThatPassesTheGateReachesTheScreenAndBeforeTh
 TEST(SpeakingTurnGateTest, TheSpeakingCheckIsATurnWithTheStandardSettings)
 {
     TempAppEnvironment env;
-    const SpeakCheck check({env.sharedTime(), env.sharedTime(), nullptr, {}, std::make_shared<FakeAudioInput>()});
+    SerialQueue worker{QStringLiteral("test.turn")};
+    const SpeakCheck check({env.sharedTime(), env.sharedTime(), worker, {}, std::make_shared<FakeAudioInput>()});
     EXPECT_EQ(check.settings(), SpeakingTurnSettings::standard());
 }
 

@@ -42,8 +42,8 @@ QuendalApp::QuendalApp(AppServicesMakers makers, ErrorCenter &errors, QObject *p
         m_makers.roadSettings = std::make_shared<RoadSettings>(nullptr);
     RoadSettings::shareWithQml(m_makers.roadSettings.get());
     replaceServices(std::make_shared<AppServices>(nullptr, m_makers));
-    m_learnLanguage = AppSettings::value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
-    m_didShowWelcome = AppSettings::value(QLatin1String(kDidShowWelcomeKey), false).toBool();
+    m_learnLanguage = GlobalSettings::value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
+    m_didShowWelcome = GlobalSettings::value(QLatin1String(kDidShowWelcomeKey), false).toBool();
     m_identity = windowIdentity();
     connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &QuendalApp::settingChanged);
 }
@@ -78,27 +78,27 @@ QString QuendalApp::windowIdentity() const
 
 void QuendalApp::setLearnLanguage(const QString &code)
 {
-    AppSettings::setValue(QLatin1String(LearnLanguage::kSettingKey), code);
+    GlobalSettings::setValue(QLatin1String(LearnLanguage::kSettingKey), code);
     settingChanged(QLatin1String(LearnLanguage::kSettingKey));
 }
 
 void QuendalApp::setDidShowWelcome(bool shown)
 {
-    AppSettings::setValue(QLatin1String(kDidShowWelcomeKey), shown);
+    GlobalSettings::setValue(QLatin1String(kDidShowWelcomeKey), shown);
     settingChanged(QLatin1String(kDidShowWelcomeKey));
 }
 
 void QuendalApp::settingChanged(const QString &key)
 {
     if (key == QLatin1String(LearnLanguage::kSettingKey)) {
-        const QString code = AppSettings::value(key, QStringLiteral("de")).toString();
+        const QString code = GlobalSettings::value(key, QStringLiteral("de")).toString();
         if (code == m_learnLanguage)
             return;
         m_learnLanguage = code;
         emit learnLanguageSettingChanged();
         learnLanguageChanged();
     } else if (key == QLatin1String(kDidShowWelcomeKey)) {
-        const bool shown = AppSettings::value(key, false).toBool();
+        const bool shown = GlobalSettings::value(key, false).toBool();
         if (shown == m_didShowWelcome)
             return;
         m_didShowWelcome = shown;

@@ -45,7 +45,7 @@ int finish(int code)
 {
     if (ModelWorker::detachedRunning() == 0 && !s_workerLeft)
         return code;
-    AppSettings::sync();
+    GlobalSettings::sync();
     std::fflush(nullptr);
     std::_Exit(code);
 }

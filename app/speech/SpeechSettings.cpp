@@ -80,8 +80,8 @@ SpeechSettings *SpeechSettings::create(QQmlEngine *, QJSEngine *)
 
 void SpeechSettings::reload()
 {
-    const bool autoListen = storedBool(AppSettings::value(QString::fromLatin1(kAutoListenKey))).value_or(true);
-    const double playbackRate = storedRate(AppSettings::value(QString::fromLatin1(kPlaybackRateKey))).value_or(1.0);
+    const bool autoListen = storedBool(GlobalSettings::value(QString::fromLatin1(kAutoListenKey))).value_or(true);
+    const double playbackRate = storedRate(GlobalSettings::value(QString::fromLatin1(kPlaybackRateKey))).value_or(1.0);
     if (autoListen != m_autoListen) {
         m_autoListen = autoListen;
         emit autoListenChanged();
@@ -97,7 +97,7 @@ void SpeechSettings::setAutoListen(bool on)
     if (on == m_autoListen)
         return;
     m_autoListen = on;
-    AppSettings::setValue(QString::fromLatin1(kAutoListenKey), on);
+    GlobalSettings::setValue(QString::fromLatin1(kAutoListenKey), on);
     emit autoListenChanged();
 }
 
@@ -106,7 +106,7 @@ void SpeechSettings::setPlaybackRate(double rate)
     if (rate == m_playbackRate)
         return;
     m_playbackRate = rate;
-    AppSettings::setValue(QString::fromLatin1(kPlaybackRateKey), rate);
+    GlobalSettings::setValue(QString::fromLatin1(kPlaybackRateKey), rate);
     emit playbackRateChanged();
 }
 

@@ -202,7 +202,7 @@ TEST(SoundScreens, TheListShowsTopicsWithBadgesAndAsksForOne)
     EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 60);
 
     // The view's language decides, not the stored learning language.
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
+    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
     screen.show("SoundTopicsView", {{"language", QStringLiteral("en")}});
     EXPECT_EQ(screen.item("sounds.topic.u-ue"), nullptr);
     screen.grabBoth("sounds-en");

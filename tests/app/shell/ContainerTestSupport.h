@@ -21,8 +21,8 @@ namespace quendal::testing {
 // Puts back the settings file of the suite when a test's own environment has gone (declare it
 // before the environment).
 struct KeepSettingsFile {
-    QString file = AppSettings::file();
-    ~KeepSettingsFile() { AppSettings::setFile(file); }
+    QString file = GlobalSettings::file();
+    ~KeepSettingsFile() { GlobalSettings::setFile(file); }
 };
 
 class ContainerMakers {

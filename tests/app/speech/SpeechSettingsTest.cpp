@@ -65,7 +65,7 @@ TEST(SpeechSettings, ASwappedSettingsFileAndAReloadReachEveryObjectOverIt)
     EXPECT_FALSE(first.autoListen());
     EXPECT_EQ(first.playbackRate(), 0.5);
     EXPECT_EQ(rate.count(), 1);
-    AppSettings::setFile(other.settingsFile());
+    GlobalSettings::setFile(other.settingsFile());
     EXPECT_FALSE(second.autoListen());
     EXPECT_EQ(second.playbackRate(), 0.5);
 }
@@ -80,7 +80,7 @@ TEST(SpeechSettings, QmlSeesTheObjectHandedToItElseOneOfItsOwnOverTheSameFile)
         EXPECT_EQ(qmlSingleton(engine), &app);
     }
     // The handed object has gone: a new engine gets its own, which reads the learner's file.
-    AppSettings::setValue(QString::fromLatin1(SpeechSettings::kAutoListenKey), false);
+    GlobalSettings::setValue(QString::fromLatin1(SpeechSettings::kAutoListenKey), false);
     QQmlEngine engine;
     auto *own = qobject_cast<SpeechSettings *>(qmlSingleton(engine));
     ASSERT_NE(own, nullptr);

@@ -12,7 +12,7 @@ namespace {
 // Written by the app as Booleans, read back from the file as "true"/"false".
 bool storedFlag(const char *key, bool fallback)
 {
-    const QVariant value = AppSettings::value(QString::fromLatin1(key));
+    const QVariant value = GlobalSettings::value(QString::fromLatin1(key));
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
     const QString text = value.toString();
@@ -53,7 +53,7 @@ void RoadSettings::reload()
 {
     const bool sounds = storedFlag(kSoundsKey, true);
     const bool ambience = storedFlag(kAmbienceKey, false);
-    const QString translation = AppSettings::string(QString::fromLatin1(kTranslationKey)).value_or(QStringLiteral("always"));
+    const QString translation = GlobalSettings::string(QString::fromLatin1(kTranslationKey)).value_or(QStringLiteral("always"));
     if (sounds != m_soundsOn) {
         m_soundsOn = sounds;
         emit soundsOnChanged();
@@ -73,7 +73,7 @@ void RoadSettings::setSoundsOn(bool on)
     if (on == m_soundsOn)
         return;
     m_soundsOn = on;
-    AppSettings::setValue(QString::fromLatin1(kSoundsKey), on);
+    GlobalSettings::setValue(QString::fromLatin1(kSoundsKey), on);
     emit soundsOnChanged();
 }
 
@@ -82,7 +82,7 @@ void RoadSettings::setAmbienceOn(bool on)
     if (on == m_ambienceOn)
         return;
     m_ambienceOn = on;
-    AppSettings::setValue(QString::fromLatin1(kAmbienceKey), on);
+    GlobalSettings::setValue(QString::fromLatin1(kAmbienceKey), on);
     emit ambienceOnChanged();
 }
 
@@ -91,7 +91,7 @@ void RoadSettings::setTranslationDisplay(const QString &value)
     if (value == m_translation)
         return;
     m_translation = value;
-    AppSettings::setValue(QString::fromLatin1(kTranslationKey), value);
+    GlobalSettings::setValue(QString::fromLatin1(kTranslationKey), value);
     emit translationDisplayChanged();
 }
 

@@ -102,7 +102,8 @@ std::optional<LearnTabStart> startToLearnTab(std::string &error)
     ErrorCenter errors;
     QElapsedTimer clock;
     clock.start();
-    auto app = std::make_unique<QuendalApp>(AppServicesMakers::standard(std::make_shared<RuntimePlugin>()), errors);
+    AppSettings settings(GlobalSettings::file());
+    auto app = std::make_unique<QuendalApp>(AppServicesMakers::standard(settings, std::make_shared<RuntimePlugin>()), errors);
     VocabularyStore *vocabulary = app->services()->vocabulary().get();
 
     // Frames are drawn on the render thread when the render loop has one; the arrival is

@@ -54,7 +54,7 @@ struct VoiceRig {
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     ReferenceLibrary library{output, env.time()};
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     WordVoice voice{{std::make_shared<VoiceCatalog>(backend), env.sharedTime(), env.sharedTime()}, speech};
     std::shared_ptr<LessonTask> task = LessonTask::make();
     std::optional<std::chrono::nanoseconds> doneAt;

@@ -142,7 +142,7 @@ TEST(DrillScreens, NoSyllableOfTheTakeOpensNoDrill)
 TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
 {
     DrillRig rig;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{rig.env.settings(), nullptr};
     speech.setAutoListen(false);
     RecordingStore store{rig.env.stores()};
     FakePracticeAudio audio;
@@ -236,7 +236,7 @@ TEST(SoundScreens, ATopicShowsItsPairsAndAsksForItsPractice)
 TEST(SoundScreens, TopicPracticeShowsAFreshPracticeScreenPerWord)
 {
     TempAppEnvironment env;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     speech.setAutoListen(false);
     SpeechSettings::shareWithQml(&speech);
     OffscreenView screen{QStringLiteral("practice")};

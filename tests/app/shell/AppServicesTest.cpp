@@ -1,6 +1,7 @@
 // The service container: the order of its members, its serial, what a rebuild keeps and what it
 // renews, and callbacks that lead only to the newest container.
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <QDir>
@@ -81,6 +82,18 @@ TEST_F(AppServicesTest, EachContainerTakesTheNextSerial)
     EXPECT_EQ(second->serial(), next + 1);
     EXPECT_EQ(third->serial(), next + 2);
     EXPECT_EQ(AppServices::nextSerial(), next + 3);
+}
+
+TEST_F(AppServicesTest, EveryContainerKeepsTheRunsSettingsStoreAndNoneIsMadeWithoutIt)
+{
+    auto first = build();
+    auto rebuilt = build(first.get());
+    auto renewed = build();
+    for (const AppServices *services : {first.get(), rebuilt.get(), renewed.get()})
+        EXPECT_EQ(&services->settings(), &env.settings());
+
+    container.makers.settings = nullptr;
+    EXPECT_THROW(build(), std::invalid_argument);
 }
 
 TEST_F(AppServicesTest, NewPackageContentKeepsThePackageStoreAndTheTranscriberOnly)

@@ -34,7 +34,7 @@ public:
         options.scheduler = scheduler;
         downloader = std::make_unique<ModelDownloader>(options);
 
-        makers = AppServicesMakers::standard(nullptr);
+        makers = AppServicesMakers::standard(env.settings(), nullptr);
         makers.modelStore = [this] {
             ModelStore::Services services;
             services.scheduler = scheduler;

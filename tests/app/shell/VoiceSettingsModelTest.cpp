@@ -111,7 +111,7 @@ TEST_F(VoiceSettingsModelTest, EverySettingHasItsKeyAndDefaultAndFollowsOtherWri
         EXPECT_EQ(changed.size(), before + 2);
     }
     // The shared settings objects that other screens read follow the sheet's writes.
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     model->setAutoAdvance(false);
     EXPECT_FALSE(ShellSettings::instance()->autoAdvance());
     model->setAutoAdvance(true);

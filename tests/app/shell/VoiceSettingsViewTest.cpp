@@ -36,7 +36,7 @@ protected:
     {
         ModelStoreFixture::SetUp();
         // The test's speech settings, over its own file, are the sheet's.
-        speechSettings = std::make_unique<SpeechSettings>(nullptr);
+        speechSettings = std::make_unique<SpeechSettings>(env.settings(), nullptr);
         SpeechSettings::shareWithQml(speechSettings.get());
         backend->setVoices({{"de.anna", "de-DE", "Anna", VoiceQuality::standard},
                             {"de.lukas", "de-AT", "Lukas", VoiceQuality::enhanced},

@@ -144,7 +144,7 @@ public:
     }
 
     TempAppEnvironment env;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     std::unique_ptr<VocabularyStore> vocabulary;
     std::unique_ptr<LearningStore> learning;
     std::unique_ptr<WordListStore> wordList;

@@ -171,5 +171,5 @@ int main(int argc, char *argv[])
     quendal::ShellFonts::install();
     // The run's one settings store (the platform's), handed to everything that reads a setting.
     quendal::AppSettings settings(QString{});
-    return quendal::WorkerShutdown::finish(runApplication(application, settings, clock));
+    return quendal::WorkerShutdown::finish(settings, runApplication(application, settings, clock));
 }

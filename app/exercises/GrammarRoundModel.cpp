@@ -317,7 +317,7 @@ void GrammarRoundModel::start()
         const auto found = learning->grammar().find(m_topic->id);
         rounds = found == learning->grammar().end() ? 0 : found->second.rounds;
     }
-    const bool skipRule = AppSettings::value(QString::fromLatin1(kSkipRuleKey), false).toBool();
+    const bool skipRule = GlobalSettings::value(QString::fromLatin1(kSkipRuleKey), false).toBool();
     if (rounds > 0 || skipRule) {
         startCards();
         return;

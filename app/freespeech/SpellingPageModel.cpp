@@ -25,7 +25,7 @@ SpellingPageModel::SpellingPageModel(QObject *parent)
     : QObject(parent),
       m_kind(storedKind(m_language)),
       m_sequencer(std::make_unique<SpellingSequencer>(nullptr, AppTime::scheduler())),
-      m_practiceOpen(AppSettings::value(QString::fromLatin1(kLaunchFlag), false).toBool())
+      m_practiceOpen(GlobalSettings::value(QString::fromLatin1(kLaunchFlag), false).toBool())
 {
     connect(m_sequencer.get(), &SpellingSequencer::changed, this, &SpellingPageModel::playingChanged);
     connect(m_sequencer.get(), &SpellingSequencer::changed, this, &SpellingPageModel::spellingChanged);
@@ -74,7 +74,7 @@ QString SpellingPageModel::settingKey(const LearnLanguage &language)
 
 SpellingAlphabet::Kind SpellingPageModel::storedKind(const LearnLanguage &language)
 {
-    if (const auto raw = AppSettings::string(settingKey(language)))
+    if (const auto raw = GlobalSettings::string(settingKey(language)))
         if (const auto kind = spellingKindFromRaw(raw->toStdString()))
             return *kind;
     return SpeakProfile::profile(language.rawValue().toStdString()).spelling.value_or(Kind::nato);
@@ -83,7 +83,7 @@ SpellingAlphabet::Kind SpellingPageModel::storedKind(const LearnLanguage &langua
 void SpellingPageModel::setKind(Kind kind)
 {
     stopPlaying();
-    AppSettings::setValue(settingKey(m_language), QString::fromLatin1(rawValue(kind).data(), qsizetype(rawValue(kind).size())));
+    GlobalSettings::setValue(settingKey(m_language), QString::fromLatin1(rawValue(kind).data(), qsizetype(rawValue(kind).size())));
     if (kind == m_kind)
         return;
     m_kind = kind;

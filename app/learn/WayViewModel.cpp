@@ -9,7 +9,7 @@
 namespace quendal {
 namespace {
 
-QString hook(const char *key) { return AppSettings::value(QLatin1String(key)).toString(); }
+QString hook(const char *key) { return GlobalSettings::value(QLatin1String(key)).toString(); }
 
 } // namespace
 
@@ -169,7 +169,7 @@ QString WayViewModel::grammarCountText() const
 
 QString WayViewModel::languageName() const
 {
-    const QString raw = AppSettings::value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
+    const QString raw = GlobalSettings::value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
     if (raw == QLatin1String("en"))
         return QStringLiteral("English");
     if (raw == QLatin1String("fa"))

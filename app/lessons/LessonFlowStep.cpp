@@ -78,7 +78,7 @@ int headerPosition(LessonFlowStep step, const Shape &shape)
 
 LessonFlowStep lessonStartStep()
 {
-    const QString hook = AppSettings::string(QStringLiteral("QuendalLessonStep")).value_or(QString());
+    const QString hook = GlobalSettings::string(QStringLiteral("QuendalLessonStep")).value_or(QString());
     for (const LessonFlowStep step : {LessonFlowStep::listen, LessonFlowStep::article, LessonFlowStep::recall})
         if (hook == LessonFlowSteps::key(step))
             return step;

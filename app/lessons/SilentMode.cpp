@@ -16,7 +16,7 @@ SilentMode::SilentMode(QObject *parent) : QObject(parent)
 
 void SilentMode::setOn(bool on)
 {
-    AppSettings::setValue(QLatin1String(kKey), on);
+    GlobalSettings::setValue(QLatin1String(kKey), on);
     reload();
 }
 
@@ -30,7 +30,7 @@ QString SilentMode::accessibleLabel() const
 void SilentMode::reload()
 {
     // Read back from the settings file, a written true is the text "true".
-    const bool on = AppSettings::value(QLatin1String(kKey), false).toBool();
+    const bool on = GlobalSettings::value(QLatin1String(kKey), false).toBool();
     if (on == m_on)
         return;
     m_on = on;

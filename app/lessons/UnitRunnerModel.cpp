@@ -45,7 +45,7 @@ QString resumeKey(const ContentStore &content, const std::string &unitId)
 
 int unitStartBlock(const std::vector<LearningUnit::Block> &blocks)
 {
-    const std::optional<QString> hook = AppSettings::string(QStringLiteral("QuendalUnitBlock"));
+    const std::optional<QString> hook = GlobalSettings::string(QStringLiteral("QuendalUnitBlock"));
     if (!hook)
         return 0;
     const std::string kind = hook->toStdString();
@@ -99,9 +99,9 @@ void UnitRunnerModel::open(LessonFlowServices services, LearningUnit unit, CEFRL
     m_blocksRun = 0;
     m_index = unitStartBlock(m_unit->blocks);
     // A run that was left half-way goes on where it was, unless the start hook names a block.
-    const QVariantMap left = AppSettings::value(resumeKey(*m_services->content, m_unit->id)).toMap();
+    const QVariantMap left = GlobalSettings::value(resumeKey(*m_services->content, m_unit->id)).toMap();
     const int leftAt = left.value(QStringLiteral("block")).toInt();
-    if (!AppSettings::contains(QStringLiteral("QuendalUnitBlock")) && leftAt > 0 && leftAt < blockCount()) {
+    if (!GlobalSettings::contains(QStringLiteral("QuendalUnitBlock")) && leftAt > 0 && leftAt < blockCount()) {
         m_index = leftAt;
         m_blocksRun = std::max(0, left.value(QStringLiteral("ran")).toInt());
     }
@@ -141,12 +141,12 @@ void UnitRunnerModel::advance()
         return;
     if (m_index + 1 < blockCount()) {
         ++m_index;
-        AppSettings::setValue(resumeKey(*m_services->content, m_unit->id),
+        GlobalSettings::setValue(resumeKey(*m_services->content, m_unit->id),
                               QVariantMap{{QStringLiteral("block"), m_index}, {QStringLiteral("ran"), m_blocksRun}});
         prepareBlock();
         return;
     }
-    AppSettings::remove(resumeKey(*m_services->content, m_unit->id));
+    GlobalSettings::remove(resumeKey(*m_services->content, m_unit->id));
     // A unit none of whose blocks could run is not done.
     if (m_blocksRun > 0)
         m_services->learning->markUnitDone(m_unit->id, m_services->time().now());

@@ -55,7 +55,7 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
       m_videos(m_folder, m_manifest, m_transfers, [this] { emit videosChanged(); }),
       m_deletion(*m_downloader, m_folder.root(), deletionSteps())
 {
-    m_downloadAllowsCellular = AppSettings::value(QLatin1String(kCellularKey), false).toBool();
+    m_downloadAllowsCellular = GlobalSettings::value(QLatin1String(kCellularKey), false).toBool();
     m_folder.ensureFolders();
     // The downloader is shared: the newest store receives every event.
     QPointer<ModelStore> self(this);
@@ -521,7 +521,7 @@ void ModelStore::onNetworkChanged()
 void ModelStore::setCellularChoice(bool allow)
 {
     setDownloadAllowsCellular(allow);
-    AppSettings::setValue(QLatin1String(kCellularKey), allow);
+    GlobalSettings::setValue(QLatin1String(kCellularKey), allow);
 }
 
 void ModelStore::restartDownloads(bool allowCellular)

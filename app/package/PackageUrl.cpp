@@ -47,7 +47,7 @@ QUrl builtPackageManifest()
 
 QUrl manifestUrl()
 {
-    if (const std::optional<QString> setting = AppSettings::string(QString::fromLatin1(kSettingKey))) {
+    if (const std::optional<QString> setting = GlobalSettings::string(QString::fromLatin1(kSettingKey))) {
         if (const QUrl url = parsed(*setting); !url.isEmpty())
             return url;
     }

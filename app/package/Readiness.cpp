@@ -20,7 +20,7 @@ using Kind = NetworkMonitor::Kind;
 
 namespace {
 
-QStringList wantedList() { return AppSettings::value(QLatin1String(Readiness::kWantedKey)).toStringList(); }
+QStringList wantedList() { return GlobalSettings::value(QLatin1String(Readiness::kWantedKey)).toStringList(); }
 
 bool failedForConnection(const ModelStoreState &state)
 {
@@ -212,7 +212,7 @@ void Readiness::markWanted(LearnLanguage language)
     wanted.append(language.rawValue());
     wanted.sort();
     wanted.removeDuplicates();
-    AppSettings::setValue(QLatin1String(kWantedKey), wanted);
+    GlobalSettings::setValue(QLatin1String(kWantedKey), wanted);
 }
 
 bool Readiness::isWanted(LearnLanguage language) { return wantedList().contains(language.rawValue()); }

@@ -101,12 +101,12 @@ QString PlayTabModel::roadDetail() const
 
 QString PlayTabModel::country() const
 {
-    return AppSettings::string(QString::fromLatin1(RaceIdentity::kCountryKey)).value_or(QString());
+    return GlobalSettings::string(QString::fromLatin1(RaceIdentity::kCountryKey)).value_or(QString());
 }
 
 void PlayTabModel::setCountry(const QString &country)
 {
-    AppSettings::setValue(QString::fromLatin1(RaceIdentity::kCountryKey), country);
+    GlobalSettings::setValue(QString::fromLatin1(RaceIdentity::kCountryKey), country);
     emit cardChanged();
 }
 

@@ -43,7 +43,7 @@ void PracticeBand::syncTake() { m_view.setMarkers(m_s.session->markers()); }
 
 bool PracticeBand::showsScrubHint() const
 {
-    return !AppSettings::value(QString::fromLatin1(kScrubHintKey), false).toBool() &&
+    return !GlobalSettings::value(QString::fromLatin1(kScrubHintKey), false).toBool() &&
            m_s.session->stage() != PracticeStage::recording;
 }
 
@@ -122,7 +122,7 @@ void PracticeBand::scrubBand(std::optional<int> frame)
             m_s.playback->stopReferencePlayback();
             m_s.playback->scrubSamples(m_scrubsTake ? m_s.ribbon->liveSamples() : m_s.ribbon->templateSamples());
         }
-        AppSettings::setValue(QString::fromLatin1(kScrubHintKey), true);
+        GlobalSettings::setValue(QString::fromLatin1(kScrubHintKey), true);
         emit scrubHintChanged();
     }
     m_scrubFrame = frame;

@@ -7,8 +7,8 @@ namespace quendal {
 
 PracticeLaunchHooks PracticeLaunchHooks::read()
 {
-    return {AppSettings::string(QStringLiteral("QuendalWord")), AppSettings::string(QStringLiteral("QuendalTopic")),
-            AppSettings::string(QStringLiteral("QuendalTab"))};
+    return {GlobalSettings::string(QStringLiteral("QuendalWord")), GlobalSettings::string(QStringLiteral("QuendalTopic")),
+            GlobalSettings::string(QStringLiteral("QuendalTab"))};
 }
 
 PracticeEntry PracticeEntry::make(const std::optional<QString> &passedText, const PracticeLaunchHooks &hooks,

@@ -1,5 +1,7 @@
 #include "app/shell/AppServices.h"
 
+#include <stdexcept>
+
 #include "app/audio/sentences/SentenceLibrary.h"
 #include "app/audio/voice/VoiceCatalog.h"
 #include "app/foundation/content/ContentStore.h"
@@ -69,6 +71,9 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
       m_content(makers.contentStore()),
       m_sentences(makers.sentenceLibrary())
 {
+    if (!makers.settings)
+        throw std::invalid_argument("a container needs the settings store");
+    m_settings = makers.settings;
     m_serial = ++g_generation;
     if (previous) {
         m_package = previous->m_package;
@@ -101,8 +106,8 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
         voices->setLanguage(m_language);
     // A container made with makers of no run has a run of its own.
     m_launch = makers.launch ? makers.launch : std::make_shared<LaunchHooks>();
-    m_speechSettings = makers.speechSettings ? makers.speechSettings : std::make_shared<SpeechSettings>(nullptr);
-    m_roadSettings = makers.roadSettings ? makers.roadSettings : std::make_shared<RoadSettings>(nullptr);
+    m_speechSettings = makers.speechSettings ? makers.speechSettings : std::make_shared<SpeechSettings>(*m_settings, nullptr);
+    m_roadSettings = makers.roadSettings ? makers.roadSettings : std::make_shared<RoadSettings>(*m_settings, nullptr);
     m_haptics = makers.haptics ? makers.haptics : std::make_shared<DeviceHaptics>(nullptr);
     m_road = std::make_unique<RoadEnvironment>(RoadEnvironment::Services{
         *m_store, *m_package.store, *m_wordList, *m_catalog, *m_wordProgress, *m_vocabulary, *m_learning, *m_customRoads,

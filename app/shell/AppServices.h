@@ -15,6 +15,7 @@
 namespace quendal {
 
 class AppServicesView;
+class AppSettings;
 class FreeSpeechEnvironment;
 class Haptics;
 class LearnEnvironment;
@@ -65,6 +66,8 @@ public:
     // Written syllables for every screen: the process's one source, the same in every container.
     SyllableSource &syllables() const { return *m_syllables; }
 
+    // The settings store: the run's one, the same in every container.
+    AppSettings &settings() const { return *m_settings; }
     // The learner's speaking and listening settings: the run's one object, the same in every container.
     SpeechSettings &speechSettings() const { return *m_speechSettings; }
     // The sound road's settings: the run's one object, the same in every container.
@@ -125,6 +128,7 @@ private:
     // The race screens' environment, which the Play tab hands on.
     std::unique_ptr<RaceEnvironment> m_race;
     SyllableSource *m_syllables = nullptr;
+    AppSettings *m_settings = nullptr;
     AudioDevices *m_devices = nullptr;
 };
 

@@ -37,9 +37,10 @@ template <class Store> AppServicesMakers::Maker<Store> withLanguage()
 
 } // namespace
 
-AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntime> runtime)
+AppServicesMakers AppServicesMakers::standard(AppSettings &settings, std::shared_ptr<PhonemeModelRuntime> runtime)
 {
     AppServicesMakers makers;
+    makers.settings = &settings;
     makers.recordingStore = withAppContext<RecordingStore>();
     makers.wordListStore = withAppContext<WordListStore>();
     makers.customRoadStore = withAppContext<CustomRoadStore>();
@@ -57,8 +58,8 @@ AppServicesMakers AppServicesMakers::standard(std::shared_ptr<PhonemeModelRuntim
     makers.transcriber = [](const SpeechPackage &package) { return makeTranscriber(package); };
     makers.devices = []() -> AudioDevices & { return SystemAudioDevices::shared(); };
     makers.launch = std::make_shared<LaunchHooks>();
-    makers.speechSettings = std::make_shared<SpeechSettings>(nullptr);
-    makers.roadSettings = std::make_shared<RoadSettings>(nullptr);
+    makers.speechSettings = std::make_shared<SpeechSettings>(settings, nullptr);
+    makers.roadSettings = std::make_shared<RoadSettings>(settings, nullptr);
     makers.haptics = std::make_shared<DeviceHaptics>(nullptr);
     makers.network = []() -> NetworkMonitor & { return NetworkMonitor::shared(); };
     makers.syllables = []() -> SyllableSource & { return HyphenationDictionary::shared().syllables(); };

@@ -9,6 +9,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class AudioDevices;
 class ContentStore;
 class LaunchHooks;
@@ -60,13 +61,16 @@ struct AppServicesMakers {
     std::shared_ptr<RoadSettings> roadSettings;
     // The touch feedback: one object the app makes at start, like the speech settings.
     std::shared_ptr<Haptics> haptics;
+    // The settings store the app made at start: every container of the run keeps it, and a
+    // container is not made without it.
+    AppSettings *settings = nullptr;
     // The process-wide written syllables (the hyphenation patterns load once per process).
     std::function<SyllableSource &()> syllables;
 
-    // The application's own, over Application Support, the settings and the process-wide
+    // The application's own, over Application Support, `settings` and the process-wide
     // monitor; `runtime` runs the phoneme model (none: a present package cannot be prepared and
     // the transcriber has no recognition).
-    static AppServicesMakers standard(std::shared_ptr<PhonemeModelRuntime> runtime);
+    static AppServicesMakers standard(AppSettings &settings, std::shared_ptr<PhonemeModelRuntime> runtime);
 };
 
 } // namespace quendal

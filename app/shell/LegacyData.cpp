@@ -18,7 +18,7 @@ void removeLegacyData()
         QFile::remove(videos);
     else if (info.isDir())
         QDir(videos).removeRecursively();
-    AppSettings::remove(QStringLiteral("roadRecordRuns"));
+    GlobalSettings::remove(QStringLiteral("roadRecordRuns"));
 }
 
 } // namespace quendal

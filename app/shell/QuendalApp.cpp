@@ -1,5 +1,7 @@
 #include "app/shell/QuendalApp.h"
 
+#include <stdexcept>
+
 #include <QJSEngine>
 #include <QTimer>
 
@@ -10,7 +12,6 @@
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LearnLanguage.h"
-#include "app/foundation/settings/SettingsChanges.h"
 #include "app/foundation/stores/CustomRoadStore.h"
 #include "app/foundation/stores/LearningStore.h"
 #include "app/foundation/stores/RecordingStore.h"
@@ -34,22 +35,24 @@ QuendalApp *g_instance = nullptr;
 QuendalApp::QuendalApp(AppServicesMakers makers, ErrorCenter &errors, QObject *parent)
     : QObject(parent), m_makers(std::move(makers)), m_errors(errors)
 {
+    if (!m_makers.settings)
+        throw std::invalid_argument("the application needs the settings store");
     g_instance = this;
     // Every container of the run and QML share one object of each of the settings and the haptics.
     if (!m_makers.speechSettings)
-        m_makers.speechSettings = std::make_shared<SpeechSettings>(nullptr);
+        m_makers.speechSettings = std::make_shared<SpeechSettings>(*m_makers.settings, nullptr);
     SpeechSettings::shareWithQml(m_makers.speechSettings.get());
     if (!m_makers.roadSettings)
-        m_makers.roadSettings = std::make_shared<RoadSettings>(nullptr);
+        m_makers.roadSettings = std::make_shared<RoadSettings>(*m_makers.settings, nullptr);
     RoadSettings::shareWithQml(m_makers.roadSettings.get());
     if (!m_makers.haptics)
         m_makers.haptics = std::make_shared<DeviceHaptics>(nullptr);
     Haptics::shareWithQml(m_makers.haptics.get());
     replaceServices(std::make_shared<AppServices>(nullptr, m_makers));
-    m_learnLanguage = AppSettings::value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
-    m_didShowWelcome = AppSettings::value(QLatin1String(kDidShowWelcomeKey), false).toBool();
+    m_learnLanguage = m_makers.settings->value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
+    m_didShowWelcome = m_makers.settings->value(QLatin1String(kDidShowWelcomeKey), false).toBool();
     m_identity = windowIdentity();
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &QuendalApp::settingChanged);
+    connect(m_makers.settings, &AppSettings::changed, this, &QuendalApp::settingChanged);
 }
 
 QuendalApp::~QuendalApp()
@@ -82,27 +85,27 @@ QString QuendalApp::windowIdentity() const
 
 void QuendalApp::setLearnLanguage(const QString &code)
 {
-    AppSettings::setValue(QLatin1String(LearnLanguage::kSettingKey), code);
+    m_makers.settings->setValue(QLatin1String(LearnLanguage::kSettingKey), code);
     settingChanged(QLatin1String(LearnLanguage::kSettingKey));
 }
 
 void QuendalApp::setDidShowWelcome(bool shown)
 {
-    AppSettings::setValue(QLatin1String(kDidShowWelcomeKey), shown);
+    m_makers.settings->setValue(QLatin1String(kDidShowWelcomeKey), shown);
     settingChanged(QLatin1String(kDidShowWelcomeKey));
 }
 
 void QuendalApp::settingChanged(const QString &key)
 {
     if (key == QLatin1String(LearnLanguage::kSettingKey)) {
-        const QString code = AppSettings::value(key, QStringLiteral("de")).toString();
+        const QString code = m_makers.settings->value(key, QStringLiteral("de")).toString();
         if (code == m_learnLanguage)
             return;
         m_learnLanguage = code;
         emit learnLanguageSettingChanged();
         learnLanguageChanged();
     } else if (key == QLatin1String(kDidShowWelcomeKey)) {
-        const bool shown = AppSettings::value(key, false).toBool();
+        const bool shown = m_makers.settings->value(key, false).toBool();
         if (shown == m_didShowWelcome)
             return;
         m_didShowWelcome = shown;

@@ -8,7 +8,7 @@ namespace quendal {
 
 RootLaunch RootLaunch::read()
 {
-    const auto settings = AppSettings::open();
+    const auto settings = GlobalSettings::open();
     RootLaunch launch;
     const QVariant tab = settings->value(QLatin1String(kTabKey));
     const QVariant word = settings->value(QLatin1String(kWordKey));

@@ -84,7 +84,7 @@ void RootViewModel::appear()
 {
     removeLegacyData();
     const RootLaunch launch = RootLaunch::read();
-    if (launch.showsWelcome(AppSettings::value(QLatin1String(QuendalApp::kDidShowWelcomeKey), false).toBool()))
+    if (launch.showsWelcome(GlobalSettings::value(QLatin1String(QuendalApp::kDidShowWelcomeKey), false).toBool()))
         setShowWelcome(true);
     m_appeared = true;
     refresh();
@@ -95,7 +95,7 @@ void RootViewModel::dismissWelcome()
     if (!m_showWelcome)
         return;
     setShowWelcome(false);
-    AppSettings::setValue(QLatin1String(QuendalApp::kDidShowWelcomeKey), true);
+    GlobalSettings::setValue(QLatin1String(QuendalApp::kDidShowWelcomeKey), true);
 }
 
 void RootViewModel::applicationStateChanged(Qt::ApplicationState state)

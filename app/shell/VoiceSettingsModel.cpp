@@ -26,12 +26,12 @@ namespace {
 
 QString key(const char *name) { return QString::fromLatin1(name); }
 
-bool storedBool(const char *name, bool fallback) { return AppSettings::value(key(name), fallback).toBool(); }
+bool storedBool(const char *name, bool fallback) { return GlobalSettings::value(key(name), fallback).toBool(); }
 
 int storedInt(const char *name, int fallback)
 {
     bool ok = false;
-    const int value = AppSettings::value(key(name), fallback).toInt(&ok);
+    const int value = GlobalSettings::value(key(name), fallback).toInt(&ok);
     return ok ? value : fallback;
 }
 
@@ -39,7 +39,7 @@ int storedInt(const char *name, int fallback)
 void store(const char *name, const QVariant &value, const QVariant &current)
 {
     if (value != current)
-        AppSettings::setValue(key(name), value);
+        GlobalSettings::setValue(key(name), value);
 }
 
 } // namespace
@@ -150,7 +150,7 @@ void VoiceSettingsModel::setPerWord(int count)
 {
     if (count == perWord())
         return;
-    AppSettings::setValue(key(RecordingStore::kPerTextSetting), count);
+    GlobalSettings::setValue(key(RecordingStore::kPerTextSetting), count);
     // A lower limit deletes the surplus takes now, not at the next recording.
     if (m_recordings)
         m_recordings->prune();
@@ -221,7 +221,7 @@ void VoiceSettingsModel::takeVoices(const std::vector<SystemVoice> &voices)
 
 void VoiceSettingsModel::chooseVoice(const QString &identifier)
 {
-    AppSettings::setValue(key(VoiceCatalog::kVoiceSetting), identifier);
+    GlobalSettings::setValue(key(VoiceCatalog::kVoiceSetting), identifier);
     setCurrentVoiceID(identifier);
     // The speaker looks the voice up when it speaks, so the sample is already in the new voice.
     m_speaker->speak(VoiceSettingsRows::sampleSentence(m_language), std::nullopt, 1.0F);

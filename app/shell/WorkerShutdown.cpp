@@ -41,11 +41,11 @@ void stopWorkers()
     }
 }
 
-int finish(int code)
+int finish(AppSettings &settings, int code)
 {
     if (ModelWorker::detachedRunning() == 0 && !s_workerLeft)
         return code;
-    AppSettings::sync();
+    settings.sync();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -1,6 +1,10 @@
 #pragma once
 // The end of the worker threads, before main returns: a worker still busy when the process's
 // static objects are destroyed (libtorch's among them) crashes the exit.
+namespace quendal {
+class AppSettings;
+}
+
 namespace quendal::WorkerShutdown {
 
 // Stops the shared queues in order: the model thread first (it may be loading or running
@@ -13,8 +17,8 @@ void stopWorkers();
 // The last step of main, once every object of the application is gone: returns `code` for
 // main to return, unless a model preparation that was given up, or a model job that
 // stopWorkers() stopped waiting for, still runs inside libtorch (either may never end); then
-// the settings are written and the process ends here with `code`, without destroying its
+// `settings` are written and the process ends here with `code`, without destroying its
 // static objects under that thread.
-int finish(int code);
+int finish(AppSettings &settings, int code);
 
 } // namespace quendal::WorkerShutdown

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/foundation/errors/ErrorCenter.h"
+#include "app/foundation/settings/AppSettings.h"
 #include "app/package/ModelDownloader.h"
 #include "app/package/Readiness.h"
 #include "app/shell/QuendalApp.h"
@@ -122,12 +123,12 @@ namespace {
 
 // The application's objects, its window and its event loop; returns the exit code once they
 // are gone again.
-int runApplication(QGuiApplication &application, const QElapsedTimer &clock)
+int runApplication(QGuiApplication &application, quendal::AppSettings &settings, const QElapsedTimer &clock)
 {
     // Transfers that were running when the last process ended continue now.
     quendal::ModelDownloader::shared();
     quendal::QuendalApp app(
-        quendal::AppServicesMakers::standard(std::make_shared<quendal::RuntimePlugin>()),
+        quendal::AppServicesMakers::standard(settings, std::make_shared<quendal::RuntimePlugin>()),
         quendal::ErrorCenter::shared());
 
     std::optional<StartupProbe> probe;
@@ -168,5 +169,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Quendal"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUENDAL_VERSION));
     quendal::ShellFonts::install();
-    return quendal::WorkerShutdown::finish(runApplication(application, clock));
+    // The run's one settings store (the platform's), handed to everything that reads a setting.
+    quendal::AppSettings settings(QString{});
+    return quendal::WorkerShutdown::finish(settings, runApplication(application, settings, clock));
 }

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "app/foundation/settings/AppSettings.h"
-#include "app/foundation/settings/SettingsChanges.h"
 
 namespace quendal {
 
@@ -57,11 +56,11 @@ QPointer<SpeechSettings> g_forQml;
 
 } // namespace
 
-SpeechSettings::SpeechSettings(QObject *parent) : QObject(parent)
+SpeechSettings::SpeechSettings(AppSettings &settings, QObject *parent) : QObject(parent), m_settings(settings)
 {
     reload();
     // A key written elsewhere (another screen, a test, the settings sheet) is followed at once.
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
+    connect(&m_settings, &AppSettings::changed, this, [this](const QString &key) {
         if (key.isEmpty() || key == QLatin1String(kAutoListenKey) || key == QLatin1String(kPlaybackRateKey))
             reload();
     });
@@ -72,16 +71,20 @@ void SpeechSettings::shareWithQml(SpeechSettings *settings) { g_forQml = setting
 SpeechSettings *SpeechSettings::create(QQmlEngine *, QJSEngine *)
 {
     // Without the app's object the engine owns the one it gets.
-    if (!g_forQml)
-        return new SpeechSettings(nullptr);
+    if (!g_forQml) {
+        auto *store = new AppSettings(GlobalSettings::file());
+        auto *own = new SpeechSettings(*store, nullptr);
+        store->setParent(own);
+        return own;
+    }
     QJSEngine::setObjectOwnership(g_forQml, QJSEngine::CppOwnership);
     return g_forQml;
 }
 
 void SpeechSettings::reload()
 {
-    const bool autoListen = storedBool(AppSettings::value(QString::fromLatin1(kAutoListenKey))).value_or(true);
-    const double playbackRate = storedRate(AppSettings::value(QString::fromLatin1(kPlaybackRateKey))).value_or(1.0);
+    const bool autoListen = storedBool(m_settings.value(QString::fromLatin1(kAutoListenKey))).value_or(true);
+    const double playbackRate = storedRate(m_settings.value(QString::fromLatin1(kPlaybackRateKey))).value_or(1.0);
     if (autoListen != m_autoListen) {
         m_autoListen = autoListen;
         emit autoListenChanged();
@@ -97,7 +100,7 @@ void SpeechSettings::setAutoListen(bool on)
     if (on == m_autoListen)
         return;
     m_autoListen = on;
-    AppSettings::setValue(QString::fromLatin1(kAutoListenKey), on);
+    m_settings.setValue(QString::fromLatin1(kAutoListenKey), on);
     emit autoListenChanged();
 }
 
@@ -106,7 +109,7 @@ void SpeechSettings::setPlaybackRate(double rate)
     if (rate == m_playbackRate)
         return;
     m_playbackRate = rate;
-    AppSettings::setValue(QString::fromLatin1(kPlaybackRateKey), rate);
+    m_settings.setValue(QString::fromLatin1(kPlaybackRateKey), rate);
     emit playbackRateChanged();
 }
 

@@ -13,6 +13,8 @@ class QJSEngine;
 
 namespace quendal {
 
+class AppSettings;
+
 class SpeechSettings : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +28,7 @@ public:
 
     // The app makes one at start and hands it to every screen that reads it; UI thread only.
     // No default: QML would make its own singleton with it instead of asking create().
-    explicit SpeechSettings(QObject *parent);
+    SpeechSettings(AppSettings &settings, QObject *parent);
 
     // Makes `settings` QML's singleton "SpeechSettings" for the engines that ask for it from now on.
     static void shareWithQml(SpeechSettings *settings);
@@ -42,7 +44,7 @@ public:
     double playbackRate() const { return m_playbackRate; }
     void setPlaybackRate(double rate);
 
-    // Reads the stored values again (after the settings file was swapped, e.g. by a test).
+    // Reads the stored values again (after the file was written behind the store's back).
     void reload();
 
 signals:
@@ -50,6 +52,7 @@ signals:
     void playbackRateChanged();
 
 private:
+    AppSettings &m_settings;
     bool m_autoListen = true;
     double m_playbackRate = 1.0;
 };

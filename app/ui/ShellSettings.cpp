@@ -44,8 +44,8 @@ ShellSettings *ShellSettings::create(QQmlEngine *, QJSEngine *)
 
 void ShellSettings::reload()
 {
-    const Appearance appearance = appearanceFromRaw(AppSettings::value(kAppearanceKey).toString());
-    const QVariant advance = AppSettings::value(kAutoAdvanceKey);
+    const Appearance appearance = appearanceFromRaw(GlobalSettings::value(kAppearanceKey).toString());
+    const QVariant advance = GlobalSettings::value(kAutoAdvanceKey);
     const bool autoAdvance = advance.isValid() ? advance.toBool() : true;
     if (appearance != m_appearance) {
         m_appearance = appearance;
@@ -62,7 +62,7 @@ void ShellSettings::setAppearance(Appearance appearance)
     if (appearance == m_appearance)
         return;
     m_appearance = appearance;
-    AppSettings::setValue(kAppearanceKey, rawValue(appearance));
+    GlobalSettings::setValue(kAppearanceKey, rawValue(appearance));
     emit appearanceChanged();
 }
 
@@ -71,7 +71,7 @@ void ShellSettings::setAutoAdvance(bool on)
     if (on == m_autoAdvance)
         return;
     m_autoAdvance = on;
-    AppSettings::setValue(kAutoAdvanceKey, on);
+    GlobalSettings::setValue(kAutoAdvanceKey, on);
     emit autoAdvanceChanged();
 }
 

@@ -136,7 +136,7 @@ void WordImportModel::setNotes(const QString &notes)
 
 QString WordImportModel::level() const
 {
-    if (const QVariant chosen = AppSettings::value(kLevelKey); chosen.isValid())
+    if (const QVariant chosen = GlobalSettings::value(kLevelKey); chosen.isValid())
         return chosen.toString();
     // Until the learner picks one, the words come at their own level, the nearest offered one
     // above B1.
@@ -154,18 +154,18 @@ void WordImportModel::setLevel(const QString &level)
 {
     if (level == this->level())
         return;
-    AppSettings::setValue(kLevelKey, level);
+    GlobalSettings::setValue(kLevelKey, level);
     emit requestChanged();
     emit promptChanged();
 }
 
-int WordImportModel::count() const { return AppSettings::value(kCountKey, 20).toInt(); }
+int WordImportModel::count() const { return GlobalSettings::value(kCountKey, 20).toInt(); }
 
 void WordImportModel::setCount(int count)
 {
     if (count == this->count())
         return;
-    AppSettings::setValue(kCountKey, count);
+    GlobalSettings::setValue(kCountKey, count);
     emit requestChanged();
     emit promptChanged();
 }
@@ -197,7 +197,7 @@ QString WordImportModel::prompt() const
 
 // ---- Step 2: the chats
 
-QString WordImportModel::lastChat() const { return AppSettings::value(kChatKey, QStringLiteral("chatgpt")).toString(); }
+QString WordImportModel::lastChat() const { return GlobalSettings::value(kChatKey, QStringLiteral("chatgpt")).toString(); }
 
 void WordImportModel::refreshChats()
 {
@@ -243,7 +243,7 @@ void WordImportModel::openChat(const QString &raw)
     if (!chat || !hasRequest())
         return;
     copyPrompt();
-    AppSettings::setValue(kChatKey, raw);
+    GlobalSettings::setValue(kChatKey, raw);
     refreshChats();
     if (const std::optional<QUrl> url = ChatHandOff::url(*chat, prompt()); url && m_setup.opener)
         ChatHandOff::openChatUrl(*m_setup.opener, *url);

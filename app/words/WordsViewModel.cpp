@@ -253,7 +253,7 @@ void WordsViewModel::appear()
     if (launch.wordsSheetApplied)
         return;
     launch.wordsSheetApplied = true;
-    const std::optional<QString> sheet = AppSettings::string(QLatin1String(kLaunchSheetKey));
+    const std::optional<QString> sheet = GlobalSettings::string(QLatin1String(kLaunchSheetKey));
     if (sheet == QLatin1String("import"))
         emit createWithAiRequested();
     else if (sheet == QLatin1String("add"))

@@ -30,12 +30,12 @@ public:
     {
         const QString other = qEnvironmentVariable("QUENDAL_BENCH_RESOURCES");
         AppPaths::setResourceRoot(other.isEmpty() ? QString::fromUtf8(QUENDAL_SOURCE_DIR) + "/resources" : other);
-        AppSettings::setFile(m_dir.path() + "/settings.ini");
-        AppSettings::setValue("nativeLanguage", "tr");
+        GlobalSettings::setFile(m_dir.path() + "/settings.ini");
+        GlobalSettings::setValue("nativeLanguage", "tr");
     }
     ~BuiltInContent()
     {
-        AppSettings::setFile({});
+        GlobalSettings::setFile({});
         AppPaths::resetOverrides();
     }
 

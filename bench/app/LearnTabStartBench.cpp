@@ -53,10 +53,10 @@ public:
         const QString other = qEnvironmentVariable("QUENDAL_BENCH_RESOURCES");
         AppPaths::setResourceRoot(other.isEmpty() ? QString::fromUtf8(QUENDAL_SOURCE_DIR) + "/resources" : other);
         AppPaths::setApplicationSupportDir(m_dir.filePath(QStringLiteral("Application Support")));
-        AppSettings::setFile(m_dir.filePath(QStringLiteral("settings.ini")));
-        AppSettings::setValue(QuendalApp::kDidShowWelcomeKey, true);
-        AppSettings::setValue(LearnLanguage::kSettingKey, "de");
-        AppSettings::setValue("nativeLanguage", "tr");
+        GlobalSettings::setFile(m_dir.filePath(QStringLiteral("settings.ini")));
+        GlobalSettings::setValue(QuendalApp::kDidShowWelcomeKey, true);
+        GlobalSettings::setValue(LearnLanguage::kSettingKey, "de");
+        GlobalSettings::setValue("nativeLanguage", "tr");
         LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("A1"));
     }
     ~ReturningLearnerHome()
@@ -64,7 +64,7 @@ public:
         // Loads and writes the start left running end before their folder goes.
         QThreadPool::globalInstance()->waitForDone();
         SerialQueue::drainAll();
-        AppSettings::setFile({});
+        GlobalSettings::setFile({});
         AppPaths::resetOverrides();
     }
 
@@ -102,7 +102,8 @@ std::optional<LearnTabStart> startToLearnTab(std::string &error)
     ErrorCenter errors;
     QElapsedTimer clock;
     clock.start();
-    auto app = std::make_unique<QuendalApp>(AppServicesMakers::standard(std::make_shared<RuntimePlugin>()), errors);
+    AppSettings settings(GlobalSettings::file());
+    auto app = std::make_unique<QuendalApp>(AppServicesMakers::standard(settings, std::make_shared<RuntimePlugin>()), errors);
     VocabularyStore *vocabulary = app->services()->vocabulary().get();
 
     // Frames are drawn on the render thread when the render loop has one; the arrival is

@@ -53,8 +53,8 @@ void searchTypedWord(benchmark::State &state, bool withTranslations)
     QTemporaryDir dir;
     writeVocabulary(dir.path(), 20000);
     AppPaths::setResourceRoot(dir.path());
-    AppSettings::setFile(dir.path() + "/settings.ini");
-    AppSettings::setValue("nativeLanguage", withTranslations ? "tr" : "");
+    GlobalSettings::setFile(dir.path() + "/settings.ini");
+    GlobalSettings::setValue("nativeLanguage", withTranslations ? "tr" : "");
 
     {
         VocabularyStore store(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
@@ -65,7 +65,7 @@ void searchTypedWord(benchmark::State &state, bool withTranslations)
 
         bench::searchEachKeystroke(state, store, QStringLiteral("Bahnhofstraße"));
     }
-    AppSettings::setFile({});
+    GlobalSettings::setFile({});
     AppPaths::resetOverrides();
 }
 

@@ -73,7 +73,7 @@ void Journey::SetUp()
     if (const auto missing = espeakMissing())
         GTEST_SKIP() << *missing;
     // No configured address: the package the build made.
-    AppSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
+    GlobalSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
     qunsetenv(PackageUrl::kEnvironmentVariable);
     container.makers.modelStore = [this] {
         return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))),
@@ -168,8 +168,8 @@ void Journey::firstStart(CEFRLevel placeAt)
     }
     const QString level = QString::fromLatin1(rawValue(placeAt));
     ASSERT_NE(shown("placement.result"), nullptr);
-    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), level);
-    EXPECT_TRUE(AppSettings::value("placementDone").toBool());
+    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), level);
+    EXPECT_TRUE(GlobalSettings::value("placementDone").toBool());
     snap("4-level-test-result");
     tap("placement.done");
 
@@ -215,7 +215,7 @@ void Journey::firstStart(CEFRLevel placeAt)
     EXPECT_EQ(shown("way.level")->childItems().value(0)->property("text").toString(), level);
     snap("6-learn-tab");
 
-    EXPECT_EQ(AppSettings::value("nativeLanguage").toString(), "en");
+    EXPECT_EQ(GlobalSettings::value("nativeLanguage").toString(), "en");
     const QStringList lines = env.logLines();
     EXPECT_TRUE(lines.contains("welcome: done (package ready)")) << text(lines.join('\n'));
     seen << QStringLiteral("the Learn tab at ") + level;

@@ -3,7 +3,7 @@
 // fresh temporary directory, a virtual clock for the log, and a new launch's start line.
 // Everything is put back when it goes out of scope. Use one per test:
 //   TempAppEnvironment env;
-//   AppSettings::setValue("learnLanguage", "en");
+//   env.settings().setValue("learnLanguage", "en");
 //   Log::info(Log::Area::store, "…"); Diagnostics::drain();
 //   EXPECT_TRUE(env.readFile("diagnostics.log").contains("…"));
 #include <memory>
@@ -27,13 +27,13 @@ namespace quendal::testing {
 
 class TempAppEnvironment {
 public:
-    TempAppEnvironment() : m_previousSettings(AppSettings::file())
+    TempAppEnvironment() : m_previousSettings(GlobalSettings::file())
     {
         // Anything that still asks the platform lands in Qt's test folders, not the user's.
         QStandardPaths::setTestModeEnabled(true);
         QDir().mkpath(temporaryDir());
         AppPaths::setApplicationSupportDir(applicationSupportDir());
-        AppSettings::setFile(settingsFile());
+        GlobalSettings::setFile(settingsFile());
         Diagnostics::setClock(m_time);
         Diagnostics::resetStartLineForTesting();
     }
@@ -43,7 +43,7 @@ public:
         // Queued writes finish before their folder goes away.
         SerialQueue::drainAll();
         Diagnostics::setClock(nullptr);
-        AppSettings::setFile(m_previousSettings);
+        GlobalSettings::setFile(m_previousSettings);
         AppPaths::resetOverrides();
     }
 
@@ -56,6 +56,8 @@ public:
     QString applicationSupportDir() const { return root() + QStringLiteral("/Application Support"); }
     QString temporaryDir() const { return root() + QStringLiteral("/tmp"); }
     QString settingsFile() const { return root() + QStringLiteral("/settings.ini"); }
+    // The settings store on settingsFile(): hand it to whatever the test builds.
+    AppSettings &settings() { return m_settings; }
 
     // The clock of the log (starts 2026-01-01 00:00 UTC); hand it to the object under test too.
     VirtualTime &time() { return *m_time; }
@@ -109,6 +111,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    AppSettings m_settings{settingsFile()};
     std::shared_ptr<VirtualTime> m_time = std::make_shared<VirtualTime>();
     // The settings file in force before, put back at the end (a suite may have its own).
     QString m_previousSettings;

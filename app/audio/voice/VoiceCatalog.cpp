@@ -63,7 +63,7 @@ std::optional<SystemVoice> VoiceCatalog::defaultVoice()
 
 std::optional<SystemVoice> VoiceCatalog::selectedVoice()
 {
-    const QString chosen = AppSettings::string(QLatin1String(kVoiceSetting)).value_or(QString());
+    const QString chosen = GlobalSettings::string(QLatin1String(kVoiceSetting)).value_or(QString());
     return VoiceRules::selectedVoice(voices(), chosen, defaultVoice());
 }
 

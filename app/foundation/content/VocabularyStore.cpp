@@ -83,7 +83,7 @@ VocabularyStore::VocabularyStore(LearnLanguage language, Setup setup, QObject *p
       m_translations(noTranslations())
 {
     const QString learning = m_language.rawValue();
-    const auto stored = AppSettings::string(kSettingKey);
+    const auto stored = GlobalSettings::string(kSettingKey);
     if (stored && *stored != learning) {
         m_languageCode = *stored;
         m_languageChosen = true;
@@ -252,7 +252,7 @@ void VocabularyStore::setNativeLanguage(const QString &code)
 {
     setLanguageCode(code);
     setLanguageChosen(true);
-    AppSettings::setValue(kSettingKey, code);
+    GlobalSettings::setValue(kSettingKey, code);
     Log::line(QLatin1String("language: native ") + (code.isEmpty() ? QStringLiteral("none") : code));
     loadTranslations();
 }

@@ -38,7 +38,7 @@ QString packageLine(const std::weak_ptr<ModelStoreView> &weakModels)
 
 QString raceLine()
 {
-    const QString raw = AppSettings::string(QStringLiteral("raceServer"))
+    const QString raw = GlobalSettings::string(QStringLiteral("raceServer"))
                             .value_or(QString::fromLatin1(kBuiltInRaceEndpoint));
     const std::optional<QUrl> url = raceServerURL(raw);
     const QString host = url ? url->host() : QString();

@@ -33,7 +33,7 @@ constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFile
 // A setting's text; absent and empty both read as `fallback`.
 QString settingOr(const QString &key, const QString &fallback)
 {
-    const std::optional<QString> value = AppSettings::string(key);
+    const std::optional<QString> value = GlobalSettings::string(key);
     return value && !value->isEmpty() ? *value : fallback;
 }
 

@@ -84,11 +84,11 @@ QString deviceModel()
 QString header()
 {
     const QStringList ui = QLocale::system().uiLanguages();
-    const auto learn = AppSettings::string(QLatin1String(LearnLanguage::kSettingKey));
+    const auto learn = GlobalSettings::string(QLatin1String(LearnLanguage::kSettingKey));
     // The level key follows the language in force, so a stray stored value cannot pick a key
     // that no screen ever writes. Written without a container: the stored language is the one.
     const auto level = LearnerSettings(LearnLanguage::current()).storedLevel();
-    const auto native = AppSettings::string(QStringLiteral("nativeLanguage"));
+    const auto native = GlobalSettings::string(QStringLiteral("nativeLanguage"));
 
     const QStringList parts{
         appVersion(),

@@ -1,5 +1,7 @@
 #include "app/foundation/settings/AppSettings.h"
 
+#include <utility>
+
 #include <QMutex>
 
 #include "app/foundation/settings/SettingsChanges.h"
@@ -10,22 +12,26 @@ namespace {
 QMutex s_mutex;
 QString s_file;
 
-} // namespace
-
-std::unique_ptr<QSettings> AppSettings::open()
+std::unique_ptr<QSettings> openFile(const QString &path)
 {
-    const QString path = file();
     if (path.isEmpty())
         return std::make_unique<QSettings>();
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
-QVariant AppSettings::value(const QString &key, const QVariant &fallback)
+} // namespace
+
+AppSettings::AppSettings(QString iniPath, QObject *parent) : QObject(parent), m_file(std::move(iniPath))
 {
-    return open()->value(key, fallback);
+    // Writes made through the old static access are announced too while both exist.
+    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &AppSettings::changed);
 }
 
-std::optional<QString> AppSettings::string(const QString &key)
+std::unique_ptr<QSettings> AppSettings::open() const { return openFile(m_file); }
+
+QVariant AppSettings::value(const QString &key, const QVariant &fallback) const { return open()->value(key, fallback); }
+
+std::optional<QString> AppSettings::string(const QString &key) const
 {
     const auto settings = open();
     if (!settings->contains(key))
@@ -33,10 +39,7 @@ std::optional<QString> AppSettings::string(const QString &key)
     return settings->value(key).toString();
 }
 
-bool AppSettings::contains(const QString &key)
-{
-    return open()->contains(key);
-}
+bool AppSettings::contains(const QString &key) const { return open()->contains(key); }
 
 void AppSettings::setValue(const QString &key, const QVariant &value)
 {
@@ -50,12 +53,49 @@ void AppSettings::remove(const QString &key)
     SettingsChanges::notify(key);
 }
 
-void AppSettings::sync()
+void AppSettings::sync() { open()->sync(); }
+
+std::unique_ptr<QSettings> GlobalSettings::open()
+{
+    return openFile(file());
+}
+
+QVariant GlobalSettings::value(const QString &key, const QVariant &fallback)
+{
+    return open()->value(key, fallback);
+}
+
+std::optional<QString> GlobalSettings::string(const QString &key)
+{
+    const auto settings = open();
+    if (!settings->contains(key))
+        return std::nullopt;
+    return settings->value(key).toString();
+}
+
+bool GlobalSettings::contains(const QString &key)
+{
+    return open()->contains(key);
+}
+
+void GlobalSettings::setValue(const QString &key, const QVariant &value)
+{
+    open()->setValue(key, value);
+    SettingsChanges::notify(key);
+}
+
+void GlobalSettings::remove(const QString &key)
+{
+    open()->remove(key);
+    SettingsChanges::notify(key);
+}
+
+void GlobalSettings::sync()
 {
     open()->sync();
 }
 
-void AppSettings::setFile(const QString &iniPath)
+void GlobalSettings::setFile(const QString &iniPath)
 {
     {
         QMutexLocker lock(&s_mutex);
@@ -64,7 +104,7 @@ void AppSettings::setFile(const QString &iniPath)
     SettingsChanges::notify(QString()); // every key may read differently now
 }
 
-QString AppSettings::file()
+QString GlobalSettings::file()
 {
     QMutexLocker lock(&s_mutex);
     return s_file;

@@ -44,7 +44,7 @@ QString languageName(const QString &code, const QString &interfaceLanguage)
 
 LearnLanguage LearnLanguage::current()
 {
-    const auto raw = AppSettings::string(QLatin1String(LearnLanguage::kSettingKey));
+    const auto raw = GlobalSettings::string(QLatin1String(LearnLanguage::kSettingKey));
     if (!raw)
         return de;
     return fromRaw(*raw).value_or(de);

@@ -8,19 +8,19 @@ QString LearnerSettings::levelKey() const { return QStringLiteral("learnerLevel"
 
 QString LearnerSettings::wantedLevelsKey() const { return QStringLiteral("wantedLevels") + m_language.suffix(); }
 
-std::optional<QString> LearnerSettings::storedLevel() const { return AppSettings::string(levelKey()); }
+std::optional<QString> LearnerSettings::storedLevel() const { return GlobalSettings::string(levelKey()); }
 
 QString LearnerSettings::level() const { return storedLevel().value_or(QStringLiteral("A1")); }
 
-void LearnerSettings::setLevel(const QString &code) const { AppSettings::setValue(levelKey(), code); }
+void LearnerSettings::setLevel(const QString &code) const { GlobalSettings::setValue(levelKey(), code); }
 
-QStringList LearnerSettings::wantedLevels() const { return AppSettings::value(wantedLevelsKey()).toStringList(); }
+QStringList LearnerSettings::wantedLevels() const { return GlobalSettings::value(wantedLevelsKey()).toStringList(); }
 
-void LearnerSettings::setWantedLevels(const QStringList &levels) const { AppSettings::setValue(wantedLevelsKey(), levels); }
+void LearnerSettings::setWantedLevels(const QStringList &levels) const { GlobalSettings::setValue(wantedLevelsKey(), levels); }
 
 bool LearnerSettings::grammarTranslations()
 {
-    return AppSettings::value(QString::fromLatin1(kGrammarTranslationsKey), true).toBool();
+    return GlobalSettings::value(QString::fromLatin1(kGrammarTranslationsKey), true).toBool();
 }
 
 } // namespace quendal

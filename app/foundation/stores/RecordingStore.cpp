@@ -247,7 +247,7 @@ std::string RecordingStore::textKey(const std::string &text) { return text::toLo
 
 int RecordingStore::perTextLimit()
 {
-    const std::optional<long long> stored = integerValue(AppSettings::value(QString::fromLatin1(kPerTextSetting)));
+    const std::optional<long long> stored = integerValue(GlobalSettings::value(QString::fromLatin1(kPerTextSetting)));
     if (!stored)
         return kDefaultPerText;
     if (*stored < 1)

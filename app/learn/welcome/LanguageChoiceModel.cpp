@@ -20,7 +20,7 @@ LanguageChoiceModel::LanguageChoiceModel(QObject *parent)
       m_comingSoon({"code", "name", "detail", "picture", "wished", "badge"}, "code")
 {
     // An absent or unreadable list is no wishes; one wish reads back from the file as plain text.
-    const QVariant stored = AppSettings::value(QLatin1String(kWishesKey));
+    const QVariant stored = GlobalSettings::value(QLatin1String(kWishesKey));
     if (stored.canConvert<QStringList>())
         for (const QString &code : stored.toStringList())
             if (!code.isEmpty())
@@ -119,7 +119,7 @@ QString LanguageChoiceModel::pictureUrl(const QString &code)
 
 void LanguageChoiceModel::choose(const QString &code)
 {
-    AppSettings::setValue(QLatin1String(LearnLanguage::kSettingKey), code);
+    GlobalSettings::setValue(QLatin1String(LearnLanguage::kSettingKey), code);
     if (code != m_chosen) {
         m_chosen = code;
         updateReady();
@@ -134,13 +134,13 @@ void LanguageChoiceModel::toggleWish(const QString &code)
 {
     if (!m_wishes.remove(code))
         m_wishes.insert(code);
-    AppSettings::setValue(QLatin1String(kWishesKey), wishes());
+    GlobalSettings::setValue(QLatin1String(kWishesKey), wishes());
     updateComingSoon();
 }
 
 void LanguageChoiceModel::readChosen()
 {
-    const QString chosen = AppSettings::string(QLatin1String(LearnLanguage::kSettingKey)).value_or(QString());
+    const QString chosen = GlobalSettings::string(QLatin1String(LearnLanguage::kSettingKey)).value_or(QString());
     if (chosen == m_chosen)
         return;
     m_chosen = chosen;

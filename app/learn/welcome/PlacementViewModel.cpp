@@ -210,7 +210,7 @@ void PlacementViewModel::finish()
     stopPlayback();
     // Stored before the result shows, whether or not Continue is ever tapped.
     learner().setLevel(resultCode());
-    AppSettings::setValue(QLatin1String(kPlacementDoneKey), true);
+    GlobalSettings::setValue(QLatin1String(kPlacementDoneKey), true);
 }
 
 void PlacementViewModel::stopPlayback()

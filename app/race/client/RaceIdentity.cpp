@@ -30,22 +30,22 @@ std::optional<std::int64_t> integer(const QVariant &v)
 
 QString RaceIdentity::storedToken()
 {
-    if (const std::optional<QString> token = AppSettings::string(key(kTokenKey)))
+    if (const std::optional<QString> token = GlobalSettings::string(key(kTokenKey)))
         return *token;
     const QString token = newToken();
-    AppSettings::setValue(key(kTokenKey), token);
+    GlobalSettings::setValue(key(kTokenKey), token);
     return token;
 }
 
 void RaceIdentity::startAfresh()
 {
-    AppSettings::setValue(key(kTokenKey), newToken());
-    AppSettings::remove(key(kStatsKey));
+    GlobalSettings::setValue(key(kTokenKey), newToken());
+    GlobalSettings::remove(key(kStatsKey));
 }
 
 QString RaceIdentity::storedCountry(const DeviceRegion &region)
 {
-    const QString chosen = AppSettings::string(key(kCountryKey)).value_or(QString());
+    const QString chosen = GlobalSettings::string(key(kCountryKey)).value_or(QString());
     if (!chosen.isEmpty())
         return chosen == QLatin1String("ZZ") ? QString() : chosen;
     return region.code();
@@ -58,7 +58,7 @@ QString RaceIdentity::statsKey(const QString &level, LearnLanguage language)
 
 RaceIdentity::Stats RaceIdentity::storedStats()
 {
-    const QVariant stored = AppSettings::value(key(kStatsKey));
+    const QVariant stored = GlobalSettings::value(key(kStatsKey));
     if (stored.typeId() != QMetaType::QVariantMap)
         return {};
     Stats stats;
@@ -84,7 +84,7 @@ void RaceIdentity::storeStats(const Stats &stats)
     QVariantMap map;
     for (const auto &[k, v] : stats)
         map.insert(QString::fromStdString(k), QVariant::fromValue<qlonglong>(v));
-    AppSettings::setValue(key(kStatsKey), map);
+    GlobalSettings::setValue(key(kStatsKey), map);
 }
 
 void RaceIdentity::storeAward(Stats &stats, const QString &level, std::int64_t total, LearnLanguage language)
@@ -96,7 +96,7 @@ void RaceIdentity::storeAward(Stats &stats, const QString &level, std::int64_t t
 int RaceIdentity::storedStationCount()
 {
     bool ok = false;
-    const qlonglong count = AppSettings::value(key(kStationsKey), kDefaultStations).toLongLong(&ok);
+    const qlonglong count = GlobalSettings::value(key(kStationsKey), kDefaultStations).toLongLong(&ok);
     return race::clampStationCount(ok ? count : kDefaultStations);
 }
 

@@ -387,7 +387,7 @@ void RaceGame::vote(bool yes)
 
 // ---- Room events, horn, reactions
 
-bool RaceGame::hideReactions() const { return AppSettings::value(QStringLiteral("raceHideReactions"), false).toBool(); }
+bool RaceGame::hideReactions() const { return GlobalSettings::value(QStringLiteral("raceHideReactions"), false).toBool(); }
 
 void RaceGame::handle(const RaceMessage &message)
 {

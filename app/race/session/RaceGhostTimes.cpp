@@ -10,7 +10,7 @@ namespace quendal {
 
 std::vector<double> RaceGhostTimes::stored(const std::string &key)
 {
-    const QVariant stored = AppSettings::value(QString::fromStdString(key));
+    const QVariant stored = GlobalSettings::value(QString::fromStdString(key));
     std::vector<double> times;
     for (const QVariant &v : stored.toList()) {
         bool ok = false;
@@ -27,7 +27,7 @@ void RaceGhostTimes::store(const std::string &key, const std::vector<double> &ti
     QVariantList list;
     for (double t : times)
         list.push_back(t);
-    AppSettings::setValue(QString::fromStdString(key), list);
+    GlobalSettings::setValue(QString::fromStdString(key), list);
 }
 
 } // namespace quendal

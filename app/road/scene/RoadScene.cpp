@@ -61,7 +61,7 @@ RoadScene::~RoadScene() = default;
 void RoadScene::present()
 {
     // The driver is chosen in the settings; read when the scene is first shown.
-    const QVariant stored = AppSettings::value(QStringLiteral("driverSprite"));
+    const QVariant stored = GlobalSettings::value(QStringLiteral("driverSprite"));
     bool ok = false;
     const long long number = stored.toLongLong(&ok);
     m_model.setDriver(RoadFrameModel::driverNumber(ok ? std::optional<long long>(number) : std::nullopt));

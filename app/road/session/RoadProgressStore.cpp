@@ -30,9 +30,9 @@ std::optional<QString> backUp(const QByteArray &bytes, const QString &name)
 
 UserFile::Loaded<RoadProgressMap> load(const QString &key, const QString &name)
 {
-    if (!AppSettings::contains(key))
+    if (!GlobalSettings::contains(key))
         return UserFile::Loaded<RoadProgressMap>::missing();
-    const QByteArray bytes = AppSettings::value(key).toByteArray();
+    const QByteArray bytes = GlobalSettings::value(key).toByteArray();
     QString why;
     try {
         return UserFile::Loaded<RoadProgressMap>::ok(
@@ -43,7 +43,7 @@ UserFile::Loaded<RoadProgressMap> load(const QString &key, const QString &name)
     }
     const std::optional<QString> backup = backUp(bytes, name);
     if (backup)
-        AppSettings::remove(key);
+        GlobalSettings::remove(key);
     else
         UserFile::markReadOnly(UserFile::DefaultsKey{key});
     Log::error(Log::Area::store, QStringLiteral("defaults ") + key + QStringLiteral(" unreadable → ") +
@@ -68,7 +68,7 @@ void save(const RoadProgressMap &map, const QString &key)
                                          UserFile::describe(std::current_exception()));
         return;
     }
-    AppSettings::setValue(key, QByteArray::fromStdString(bytes));
+    GlobalSettings::setValue(key, QByteArray::fromStdString(bytes));
 }
 
 } // namespace quendal::RoadProgressStore

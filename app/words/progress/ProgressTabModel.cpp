@@ -97,7 +97,7 @@ void ProgressTabModel::appear()
     refresh();
     // The launch hook asks for the sheet once per run, however often the tab appears.
     LaunchHooks &launch = m_launch ? *m_launch : m_ownLaunch;
-    if (AppSettings::string(QString::fromLatin1(kSheetHookKey)) == QStringLiteral("settings") &&
+    if (GlobalSettings::string(QString::fromLatin1(kSheetHookKey)) == QStringLiteral("settings") &&
         !launch.progressSheetApplied) {
         launch.progressSheetApplied = true;
         emit voiceSettingsRequested();

@@ -60,7 +60,7 @@ struct DialogRig : ExerciseRig {
     State state(DialogModel &dialog) { return dialog.mic().check().state(); }
 };
 
-void setHandsFree(bool on) { AppSettings::setValue(SpeechSettings::kAutoListenKey, on); }
+void setHandsFree(bool on) { GlobalSettings::setValue(SpeechSettings::kAutoListenKey, on); }
 
 } // namespace
 

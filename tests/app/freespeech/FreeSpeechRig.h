@@ -104,7 +104,7 @@ struct FreeSpeechRig {
     TempAppEnvironment env;
     RecordingStore store{env.stores()};
     FreeSpeechDevices devices;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     std::shared_ptr<FakeSpeechRecognizer> recognizer = std::make_shared<FakeSpeechRecognizer>();
     SerialQueue worker{QStringLiteral("test.freespeech")};
     FreeSpeechEnvironment environment{

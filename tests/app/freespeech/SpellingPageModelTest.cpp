@@ -64,18 +64,18 @@ TEST(SpellingPageModel, EachLearningLanguageHasItsOwnStoredTable)
     EXPECT_TRUE(page.setProperty("kind", QVariant::fromValue(SpellingPageModel::Table::GermanDIN2022)));
     EXPECT_EQ(page.kind(), Kind::germanDIN2022);
     EXPECT_EQ(page.property("kind").value<SpellingPageModel::Table>(), SpellingPageModel::Table::GermanDIN2022);
-    EXPECT_EQ(AppSettings::string("spellingTable"), QStringLiteral("germanDIN2022"));
+    EXPECT_EQ(GlobalSettings::string("spellingTable"), QStringLiteral("germanDIN2022"));
     // A number that names no table changes nothing.
     for (const int wrong : {-1, 3}) {
         page.setProperty("kind", wrong);
         EXPECT_EQ(page.kind(), Kind::germanDIN2022) << wrong;
     }
-    EXPECT_EQ(AppSettings::string("spellingTable"), QStringLiteral("germanDIN2022"));
+    EXPECT_EQ(GlobalSettings::string("spellingTable"), QStringLiteral("germanDIN2022"));
     EXPECT_EQ(SpellingPageModel::storedKind(LearnLanguage::en), Kind::nato) << "English keeps its own";
     // A stored name of no table reads as the language's own and is left as it stands.
-    AppSettings::setValue("spellingTable-en", "nonsense");
+    GlobalSettings::setValue("spellingTable-en", "nonsense");
     EXPECT_EQ(SpellingPageModel::storedKind(LearnLanguage::en), Kind::nato);
-    EXPECT_EQ(AppSettings::string("spellingTable-en"), QStringLiteral("nonsense"));
+    EXPECT_EQ(GlobalSettings::string("spellingTable-en"), QStringLiteral("nonsense"));
 
     QStringList labels, names;
     QList<SpellingPageModel::Table> kinds;
@@ -193,6 +193,6 @@ TEST(SpellingPageModel, TheLaunchFlagOpensThePracticeAtOnce)
 {
     TempAppEnvironment env;
     EXPECT_FALSE(SpellingPageModel().practiceOpen());
-    AppSettings::setValue(QString::fromLatin1(SpellingPageModel::kLaunchFlag), true);
+    GlobalSettings::setValue(QString::fromLatin1(SpellingPageModel::kLaunchFlag), true);
     EXPECT_TRUE(SpellingPageModel().practiceOpen());
 }

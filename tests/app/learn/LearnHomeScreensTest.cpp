@@ -89,7 +89,7 @@ TEST_F(LearnHomeScreens, DueWordsAStreakAndTheNextUnit)
 TEST_F(LearnHomeScreens, NothingDueAndALevelWithoutUnits)
 {
     leaveOutUnits(stores.env, "C1");
-    AppSettings::setValue("learnerLevel", "C1");
+    GlobalSettings::setValue("learnerLevel", "C1");
     ASSERT_NE(showHome(), nullptr);
     EXPECT_FALSE(screen.item("way.reviewBlock")->isVisible());
     EXPECT_FALSE(screen.item("way.streak")->isVisible());
@@ -114,5 +114,5 @@ TEST_F(LearnHomeScreens, TheLevelTestWithoutCardsSaysSoAndLeaves)
     QSignalSpy dismiss(view, SIGNAL(dismissRequested()));
     click("placement.done");
     EXPECT_EQ(dismiss.count(), 1);
-    EXPECT_FALSE(AppSettings::contains("placementDone"));
+    EXPECT_FALSE(GlobalSettings::contains("placementDone"));
 }

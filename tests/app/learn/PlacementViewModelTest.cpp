@@ -65,7 +65,7 @@ TEST_F(PlacementViewModelTest, AFullRunOfTheBuiltInCourseAsksTwentyFourItemsAndS
         answer(test, true);
     EXPECT_EQ(test.counter(), "Question 24 of 24");
     EXPECT_EQ(test.level(), "C1");
-    EXPECT_FALSE(AppSettings::contains("learnerLevel"));
+    EXPECT_FALSE(GlobalSettings::contains("learnerLevel"));
     answer(test, true);
 
     EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Result);
@@ -73,8 +73,8 @@ TEST_F(PlacementViewModelTest, AFullRunOfTheBuiltInCourseAsksTwentyFourItemsAndS
     EXPECT_EQ(test.resultDetail(),
               "Your path starts with the units of this level. You can change the level any time in the settings.");
     // Stored before Continue.
-    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "C1");
-    EXPECT_TRUE(AppSettings::value("placementDone").toBool());
+    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "C1");
+    EXPECT_TRUE(GlobalSettings::value("placementDone").toBool());
     QSignalSpy completed(&test, &PlacementViewModel::completed);
     test.complete();
     ASSERT_EQ(completed.count(), 1);
@@ -134,7 +134,7 @@ TEST_F(PlacementViewModelTest, TheSolutionClipIsAskedForAQuarterSecondAfterTheIt
 
 TEST_F(PlacementViewModelTest, WithoutGrammarCardsNoTestIsAvailableAndTheLevelStays)
 {
-    AppSettings::setValue("learnerLevel-en", "B2");
+    GlobalSettings::setValue("learnerLevel-en", "B2");
     PlacementViewModel test;
     open(test, LearnLanguage::en); // no package: English has no grammar content here
     EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Unavailable);
@@ -143,8 +143,8 @@ TEST_F(PlacementViewModelTest, WithoutGrammarCardsNoTestIsAvailableAndTheLevelSt
     test.complete();
     ASSERT_EQ(completed.count(), 1);
     EXPECT_EQ(completed.at(0).at(0).toString(), "B2");
-    EXPECT_EQ(AppSettings::value("learnerLevel-en").toString(), "B2");
-    EXPECT_FALSE(AppSettings::contains("placementDone"));
+    EXPECT_EQ(GlobalSettings::value("learnerLevel-en").toString(), "B2");
+    EXPECT_FALSE(GlobalSettings::contains("placementDone"));
 }
 
 TEST_F(PlacementViewModelTest, ATestBuiltWithoutCardsIsBuiltAgainOverTheNextContent)
@@ -184,6 +184,6 @@ TEST_F(PlacementViewModelTest, AnEnglishResultGoesUnderTheSuffixedKey)
     EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Result);
     EXPECT_EQ(test.resultDetail(), "The first units take you through the basics step by step.");
     EXPECT_EQ(test.scoreLine(), "A1: 0 / 3");
-    EXPECT_EQ(AppSettings::value("learnerLevel-en").toString(), "A1");
-    EXPECT_FALSE(AppSettings::contains("learnerLevel"));
+    EXPECT_EQ(GlobalSettings::value("learnerLevel-en").toString(), "A1");
+    EXPECT_FALSE(GlobalSettings::contains("learnerLevel"));
 }

@@ -82,7 +82,7 @@ TEST_F(WayViewModelTest, TheNextUnitCardInItsThreeForms)
     WayViewModel way;
     open(way);
     // "Z9" is no level: A1 and its units.
-    AppSettings::setValue("learnerLevel", "Z9");
+    GlobalSettings::setValue("learnerLevel", "Z9");
     EXPECT_EQ(way.levelCode(), "A1");
     EXPECT_EQ(way.unitForm(), WayViewModel::UnitForm::Next);
     EXPECT_EQ(way.nextUnitId(), "a1-u1");
@@ -98,7 +98,7 @@ TEST_F(WayViewModelTest, TheNextUnitCardInItsThreeForms)
     ASSERT_EQ(unit.count(), 1);
     EXPECT_EQ(unit.at(0), (QVariantList{"a1-u2", "A1"}));
 
-    AppSettings::setValue("learnerLevel", "A2");
+    GlobalSettings::setValue("learnerLevel", "A2");
     for (const LearningUnit &u : content->units(CEFRLevel::a2)->units)
         stores.learning->markUnitDone(u.id, stores.env.time().now());
     EXPECT_EQ(way.unitForm(), WayViewModel::UnitForm::AllDone);
@@ -109,7 +109,7 @@ TEST_F(WayViewModelTest, TheNextUnitCardInItsThreeForms)
 
     // German at a level without units, without a readiness (no content capability).
     leaveOutUnits(stores.env, "C1");
-    AppSettings::setValue("learnerLevel", "C1");
+    GlobalSettings::setValue("learnerLevel", "C1");
     EXPECT_EQ(way.unitForm(), WayViewModel::UnitForm::None);
     EXPECT_EQ(formChanged.count(), 2);
     EXPECT_EQ(way.unitNote(), "Units appear as soon as the language package is here.");
@@ -133,15 +133,15 @@ TEST_F(WayViewModelTest, TextsOfTheTodayRowTheGrammarCardAndTheLanguageButton)
 
     for (const auto &[raw, name] : std::vector<std::pair<QString, QString>>{
              {"en", "English"}, {"fa", QString::fromUtf8("فارسی")}, {"de", "Deutsch"}, {"es", "Deutsch"}}) {
-        AppSettings::setValue("learnLanguage", raw);
+        GlobalSettings::setValue("learnLanguage", raw);
         EXPECT_EQ(way.languageName(), name) << raw.toStdString();
     }
 }
 
 TEST_F(WayViewModelTest, EnglishReadsItsOwnLevelKey)
 {
-    AppSettings::setValue("learnerLevel", "B1");
-    AppSettings::setValue("learnerLevel-en", "B2");
+    GlobalSettings::setValue("learnerLevel", "B1");
+    GlobalSettings::setValue("learnerLevel-en", "B2");
     WayViewModel way;
     open(way, LearnLanguage::en);
     EXPECT_EQ(way.levelCode(), "B2");
@@ -170,9 +170,9 @@ TEST_F(WayViewModelTest, LaunchKeysOpenTheFirstMatchingScreenOncePerRun)
     for (const Case &c : cases) {
         launch = {};
         for (const QString &key : allKeys)
-            AppSettings::remove(key);
+            GlobalSettings::remove(key);
         for (const auto &[key, value] : c.keys)
-            AppSettings::setValue(key, value);
+            GlobalSettings::setValue(key, value);
         WayViewModel way;
         open(way);
         SCOPED_TRACE(c.signal ? c.signal : "none");
@@ -193,7 +193,7 @@ TEST_F(WayViewModelTest, LaunchKeysOpenTheFirstMatchingScreenOncePerRun)
 
 TEST_F(WayViewModelTest, LaunchKeysWaitForTheVocabularyAndFireWhenItHasLoaded)
 {
-    AppSettings::setValue("QuendalWorld", "lake");
+    GlobalSettings::setValue("QuendalWorld", "lake");
     std::function<void()> pending;
     VocabularyStore loading(LearnLanguage::de,
                             VocabularyStore::Setup{QStringList{}, [&](std::function<void()> job) { pending = std::move(job); }});
@@ -206,5 +206,5 @@ TEST_F(WayViewModelTest, LaunchKeysWaitForTheVocabularyAndFireWhenItHasLoaded)
     ASSERT_TRUE(pending);
     pending();
     EXPECT_TRUE(QTest::qWaitFor([&] { return world.count() == 1; }, 5000));
-    AppSettings::remove("QuendalWorld");
+    GlobalSettings::remove("QuendalWorld");
 }

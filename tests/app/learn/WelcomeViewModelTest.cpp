@@ -48,7 +48,7 @@ TEST(WelcomeViewModel, ContinueOnTheNativeLanguagePageFollowsTheSuggestionOrTheC
     QSignalSpy pushed(&welcome, &WelcomeViewModel::pushRequested);
     welcome.confirmNativeLanguage();
     EXPECT_TRUE(vocabulary->languageChosen()) << "the suggestion is committed";
-    EXPECT_EQ(AppSettings::value("nativeLanguage").toString(), "tr");
+    EXPECT_EQ(GlobalSettings::value("nativeLanguage").toString(), "tr");
     ASSERT_EQ(pushed.count(), 1);
     EXPECT_EQ(pushed.at(0).at(0).toString(), "level");
 
@@ -84,14 +84,14 @@ TEST(WelcomeViewModel, ALevelCardStoresLogsAndMovesOnAndOnlyAStoredLevelIsMarked
 
     QSignalSpy pushed(&welcome, &WelcomeViewModel::pushRequested);
     welcome.chooseLevel("B1");
-    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "B1");
+    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "B1");
     EXPECT_EQ(markedLevels(welcome), QStringList{"B1"});
     ASSERT_EQ(pushed.count(), 1);
     EXPECT_EQ(pushed.at(0).at(0).toString(), "setup");
     EXPECT_TRUE(env.logLines().contains("welcome: level B1"));
 
     // A level written elsewhere (the level test) moves the mark.
-    AppSettings::setValue("learnerLevel", "A2");
+    GlobalSettings::setValue("learnerLevel", "A2");
     EXPECT_EQ(markedLevels(welcome), QStringList{"A2"});
 }
 

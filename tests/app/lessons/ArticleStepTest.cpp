@@ -102,7 +102,7 @@ TEST(ArticleStepTest, WithoutWordsItEndsAtOnceAndAWordThatLostItsArticleIsSkippe
 TEST(ArticleStepTest, InHandModeNothingListensByItself)
 {
     StepRig rig;
-    AppSettings::setValue(SpeechSettings::kAutoListenKey, false);
+    GlobalSettings::setValue(SpeechSettings::kAutoListenKey, false);
     ArticleStepModel step(rig.stepServices(), {"Haus"}, rig.countDone());
     step.appear();
     rig.advance(2s);

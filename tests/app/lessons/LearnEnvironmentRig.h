@@ -26,13 +26,14 @@ public:
     LearnEnvironmentRig(TempAppEnvironment &env, VocabularyStore &vocabulary, LearningStore &learning,
                         ContentStore &content)
         : ownRecordings(std::make_unique<RecordingStore>(env.stores())),
-          ownPackage(std::make_unique<EmptyPackageRig>(env))
+          ownPackage(std::make_unique<EmptyPackageRig>(env)), speech(env.settings(), nullptr)
     {
         make(env, vocabulary, learning, content, *ownRecordings, *ownPackage);
     }
     // Over the test's stores and package.
     LearnEnvironmentRig(TempAppEnvironment &env, VocabularyStore &vocabulary, LearningStore &learning,
                         ContentStore &content, RecordingStore &recordings, EmptyPackageRig &package)
+        : speech(env.settings(), nullptr)
     {
         make(env, vocabulary, learning, content, recordings, package);
     }
@@ -44,7 +45,7 @@ public:
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     std::unique_ptr<SentenceLibrary> sentences;
     HyphenationSyllables syllables;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech;
     LaunchHooks launch;
     std::unique_ptr<LearnEnvironment> environment;
 

@@ -92,7 +92,7 @@ TEST(LearnEnvironment, ModelsOpenOverTheEnvironmentTheyAreGivenAndOverNothingWit
 
     // The home takes the run's launch keys from the environment: a key used by one home is used
     // for the next one the tab makes.
-    AppSettings::setValue("QuendalSheet", "grammar");
+    GlobalSettings::setValue("QuendalSheet", "grammar");
     for (const bool fires : {true, false}) {
         WayViewModel way;
         way.setProperty("env", QVariant::fromValue(environment));
@@ -102,7 +102,7 @@ TEST(LearnEnvironment, ModelsOpenOverTheEnvironmentTheyAreGivenAndOverNothingWit
         EXPECT_EQ(way.applyLaunchHooks(), fires);
     }
     EXPECT_TRUE(rig.learn->launch.learnHooksApplied);
-    AppSettings::remove("QuendalSheet");
+    GlobalSettings::remove("QuendalSheet");
 }
 
 TEST(LearnEnvironment, AScreenWithoutItIsRefusedWhenMade)

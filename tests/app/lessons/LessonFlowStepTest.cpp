@@ -96,7 +96,7 @@ TEST(LessonFlowStepTest, TheStartHookOpensAtListenArticleOrRecallOnly)
         {"listen", Step::listen}, {"article", Step::article}, {"recall", Step::recall},
         {"drive", Step::learn},   {"done", Step::learn},      {"Recall", Step::learn}, {"", Step::learn}};
     for (const auto &[value, step] : cases) {
-        AppSettings::setValue("QuendalLessonStep", value);
+        GlobalSettings::setValue("QuendalLessonStep", value);
         EXPECT_EQ(lessonStartStep(), step) << value;
     }
 }

@@ -200,7 +200,7 @@ TEST(LessonFlowTest, TheStepLineNeverJumpsNorRunsPastItsCount)
 TEST(LessonFlowTest, TheStartHookOpensTheLessonAtItsStep)
 {
     FlowRig rig;
-    AppSettings::setValue("QuendalLessonStep", "recall");
+    GlobalSettings::setValue("QuendalLessonStep", "recall");
     Flow flow(rig, "rooms-1", true);
     EXPECT_EQ(flow.model.step(), ViewStep::Recall);
     EXPECT_EQ(flow.model.stepLine(), "Step 4 of 5 · Say it");

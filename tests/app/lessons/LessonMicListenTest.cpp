@@ -17,9 +17,9 @@ namespace {
 void setHandsFree(const QVariant &value)
 {
     if (value.isValid())
-        AppSettings::setValue(SpeechSettings::kAutoListenKey, value);
+        GlobalSettings::setValue(SpeechSettings::kAutoListenKey, value);
     else
-        AppSettings::remove(SpeechSettings::kAutoListenKey);
+        GlobalSettings::remove(SpeechSettings::kAutoListenKey);
 }
 
 // Says "nass" and lets it sound to its end: the job then listens (hands-free) or ends.

@@ -15,7 +15,7 @@ using State = SpeakCheckState;
 
 namespace {
 
-void handMode() { AppSettings::setValue(SpeechSettings::kAutoListenKey, false); }
+void handMode() { GlobalSettings::setValue(SpeechSettings::kAutoListenKey, false); }
 
 // A listen for "nass" that fails because the microphone is refused.
 void failWithDeniedMicrophone(LessonRig &rig)

@@ -139,7 +139,7 @@ struct LessonRig {
 
     TempAppEnvironment env;
     // The rig's own, over the environment's settings file.
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     SerialQueue worker{QStringLiteral("test.lessons")};
     FakeSpeechModels speechModels;
     FakeAssessments assessments;

@@ -125,9 +125,9 @@ TEST(LessonScreensTest, TheStandaloneReviewHasItsTitleAndTheSilentSwitch)
     EXPECT_EQ(view->property("title").toString(), "Review");
     EXPECT_TRUE(screen.item("review.nothingDue")->isVisible());
     expectReadable(screen, "review-standalone");
-    EXPECT_FALSE(AppSettings::value("silentMode", false).toBool());
+    EXPECT_FALSE(GlobalSettings::value("silentMode", false).toBool());
     click(screen, "unit.silent");
-    EXPECT_TRUE(AppSettings::value("silentMode", false).toBool());
+    EXPECT_TRUE(GlobalSettings::value("silentMode", false).toBool());
     EXPECT_EQ(screen.item("unit.silent")->property("systemImage").toString(), "mic.slash.fill");
 }
 
@@ -191,7 +191,7 @@ TEST(LessonScreensTest, TheLevelPathShowsTheChipsAndUnitsAndAsksForATappedUnit)
     ASSERT_EQ(requested.count(), 1);
     EXPECT_EQ(requested.at(0).at(0).toString(), "a1-u2");
     click(screen, "path.level.A2");
-    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "A2");
+    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "A2");
 }
 
 TEST(LessonScreensTest, TheLevelPathGreysOutALevelWithoutUnits)
@@ -208,7 +208,7 @@ TEST(LessonScreensTest, TheLevelPathGreysOutALevelWithoutUnits)
     EXPECT_FALSE(screen.item("path.level.B1")->isEnabled());
     EXPECT_TRUE(screen.item("path.level.A2")->isEnabled());
     click(screen, "path.level.C1");
-    EXPECT_FALSE(AppSettings::contains("learnerLevel"));
+    EXPECT_FALSE(GlobalSettings::contains("learnerLevel"));
     click(screen, "path.level.A2");
-    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "A2");
+    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "A2");
 }

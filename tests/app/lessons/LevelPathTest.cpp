@@ -69,11 +69,11 @@ TEST(LevelPathTest, OnlyLevelsWithUnitsCanBePicked)
     EXPECT_EQ(rig.column(rig.path.levels(), "selected"), (QStringList{"true", "false", "false", "false", "false"}));
     for (const char *without : {"B1", "C1"}) {
         rig.path.chooseLevel(without);
-        EXPECT_FALSE(AppSettings::contains("learnerLevel")) << without;
+        EXPECT_FALSE(GlobalSettings::contains("learnerLevel")) << without;
         EXPECT_EQ(rig.path.level(), "A1") << without;
     }
     rig.path.chooseLevel("A2");
-    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "A2");
+    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "A2");
     EXPECT_EQ(rig.column(rig.path.levels(), "selected"), (QStringList{"false", "true", "false", "false", "false"}));
 }
 
@@ -82,38 +82,38 @@ TEST(LevelPathTest, ThePickIsTheLearnersLevel)
     PathRig rig;
     EXPECT_EQ(rig.column(rig.path.levels(), "selected"), (QStringList{"true", "false", "false", "false", "false"}));
     rig.path.chooseLevel("C1");
-    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "C1");
+    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "C1");
     EXPECT_EQ(rig.path.level(), "C1");
     EXPECT_TRUE(rig.column(rig.path.units(), "unitId").first().startsWith("c1-"));
 
     rig.path.chooseLevel("A2");
-    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "A2");
+    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "A2");
     EXPECT_EQ(rig.path.level(), "A2");
     EXPECT_TRUE(rig.column(rig.path.units(), "unitId").first().startsWith("a2-"));
 
     // Written elsewhere (the placement test): followed at once.
-    AppSettings::setValue("learnerLevel", "A1");
+    GlobalSettings::setValue("learnerLevel", "A1");
     EXPECT_EQ(rig.path.level(), "A1");
-    AppSettings::setValue("learnerLevel", "D7");
+    GlobalSettings::setValue("learnerLevel", "D7");
     EXPECT_EQ(rig.path.level(), "A1");
     EXPECT_EQ(rig.column(rig.path.levels(), "selected").first(), "true");
 
     // The content's language names the key, not the stored learning language.
-    AppSettings::setValue("learnLanguage", "en");
+    GlobalSettings::setValue("learnLanguage", "en");
     EXPECT_EQ(rig.path.levelKey(), "learnerLevel");
     EXPECT_EQ(rig.path.level(), "A1");
     ContentStore english(LearnLanguage::en);
     rig.path.setContent(&english);
-    AppSettings::setValue("learnLanguage", "de");
+    GlobalSettings::setValue("learnLanguage", "de");
     EXPECT_EQ(rig.path.levelKey(), "learnerLevel-en");
-    AppSettings::setValue("learnerLevel-en", "B2");
+    GlobalSettings::setValue("learnerLevel-en", "B2");
     EXPECT_EQ(rig.path.level(), "B2");
 }
 
 TEST(LevelPathTest, ALevelWithoutUnitsShowsNoRows)
 {
     PathRig rig(FlowRig::Course::small);
-    AppSettings::setValue("learnerLevel", "C1");
+    GlobalSettings::setValue("learnerLevel", "C1");
     EXPECT_EQ(rig.path.level(), "C1");
     EXPECT_EQ(rig.path.units()->count(), 0);
     EXPECT_EQ(rig.path.doneLine(), "0 of 0 units done");

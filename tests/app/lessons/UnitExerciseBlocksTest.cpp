@@ -96,8 +96,8 @@ TEST(UnitExerciseBlocksTest, TheAppHasAScreenForEveryExerciseKind)
 TEST(UnitExerciseBlocksTest, GrammarAndDialogBlocksRunThroughTheirScreensAndTheUnitIsDone)
 {
     AppRig rig;
-    AppSettings::setValue(QStringLiteral("QuendalUnitBlock"), QStringLiteral("grammar"));
-    AppSettings::setValue(QString::fromLatin1(SilentMode::kKey), true);
+    GlobalSettings::setValue(QStringLiteral("QuendalUnitBlock"), QStringLiteral("grammar"));
+    GlobalSettings::setValue(QString::fromLatin1(SilentMode::kKey), true);
     LearningStore *learning = rig.app->services()->learning().get();
     ASSERT_NE(learning, nullptr);
 

@@ -54,7 +54,7 @@ struct VoiceRig {
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     ReferenceLibrary library{output, env.time()};
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     WordVoice voice{{std::make_shared<VoiceCatalog>(backend), env.sharedTime(), env.sharedTime()}, speech};
     std::shared_ptr<LessonTask> task = LessonTask::make();
     std::optional<std::chrono::nanoseconds> doneAt;
@@ -110,7 +110,7 @@ TEST(WordVoiceTest, TheSystemVoiceSpeaksAtThePlaybackRateAndTheRecordingPlaysAtI
     for (const Example &e : examples) {
         VoiceRig rig;
         if (e.setting.isValid())
-            AppSettings::setValue(SpeechSettings::kPlaybackRateKey, e.setting);
+            GlobalSettings::setValue(SpeechSettings::kPlaybackRateKey, e.setting);
         rig.voice.play("Baum", &rig.library, std::nullopt, false);
         EXPECT_EQ(rig.lastSpoken().rate, e.utteranceRate) << e.what;
         rig.voice.play("Haus", &rig.library, std::nullopt, false);

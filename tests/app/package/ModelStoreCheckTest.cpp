@@ -63,7 +63,7 @@ TEST_F(ModelStoreCheckTest, AHeldManifestPlansOfflineAndTheFetchedOneIsAdoptedAn
 
     // Online, an older manifest is adopted all the same and replaces the cache.
     PackageHost second;
-    AppSettings::setValue(PackageUrl::kSettingKey, second.url("/manifest.json").toString());
+    GlobalSettings::setValue(PackageUrl::kSettingKey, second.url("/manifest.json").toString());
     const QByteArray older = quendal::testing::hostPackage(second, {package()[0]}, 1);
     auto online = makeStore();
     checkAndWait(*online);
@@ -122,7 +122,7 @@ TEST_F(ModelStoreCheckTest, AnInstalledPackageLoadsWithoutFetchingTheManifest)
     };
     for (const Case &c : cases) {
         quendal::testing::TempAppEnvironment own;
-        AppSettings::setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
+        GlobalSettings::setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
         makeDownloader();
         calls.clear();
         const int before = manifestRequests();

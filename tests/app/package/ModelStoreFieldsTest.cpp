@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(env.isValid());
-        AppSettings::setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
+        GlobalSettings::setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
     }
 
     ModelStore::Services services() { return {std::make_shared<TimerScheduler>(), 2s}; }
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(ModelStoreFieldsTest, ConstructionReadsTheRecordsTheCachedManifestAndPresence)
 {
-    AppSettings::setValue(ModelStore::kCellularKey, true);
+    GlobalSettings::setValue(ModelStore::kCellularKey, true);
     ASSERT_TRUE(env.writeFile("Models/installed.json", "{\"version\":9}"));
     ASSERT_TRUE(env.writeFile("Models/manifest.json",
                               R"({"version":9,"files":[{"path":"voices.bin","url":"https://h/v","sha256":"ab","bytes":2}]})"));

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(env.isValid() && host.isListening());
-        AppSettings::setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
+        GlobalSettings::setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
         makeDownloader();
     }
 

@@ -201,14 +201,14 @@ TEST_F(PackageFolderTest, RequiredFilesFollowLanguageLevelAndOptional)
 TEST_F(PackageFolderTest, WantedLevelsAreTheLearnersLevelAndTheExtraLevelsOfThatLanguage)
 {
     EXPECT_EQ(PackageSelection::wantedLevelSet(LearnLanguage::de), (std::set<std::string>{"A1"}));
-    AppSettings::setValue("learnerLevel", "B1");
-    AppSettings::setValue("wantedLevels", QStringList{"A2"});
-    AppSettings::setValue("learnerLevel-en", "C1");
-    AppSettings::setValue("wantedLevels-en", QStringList{"A1", "B2"});
+    GlobalSettings::setValue("learnerLevel", "B1");
+    GlobalSettings::setValue("wantedLevels", QStringList{"A2"});
+    GlobalSettings::setValue("learnerLevel-en", "C1");
+    GlobalSettings::setValue("wantedLevels-en", QStringList{"A1", "B2"});
     EXPECT_EQ(PackageSelection::wantedLevelSet(LearnLanguage::de), (std::set<std::string>{"A2", "B1"}));
     EXPECT_EQ(PackageSelection::wantedLevelSet(LearnLanguage::en), (std::set<std::string>{"A1", "B2", "C1"}));
     // Not validated.
-    AppSettings::setValue("learnerLevel-fa", "Z9");
+    GlobalSettings::setValue("learnerLevel-fa", "Z9");
     EXPECT_EQ(PackageSelection::wantedLevelSet(LearnLanguage::fa), (std::set<std::string>{"Z9"}));
 }
 

@@ -22,11 +22,11 @@ TEST(PackageUrl, TheManifestAddressIsTheSettingThenTheEnvironmentThenTheBuiltPac
     qputenv(PackageUrl::kEnvironmentVariable, "https://mirror.example/releases/download/models-v1/manifest.json");
     EXPECT_EQ(PackageUrl::manifestUrl(), QUrl("https://mirror.example/releases/download/models-v1/manifest.json"));
 
-    AppSettings::setValue(PackageUrl::kSettingKey, "http://127.0.0.1:8123/manifest.json");
+    GlobalSettings::setValue(PackageUrl::kSettingKey, "http://127.0.0.1:8123/manifest.json");
     EXPECT_EQ(PackageUrl::manifestUrl(), QUrl("http://127.0.0.1:8123/manifest.json"));
 
     // A value that does not make an absolute address is passed over.
-    AppSettings::setValue(PackageUrl::kSettingKey, "not an address");
+    GlobalSettings::setValue(PackageUrl::kSettingKey, "not an address");
     EXPECT_EQ(PackageUrl::manifestUrl(), QUrl("https://mirror.example/releases/download/models-v1/manifest.json"));
 
     if (savedEnv.isNull())

@@ -188,7 +188,7 @@ TEST_F(ReadinessTest, AllowingCellularDuringAWaitingDownloadRestartsItOnce)
     EXPECT_EQ(readiness->packageStatus(), Readiness::PackageStatus::waitingForWiFi(300'000));
 
     EXPECT_EQ(request(*readiness, true), Outcome::started());
-    EXPECT_TRUE(AppSettings::value(ModelStore::kCellularKey).toBool());
+    EXPECT_TRUE(GlobalSettings::value(ModelStore::kCellularKey).toBool());
     EXPECT_TRUE(readiness->packageStatus().is(Readiness::PackageStatus::Case::downloading));
     EXPECT_EQ(request(*readiness, true), Outcome::nothing());
     ASSERT_TRUE(waitForState(*store, State::Case::ready));
@@ -205,7 +205,7 @@ TEST_F(ReadinessTest, ARequestWaitsForARunningCheckAndAReadyPackageAnswersNothin
     EXPECT_EQ(manifestRequests(), 1);
     ASSERT_TRUE(waitForState(*store, State::Case::ready));
 
-    AppSettings::remove(Readiness::kWantedKey);
+    GlobalSettings::remove(Readiness::kWantedKey);
     EXPECT_EQ(request(*readiness, std::nullopt), Outcome::nothing());
     EXPECT_TRUE(Readiness::isWanted(LearnLanguage::de));
 }
@@ -322,11 +322,11 @@ TEST_F(ReadinessTest, CallbacksLeadToTheNewestReadinessAndDoNothingOnceItIsGone)
 TEST_F(ReadinessTest, TheWantedListStaysSortedAndAKnownCodeWritesNothing)
 {
     EXPECT_FALSE(Readiness::isWanted(LearnLanguage::de));
-    AppSettings::setValue(Readiness::kWantedKey, QStringList{"fa", "de"});
+    GlobalSettings::setValue(Readiness::kWantedKey, QStringList{"fa", "de"});
     Readiness::markWanted(LearnLanguage::de);
-    EXPECT_EQ(AppSettings::value(Readiness::kWantedKey).toStringList(), (QStringList{"fa", "de"})); // untouched
-    AppSettings::setValue(Readiness::kWantedKey, QStringList{"de", "fa"});
+    EXPECT_EQ(GlobalSettings::value(Readiness::kWantedKey).toStringList(), (QStringList{"fa", "de"})); // untouched
+    GlobalSettings::setValue(Readiness::kWantedKey, QStringList{"de", "fa"});
     Readiness::markWanted(LearnLanguage::en);
-    EXPECT_EQ(AppSettings::value(Readiness::kWantedKey).toStringList(), (QStringList{"de", "en", "fa"}));
+    EXPECT_EQ(GlobalSettings::value(Readiness::kWantedKey).toStringList(), (QStringList{"de", "en", "fa"}));
     EXPECT_TRUE(Readiness::isWanted(LearnLanguage::en));
 }

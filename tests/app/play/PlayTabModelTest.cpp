@@ -55,7 +55,7 @@ protected:
     bool probed() { return QTest::qWaitFor([&] { return !model.probing(); }, 10'000); }
     static void setServer(const QString &setting)
     {
-        AppSettings::setValue(QString::fromLatin1(RaceSettings::kServerKey), setting);
+        GlobalSettings::setValue(QString::fromLatin1(RaceSettings::kServerKey), setting);
     }
 
     PlayTabModel model;
@@ -110,10 +110,10 @@ TEST_F(PlayTabModelTest, TheFlagAndRaceSettingsAreWrittenAtOnce)
     EXPECT_EQ(model.countryValues(), QStringList({QString(), QStringLiteral("ZZ")}));
 
     model.setCountry(QStringLiteral("ZZ"));
-    EXPECT_EQ(AppSettings::string(QStringLiteral("raceCountry")), QStringLiteral("ZZ"));
+    EXPECT_EQ(GlobalSettings::string(QStringLiteral("raceCountry")), QStringLiteral("ZZ"));
     EXPECT_EQ(model.flag(), globe);
     // A code stored elsewhere matches neither choice and shows its own flag.
-    AppSettings::setValue(QStringLiteral("raceCountry"), QStringLiteral("FR"));
+    GlobalSettings::setValue(QStringLiteral("raceCountry"), QStringLiteral("FR"));
     EXPECT_EQ(model.flag(), QStringLiteral("\U0001F1EB\U0001F1F7"));
     EXPECT_EQ(model.countryValues().indexOf(model.country()), -1);
 
@@ -127,7 +127,7 @@ TEST_F(PlayTabModelTest, TheFlagAndRaceSettingsAreWrittenAtOnce)
 
     EXPECT_FALSE(model.hideReactions());
     model.setHideReactions(true);
-    EXPECT_TRUE(AppSettings::value(QStringLiteral("raceHideReactions")).toBool());
+    EXPECT_TRUE(GlobalSettings::value(QStringLiteral("raceHideReactions")).toBool());
     EXPECT_TRUE(RaceSettings::hideReactions());
     EXPECT_TRUE(model.hideReactions());
 }

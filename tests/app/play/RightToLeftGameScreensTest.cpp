@@ -46,7 +46,7 @@ void writePersianCourse(const QString &folder)
 {
     TempAppEnvironment::writeFileAt(folder + "/vocab_de.json", kPersianVocabulary);
     TempAppEnvironment::writeFileAt(folder + "/vocab_en.json", kEnglishMeanings);
-    AppSettings::setValue(QStringLiteral("nativeLanguage"), QStringLiteral("en"));
+    GlobalSettings::setValue(QStringLiteral("nativeLanguage"), QStringLiteral("en"));
     std::vector<GrammarCard> cards = persian::raChoiceCards();
     for (GrammarCard &card : persian::trueFalseCards())
         cards.push_back(std::move(card));

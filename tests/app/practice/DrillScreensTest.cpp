@@ -142,7 +142,7 @@ TEST(DrillScreens, NoSyllableOfTheTakeOpensNoDrill)
 TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
 {
     DrillRig rig;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{rig.env.settings(), nullptr};
     speech.setAutoListen(false);
     RecordingStore store{rig.env.stores()};
     FakePracticeAudio audio;
@@ -202,7 +202,7 @@ TEST(SoundScreens, TheListShowsTopicsWithBadgesAndAsksForOne)
     EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 60);
 
     // The view's language decides, not the stored learning language.
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
+    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
     screen.show("SoundTopicsView", {{"language", QStringLiteral("en")}});
     EXPECT_EQ(screen.item("sounds.topic.u-ue"), nullptr);
     screen.grabBoth("sounds-en");
@@ -236,7 +236,7 @@ TEST(SoundScreens, ATopicShowsItsPairsAndAsksForItsPractice)
 TEST(SoundScreens, TopicPracticeShowsAFreshPracticeScreenPerWord)
 {
     TempAppEnvironment env;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     speech.setAutoListen(false);
     SpeechSettings::shareWithQml(&speech);
     OffscreenView screen{QStringLiteral("practice")};

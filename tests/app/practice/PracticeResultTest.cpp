@@ -278,7 +278,7 @@ TEST(PracticeBand, ScrubPlaysTheTakeAfterAnAssessmentElseTheReferenceAndRetiresT
     EXPECT_FALSE(stage.band.showsScrubHint());
     stage.band.scrubBand(std::nullopt);
     EXPECT_FALSE(stage.band.scrubFrame());
-    EXPECT_TRUE(AppSettings::value(QStringLiteral("didShowScrubHint")).toBool());
+    EXPECT_TRUE(GlobalSettings::value(QStringLiteral("didShowScrubHint")).toBool());
 
     // In the result with the take's samples: the take, offset by the live band's start.
     stage.take();

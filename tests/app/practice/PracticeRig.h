@@ -26,7 +26,7 @@ inline float amplitude(double levelDBFS) { return static_cast<float>(std::pow(10
 
 struct TakeRig {
     TempAppEnvironment env;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
     RecordingStore store{env.stores()};
     ErrorCenter errors;

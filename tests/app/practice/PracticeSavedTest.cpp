@@ -24,7 +24,7 @@ namespace {
 
 struct SavedScreen {
     TempAppEnvironment env;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     RecordingStore store{env.stores()};
     WordListStore words{env.stores()};
     FakePracticeAudio audio;

@@ -123,7 +123,7 @@ TEST(PracticeTexts, NextWordArmsOnlyOnAllFineResults)
 // A view model over a file-fed microphone.
 struct Screen {
     TempAppEnvironment env;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
     RecordingStore store{env.stores()};
     WordListStore words{env.stores()};

@@ -50,7 +50,7 @@ TEST(PracticeViews, StartPageShowsCardsAndContinueOnlyWithText)
 TEST(PracticeViews, EmbeddedContentHasNoNewWordAndSizesTheTitle)
 {
     TempAppEnvironment env;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     speech.setAutoListen(false);
     SpeechSettings::shareWithQml(&speech);
     OffscreenView screen{QStringLiteral("practice")};

@@ -123,10 +123,10 @@ TEST(SpeakTab, TheRoadCardOpensTheRoadListOnItsLevels)
 TEST(SpeakTab, TheTopicLaunchHookOpensItsTopic)
 {
     TempAppEnvironment env;
-    AppSettings::setValue(QStringLiteral("QuendalTopic"), QStringLiteral("u-ue"));
+    GlobalSettings::setValue(QStringLiteral("QuendalTopic"), QStringLiteral("u-ue"));
     OffscreenView screen{QStringLiteral("speak")};
     QQuickItem *tab = screen.show("SpeakTabView", previewTab());
-    AppSettings::remove(QStringLiteral("QuendalTopic"));
+    GlobalSettings::remove(QStringLiteral("QuendalTopic"));
     ASSERT_NE(tab, nullptr);
     ASSERT_EQ(depth(tab), 1);
     EXPECT_EQ(topPage(tab)->objectName(), "soundTopic");

@@ -121,10 +121,10 @@ TEST_F(RaceClientCommands, TheIdentityItWasMadeWithSpeaksForTheLearner)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lang);
-        AppSettings::setValue("learnLanguage", c.stored);
-        AppSettings::setValue("raceToken", "STORED");
-        AppSettings::setValue("raceCountry", "FR");
-        AppSettings::remove("raceStats");
+        GlobalSettings::setValue("learnLanguage", c.stored);
+        GlobalSettings::setValue("raceToken", "STORED");
+        GlobalSettings::setValue("raceCountry", "FR");
+        GlobalSettings::remove("raceStats");
         RaceClient own(env.time(), env.time(), sockets.factory(),
                        {QStringLiteral("OWN"), QStringLiteral("AT"), c.language});
         own.search(QStringLiteral("ws://race.test"), QStringLiteral("A2"), RaceMode::speaking);

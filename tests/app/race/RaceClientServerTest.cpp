@@ -65,7 +65,7 @@ TEST_F(RaceClientServer, RoomsRacesResultsAndPoints)
     EXPECT_EQ(host->hello()->t, "join");
 
     // The guest is another learner: its own token.
-    AppSettings::setValue(QString::fromLatin1(RaceIdentity::kTokenKey), QStringLiteral("GUEST"));
+    GlobalSettings::setValue(QString::fromLatin1(RaceIdentity::kTokenKey), QStringLiteral("GUEST"));
     auto guest = makeClient();
     guest->join(server.setting(), host->code()->toLower());
     ASSERT_TRUE(waitFor([&] { return guest->players().size() == 2 && host->players().size() == 2; }));
@@ -241,7 +241,7 @@ TEST_F(RaceClientServer, ResetDeletesThePointsOnTheServerAndTheDevice)
     ASSERT_TRUE(waitFor([&] { return done.isFinished(); }));
     EXPECT_TRUE(done.result());
     EXPECT_NE(RaceIdentity::storedToken(), token);
-    EXPECT_FALSE(AppSettings::contains(QString::fromLatin1(RaceIdentity::kStatsKey)));
+    EXPECT_FALSE(GlobalSettings::contains(QString::fromLatin1(RaceIdentity::kStatsKey)));
 
     // Nobody listens any more: not confirmed, nothing changed (40 checks of 0.2 s in virtual time).
     const QString fresh = RaceIdentity::storedToken();

@@ -36,7 +36,7 @@ std::vector<std::string> metaIDs(const RaceGame &game)
 
 void storeGhost(const RaceDefinition &d, const QVariantList &times)
 {
-    AppSettings::setValue(QString::fromStdString(RaceGame::ghostKey(d, "")), times);
+    GlobalSettings::setValue(QString::fromStdString(RaceGame::ghostKey(d, "")), times);
 }
 
 } // namespace

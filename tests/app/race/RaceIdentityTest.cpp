@@ -17,10 +17,10 @@ TEST(RaceIdentity, TheTokenIsMadeOnceAndKept)
     TempAppEnvironment env;
     const QString token = RaceIdentity::storedToken();
     EXPECT_TRUE(Uuid::parse(token.toStdString())) << token.toStdString();
-    EXPECT_EQ(AppSettings::string("raceToken"), token);
+    EXPECT_EQ(GlobalSettings::string("raceToken"), token);
     EXPECT_EQ(RaceIdentity::storedToken(), token);
 
-    AppSettings::setValue("raceToken", "kept-as-it-is");
+    GlobalSettings::setValue("raceToken", "kept-as-it-is");
     EXPECT_EQ(RaceIdentity::storedToken(), "kept-as-it-is");
 }
 
@@ -38,7 +38,7 @@ TEST(RaceIdentity, CountryFromTheSettingOrTheDevice)
     for (const Case &c : cases) {
         TempAppEnvironment env;
         if (c.setting)
-            AppSettings::setValue("raceCountry", *c.setting);
+            GlobalSettings::setValue("raceCountry", *c.setting);
         EXPECT_EQ(RaceIdentity::storedCountry(FakeDeviceRegion(c.region)), c.country)
             << c.setting.value_or("(none)").toStdString() << " / " << c.region.toStdString();
     }
@@ -51,27 +51,27 @@ TEST(RaceIdentity, PointsAreReadUnderTheStatsKeyOfTheGivenLanguage)
     EXPECT_EQ(RaceIdentity::storedPoints("A1", de), 0);
     RaceIdentity::storeStats({{"A1", 120}, {"EN-A1", 30}, {"B2", 9000000000LL}});
     // The stored learning language decides nothing: the caller's language does.
-    AppSettings::setValue("learnLanguage", "en");
+    GlobalSettings::setValue("learnLanguage", "en");
     EXPECT_EQ(RaceIdentity::statsKey("a1", de), "A1");
     EXPECT_EQ(RaceIdentity::storedPoints("a1", de), 120);
     EXPECT_EQ(RaceIdentity::storedPoints("B2", de), 9000000000LL);
     EXPECT_EQ(RaceIdentity::storedPoints("C1", de), 0);
-    AppSettings::setValue("learnLanguage", "de");
+    GlobalSettings::setValue("learnLanguage", "de");
     EXPECT_EQ(RaceIdentity::statsKey("b1", en), "EN-B1");
     EXPECT_EQ(RaceIdentity::storedPoints("A1", en), 30);
 
     // One value that is not an integer spoils them all.
-    AppSettings::setValue("raceStats", QVariantMap{{"A1", 120}, {"EN-A1", "thirty"}});
+    GlobalSettings::setValue("raceStats", QVariantMap{{"A1", 120}, {"EN-A1", "thirty"}});
     EXPECT_EQ(RaceIdentity::storedPoints("A1", de), 0);
     EXPECT_TRUE(RaceIdentity::storedStats().empty());
-    AppSettings::setValue("raceStats", "not a dictionary");
+    GlobalSettings::setValue("raceStats", "not a dictionary");
     EXPECT_EQ(RaceIdentity::storedPoints("A1", de), 0);
 }
 
 TEST(RaceIdentity, AnAwardToAnotherLanguageKeepsTheGermanPoints)
 {
     TempAppEnvironment env;
-    AppSettings::setValue("learnLanguage", "fa");
+    GlobalSettings::setValue("learnLanguage", "fa");
     RaceIdentity::Stats stats;
     RaceIdentity::storeAward(stats, "A1", 100, LearnLanguage::de);
     RaceIdentity::storeAward(stats, "A1", 30, LearnLanguage::en);
@@ -95,7 +95,7 @@ TEST(RaceIdentity, TheStoredStationCountStaysWithinFiveToAHundred)
     for (const auto &[stored, count] : cases) {
         TempAppEnvironment env;
         if (stored)
-            AppSettings::setValue("raceStations", *stored);
+            GlobalSettings::setValue("raceStations", *stored);
         EXPECT_EQ(RaceIdentity::storedStationCount(), count) << stored.value_or(QVariant()).toString().toStdString();
     }
 }

@@ -59,7 +59,7 @@ protected:
         host.client = makeClient();
         host.client->create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, stations);
         ASSERT_TRUE(waitFor([&] { return host.client->code().has_value(); }));
-        AppSettings::setValue(QString::fromLatin1(RaceIdentity::kTokenKey), QStringLiteral("GUEST"));
+        GlobalSettings::setValue(QString::fromLatin1(RaceIdentity::kTokenKey), QStringLiteral("GUEST"));
         guest.client = makeClient();
         guest.client->join(server.setting(), *host.client->code());
         ASSERT_TRUE(waitFor([&] { return guest.client->players().size() == 2 && host.client->players().size() == 2; }));

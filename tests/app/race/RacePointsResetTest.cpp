@@ -35,7 +35,7 @@ TEST_F(RacePointsReset, AConfirmedResetGivesAFreshIdentity)
     ASSERT_TRUE(done.isFinished()) << "at the first check after the answer";
     EXPECT_TRUE(done.result());
     EXPECT_NE(RaceIdentity::storedToken(), token);
-    EXPECT_FALSE(AppSettings::contains(QString::fromLatin1(RaceIdentity::kStatsKey)));
+    EXPECT_FALSE(GlobalSettings::contains(QString::fromLatin1(RaceIdentity::kStatsKey)));
     EXPECT_EQ(sockets.last().closes, (std::vector<quint16>{1000}));
     EXPECT_EQ(logLines().last(), "I race: points reset confirmed by server");
 }

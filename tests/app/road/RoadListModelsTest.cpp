@@ -90,7 +90,7 @@ TEST(RoadLevels, FinishedRoadsShowTheirBestStarsAfterTheListIsShownAgain)
         EXPECT_EQ(r.stars, expected) << r.roadId.toStdString();
     }
     // Unreadable progress: no stars at all.
-    AppSettings::setValue(RoadProgressStore::kKey, QByteArray("not json"));
+    GlobalSettings::setValue(RoadProgressStore::kKey, QByteArray("not json"));
     rig.list.reloadProgress();
     for (const RoadListRow &r : rig.rows())
         EXPECT_EQ(r.stars, -1);

@@ -89,7 +89,7 @@ struct RoadScreenRig {
     std::vector<std::function<void()>> vocabularyJobs;
     RoadSessionRig road;
     WordsEnvironmentRig words;
-    RoadSettings roadSettings{nullptr};
+    RoadSettings roadSettings{road.env.settings(), nullptr};
     FakeHaptics haptics;
     RoadCatalog catalog{LearnLanguage::de, RoadCatalog::Setup{road.env.sharedTime(), 7, {}}};
     std::unique_ptr<RoadEnvironment> environment;

@@ -638,7 +638,7 @@ TEST(RoadProgressStoreTest, AnUnreadableValueIsBackedUpAndRemovedOrElseKeptReadO
 {
     TempAppEnvironment env;
     const QString key = QStringLiteral("roadProgressTest");
-    AppSettings::setValue(key, QByteArray(R"({"level-A1":{"total":"8"}})"));
+    GlobalSettings::setValue(key, QByteArray(R"({"level-A1":{"total":"8"}})"));
     const auto first = RoadProgressStore::load(key);
     ASSERT_TRUE(first.isUnreadable());
     ASSERT_TRUE(first.backup());
@@ -646,11 +646,11 @@ TEST(RoadProgressStoreTest, AnUnreadableValueIsBackedUpAndRemovedOrElseKeptReadO
     QFile backup(*first.backup());
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), QByteArray(R"({"level-A1":{"total":"8"}})"));
-    EXPECT_FALSE(AppSettings::contains(key));
+    EXPECT_FALSE(GlobalSettings::contains(key));
     EXPECT_TRUE(RoadProgressStore::load(key).isMissing());
 
     // Only "runs" stored: every other field at its default.
-    AppSettings::setValue(key, QByteArray(R"({"mine":{"runs":4,"lastPlayed":null}})"));
+    GlobalSettings::setValue(key, QByteArray(R"({"mine":{"runs":4,"lastPlayed":null}})"));
     const auto partial = RoadProgressStore::load(key);
     ASSERT_TRUE(partial.isOk());
     RoadProgress expected;
@@ -659,7 +659,7 @@ TEST(RoadProgressStoreTest, AnUnreadableValueIsBackedUpAndRemovedOrElseKeptReadO
 
     // No backup possible: the value stays, read-only, and no finish overwrites it.
     const QString locked = QStringLiteral("roadProgressLocked");
-    AppSettings::setValue(locked, QByteArray("not json"));
+    GlobalSettings::setValue(locked, QByteArray("not json"));
     auto disk = std::make_shared<FaultyFileSystem>();
     disk->writeFails = 28;
     UserFile::setFileSystem(disk);
@@ -667,9 +667,9 @@ TEST(RoadProgressStoreTest, AnUnreadableValueIsBackedUpAndRemovedOrElseKeptReadO
     UserFile::setFileSystem(nullptr);
     ASSERT_TRUE(kept.isUnreadable());
     EXPECT_FALSE(kept.backup());
-    EXPECT_TRUE(AppSettings::contains(locked));
+    EXPECT_TRUE(GlobalSettings::contains(locked));
     RoadProgressStore::save({{"mine", expected}}, locked);
-    EXPECT_EQ(AppSettings::value(locked).toByteArray(), QByteArray("not json"));
+    EXPECT_EQ(GlobalSettings::value(locked).toByteArray(), QByteArray("not json"));
     const QStringList lines = env.logLines();
     EXPECT_TRUE(lines.filter(QStringLiteral("E store: defaults roadProgressLocked unreadable → NO BACKUP, read-only: decoding"))
                     .size() == 1)

@@ -1,6 +1,7 @@
 // The service container: the order of its members, its serial, what a rebuild keeps and what it
 // renews, and callbacks that lead only to the newest container.
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <QDir>
@@ -83,9 +84,21 @@ TEST_F(AppServicesTest, EachContainerTakesTheNextSerial)
     EXPECT_EQ(AppServices::nextSerial(), next + 3);
 }
 
+TEST_F(AppServicesTest, EveryContainerKeepsTheRunsSettingsStoreAndNoneIsMadeWithoutIt)
+{
+    auto first = build();
+    auto rebuilt = build(first.get());
+    auto renewed = build();
+    for (const AppServices *services : {first.get(), rebuilt.get(), renewed.get()})
+        EXPECT_EQ(&services->settings(), &env.settings());
+
+    container.makers.settings = nullptr;
+    EXPECT_THROW(build(), std::invalid_argument);
+}
+
 TEST_F(AppServicesTest, NewPackageContentKeepsThePackageStoreAndTheTranscriberOnly)
 {
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
+    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
     auto first = build();
     first->models()->onInstalled();
     ASSERT_EQ(first->readiness()->contentGeneration(), 1);
@@ -107,7 +120,7 @@ TEST_F(AppServicesTest, ALanguageChangeRenewsEveryMemberOverTheNewLanguage)
 {
     auto german = build();
     EXPECT_EQ(QDir::cleanPath(german->sentences()->folder().value_or(QString())), modelsFolder());
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("fa"));
+    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("fa"));
     auto persian = build();
     const std::vector<const void *> before = members(*german);
     const std::vector<const void *> after = members(*persian);
@@ -126,7 +139,7 @@ TEST_F(AppServicesTest, ALanguageChangeRenewsEveryMemberOverTheNewLanguage)
 
 TEST_F(AppServicesTest, AnUnknownStoredCodeBuildsAGermanContainer)
 {
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("EN"));
+    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("EN"));
     auto services = build();
     EXPECT_EQ(services->readiness()->language(), LearnLanguage::de);
     EXPECT_EQ(QDir::cleanPath(services->sentences()->folder().value_or(QString())), modelsFolder());
@@ -134,7 +147,7 @@ TEST_F(AppServicesTest, AnUnknownStoredCodeBuildsAGermanContainer)
 
 TEST_F(AppServicesTest, CallbacksReachOnlyTheNewestContainerAndNothingOnceItIsGone)
 {
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
+    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
     auto first = build();
     auto second = build(first.get());
     const std::shared_ptr<ModelStore> models = second->models();
@@ -165,7 +178,7 @@ TEST_F(AppServicesTest, TheRoadCatalogueReadsItsWordBankAfterTheContainerIsBuilt
     EXPECT_FALSE(catalog->wordBank()->entries().empty());
 
     // English has no word bank until its package brings one.
-    AppSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
+    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
     auto english = build();
     ASSERT_TRUE(waitUntil([&] { return english->catalog()->isLoaded(); }));
     EXPECT_FALSE(english->catalog()->wordBank());

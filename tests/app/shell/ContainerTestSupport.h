@@ -21,8 +21,8 @@ namespace quendal::testing {
 // Puts back the settings file of the suite when a test's own environment has gone (declare it
 // before the environment).
 struct KeepSettingsFile {
-    QString file = AppSettings::file();
-    ~KeepSettingsFile() { AppSettings::setFile(file); }
+    QString file = GlobalSettings::file();
+    ~KeepSettingsFile() { GlobalSettings::setFile(file); }
 };
 
 class ContainerMakers {
@@ -34,7 +34,7 @@ public:
         options.scheduler = scheduler;
         downloader = std::make_unique<ModelDownloader>(options);
 
-        makers = AppServicesMakers::standard(nullptr);
+        makers = AppServicesMakers::standard(env.settings(), nullptr);
         makers.modelStore = [this] {
             ModelStore::Services services;
             services.scheduler = scheduler;

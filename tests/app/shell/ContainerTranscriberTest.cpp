@@ -38,7 +38,7 @@ protected:
         ASSERT_FALSE(vocabulary.isEmpty());
         hostPackage(host, {{QLatin1String(PackageFolder::kModelPackage), PackageHost::Response::ok("model")},
                            {QLatin1String(PhonemeVocabulary::kFileName), PackageHost::Response::ok(vocabulary)}});
-        AppSettings::setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
+        GlobalSettings::setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
         container.makers.modelStore = [this] {
             return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))), runtime,
                                   container.network, container.downloader.get());

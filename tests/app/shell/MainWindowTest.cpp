@@ -26,7 +26,7 @@ class MainWindow : public ::testing::Test, protected quendal::testing::AppWindow
 protected:
     void SetUp() override
     {
-        AppSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
+        GlobalSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
         ASSERT_TRUE(open());
     }
 

@@ -36,12 +36,12 @@ protected:
     {
         for (const char *key : {RootLaunch::kTabKey, RootLaunch::kRoadKey, RootLaunch::kWordKey, RootLaunch::kTopicKey,
                                 RootLaunch::kWelcomeKey, "didShowWelcome"})
-            AppSettings::remove(QLatin1String(key));
+            GlobalSettings::remove(QLatin1String(key));
     }
 
     static QStringList wantedLevels(LearnLanguage language)
     {
-        return AppSettings::value(QStringLiteral("wantedLevels") + language.suffix()).toStringList();
+        return GlobalSettings::value(QStringLiteral("wantedLevels") + language.suffix()).toStringList();
     }
 
     FakeTranscriber speech;
@@ -87,9 +87,9 @@ TEST_F(RootViewModelTest, TheStartTabComesFromTheStartNameOrTheStartWord)
     for (const StartTabCase &c : cases) {
         clearStartKeys();
         if (c.tab)
-            AppSettings::setValue(RootLaunch::kTabKey, *c.tab);
+            GlobalSettings::setValue(RootLaunch::kTabKey, *c.tab);
         if (c.word)
-            AppSettings::setValue(RootLaunch::kWordKey, *c.word);
+            GlobalSettings::setValue(RootLaunch::kWordKey, *c.word);
         RootViewModel model;
         EXPECT_EQ(model.area(), c.expected) << c.tab.value_or("<none>").toStdString() << " / "
                                             << c.word.value_or("<none>").toStdString();
@@ -110,11 +110,11 @@ TEST_F(RootViewModelTest, TheWelcomeComesUpOnAFirstLaunchUnlessAStartKeyKeepsItA
     };
     for (const WelcomeCase &c : cases) {
         clearStartKeys();
-        AppSettings::setValue(QStringLiteral("didShowWelcome"), c.didShowWelcome);
+        GlobalSettings::setValue(QStringLiteral("didShowWelcome"), c.didShowWelcome);
         if (c.startKey)
-            AppSettings::setValue(QLatin1String(c.startKey), QString());
+            GlobalSettings::setValue(QLatin1String(c.startKey), QString());
         if (c.forced)
-            AppSettings::setValue(RootLaunch::kWelcomeKey, true);
+            GlobalSettings::setValue(RootLaunch::kWelcomeKey, true);
         RootViewModel model;
         EXPECT_FALSE(model.showWelcome()) << c.what; // only when shown
         model.appear();
@@ -131,19 +131,19 @@ TEST_F(RootViewModelTest, ClosingTheWelcomeRecordsItAndAForcedWelcomeComesBackAt
     first.dismissWelcome();
     EXPECT_FALSE(first.showWelcome());
     EXPECT_EQ(shown.count(), 1);
-    EXPECT_TRUE(AppSettings::value(QStringLiteral("didShowWelcome")).toBool());
+    EXPECT_TRUE(GlobalSettings::value(QStringLiteral("didShowWelcome")).toBool());
 
     RootViewModel second;
     second.appear();
     EXPECT_FALSE(second.showWelcome());
 
-    AppSettings::setValue(RootLaunch::kWelcomeKey, true);
+    GlobalSettings::setValue(RootLaunch::kWelcomeKey, true);
     for (int appearance = 0; appearance < 2; ++appearance) {
         RootViewModel forced;
         forced.appear();
         EXPECT_TRUE(forced.showWelcome());
         forced.dismissWelcome();
-        EXPECT_TRUE(AppSettings::value(QStringLiteral("didShowWelcome")).toBool());
+        EXPECT_TRUE(GlobalSettings::value(QStringLiteral("didShowWelcome")).toBool());
     }
 }
 
@@ -152,15 +152,15 @@ TEST_F(RootViewModelTest, AppearingRemovesTheVideosOfEarlierVersionsAndTheirRoad
     ASSERT_TRUE(env.writeFile("Videos/willkommen/de.mp4", "old video"));
     ASSERT_TRUE(env.writeFile("Videos/index.json", "{}"));
     ASSERT_TRUE(env.writeFile("Models/keep.bin", "package"));
-    AppSettings::setValue(QStringLiteral("roadRecordRuns"), QStringLiteral("[1,2]"));
-    AppSettings::setValue(QStringLiteral("roadProgress"), QStringLiteral("{}"));
+    GlobalSettings::setValue(QStringLiteral("roadRecordRuns"), QStringLiteral("[1,2]"));
+    GlobalSettings::setValue(QStringLiteral("roadProgress"), QStringLiteral("{}"));
 
     RootViewModel model;
     model.appear();
     EXPECT_FALSE(QFileInfo::exists(env.path("Videos")));
-    EXPECT_FALSE(AppSettings::contains(QStringLiteral("roadRecordRuns")));
+    EXPECT_FALSE(GlobalSettings::contains(QStringLiteral("roadRecordRuns")));
     EXPECT_TRUE(QFileInfo::exists(env.path("Models/keep.bin")));
-    EXPECT_TRUE(AppSettings::contains(QStringLiteral("roadProgress")));
+    EXPECT_TRUE(GlobalSettings::contains(QStringLiteral("roadProgress")));
 
     model.appear(); // nothing left to remove is no failure
     EXPECT_FALSE(QFileInfo::exists(env.path("Videos")));
@@ -233,10 +233,10 @@ TEST_F(RootViewModelTest, AChangedLevelOfTheLearningLanguageIsAskedOfThePackageO
     EXPECT_EQ(model.levelRaw(), "A1");
     QSignalSpy level(&model, &RootViewModel::levelRawChanged);
 
-    AppSettings::setValue(QStringLiteral("learnerLevel"), QStringLiteral("C1")); // German's level
+    GlobalSettings::setValue(QStringLiteral("learnerLevel"), QStringLiteral("C1")); // German's level
     EXPECT_TRUE(wantedLevels(LearnLanguage::en).isEmpty());
-    AppSettings::setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B1"));
-    AppSettings::setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B1")); // the same again
+    GlobalSettings::setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B1"));
+    GlobalSettings::setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B1")); // the same again
     EXPECT_EQ(model.levelRaw(), "B1");
     EXPECT_EQ(level.count(), 1);
     EXPECT_EQ(wantedLevels(LearnLanguage::en), QStringList{"B1"});
@@ -258,7 +258,7 @@ TEST_F(RootViewModelTest, ThePackageBecomingReadyIsAskedForTheStoredLevel)
     EXPECT_EQ(wantedLevels(LearnLanguage::de), QStringList{"A1"}); // nothing stored: A1
 
     auto english = makeStore(LearnLanguage::en);
-    AppSettings::setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B2"));
+    GlobalSettings::setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B2"));
     model.setModels(english.get());
     english->setState(State::ready());
     EXPECT_EQ(wantedLevels(LearnLanguage::en), QStringList{"B2"});

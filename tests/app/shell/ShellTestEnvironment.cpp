@@ -14,13 +14,13 @@ public:
     {
         m_settingsDir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(m_settingsDir->isValid());
-        quendal::AppSettings::setFile(m_settingsDir->filePath(QStringLiteral("settings.ini")));
+        quendal::GlobalSettings::setFile(m_settingsDir->filePath(QStringLiteral("settings.ini")));
         quendal::ShellSettings::instance()->reload();
         quendal::ShellFonts::install();
     }
     void TearDown() override
     {
-        quendal::AppSettings::setFile({});
+        quendal::GlobalSettings::setFile({});
         m_settingsDir.reset();
     }
 

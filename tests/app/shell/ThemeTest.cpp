@@ -176,14 +176,14 @@ TEST_F(ThemeSwitching, TheSettingIsStoredAndReadBack)
 {
     ShellSettings *settings = ShellSettings::instance();
     settings->setAppearance(Appearance::dark);
-    EXPECT_EQ(AppSettings::value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
+    EXPECT_EQ(GlobalSettings::value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
 
-    AppSettings::setValue(QStringLiteral("appearance"), QStringLiteral("light"));
+    GlobalSettings::setValue(QStringLiteral("appearance"), QStringLiteral("light"));
     settings->reload();
     EXPECT_EQ(settings->appearance(), Appearance::light);
 
     // A value this version does not know falls back to following the system.
-    AppSettings::setValue(QStringLiteral("appearance"), QStringLiteral("sepia"));
+    GlobalSettings::setValue(QStringLiteral("appearance"), QStringLiteral("sepia"));
     settings->reload();
     EXPECT_EQ(settings->appearance(), Appearance::system);
 }
@@ -191,14 +191,14 @@ TEST_F(ThemeSwitching, TheSettingIsStoredAndReadBack)
 TEST(ShellSettings, AutoAdvanceIsOnUntilTurnedOff)
 {
     ShellSettings *settings = ShellSettings::instance();
-    AppSettings::remove(QStringLiteral("autoAdvance"));
+    GlobalSettings::remove(QStringLiteral("autoAdvance"));
     settings->reload();
     EXPECT_TRUE(settings->autoAdvance());
 
     QSignalSpy changed(settings, &ShellSettings::autoAdvanceChanged);
     settings->setAutoAdvance(false);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_FALSE(AppSettings::value(QStringLiteral("autoAdvance")).toBool());
+    EXPECT_FALSE(GlobalSettings::value(QStringLiteral("autoAdvance")).toBool());
     settings->reload();
     EXPECT_FALSE(settings->autoAdvance());
     settings->setAutoAdvance(true);

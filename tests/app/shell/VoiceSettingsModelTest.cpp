@@ -93,25 +93,25 @@ TEST_F(VoiceSettingsModelTest, EverySettingHasItsKeyAndDefaultAndFollowsOtherWri
     QSignalSpy changed(model.get(), &VoiceSettingsModel::settingsChanged);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.property);
-        EXPECT_FALSE(AppSettings::contains(c.key));
+        EXPECT_FALSE(GlobalSettings::contains(c.key));
         EXPECT_EQ(model->property(c.property), c.fallback);
         // Setting what is shown writes nothing.
         model->setProperty(c.property, c.fallback);
-        EXPECT_FALSE(AppSettings::contains(c.key));
+        EXPECT_FALSE(GlobalSettings::contains(c.key));
 
         const int before = int(changed.size());
         model->setProperty(c.property, c.chosen);
-        EXPECT_EQ(AppSettings::value(c.key).toString(), c.chosen.toString());
+        EXPECT_EQ(GlobalSettings::value(c.key).toString(), c.chosen.toString());
         EXPECT_EQ(model->property(c.property), c.chosen);
         EXPECT_EQ(changed.size(), before + 1);
 
         // Written elsewhere (a level test, the microphone's own switch): the sheet follows.
-        AppSettings::setValue(c.key, c.fallback);
+        GlobalSettings::setValue(c.key, c.fallback);
         EXPECT_EQ(model->property(c.property), c.fallback);
         EXPECT_EQ(changed.size(), before + 2);
     }
     // The shared settings objects that other screens read follow the sheet's writes.
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     model->setAutoAdvance(false);
     EXPECT_FALSE(ShellSettings::instance()->autoAdvance());
     model->setAutoAdvance(true);
@@ -124,27 +124,27 @@ TEST_F(VoiceSettingsModelTest, EverySettingHasItsKeyAndDefaultAndFollowsOtherWri
 
 TEST_F(VoiceSettingsModelTest, TheLevelIsTheLearningLanguagesOwnAndOnlyALevelIsStored)
 {
-    AppSettings::setValue("learnLanguage", "en");
+    GlobalSettings::setValue("learnLanguage", "en");
     auto model = makeModel();
     EXPECT_EQ(model->levelKey(), "learnerLevel-en");
     EXPECT_EQ(model->levels(), (QStringList{"A1", "A2", "B1", "B2", "C1"}));
-    AppSettings::setValue("learnerLevel", "C1");
+    GlobalSettings::setValue("learnerLevel", "C1");
     EXPECT_EQ(model->learnerLevel(), "A1");
 
     model->setLearnerLevel("B1");
-    EXPECT_EQ(AppSettings::value("learnerLevel-en").toString(), "B1");
-    EXPECT_EQ(AppSettings::value("learnerLevel").toString(), "C1");
+    EXPECT_EQ(GlobalSettings::value("learnerLevel-en").toString(), "B1");
+    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "C1");
     model->setLearnerLevel("b2");
-    EXPECT_EQ(AppSettings::value("learnerLevel-en").toString(), "B1");
+    EXPECT_EQ(GlobalSettings::value("learnerLevel-en").toString(), "B1");
 
     // The language is the one current when the sheet was made.
-    AppSettings::setValue("learnLanguage", "fa");
+    GlobalSettings::setValue("learnLanguage", "fa");
     EXPECT_EQ(model->levelKey(), "learnerLevel-en");
 }
 
 TEST_F(VoiceSettingsModelTest, KeepingFewerTakesPrunesAtOnce)
 {
-    AppSettings::setValue("recordingsPerWord", 10);
+    GlobalSettings::setValue("recordingsPerWord", 10);
     RecordingStore store(env.stores());
     const std::vector<SavedRecording> list = keepTakes(store, {"Haus", "Baum", "Haus", "Haus", "haus ", "Haus", ""});
     auto model = makeModel();
@@ -154,7 +154,7 @@ TEST_F(VoiceSettingsModelTest, KeepingFewerTakesPrunesAtOnce)
     QSignalSpy shown(model.get(), &VoiceSettingsModel::recordingsChanged);
 
     model->setPerWord(3);
-    EXPECT_EQ(AppSettings::value("recordingsPerWord").toInt(), 3);
+    EXPECT_EQ(GlobalSettings::value("recordingsPerWord").toInt(), 3);
     // The three newest of "haus" stay, with "Baum" and the free speech; the dropped files are gone.
     EXPECT_EQ(store.recordings(), (std::vector<SavedRecording>{list[0], list[1], list[2], list[3], list[6]}));
     EXPECT_FALSE(QFile::exists(store.filePath(list[4])));
@@ -238,7 +238,7 @@ TEST_F(VoiceSettingsModelTest, TheLanguagesNamesAndSamplesAreTheirOwn)
         {"fa", QString::fromUtf16(u"فارسی"), QString::fromUtf16(u"سلام. من صدای نمونه\u200Cی تو هستم.")},
     };
     for (const auto &[code, name, sample] : cases) {
-        AppSettings::setValue("learnLanguage", code);
+        GlobalSettings::setValue("learnLanguage", code);
         EXPECT_EQ(makeModel()->learnLanguageName(), name);
         EXPECT_EQ(VoiceSettingsRows::sampleSentence(LearnLanguage::current()), sample);
     }
@@ -259,7 +259,7 @@ TEST_F(VoiceSettingsModelTest, TheVoiceListMarksTheSpeakingVoiceAndATapStoresAnd
     EXPECT_EQ(column(*model, "chosen").count("true"), 1);
 
     model->chooseVoice("de.zoe");
-    EXPECT_EQ(AppSettings::value("referenceVoiceID").toString(), "de.zoe");
+    EXPECT_EQ(GlobalSettings::value("referenceVoiceID").toString(), "de.zoe");
     EXPECT_EQ(model->currentVoiceID(), "de.zoe");
     EXPECT_EQ(column(*model, "chosen"), (QStringList{"false", "true", "false"}));
     ASSERT_EQ(backend->madeCount(), 1U);
@@ -275,7 +275,7 @@ TEST_F(VoiceSettingsModelTest, TheVoiceListMarksTheSpeakingVoiceAndATapStoresAnd
     appear(*model);
     EXPECT_EQ(column(*model, "identifier"), (QStringList{"de.petra", "de.anna"}));
     EXPECT_EQ(model->currentVoiceID(), catalog->defaultVoice()->identifier);
-    EXPECT_EQ(AppSettings::value("referenceVoiceID").toString(), "de.zoe");
+    EXPECT_EQ(GlobalSettings::value("referenceVoiceID").toString(), "de.zoe");
 }
 
 TEST_F(VoiceSettingsModelTest, WithoutVoicesTheListStaysEmpty)

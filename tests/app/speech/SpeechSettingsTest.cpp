@@ -1,5 +1,5 @@
-// The shared speech settings: every object over the settings file follows a swapped file and an
-// explicit reload, and QML's singleton is the object the app handed over.
+// The shared speech settings: every object over one settings store follows a change made through
+// it and an explicit reload, and QML's singleton is the object the app handed over.
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSettings>
@@ -40,11 +40,11 @@ QObject *qmlSingleton(QQmlEngine &engine)
 
 } // namespace
 
-TEST(SpeechSettings, ASwappedSettingsFileAndAReloadReachEveryObjectOverIt)
+TEST(SpeechSettings, AChangeReachesEveryObjectOverTheStoreAndAReloadReadsTheFileAgain)
 {
     TempAppEnvironment env;
-    SpeechSettings first{nullptr};
-    SpeechSettings second{nullptr};
+    SpeechSettings first{env.settings(), nullptr};
+    SpeechSettings second{env.settings(), nullptr};
     EXPECT_TRUE(first.autoListen());
     EXPECT_EQ(first.playbackRate(), 1.0);
 
@@ -54,33 +54,37 @@ TEST(SpeechSettings, ASwappedSettingsFileAndAReloadReachEveryObjectOverIt)
     EXPECT_FALSE(second.autoListen());
     EXPECT_EQ(secondListen.count(), 1);
 
-    // A journey swaps the settings file: both read the new one, and the old one again after.
+    // Objects over another store read that one alone, and a write behind its back once reloaded.
     TempAppEnvironment other;
-    EXPECT_TRUE(first.autoListen());
-    EXPECT_TRUE(second.autoListen());
-    writeBehind(other.settingsFile(), QStringLiteral("false"), QStringLiteral("0.5"));
-    EXPECT_TRUE(first.autoListen()) << "nothing was announced";
-    QSignalSpy rate(&first, &SpeechSettings::playbackRateChanged);
-    first.reload();
+    SpeechSettings third{other.settings(), nullptr};
+    EXPECT_TRUE(third.autoListen());
     EXPECT_FALSE(first.autoListen());
-    EXPECT_EQ(first.playbackRate(), 0.5);
+    writeBehind(other.settingsFile(), QStringLiteral("false"), QStringLiteral("0.5"));
+    EXPECT_TRUE(third.autoListen()) << "nothing was announced";
+    QSignalSpy rate(&third, &SpeechSettings::playbackRateChanged);
+    third.reload();
+    EXPECT_FALSE(third.autoListen());
+    EXPECT_EQ(third.playbackRate(), 0.5);
     EXPECT_EQ(rate.count(), 1);
-    AppSettings::setFile(other.settingsFile());
-    EXPECT_FALSE(second.autoListen());
-    EXPECT_EQ(second.playbackRate(), 0.5);
+    EXPECT_EQ(first.playbackRate(), 1.0);
+
+    // A key written elsewhere through the same store is followed at once.
+    env.settings().setValue(QString::fromLatin1(SpeechSettings::kPlaybackRateKey), 0.75);
+    EXPECT_EQ(first.playbackRate(), 0.75);
+    EXPECT_EQ(second.playbackRate(), 0.75);
 }
 
 TEST(SpeechSettings, QmlSeesTheObjectHandedToItElseOneOfItsOwnOverTheSameFile)
 {
     TempAppEnvironment env;
     {
-        SpeechSettings app{nullptr};
+        SpeechSettings app{env.settings(), nullptr};
         SpeechSettings::shareWithQml(&app);
         QQmlEngine engine;
         EXPECT_EQ(qmlSingleton(engine), &app);
     }
     // The handed object has gone: a new engine gets its own, which reads the learner's file.
-    AppSettings::setValue(QString::fromLatin1(SpeechSettings::kAutoListenKey), false);
+    env.settings().setValue(QString::fromLatin1(SpeechSettings::kAutoListenKey), false);
     QQmlEngine engine;
     auto *own = qobject_cast<SpeechSettings *>(qmlSingleton(engine));
     ASSERT_NE(own, nullptr);

@@ -71,8 +71,8 @@ TEST(WordImportModel, ThePromptAsksInTheNativeLanguageWithADictionarySample)
     EXPECT_EQ(import->prompt(), QString::fromStdString(WordImport::prompt("Türkisch", " Garten \n", 0, "B1", "nur Nomen",
                                                                           WordImportPrompt::exampleLine(*rig.vocabulary).toStdString())));
     // The choices that outlive the sheet.
-    EXPECT_EQ(AppSettings::value("importLevel").toString(), "B1");
-    EXPECT_EQ(AppSettings::value("importCount").toInt(), 30);
+    EXPECT_EQ(GlobalSettings::value("importLevel").toString(), "B1");
+    EXPECT_EQ(GlobalSettings::value("importCount").toInt(), 30);
 
     // With no native language: English, and the built-in sample line.
     ASSERT_TRUE(rig.chooseNative(""));
@@ -143,7 +143,7 @@ TEST(WordImportModel, OpeningAChatCopiesRemembersAndOpensItsAddress)
 
     // The last chat is kept for the next import; an unknown value highlights none.
     EXPECT_EQ(highlightedChats(*openImport(rig)), "gemini");
-    AppSettings::setValue("importChat", "ChatGPT");
+    GlobalSettings::setValue("importChat", "ChatGPT");
     EXPECT_EQ(highlightedChats(*openImport(rig)), "");
     import->openChat("ChatGPT");
     EXPECT_EQ(rig.opener->opened.size(), 2);
@@ -296,7 +296,7 @@ TEST(WordImportModel, TheLevelStartsAtTheLearnersLevel)
 {
     WordSheetRig rig;
     ASSERT_TRUE(rig.loaded);
-    AppSettings::remove("importLevel");
+    GlobalSettings::remove("importLevel");
     auto import = openImport(rig);
     const QString learnerKey = QStringLiteral("learnerLevel") + LearnLanguage::current().suffix();
     const struct {
@@ -305,12 +305,12 @@ TEST(WordImportModel, TheLevelStartsAtTheLearnersLevel)
     } cases[] = {{"A1", "A1"}, {"A2", "A2"}, {"B1", "B1"}, {"C1", "B1"}, {"", "A1"}};
     for (const auto &c : cases) {
         if (*c.learner)
-            AppSettings::setValue(learnerKey, QString::fromLatin1(c.learner));
+            GlobalSettings::setValue(learnerKey, QString::fromLatin1(c.learner));
         else
-            AppSettings::remove(learnerKey);
+            GlobalSettings::remove(learnerKey);
         EXPECT_EQ(import->level(), c.level) << c.learner;
     }
-    AppSettings::setValue(learnerKey, QStringLiteral("A1"));
+    GlobalSettings::setValue(learnerKey, QStringLiteral("A1"));
     import->setLevel("A2");
     EXPECT_EQ(import->level(), "A2");
     EXPECT_NE(import->prompt().indexOf("Niveau A2."), -1);

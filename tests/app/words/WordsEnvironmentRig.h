@@ -38,13 +38,13 @@ public:
           vocabulary(std::make_unique<VocabularyStore>(LearnLanguage::de, std::move(vocabularySetup))),
           learning(std::make_unique<LearningStore>(env.stores())),
           wordList(std::make_unique<WordListStore>(env.stores())),
-          recordings(std::make_unique<RecordingStore>(env.stores())), package(env)
+          recordings(std::make_unique<RecordingStore>(env.stores())), package(env), speech(env.settings(), nullptr)
     {
         make(env, *vocabulary, *learning, *wordList, *recordings);
     }
     WordsEnvironmentRig(TempAppEnvironment &env, VocabularyStore &vocabulary, LearningStore &learning,
                         WordListStore &wordList, RecordingStore &recordings)
-        : devices(SystemAudioDevices::shared()), package(env)
+        : devices(SystemAudioDevices::shared()), package(env), speech(env.settings(), nullptr)
     {
         make(env, vocabulary, learning, wordList, recordings);
     }
@@ -58,7 +58,7 @@ public:
     std::unique_ptr<WordProgressStore> wordProgress;
     std::unique_ptr<CustomRoadStore> customRoads;
     RoadCatalog catalog{LearnLanguage::de};
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech;
     ContentStore content{LearnLanguage::de};
     SentenceLibrary sentences{std::make_shared<FakeAudioOutput>(), *package.scheduler};
     std::unique_ptr<LearnEnvironmentRig> learn;

@@ -71,7 +71,7 @@ public:
         const QString resources = env.redirectResources();
         TempAppEnvironment::writeFileAt(resources + "/vocab_de.json", content.vocabulary);
         TempAppEnvironment::writeFileAt(resources + "/vocab_" + content.native + ".json", content.translations);
-        AppSettings::setValue(QStringLiteral("nativeLanguage"), content.native);
+        GlobalSettings::setValue(QStringLiteral("nativeLanguage"), content.native);
         vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         learning = std::make_unique<LearningStore>(env.stores());
         wordList = std::make_unique<WordListStore>(env.stores());
@@ -144,7 +144,7 @@ public:
     }
 
     TempAppEnvironment env;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     std::unique_ptr<VocabularyStore> vocabulary;
     std::unique_ptr<LearningStore> learning;
     std::unique_ptr<WordListStore> wordList;

@@ -160,7 +160,7 @@ TEST_F(WordsViewModelTest, LaunchSheetOpensOnceAndImportShowsTheOwnWords)
     };
     for (const Case c : {Case{"add", 1, 0}, Case{"import", 0, 1}, Case{"other", 0, 0}}) {
         LaunchHooks launch;
-        AppSettings::setValue(WordsViewModel::kLaunchSheetKey, c.setting);
+        GlobalSettings::setValue(WordsViewModel::kLaunchSheetKey, c.setting);
         WordsViewModel first, rebuilt;
         first.setLaunchHooks(&launch);
         rebuilt.setLaunchHooks(&launch);

@@ -4,15 +4,14 @@
 #include <QPointer>
 
 #include "app/foundation/settings/AppSettings.h"
-#include "app/foundation/settings/SettingsChanges.h"
 
 namespace quendal {
 namespace {
 
 // Written by the app as Booleans, read back from the file as "true"/"false".
-bool storedFlag(const char *key, bool fallback)
+bool storedFlag(const AppSettings &settings, const char *key, bool fallback)
 {
-    const QVariant value = AppSettings::value(QString::fromLatin1(key));
+    const QVariant value = settings.value(QString::fromLatin1(key));
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
     const QString text = value.toString();
@@ -28,10 +27,10 @@ QPointer<RoadSettings> g_forQml;
 
 } // namespace
 
-RoadSettings::RoadSettings(QObject *parent) : QObject(parent)
+RoadSettings::RoadSettings(AppSettings &settings, QObject *parent) : QObject(parent), m_settings(settings)
 {
     reload();
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
+    connect(&m_settings, &AppSettings::changed, this, [this](const QString &key) {
         if (key.isEmpty() || key == QLatin1String(kSoundsKey) || key == QLatin1String(kAmbienceKey)
             || key == QLatin1String(kTranslationKey))
             reload();
@@ -43,17 +42,21 @@ void RoadSettings::shareWithQml(RoadSettings *settings) { g_forQml = settings; }
 RoadSettings *RoadSettings::create(QQmlEngine *, QJSEngine *)
 {
     // Without the app's object the engine owns the one it gets.
-    if (!g_forQml)
-        return new RoadSettings(nullptr);
+    if (!g_forQml) {
+        auto *store = new AppSettings(GlobalSettings::file());
+        auto *own = new RoadSettings(*store, nullptr);
+        store->setParent(own);
+        return own;
+    }
     QJSEngine::setObjectOwnership(g_forQml, QJSEngine::CppOwnership);
     return g_forQml;
 }
 
 void RoadSettings::reload()
 {
-    const bool sounds = storedFlag(kSoundsKey, true);
-    const bool ambience = storedFlag(kAmbienceKey, false);
-    const QString translation = AppSettings::string(QString::fromLatin1(kTranslationKey)).value_or(QStringLiteral("always"));
+    const bool sounds = storedFlag(m_settings, kSoundsKey, true);
+    const bool ambience = storedFlag(m_settings, kAmbienceKey, false);
+    const QString translation = m_settings.string(QString::fromLatin1(kTranslationKey)).value_or(QStringLiteral("always"));
     if (sounds != m_soundsOn) {
         m_soundsOn = sounds;
         emit soundsOnChanged();
@@ -73,7 +76,7 @@ void RoadSettings::setSoundsOn(bool on)
     if (on == m_soundsOn)
         return;
     m_soundsOn = on;
-    AppSettings::setValue(QString::fromLatin1(kSoundsKey), on);
+    m_settings.setValue(QString::fromLatin1(kSoundsKey), on);
     emit soundsOnChanged();
 }
 
@@ -82,7 +85,7 @@ void RoadSettings::setAmbienceOn(bool on)
     if (on == m_ambienceOn)
         return;
     m_ambienceOn = on;
-    AppSettings::setValue(QString::fromLatin1(kAmbienceKey), on);
+    m_settings.setValue(QString::fromLatin1(kAmbienceKey), on);
     emit ambienceOnChanged();
 }
 
@@ -91,7 +94,7 @@ void RoadSettings::setTranslationDisplay(const QString &value)
     if (value == m_translation)
         return;
     m_translation = value;
-    AppSettings::setValue(QString::fromLatin1(kTranslationKey), value);
+    m_settings.setValue(QString::fromLatin1(kTranslationKey), value);
     emit translationDisplayChanged();
 }
 

@@ -13,6 +13,8 @@ class QJSEngine;
 
 namespace quendal {
 
+class AppSettings;
+
 class RoadSettings : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,7 +30,7 @@ public:
 
     // UI thread only.
     // No default: QML would make its own singleton with it instead of asking create().
-    explicit RoadSettings(QObject *parent);
+    RoadSettings(AppSettings &settings, QObject *parent);
 
     // Makes `settings` QML's singleton "RoadSettings" for the engines that ask for it from now on.
     static void shareWithQml(RoadSettings *settings);
@@ -54,6 +56,7 @@ signals:
     void translationDisplayChanged();
 
 private:
+    AppSettings &m_settings;
     bool m_soundsOn = true;
     bool m_ambienceOn = false;
     QString m_translation = QStringLiteral("always");

@@ -114,7 +114,7 @@ TEST_F(RealVoice, TheChosenVariantIsTheVoiceThatSpeaks)
 {
     // The variant "f2" is a female voice: its pitch is far above the plain voice's.
     const auto plain = render("Guten Morgen");
-    AppSettings::setValue(VoiceCatalog::kVoiceSetting, "gmw/de+f2");
+    GlobalSettings::setValue(VoiceCatalog::kVoiceSetting, "gmw/de+f2");
     ASSERT_EQ(catalog->selectedVoice()->identifier, "gmw/de+f2");
     const auto variant = render("Guten Morgen");
     ASSERT_TRUE(plain && variant);

@@ -34,7 +34,7 @@ struct SpeakerFixture : ::testing::Test {
 TEST_F(SpeakerFixture, SpeaksWithTheSelectedVoiceRateAndTranscription)
 {
     QSignalSpy speakingChanged(&speaker, &ReferenceSpeaker::isSpeakingChanged);
-    AppSettings::setValue(VoiceCatalog::kVoiceSetting, "lukas");
+    GlobalSettings::setValue(VoiceCatalog::kVoiceSetting, "lukas");
     speaker.speak("Haus", QStringLiteral("/ˈhaʊs/"), 0.5F);
 
     EXPECT_TRUE(speaker.isSpeaking());

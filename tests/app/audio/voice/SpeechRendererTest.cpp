@@ -146,7 +146,7 @@ TEST_F(RendererFixture, TheEndRacingTheTimeoutResumesTheWaitExactlyOnce)
 
 TEST_F(RendererFixture, RendersWithTheSelectedVoiceAtTheNormalRateWithTheTranscription)
 {
-    AppSettings::setValue("playbackRate", 0.5);
+    GlobalSettings::setValue("playbackRate", 0.5);
     auto future = renderer.render("Haus", QStringLiteral("[ˈhaʊs]"));
     ASSERT_EQ(writes().count(), 1U);
     const Utterance u = writes().utterance(0);

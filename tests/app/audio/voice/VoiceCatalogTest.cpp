@@ -44,7 +44,7 @@ struct CatalogFixture : ::testing::Test {
 TEST_F(CatalogFixture, SwitchingTheLearningLanguageSwitchesTheVoices)
 {
     // The language set decides; the stored learning language (another one here) does not.
-    AppSettings::setValue("learnLanguage", "fa");
+    GlobalSettings::setValue("learnLanguage", "fa");
     EXPECT_EQ(ids(catalog.voices()), QStringList({"anna", "lukas"}));
     EXPECT_EQ(catalog.selectedVoice()->identifier, "anna");
 
@@ -54,7 +54,7 @@ TEST_F(CatalogFixture, SwitchingTheLearningLanguageSwitchesTheVoices)
     EXPECT_EQ(catalog.selectedVoice()->identifier, "samantha") << "English words must not get a German voice";
 
     catalog.setLanguage(LearnLanguage::fa);
-    AppSettings::setValue("learnLanguage", "de");
+    GlobalSettings::setValue("learnLanguage", "de");
     EXPECT_EQ(catalog.selectedVoice()->identifier, "dariush");
 
     // Each language's list was read once and is kept.
@@ -85,10 +85,10 @@ TEST_F(CatalogFixture, TheLearnersChoiceCountsOnlyAmongTheLanguagesVoices)
         {"lukas", "lukas"}, {"", "anna"}, {"samantha", "anna"}, {"uninstalled", "anna"},
     };
     for (const Case &c : cases) {
-        AppSettings::setValue(VoiceCatalog::kVoiceSetting, QString::fromUtf8(c.chosen));
+        GlobalSettings::setValue(VoiceCatalog::kVoiceSetting, QString::fromUtf8(c.chosen));
         EXPECT_EQ(catalog.selectedVoice()->identifier, c.expected) << c.chosen;
     }
-    AppSettings::setValue(VoiceCatalog::kVoiceSetting, "anna");
+    GlobalSettings::setValue(VoiceCatalog::kVoiceSetting, "anna");
     EXPECT_EQ(catalog.displayName(), "Voice anna (Enhanced)");
 }
 

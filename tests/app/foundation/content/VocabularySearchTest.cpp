@@ -76,7 +76,7 @@ TEST(VocabularySearch, TypingAnswersWhatAPlainScanOfTheBuiltInVocabularyAnswers)
 {
     TempAppEnvironment env;
     AppPaths::setResourceRoot(QString::fromUtf8(QUENDAL_SOURCE_DIR) + QStringLiteral("/resources"));
-    AppSettings::setValue("nativeLanguage", "tr");
+    GlobalSettings::setValue("nativeLanguage", "tr");
     VocabularyStore store(LearnLanguage::de);
     ASSERT_TRUE(loaded(store));
     ASSERT_FALSE(store.translations().empty());

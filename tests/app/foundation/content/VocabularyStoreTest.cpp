@@ -76,7 +76,7 @@ TEST(VocabularyStore, LoadsInTheBackgroundAndAppliesOnItsOwnThread)
 {
     TempAppEnvironment env;
     installGermanVocabulary(env);
-    AppSettings::setValue("nativeLanguage", "tr");
+    GlobalSettings::setValue("nativeLanguage", "tr");
 
     Store store(LearnLanguage::de, noPreferredLanguages());
     EXPECT_TRUE(store.isLoading());
@@ -113,7 +113,7 @@ TEST(VocabularyStore, AMissingOrBadVocabularyLeavesOnlyTheLearnersWords)
         if (c.vocabulary) {
             ASSERT_TRUE(env.writeFileAt(resources + "/vocab_de.json", c.vocabulary));
         }
-        AppSettings::setValue("nativeLanguage", "tr");
+        GlobalSettings::setValue("nativeLanguage", "tr");
 
         Store store(LearnLanguage::de, noPreferredLanguages());
         store.setCustomWords([] { return std::vector<Store::CustomWord>{{"Katze", Article::die, "Katzen", "kedi", {}, {}}}; });
@@ -158,7 +158,7 @@ TEST(VocabularyStore, TheNativeLanguageAtConstruction)
         TempAppEnvironment env;
         env.redirectResources();
         if (c.stored)
-            AppSettings::setValue("nativeLanguage", *c.stored);
+            GlobalSettings::setValue("nativeLanguage", *c.stored);
 
         Store store(*LearnLanguage::fromRaw(c.learning), Store::Setup{c.preferred, {}});
         EXPECT_EQ(store.languageCode(), c.code);
@@ -183,7 +183,7 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
     store.setNativeLanguage("ar");
     EXPECT_EQ(store.languageCode(), "ar");
     EXPECT_TRUE(store.languageChosen());
-    EXPECT_EQ(AppSettings::string("nativeLanguage"), "ar");
+    EXPECT_EQ(GlobalSettings::string("nativeLanguage"), "ar");
     ASSERT_EQ(jobs.size(), 2u) << "the translations are loaded";
     jobs.run(1);
     EXPECT_EQ(store.translation("der Tisch"), QString::fromUtf8("طاولة"));
@@ -191,7 +191,7 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
     store.setNativeLanguage("");
     EXPECT_EQ(store.languageCode(), "");
     EXPECT_TRUE(store.languageChosen());
-    EXPECT_EQ(AppSettings::string("nativeLanguage"), "");
+    EXPECT_EQ(GlobalSettings::string("nativeLanguage"), "");
     EXPECT_EQ(jobs.size(), 2u) << "no language, nothing to load";
     EXPECT_TRUE(store.translations().empty());
     EXPECT_EQ(code.count(), 2);
@@ -205,7 +205,7 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
     // Writing the property changes nothing else: no setting, no load.
     const std::size_t queued = jobs.size();
     store.setLanguageCode("tr");
-    EXPECT_EQ(AppSettings::string("nativeLanguage"), "");
+    EXPECT_EQ(GlobalSettings::string("nativeLanguage"), "");
     EXPECT_EQ(jobs.size(), queued) << "a load was queued";
     EXPECT_TRUE(store.translations().empty());
 }
@@ -241,7 +241,7 @@ TEST(VocabularyStore, LookupsLayTheLearnersWordsOverTheVocabulary)
 {
     TempAppEnvironment env;
     installGermanVocabulary(env);
-    AppSettings::setValue("nativeLanguage", "tr");
+    GlobalSettings::setValue("nativeLanguage", "tr");
     Store store(LearnLanguage::de, noPreferredLanguages());
     // Newest first; the second "tisch" is never reached.
     std::vector<Store::CustomWord> words{
@@ -393,7 +393,7 @@ TEST(VocabularyStore, TheNativeLanguageIsDecodedBesideTheVocabulary)
         SCOPED_TRACE(translationsFirst ? "translations first" : "vocabulary first");
         TempAppEnvironment env;
         installGermanVocabulary(env);
-        AppSettings::setValue("nativeLanguage", "tr");
+        GlobalSettings::setValue("nativeLanguage", "tr");
         HeldJobs jobs;
         Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
         ASSERT_EQ(jobs.size(), 2u) << "both decodings start at once";
@@ -415,7 +415,7 @@ TEST(VocabularyStore, SearchesAndLookupsRightAfterTheLoadSeeEveryText)
 {
     TempAppEnvironment env;
     installGermanVocabulary(env);
-    AppSettings::setValue("nativeLanguage", "tr");
+    GlobalSettings::setValue("nativeLanguage", "tr");
     HeldJobs jobs;
     Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     ASSERT_EQ(jobs.size(), 2u);
@@ -448,7 +448,7 @@ TEST(VocabularyStore, AChoiceDuringTheFirstLoadReplacesItsTranslations)
 {
     TempAppEnvironment env;
     installGermanVocabulary(env);
-    AppSettings::setValue("nativeLanguage", "tr");
+    GlobalSettings::setValue("nativeLanguage", "tr");
     HeldJobs jobs;
     Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     jobs.run(0); // Turkish decoded
@@ -550,7 +550,7 @@ TEST(VocabularyStore, WorldsAndLessonTitles)
 TEST(VocabularyStore, OtherLanguagesLoadFromThePackageOnly)
 {
     TempAppEnvironment env;
-    AppSettings::setValue("nativeLanguage", "tr");
+    GlobalSettings::setValue("nativeLanguage", "tr");
     const QString package = env.path("Models/en");
     ASSERT_TRUE(env.writeFile("Models/en/.keep", ""));
     install(package, {{"vocab_de.json", "vocab.json"}, {"vocab_tr.json", "vocab_tr.json"}, {"vocab_ar.json", "vocab_en.json"}});

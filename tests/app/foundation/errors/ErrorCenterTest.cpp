@@ -260,7 +260,7 @@ TEST(ErrorCenter, RaceLineShowsTheHostOfTheServerSetting)
         {"bad host", "race: bad host \u00B7 health -"},
     };
     for (const auto &[setting, line] : cases) {
-        AppSettings::setValue("raceServer", setting);
+        GlobalSettings::setValue("raceServer", setting);
         EXPECT_EQ(center.statusLines().last(), line);
     }
 }

@@ -68,10 +68,10 @@ QStringList logLines(const TempAppEnvironment &env)
 TEST(ProblemReport, HeaderStatesTheFactsInOrderRedacted)
 {
     TempAppEnvironment env;
-    AppSettings::setValue("learnLanguage", "fa"); // the container's language is the one in force
-    AppSettings::setValue("learnerLevel-en", "B1");
-    AppSettings::setValue("learnerLevel", "C1"); // German's level: not the one in force
-    AppSettings::setValue("nativeLanguage", "tr");
+    GlobalSettings::setValue("learnLanguage", "fa"); // the container's language is the one in force
+    GlobalSettings::setValue("learnerLevel-en", "B1");
+    GlobalSettings::setValue("learnerLevel", "C1"); // German's level: not the one in force
+    GlobalSettings::setValue("nativeLanguage", "tr");
     auto services = std::make_shared<quendal::testing::FakeServices>();
     services->language = LearnLanguage::en;
     services->microphone->answer = RecordPermission::denied;

@@ -32,7 +32,7 @@ TEST(AppPaths, FoldersFollowTheTestEnvironmentAndComeBackAfterwards)
     }
     EXPECT_EQ(AppPaths::applicationSupportDir(), platformSupport);
     EXPECT_EQ(AppPaths::resourceRoot(), ":/resources");
-    EXPECT_TRUE(AppSettings::file().isEmpty());
+    EXPECT_TRUE(GlobalSettings::file().isEmpty());
 }
 
 TEST(AppPaths, PathsAndUrlsConvertBothWays)
@@ -56,32 +56,32 @@ TEST(AppPaths, PathsAndUrlsConvertBothWays)
 TEST(AppSettings, ValuesLiveInTheTestFileAndAreSharedAtOnce)
 {
     TempAppEnvironment env;
-    EXPECT_FALSE(AppSettings::string("learnLanguage").has_value());
+    EXPECT_FALSE(GlobalSettings::string("learnLanguage").has_value());
 
-    AppSettings::setValue("learnLanguage", "en");
-    AppSettings::setValue("recordingsPerWord", 5);
+    GlobalSettings::setValue("learnLanguage", "en");
+    GlobalSettings::setValue("recordingsPerWord", 5);
     // A second settings object sees the change before anything reaches the disk.
-    const auto other = AppSettings::open();
+    const auto other = GlobalSettings::open();
     EXPECT_EQ(other->value("learnLanguage").toString(), "en");
-    EXPECT_EQ(AppSettings::string("learnLanguage"), std::optional<QString>("en"));
-    EXPECT_EQ(AppSettings::value("recordingsPerWord").toInt(), 5);
+    EXPECT_EQ(GlobalSettings::string("learnLanguage"), std::optional<QString>("en"));
+    EXPECT_EQ(GlobalSettings::value("recordingsPerWord").toInt(), 5);
 
-    AppSettings::sync();
+    GlobalSettings::sync();
     QSettings onDisk(env.settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(onDisk.value("learnLanguage").toString(), "en");
 
-    AppSettings::remove("learnLanguage");
-    EXPECT_FALSE(AppSettings::contains("learnLanguage"));
-    EXPECT_EQ(AppSettings::value("learnLanguage", "de").toString(), "de");
+    GlobalSettings::remove("learnLanguage");
+    EXPECT_FALSE(GlobalSettings::contains("learnLanguage"));
+    EXPECT_EQ(GlobalSettings::value("learnLanguage", "de").toString(), "de");
 }
 
 TEST(AppSettings, EachEnvironmentStartsEmpty)
 {
     {
         TempAppEnvironment first;
-        AppSettings::setValue("didShowWelcome", true);
-        EXPECT_TRUE(AppSettings::value("didShowWelcome").toBool());
+        GlobalSettings::setValue("didShowWelcome", true);
+        EXPECT_TRUE(GlobalSettings::value("didShowWelcome").toBool());
     }
     TempAppEnvironment second;
-    EXPECT_FALSE(AppSettings::contains("didShowWelcome"));
+    EXPECT_FALSE(GlobalSettings::contains("didShowWelcome"));
 }

@@ -115,7 +115,7 @@ TEST(Diagnostics, HeaderNamesVersionSystemDeviceAndTheLanguagesInForce)
     for (const auto &c : cases) {
         TempAppEnvironment env;
         for (const auto &[key, value] : c.settings)
-            AppSettings::setValue(key, value);
+            GlobalSettings::setValue(key, value);
         const QStringList parts = D::header().split(QString::fromUtf8(" · "));
         ASSERT_EQ(parts.size(), 7) << D::header().toStdString();
         EXPECT_EQ(parts[0], D::appVersion());

@@ -24,7 +24,7 @@ TEST(LearnLanguage, CurrentReadsTheSettingEveryTimeAndFallsBackToGerman)
         {"de-DE", LearnLanguage::de}, {" en", LearnLanguage::de},
     };
     for (const auto &c : cases) {
-        AppSettings::setValue("learnLanguage", QString::fromUtf8(c.stored));
+        GlobalSettings::setValue("learnLanguage", QString::fromUtf8(c.stored));
         EXPECT_EQ(LearnLanguage::current(), c.expected) << "stored " << c.stored;
     }
 }

@@ -33,13 +33,13 @@ TEST(LearnerSettings, KeysStayAsStoredAndEachLanguageKeepsItsOwnLevel)
 
     LearnerSettings(LearnLanguage::en).setLevel("B1");
     LearnerSettings(LearnLanguage::fa).setWantedLevels({"A2", "B1"});
-    EXPECT_EQ(AppSettings::value("learnerLevel-en").toString(), "B1");
+    EXPECT_EQ(GlobalSettings::value("learnerLevel-en").toString(), "B1");
     EXPECT_EQ(LearnerSettings(LearnLanguage::de).level(), "A1") << "German keeps its own";
-    EXPECT_EQ(AppSettings::value("wantedLevels-fa").toStringList(), (QStringList{"A2", "B1"}));
+    EXPECT_EQ(GlobalSettings::value("wantedLevels-fa").toStringList(), (QStringList{"A2", "B1"}));
     EXPECT_EQ(LearnerSettings(LearnLanguage::fa).wantedLevels(), (QStringList{"A2", "B1"}));
 
     // The language given decides the keys, whatever language is stored as the learning one.
-    AppSettings::setValue("learnLanguage", "en");
+    GlobalSettings::setValue("learnLanguage", "en");
     EXPECT_EQ(LearnerSettings(LearnLanguage::de).storedLevel(), std::nullopt);
     EXPECT_EQ(LearnerSettings(LearnLanguage::en).storedLevel(), QString("B1"));
 }

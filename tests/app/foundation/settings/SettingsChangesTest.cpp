@@ -17,8 +17,8 @@ TEST(SettingsChanges, EveryWriteAndRemovalIsAnnouncedOnTheMainThread)
 {
     quendal::testing::TempAppEnvironment env;
     QSignalSpy changed(SettingsChanges::instance(), &SettingsChanges::changed);
-    AppSettings::setValue(QStringLiteral("learnerLevel"), QStringLiteral("B1"));
-    AppSettings::remove(QStringLiteral("learnerLevel"));
+    GlobalSettings::setValue(QStringLiteral("learnerLevel"), QStringLiteral("B1"));
+    GlobalSettings::remove(QStringLiteral("learnerLevel"));
     ASSERT_EQ(changed.count(), 2); // at once on the writing thread
     EXPECT_EQ(changed[0][0].toString(), "learnerLevel");
     EXPECT_EQ(changed[1][0].toString(), "learnerLevel");
@@ -27,7 +27,7 @@ TEST(SettingsChanges, EveryWriteAndRemovalIsAnnouncedOnTheMainThread)
     QThread *heardOn = nullptr;
     QObject::connect(SettingsChanges::instance(), &SettingsChanges::changed, &receiver,
                      [&](const QString &) { heardOn = QThread::currentThread(); });
-    std::thread worker([] { AppSettings::setValue(QStringLiteral("packageWanted"), QStringList{"en"}); });
+    std::thread worker([] { GlobalSettings::setValue(QStringLiteral("packageWanted"), QStringList{"en"}); });
     worker.join();
     EXPECT_EQ(heardOn, nullptr); // queued to the receiver's thread
     QCoreApplication::processEvents();

@@ -107,16 +107,16 @@ TEST_F(RecordingStoreTest, PerTextLimitReadsTheSettingAsAnIntegerOfAtLeastOne)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.stored.isValid())
-            AppSettings::setValue(QStringLiteral("recordingsPerWord"), c.stored);
+            GlobalSettings::setValue(QStringLiteral("recordingsPerWord"), c.stored);
         else
-            AppSettings::remove(QStringLiteral("recordingsPerWord"));
+            GlobalSettings::remove(QStringLiteral("recordingsPerWord"));
         EXPECT_EQ(RecordingStore::perTextLimit(), c.limit);
     }
 }
 
 TEST_F(RecordingStoreTest, PruneKeepsTheNewestTakesOfEachTextKey)
 {
-    AppSettings::setValue(QStringLiteral("recordingsPerWord"), QStringLiteral("3"));
+    GlobalSettings::setValue(QStringLiteral("recordingsPerWord"), QStringLiteral("3"));
     // Newest first: " Haus" and "haus" share one key; free speech is kept up to 10.
     std::vector<SavedRecording> list = {take(" Haus"), take("haus"), take("Baum")};
     for (auto &r : takes(11, ""))
@@ -139,7 +139,7 @@ TEST_F(RecordingStoreTest, PruneKeepsTheNewestTakesOfEachTextKey)
 
 TEST_F(RecordingStoreTest, PruneWithTheSettingBelowOneKeepsOneTakePerText)
 {
-    AppSettings::setValue(QStringLiteral("recordingsPerWord"), -4);
+    GlobalSettings::setValue(QStringLiteral("recordingsPerWord"), -4);
     const std::vector<SavedRecording> list = {take("Haus"), take("Baum"), take("Haus"), take(""), take("")};
     writeIndex(list);
 

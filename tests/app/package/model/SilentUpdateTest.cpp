@@ -181,7 +181,7 @@ TEST_F(SilentUpdateTest, AnOlderManifestIsNeitherAdoptedNorCached)
 TEST_F(SilentUpdateTest, AChangedFileListOfTheSameVersionDownloadsSilentlyWithoutCellularAndReloadsTheContent)
 {
     installed(package("model v1", kVocabulary1), 2);
-    AppSettings::setValue(ModelStore::kCellularKey, true);
+    GlobalSettings::setValue(ModelStore::kCellularKey, true);
     start();
     ASSERT_EQ(store->state(), State::ready());
     EXPECT_FALSE(store->lexicon());
@@ -197,7 +197,7 @@ TEST_F(SilentUpdateTest, AChangedFileListOfTheSameVersionDownloadsSilentlyWithou
     EXPECT_TRUE(env.logLines().contains("manifest 2 → 2: silent update, 1 files"));
     EXPECT_TRUE(store->silentUpdate());
     EXPECT_TRUE(store->silentRetries().empty());
-    EXPECT_FALSE(AppSettings::value(ModelStore::kCellularKey).toBool());
+    EXPECT_FALSE(GlobalSettings::value(ModelStore::kCellularKey).toBool());
     EXPECT_EQ(store->heldPaths(), QStringList{"lexicon_de.json"});
     quendal::testing::spin(100);
     EXPECT_TRUE(host.requestsFor("/files/lexicon_de.json").isEmpty());

@@ -83,9 +83,9 @@ TEST_F(RaceLobby, ANewRoomIsAskedForWithTheSettings)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.wantMode.toStdString());
         for (auto [key, value] : {std::pair{"raceStations", c.stations}, std::pair{"raceMode", c.mode}})
-            value.isValid() ? AppSettings::setValue(key, value) : AppSettings::remove(key);
+            value.isValid() ? GlobalSettings::setValue(key, value) : GlobalSettings::remove(key);
         LearnerSettings learner(LearnLanguage::de);
-        c.level.isValid() ? learner.setLevel(c.level.toString()) : AppSettings::remove(learner.levelKey());
+        c.level.isValid() ? learner.setLevel(c.level.toString()) : GlobalSettings::remove(learner.levelKey());
 
         RaceLobbyModel created;
         created.setEnvironment(raceEnv.get());

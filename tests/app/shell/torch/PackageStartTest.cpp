@@ -38,7 +38,7 @@ TEST(PackageStart, ARequestedPackageDownloadsPreparesAndEndsReady)
     ASSERT_FALSE(vocabulary.isEmpty());
     hostPackage(host, {{QLatin1String(PackageFolder::kModelPackage), PackageHost::Response::ok(model)},
                        {QLatin1String(PhonemeVocabulary::kFileName), PackageHost::Response::ok(vocabulary)}});
-    AppSettings::setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
+    GlobalSettings::setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
 
     ContainerMakers container(env);
     container.makers.modelStore = [&container, &env] {

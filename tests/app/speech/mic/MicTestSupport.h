@@ -27,7 +27,7 @@ struct MicTestEnvironment {
     MicTestEnvironment() { SpeechSettings::shareWithQml(&speech); }
 
     TempAppEnvironment env;
-    SpeechSettings speech{nullptr};
+    SpeechSettings speech{env.settings(), nullptr};
     SerialQueue worker{QStringLiteral("test.mic")};
     ShownCheck check{env.sharedTime(), worker};
 };

@@ -239,7 +239,7 @@ TEST(ProgressTabModel, SoundLabelsFollowTheVocabularysLanguage)
     };
     const Case cases[] = {{LearnLanguage::de, "fa", "ach sound (ch)"}, {LearnLanguage::fa, "de", "kh (خ)"}};
     for (const Case &c : cases) {
-        AppSettings::setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(c.stored));
+        GlobalSettings::setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(c.stored));
         VocabularyStore vocabulary(c.language, VocabularyStore::Setup{QStringList{}, {}});
         ProgressTabModel model;
         model.setVocabulary(&vocabulary);
@@ -272,9 +272,9 @@ TEST(ProgressTabModel, TheSheetHookOpensTheSettingsOncePerProcess)
     for (const Case c : {Case{nullptr, false}, Case{"other", false}, Case{"Settings", false}, Case{"settings", true}}) {
         stores.launch = {};
         if (c.hook)
-            AppSettings::setValue(QString::fromLatin1(ProgressTabModel::kSheetHookKey), QString::fromLatin1(c.hook));
+            GlobalSettings::setValue(QString::fromLatin1(ProgressTabModel::kSheetHookKey), QString::fromLatin1(c.hook));
         else
-            AppSettings::remove(QString::fromLatin1(ProgressTabModel::kSheetHookKey));
+            GlobalSettings::remove(QString::fromLatin1(ProgressTabModel::kSheetHookKey));
         EXPECT_EQ(asks(), c.opens ? 1 : 0) << (c.hook ? c.hook : "none");
     }
 

@@ -19,6 +19,27 @@ std::unique_ptr<QSettings> openFile(const QString &path)
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
+// What both the store object and the old static access do, on the file each names.
+std::optional<QString> stringIn(const QString &file, const QString &key)
+{
+    const auto settings = openFile(file);
+    if (!settings->contains(key))
+        return std::nullopt;
+    return settings->value(key).toString();
+}
+
+void write(const QString &file, const QString &key, const QVariant &value)
+{
+    openFile(file)->setValue(key, value);
+    SettingsChanges::notify(key);
+}
+
+void removeIn(const QString &file, const QString &key)
+{
+    openFile(file)->remove(key);
+    SettingsChanges::notify(key);
+}
+
 } // namespace
 
 AppSettings::AppSettings(QString iniPath, QObject *parent) : QObject(parent), m_file(std::move(iniPath))
@@ -28,72 +49,20 @@ AppSettings::AppSettings(QString iniPath, QObject *parent) : QObject(parent), m_
 }
 
 std::unique_ptr<QSettings> AppSettings::open() const { return openFile(m_file); }
-
 QVariant AppSettings::value(const QString &key, const QVariant &fallback) const { return open()->value(key, fallback); }
-
-std::optional<QString> AppSettings::string(const QString &key) const
-{
-    const auto settings = open();
-    if (!settings->contains(key))
-        return std::nullopt;
-    return settings->value(key).toString();
-}
-
+std::optional<QString> AppSettings::string(const QString &key) const { return stringIn(m_file, key); }
 bool AppSettings::contains(const QString &key) const { return open()->contains(key); }
-
-void AppSettings::setValue(const QString &key, const QVariant &value)
-{
-    open()->setValue(key, value);
-    SettingsChanges::notify(key);
-}
-
-void AppSettings::remove(const QString &key)
-{
-    open()->remove(key);
-    SettingsChanges::notify(key);
-}
-
+void AppSettings::setValue(const QString &key, const QVariant &value) { write(m_file, key, value); }
+void AppSettings::remove(const QString &key) { removeIn(m_file, key); }
 void AppSettings::sync() { open()->sync(); }
 
-std::unique_ptr<QSettings> GlobalSettings::open()
-{
-    return openFile(file());
-}
-
-QVariant GlobalSettings::value(const QString &key, const QVariant &fallback)
-{
-    return open()->value(key, fallback);
-}
-
-std::optional<QString> GlobalSettings::string(const QString &key)
-{
-    const auto settings = open();
-    if (!settings->contains(key))
-        return std::nullopt;
-    return settings->value(key).toString();
-}
-
-bool GlobalSettings::contains(const QString &key)
-{
-    return open()->contains(key);
-}
-
-void GlobalSettings::setValue(const QString &key, const QVariant &value)
-{
-    open()->setValue(key, value);
-    SettingsChanges::notify(key);
-}
-
-void GlobalSettings::remove(const QString &key)
-{
-    open()->remove(key);
-    SettingsChanges::notify(key);
-}
-
-void GlobalSettings::sync()
-{
-    open()->sync();
-}
+std::unique_ptr<QSettings> GlobalSettings::open() { return openFile(file()); }
+QVariant GlobalSettings::value(const QString &key, const QVariant &fallback) { return open()->value(key, fallback); }
+std::optional<QString> GlobalSettings::string(const QString &key) { return stringIn(file(), key); }
+bool GlobalSettings::contains(const QString &key) { return open()->contains(key); }
+void GlobalSettings::setValue(const QString &key, const QVariant &value) { write(file(), key, value); }
+void GlobalSettings::remove(const QString &key) { removeIn(file(), key); }
+void GlobalSettings::sync() { open()->sync(); }
 
 void GlobalSettings::setFile(const QString &iniPath)
 {

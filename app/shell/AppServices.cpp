@@ -129,7 +129,7 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
     m_race = std::make_unique<RaceEnvironment>(RaceEnvironment::Services{
         *m_vocabulary, *m_content, *m_package.store, *m_readiness, *m_devices, *m_speechSettings, *m_launch,
         {m_package.speech, m_package.references, m_package.store.get()}, SentenceClips::of(m_sentences.get()),
-        m_catalog.get(), learner()});
+        m_catalog.get(), learner(), settings()});
     m_play->setRace(m_race.get());
     // Free speech: each screen runs its own transcriber over a recogniser of the package.
     m_freeSpeech = std::make_unique<FreeSpeechEnvironment>(FreeSpeechEnvironment::Services{

@@ -87,7 +87,8 @@ RaceEnvironment::Round RaceEnvironment::appRound(const RaceDefinition &definitio
     RaceGame::Services s{.clock = m_clock,
                          .scheduler = m_scheduler,
                          .scene = std::make_shared<RaceTrackScene>(RaceArt::shared(), seed()),
-                         .audio = audio};
+                         .audio = audio,
+                         .settings = m_services.settings};
     s.random = SeededGenerator(seed());
     s.languageSuffix = m_services.learner.language().suffix().toStdString();
     Round round;

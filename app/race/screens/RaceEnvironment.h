@@ -28,6 +28,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class AudioDevices;
 class Clipboard;
 class ContentStore;
@@ -74,6 +75,8 @@ public:
         // The word bank's IPA; may be null.
         const RoadCatalog *catalog = nullptr;
         LearnerSettings learner{LearnLanguage::de};
+        // The settings store the race choices, identity and ghost times are kept in.
+        AppSettings &settings;
     };
 
     // Each part left empty is the app's.

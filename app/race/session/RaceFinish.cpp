@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/foundation/log/Log.h"
-#include "app/race/session/RaceGhostTimes.h"
 #include "core/race/RaceRoundTimes.h"
 #include "core/race/RaceTime.h"
 
@@ -11,12 +10,13 @@ namespace quendal {
 
 namespace Times = RaceRoundTimes;
 
-RaceFinish::RaceFinish(const RaceRacers &racers, bool practice, std::string ghostKey,
+RaceFinish::RaceFinish(const RaceRacers &racers, bool practice, std::string ghostKey, RaceGhostTimes ghosts,
                        std::shared_ptr<RaceSceneTarget> scene, RaceRoundTasks &tasks, Hooks hooks, QObject *parent)
     : QObject(parent),
       m_racers(racers),
       m_practice(practice),
       m_ghostKey(std::move(ghostKey)),
+      m_ghosts(ghosts),
       m_scene(std::move(scene)),
       m_tasks(tasks),
       m_hooks(std::move(hooks))
@@ -37,7 +37,7 @@ void RaceFinish::finish()
     m_scene->move(m_racers.selfID(), engine.stationCount() + 1);
     m_scene->highlight(std::nullopt);
     if (m_practice) {
-        RaceGhostTimes::store(m_ghostKey, engine.stationTimes());
+        m_ghosts.store(m_ghostKey, engine.stationTimes());
         m_tasks.after(Times::kCelebrationDelay, [this, place] { celebrate(place); });
     } else {
         // Online the place is the server's: the celebration waits for the results.

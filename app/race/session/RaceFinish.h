@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include "app/race/session/RaceGhostTimes.h"
 #include "app/race/session/RaceRacers.h"
 #include "app/race/session/RaceRoundTasks.h"
 #include "app/race/session/RaceSceneTarget.h"
@@ -26,9 +27,9 @@ public:
         std::function<void(bool success)> haptic;
     };
 
-    // A practice finish stores the engine's station times under `ghostKey`.
-    RaceFinish(const RaceRacers &racers, bool practice, std::string ghostKey, std::shared_ptr<RaceSceneTarget> scene,
-               RaceRoundTasks &tasks, Hooks hooks, QObject *parent = nullptr);
+    // A practice finish stores the engine's station times under `ghostKey` in `ghosts`.
+    RaceFinish(const RaceRacers &racers, bool practice, std::string ghostKey, RaceGhostTimes ghosts,
+               std::shared_ptr<RaceSceneTarget> scene, RaceRoundTasks &tasks, Hooks hooks, QObject *parent = nullptr);
 
     bool celebrated() const { return m_celebrated; }
     // The server's results arrived (online only).
@@ -53,6 +54,7 @@ private:
     const RaceRacers &m_racers;
     bool m_practice;
     std::string m_ghostKey;
+    RaceGhostTimes m_ghosts;
     std::shared_ptr<RaceSceneTarget> m_scene;
     RaceRoundTasks &m_tasks;
     Hooks m_hooks;

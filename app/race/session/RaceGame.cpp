@@ -55,7 +55,8 @@ RaceGame::RaceGame(RaceDefinition definition, std::optional<RaceOnline> online, 
                  [this] { return raceClock(); }, [this](Effect effect) { play(effect); },
                  [this](bool success) { emit haptic(success); }, [this](const RaceMessage &m) { sendMessage(m); },
                  [this] { stationPassed(); }}),
-      m_finish(m_racers, !m_online, ghostKey(m_definition, m_s.languageSuffix), m_s.scene, m_tasks,
+      m_finish(m_racers, !m_online, ghostKey(m_definition, m_s.languageSuffix),
+               RaceGhostTimes(*m_s.settings), m_s.scene, m_tasks,
                {[this](Effect effect) { play(effect); }, [this](bool success) { emit haptic(success); }}),
       m_clock(m_s.clock, m_tasks, [this] { return m_showResult; })
 {
@@ -83,7 +84,10 @@ std::string RaceGame::ghostKey(const RaceDefinition &definition, std::string_vie
     return RaceRoster::ghostKey(definition, languageSuffix);
 }
 
-std::vector<double> RaceGame::storedGhostTimes(const std::string &key) { return RaceGhostTimes::stored(key); }
+std::vector<double> RaceGame::storedGhostTimes(const std::string &key) const
+{
+    return RaceGhostTimes(*m_s.settings).stored(key);
+}
 
 int RaceGame::runningTasks() const { return m_tasks.running(); }
 
@@ -387,7 +391,7 @@ void RaceGame::vote(bool yes)
 
 // ---- Room events, horn, reactions
 
-bool RaceGame::hideReactions() const { return GlobalSettings::value(QStringLiteral("raceHideReactions"), false).toBool(); }
+bool RaceGame::hideReactions() const { return m_s.settings->value(QStringLiteral("raceHideReactions"), false).toBool(); }
 
 void RaceGame::handle(const RaceMessage &message)
 {

@@ -55,6 +55,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class ErrorCenter;
 
 class RaceGame : public quendal::RaceGameLink {
@@ -84,6 +85,8 @@ public:
         Required<Scheduler> scheduler;
         Required<RaceSceneTarget> scene;
         Required<RaceAudio> audio;
+        // Where the ghost's times are kept and the reactions setting is read.
+        Required<AppSettings> settings;
         // The practice rivals' and the poll's draws.
         SeededGenerator random{0};
         // The learning language's suffix (empty for German). Decides the ghost key.
@@ -98,7 +101,7 @@ public:
 
     static std::string ghostKey(const RaceDefinition &definition, std::string_view languageSuffix);
     // The stored ghost times of the definition; empty when missing or not all numbers.
-    static std::vector<double> storedGhostTimes(const std::string &key);
+    std::vector<double> storedGhostTimes(const std::string &key) const;
 
     // ---- Data
     const RaceDefinition &definition() const { return m_definition; }

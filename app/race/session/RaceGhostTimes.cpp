@@ -8,9 +8,9 @@
 
 namespace quendal {
 
-std::vector<double> RaceGhostTimes::stored(const std::string &key)
+std::vector<double> RaceGhostTimes::stored(const std::string &key) const
 {
-    const QVariant stored = GlobalSettings::value(QString::fromStdString(key));
+    const QVariant stored = m_settings.value(QString::fromStdString(key));
     std::vector<double> times;
     for (const QVariant &v : stored.toList()) {
         bool ok = false;
@@ -22,12 +22,12 @@ std::vector<double> RaceGhostTimes::stored(const std::string &key)
     return times;
 }
 
-void RaceGhostTimes::store(const std::string &key, const std::vector<double> &times)
+void RaceGhostTimes::store(const std::string &key, const std::vector<double> &times) const
 {
     QVariantList list;
     for (double t : times)
         list.push_back(t);
-    GlobalSettings::setValue(QString::fromStdString(key), list);
+    m_settings.setValue(QString::fromStdString(key), list);
 }
 
 } // namespace quendal

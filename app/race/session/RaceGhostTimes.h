@@ -6,11 +6,19 @@
 
 namespace quendal {
 
-struct RaceGhostTimes {
+class AppSettings;
+
+class RaceGhostTimes {
+public:
+    explicit RaceGhostTimes(AppSettings &settings) : m_settings(settings) {}
+
     // The times under `key`; empty when missing or not all numbers.
-    static std::vector<double> stored(const std::string &key);
+    std::vector<double> stored(const std::string &key) const;
     // Replaces the times under `key`, slower or faster.
-    static void store(const std::string &key, const std::vector<double> &times);
+    void store(const std::string &key, const std::vector<double> &times) const;
+
+private:
+    AppSettings &m_settings;
 };
 
 } // namespace quendal

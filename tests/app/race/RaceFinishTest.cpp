@@ -29,6 +29,7 @@ TEST(RaceFinish, TheCelebrationFitsThePlaceAndTheKindOfRoundAndRunsOnce)
         {false, 4, {}, 0, {}},
         {false, 6, {}, 0, {}},
     };
+    quendal::testing::TempAppEnvironment env;
     for (const Case &c : cases) {
         VirtualSeconds time;
         RaceRoundTasks tasks(time.time);
@@ -36,7 +37,7 @@ TEST(RaceFinish, TheCelebrationFitsThePlaceAndTheKindOfRoundAndRunsOnce)
         const RaceRacers racers = RaceRacers::practice(articleRace(2), {}, "You", "Ghost");
         Effects effects;
         std::vector<bool> haptics;
-        RaceFinish finish(racers, c.practice, "ghost", scene, tasks,
+        RaceFinish finish(racers, c.practice, "ghost", RaceGhostTimes(env.settings()), scene, tasks,
                           {[&](RaceSoundEffect e) { effects.push_back(e); }, [&](bool ok) { haptics.push_back(ok); }});
         finish.celebrate(c.place);
         finish.celebrate(1); // a second call, even for a better place, changes nothing

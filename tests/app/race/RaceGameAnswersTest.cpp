@@ -229,5 +229,5 @@ TEST(RaceGameAnswers, LastStationOnlineSendsFinishedAndWaitsForResultsToCelebrat
     EXPECT_FALSE(game.celebrated());
     EXPECT_EQ(rig.scene->confettis, 0);
     // No ghost times online.
-    EXPECT_FALSE(GlobalSettings::contains(QString::fromStdString(RaceGame::ghostKey(game.definition(), ""))));
+    EXPECT_FALSE(rig.env.settings().contains(QString::fromStdString(RaceGame::ghostKey(game.definition(), ""))));
 }

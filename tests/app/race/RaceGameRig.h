@@ -141,9 +141,11 @@ inline RaceDefinition articleRace(int count)
 
 // A round's services on the given time, fakes and error centre.
 inline RaceGame::Services raceServices(std::shared_ptr<VirtualTime> time, std::shared_ptr<RaceSceneTarget> scene,
-                                       std::shared_ptr<RaceAudio> audio, ErrorCenter &errors, std::uint64_t seed = 1)
+                                       std::shared_ptr<RaceAudio> audio, AppSettings &settings, ErrorCenter &errors,
+                                       std::uint64_t seed = 1)
 {
-    RaceGame::Services s{.clock = time, .scheduler = time, .scene = std::move(scene), .audio = std::move(audio)};
+    RaceGame::Services s{
+        .clock = time, .scheduler = time, .scene = std::move(scene), .audio = std::move(audio), .settings = settings};
     s.random = SeededGenerator(seed);
     s.languageSuffix = "";
     s.errors = &errors;
@@ -161,7 +163,7 @@ struct RaceGameRig {
     std::vector<bool> haptics;
     std::unique_ptr<RaceGame> game;
 
-    RaceGame::Services services(std::uint64_t seed = 1) { return raceServices(time.time, scene, audio, errors, seed); }
+    RaceGame::Services services(std::uint64_t seed = 1) { return raceServices(time.time, scene, audio, env.settings(), errors, seed); }
 
     RaceGame &make(RaceDefinition definition, std::optional<RaceOnline> online = std::nullopt, std::uint64_t seed = 1)
     {

@@ -108,7 +108,7 @@ TEST(RaceGameRoom, PresenceHornsAndReactionsOfOthers)
     game.handle(message("emoji", "b"));
     EXPECT_EQ(rig.scene->emojis.back(), (std::pair<std::string, std::string>{"b", "👏"}));
 
-    GlobalSettings::setValue(QStringLiteral("raceHideReactions"), true);
+    rig.env.settings().setValue(QStringLiteral("raceHideReactions"), true);
     const std::size_t effects = rig.effects.size();
     const std::size_t emojis = rig.scene->emojis.size();
     rig.advance(2.1);

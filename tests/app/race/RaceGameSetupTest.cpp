@@ -14,17 +14,23 @@ using namespace quendal::test;
 
 namespace {
 
-// A round cannot be made without its clock, scheduler, scene and audio.
-template <class S> concept WithoutAudio = requires(std::shared_ptr<VirtualTime> time, std::shared_ptr<RaceSceneTarget> scene) {
-    S{.clock = time, .scheduler = time, .scene = scene};
+// A round cannot be made without its clock, scheduler, scene, audio and settings store.
+template <class S>
+concept WithoutAudio = requires(std::shared_ptr<VirtualTime> time, std::shared_ptr<RaceSceneTarget> scene, AppSettings &settings) {
+    S{.clock = time, .scheduler = time, .scene = scene, .settings = settings};
 };
 template <class S>
-concept WithAll = requires(std::shared_ptr<VirtualTime> time, std::shared_ptr<RaceSceneTarget> scene, std::shared_ptr<RaceAudio> audio) {
+concept WithoutSettings = requires(std::shared_ptr<VirtualTime> time, std::shared_ptr<RaceSceneTarget> scene, std::shared_ptr<RaceAudio> audio) {
     S{.clock = time, .scheduler = time, .scene = scene, .audio = audio};
+};
+template <class S>
+concept WithAll = requires(std::shared_ptr<VirtualTime> time, std::shared_ptr<RaceSceneTarget> scene, std::shared_ptr<RaceAudio> audio, AppSettings &settings) {
+    S{.clock = time, .scheduler = time, .scene = scene, .audio = audio, .settings = settings};
 };
 static_assert(WithAll<RaceGame::Services>);
 static_assert(!std::is_default_constructible_v<RaceGame::Services>);
 static_assert(!WithoutAudio<RaceGame::Services>);
+static_assert(!WithoutSettings<RaceGame::Services>);
 
 std::vector<std::string> metaIDs(const RaceGame &game)
 {
@@ -34,9 +40,9 @@ std::vector<std::string> metaIDs(const RaceGame &game)
     return ids;
 }
 
-void storeGhost(const RaceDefinition &d, const QVariantList &times)
+void storeGhost(AppSettings &settings, const RaceDefinition &d, const QVariantList &times)
 {
-    GlobalSettings::setValue(QString::fromStdString(RaceGame::ghostKey(d, "")), times);
+    settings.setValue(QString::fromStdString(RaceGame::ghostKey(d, "")), times);
 }
 
 } // namespace
@@ -56,7 +62,7 @@ TEST(RaceGameSetup, PracticeHasAGhostOnlyWhenItsTimesFitTheStations)
     for (const auto &c : cases) {
         RaceGameRig rig;
         if (!c.stored.isEmpty())
-            storeGhost(d, c.stored);
+            storeGhost(rig.env.settings(), d, c.stored);
         const RaceGame &game = rig.make(d);
         if (c.ghost) {
             EXPECT_EQ(metaIDs(game), (std::vector<std::string>{"me", "ghost", "bot-Anna", "bot-Murat", "bot-Sara"}));

@@ -37,7 +37,7 @@ protected:
     {
         return std::make_unique<RaceGame>(
             *client.definition(), std::move(online),
-            test::raceServices(env.sharedTime(), scene, std::make_shared<test::FakeRaceAudio>(), errors));
+            test::raceServices(env.sharedTime(), scene, std::make_shared<test::FakeRaceAudio>(), env.settings(), errors));
     }
 
     // Runs virtual time until the own car stands at a station (at most 30 s).

@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(online);
         learner.round = std::make_unique<RaceGame>(
             *learner.client->definition(), *online,
-            test::raceServices(time, learner.scene, learner.audio, errors));
+            test::raceServices(time, learner.scene, learner.audio, env.settings(), errors));
         RaceOnlineLink::attach(*learner.round, *learner.client);
         learner.round->start();
     }

@@ -75,7 +75,7 @@ TEST(RacePracticeRun, ASeededRaceRunsFromCountdownToTheRematch)
 
     // The ghost times are the station times, stored under the race's key.
     const QVariantList stored =
-        GlobalSettings::value(QString::fromStdString(RaceGame::ghostKey(game.definition(), ""))).toList();
+        rig.env.settings().value(QString::fromStdString(RaceGame::ghostKey(game.definition(), ""))).toList();
     ASSERT_EQ(stored.size(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_DOUBLE_EQ(stored[i].toDouble(), game.engine().stationTimes()[static_cast<std::size_t>(i)]);
@@ -106,7 +106,7 @@ TEST(RacePracticeRun, TheGhostDrivesTheStoredTimesAndNeverSlips)
     RaceGameRig rig;
     const RaceDefinition d = articleRace(3);
     // Station 1 lies in the past when the ghost starts: it waits 1.2 s there instead.
-    GlobalSettings::setValue(QString::fromStdString(RaceGame::ghostKey(d, "")), QVariantList{-5.0, 20.0, 30.0});
+    rig.env.settings().setValue(QString::fromStdString(RaceGame::ghostKey(d, "")), QVariantList{-5.0, 20.0, 30.0});
     RaceGame &game = rig.make(d);
     game.start();
     rig.advance(4.75); // the start signal
@@ -154,7 +154,7 @@ TEST(RacePracticeRun, RivalsCrossStopAndHonkEvenWithReactionsHidden)
     bool sawHorn = false;
     for (std::uint64_t seed = 1; seed <= 40 && !(sawCross && sawHorn); ++seed) {
         RaceGameRig rig;
-        GlobalSettings::setValue(QStringLiteral("raceHideReactions"), true);
+        rig.env.settings().setValue(QStringLiteral("raceHideReactions"), true);
         RaceGame &game = rig.make(articleRace(10), std::nullopt, seed);
         std::vector<QString> toasts;
         QObject::connect(&game, &RaceGame::toastChanged, [&] {

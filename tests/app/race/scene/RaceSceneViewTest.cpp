@@ -15,7 +15,7 @@ TEST(RaceSceneView, HostsTheRoundsSceneWhileTheRoundLives)
     RaceGameRig rig;
     auto scene = std::make_shared<RaceTrackScene>(RaceArt::shared());
     auto game = std::make_unique<RaceGame>(articleRace(5), std::nullopt,
-                                           raceServices(rig.time.time, scene, rig.audio, rig.errors));
+                                           raceServices(rig.time.time, scene, rig.audio, rig.env.settings(), rig.errors));
     RaceSceneView view;
     view.setGame(game.get());
     EXPECT_EQ(view.hostedScene(), scene.get());

@@ -42,14 +42,14 @@ struct RaceScreenRig : PlayRig {
             ++rounds;
             RaceEnvironment::Round round;
             round.game = std::make_unique<RaceGame>(
-                definition, std::move(online), test::raceServices(env.sharedTime(), scene, audio, errors, ++seed));
+                definition, std::move(online), test::raceServices(env.sharedTime(), scene, audio, env.settings(), errors, ++seed));
             return round;
         };
         raceEnv = std::make_unique<RaceEnvironment>(
             RaceEnvironment::Services{*words.vocabulary, *content, *words.package.models,
                                       *words.package.readiness, words.devices, words.speech, words.launch,
                                       {nullptr, nullptr, words.package.models.get()}, clips.clips(), nullptr,
-                                      LearnerSettings(learning)},
+                                      LearnerSettings(learning), env.settings()},
             devices);
     }
     ~RaceScreenRig() { raceEnv.reset(); }

@@ -20,6 +20,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class ContentStore;
 class Haptics;
 class LearningStore;
@@ -54,6 +55,8 @@ public:
         // The touch feedback of a right and a wrong answer.
         Haptics &haptics;
         LearnerSettings learner;
+        // The settings store the race card's choices are kept in.
+        AppSettings &settings;
         // Empty: the app's.
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<Scheduler> scheduler;
@@ -74,6 +77,7 @@ public:
     SpeechSettings &speechSettings() const { return m_services.speechSettings; }
     Haptics &haptics() const { return m_services.haptics; }
     const LearnerSettings &learner() const { return m_services.learner; }
+    AppSettings &settings() const { return m_services.settings; }
     const std::shared_ptr<const Clock> &clock() const { return m_clock; }
     const std::shared_ptr<Scheduler> &scheduler() const { return m_scheduler; }
     // A fresh seed for one run.

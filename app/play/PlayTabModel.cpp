@@ -5,7 +5,6 @@
 #include "app/foundation/errors/ErrorCenter.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/RaceServerURL.h"
-#include "app/foundation/settings/SettingsChanges.h"
 #include "app/foundation/text/Utf8.h"
 #include "app/race/client/DeviceRegion.h"
 #include "app/race/client/RaceIdentity.h"
@@ -24,11 +23,7 @@ const QString kNeutral = QStringLiteral("ZZ");
 
 } // namespace
 
-PlayTabModel::PlayTabModel(QObject *parent) : QObject(parent), m_region(&DeviceRegion::system())
-{
-    // The card follows the points a race awards, a reset, and a level or flag chosen elsewhere.
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &PlayTabModel::cardChanged);
-}
+PlayTabModel::PlayTabModel(QObject *parent) : QObject(parent), m_region(&DeviceRegion::system()) {}
 
 PlayTabModel::~PlayTabModel() = default;
 
@@ -38,7 +33,11 @@ void PlayTabModel::setEnvironment(PlayEnvironment *env)
         return;
     // Probes on the previous environment's scheduler end with it.
     disappear();
+    disconnect(m_settingsConnection);
     m_env = env;
+    // The card follows the points a race awards, a reset, and a level or flag chosen elsewhere.
+    if (env)
+        m_settingsConnection = connect(&env->settings(), &AppSettings::changed, this, &PlayTabModel::cardChanged);
     m_probe.reset();
     emit environmentChanged();
     emit cardChanged();
@@ -101,12 +100,14 @@ QString PlayTabModel::roadDetail() const
 
 QString PlayTabModel::country() const
 {
-    return GlobalSettings::string(QString::fromLatin1(RaceIdentity::kCountryKey)).value_or(QString());
+    return m_env ? m_env->settings().string(QString::fromLatin1(RaceIdentity::kCountryKey)).value_or(QString())
+                 : QString();
 }
 
 void PlayTabModel::setCountry(const QString &country)
 {
-    GlobalSettings::setValue(QString::fromLatin1(RaceIdentity::kCountryKey), country);
+    if (m_env)
+        m_env->settings().setValue(QString::fromLatin1(RaceIdentity::kCountryKey), country);
     emit cardChanged();
 }
 
@@ -117,15 +118,27 @@ QStringList PlayTabModel::countryLabels() const
 
 QStringList PlayTabModel::countryValues() { return {QString(), kNeutral}; }
 
-bool PlayTabModel::hideReactions() const { return RaceSettings::hideReactions(); }
+bool PlayTabModel::hideReactions() const
+{
+    return m_env && RaceSettings(m_env->settings(), learner()).hideReactions();
+}
 
 void PlayTabModel::setHideReactions(bool hidden)
 {
-    RaceSettings::setHideReactions(hidden);
+    if (m_env)
+        RaceSettings(m_env->settings(), learner()).setHideReactions(hidden);
     emit cardChanged();
 }
 
-QString PlayTabModel::serverLine() const { return RaceSettings::serverLine(); }
+QString PlayTabModel::server() const
+{
+    return m_env ? RaceSettings(m_env->settings(), learner()).server() : QString::fromLatin1(kBuiltInRaceEndpoint);
+}
+
+QString PlayTabModel::serverLine() const
+{
+    return m_env ? RaceSettings(m_env->settings(), learner()).serverLine() : QString();
+}
 
 QString PlayTabModel::onlineBadge() const
 {
@@ -187,7 +200,7 @@ void PlayTabModel::startProbe(bool refresh)
     if (refresh && ++m_refreshes == 1)
         emit refreshingChanged();
     // Overlapping probes (an appearance and a pull) each write when they end: the later wins.
-    probe().probe(RaceSettings::server(), [this, generation, refresh](std::optional<HealthAnswer> answer) {
+    probe().probe(server(), [this, generation, refresh](std::optional<HealthAnswer> answer) {
         if (generation != m_generation)
             return;
         if (answer && answer->readable)
@@ -229,8 +242,8 @@ void PlayTabModel::deletePoints()
     if (m_resetting)
         return;
     setResetting(true);
-    const QString server = RaceSettings::server();
-    QFuture<bool> reset = m_resetPoints ? m_resetPoints(server) : RacePointsReset::start(server);
+    const QString address = server();
+    QFuture<bool> reset = m_resetPoints ? m_resetPoints(address) : RacePointsReset::start(address);
     QPointer<PlayTabModel> self(this);
     QPointer<ErrorCenter> errors(m_errors);
     const auto end = [self, errors](bool confirmed) {

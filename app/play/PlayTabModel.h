@@ -132,6 +132,8 @@ signals:
 private:
     // The environment's learner; before the environment comes, German's.
     LearnerSettings learner() const;
+    // The race server setting; before the environment comes, the built-in one.
+    QString server() const;
     QObject *errorsObject() const;
     void setErrorsObject(QObject *errors);
     void setOnline(std::optional<std::int64_t> online);
@@ -141,6 +143,7 @@ private:
     OnlineProbe &probe();
 
     QPointer<PlayEnvironment> m_env;
+    QMetaObject::Connection m_settingsConnection;
     QPointer<ErrorCenter> m_errors;
     ResetPoints m_resetPoints;
     const DeviceRegion *m_region;

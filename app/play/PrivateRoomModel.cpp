@@ -1,5 +1,6 @@
 #include "app/play/PrivateRoomModel.h"
 
+#include "app/race/client/RaceIdentity.h"
 #include "app/race/screens/RaceSetupModel.h"
 
 namespace quendal {
@@ -26,9 +27,17 @@ PrivateRoomModel::PrivateRoomModel(QObject *parent) : RaceEntryModel(parent)
     connect(this, &RaceEntryModel::packageReadyChanged, this, &PrivateRoomModel::joinCodeChanged);
 }
 
+// Before the environment comes: the defaults, and a pick is not kept.
+int PrivateRoomModel::stations() const
+{
+    const std::optional<RaceSettings> s = settings();
+    return s ? int(s->stations()) : RaceIdentity::kDefaultStations;
+}
+
 void PrivateRoomModel::setStations(int count)
 {
-    settings().setStations(count);
+    if (const std::optional<RaceSettings> s = settings())
+        s->setStations(count);
     emit settingsChanged();
 }
 
@@ -42,9 +51,16 @@ QStringList PrivateRoomModel::stationLabels()
     return labels;
 }
 
+QString PrivateRoomModel::focus() const
+{
+    const std::optional<RaceSettings> s = settings();
+    return s ? s->focusText() : QStringLiteral("mixed");
+}
+
 void PrivateRoomModel::setFocus(const QString &raw)
 {
-    settings().setFocusText(raw);
+    if (const std::optional<RaceSettings> s = settings())
+        s->setFocusText(raw);
     emit settingsChanged();
 }
 
@@ -66,8 +82,9 @@ QString PrivateRoomModel::roomCode(const QString &typed) { return trimBlanks(typ
 
 void PrivateRoomModel::create()
 {
+    // Ready means the environment came.
     if (packageReady())
-        emit createRoomRequested(level(), stations(), settings().modeText(), focus());
+        emit createRoomRequested(level(), stations(), settings()->modeText(), focus());
 }
 
 void PrivateRoomModel::join()

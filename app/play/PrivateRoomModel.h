@@ -30,13 +30,13 @@ class PrivateRoomModel : public quendal::RaceEntryModel {
 public:
     explicit PrivateRoomModel(QObject *parent = nullptr);
 
-    QString level() const { return settings().levelText(); }
-    int stations() const { return int(settings().stations()); }
+    QString level() const { return learner().level(); }
+    int stations() const;
     void setStations(int count);
     static QVariantList stationChoices();
     // The counts as plain decimal numbers.
     static QStringList stationLabels();
-    QString focus() const { return settings().focusText(); }
+    QString focus() const;
     void setFocus(const QString &raw);
     static QStringList focusValues();
     static QStringList focusLabels();

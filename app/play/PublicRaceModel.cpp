@@ -10,14 +10,15 @@ PublicRaceModel::PublicRaceModel(QObject *parent) : RaceEntryModel(parent) {}
 
 QString PublicRaceModel::level() const
 {
-    const RaceSettings s = settings();
-    const QString picked = s.publicLevelText();
-    return picked.isEmpty() ? s.levelText() : picked;
+    const std::optional<RaceSettings> s = settings();
+    const QString picked = s ? s->publicLevelText() : QString();
+    return picked.isEmpty() ? learner().level() : picked;
 }
 
 void PublicRaceModel::setLevel(const QString &raw)
 {
-    settings().setPublicLevelText(raw);
+    if (const std::optional<RaceSettings> s = settings())
+        s->setPublicLevelText(raw);
     emit settingsChanged();
 }
 

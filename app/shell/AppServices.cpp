@@ -124,7 +124,7 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
 
     m_play = std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
         *m_vocabulary, *m_content, *m_learning, *m_package.store, m_package.references, *m_readiness,
-        SentenceClips::of(m_sentences.get()), m_devices->voices(), *m_speechSettings, *m_haptics, learner(), {}, {}, {}});
+        SentenceClips::of(m_sentences.get()), m_devices->voices(), *m_speechSettings, *m_haptics, learner(), settings(), {}, {}, {}});
     // Races: the Play tab hands their environment on.
     m_race = std::make_unique<RaceEnvironment>(RaceEnvironment::Services{
         *m_vocabulary, *m_content, *m_package.store, *m_readiness, *m_devices, *m_speechSettings, *m_launch,

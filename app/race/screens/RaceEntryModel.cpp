@@ -1,25 +1,26 @@
 #include "app/race/screens/RaceEntryModel.h"
 
-#include "app/foundation/settings/SettingsChanges.h"
+#include "app/foundation/settings/AppSettings.h"
 #include "app/package/ModelStore.h"
 
 namespace quendal {
 
-RaceEntryModel::RaceEntryModel(QObject *parent) : QObject(parent)
-{
-    // The mode is shared with the other race screens: a choice made there shows here at once.
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &RaceEntryModel::settingsChanged);
-}
+RaceEntryModel::RaceEntryModel(QObject *parent) : QObject(parent) {}
 
 void RaceEntryModel::setEnvironment(RaceEnvironment *env)
 {
     if (m_env == env)
         return;
     disconnect(m_modelsConnection);
+    disconnect(m_settingsConnection);
     m_env = env;
-    if (env)
+    if (env) {
         m_modelsConnection = connect(&env->services().models, &ModelStore::stateChanged, this,
                                      &RaceEntryModel::packageReadyChanged);
+        // The mode is shared with the other race screens: a choice made there shows here at once.
+        m_settingsConnection = connect(&env->services().settings, &AppSettings::changed, this,
+                                       &RaceEntryModel::settingsChanged);
+    }
     emit environmentChanged();
     emit settingsChanged();
     emit packageReadyChanged();
@@ -30,7 +31,18 @@ LearnerSettings RaceEntryModel::learner() const
     return m_env ? m_env->services().learner : LearnerSettings(LearnLanguage::de);
 }
 
-RaceSettings RaceEntryModel::settings() const { return RaceSettings(learner()); }
+std::optional<RaceSettings> RaceEntryModel::settings() const
+{
+    if (!m_env)
+        return std::nullopt;
+    return RaceSettings(m_env->services().settings, learner());
+}
+
+RaceEntryModel::Mode RaceEntryModel::mode() const
+{
+    const std::optional<RaceSettings> s = settings();
+    return s ? modeOf(s->modeText()) : Mode::Mixed;
+}
 
 static_assert(int(RaceEntryModel::Mode::Speaking) == int(RaceMode::speaking)
               && int(RaceEntryModel::Mode::Silent) == int(RaceMode::silent)
@@ -54,9 +66,10 @@ QString RaceEntryModel::modeLabel(Mode mode) { return modeLabels().value(int(rac
 
 void RaceEntryModel::setMode(Mode mode)
 {
-    if (mode == Mode::Other)
+    const std::optional<RaceSettings> s = settings();
+    if (mode == Mode::Other || !s)
         return;
-    settings().setModeText(modeText(mode));
+    s->setModeText(modeText(mode));
     emit settingsChanged();
 }
 

@@ -2,6 +2,8 @@
 // What the race entries share (PublicRaceModel, PrivateRoomModel, the practice race's
 // RaceSetupModel): the race environment, the race mode kept in the settings, and whether the
 // language package is ready, without which no button leads to a race. UI thread only.
+#include <optional>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,7 +46,7 @@ public:
     RaceEnvironment *environment() const { return m_env; }
     void setEnvironment(RaceEnvironment *env);
 
-    Mode mode() const { return modeOf(settings().modeText()); }
+    Mode mode() const;
     // Stores the mode's raw text; Other stores nothing.
     void setMode(Mode mode);
     static QVariantList modeValues();
@@ -59,11 +61,13 @@ signals:
 protected:
     // The environment's learner; before the environment comes, German's.
     LearnerSettings learner() const;
-    RaceSettings settings() const;
+    // The race choices in the environment's store; none before the environment comes.
+    std::optional<RaceSettings> settings() const;
 
 private:
     QPointer<RaceEnvironment> m_env;
     QMetaObject::Connection m_modelsConnection;
+    QMetaObject::Connection m_settingsConnection;
 };
 
 } // namespace quendal

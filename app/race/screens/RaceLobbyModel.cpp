@@ -77,7 +77,7 @@ void RaceLobbyModel::connectRoom()
         c->join(setting, *m_entry.joinCode);
         return;
     }
-    const RaceSettings settings(m_env->services().learner);
+    const RaceSettings settings(m_env->services().settings, m_env->services().learner);
     c->create(setting, settings.levelText(), settings.mode(), settings.stations());
 }
 
@@ -107,7 +107,7 @@ void RaceLobbyModel::startRace()
     if (!c || !m_env)
         return;
     const RaceMode mode = raceModeFromRaw(c->mode().toStdString()).value_or(RaceMode::mixed);
-    const RaceFocus focus = RaceSettings(m_env->services().learner).focus();
+    const RaceFocus focus = RaceSettings(m_env->services().settings, m_env->services().learner).focus();
     auto built = m_env->build(raceLevel(c->level().toStdString()), std::max<std::int64_t>(c->count(), 5), mode, focus);
     if (!built) {
         setNoContent(true);

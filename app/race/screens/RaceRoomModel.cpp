@@ -23,6 +23,18 @@ RaceRoomModel::RaceRoomModel(QObject *parent) : QObject(parent)
     });
 }
 
+// Before the environment comes: the built-in server, and no line.
+QString RaceRoomModel::server() const
+{
+    return m_env ? RaceSettings(m_env->services().settings, m_env->services().learner).server()
+                 : QString::fromLatin1(kBuiltInRaceEndpoint);
+}
+
+QString RaceRoomModel::serverLine() const
+{
+    return m_env ? RaceSettings(m_env->services().settings, m_env->services().learner).serverLine() : QString();
+}
+
 RaceRoomModel::~RaceRoomModel()
 {
     // The client says goodbye to the server as it goes: nothing of that may reach this half-gone

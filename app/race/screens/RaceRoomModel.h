@@ -57,8 +57,8 @@ public:
     void setEnvironment(RaceEnvironment *env);
     RaceClient *client() const { return m_client.get(); }
 
-    static QString server() { return RaceSettings::server(); }
-    QString serverLine() const { return RaceSettings::serverLine(); }
+    QString server() const;
+    QString serverLine() const;
     // "With speaking", "Without speaking", "Mixed" for a mode text.
     static QString modeLabel(const QString &mode);
 

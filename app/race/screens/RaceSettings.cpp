@@ -12,14 +12,14 @@ namespace {
 
 QString key(const char *name) { return QString::fromLatin1(name); }
 
-QString rawOr(const char *name, const QString &fallback)
-{
-    return GlobalSettings::string(key(name)).value_or(fallback);
-}
-
 const QString kMixed = QStringLiteral("mixed");
 
 } // namespace
+
+QString RaceSettings::rawOr(const char *name, const QString &fallback) const
+{
+    return m_settings.string(key(name)).value_or(fallback);
+}
 
 CEFRLevel raceLevel(const std::string &text) { return levelFromRaw(text).value_or(CEFRLevel::a1); }
 
@@ -28,25 +28,25 @@ CEFRLevel RaceSettings::level() const { return raceLevel(levelText().toStdString
 std::int64_t RaceSettings::stations() const
 {
     bool ok = false;
-    const qlonglong count = GlobalSettings::value(key(RaceIdentity::kStationsKey), RaceIdentity::kDefaultStations)
+    const qlonglong count = m_settings.value(key(RaceIdentity::kStationsKey), RaceIdentity::kDefaultStations)
                                 .toLongLong(&ok);
     return ok ? count : RaceIdentity::kDefaultStations;
 }
 
 void RaceSettings::setStations(std::int64_t count) const
 {
-    GlobalSettings::setValue(key(RaceIdentity::kStationsKey), qlonglong(count));
+    m_settings.setValue(key(RaceIdentity::kStationsKey), qlonglong(count));
 }
 
 QString RaceSettings::modeText() const { return rawOr(kModeKey, kMixed); }
 
-void RaceSettings::setModeText(const QString &raw) const { GlobalSettings::setValue(key(kModeKey), raw); }
+void RaceSettings::setModeText(const QString &raw) const { m_settings.setValue(key(kModeKey), raw); }
 
 RaceMode RaceSettings::mode() const { return raceModeFromRaw(modeText().toStdString()).value_or(RaceMode::mixed); }
 
 QString RaceSettings::focusText() const { return rawOr(kFocusKey, kMixed); }
 
-void RaceSettings::setFocusText(const QString &raw) const { GlobalSettings::setValue(key(kFocusKey), raw); }
+void RaceSettings::setFocusText(const QString &raw) const { m_settings.setValue(key(kFocusKey), raw); }
 
 RaceFocus RaceSettings::focus() const
 {
@@ -55,11 +55,11 @@ RaceFocus RaceSettings::focus() const
 
 QString RaceSettings::publicLevelText() const { return rawOr(kPublicLevelKey, QString()); }
 
-void RaceSettings::setPublicLevelText(const QString &raw) const { GlobalSettings::setValue(key(kPublicLevelKey), raw); }
+void RaceSettings::setPublicLevelText(const QString &raw) const { m_settings.setValue(key(kPublicLevelKey), raw); }
 
-QString RaceSettings::server() { return rawOr(kServerKey, QString::fromLatin1(kBuiltInRaceEndpoint)); }
+QString RaceSettings::server() const { return rawOr(kServerKey, QString::fromLatin1(kBuiltInRaceEndpoint)); }
 
-QString RaceSettings::serverLine()
+QString RaceSettings::serverLine() const
 {
     const QString raw = server();
     const std::optional<QUrl> url = raceServerURL(raw);
@@ -67,13 +67,13 @@ QString RaceSettings::serverLine()
     return QCoreApplication::translate("RaceSettings", "Server: %1").arg(host.isEmpty() ? raw : host);
 }
 
-bool RaceSettings::hideReactions() { return GlobalSettings::value(key(kHideReactionsKey), false).toBool(); }
+bool RaceSettings::hideReactions() const { return m_settings.value(key(kHideReactionsKey), false).toBool(); }
 
-void RaceSettings::setHideReactions(bool hidden) { GlobalSettings::setValue(key(kHideReactionsKey), hidden); }
+void RaceSettings::setHideReactions(bool hidden) const { m_settings.setValue(key(kHideReactionsKey), hidden); }
 
-bool RaceSettings::takeStartHook(LaunchHooks &run)
+bool RaceSettings::takeStartHook(LaunchHooks &run) const
 {
-    if (run.raceStartApplied || !GlobalSettings::value(key(kStartKey), false).toBool())
+    if (run.raceStartApplied || !m_settings.value(key(kStartKey), false).toBool())
         return false;
     run.raceStartApplied = true;
     return true;

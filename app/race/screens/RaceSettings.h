@@ -3,7 +3,7 @@
 // entries and the room lobby: the level (the learner's, per learning language), the station
 // count, the mode and the content focus, each stored under its key as the learner chose it; and
 // the launch key that starts a practice race by itself. Read through here, typed; stored texts
-// that name no choice read as the default. UI thread only.
+// that name no choice read as the default. Over the store it is given. UI thread only.
 #include <cstdint>
 
 #include <QString>
@@ -14,6 +14,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class LaunchHooks;
 
 class RaceSettings {
@@ -27,7 +28,7 @@ public:
     // The station counts offered, in order.
     static constexpr int kStationChoices[] = {10, 20, 30, 50, 100};
 
-    explicit RaceSettings(LearnerSettings learner) : m_learner(learner) {}
+    RaceSettings(AppSettings &settings, LearnerSettings learner) : m_settings(settings), m_learner(learner) {}
 
     // The stored level text ("A1" when absent) and the level it names (A1 for any other text).
     QString levelText() const { return m_learner.level(); }
@@ -48,18 +49,21 @@ public:
     void setPublicLevelText(const QString &raw) const;
 
     // The race server setting as stored (the built-in endpoint when absent).
-    static QString server();
+    QString server() const;
     // "Server: " and the host of that address, or the setting itself when it names none.
-    static QString serverLine();
+    QString serverLine() const;
     // Other players' horns and emojis hidden in races (off when absent).
-    static bool hideReactions();
-    static void setHideReactions(bool hidden);
+    bool hideReactions() const;
+    void setHideReactions(bool hidden) const;
 
     // Whether the launch key asks for a race; true only once per run of the app (asking marks
     // it in the run's hooks).
-    static bool takeStartHook(LaunchHooks &run);
+    bool takeStartHook(LaunchHooks &run) const;
 
 private:
+    QString rawOr(const char *name, const QString &fallback) const;
+
+    AppSettings &m_settings;
     LearnerSettings m_learner;
 };
 

@@ -1,25 +1,41 @@
 #include "app/race/screens/RaceSetupModel.h"
 
 #include "app/package/ModelStore.h"
+#include "app/race/client/RaceIdentity.h"
 
 namespace quendal {
 RaceSetupModel::RaceSetupModel(QObject *parent) : RaceEntryModel(parent) {}
 
-QString RaceSetupModel::levelName() const { return QString::fromLatin1(rawValue(settings().level()).data()); }
+// Before the environment comes: the defaults, and a pick is not kept.
+QString RaceSetupModel::levelName() const
+{
+    const std::optional<RaceSettings> s = settings();
+    return QString::fromLatin1(rawValue(s ? s->level() : raceLevel(learner().level().toStdString())).data());
+}
 
-int RaceSetupModel::stations() const { return int(settings().stations()); }
+int RaceSetupModel::stations() const
+{
+    const std::optional<RaceSettings> s = settings();
+    return s ? int(s->stations()) : RaceIdentity::kDefaultStations;
+}
 
 void RaceSetupModel::setStations(int count)
 {
-    settings().setStations(count);
+    if (const std::optional<RaceSettings> s = settings())
+        s->setStations(count);
     emit settingsChanged();
 }
 
-QString RaceSetupModel::focus() const { return settings().focusText(); }
+QString RaceSetupModel::focus() const
+{
+    const std::optional<RaceSettings> s = settings();
+    return s ? s->focusText() : QStringLiteral("mixed");
+}
 
 void RaceSetupModel::setFocus(const QString &raw)
 {
-    settings().setFocusText(raw);
+    if (const std::optional<RaceSettings> s = settings())
+        s->setFocusText(raw);
     emit settingsChanged();
 }
 
@@ -52,7 +68,7 @@ void RaceSetupModel::start()
 {
     if (!environment())
         return;
-    const RaceSettings s = settings();
+    const RaceSettings s = *settings();
     auto built = environment()->build(s.level(), s.stations(), s.mode(), s.focus());
     if (!built) {
         setNoContent(true);
@@ -64,7 +80,7 @@ void RaceSetupModel::start()
 
 void RaceSetupModel::autoStart()
 {
-    if (!environment() || !RaceSettings::takeStartHook(environment()->services().launch))
+    if (!environment() || !settings()->takeStartHook(environment()->services().launch))
         return;
     m_hook = environment()->scheduler()->after(kStartHookDelay, [this] { start(); });
 }

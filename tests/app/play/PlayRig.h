@@ -46,7 +46,7 @@ struct PlayRig {
     {
         return std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
             *words.vocabulary, over, *words.learning, *words.package.models, nullptr, *words.package.readiness, clips.clips(),
-            catalog, words.speech, haptics, LearnerSettings(learningLanguage), env.sharedTime(), env.sharedTime(),
+            catalog, words.speech, haptics, LearnerSettings(learningLanguage), env.settings(), env.sharedTime(), env.sharedTime(),
             [this] { return ++seed; }});
     }
     ~PlayRig()

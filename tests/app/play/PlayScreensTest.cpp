@@ -39,9 +39,9 @@ protected:
         health.answer(R"({"online": 12})");
     }
 
-    static void setServer(const QString &setting)
+    void setServer(const QString &setting)
     {
-        GlobalSettings::setValue(QString::fromLatin1(RaceSettings::kServerKey), setting);
+        env.settings().setValue(QString::fromLatin1(RaceSettings::kServerKey), setting);
     }
     bool shows(const QString &name) const { return screen.shows(name); }
     bool showsSoon(const QString &name) const { return QTest::qWaitFor([&] { return screen.shows(name); }, 10'000); }
@@ -226,7 +226,7 @@ TEST_F(PlayScreens, ThePublicRacePicksLevelAndModeAndFindsARaceOnlyWithThePackag
     QSignalSpy search(view, SIGNAL(searchRequested(QString, int)));
     EXPECT_EQ(view->property("model").value<QObject *>()->property("levelIndex").toInt(), 2);
     tap(QStringLiteral("race.level.1"));
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("racePublicLevel")).toString(), QStringLiteral("A2"));
+    EXPECT_EQ(env.settings().value(QStringLiteral("racePublicLevel")).toString(), QStringLiteral("A2"));
     expectReadable("public-race");
     tap(QStringLiteral("race.search"));
     ASSERT_EQ(search.count(), 1);
@@ -239,11 +239,11 @@ TEST_F(PlayScreens, ThePublicRacePicksLevelAndModeAndFindsARaceOnlyWithThePackag
     EXPECT_EQ(mode->property("currentIndex").toInt(), 2);
     tap(QStringLiteral("race.mode.row"));
     tap(QStringLiteral("race.mode.option.1"));
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("raceMode")).toString(), QStringLiteral("silent"));
+    EXPECT_EQ(env.settings().value(QStringLiteral("raceMode")).toString(), QStringLiteral("silent"));
     EXPECT_EQ(mode->property("currentIndex").toInt(), 1);
     tap(QStringLiteral("race.search"));
     EXPECT_EQ(search.takeFirst(), QVariantList({"A2", int(RaceEntryModel::Mode::Silent)}));
-    GlobalSettings::setValue(QStringLiteral("raceMode"), QStringLiteral("fast"));
+    env.settings().setValue(QStringLiteral("raceMode"), QStringLiteral("fast"));
     settle();
     EXPECT_EQ(mode->property("currentIndex").toInt(), -1);
 

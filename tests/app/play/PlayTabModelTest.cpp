@@ -53,9 +53,9 @@ protected:
         settle();
     }
     bool probed() { return QTest::qWaitFor([&] { return !model.probing(); }, 10'000); }
-    static void setServer(const QString &setting)
+    void setServer(const QString &setting)
     {
-        GlobalSettings::setValue(QString::fromLatin1(RaceSettings::kServerKey), setting);
+        env.settings().setValue(QString::fromLatin1(RaceSettings::kServerKey), setting);
     }
 
     PlayTabModel model;
@@ -110,10 +110,10 @@ TEST_F(PlayTabModelTest, TheFlagAndRaceSettingsAreWrittenAtOnce)
     EXPECT_EQ(model.countryValues(), QStringList({QString(), QStringLiteral("ZZ")}));
 
     model.setCountry(QStringLiteral("ZZ"));
-    EXPECT_EQ(GlobalSettings::string(QStringLiteral("raceCountry")), QStringLiteral("ZZ"));
+    EXPECT_EQ(env.settings().string(QStringLiteral("raceCountry")), QStringLiteral("ZZ"));
     EXPECT_EQ(model.flag(), globe);
     // A code stored elsewhere matches neither choice and shows its own flag.
-    GlobalSettings::setValue(QStringLiteral("raceCountry"), QStringLiteral("FR"));
+    env.settings().setValue(QStringLiteral("raceCountry"), QStringLiteral("FR"));
     EXPECT_EQ(model.flag(), QStringLiteral("\U0001F1EB\U0001F1F7"));
     EXPECT_EQ(model.countryValues().indexOf(model.country()), -1);
 
@@ -127,8 +127,8 @@ TEST_F(PlayTabModelTest, TheFlagAndRaceSettingsAreWrittenAtOnce)
 
     EXPECT_FALSE(model.hideReactions());
     model.setHideReactions(true);
-    EXPECT_TRUE(GlobalSettings::value(QStringLiteral("raceHideReactions")).toBool());
-    EXPECT_TRUE(RaceSettings::hideReactions());
+    EXPECT_TRUE(env.settings().value(QStringLiteral("raceHideReactions")).toBool());
+    EXPECT_TRUE(RaceSettings(env.settings(), LearnerSettings(LearnLanguage::de)).hideReactions());
     EXPECT_TRUE(model.hideReactions());
 }
 

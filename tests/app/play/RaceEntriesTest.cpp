@@ -24,7 +24,7 @@ protected:
         publicRace.setEnvironment(raceEnv.get());
         room.setEnvironment(raceEnv.get());
     }
-    static QString stored(const char *key) { return GlobalSettings::value(QString::fromLatin1(key)).toString(); }
+    QString stored(const char *key) { return env.settings().value(QString::fromLatin1(key)).toString(); }
 
     PublicRaceModel publicRace;
     PrivateRoomModel room;
@@ -56,13 +56,13 @@ TEST_F(RaceEntries, APublicRaceFollowsTheLearnersLevelUntilALevelIsPicked)
     EXPECT_EQ(search.takeFirst(), QVariantList({"A2", QVariant::fromValue(RaceEntryModel::Mode::Speaking)}));
 
     // Stored texts are handed on as they stand.
-    GlobalSettings::setValue(QStringLiteral("racePublicLevel"), QString());
+    env.settings().setValue(QStringLiteral("racePublicLevel"), QString());
     LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("X9"));
     EXPECT_EQ(publicRace.levelIndex(), -1);
     publicRace.search();
     EXPECT_EQ(search.takeFirst(), QVariantList({"X9", QVariant::fromValue(RaceEntryModel::Mode::Speaking)}));
     // A stored mode text that names none is no choice, and no choice stores nothing over it.
-    GlobalSettings::setValue(QStringLiteral("raceMode"), QStringLiteral("fast"));
+    env.settings().setValue(QStringLiteral("raceMode"), QStringLiteral("fast"));
     EXPECT_EQ(publicRace.mode(), RaceEntryModel::Mode::Other);
     publicRace.setMode(RaceEntryModel::Mode::Other);
     EXPECT_EQ(stored("raceMode"), QStringLiteral("fast"));

@@ -83,9 +83,9 @@ TEST_F(RaceLobby, ANewRoomIsAskedForWithTheSettings)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.wantMode.toStdString());
         for (auto [key, value] : {std::pair{"raceStations", c.stations}, std::pair{"raceMode", c.mode}})
-            value.isValid() ? GlobalSettings::setValue(key, value) : GlobalSettings::remove(key);
+            value.isValid() ? env.settings().setValue(key, value) : env.settings().remove(key);
         LearnerSettings learner(LearnLanguage::de);
-        c.level.isValid() ? learner.setLevel(c.level.toString()) : GlobalSettings::remove(learner.levelKey());
+        c.level.isValid() ? learner.setLevel(c.level.toString()) : env.settings().remove(learner.levelKey());
 
         RaceLobbyModel created;
         created.setEnvironment(raceEnv.get());

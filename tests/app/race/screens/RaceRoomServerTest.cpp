@@ -30,8 +30,8 @@ protected:
     {
         ASSERT_TRUE(loaded);
         realSockets = true;
-        GlobalSettings::setValue("raceStations", 5);
-        GlobalSettings::setValue("raceMode", "silent");
+        env.settings().setValue("raceStations", 5);
+        env.settings().setValue("raceMode", "silent");
     }
     // Waits (up to 30 s) for the server while the screens' virtual time runs at three times the
     // real pace: quick rounds, yet the server's pongs still come before the next ping.
@@ -50,10 +50,10 @@ protected:
         return done();
     }
     // Screens speak with tokens of their own: the token is read when the screen's client is made.
-    static void learnerIs(const char *token) { GlobalSettings::setValue(RaceIdentity::kTokenKey, token); }
+    void learnerIs(const char *token) { env.settings().setValue(RaceIdentity::kTokenKey, token); }
 
     void startServer(QStringList arguments = {}) { ASSERT_TRUE(server.start(std::move(arguments))); }
-    void pointAtServer() { GlobalSettings::setValue("raceServer", server.setting()); }
+    void pointAtServer() { env.settings().setValue("raceServer", server.setting()); }
 
     // A room made by a host and joined by a guest.
     void room()

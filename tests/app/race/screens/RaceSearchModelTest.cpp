@@ -226,7 +226,7 @@ TEST_F(RaceSearch, TheFooterNamesTheLevelTheModeAndTheServersHostOnly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.footer.toStdString());
-        c.server.isValid() ? GlobalSettings::setValue("raceServer", c.server) : GlobalSettings::remove("raceServer");
+        c.server.isValid() ? env.settings().setValue("raceServer", c.server) : env.settings().remove("raceServer");
         search.open(c.level, c.mode);
         EXPECT_EQ(search.footer(), c.footer);
     }

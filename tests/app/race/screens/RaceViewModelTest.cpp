@@ -281,9 +281,9 @@ TEST_F(RaceScreenModel, TheSetupKeepsItsChoicesAndStartsOrSaysWhy)
     setup.setStations(20);
     setup.setMode(RaceEntryModel::Mode::Silent);
     setup.setFocus("vocabulary");
-    EXPECT_EQ(GlobalSettings::value("raceStations").toInt(), 20);
-    EXPECT_EQ(GlobalSettings::value("raceMode").toString(), "silent");
-    EXPECT_EQ(GlobalSettings::value("raceFocus").toString(), "vocabulary");
+    EXPECT_EQ(env.settings().value("raceStations").toInt(), 20);
+    EXPECT_EQ(env.settings().value("raceMode").toString(), "silent");
+    EXPECT_EQ(env.settings().value("raceFocus").toString(), "vocabulary");
 
     QSignalSpy ready(&setup, &RaceSetupModel::raceReady);
     setup.start();
@@ -292,9 +292,9 @@ TEST_F(RaceScreenModel, TheSetupKeepsItsChoicesAndStartsOrSaysWhy)
     EXPECT_EQ(setup.definition()->mode, RaceMode::silent);
 
     // Stored texts that name nothing: a mixed A1 race.
-    GlobalSettings::setValue("raceMode", "");
-    GlobalSettings::setValue("raceFocus", "everything");
-    GlobalSettings::setValue("learnerLevel", "Z9");
+    env.settings().setValue("raceMode", "");
+    env.settings().setValue("raceFocus", "everything");
+    env.settings().setValue("learnerLevel", "Z9");
     EXPECT_EQ(setup.levelName(), "A1");
     setup.start();
     ASSERT_EQ(ready.count(), 2);
@@ -313,7 +313,7 @@ TEST_F(RaceScreenModel, TheSetupKeepsItsChoicesAndStartsOrSaysWhy)
 
 TEST_F(RaceScreenModel, TheLaunchKeyStartsOneRacePerRun)
 {
-    GlobalSettings::setValue(RaceSettings::kStartKey, true);
+    env.settings().setValue(RaceSettings::kStartKey, true);
     RaceSetupModel first;
     first.setEnvironment(raceEnv.get());
     QSignalSpy ready(&first, &RaceSetupModel::raceReady);

@@ -72,7 +72,10 @@ LearnerSettings PlayTabModel::learner() const
     return m_env ? m_env->learner() : LearnerSettings(LearnLanguage::de);
 }
 
-qint64 PlayTabModel::points() const { return RaceIdentity::storedPoints(level(), learner().language()); }
+qint64 PlayTabModel::points() const
+{
+    return m_env ? RaceIdentity(m_env->settings()).storedPoints(level(), learner().language()) : 0;
+}
 
 QString PlayTabModel::leagueTitle() const
 {
@@ -90,7 +93,10 @@ QString PlayTabModel::nextLeagueLine() const
 
 QColor PlayTabModel::leagueColor() const { return raceLeagueQColor(raceLeague(points())); }
 
-QString PlayTabModel::flag() const { return flagOf(RaceIdentity::storedCountry(*m_region)); }
+QString PlayTabModel::flag() const
+{
+    return flagOf(m_env ? RaceIdentity(m_env->settings()).storedCountry(*m_region) : m_region->code());
+}
 
 QString PlayTabModel::roadDetail() const
 {
@@ -239,11 +245,12 @@ void PlayTabModel::setResetting(bool resetting)
 void PlayTabModel::deletePoints()
 {
     setConfirmReset(false);
-    if (m_resetting)
+    // The app's deletion reads and writes the environment's store.
+    if (m_resetting || (!m_resetPoints && !m_env))
         return;
     setResetting(true);
     const QString address = server();
-    QFuture<bool> reset = m_resetPoints ? m_resetPoints(address) : RacePointsReset::start(address);
+    QFuture<bool> reset = m_resetPoints ? m_resetPoints(address) : RacePointsReset::start(address, m_env->settings());
     QPointer<PlayTabModel> self(this);
     QPointer<ErrorCenter> errors(m_errors);
     const auto end = [self, errors](bool confirmed) {

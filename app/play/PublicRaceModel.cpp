@@ -32,7 +32,8 @@ QStringList PublicRaceModel::levels()
 
 QString PublicRaceModel::leagueLine() const
 {
-    const std::int64_t points = RaceIdentity::storedPoints(level(), learner().language());
+    const std::int64_t points =
+        environment() ? RaceIdentity(environment()->services().settings).storedPoints(level(), learner().language()) : 0;
     const std::string_view name = raceLeagueName(raceLeague(points));
     return QString::fromUtf8(name.data(), qsizetype(name.size())) + QStringLiteral(" \u00B7 ") + QString::number(points);
 }

@@ -35,9 +35,9 @@ QString orMark(const std::optional<std::string> &s) { return s ? QString::fromSt
 
 } // namespace
 
-RaceClient::RaceClient(Scheduler &scheduler, const Clock &clock, RaceSocketFactory sockets, Identity identity,
-                       QObject *parent)
-    : QObject(parent), m_clock(clock), m_identity(std::move(identity)),
+RaceClient::RaceClient(Scheduler &scheduler, const Clock &clock, RaceSocketFactory sockets, AppSettings &settings,
+                       Identity identity, QObject *parent)
+    : QObject(parent), m_clock(clock), m_settings(settings), m_identity(std::move(identity)),
       m_connection(
           scheduler, std::move(sockets), [this](const RaceMessage &m) { handle(m); },
           [this](const RaceMessage &m) { sendFailed(m); }, this)
@@ -257,7 +257,7 @@ RacePlayer *RaceClient::entry(const std::optional<std::string> &id)
     return it == m_players.end() ? nullptr : &*it;
 }
 
-void RaceClient::storeStats() const { RaceIdentity::storeStats(m_stats); }
+void RaceClient::storeStats() const { RaceIdentity(m_settings).storeStats(m_stats); }
 
 void RaceClient::handle(const RaceMessage &m)
 {
@@ -294,7 +294,7 @@ void RaceClient::step(const RaceMessage &m)
                     m.level ? QString::fromStdString(*m.level) : m_level};
         assign(m_award, std::optional<Award>(award), &RaceClient::awardChanged);
         Stats stats = m_stats;
-        RaceIdentity::storeAward(stats, award.level, award.total, m_identity.language);
+        RaceIdentity(m_settings).storeAward(stats, award.level, award.total, m_identity.language);
         assign(m_stats, std::move(stats), &RaceClient::statsChanged);
     } else if (t == race::protocol::type::stats) {
         assign(m_stats, m.points.value_or(Stats{}), &RaceClient::statsChanged);

@@ -30,6 +30,8 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class RaceClient : public QObject {
     Q_OBJECT
 public:
@@ -56,8 +58,9 @@ public:
         LearnLanguage language;
     };
 
-    RaceClient(Scheduler &scheduler, const Clock &clock, RaceSocketFactory sockets, Identity identity,
-               QObject *parent = nullptr);
+    // The race points the server awards are kept in `settings`.
+    RaceClient(Scheduler &scheduler, const Clock &clock, RaceSocketFactory sockets, AppSettings &settings,
+               Identity identity, QObject *parent = nullptr);
     // Closes the socket with 1001 (going away).
     ~RaceClient() override;
 
@@ -187,6 +190,7 @@ private:
     void storeStats() const;
 
     const Clock &m_clock;
+    AppSettings &m_settings;
     Identity m_identity;
 
     std::optional<QString> m_code;

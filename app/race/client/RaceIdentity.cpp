@@ -28,24 +28,24 @@ std::optional<std::int64_t> integer(const QVariant &v)
 
 } // namespace
 
-QString RaceIdentity::storedToken()
+QString RaceIdentity::storedToken() const
 {
-    if (const std::optional<QString> token = GlobalSettings::string(key(kTokenKey)))
+    if (const std::optional<QString> token = m_settings.string(key(kTokenKey)))
         return *token;
     const QString token = newToken();
-    GlobalSettings::setValue(key(kTokenKey), token);
+    m_settings.setValue(key(kTokenKey), token);
     return token;
 }
 
-void RaceIdentity::startAfresh()
+void RaceIdentity::startAfresh() const
 {
-    GlobalSettings::setValue(key(kTokenKey), newToken());
-    GlobalSettings::remove(key(kStatsKey));
+    m_settings.setValue(key(kTokenKey), newToken());
+    m_settings.remove(key(kStatsKey));
 }
 
-QString RaceIdentity::storedCountry(const DeviceRegion &region)
+QString RaceIdentity::storedCountry(const DeviceRegion &region) const
 {
-    const QString chosen = GlobalSettings::string(key(kCountryKey)).value_or(QString());
+    const QString chosen = m_settings.string(key(kCountryKey)).value_or(QString());
     if (!chosen.isEmpty())
         return chosen == QLatin1String("ZZ") ? QString() : chosen;
     return region.code();
@@ -56,9 +56,9 @@ QString RaceIdentity::statsKey(const QString &level, LearnLanguage language)
     return QString::fromStdString(raceStatsKey(level.toStdString(), language.rawValue().toStdString()));
 }
 
-RaceIdentity::Stats RaceIdentity::storedStats()
+RaceIdentity::Stats RaceIdentity::storedStats() const
 {
-    const QVariant stored = GlobalSettings::value(key(kStatsKey));
+    const QVariant stored = m_settings.value(key(kStatsKey));
     if (stored.typeId() != QMetaType::QVariantMap)
         return {};
     Stats stats;
@@ -72,31 +72,31 @@ RaceIdentity::Stats RaceIdentity::storedStats()
     return stats;
 }
 
-std::int64_t RaceIdentity::storedPoints(const QString &level, LearnLanguage language)
+std::int64_t RaceIdentity::storedPoints(const QString &level, LearnLanguage language) const
 {
     const Stats stats = storedStats();
     const auto it = stats.find(statsKey(level, language).toStdString());
     return it == stats.end() ? 0 : it->second;
 }
 
-void RaceIdentity::storeStats(const Stats &stats)
+void RaceIdentity::storeStats(const Stats &stats) const
 {
     QVariantMap map;
     for (const auto &[k, v] : stats)
         map.insert(QString::fromStdString(k), QVariant::fromValue<qlonglong>(v));
-    GlobalSettings::setValue(key(kStatsKey), map);
+    m_settings.setValue(key(kStatsKey), map);
 }
 
-void RaceIdentity::storeAward(Stats &stats, const QString &level, std::int64_t total, LearnLanguage language)
+void RaceIdentity::storeAward(Stats &stats, const QString &level, std::int64_t total, LearnLanguage language) const
 {
     stats[raceAwardKey(level.toStdString(), language.rawValue().toStdString())] = total;
     storeStats(stats);
 }
 
-int RaceIdentity::storedStationCount()
+int RaceIdentity::storedStationCount() const
 {
     bool ok = false;
-    const qlonglong count = GlobalSettings::value(key(kStationsKey), kDefaultStations).toLongLong(&ok);
+    const qlonglong count = m_settings.value(key(kStationsKey), kDefaultStations).toLongLong(&ok);
     return race::clampStationCount(ok ? count : kDefaultStations);
 }
 

@@ -16,6 +16,9 @@ constexpr std::chrono::milliseconds kPollInterval{200};
 constexpr int kMostPolls = 40;
 
 struct ResetExchange {
+    explicit ResetExchange(AppSettings &s) : settings(s) {}
+
+    AppSettings &settings;
     std::unique_ptr<RaceClient> client;
     ScheduledJob poll;
     int polls = 0;
@@ -29,7 +32,7 @@ void finish(const std::shared_ptr<ResetExchange> &exchange)
     const bool confirmed = exchange->client->resetDone();
     if (confirmed) {
         Log::info(Log::Area::race, QStringLiteral("points reset confirmed by server"));
-        RaceIdentity::startAfresh();
+        RaceIdentity(exchange->settings).startAfresh();
     } else {
         Log::warn(Log::Area::race, QStringLiteral("points reset not confirmed \u2013 nothing changed"));
     }
@@ -40,20 +43,21 @@ void finish(const std::shared_ptr<ResetExchange> &exchange)
 
 } // namespace
 
-QFuture<bool> RacePointsReset::start(const QString &server)
+QFuture<bool> RacePointsReset::start(const QString &server, AppSettings &settings)
 {
-    return start(server, AppTime::scheduler(), AppTime::clock(), makeWebRaceSocket);
+    return start(server, settings, AppTime::scheduler(), AppTime::clock(), makeWebRaceSocket);
 }
 
-QFuture<bool> RacePointsReset::start(const QString &server, Scheduler &scheduler, const Clock &clock,
-                                     RaceSocketFactory sockets)
+QFuture<bool> RacePointsReset::start(const QString &server, AppSettings &settings, Scheduler &scheduler,
+                                     const Clock &clock, RaceSocketFactory sockets)
 {
-    auto exchange = std::make_shared<ResetExchange>();
+    auto exchange = std::make_shared<ResetExchange>(settings);
     exchange->promise.start();
     QFuture<bool> future = exchange->promise.future();
     // The reset sends the token alone; it races in no language, so the language is a placeholder.
-    RaceClient::Identity identity{RaceIdentity::storedToken(), QString(), LearnLanguage::de};
-    exchange->client = std::make_unique<RaceClient>(scheduler, clock, std::move(sockets), std::move(identity));
+    RaceClient::Identity identity{RaceIdentity(settings).storedToken(), QString(), LearnLanguage::de};
+    exchange->client =
+        std::make_unique<RaceClient>(scheduler, clock, std::move(sockets), settings, std::move(identity));
     exchange->client->reset(server);
     exchange->poll = scheduler.every(kPollInterval, [exchange] {
         if (!exchange->client)

@@ -10,13 +10,16 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class RacePointsReset {
 public:
     // Asks the server at `server` to delete the learner's points; when it confirms, the device
     // gets a new race token and forgets its stored points. Resolves to whether the server
     // confirmed (polled every 0.2 s, at most 40 times).
-    static QFuture<bool> start(const QString &server);
-    static QFuture<bool> start(const QString &server, Scheduler &scheduler, const Clock &clock,
+    // The token is read from, and the new one and the forgotten points written to, `settings`.
+    static QFuture<bool> start(const QString &server, AppSettings &settings);
+    static QFuture<bool> start(const QString &server, AppSettings &settings, Scheduler &scheduler, const Clock &clock,
                                RaceSocketFactory sockets);
 };
 

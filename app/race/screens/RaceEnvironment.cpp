@@ -58,11 +58,11 @@ RaceEnvironment::Round RaceEnvironment::makeRound(const RaceDefinition &definiti
 
 std::unique_ptr<RaceClient> RaceEnvironment::makeClient() const
 {
-    RaceClient::Identity identity{RaceIdentity::storedToken(), RaceIdentity::storedCountry(),
-                                  m_services.learner.language()};
+    const RaceIdentity stored(m_services.settings);
+    RaceClient::Identity identity{stored.storedToken(), stored.storedCountry(), m_services.learner.language()};
     return std::make_unique<RaceClient>(*m_scheduler, *m_clock,
                                         m_devices.sockets ? m_devices.sockets : RaceSocketFactory(makeWebRaceSocket),
-                                        std::move(identity));
+                                        m_services.settings, std::move(identity));
 }
 
 Clipboard &RaceEnvironment::clipboard() const

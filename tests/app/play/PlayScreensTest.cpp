@@ -103,7 +103,7 @@ protected:
 
 TEST_F(PlayScreens, TheTabShowsItsLeagueAndEntriesAndEachEntryOpensItsScreen)
 {
-    RaceIdentity::storeStats({{"A1", 230}});
+    RaceIdentity(env.settings()).storeStats({{"A1", 230}});
     PlayTabModel *tab = showTab();
     ASSERT_TRUE(tab);
     ASSERT_TRUE(showsSoon(QStringLiteral("play.public.badge")));
@@ -201,7 +201,7 @@ TEST_F(PlayScreens, ThePublicRaceCardCountsThePlayersOnTheRaceServer)
     ASSERT_TRUE(server.start());
     setServer(server.setting());
     TimerScheduler scheduler;
-    RaceClient host(scheduler, Clock::system(), makeWebRaceSocket, storedRaceIdentity());
+    RaceClient host(scheduler, Clock::system(), makeWebRaceSocket, env.settings(), storedRaceIdentity(env.settings()));
     host.create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.code().has_value(); }, 10'000));
     PlayTabModel *tab = showTab();

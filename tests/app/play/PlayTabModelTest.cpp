@@ -83,7 +83,7 @@ TEST_F(PlayTabModelTest, TheLeagueCardShowsThePointsLeagueAndDistanceOfTheLearne
     };
     QSignalSpy changed(&model, &PlayTabModel::cardChanged);
     for (const Case &c : cases) {
-        RaceIdentity::storeStats({{"A1", c.points}, {"B1", 7}});
+        RaceIdentity(env.settings()).storeStats({{"A1", c.points}, {"B1", 7}});
         EXPECT_GE(changed.count(), 1) << "a stored award shows at once";
         changed.clear();
         EXPECT_EQ(model.leagueTitle().toStdString(), c.title) << c.points;
@@ -316,7 +316,7 @@ TEST_F(PlayTabModelTest, TheRaceServerTellsThePlayersOnlineAndDeletesThePoints)
 
     // A host with a room is one player online.
     TimerScheduler scheduler;
-    RaceClient host(scheduler, Clock::system(), makeWebRaceSocket, storedRaceIdentity());
+    RaceClient host(scheduler, Clock::system(), makeWebRaceSocket, env.settings(), storedRaceIdentity(env.settings()));
     host.create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.code().has_value(); }, 10'000));
     model.loadOnline();
@@ -326,17 +326,17 @@ TEST_F(PlayTabModelTest, TheRaceServerTellsThePlayersOnlineAndDeletesThePoints)
     host.close();
 
     // The server deletes the points: a new identity, no stored points, the race error cleared.
-    RaceIdentity::storeStats({{"A1", 250}});
-    const QString token = RaceIdentity::storedToken();
+    RaceIdentity(env.settings()).storeStats({{"A1", 250}});
+    const QString token = RaceIdentity(env.settings()).storedToken();
     errors.report(AppError(ErrorArea::race, AppErrorKind::raceResetFailed()));
     model.setResetPoints([&](const QString &setting) {
-        return RacePointsReset::start(setting, scheduler, Clock::system(), makeWebRaceSocket);
+        return RacePointsReset::start(setting, env.settings(), scheduler, Clock::system(), makeWebRaceSocket);
     });
     model.deletePoints();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.resetting(); }, 15'000));
     EXPECT_FALSE(errors.openError(ErrorArea::race));
     EXPECT_EQ(model.points(), 0);
     EXPECT_EQ(model.leagueTitle().toStdString(), "League Bronze \u00B7 A1");
-    EXPECT_NE(RaceIdentity::storedToken(), token);
+    EXPECT_NE(RaceIdentity(env.settings()).storedToken(), token);
 }
 #endif

@@ -35,7 +35,7 @@ protected:
 TEST_F(RaceEntries, APublicRaceFollowsTheLearnersLevelUntilALevelIsPicked)
 {
     LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("B1"));
-    RaceIdentity::storeStats({{"A2", 250}, {"B1", 40}});
+    RaceIdentity(env.settings()).storeStats({{"A2", 250}, {"B1", 40}});
     QSignalSpy search(&publicRace, &PublicRaceModel::searchRequested);
     EXPECT_EQ(publicRace.levels(), QStringList({"A1", "A2", "B1", "B2", "C1"}));
     EXPECT_EQ(publicRace.level(), QStringLiteral("B1"));

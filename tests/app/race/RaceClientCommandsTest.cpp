@@ -121,11 +121,11 @@ TEST_F(RaceClientCommands, TheIdentityItWasMadeWithSpeaksForTheLearner)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lang);
-        GlobalSettings::setValue("learnLanguage", c.stored);
-        GlobalSettings::setValue("raceToken", "STORED");
-        GlobalSettings::setValue("raceCountry", "FR");
-        GlobalSettings::remove("raceStats");
-        RaceClient own(env.time(), env.time(), sockets.factory(),
+        env.settings().setValue("learnLanguage", c.stored);
+        env.settings().setValue("raceToken", "STORED");
+        env.settings().setValue("raceCountry", "FR");
+        env.settings().remove("raceStats");
+        RaceClient own(env.time(), env.time(), sockets.factory(), env.settings(),
                        {QStringLiteral("OWN"), QStringLiteral("AT"), c.language});
         own.search(QStringLiteral("ws://race.test"), QStringLiteral("A2"), RaceMode::speaking);
         sockets.socket().accept();
@@ -142,7 +142,7 @@ TEST_F(RaceClientCommands, TheIdentityItWasMadeWithSpeaksForTheLearner)
         EXPECT_EQ(own.hello()->token, "OWN");
         EXPECT_EQ(own.hello()->country, "AT");
         own.handle(message({{"t", "points"}, {"delta", 5}, {"total", 25}}));
-        EXPECT_EQ(RaceIdentity::storedStats(), (RaceIdentity::Stats{{c.statsKey, 25}}));
+        EXPECT_EQ(RaceIdentity(env.settings()).storedStats(), (RaceIdentity::Stats{{c.statsKey, 25}}));
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(RaceClientCommands, LeaveRaceMarksTheLearnerAndTellsTheServer)
     EXPECT_EQ(sockets.last().types().last(), "leaveRace");
     EXPECT_EQ(logLines().last(), "I race: leaveRace (connected)");
 
-    RaceClient alone(env.time(), env.time(), sockets.factory(), storedRaceIdentity());
+    RaceClient alone(env.time(), env.time(), sockets.factory(), env.settings(), storedRaceIdentity(env.settings()));
     alone.leaveRace();
     EXPECT_EQ(alone.queue().size(), 1u);
     alone.endRace();
@@ -246,7 +246,7 @@ TEST_F(RaceClientCommands, OnlyALearnerWhoLeftTheRaceItselfMayGoBackToIt)
     QJsonObject again = running("race-2", true);
     again.insert("t", "room");
     again.insert("you", "p1");
-    RaceClient fresh(env.time(), env.time(), sockets.factory(), storedRaceIdentity());
+    RaceClient fresh(env.time(), env.time(), sockets.factory(), env.settings(), storedRaceIdentity(env.settings()));
     fresh.handle(message(again));
     EXPECT_TRUE(fresh.isRunning());
     EXPECT_FALSE(fresh.canResume());

@@ -39,7 +39,7 @@ protected:
 
     TempAppEnvironment env;
     ScriptedRaceServer double_;
-    RaceClient client{env.time(), env.time(), makeWebRaceSocket, storedRaceIdentity()};
+    RaceClient client{env.time(), env.time(), makeWebRaceSocket, env.settings(), storedRaceIdentity(env.settings())};
 };
 
 TEST_F(RaceClientFaults, AServerThatWithholdsPongsIsDroppedAndLeftWithGoingAway)

@@ -50,7 +50,7 @@ protected:
 
     TempAppEnvironment env;
     FakeRaceSockets sockets;
-    RaceClient client{env.time(), env.time(), sockets.factory(), storedRaceIdentity()};
+    RaceClient client{env.time(), env.time(), sockets.factory(), env.settings(), storedRaceIdentity(env.settings())};
 };
 
 } // namespace quendal::testing

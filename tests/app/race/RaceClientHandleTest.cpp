@@ -41,23 +41,23 @@ TEST_F(RaceClientHandle, PointsMakeAnAwardAndStoreTheTotal)
     EXPECT_FALSE(client.award()) << "no total, no award";
     handle({{"t", "points"}, {"delta", 12}, {"total", 40}});
     EXPECT_EQ(client.award(), (RaceClient::Award{12, 40, "bronze", 0, "B1"}));
-    EXPECT_EQ(RaceIdentity::storedStats(), (RaceIdentity::Stats{{"B1", 40}}));
+    EXPECT_EQ(RaceIdentity(env.settings()).storedStats(), (RaceIdentity::Stats{{"B1", 40}}));
     handle({{"t", "points"}, {"delta", 3}, {"total", 43}, {"league", "silver"}, {"place", 2}, {"level", "A2"}});
     EXPECT_EQ(client.award(), (RaceClient::Award{3, 43, "silver", 2, "A2"}));
-    EXPECT_EQ(RaceIdentity::storedStats(), (RaceIdentity::Stats{{"A2", 43}, {"B1", 40}}));
+    EXPECT_EQ(RaceIdentity(env.settings()).storedStats(), (RaceIdentity::Stats{{"A2", 43}, {"B1", 40}}));
 }
 
 TEST_F(RaceClientHandle, StatsAreStoredUnlessTheyAnswerAReset)
 {
     handle({{"t", "stats"}, {"points", QJsonObject{{"A1", 7}}}});
-    EXPECT_EQ(RaceIdentity::storedStats(), (RaceIdentity::Stats{{"A1", 7}}));
+    EXPECT_EQ(RaceIdentity(env.settings()).storedStats(), (RaceIdentity::Stats{{"A1", 7}}));
     EXPECT_FALSE(client.resetDone());
 
-    (void)RacePointsReset::start(QStringLiteral("ws://race.test"), env.time(), env.time(), sockets.factory());
+    (void)RacePointsReset::start(QStringLiteral("ws://race.test"), env.settings(), env.time(), env.time(), sockets.factory());
     sockets.socket().accept();
     ASSERT_EQ(sockets.last().types(), QStringList{"reset"});
     sockets.socket().receive(QJsonObject{{"t", "stats"}, {"points", QJsonObject{{"A1", 0}}}});
-    EXPECT_EQ(RaceIdentity::storedStats(), (RaceIdentity::Stats{{"A1", 7}})) << "the reset's answer is not stored";
+    EXPECT_EQ(RaceIdentity(env.settings()).storedStats(), (RaceIdentity::Stats{{"A1", 7}})) << "the reset's answer is not stored";
 }
 
 TEST_F(RaceClientHandle, ARoomSetsTheRoomAndGreetsWithItsCode)
@@ -85,7 +85,7 @@ TEST_F(RaceClientHandle, ARoomSetsTheRoomAndGreetsWithItsCode)
     RaceMessage greeting = *client.hello();
     EXPECT_EQ(greeting.t, "join");
     EXPECT_EQ(greeting.code, "XY34");
-    EXPECT_EQ(greeting.token, RaceIdentity::storedToken().toStdString());
+    EXPECT_EQ(greeting.token, RaceIdentity(env.settings()).storedToken().toStdString());
     EXPECT_EQ(greeting.build, RaceClient::build().toStdString());
     EXPECT_TRUE(greeting.country.has_value());
     EXPECT_FALSE(greeting.level || greeting.mode || greeting.lang);
@@ -181,7 +181,7 @@ TEST_F(RaceClientHandle, ErrorsAreFatalBeforeTheFirstConfirmationOrForNoBuilder)
     EXPECT_EQ(client.status(), RaceClient::Status::failedWith(RaceClient::Failure::server("no_builder")));
     EXPECT_EQ(sockets.last().closes, (std::vector<quint16>{1000}));
 
-    RaceClient fresh(env.time(), env.time(), sockets.factory(), storedRaceIdentity());
+    RaceClient fresh(env.time(), env.time(), sockets.factory(), env.settings(), storedRaceIdentity(env.settings()));
     fresh.handle(message({{"t", "error"}}));
     EXPECT_EQ(fresh.status().text(), "failed(server(error))");
 }

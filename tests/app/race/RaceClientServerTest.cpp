@@ -28,7 +28,7 @@ class RaceClientServer : public ::testing::Test {
 protected:
     std::unique_ptr<RaceClient> makeClient()
     {
-        return std::make_unique<RaceClient>(scheduler, Clock::system(), makeWebRaceSocket, storedRaceIdentity());
+        return std::make_unique<RaceClient>(scheduler, Clock::system(), makeWebRaceSocket, env.settings(), storedRaceIdentity(env.settings()));
     }
     static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 10'000); }
 
@@ -65,7 +65,7 @@ TEST_F(RaceClientServer, RoomsRacesResultsAndPoints)
     EXPECT_EQ(host->hello()->t, "join");
 
     // The guest is another learner: its own token.
-    GlobalSettings::setValue(QString::fromLatin1(RaceIdentity::kTokenKey), QStringLiteral("GUEST"));
+    env.settings().setValue(QString::fromLatin1(RaceIdentity::kTokenKey), QStringLiteral("GUEST"));
     auto guest = makeClient();
     guest->join(server.setting(), host->code()->toLower());
     ASSERT_TRUE(waitFor([&] { return guest->players().size() == 2 && host->players().size() == 2; }));
@@ -106,7 +106,7 @@ TEST_F(RaceClientServer, RoomsRacesResultsAndPoints)
     EXPECT_EQ(guest->results()->size(), 2u);
     EXPECT_EQ(guest->award()->place, 1);
     EXPECT_GT(guest->award()->total, 0);
-    EXPECT_EQ(RaceIdentity::storedStats().at("A1"), guest->award()->total);
+    EXPECT_EQ(RaceIdentity(env.settings()).storedStats().at("A1"), guest->award()->total);
     EXPECT_NE(std::find(game.handled.begin(), game.handled.end(), "results"), game.handled.end());
     EXPECT_FALSE(guest->canResume());
 
@@ -120,7 +120,7 @@ TEST_F(RaceClientServer, ADroppedClientReconnectsIntoItsRoom)
     // virtual time here, so they never keep it open.
     ASSERT_TRUE(server.start({QStringLiteral("--idle"), QStringLiteral("1")}));
     auto time = env.sharedTime();
-    RaceClient client(*time, *time, makeWebRaceSocket, storedRaceIdentity());
+    RaceClient client(*time, *time, makeWebRaceSocket, env.settings(), storedRaceIdentity(env.settings()));
     client.create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);
     ASSERT_TRUE(waitFor([&] { return client.code().has_value(); }));
     const QString code = *client.code();
@@ -145,8 +145,8 @@ TEST_F(RaceClientServer, AConnectionWhoseSeatIsTakenStopsInsteadOfTakingItBack)
     // app waits in a virtual time of its own, so it reconnects only when the test moves it on.
     ASSERT_TRUE(server.start());
     VirtualTime firstTime, secondTime;
-    RaceClient first(firstTime, firstTime, makeWebRaceSocket, storedRaceIdentity());
-    RaceClient second(secondTime, secondTime, makeWebRaceSocket, storedRaceIdentity());
+    RaceClient first(firstTime, firstTime, makeWebRaceSocket, env.settings(), storedRaceIdentity(env.settings()));
+    RaceClient second(secondTime, secondTime, makeWebRaceSocket, env.settings(), storedRaceIdentity(env.settings()));
     const auto replaced = RaceClient::Status::failedWith(RaceClient::Failure::server(QStringLiteral("replaced")));
     const auto connected = RaceClient::Status::of(Phase::connected);
     first.create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, 5);
@@ -235,22 +235,22 @@ TEST_F(RaceClientServer, ARaceWithoutStationsOrWithTooManyIsRefusedAndTheRoomSta
 TEST_F(RaceClientServer, ResetDeletesThePointsOnTheServerAndTheDevice)
 {
     ASSERT_TRUE(server.start());
-    RaceIdentity::storeStats({{"A1", 30}});
-    const QString token = RaceIdentity::storedToken();
-    QFuture<bool> done = RacePointsReset::start(server.setting(), scheduler, Clock::system(), makeWebRaceSocket);
+    RaceIdentity(env.settings()).storeStats({{"A1", 30}});
+    const QString token = RaceIdentity(env.settings()).storedToken();
+    QFuture<bool> done = RacePointsReset::start(server.setting(), env.settings(), scheduler, Clock::system(), makeWebRaceSocket);
     ASSERT_TRUE(waitFor([&] { return done.isFinished(); }));
     EXPECT_TRUE(done.result());
-    EXPECT_NE(RaceIdentity::storedToken(), token);
-    EXPECT_FALSE(GlobalSettings::contains(QString::fromLatin1(RaceIdentity::kStatsKey)));
+    EXPECT_NE(RaceIdentity(env.settings()).storedToken(), token);
+    EXPECT_FALSE(env.settings().contains(QString::fromLatin1(RaceIdentity::kStatsKey)));
 
     // Nobody listens any more: not confirmed, nothing changed (40 checks of 0.2 s in virtual time).
-    const QString fresh = RaceIdentity::storedToken();
-    QFuture<bool> unreachable = RacePointsReset::start(QStringLiteral("ws://127.0.0.1:1/rennen/ws"), env.time(),
+    const QString fresh = RaceIdentity(env.settings()).storedToken();
+    QFuture<bool> unreachable = RacePointsReset::start(QStringLiteral("ws://127.0.0.1:1/rennen/ws"), env.settings(), env.time(),
                                                         env.time(), makeWebRaceSocket);
     env.time().advance(std::chrono::seconds(8));
     ASSERT_TRUE(unreachable.isFinished());
     EXPECT_FALSE(unreachable.result());
-    EXPECT_EQ(RaceIdentity::storedToken(), fresh);
+    EXPECT_EQ(RaceIdentity(env.settings()).storedToken(), fresh);
 }
 
 } // namespace

@@ -15,13 +15,13 @@ using quendal::testing::TempAppEnvironment;
 TEST(RaceIdentity, TheTokenIsMadeOnceAndKept)
 {
     TempAppEnvironment env;
-    const QString token = RaceIdentity::storedToken();
+    const QString token = RaceIdentity(env.settings()).storedToken();
     EXPECT_TRUE(Uuid::parse(token.toStdString())) << token.toStdString();
-    EXPECT_EQ(GlobalSettings::string("raceToken"), token);
-    EXPECT_EQ(RaceIdentity::storedToken(), token);
+    EXPECT_EQ(env.settings().string("raceToken"), token);
+    EXPECT_EQ(RaceIdentity(env.settings()).storedToken(), token);
 
-    GlobalSettings::setValue("raceToken", "kept-as-it-is");
-    EXPECT_EQ(RaceIdentity::storedToken(), "kept-as-it-is");
+    env.settings().setValue("raceToken", "kept-as-it-is");
+    EXPECT_EQ(RaceIdentity(env.settings()).storedToken(), "kept-as-it-is");
 }
 
 TEST(RaceIdentity, CountryFromTheSettingOrTheDevice)
@@ -38,8 +38,8 @@ TEST(RaceIdentity, CountryFromTheSettingOrTheDevice)
     for (const Case &c : cases) {
         TempAppEnvironment env;
         if (c.setting)
-            GlobalSettings::setValue("raceCountry", *c.setting);
-        EXPECT_EQ(RaceIdentity::storedCountry(FakeDeviceRegion(c.region)), c.country)
+            env.settings().setValue("raceCountry", *c.setting);
+        EXPECT_EQ(RaceIdentity(env.settings()).storedCountry(FakeDeviceRegion(c.region)), c.country)
             << c.setting.value_or("(none)").toStdString() << " / " << c.region.toStdString();
     }
 }
@@ -48,37 +48,37 @@ TEST(RaceIdentity, PointsAreReadUnderTheStatsKeyOfTheGivenLanguage)
 {
     TempAppEnvironment env;
     const LearnLanguage de = LearnLanguage::de, en = LearnLanguage::en;
-    EXPECT_EQ(RaceIdentity::storedPoints("A1", de), 0);
-    RaceIdentity::storeStats({{"A1", 120}, {"EN-A1", 30}, {"B2", 9000000000LL}});
+    EXPECT_EQ(RaceIdentity(env.settings()).storedPoints("A1", de), 0);
+    RaceIdentity(env.settings()).storeStats({{"A1", 120}, {"EN-A1", 30}, {"B2", 9000000000LL}});
     // The stored learning language decides nothing: the caller's language does.
-    GlobalSettings::setValue("learnLanguage", "en");
+    env.settings().setValue("learnLanguage", "en");
     EXPECT_EQ(RaceIdentity::statsKey("a1", de), "A1");
-    EXPECT_EQ(RaceIdentity::storedPoints("a1", de), 120);
-    EXPECT_EQ(RaceIdentity::storedPoints("B2", de), 9000000000LL);
-    EXPECT_EQ(RaceIdentity::storedPoints("C1", de), 0);
-    GlobalSettings::setValue("learnLanguage", "de");
+    EXPECT_EQ(RaceIdentity(env.settings()).storedPoints("a1", de), 120);
+    EXPECT_EQ(RaceIdentity(env.settings()).storedPoints("B2", de), 9000000000LL);
+    EXPECT_EQ(RaceIdentity(env.settings()).storedPoints("C1", de), 0);
+    env.settings().setValue("learnLanguage", "de");
     EXPECT_EQ(RaceIdentity::statsKey("b1", en), "EN-B1");
-    EXPECT_EQ(RaceIdentity::storedPoints("A1", en), 30);
+    EXPECT_EQ(RaceIdentity(env.settings()).storedPoints("A1", en), 30);
 
     // One value that is not an integer spoils them all.
-    GlobalSettings::setValue("raceStats", QVariantMap{{"A1", 120}, {"EN-A1", "thirty"}});
-    EXPECT_EQ(RaceIdentity::storedPoints("A1", de), 0);
-    EXPECT_TRUE(RaceIdentity::storedStats().empty());
-    GlobalSettings::setValue("raceStats", "not a dictionary");
-    EXPECT_EQ(RaceIdentity::storedPoints("A1", de), 0);
+    env.settings().setValue("raceStats", QVariantMap{{"A1", 120}, {"EN-A1", "thirty"}});
+    EXPECT_EQ(RaceIdentity(env.settings()).storedPoints("A1", de), 0);
+    EXPECT_TRUE(RaceIdentity(env.settings()).storedStats().empty());
+    env.settings().setValue("raceStats", "not a dictionary");
+    EXPECT_EQ(RaceIdentity(env.settings()).storedPoints("A1", de), 0);
 }
 
 TEST(RaceIdentity, AnAwardToAnotherLanguageKeepsTheGermanPoints)
 {
     TempAppEnvironment env;
-    GlobalSettings::setValue("learnLanguage", "fa");
+    env.settings().setValue("learnLanguage", "fa");
     RaceIdentity::Stats stats;
-    RaceIdentity::storeAward(stats, "A1", 100, LearnLanguage::de);
-    RaceIdentity::storeAward(stats, "A1", 30, LearnLanguage::en);
-    RaceIdentity::storeAward(stats, "FA-A2", 7, LearnLanguage::en); // already names its language
-    EXPECT_EQ(RaceIdentity::storedStats(), (RaceIdentity::Stats{{"A1", 100}, {"EN-A1", 30}, {"FA-A2", 7}}));
-    EXPECT_EQ(RaceIdentity::storedPoints("A1", LearnLanguage::en), 30);
-    EXPECT_EQ(RaceIdentity::storedPoints("A1", LearnLanguage::de), 100);
+    RaceIdentity(env.settings()).storeAward(stats, "A1", 100, LearnLanguage::de);
+    RaceIdentity(env.settings()).storeAward(stats, "A1", 30, LearnLanguage::en);
+    RaceIdentity(env.settings()).storeAward(stats, "FA-A2", 7, LearnLanguage::en); // already names its language
+    EXPECT_EQ(RaceIdentity(env.settings()).storedStats(), (RaceIdentity::Stats{{"A1", 100}, {"EN-A1", 30}, {"FA-A2", 7}}));
+    EXPECT_EQ(RaceIdentity(env.settings()).storedPoints("A1", LearnLanguage::en), 30);
+    EXPECT_EQ(RaceIdentity(env.settings()).storedPoints("A1", LearnLanguage::de), 100);
 }
 
 TEST(RaceIdentity, TheStoredStationCountStaysWithinFiveToAHundred)
@@ -95,7 +95,7 @@ TEST(RaceIdentity, TheStoredStationCountStaysWithinFiveToAHundred)
     for (const auto &[stored, count] : cases) {
         TempAppEnvironment env;
         if (stored)
-            GlobalSettings::setValue("raceStations", *stored);
-        EXPECT_EQ(RaceIdentity::storedStationCount(), count) << stored.value_or(QVariant()).toString().toStdString();
+            env.settings().setValue("raceStations", *stored);
+        EXPECT_EQ(RaceIdentity(env.settings()).storedStationCount(), count) << stored.value_or(QVariant()).toString().toStdString();
     }
 }

@@ -36,7 +36,7 @@ class RaceOnlineRace : public ::testing::Test {
 protected:
     std::unique_ptr<RaceClient> makeClient()
     {
-        return std::make_unique<RaceClient>(scheduler, Clock::system(), makeWebRaceSocket, storedRaceIdentity());
+        return std::make_unique<RaceClient>(scheduler, Clock::system(), makeWebRaceSocket, env.settings(), storedRaceIdentity(env.settings()));
     }
     static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 10'000); }
 
@@ -59,7 +59,7 @@ protected:
         host.client = makeClient();
         host.client->create(server.setting(), QStringLiteral("A1"), RaceMode::mixed, stations);
         ASSERT_TRUE(waitFor([&] { return host.client->code().has_value(); }));
-        GlobalSettings::setValue(QString::fromLatin1(RaceIdentity::kTokenKey), QStringLiteral("GUEST"));
+        env.settings().setValue(QString::fromLatin1(RaceIdentity::kTokenKey), QStringLiteral("GUEST"));
         guest.client = makeClient();
         guest.client->join(server.setting(), *host.client->code());
         ASSERT_TRUE(waitFor([&] { return guest.client->players().size() == 2 && host.client->players().size() == 2; }));

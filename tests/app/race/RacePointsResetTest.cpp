@@ -13,12 +13,12 @@ class RacePointsReset : public RaceClientFixture {
 protected:
     void SetUp() override
     {
-        token = RaceIdentity::storedToken();
-        RaceIdentity::storeStats({{"A1", 50}});
+        token = RaceIdentity(env.settings()).storedToken();
+        RaceIdentity(env.settings()).storeStats({{"A1", 50}});
     }
     QFuture<bool> reset(const QString &server = QStringLiteral("ws://race.test"))
     {
-        return quendal::RacePointsReset::start(server, env.time(), env.time(), sockets.factory());
+        return quendal::RacePointsReset::start(server, env.settings(), env.time(), env.time(), sockets.factory());
     }
     QString token;
 };
@@ -34,8 +34,8 @@ TEST_F(RacePointsReset, AConfirmedResetGivesAFreshIdentity)
     advance(0.2);
     ASSERT_TRUE(done.isFinished()) << "at the first check after the answer";
     EXPECT_TRUE(done.result());
-    EXPECT_NE(RaceIdentity::storedToken(), token);
-    EXPECT_FALSE(GlobalSettings::contains(QString::fromLatin1(RaceIdentity::kStatsKey)));
+    EXPECT_NE(RaceIdentity(env.settings()).storedToken(), token);
+    EXPECT_FALSE(env.settings().contains(QString::fromLatin1(RaceIdentity::kStatsKey)));
     EXPECT_EQ(sockets.last().closes, (std::vector<quint16>{1000}));
     EXPECT_EQ(logLines().last(), "I race: points reset confirmed by server");
 }
@@ -49,8 +49,8 @@ TEST_F(RacePointsReset, ASilentServerChangesNothingAfterFortyChecks)
     advance(0.2);
     ASSERT_TRUE(done.isFinished());
     EXPECT_FALSE(done.result());
-    EXPECT_EQ(RaceIdentity::storedToken(), token);
-    EXPECT_EQ(RaceIdentity::storedStats(), (RaceIdentity::Stats{{"A1", 50}}));
+    EXPECT_EQ(RaceIdentity(env.settings()).storedToken(), token);
+    EXPECT_EQ(RaceIdentity(env.settings()).storedStats(), (RaceIdentity::Stats{{"A1", 50}}));
     EXPECT_EQ(logLines().last(), QStringLiteral("W race: points reset not confirmed \u2013 nothing changed"));
 }
 
@@ -67,7 +67,7 @@ TEST_F(RacePointsReset, AFailedClientEndsTheWaitAtTheNextCheck)
     advance(0.2);
     ASSERT_TRUE(refused.isFinished());
     EXPECT_FALSE(refused.result());
-    EXPECT_EQ(RaceIdentity::storedToken(), token);
+    EXPECT_EQ(RaceIdentity(env.settings()).storedToken(), token);
 }
 
 } // namespace

@@ -5,9 +5,10 @@
 
 namespace quendal::testing {
 
-inline RaceClient::Identity storedRaceIdentity(LearnLanguage language = LearnLanguage::de)
+inline RaceClient::Identity storedRaceIdentity(AppSettings &settings, LearnLanguage language = LearnLanguage::de)
 {
-    return {RaceIdentity::storedToken(), RaceIdentity::storedCountry(), language};
+    const RaceIdentity stored(settings);
+    return {stored.storedToken(), stored.storedCountry(), language};
 }
 
 } // namespace quendal::testing

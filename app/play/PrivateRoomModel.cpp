@@ -1,6 +1,5 @@
 #include "app/play/PrivateRoomModel.h"
 
-#include "app/race/client/RaceIdentity.h"
 #include "app/race/screens/RaceSetupModel.h"
 
 namespace quendal {
@@ -27,13 +26,7 @@ PrivateRoomModel::PrivateRoomModel(QObject *parent) : RaceEntryModel(parent)
     connect(this, &RaceEntryModel::packageReadyChanged, this, &PrivateRoomModel::joinCodeChanged);
 }
 
-// Before the environment comes: the defaults, and a pick is not kept.
-int PrivateRoomModel::stations() const
-{
-    const std::optional<RaceSettings> s = settings();
-    return s ? int(s->stations()) : RaceIdentity::kDefaultStations;
-}
-
+// Before the environment comes, a pick is not kept.
 void PrivateRoomModel::setStations(int count)
 {
     if (const std::optional<RaceSettings> s = settings())
@@ -49,12 +42,6 @@ QStringList PrivateRoomModel::stationLabels()
     for (int count : RaceSettings::kStationChoices)
         labels << QString::number(count);
     return labels;
-}
-
-QString PrivateRoomModel::focus() const
-{
-    const std::optional<RaceSettings> s = settings();
-    return s ? s->focusText() : QStringLiteral("mixed");
 }
 
 void PrivateRoomModel::setFocus(const QString &raw)

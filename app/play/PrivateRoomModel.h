@@ -31,12 +31,12 @@ public:
     explicit PrivateRoomModel(QObject *parent = nullptr);
 
     QString level() const { return learner().level(); }
-    int stations() const;
+    int stations() const { return RaceEntryModel::stations(); }
     void setStations(int count);
     static QVariantList stationChoices();
     // The counts as plain decimal numbers.
     static QStringList stationLabels();
-    QString focus() const;
+    QString focus() const { return RaceEntryModel::focus(); }
     void setFocus(const QString &raw);
     static QStringList focusValues();
     static QStringList focusLabels();

@@ -2,6 +2,7 @@
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/package/ModelStore.h"
+#include "app/race/client/RaceIdentity.h"
 
 namespace quendal {
 
@@ -36,6 +37,18 @@ std::optional<RaceSettings> RaceEntryModel::settings() const
     if (!m_env)
         return std::nullopt;
     return RaceSettings(m_env->services().settings, learner());
+}
+
+int RaceEntryModel::stations() const
+{
+    const std::optional<RaceSettings> s = settings();
+    return s ? int(s->stations()) : RaceIdentity::kDefaultStations;
+}
+
+QString RaceEntryModel::focus() const
+{
+    const std::optional<RaceSettings> s = settings();
+    return s ? s->focusText() : QStringLiteral("mixed");
 }
 
 RaceEntryModel::Mode RaceEntryModel::mode() const

@@ -63,6 +63,9 @@ protected:
     LearnerSettings learner() const;
     // The race choices in the environment's store; none before the environment comes.
     std::optional<RaceSettings> settings() const;
+    // The stored station count and focus text; the defaults before the environment comes.
+    int stations() const;
+    QString focus() const;
 
 private:
     QPointer<RaceEnvironment> m_env;

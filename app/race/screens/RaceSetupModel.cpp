@@ -1,7 +1,6 @@
 #include "app/race/screens/RaceSetupModel.h"
 
 #include "app/package/ModelStore.h"
-#include "app/race/client/RaceIdentity.h"
 
 namespace quendal {
 RaceSetupModel::RaceSetupModel(QObject *parent) : RaceEntryModel(parent) {}
@@ -13,11 +12,7 @@ QString RaceSetupModel::levelName() const
     return QString::fromLatin1(rawValue(s ? s->level() : raceLevel(learner().level().toStdString())).data());
 }
 
-int RaceSetupModel::stations() const
-{
-    const std::optional<RaceSettings> s = settings();
-    return s ? int(s->stations()) : RaceIdentity::kDefaultStations;
-}
+int RaceSetupModel::stations() const { return RaceEntryModel::stations(); }
 
 void RaceSetupModel::setStations(int count)
 {
@@ -26,11 +21,7 @@ void RaceSetupModel::setStations(int count)
     emit settingsChanged();
 }
 
-QString RaceSetupModel::focus() const
-{
-    const std::optional<RaceSettings> s = settings();
-    return s ? s->focusText() : QStringLiteral("mixed");
-}
+QString RaceSetupModel::focus() const { return RaceEntryModel::focus(); }
 
 void RaceSetupModel::setFocus(const QString &raw)
 {

@@ -86,10 +86,13 @@ void ExerciseVoice::speak(const std::shared_ptr<LessonTask> &task, const QString
         m_speaker->setManagesSession(!micLive);
     m_speaker->speak(text, std::nullopt, rate());
     QPointer<ExerciseVoice> self(this);
-    LessonTask::sleep(task, *m_scheduler, kSettle, [self, task, done = std::move(done)]() mutable {
-        if (!self)
+    // The task only weakly: it keeps this step while it sleeps, and a strong hold would keep
+    // the task alive by itself when the sleep is never woken.
+    LessonTask::sleep(task, *m_scheduler, kSettle, [self, weak = std::weak_ptr(task), done = std::move(done)]() mutable {
+        const std::shared_ptr<LessonTask> alive = weak.lock();
+        if (!self || !alive)
             return;
-        self->poll(task, self->m_clock->monotonic() + self->m_cap, std::move(done));
+        self->poll(alive, self->m_clock->monotonic() + self->m_cap, std::move(done));
     });
 }
 
@@ -101,9 +104,9 @@ void ExerciseVoice::poll(const std::shared_ptr<LessonTask> &task, std::chrono::n
         return;
     }
     QPointer<ExerciseVoice> self(this);
-    LessonTask::sleep(task, *m_scheduler, kPoll, [self, task, deadline, done = std::move(done)]() mutable {
-        if (self)
-            self->poll(task, deadline, std::move(done));
+    LessonTask::sleep(task, *m_scheduler, kPoll, [self, weak = std::weak_ptr(task), deadline, done = std::move(done)]() mutable {
+        if (const std::shared_ptr<LessonTask> alive = weak.lock(); self && alive)
+            self->poll(alive, deadline, std::move(done));
     });
 }
 
@@ -111,8 +114,8 @@ void ExerciseVoice::wait(const std::shared_ptr<LessonTask> &task, std::chrono::m
                          std::function<void()> next)
 {
     QPointer<ExerciseVoice> self(this);
-    LessonTask::sleep(task, *m_scheduler, delay, [self, task, next = std::move(next)] {
-        if (self && !task->isCancelled())
+    LessonTask::sleepThen(task, *m_scheduler, delay, [self, next = std::move(next)] {
+        if (self)
             next();
     });
 }

@@ -32,9 +32,12 @@ TEST(ExerciseVoiceRate, AGivenRateWinsOverTheSettingWhichIsOtherwiseReadForEvery
     own.rate = 1.0F;
     ExerciseVoice fixed(own, CEFRLevel::a1, 2000ms);
     ExerciseVoice learners(rig.services().voice, CEFRLevel::a1, 2000ms);
+    // As a screen leaves a sentence: the voice stopped and the step's task cancelled.
     const auto say = [](ExerciseVoice &voice) {
-        voice.play(LessonTask::make(), std::optional<QString>(QStringLiteral("s0")), QStringLiteral("Hallo."), [] {});
+        const std::shared_ptr<LessonTask> task = LessonTask::make();
+        voice.play(task, std::optional<QString>(QStringLiteral("s0")), QStringLiteral("Hallo."), [] {});
         voice.stop();
+        task->cancel();
     };
 
     say(fixed);

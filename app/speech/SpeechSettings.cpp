@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/SettingsForQml.h"
 
 namespace quendal {
 
@@ -70,15 +71,7 @@ void SpeechSettings::shareWithQml(SpeechSettings *settings) { g_forQml = setting
 
 SpeechSettings *SpeechSettings::create(QQmlEngine *, QJSEngine *)
 {
-    // Without the app's object the engine owns the one it gets.
-    if (!g_forQml) {
-        auto *store = new AppSettings(GlobalSettings::file());
-        auto *own = new SpeechSettings(*store, nullptr);
-        store->setParent(own);
-        return own;
-    }
-    QJSEngine::setObjectOwnership(g_forQml, QJSEngine::CppOwnership);
-    return g_forQml;
+    return settingsForQml<SpeechSettings>(g_forQml);
 }
 
 void SpeechSettings::reload()

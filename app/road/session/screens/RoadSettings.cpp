@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/SettingsForQml.h"
 
 namespace quendal {
 namespace {
@@ -41,15 +42,7 @@ void RoadSettings::shareWithQml(RoadSettings *settings) { g_forQml = settings; }
 
 RoadSettings *RoadSettings::create(QQmlEngine *, QJSEngine *)
 {
-    // Without the app's object the engine owns the one it gets.
-    if (!g_forQml) {
-        auto *store = new AppSettings(GlobalSettings::file());
-        auto *own = new RoadSettings(*store, nullptr);
-        store->setParent(own);
-        return own;
-    }
-    QJSEngine::setObjectOwnership(g_forQml, QJSEngine::CppOwnership);
-    return g_forQml;
+    return settingsForQml<RoadSettings>(g_forQml);
 }
 
 void RoadSettings::reload()

@@ -83,7 +83,7 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
         m_speech = makers.transcriber(m_package);
     }
     NetworkMonitor &network = makers.network();
-    m_language = LearnLanguage::current();
+    m_language = LearnLanguage::current(*m_settings);
     // The readiness points the store's onInstalled and the monitor's onChange at itself,
     // replacing what the previous container had set.
     m_readiness = std::make_shared<Readiness>(*m_package.store, network, *m_speech, m_language);

@@ -60,7 +60,7 @@ public:
     const std::shared_ptr<Transcriber> &speech() const { return m_speech; }
     const std::shared_ptr<Readiness> &readiness() const { return m_readiness; }
     // The learner's settings for the container's language.
-    LearnerSettings learner() const { return LearnerSettings(m_language); }
+    LearnerSettings learner() const { return LearnerSettings(*m_settings, m_language); }
     // Microphones, speakers, voices and the translator: the process's, the same in every container.
     AudioDevices &devices() const { return *m_devices; }
     // Written syllables for every screen: the process's one source, the same in every container.

@@ -25,14 +25,14 @@
 namespace quendal {
 namespace {
 
-template <class Store> AppServicesMakers::Maker<Store> withAppContext()
+template <class Store> AppServicesMakers::Maker<Store> withAppContext(AppSettings &settings)
 {
-    return [] { return std::make_shared<Store>(StoreContext::app()); };
+    return [&settings] { return std::make_shared<Store>(StoreContext::app(settings)); };
 }
 
-template <class Store> AppServicesMakers::Maker<Store> withLanguage()
+template <class Store> AppServicesMakers::Maker<Store> withLanguage(AppSettings &settings)
 {
-    return [] { return std::make_shared<Store>(LearnLanguage::current()); };
+    return [&settings] { return std::make_shared<Store>(LearnLanguage::current(settings)); };
 }
 
 } // namespace
@@ -41,19 +41,19 @@ AppServicesMakers AppServicesMakers::standard(AppSettings &settings, std::shared
 {
     AppServicesMakers makers;
     makers.settings = &settings;
-    makers.recordingStore = withAppContext<RecordingStore>();
-    makers.wordListStore = withAppContext<WordListStore>();
-    makers.customRoadStore = withAppContext<CustomRoadStore>();
-    makers.roadCatalog = withLanguage<RoadCatalog>();
-    makers.wordProgressStore = withAppContext<WordProgressStore>();
-    makers.vocabularyStore = withLanguage<VocabularyStore>();
-    makers.learningStore = withAppContext<LearningStore>();
-    makers.contentStore = withLanguage<ContentStore>();
+    makers.recordingStore = withAppContext<RecordingStore>(settings);
+    makers.wordListStore = withAppContext<WordListStore>(settings);
+    makers.customRoadStore = withAppContext<CustomRoadStore>(settings);
+    makers.roadCatalog = withLanguage<RoadCatalog>(settings);
+    makers.wordProgressStore = withAppContext<WordProgressStore>(settings);
+    makers.vocabularyStore = withLanguage<VocabularyStore>(settings);
+    makers.learningStore = withAppContext<LearningStore>(settings);
+    makers.contentStore = withLanguage<ContentStore>(settings);
     makers.sentenceLibrary = [] {
         return std::make_shared<SentenceLibrary>(SystemAudioDevices::shared().output(), AppTime::scheduler());
     };
-    makers.modelStore = [runtime] {
-        return makeModelStore(LearnLanguage::current(), PackageFolder::standard(), runtime, NetworkMonitor::shared());
+    makers.modelStore = [runtime, &settings] {
+        return makeModelStore(LearnLanguage::current(settings), PackageFolder::standard(), runtime, NetworkMonitor::shared());
     };
     makers.transcriber = [](const SpeechPackage &package) { return makeTranscriber(package); };
     makers.devices = []() -> AudioDevices & { return SystemAudioDevices::shared(); };

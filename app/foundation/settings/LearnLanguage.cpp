@@ -42,13 +42,23 @@ QString languageName(const QString &code, const QString &interfaceLanguage)
     return result;
 }
 
-LearnLanguage LearnLanguage::current()
+namespace {
+
+LearnLanguage fromSetting(const std::optional<QString> &raw)
 {
-    const auto raw = GlobalSettings::string(QLatin1String(LearnLanguage::kSettingKey));
     if (!raw)
-        return de;
-    return fromRaw(*raw).value_or(de);
+        return LearnLanguage::de;
+    return LearnLanguage::fromRaw(*raw).value_or(LearnLanguage::de);
 }
+
+} // namespace
+
+LearnLanguage LearnLanguage::current(const AppSettings &store)
+{
+    return fromSetting(store.string(QLatin1String(LearnLanguage::kSettingKey)));
+}
+
+LearnLanguage LearnLanguage::current() { return fromSetting(GlobalSettings::string(QLatin1String(LearnLanguage::kSettingKey))); }
 
 bool LearnLanguage::rightToLeft() const { return NativeLanguage::isRightToLeft(rawValue().toStdString()); }
 

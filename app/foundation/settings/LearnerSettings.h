@@ -10,6 +10,8 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class LearnerSettings {
 public:
     // Shared by every language: listening without a press (hands-free), the speed of voices.
@@ -20,6 +22,9 @@ public:
     // Whether the grammar rounds show rules and examples translated; shared by every language.
     static constexpr char kGrammarTranslationsKey[] = "grammarTranslations";
 
+    // Reads and writes `store`, which must outlive this value.
+    LearnerSettings(AppSettings &store, LearnLanguage language) : m_store(&store), m_language(language) {}
+    // The old static store, left while callers move to the one handed to them.
     explicit LearnerSettings(LearnLanguage language) : m_language(language) {}
 
     LearnLanguage language() const { return m_language; }
@@ -39,9 +44,11 @@ public:
     void setWantedLevels(const QStringList &levels) const;
 
     // On unless turned off.
+    static bool grammarTranslations(const AppSettings &store);
     static bool grammarTranslations();
 
 private:
+    AppSettings *m_store = nullptr;
     LearnLanguage m_language;
 };
 

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/foundation/files/AppPaths.h"
+#include "app/foundation/settings/AppSettings.h"
 
 namespace quendal {
 
@@ -21,10 +22,10 @@ bool StoreContext::ensureFolder() const
     return !folder.isEmpty() && QDir().mkpath(folder);
 }
 
-StoreContext StoreContext::app()
+StoreContext StoreContext::app(const AppSettings &settings)
 {
     // The system clock lives as long as the process: shared without an owner.
-    return {AppPaths::applicationSupportDir(), LearnLanguage::current(),
+    return {AppPaths::applicationSupportDir(), LearnLanguage::current(settings),
             std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &Clock::system())};
 }
 

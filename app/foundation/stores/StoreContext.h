@@ -11,6 +11,8 @@
 
 namespace quendal {
 
+class AppSettings;
+
 struct StoreContext {
     // The learner's folder (Application Support for the app).
     QString folder;
@@ -26,7 +28,7 @@ struct StoreContext {
     bool ensureFolder() const;
 
     // The app's own: Application Support, the learning language of the settings, the system clock.
-    static StoreContext app();
+    static StoreContext app(const AppSettings &settings);
 };
 
 } // namespace quendal

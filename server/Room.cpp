@@ -5,6 +5,7 @@
 #include <QJsonArray>
 
 #include "server/PointsRule.h"
+#include "server/RaceAward.h"
 #include "server/SafeText.h"
 #include "server/ServerLog.h"
 
@@ -37,7 +38,7 @@ Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &l
     ++m_revision;
     if (m_closed)
         return {protocol::error::notFound, nullptr};
-    if (Seat *seat = findToken(greeting.token)) {
+    if (RoomSeat *seat = m_seats.byToken(greeting.token)) {
         Peer *replaced = seat->peer != &peer ? seat->peer : nullptr;
         const bool wasAway = !seat->racer.online || seat->gone;
         seat->peer = &peer;
@@ -56,10 +57,10 @@ Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &l
     }
     // A learner who is not in the room hears the same whatever its state: a guessed code tells
     // nothing about the rooms there are.
-    if (m_state == State::Running || int(m_seats.size()) >= m_context.limits.seatsPerRoom)
+    if (m_state == State::Running || m_seats.size() >= m_context.limits.seatsPerRoom)
         return {protocol::error::notFound, nullptr};
 
-    Seat seat;
+    RoomSeat seat;
     seat.token = greeting.token;
     seat.peer = &peer;
     seat.attachment = ++m_attachments;
@@ -67,16 +68,15 @@ Room::Entered Room::enter(Peer &peer, const Greeting &greeting, const QString &l
     r.number = m_nextNumber++;
     r.id = QStringLiteral("r%1").arg(r.number);
     r.name = greeting.name.isEmpty() ? QStringLiteral("Racer %1").arg(r.number) : greeting.name;
-    r.color = newColor();
-    r.lane = newLane();
+    r.color = m_seats.freeColor();
+    r.lane = m_seats.freeLane();
     r.build = greeting.build;
     r.country = greeting.country;
     r.league = league;
     if (m_hostId.isEmpty())
         m_hostId = r.id;
-    m_seats.push_back(seat);
+    const RoomSeat &added = m_seats.add(std::move(seat));
     m_emptySince = -1;
-    const Seat &added = m_seats.back();
     peer.send(roomMessage(added));
     broadcast(WireMessage::make(protocol::type::joined).set(protocol::key::player, added.racer.toJson()), &added);
     return {};
@@ -86,7 +86,7 @@ void Room::askBuilder()
 {
     ++m_revision;
     m_builderId.clear();
-    for (Seat &seat : m_seats) {
+    for (RoomSeat &seat : m_seats) {
         if (!seat.peer || seat.gone)
             continue;
         if (std::find(m_askedBuilders.begin(), m_askedBuilders.end(), seat.racer.id) != m_askedBuilders.end())
@@ -105,7 +105,7 @@ void Room::askBuilder()
 
 void Room::handle(Peer &peer, const WireMessage &m)
 {
-    Seat *seat = findPeer(peer);
+    RoomSeat *seat = m_seats.byPeer(peer);
     if (!seat || m_closed)
         return;
     const std::string_view t = m.type();
@@ -159,7 +159,7 @@ void Room::handle(Peer &peer, const WireMessage &m)
 
 void Room::leave(const QString &token)
 {
-    Seat *seat = findToken(token);
+    RoomSeat *seat = m_seats.byToken(token);
     if (!seat)
         return;
     const QString id = seat->racer.id;
@@ -179,13 +179,13 @@ void Room::leave(const QString &token)
         askBuilder();
     if (m_state == State::Running)
         checkEnd();
-    if (std::none_of(m_seats.begin(), m_seats.end(), [](const Seat &s) { return !s.gone; }))
+    if (m_seats.allGone())
         close({});
 }
 
 void Room::disconnect(Peer &peer)
 {
-    Seat *seat = findPeer(peer);
+    RoomSeat *seat = m_seats.byPeer(peer);
     if (!seat)
         return;
     seat->peer = nullptr;
@@ -212,8 +212,8 @@ void Room::tick()
         applyHeld();
         // Offline beyond the grace is out of this race: the others hear it, and coming back
         // gives the seat, not the race.
-        for (std::size_t i = 0; i < m_seats.size() && m_state == State::Running; ++i) {
-            Seat &seat = m_seats[i];
+        for (int i = 0; i < m_seats.size() && m_state == State::Running; ++i) {
+            RoomSeat &seat = m_seats[i];
             if (seat.inRace && !seat.peer && !seat.timedOut && !seat.racer.finished && !seat.racer.left
                 && now - seat.offlineSince >= grace) {
                 seat.timedOut = true;
@@ -233,17 +233,16 @@ void Room::tick()
         }
     } else {
         std::vector<QString> expired;
-        for (const Seat &seat : m_seats)
+        for (const RoomSeat &seat : m_seats)
             if (!seat.peer && now - seat.offlineSince >= grace)
                 expired.push_back(seat.racer.id);
         for (const QString &id : expired)
             removeSeat(id);
     }
-    if (const Seat *host = findId(m_hostId); !host || (!host->peer && now - host->offlineSince >= grace))
+    if (const RoomSeat *host = m_seats.byId(m_hostId); !host || (!host->peer && now - host->offlineSince >= grace))
         handOverHost();
 
-    const bool anyoneOnline = std::any_of(m_seats.begin(), m_seats.end(), [](const Seat &s) { return s.peer; });
-    if (anyoneOnline) {
+    if (m_seats.anyOnline()) {
         m_emptySince = -1;
     } else if (m_seats.empty()) {
         close({});
@@ -258,56 +257,8 @@ void Room::tick()
 
 const Racer *Room::racer(const QString &id) const
 {
-    for (const Seat &seat : m_seats)
-        if (seat.racer.id == id)
-            return &seat.racer;
-    return nullptr;
-}
-
-Room::Seat *Room::findPeer(const Peer &peer)
-{
-    for (Seat &seat : m_seats)
-        if (seat.peer == &peer)
-            return &seat;
-    return nullptr;
-}
-
-Room::Seat *Room::findToken(const QString &token)
-{
-    for (Seat &seat : m_seats)
-        if (seat.token == token)
-            return &seat;
-    return nullptr;
-}
-
-const Room::Seat *Room::findToken(const QString &token) const
-{
-    return const_cast<Room *>(this)->findToken(token);
-}
-
-Room::Seat *Room::findId(const QString &id)
-{
-    for (Seat &seat : m_seats)
-        if (seat.racer.id == id)
-            return &seat;
-    return nullptr;
-}
-
-QString Room::newColor() const
-{
-    for (const char *color : kRacerColors) {
-        const QString name = QLatin1String(color);
-        if (std::none_of(m_seats.begin(), m_seats.end(), [&](const Seat &s) { return s.racer.color == name; }))
-            return name;
-    }
-    return QLatin1String(kRacerColors[0]);
-}
-
-int Room::newLane() const
-{
-    for (int lane = 0;; ++lane)
-        if (std::none_of(m_seats.begin(), m_seats.end(), [&](const Seat &s) { return s.racer.lane == lane; }))
-            return lane;
+    const RoomSeat *seat = m_seats.byId(id);
+    return seat ? &seat->racer : nullptr;
 }
 
 void Room::startRace(const QJsonObject &definition)
@@ -315,8 +266,8 @@ void Room::startRace(const QJsonObject &definition)
     m_builderId.clear();
     m_askedBuilders.clear();
     // Racers who left the room during the last race do not come into the next one.
-    std::erase_if(m_seats, [](const Seat &s) { return s.gone; });
-    for (Seat &seat : m_seats) {
+    m_seats.dropGone();
+    for (RoomSeat &seat : m_seats) {
         seat.racer.resetRace();
         seat.held.reset();
         seat.timedOut = false;
@@ -331,12 +282,12 @@ void Room::startRace(const QJsonObject &definition)
     qCInfo(raceServerLog, "room %s: race with %d racers", qPrintable(m_code), m_field);
     broadcast(WireMessage::make(protocol::type::race)
                   .set(protocol::key::definition, definition)
-                  .set(protocol::key::players, players())
+                  .set(protocol::key::players, m_seats.players())
                   .set(protocol::key::startedAt, m_startedAtMs)
                   .set(protocol::key::now, m_startedAtMs));
 }
 
-void Room::advance(Seat &seat, const WireMessage &m)
+void Room::advance(RoomSeat &seat, const WireMessage &m)
 {
     if (m_state != State::Running || !seat.inRace || seat.racer.finished || seat.timedOut)
         return;
@@ -348,7 +299,7 @@ void Room::advance(Seat &seat, const WireMessage &m)
         return;
     if (m.boolean(protocol::key::finished).value_or(false) && *progress != m_stations)
         return;
-    Claim claim{int(*progress), {}, {}};
+    ProgressClaim claim{int(*progress), {}, {}};
     if (const auto v = m.integer(protocol::key::mistakes))
         claim.mistakes = int(std::clamp<qint64>(*v, 0, 100000));
     if (const auto v = m.integer(protocol::key::crosses))
@@ -366,7 +317,7 @@ bool Room::plausible(int progress) const
     return m_context.monoMs() - m_startedMono >= progress * qint64(m_context.timing.fastestStation.count());
 }
 
-void Room::apply(Seat &seat, const Claim &claim)
+void Room::apply(RoomSeat &seat, const ProgressClaim &claim)
 {
     Racer &r = seat.racer;
     r.progress = claim.progress;
@@ -394,17 +345,17 @@ void Room::apply(Seat &seat, const Claim &claim)
 void Room::applyHeld()
 {
     // By index: a finish may end the race, and its results drop the seats of racers gone.
-    for (std::size_t i = 0; i < m_seats.size() && m_state == State::Running; ++i) {
-        Seat &seat = m_seats[i];
+    for (int i = 0; i < m_seats.size() && m_state == State::Running; ++i) {
+        RoomSeat &seat = m_seats[i];
         if (seat.held && plausible(seat.held->progress)) {
-            const Claim claim = *seat.held;
+            const ProgressClaim claim = *seat.held;
             seat.held.reset();
             apply(seat, claim);
         }
     }
 }
 
-void Room::mistake(Seat &seat, const WireMessage &m)
+void Room::mistake(RoomSeat &seat, const WireMessage &m)
 {
     if (m_state != State::Running || !seat.inRace)
         return;
@@ -420,7 +371,7 @@ void Room::mistake(Seat &seat, const WireMessage &m)
                   .set(protocol::key::crosses, r.crosses));
 }
 
-void Room::relay(Seat &seat, const WireMessage &m)
+void Room::relay(RoomSeat &seat, const WireMessage &m)
 {
     WireMessage out = WireMessage::make(m.type());
     out.set(protocol::key::id, seat.racer.id);
@@ -440,7 +391,7 @@ void Room::relay(Seat &seat, const WireMessage &m)
     broadcast(out);
 }
 
-bool Room::isOut(const Seat &seat) const
+bool Room::isOut(const RoomSeat &seat) const
 {
     if (seat.racer.finished || seat.racer.left || seat.gone)
         return true;
@@ -451,7 +402,7 @@ void Room::checkEnd()
 {
     if (m_state != State::Running)
         return;
-    for (const Seat &seat : m_seats)
+    for (const RoomSeat &seat : m_seats)
         if (seat.inRace && !isOut(seat))
             return;
     m_state = State::Finished;
@@ -461,22 +412,11 @@ void Room::checkEnd()
 void Room::finishRace()
 {
     m_state = State::Finished;
-    std::vector<Seat *> order;
-    for (Seat &seat : m_seats)
+    std::vector<RoomSeat *> order;
+    for (RoomSeat &seat : m_seats)
         if (seat.inRace)
             order.push_back(&seat);
-    std::stable_sort(order.begin(), order.end(), [](const Seat *a, const Seat *b) {
-        const Racer &x = a->racer, &y = b->racer;
-        if (x.finished != y.finished)
-            return x.finished;
-        if (x.finished && x.finish != y.finish)
-            return x.finish < y.finish;
-        if (x.progress != y.progress)
-            return x.progress > y.progress;
-        if (x.mistakes != y.mistakes)
-            return x.mistakes < y.mistakes;
-        return x.number < y.number;
-    });
+    rankFinishers(order);
 
     auto outcome = std::make_shared<RaceOutcome>();
     auto connected = std::make_shared<std::vector<quint64>>(); // who hears of their points: 0 for nobody
@@ -484,62 +424,28 @@ void Room::finishRace()
     outcome->statsKey = statsKey();
     outcome->field = m_field;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        Seat &seat = *order[i];
+        RoomSeat &seat = *order[i];
         seat.racer.place = int(i) + 1;
         outcome->entries.push_back({seat.token, *seat.racer.place, seat.racer.finished,
                                     PointsRule::delta(*seat.racer.place, m_field, seat.racer.finished), 0, true});
         connected->push_back(seat.peer ? seat.attachment : 0);
     }
-    if (outcome->entries.empty()) {
-        publishResults(*outcome, {});
-        return;
-    }
-    // The results go out once the store answered for everyone (at once, for a store of this
-    // machine). A room closed meanwhile tells nobody; the points are stored all the same.
-    auto waiting = std::make_shared<std::size_t>(outcome->entries.size());
-    for (std::size_t i = 0; i < outcome->entries.size(); ++i) {
-        const auto answered = [this, alive = std::weak_ptr<bool>(m_alive), outcome, connected, waiting,
-                               i](const std::optional<PointsStore::Added> &added) {
-            if (!alive.lock())
-                return;
-            RaceOutcome::Entry &entry = outcome->entries[i];
-            if (added) {
-                entry.total = added->total;
-                entry.delta = added->delta; // the ledger's, should the race have been awarded before
-            } else {
-                // The race still ends for everyone; this racer hears of no points it does not have.
-                qCCritical(raceServerLog, "room %s: the points of a racer were not stored", qPrintable(m_code));
-                entry.delta = 0;
-                entry.stored = false;
-            }
-            if (--*waiting == 0)
-                publishResults(*outcome, *connected);
-        };
-        const RaceOutcome::Entry &entry = outcome->entries[i];
-        if (entry.delta > 0) {
-            m_context.points.requestAdd(entry.token, outcome->statsKey, entry.delta,
-                                        QStringLiteral("%1:%2").arg(m_code).arg(m_startedAtMs), answered);
-        } else {
-            m_context.points.requestTotals(entry.token, [answered, key = outcome->statsKey, delta = entry.delta](
-                                                            const std::optional<PointsStore::Totals> &totals) {
-                if (!totals) {
-                    answered(std::nullopt);
-                    return;
-                }
-                const auto it = totals->find(key);
-                answered(PointsStore::Added{it == totals->end() ? 0 : it->second, delta});
-            });
-        }
-    }
+    // The results go out once the store answered for everyone. A room closed meanwhile tells
+    // nobody; the points are stored all the same.
+    requestRacePoints(m_context.points, outcome, QStringLiteral("%1:%2").arg(m_code).arg(m_startedAtMs),
+                      [this, alive = std::weak_ptr<bool>(m_alive), outcome, connected] {
+                          if (alive.lock())
+                              publishResults(*outcome, *connected);
+                      });
 }
 
 void Room::publishResults(const RaceOutcome &outcome, const std::vector<quint64> &connected)
 {
     QJsonArray results;
-    std::vector<std::pair<const Seat *, const RaceOutcome::Entry *>> told;
+    std::vector<std::pair<const RoomSeat *, const RaceOutcome::Entry *>> told;
     for (std::size_t i = 0; i < outcome.entries.size(); ++i) {
         const RaceOutcome::Entry &entry = outcome.entries[i];
-        Seat *seat = findToken(entry.token);
+        RoomSeat *seat = m_seats.byToken(entry.token);
         if (!seat)
             continue;
         if (entry.stored)
@@ -561,9 +467,9 @@ void Room::publishResults(const RaceOutcome &outcome, const std::vector<quint64>
                              .set(protocol::key::place, e->place)
                              .set(protocol::key::level, outcome.statsKey));
     }
-    for (Seat &seat : m_seats)
+    for (RoomSeat &seat : m_seats)
         seat.inRace = false;
-    std::erase_if(m_seats, [](const Seat &s) { return s.gone; });
+    m_seats.dropGone();
     qCInfo(raceServerLog, "room %s: results of %d racers", qPrintable(m_code), outcome.field);
     if (m_context.roomChanged)
         m_context.roomChanged(m_code);
@@ -573,7 +479,7 @@ void Room::publishResults(const RaceOutcome &outcome, const std::vector<quint64>
 
 void Room::removeSeat(const QString &id)
 {
-    std::erase_if(m_seats, [&](const Seat &s) { return s.racer.id == id; });
+    m_seats.drop(id);
     broadcast(WireMessage::make(protocol::type::left).set(protocol::key::id, id));
     if (id == m_hostId)
         handOverHost();
@@ -583,11 +489,11 @@ void Room::handOverHost()
 {
     const qint64 now = m_context.monoMs();
     const qint64 grace = m_context.timing.offlineGrace.count();
-    const Seat *current = findId(m_hostId);
+    const RoomSeat *current = m_seats.byId(m_hostId);
     if (current && current->peer && !current->gone)
         return;
-    const Seat *next = nullptr;
-    for (const Seat &seat : m_seats)
+    const RoomSeat *next = nullptr;
+    for (const RoomSeat &seat : m_seats)
         if (seat.peer && !seat.gone) {
             next = &seat;
             break;
@@ -609,14 +515,14 @@ void Room::close(std::string_view errorCode)
     ++m_revision;
 }
 
-WireMessage Room::roomMessage(const Seat &seat) const
+WireMessage Room::roomMessage(const RoomSeat &seat) const
 {
     WireMessage m = WireMessage::make(protocol::type::room);
     m.set(protocol::key::code, m_code)
         .set(protocol::key::you, seat.racer.id)
         .set(protocol::key::isPublic, m_public)
         .set(protocol::key::state, stateName())
-        .set(protocol::key::players, players())
+        .set(protocol::key::players, m_seats.players())
         .set(protocol::key::level, m_level)
         .set(protocol::key::mode, m_mode)
         .set(protocol::key::count, m_count)
@@ -630,19 +536,11 @@ WireMessage Room::roomMessage(const Seat &seat) const
     return m;
 }
 
-QJsonArray Room::players() const
-{
-    QJsonArray out;
-    for (const Seat &seat : m_seats)
-        out.append(seat.racer.toJson());
-    return out;
-}
-
-void Room::broadcast(const WireMessage &m, const Seat *except)
+void Room::broadcast(const WireMessage &m, const RoomSeat *except)
 {
     // Every change others could see is told to them: what is told counts as a change.
     ++m_revision;
-    for (const Seat &seat : m_seats)
+    for (const RoomSeat &seat : m_seats)
         if (seat.peer && &seat != except)
             seat.peer->send(m);
 }
@@ -667,12 +565,8 @@ namespace quendal::server {
 QJsonObject Room::snapshot() const
 {
     QJsonArray seats;
-    for (const Seat &seat : m_seats)
-        seats.append(QJsonObject{{"racer", seat.racer.toJson()},
-                                 {"token", seat.token},
-                                 {"gone", seat.gone},
-                                 {"inRace", seat.inRace},
-                                 {"out", seat.timedOut}});
+    for (const RoomSeat &seat : m_seats)
+        seats.append(seat.toJson());
     QJsonObject o{{"code", m_code},   {"public", m_public},         {"lang", m_lang},
                   {"level", m_level}, {"mode", m_mode},             {"count", m_count},
                   {"host", m_hostId}, {"state", stateName()},       {"next", m_nextNumber},
@@ -707,18 +601,8 @@ std::unique_ptr<Room> Room::restore(const QJsonObject &o, const RoomContext &con
     // every racer is offline from now on.
     const qint64 now = context.monoMs();
     room->m_startedMono = now - std::max<qint64>(0, context.wallMs() - room->m_startedAtMs);
-    for (const QJsonValue &v : o.value("seats").toArray()) {
-        const QJsonObject s = v.toObject();
-        Seat seat;
-        seat.racer = Racer::fromJson(s.value("racer").toObject());
-        seat.racer.online = false;
-        seat.token = s.value("token").toString();
-        seat.gone = s.value("gone").toBool();
-        seat.inRace = s.value("inRace").toBool();
-        seat.timedOut = s.value("out").toBool();
-        seat.offlineSince = now;
-        room->m_seats.push_back(seat);
-    }
+    for (const QJsonValue &v : o.value("seats").toArray())
+        room->m_seats.add(RoomSeat::fromJson(v.toObject(), now));
     // A public room still waiting for its race asks a builder again once one is back.
     if (room->m_state == State::Lobby && !o.value("builder").toString().isEmpty()) {
         room->m_builderId = o.value("builder").toString();

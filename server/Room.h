@@ -16,6 +16,7 @@
 #include "server/Peer.h"
 #include "server/Racer.h"
 #include "server/RoomContext.h"
+#include "server/RoomSeats.h"
 #include "server/WireMessage.h"
 
 namespace quendal::server {
@@ -36,8 +37,8 @@ public:
     State state() const { return m_state; }
     // Closed rooms are dropped by their owner; nobody can enter them.
     bool isClosed() const { return m_closed; }
-    int seatCount() const { return int(m_seats.size()); }
-    bool hasToken(const QString &token) const { return findToken(token) != nullptr; }
+    int seatCount() const { return m_seats.size(); }
+    bool hasToken(const QString &token) const { return m_seats.byToken(token) != nullptr; }
 
     // Seats a new racer ("create", "join", matchmaking) with its league in this room's stats key,
     // or gives a known token its seat back; sends the room to it and tells the others.
@@ -66,41 +67,14 @@ public:
     static std::unique_ptr<Room> restore(const QJsonObject &snapshot, const RoomContext &context);
 
 private:
-    // What an "advance" claims, kept until a person could have got that far.
-    struct Claim {
-        int progress = 0;
-        std::optional<int> mistakes;
-        std::optional<int> crosses;
-    };
-    struct Seat {
-        Racer racer;
-        std::optional<Claim> held;
-        QString token;
-        Peer *peer = nullptr;
-        // Which attachment of a connection this is: a connection made later can sit at the
-        // address of one that is gone, so the pointer alone does not tell them apart.
-        quint64 attachment = 0;
-        qint64 offlineSince = 0; // monotonic ms
-        bool gone = false;       // left the room during a race; dropped when it ends
-        bool inRace = false;
-        bool timedOut = false;   // offline beyond the grace: out of the running race
-    };
-
-    Seat *findPeer(const Peer &peer);
-    Seat *findToken(const QString &token);
-    const Seat *findToken(const QString &token) const;
-    Seat *findId(const QString &id);
-    QString newColor() const;
-    int newLane() const;
-
     void startRace(const QJsonObject &definition);
-    void advance(Seat &seat, const WireMessage &m);
+    void advance(RoomSeat &seat, const WireMessage &m);
     // Whether a person could have passed that many stations since the start.
     bool plausible(int progress) const;
-    void apply(Seat &seat, const Claim &claim);
+    void apply(RoomSeat &seat, const ProgressClaim &claim);
     void applyHeld();
-    void mistake(Seat &seat, const WireMessage &m);
-    void relay(Seat &seat, const WireMessage &m);
+    void mistake(RoomSeat &seat, const WireMessage &m);
+    void relay(RoomSeat &seat, const WireMessage &m);
     void checkEnd();
     void finishRace();
     // The race's results once the store answered for every racer; the points go to the
@@ -111,10 +85,9 @@ private:
     void handOverHost();
     void close(std::string_view error);
 
-    WireMessage roomMessage(const Seat &seat) const;
-    QJsonArray players() const;
-    void broadcast(const WireMessage &m, const Seat *except = nullptr);
-    bool isOut(const Seat &seat) const;
+    WireMessage roomMessage(const RoomSeat &seat) const;
+    void broadcast(const WireMessage &m, const RoomSeat *except = nullptr);
+    bool isOut(const RoomSeat &seat) const;
     QString stateName() const;
 
     QString m_code;
@@ -122,7 +95,7 @@ private:
     QString m_lang, m_level, m_mode;
     int m_count;
     const RoomContext &m_context;
-    std::vector<Seat> m_seats;
+    RoomSeats m_seats;
     QString m_hostId;
     State m_state = State::Lobby;
     bool m_closed = false;

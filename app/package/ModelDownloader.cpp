@@ -1,10 +1,8 @@
 #include "app/package/ModelDownloader.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
@@ -14,6 +12,8 @@
 
 #include "app/foundation/files/AppPaths.h"
 #include "app/foundation/time/SerialQueue.h"
+#include "app/package/DownloadInstall.h"
+#include "app/package/DownloadReply.h"
 #include "app/package/FileDigest.h"
 #include "app/package/IdleTimeout.h"
 #include "app/package/PackageFolder.h"
@@ -34,40 +34,17 @@ struct ModelDownloader::Transfer {
     qint64 written = 0; // bytes in the partial file now
     bool headersDone = false;
     bool restart = false; // the answer cannot continue the partial file: start again from zero
-    std::optional<std::pair<Event::Reason, QString>> failure; // why we stopped it ourselves
+    std::optional<DownloadFailure> failure; // why we stopped it ourselves
 };
 
 namespace {
 
 constexpr qint64 kReadBuffer = 1024 * 1024;
 
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
-
 void startSoon(QTimer &timer)
 {
     if (!timer.isActive())
         timer.start();
-}
-
-// "bytes <first>-<last>/<total>" → first; nothing when it does not read so.
-std::optional<qint64> rangeStart(const QByteArray &contentRange)
-{
-    if (!contentRange.startsWith("bytes "))
-        return std::nullopt;
-    const QByteArray rangeText = contentRange.mid(6);
-    const qsizetype dash = rangeText.indexOf('-');
-    bool ok = false;
-    const qint64 first = rangeText.left(dash).trimmed().toLongLong(&ok);
-    return dash > 0 && ok ? std::optional<qint64>(first) : std::nullopt;
-}
-
-// A strong validator for If-Range: the ETag unless it is weak, else Last-Modified.
-QString validatorOf(const QNetworkReply &reply)
-{
-    const QByteArray etag = reply.rawHeader("ETag");
-    if (!etag.isEmpty() && !etag.startsWith("W/"))
-        return QString::fromLatin1(etag);
-    return QString::fromLatin1(reply.rawHeader("Last-Modified"));
 }
 
 void removeQuietly(const QString &path) { QFile::remove(path); }
@@ -344,12 +321,12 @@ void ModelDownloader::onMetaData(Transfer &t)
         abortSoon(t.reply);
         return;
     }
-    if (!isSuccess(status)) {
+    if (!isSuccessStatus(status)) {
         fail(t, Event::Reason::server(status), QStringLiteral("server status %1").arg(status));
         return;
     }
     if (status == 206) {
-        if (rangeStart(reply.rawHeader("Content-Range")) != t.offset) {
+        if (contentRangeStart(reply.rawHeader("Content-Range")) != t.offset) {
             t.restart = true;
             abortSoon(t.reply);
             return;
@@ -363,12 +340,12 @@ void ModelDownloader::onMetaData(Transfer &t)
         fail(t, Event::Reason::damaged(), QStringLiteral("longer than the manifest says"));
         return;
     }
-    t.record.validator = validatorOf(reply);
+    t.record.validator = strongValidator(reply);
     t.record.received = t.offset;
     try {
         t.part = m_options.storage->open(t.partial, t.offset == 0);
     } catch (const DomainError &error) {
-        fail(t, classify(error.form()), error.form().description);
+        fail(t, downloadFailureReason(error.form()), error.form().description);
         return;
     }
     persist();
@@ -391,7 +368,7 @@ void ModelDownloader::onData(Transfer &t)
     try {
         t.part->append(bytes);
     } catch (const DomainError &error) {
-        fail(t, classify(error.form()), error.form().description);
+        fail(t, downloadFailureReason(error.form()), error.form().description);
         return;
     }
     t.written += bytes.size();
@@ -427,25 +404,9 @@ void ModelDownloader::onFinished(Transfer &t)
         return;
     }
 
-    std::optional<std::pair<Event::Reason, QString>> failure = t.failure;
-    // Redirects back to the same address end without an error and without any answer.
-    if (!failure && reply.error() == QNetworkReply::NoError && !t.headersDone)
-        failure = std::make_pair(Event::Reason::damaged(), QStringLiteral("redirected without an answer"));
-    if (!failure && reply.error() != QNetworkReply::NoError) {
-        const QNetworkReply::NetworkError error = reply.error();
-        const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError)
-            failure = std::make_pair(Event::Reason::damaged(), reply.errorString());
-        // Below the errors of an HTTP answer, a status is that of an earlier answer (a redirect).
-        else if (error < QNetworkReply::ContentAccessDenied)
-            failure = std::make_pair(classify(DomainError::network(error, reply.errorString()).form()), reply.errorString());
-        else if (status.isValid() && status.toInt() >= 300 && status.toInt() <= 399 && reply.hasRawHeader("Location"))
-            failure = std::make_pair(Event::Reason::damaged(), QStringLiteral("redirect to an address not accepted"));
-        else if (status.isValid() && !isSuccess(status.toInt()))
-            failure = std::make_pair(Event::Reason::server(status.toInt()), QStringLiteral("server status %1").arg(status.toInt()));
-        else
-            failure = std::make_pair(classify(DomainError::network(reply.error(), reply.errorString()).form()), reply.errorString());
-    }
+    std::optional<DownloadFailure> failure = t.failure;
+    if (!failure)
+        failure = replyFailure(reply, t.headersDone);
     // A body shorter than listed that ended without an error was cut, not damaged: Qt reports
     // a connection reset right after the last bytes read as a clean end at times, and a host
     // that says no length ends the body by closing. What arrived is kept for a resume. A body
@@ -501,7 +462,7 @@ void ModelDownloader::verify(const QString &path, const TaskDescription &task, c
                 if (error) {
                     removeQuietly(partial);
                     self->forget(path);
-                    self->emitEvent(Event::failed(path, error->description, false, classify(*error)));
+                    self->emitEvent(Event::failed(path, error->description, false, downloadFailureReason(*error)));
                     return;
                 }
                 self->install(path, task, partial, digest);
@@ -513,36 +474,10 @@ void ModelDownloader::verify(const QString &path, const TaskDescription &task, c
 void ModelDownloader::install(const QString &path, const TaskDescription &task, const QString &partial, const QString &digest)
 {
     forget(path);
-    if (digest != task.sha256) {
-        removeQuietly(partial);
-        emitEvent(Event::failed(path, QStringLiteral("checksum mismatch"), false, Event::Reason::damaged()));
-        return;
-    }
-    const PackageFolder folder(task.folder);
-    const QString destination = folder.path(task.path);
-    try {
-        if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
-            throw DomainError::posix(EACCES, QStringLiteral("cannot create the folder of ") + task.path);
-        // The path text stays inside; a link planted in the folder could still lead out.
-        const QString root = QFileInfo(task.folder).canonicalFilePath();
-        const QString parent = QFileInfo(QFileInfo(destination).absolutePath()).canonicalFilePath();
-        if (root.isEmpty() || (parent != root && !parent.startsWith(root + QLatin1Char('/')))) {
-            removeQuietly(partial);
-            emitEvent(Event::failed(path, QStringLiteral("leads outside the package folder"), false, Event::Reason::damaged()));
-            return;
-        }
-        if (QFileInfo::exists(destination) && !QFile::remove(destination))
-            throw DomainError::posix(EACCES, QStringLiteral("cannot replace ") + task.path);
-        if (!QFile::rename(partial, destination))
-            throw DomainError::posix(EIO, QStringLiteral("cannot move ") + task.path + QStringLiteral(" into place"));
-        folder.writeSidecar(task.path, digest);
-    } catch (const std::exception &e) {
-        removeQuietly(partial);
-        const ErrorForm form = ErrorMapping::formOf(e);
-        emitEvent(Event::failed(path, form.description, false, classify(form)));
-        return;
-    }
-    emitEvent(Event::finished(path));
+    if (const std::optional<DownloadFailure> failure = installDownload(task, partial, digest))
+        emitEvent(Event::failed(path, failure->second, false, failure->first));
+    else
+        emitEvent(Event::finished(path));
 }
 
 void ModelDownloader::forget(const QString &path)
@@ -681,32 +616,6 @@ std::vector<DownloadRecord> ModelDownloader::taskList() const
     for (const auto &[path, record] : m_resume)
         records.push_back(record);
     return records;
-}
-
-ModelDownloader::Event::Reason ModelDownloader::classify(const ErrorForm &error)
-{
-    if (error.domain == QLatin1String(ErrorDomain::posix)) {
-        const qint64 code = error.code;
-        return code == ENOSPC || code == EDQUOT || code == EFBIG ? Event::Reason::noSpace() : Event::Reason::other();
-    }
-    if (error.domain != QLatin1String(ErrorDomain::network))
-        return Event::Reason::other();
-    switch (QNetworkReply::NetworkError(error.code)) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return Event::Reason::connection();
-    default:
-        return Event::Reason::other();
-    }
 }
 
 } // namespace quendal

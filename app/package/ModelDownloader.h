@@ -95,8 +95,6 @@ public:
     // continued; the next start() of the path goes on from there.
     void suspend(const QString &path);
 
-    // The failure reason of an error in its domain form.
-    static Event::Reason classify(const ErrorForm &error);
     // The partial file of a path in transfer.
     static QString partialPath(const TaskDescription &task);
 

@@ -18,6 +18,7 @@
 #include "app/foundation/errors/ErrorMapping.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/foundation/time/VirtualTime.h"
+#include "app/package/DownloadReply.h"
 #include "app/package/FileDigest.h"
 #include "app/package/ModelDownloader.h"
 #include "app/package/PackageManifest.h"
@@ -575,7 +576,7 @@ TEST(ModelDownloaderClassify, ErrorsMapToReasons)
         {{ErrorDomain::exception, 0, {}}, Reason::other()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ModelDownloader::classify(c.form), c.reason) << c.form.domain.toStdString() << " " << c.form.code;
+        EXPECT_EQ(downloadFailureReason(c.form), c.reason) << c.form.domain.toStdString() << " " << c.form.code;
 }
 
 } // namespace

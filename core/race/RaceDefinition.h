@@ -126,11 +126,6 @@ struct RaceDefinition {
     static RaceDefinition fromJson(const json::Json &value);
     static RaceDefinition fromText(std::string_view text);
     json::Json toJson() const { return json::encodeFields(*this); }
-
-    // A race of `count` stations from `content` (count clamped to 5…100), drawn with `random`;
-    // nothing when the content cannot fill five stations or `count` is below five.
-    static std::optional<RaceDefinition> build(CEFRLevel level, std::int64_t count, RaceMode mode, RaceFocus focus,
-                                               const RaceContent &content, SeededGenerator &random);
 };
 
 } // namespace quendal

@@ -1,12 +1,10 @@
-// RaceDefinition::build: pools from the level's content, a weighted menu of station kinds by
-// focus and mode, and one maker per kind.
+#include "core/race/RaceDefinitionBuilder.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
 
-#include "core/race/RaceContent.h"
-#include "core/race/RaceDefinition.h"
 #include "core/race/RaceLimits.h"
 #include "core/text/DistinctTexts.h"
 #include "core/text/UnicodeText.h"
@@ -443,8 +441,8 @@ private:
 
 } // namespace
 
-std::optional<RaceDefinition> RaceDefinition::build(CEFRLevel level, std::int64_t count, RaceMode mode, RaceFocus focus,
-                                                    const RaceContent &content, SeededGenerator &random)
+std::optional<RaceDefinition> buildRaceDefinition(CEFRLevel level, std::int64_t count, RaceMode mode, RaceFocus focus,
+                                                  const RaceContent &content, SeededGenerator &random)
 {
     if (count < race::minRaceStations)
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/race/client/RaceClient.h"
+#include "core/race/RaceDefinitionBuilder.h"
 
 namespace quendal {
 
@@ -34,7 +35,7 @@ std::optional<RaceDefinition> buildRace(CEFRLevel level, std::int64_t count, Rac
                                         const VocabularyStore &vocabulary, ContentStore &content,
                                         SeededGenerator &random)
 {
-    return RaceDefinition::build(level, count, mode, focus, raceContent(level, vocabulary, content), random);
+    return buildRaceDefinition(level, count, mode, focus, raceContent(level, vocabulary, content), random);
 }
 
 SeededGenerator raceRandom() { return SeededGenerator(QRandomGenerator::system()->generate64()); }

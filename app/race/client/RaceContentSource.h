@@ -16,7 +16,7 @@ class VocabularyStore;
 // What the builder reads of `level`. The stores must outlive the result (its lookups call them).
 RaceContent raceContent(CEFRLevel level, const VocabularyStore &vocabulary, ContentStore &content);
 
-// RaceDefinition::build on the stores' content.
+// buildRaceDefinition on the stores' content.
 std::optional<RaceDefinition> buildRace(CEFRLevel level, std::int64_t count, RaceMode mode, RaceFocus focus,
                                         const VocabularyStore &vocabulary, ContentStore &content,
                                         SeededGenerator &random);

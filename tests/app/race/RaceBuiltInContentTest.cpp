@@ -8,6 +8,7 @@
 #include "app/foundation/content/ContentStore.h"
 #include "app/foundation/content/VocabularyStore.h"
 #include "app/race/client/RaceContentSource.h"
+#include "core/race/RaceDefinitionBuilder.h"
 #include "core/text/UnicodeText.h"
 #include "core/text/Uuid.h"
 #include "support/TempAppEnvironment.h"
@@ -57,7 +58,7 @@ TEST_F(RaceBuiltInContent, EveryFocusAndModeBuildsAFullRaceAtA1AndA2)
                 const std::string what = std::string(rawValue(level)) + " " + std::string(rawValue(focus)) + " "
                     + std::string(rawValue(mode));
                 for (int round = 0; round < 5; ++round) {
-                    const auto d = RaceDefinition::build(level, 10, mode, focus, source, random);
+                    const auto d = buildRaceDefinition(level, 10, mode, focus, source, random);
                     ASSERT_TRUE(d) << what;
                     EXPECT_EQ(d->stations.size(), 10u) << what;
                     EXPECT_EQ(d->level, rawValue(level));

@@ -5,6 +5,7 @@
 
 #include "core/race/RaceContent.h"
 #include "core/race/RaceDefinition.h"
+#include "core/race/RaceDefinitionBuilder.h"
 #include "core/text/UnicodeText.h"
 
 using namespace quendal;
@@ -109,7 +110,7 @@ struct Fixture {
 std::optional<RaceDefinition> build(const Fixture &f, std::int64_t count, RaceMode mode, RaceFocus focus, std::uint64_t seed = 1)
 {
     SeededGenerator random(seed);
-    return RaceDefinition::build(CEFRLevel::a1, count, mode, focus, f.content(), random);
+    return buildRaceDefinition(CEFRLevel::a1, count, mode, focus, f.content(), random);
 }
 
 std::map<Kind, int> kindCounts(const RaceDefinition &d)
@@ -211,7 +212,7 @@ TEST(RaceDefinitionBuilder, HugeCountsAreClampedAndTheLoopStopsWhenNothingCanYie
     f.cards(GrammarCardKind::compare, 4);
     SeededGenerator random(3);
     const std::uint64_t before = random.state;
-    const auto g = RaceDefinition::build(CEFRLevel::a1, 100, RaceMode::mixed, RaceFocus::grammar, f.content(), random);
+    const auto g = buildRaceDefinition(CEFRLevel::a1, 100, RaceMode::mixed, RaceFocus::grammar, f.content(), random);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->stations.size(), 12u);
     // Shuffling the pools takes about 300 draws; 2000 attempts would refill the bag of five
@@ -274,7 +275,7 @@ TEST(RaceDefinitionBuilder, OptionsNeverRepeatATextIgnoringCase)
         same.other("wort" + std::to_string(i), "v", "Same");
     SeededGenerator random(1);
     RaceContent c = same.content();
-    EXPECT_FALSE(RaceDefinition::build(CEFRLevel::a1, 10, RaceMode::silent, RaceFocus::mixed, c, random));
+    EXPECT_FALSE(buildRaceDefinition(CEFRLevel::a1, 10, RaceMode::silent, RaceFocus::mixed, c, random));
 }
 
 TEST(RaceDefinitionBuilder, WordStationsCarryTheirFields)

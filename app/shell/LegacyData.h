@@ -5,7 +5,8 @@ namespace quendal {
 class AppSettings;
 
 // Removes the folder "Videos" of Application Support with its contents (a link there is removed
-// itself, never what it points to; failures are ignored), then the setting "roadRecordRuns" from `settings`.
+// itself, never what it points to; failures are ignored), then the setting "roadRecordRuns" from
+// `settings`.
 void removeLegacyData(AppSettings &settings);
 
 } // namespace quendal

@@ -4,8 +4,8 @@
 // Every frame of a whole screen is also laid out on the narrowest and the widest phone, where
 // each shown text must be whole and inside the window (see LayoutChecks.h).
 // QML's settings singletons are made over the running test's store (TempAppEnvironment::current(),
-// taken when the view is made or, at the latest, when the first view is shown); a test without one
-// gets a store of the view's own.
+// taken when the view is made, or when a view is shown if the test's came later); a test without
+// one gets a store of the view's own.
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -45,8 +45,7 @@ public:
     {
         engine.addImportPath(QStringLiteral("qrc:/"));
         window.resize(size);
-        if (TempAppEnvironment::current())
-            settings();
+        settings();
     }
     ~OffscreenView()
     {
@@ -65,9 +64,15 @@ public:
         ShellForQml::share(settings().store, language);
     }
 
-    // What QML's singletons are for this view, made on first use.
+    // What QML's singletons are for this view.
     QmlSettings &settings()
     {
+        // The test's store came after the view's own: nothing is shown yet, so take it now.
+        if (ownStore_ && !view_ && TempAppEnvironment::current()) {
+            settings_.reset();
+            ownSettings_.reset();
+            ownStore_.reset();
+        }
         if (!settings_) {
             TempAppEnvironment *env = TempAppEnvironment::current();
             if (!env) {

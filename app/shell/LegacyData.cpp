@@ -9,7 +9,7 @@
 
 namespace quendal {
 
-void removeLegacyData()
+void removeLegacyData(AppSettings &settings)
 {
     const QString videos = AppPaths::applicationSupportFile(QStringLiteral("Videos"));
     const QFileInfo info(videos);
@@ -18,7 +18,7 @@ void removeLegacyData()
         QFile::remove(videos);
     else if (info.isDir())
         QDir(videos).removeRecursively();
-    GlobalSettings::remove(QStringLiteral("roadRecordRuns"));
+    settings.remove(QStringLiteral("roadRecordRuns"));
 }
 
 } // namespace quendal

@@ -21,9 +21,12 @@
 #include "app/package/Readiness.h"
 #include "app/road/model/RoadCatalog.h"
 #include "app/road/session/screens/RoadSettings.h"
+#include "app/shell/ShellForQml.h"
 #include "app/speech/SpeechSettings.h"
 #include "app/speech/views/SyllableSource.h"
 #include "app/ui/LearningScript.h"
+#include "app/ui/ShellSettings.h"
+#include "app/ui/Theme.h"
 
 namespace quendal {
 namespace {
@@ -48,6 +51,10 @@ QuendalApp::QuendalApp(AppServicesMakers makers, ErrorCenter &errors, QObject *p
     if (!m_makers.haptics)
         m_makers.haptics = std::make_shared<DeviceHaptics>(nullptr);
     Haptics::shareWithQml(m_makers.haptics.get());
+    m_shellSettings = std::make_unique<ShellSettings>(*m_makers.settings, nullptr);
+    ShellSettings::shareWithQml(m_shellSettings.get());
+    m_theme = std::make_unique<Theme>(*m_shellSettings, nullptr);
+    Theme::shareWithQml(m_theme.get());
     replaceServices(std::make_shared<AppServices>(nullptr, m_makers));
     m_learnLanguage = m_makers.settings->value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
     m_didShowWelcome = m_makers.settings->value(QLatin1String(kDidShowWelcomeKey), false).toBool();
@@ -122,6 +129,8 @@ void QuendalApp::replaceServices(std::shared_ptr<AppServices> services)
 {
     std::shared_ptr<AppServices> previous = std::exchange(m_services, std::move(services));
     attach();
+    // The shell's views of the new container are made over its language.
+    ShellForQml::share(*m_makers.settings, m_services->language());
     if (m_script)
         m_script->setLanguage(m_services->language());
     emit servicesChanged();

@@ -28,6 +28,8 @@ namespace quendal {
 
 class ErrorCenter;
 class LearningScript;
+class ShellSettings;
+class Theme;
 
 class QuendalApp : public QObject {
     Q_OBJECT
@@ -119,6 +121,9 @@ private:
 
     AppServicesMakers m_makers;
     ErrorCenter &m_errors;
+    // The interface's settings and the theme over them: one each per run, QML's singletons.
+    std::unique_ptr<ShellSettings> m_shellSettings;
+    std::unique_ptr<Theme> m_theme;
     std::shared_ptr<AppServices> m_services;
     QString m_learnLanguage;
     bool m_didShowWelcome = false;

@@ -6,9 +6,9 @@
 
 namespace quendal {
 
-RootLaunch RootLaunch::read()
+RootLaunch RootLaunch::read(const AppSettings &store)
 {
-    const auto settings = GlobalSettings::open();
+    const auto settings = store.open();
     RootLaunch launch;
     const QVariant tab = settings->value(QLatin1String(kTabKey));
     const QVariant word = settings->value(QLatin1String(kWordKey));

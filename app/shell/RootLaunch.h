@@ -5,6 +5,8 @@
 
 namespace quendal {
 
+class AppSettings;
+
 struct RootLaunch {
     // "QuendalTab" names the start tab; "QuendalRoad", "QuendalWord" and "QuendalTopic" are
     // opened by the screens themselves and, like "QuendalTab", keep the welcome away.
@@ -20,7 +22,7 @@ struct RootLaunch {
     bool startKeyFound = false;
     bool forceWelcome = false;
 
-    static RootLaunch read();
+    static RootLaunch read(const AppSettings &store);
 
     // The welcome comes up on a first launch without start keys, or when it is forced.
     bool showsWelcome(bool didShowWelcome) const { return (!didShowWelcome && !startKeyFound) || forceWelcome; }

@@ -3,11 +3,11 @@
 #include <QGuiApplication>
 
 #include "app/foundation/settings/AppSettings.h"
-#include "app/foundation/settings/SettingsChanges.h"
 #include "app/foundation/stores/FollowedStore.h"
 #include "app/shell/LegacyData.h"
 #include "app/shell/QuendalApp.h"
 #include "app/shell/RootLaunch.h"
+#include "app/shell/ShellForQml.h"
 
 namespace quendal {
 namespace {
@@ -25,17 +25,19 @@ QList<QVariantMap> tabRows(int learnBadge)
 
 } // namespace
 
-RootViewModel::RootViewModel(QObject *parent)
-    : QObject(parent),
+RootViewModel::RootViewModel(AppSettings &settings, QObject *parent)
+    : QObject(parent), m_settings(settings),
       m_tabs(new RecordListModel({"area", "title", "symbol", "badge"}, "area", this)),
-      m_area(RootLaunch::read().area)
+      m_area(RootLaunch::read(settings).area)
 {
     m_tabs->setRows(tabRows(0));
     m_level = learner().level();
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &RootViewModel::settingChanged);
+    connect(&m_settings, &AppSettings::changed, this, &RootViewModel::settingChanged);
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::applicationStateChanged, this, &RootViewModel::applicationStateChanged);
 }
+
+RootViewModel::RootViewModel(QObject *parent) : RootViewModel(ShellForQml::shared().settings, parent) {}
 
 void RootViewModel::setModels(ModelStore *models)
 {
@@ -82,9 +84,9 @@ void RootViewModel::setAreaText(const QString &raw)
 
 void RootViewModel::appear()
 {
-    removeLegacyData();
-    const RootLaunch launch = RootLaunch::read();
-    if (launch.showsWelcome(GlobalSettings::value(QLatin1String(QuendalApp::kDidShowWelcomeKey), false).toBool()))
+    removeLegacyData(m_settings);
+    const RootLaunch launch = RootLaunch::read(m_settings);
+    if (launch.showsWelcome(m_settings.value(QLatin1String(QuendalApp::kDidShowWelcomeKey), false).toBool()))
         setShowWelcome(true);
     m_appeared = true;
     refresh();
@@ -95,7 +97,7 @@ void RootViewModel::dismissWelcome()
     if (!m_showWelcome)
         return;
     setShowWelcome(false);
-    GlobalSettings::setValue(QLatin1String(QuendalApp::kDidShowWelcomeKey), true);
+    m_settings.setValue(QLatin1String(QuendalApp::kDidShowWelcomeKey), true);
 }
 
 void RootViewModel::applicationStateChanged(Qt::ApplicationState state)
@@ -173,7 +175,7 @@ void RootViewModel::setShowWelcome(bool shown)
 
 LearnerSettings RootViewModel::learner() const
 {
-    return LearnerSettings(m_models ? m_models->language() : LearnLanguage(LearnLanguage::de));
+    return LearnerSettings(m_settings, m_models ? m_models->language() : LearnLanguage(LearnLanguage::de));
 }
 
 bool RootViewModel::isReady(const ModelStore *models)

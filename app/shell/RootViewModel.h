@@ -18,6 +18,8 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class RootViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -33,7 +35,9 @@ class RootViewModel : public QObject {
     Q_PROPERTY(QString levelRaw READ levelRaw NOTIFY levelRawChanged)
 
 public:
-    // Chooses the start tab from the start keys.
+    // Chooses the start tab from the start keys in `settings`, which it reads and writes.
+    RootViewModel(AppSettings &settings, QObject *parent);
+    // QML's: over the store and language shared with it (ShellForQml).
     explicit RootViewModel(QObject *parent = nullptr);
 
     ModelStore *models() const { return m_models; }
@@ -88,6 +92,7 @@ private:
     LearnerSettings learner() const;
     static bool isReady(const ModelStore *models);
 
+    AppSettings &m_settings;
     QPointer<ModelStore> m_models;
     QPointer<Readiness> m_readiness;
     RecordListModel *m_tabs;

@@ -12,10 +12,10 @@
 #include "app/foundation/files/ByteCount.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LearnerSettings.h"
-#include "app/foundation/settings/SettingsChanges.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/time/FutureReply.h"
 #include "app/learn/welcome/LanguageChoiceModel.h"
+#include "app/shell/ShellForQml.h"
 #include "app/shell/SystemVoices.h"
 #include "app/shell/VoiceSettingsRows.h"
 #include "core/vocabulary/Levels.h"
@@ -26,31 +26,38 @@ namespace {
 
 QString key(const char *name) { return QString::fromLatin1(name); }
 
-bool storedBool(const char *name, bool fallback) { return GlobalSettings::value(key(name), fallback).toBool(); }
+bool storedBool(const AppSettings &settings, const char *name, bool fallback)
+{
+    return settings.value(key(name), fallback).toBool();
+}
 
-int storedInt(const char *name, int fallback)
+int storedInt(const AppSettings &settings, const char *name, int fallback)
 {
     bool ok = false;
-    const int value = GlobalSettings::value(key(name), fallback).toInt(&ok);
+    const int value = settings.value(key(name), fallback).toInt(&ok);
     return ok ? value : fallback;
 }
 
 // Writes only a changed value, so a control set to what it shows announces nothing.
-void store(const char *name, const QVariant &value, const QVariant &current)
+void store(AppSettings &settings, const char *name, const QVariant &value, const QVariant &current)
 {
     if (value != current)
-        GlobalSettings::setValue(key(name), value);
+        settings.setValue(key(name), value);
 }
 
 } // namespace
 
-VoiceSettingsModel::VoiceSettingsModel(QObject *parent)
-    : QObject(parent), m_language(LearnLanguage::current()),
-      m_levelKey(LearnerSettings(m_language).levelKey()),
+VoiceSettingsModel::VoiceSettingsModel(AppSettings &settings, LearnLanguage language, QObject *parent)
+    : QObject(parent), m_settings(settings), m_learner(settings, language), m_levelKey(m_learner.levelKey()),
       m_opener(UrlOpener::system()), m_voices({"identifier", "name", "caption", "chosen"}, "identifier")
 {
     setVoiceCatalog(SystemVoices::catalog());
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, &VoiceSettingsModel::settingChanged);
+    connect(&m_settings, &AppSettings::changed, this, &VoiceSettingsModel::settingChanged);
+}
+
+VoiceSettingsModel::VoiceSettingsModel(QObject *parent)
+    : VoiceSettingsModel(ShellForQml::shared().settings, ShellForQml::shared().language, parent)
+{
 }
 
 VoiceSettingsModel::~VoiceSettingsModel() = default;
@@ -126,22 +133,22 @@ QStringList VoiceSettingsModel::levels()
     return raw;
 }
 
-QString VoiceSettingsModel::learnerLevel() const { return LearnerSettings(m_language).level(); }
+QString VoiceSettingsModel::learnerLevel() const { return m_learner.level(); }
 
 void VoiceSettingsModel::setLearnerLevel(const QString &level)
 {
     if (levelFromRaw(level.toStdString()) && level != learnerLevel())
-        LearnerSettings(m_language).setLevel(level);
+        m_learner.setLevel(level);
 }
 
-bool VoiceSettingsModel::grammarTranslations() const { return storedBool(kGrammarKey, true); }
-void VoiceSettingsModel::setGrammarTranslations(bool on) { store(kGrammarKey, on, grammarTranslations()); }
-bool VoiceSettingsModel::autoMic() const { return storedBool(kAutoMicKey, true); }
-void VoiceSettingsModel::setAutoMic(bool on) { store(kAutoMicKey, on, autoMic()); }
-bool VoiceSettingsModel::autoAdvance() const { return storedBool(kAutoAdvanceKey, true); }
-void VoiceSettingsModel::setAutoAdvance(bool on) { store(kAutoAdvanceKey, on, autoAdvance()); }
-int VoiceSettingsModel::driverSprite() const { return storedInt(kDriverKey, 1); }
-void VoiceSettingsModel::setDriverSprite(int sprite) { store(kDriverKey, sprite, driverSprite()); }
+bool VoiceSettingsModel::grammarTranslations() const { return storedBool(m_settings, kGrammarKey, true); }
+void VoiceSettingsModel::setGrammarTranslations(bool on) { store(m_settings, kGrammarKey, on, grammarTranslations()); }
+bool VoiceSettingsModel::autoMic() const { return storedBool(m_settings, kAutoMicKey, true); }
+void VoiceSettingsModel::setAutoMic(bool on) { store(m_settings, kAutoMicKey, on, autoMic()); }
+bool VoiceSettingsModel::autoAdvance() const { return storedBool(m_settings, kAutoAdvanceKey, true); }
+void VoiceSettingsModel::setAutoAdvance(bool on) { store(m_settings, kAutoAdvanceKey, on, autoAdvance()); }
+int VoiceSettingsModel::driverSprite() const { return storedInt(m_settings, kDriverKey, 1); }
+void VoiceSettingsModel::setDriverSprite(int sprite) { store(m_settings, kDriverKey, sprite, driverSprite()); }
 
 // The limit the store applies, so the picker shows what pruning will do.
 int VoiceSettingsModel::perWord() const { return RecordingStore::perTextLimit(); }
@@ -150,7 +157,7 @@ void VoiceSettingsModel::setPerWord(int count)
 {
     if (count == perWord())
         return;
-    GlobalSettings::setValue(key(RecordingStore::kPerTextSetting), count);
+    m_settings.setValue(key(RecordingStore::kPerTextSetting), count);
     // A lower limit deletes the surplus takes now, not at the next recording.
     if (m_recordings)
         m_recordings->prune();
@@ -158,7 +165,7 @@ void VoiceSettingsModel::setPerWord(int count)
 
 // --- Outputs
 
-QString VoiceSettingsModel::learnLanguageName() const { return LanguageChoiceModel::ownName(m_language.rawValue()); }
+QString VoiceSettingsModel::learnLanguageName() const { return LanguageChoiceModel::ownName(m_learner.language().rawValue()); }
 
 QString VoiceSettingsModel::nativeLanguageText() const
 {
@@ -221,10 +228,10 @@ void VoiceSettingsModel::takeVoices(const std::vector<SystemVoice> &voices)
 
 void VoiceSettingsModel::chooseVoice(const QString &identifier)
 {
-    GlobalSettings::setValue(key(VoiceCatalog::kVoiceSetting), identifier);
+    m_settings.setValue(key(VoiceCatalog::kVoiceSetting), identifier);
     setCurrentVoiceID(identifier);
     // The speaker looks the voice up when it speaks, so the sample is already in the new voice.
-    m_speaker->speak(VoiceSettingsRows::sampleSentence(m_language), std::nullopt, 1.0F);
+    m_speaker->speak(VoiceSettingsRows::sampleSentence(m_learner.language()), std::nullopt, 1.0F);
 }
 
 void VoiceSettingsModel::setCurrentVoiceID(const QString &identifier)

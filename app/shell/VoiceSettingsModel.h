@@ -24,6 +24,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class ErrorCenter;
 class RecordingStore;
 class ReferenceSpeaker;
@@ -77,7 +78,10 @@ public:
     static constexpr char kAutoAdvanceKey[] = "autoAdvance";
     static constexpr char kDriverKey[] = "driverSprite";
 
-    // The level key and the voice list follow the learning language current now.
+    // Reads and writes `settings`, which must outlive it; the level key and the voice list are
+    // `language`'s (the container's).
+    VoiceSettingsModel(AppSettings &settings, LearnLanguage language, QObject *parent);
+    // QML's: over the store and language shared with it (ShellForQml).
     explicit VoiceSettingsModel(QObject *parent = nullptr);
     ~VoiceSettingsModel() override;
 
@@ -158,7 +162,8 @@ private:
     void updateVoiceRows();
     void setReportNote(const QString &note);
 
-    const LearnLanguage m_language;
+    AppSettings &m_settings;
+    const LearnerSettings m_learner;
     const QString m_levelKey;
     QPointer<RecordingStore> m_recordings;
     QPointer<VocabularyStore> m_vocabulary;

@@ -32,8 +32,8 @@ public:
 
     // Makes `settings` QML's singleton "SpeechSettings" for the engines that ask for it from now on.
     static void shareWithQml(SpeechSettings *settings);
-    // QML's singleton: the object shared with it; the engine does not own that one. Asked when
-    // none was shared (or it has gone), an engine gets one of its own over the same settings file.
+    // QML's singleton: the object shared with it; the engine does not own that one. One must
+    // be shared before any engine asks (see SettingsForQml.h).
     static SpeechSettings *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     // True: tap to speak, the check listens by itself; false: hold the key while speaking.

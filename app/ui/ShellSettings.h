@@ -11,6 +11,8 @@ class QJSEngine;
 
 namespace quendal {
 
+class AppSettings;
+
 // How the theme picks light or dark: follow the desktop, or a fixed choice.
 enum class Appearance { system, light, dark };
 
@@ -23,8 +25,8 @@ QString rawValue(Appearance appearance);
 // The three exact texts; anything else (absent, misspelt) is system.
 Appearance appearanceFromRaw(const QString &raw);
 
-// Process-wide, on the UI thread. Values are read once, written through on every change, and read
-// again when their keys are written elsewhere.
+// One per run, made by the app over its settings store; UI thread only. Values are read once,
+// written through on every change, and read again when their keys are written elsewhere.
 class ShellSettings : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -33,7 +35,12 @@ class ShellSettings : public QObject {
     Q_PROPERTY(bool autoAdvance READ autoAdvance WRITE setAutoAdvance NOTIFY autoAdvanceChanged)
 
 public:
-    static ShellSettings *instance();
+    // No default: QML would make its own singleton with it instead of asking create().
+    ShellSettings(AppSettings &settings, QObject *parent);
+
+    // Makes `settings` QML's singleton "ShellSettings" for the engines that ask for it from now on.
+    static void shareWithQml(ShellSettings *settings);
+    // QML's singleton: the object shared with it; the engine does not own that one.
     static ShellSettings *create(QQmlEngine *, QJSEngine *);
 
     Appearance appearance() const { return m_appearance; }
@@ -45,7 +52,7 @@ public:
     bool autoAdvance() const { return m_autoAdvance; }
     void setAutoAdvance(bool on);
 
-    // Reads the stored values again (after the settings file was swapped, e.g. by a test).
+    // Reads the stored values again.
     void reload();
 
 signals:
@@ -53,7 +60,7 @@ signals:
     void autoAdvanceChanged();
 
 private:
-    ShellSettings();
+    AppSettings &m_settings;
     Appearance m_appearance = Appearance::system;
     bool m_autoAdvance = true;
 };

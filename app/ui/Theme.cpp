@@ -4,31 +4,34 @@
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QPalette>
+#include <QPointer>
+
+#include "app/foundation/settings/SettingsForQml.h"
 
 namespace quendal {
+namespace {
 
-Theme::Theme()
-    : m_light(new ThemePalette(ColorScheme::light, this))
+QPointer<Theme> g_forQml;
+
+} // namespace
+
+Theme::Theme(ShellSettings &settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_light(new ThemePalette(ColorScheme::light, this))
     , m_dark(new ThemePalette(ColorScheme::dark, this))
 {
     if (qApp)
         qApp->installEventFilter(this);
-    connect(ShellSettings::instance(), &ShellSettings::appearanceChanged, this, &Theme::update);
+    connect(&m_settings, &ShellSettings::appearanceChanged, this, &Theme::update);
     update();
 }
 
-Theme *Theme::instance()
-{
-    static Theme *theme = new Theme;
-    return theme;
-}
+void Theme::shareWithQml(Theme *theme) { g_forQml = theme; }
 
-Theme *Theme::create(QQmlEngine *, QJSEngine *)
-{
-    Theme *theme = instance();
-    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
-    return theme;
-}
+Theme *Theme::instance() { return g_forQml; }
+
+Theme *Theme::create(QQmlEngine *, QJSEngine *) { return settingsForQml<Theme>(g_forQml); }
 
 bool Theme::systemPaletteIsDark()
 {
@@ -47,7 +50,7 @@ bool Theme::eventFilter(QObject *watched, QEvent *event)
 void Theme::update()
 {
     ColorScheme scheme = ColorScheme::light;
-    switch (ShellSettings::instance()->appearance()) {
+    switch (m_settings.appearance()) {
     case Appearance::light:
         break;
     case Appearance::dark:

@@ -23,8 +23,15 @@ class Theme : public QObject {
     Q_PROPERTY(bool dark READ isDark NOTIFY colorsChanged)
 
 public:
-    // Process-wide; created on first use on the UI thread, after the application object.
+    // Follows `settings`, which must outlive it; made by the app once per run on the UI thread,
+    // after the application object. No default: QML would make its own singleton with it.
+    Theme(ShellSettings &settings, QObject *parent);
+
+    // Makes `theme` QML's singleton "Theme" for the engines that ask for it from now on.
+    static void shareWithQml(Theme *theme);
+    // The theme shared with QML; null when none is.
     static Theme *instance();
+    // QML's singleton: the object shared with it; the engine does not own that one.
     static Theme *create(QQmlEngine *, QJSEngine *);
 
     ThemePalette *colors() const { return isDark() ? m_dark : m_light; }
@@ -44,8 +51,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Theme();
     void update();
+
+    ShellSettings &m_settings;
 
     ThemePalette *m_light;
     ThemePalette *m_dark;

@@ -73,18 +73,18 @@ void Journey::SetUp()
     if (const auto missing = espeakMissing())
         GTEST_SKIP() << *missing;
     // No configured address: the package the build made.
-    GlobalSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
+    env.settings().remove(QString::fromLatin1(PackageUrl::kSettingKey));
     qunsetenv(PackageUrl::kEnvironmentVariable);
     container.makers.modelStore = [this] {
-        return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))),
+        return makeModelStore(LearnLanguage::current(env.settings()), PackageFolder(env.path(QStringLiteral("Models"))),
                               std::make_shared<RuntimePlugin>(QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                               container.network);
     };
     // The road's draws are fixed: a run drives the same words as the last one.
-    container.makers.roadCatalog = [] {
+    container.makers.roadCatalog = [this] {
         RoadCatalog::Setup setup;
         setup.seed = 20261214;
-        return std::make_shared<RoadCatalog>(LearnLanguage::current(), std::move(setup));
+        return std::make_shared<RoadCatalog>(LearnLanguage::current(env.settings()), std::move(setup));
     };
     if (fileFedMicrophone)
         voice = std::make_unique<LearnerVoice>();
@@ -168,8 +168,8 @@ void Journey::firstStart(CEFRLevel placeAt)
     }
     const QString level = QString::fromLatin1(rawValue(placeAt));
     ASSERT_NE(shown("placement.result"), nullptr);
-    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), level);
-    EXPECT_TRUE(GlobalSettings::value("placementDone").toBool());
+    EXPECT_EQ(env.settings().value("learnerLevel").toString(), level);
+    EXPECT_TRUE(env.settings().value("placementDone").toBool());
     snap("4-level-test-result");
     tap("placement.done");
 
@@ -215,7 +215,7 @@ void Journey::firstStart(CEFRLevel placeAt)
     EXPECT_EQ(shown("way.level")->childItems().value(0)->property("text").toString(), level);
     snap("6-learn-tab");
 
-    EXPECT_EQ(GlobalSettings::value("nativeLanguage").toString(), "en");
+    EXPECT_EQ(env.settings().value("nativeLanguage").toString(), "en");
     const QStringList lines = env.logLines();
     EXPECT_TRUE(lines.contains("welcome: done (package ready)")) << text(lines.join('\n'));
     seen << QStringLiteral("the Learn tab at ") + level;

@@ -23,8 +23,8 @@ RaceViewModel *Journey::startPracticeRaceFromPlayTab(int stations, const QString
 {
     openTab(QStringLiteral("play"));
     // Counts and modes the pickers offer are chosen there; a shorter race keeps the journey short.
-    GlobalSettings::setValue(QStringLiteral("raceStations"), stations);
-    GlobalSettings::setValue(QStringLiteral("raceMode"), mode);
+    env.settings().setValue(QStringLiteral("raceStations"), stations);
+    env.settings().setValue(QStringLiteral("raceMode"), mode);
     scrollTo(QStringLiteral("play.solo"));
     tap(QStringLiteral("play.solo"));
     EXPECT_NE(shown(QStringLiteral("race.setup")), nullptr);

@@ -27,10 +27,10 @@ RoadGameViewModel *Journey::openRoadFromLearnTab(const QString &roadId)
         << "the vocabulary did not load";
     // The tab opens the road its launch key names, as a link into the app would: the run's keys
     // are read again.
-    GlobalSettings::setValue(QStringLiteral("QuendalRoad"), roadId);
+    env.settings().setValue(QStringLiteral("QuendalRoad"), roadId);
     app->services()->launch().learnHooksApplied = false;
     EXPECT_TRUE(way->applyLaunchHooks()) << "the Learn tab did not ask for the road";
-    GlobalSettings::remove(QStringLiteral("QuendalRoad"));
+    env.settings().remove(QStringLiteral("QuendalRoad"));
     return roadBegun(roadId);
 }
 

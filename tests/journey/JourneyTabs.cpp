@@ -454,7 +454,7 @@ void Journey::switchLearningLanguage(const QString &code)
     const std::shared_ptr<AppServices> before = app->services();
     tap(QStringLiteral("learn.") + code);
     ASSERT_TRUE(waitUntil([&] { return app->learnLanguage() == code; })) << text(app->learnLanguage());
-    EXPECT_EQ(GlobalSettings::value("learnLanguage").toString(), code);
+    EXPECT_EQ(env.settings().value("learnLanguage").toString(), code);
     // A new container whose package is ready, or asks for the language's part of the package. A
     // package the switch installed brings its content with one more container, which replaces
     // the window again: wait for that one too, or the next tap lands on items being torn down.

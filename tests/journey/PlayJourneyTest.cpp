@@ -44,7 +44,7 @@ protected:
 TEST_F(PlayJourney, ANewLearnerReachesEveryGameTheSoundRoadAndAPracticeRaceFromThePlayTab)
 {
     // No race server is reachable here: the online count stays unknown.
-    GlobalSettings::setValue(QStringLiteral("raceServer"), QStringLiteral("ws://127.0.0.1:1/rennen/ws"));
+    env.settings().setValue(QStringLiteral("raceServer"), QStringLiteral("ws://127.0.0.1:1/rennen/ws"));
     ASSERT_NO_FATAL_FAILURE(firstStart());
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("play")));
     QQuickItem *league = shown(QStringLiteral("play.league.title"));

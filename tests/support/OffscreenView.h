@@ -3,6 +3,9 @@
 // name and writes light and dark frames under the test output folder for a person to look at.
 // Every frame of a whole screen is also laid out on the narrowest and the widest phone, where
 // each shown text must be whole and inside the window (see LayoutChecks.h).
+// QML's settings singletons are made over the running test's store (TempAppEnvironment::current(),
+// taken when the view is made, or when a view is shown if the test's came later); a test without
+// one gets a store of the view's own.
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -11,10 +14,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/ui/LearningScript.h"
@@ -23,7 +29,9 @@
 #include "app/ui/ThemePalette.h"
 #include "support/LayoutChecks.h"
 #include "support/NextFrame.h"
+#include "support/QmlSettings.h"
 #include "support/QtPrinters.h"
+#include "support/TempAppEnvironment.h"
 #include "support/VisualTree.h"
 #include "QuendalPaths.h"
 
@@ -37,17 +45,46 @@ public:
     {
         engine.addImportPath(QStringLiteral("qrc:/"));
         window.resize(size);
+        settings();
     }
     ~OffscreenView()
     {
         delete view_;
-        ShellSettings::instance()->setAppearance(Appearance::system);
+        if (settings_)
+            settings_->shell.setAppearance(Appearance::system);
     }
     OffscreenView(const OffscreenView &) = delete;
     OffscreenView &operator=(const OffscreenView &) = delete;
 
-    // The learning language the views write (German until set), as the app sets it for its window.
-    void setLearnLanguage(LearnLanguage language) { LearningScript::of(engine).setLanguage(language); }
+    // The learning language the views write and the shell's views are made for (German until
+    // set), as the app sets it for its window.
+    void setLearnLanguage(LearnLanguage language)
+    {
+        LearningScript::of(engine).setLanguage(language);
+        ShellForQml::share(settings().store, language);
+    }
+
+    // What QML's singletons are for this view.
+    QmlSettings &settings()
+    {
+        // The test's store came after the view's own: nothing is shown yet, so take it now.
+        if (ownStore_ && !view_ && TempAppEnvironment::current()) {
+            settings_.reset();
+            ownSettings_.reset();
+            ownStore_.reset();
+        }
+        if (!settings_) {
+            TempAppEnvironment *env = TempAppEnvironment::current();
+            if (!env) {
+                ownStore_ = std::make_unique<QTemporaryDir>();
+                ownSettings_ = std::make_unique<AppSettings>(ownStore_->filePath(QStringLiteral("settings.ini")));
+            }
+            settings_.emplace(env ? env->settings() : *ownSettings_);
+        }
+        return *settings_;
+    }
+    // The appearance the theme shows, as the settings sheet sets it.
+    void setAppearance(Appearance appearance) { settings().shell.setAppearance(appearance); }
 
     // A view of the module made with its required properties, filling the window; it replaces the
     // view shown before and goes with this object.
@@ -55,6 +92,7 @@ public:
     {
         delete view_;
         view_ = nullptr;
+        settings();
         QQmlComponent component(&engine);
         component.setData("import Quendal\n" + type + " {}\n", QUrl());
         QObject *made = component.createWithInitialProperties(properties);
@@ -167,8 +205,8 @@ public:
     {
         std::pair<QImage, QImage> frames;
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
-            ShellSettings::instance()->setAppearance(appearance);
-            window.setColor(Theme::instance()->colors()->background()); // the page a view lies on
+            setAppearance(appearance);
+            window.setColor(settings().theme.colors()->background()); // the page a view lies on
             EXPECT_TRUE(waitForFrame(window));
             const QImage frame = window.grabWindow();
             save(frame, name + QLatin1Char('-') + rawValue(appearance));
@@ -189,6 +227,13 @@ public:
         return n ? sum / n : 0;
     }
 
+private:
+    // Before the engine and the window: they go first.
+    std::unique_ptr<QTemporaryDir> ownStore_;
+    std::unique_ptr<AppSettings> ownSettings_;
+    std::optional<QmlSettings> settings_;
+
+public:
     QQmlEngine engine;
     QQuickWindow window;
 

@@ -7,6 +7,7 @@
 //   Log::info(Log::Area::store, "…"); Diagnostics::drain();
 //   EXPECT_TRUE(env.readFile("diagnostics.log").contains("…"));
 #include <memory>
+#include <utility>
 
 #include <QByteArray>
 #include <QDir>
@@ -36,12 +37,14 @@ public:
         GlobalSettings::setFile(settingsFile());
         Diagnostics::setClock(m_time);
         Diagnostics::resetStartLineForTesting();
+        m_outer = std::exchange(current_(), this);
     }
 
     ~TempAppEnvironment()
     {
         // Queued writes finish before their folder goes away.
         SerialQueue::drainAll();
+        current_() = m_outer;
         Diagnostics::setClock(nullptr);
         GlobalSettings::setFile(m_previousSettings);
         AppPaths::resetOverrides();
@@ -49,6 +52,10 @@ public:
 
     TempAppEnvironment(const TempAppEnvironment &) = delete;
     TempAppEnvironment &operator=(const TempAppEnvironment &) = delete;
+
+    // The environment of the running test (the one made last that still lives); null when none.
+    // Rigs that load views hand its store to QML (see OffscreenView.h).
+    static TempAppEnvironment *current() { return current_(); }
 
     bool isValid() const { return m_dir.isValid(); }
     QString root() const { return m_dir.path(); }
@@ -110,11 +117,18 @@ public:
     }
 
 private:
+    static TempAppEnvironment *&current_()
+    {
+        static TempAppEnvironment *environment = nullptr;
+        return environment;
+    }
+
     QTemporaryDir m_dir;
     AppSettings m_settings{settingsFile()};
     std::shared_ptr<VirtualTime> m_time = std::make_shared<VirtualTime>();
     // The settings file in force before, put back at the end (a suite may have its own).
     QString m_previousSettings;
+    TempAppEnvironment *m_outer = nullptr;
 };
 
 } // namespace quendal::testing

@@ -1,21 +1,16 @@
 #pragma once
-// QML's singleton of a settings object: the run's one, shared by the app before any engine
-// loads, or else (an engine without the app, as in a screen test) one the engine owns over the
-// current settings file.
+// QML's singleton of a settings object: the run's one, shared before any engine loads by the app,
+// or by a test rig that loads views without the app over the test's own store. An engine makes
+// none of its own, so no view reads a store nobody handed it.
 #include <QJSEngine>
-
-#include "app/foundation/settings/AppSettings.h"
+#include <QtGlobal>
 
 namespace quendal {
 
 template <class Settings> Settings *settingsForQml(Settings *shared)
 {
-    if (!shared) {
-        auto *store = new AppSettings(GlobalSettings::file());
-        auto *own = new Settings(*store, nullptr);
-        store->setParent(own);
-        return own;
-    }
+    if (!shared)
+        qFatal("QML asked for %s before one was shared with it", Settings::staticMetaObject.className());
     QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
     return shared;
 }

@@ -110,7 +110,7 @@ TEST_F(GameScreens, TheGamesListShowsTheLevelAndBestsAboveZero)
 {
     words.learning->setGame("article-B2", 240);
     words.learning->setGame("gap-B2", 0);
-    LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("B2"));
+    LearnerSettings(env.settings(), LearnLanguage::de).setLevel(QStringLiteral("B2"));
     QQuickItem *view = screen.show("GamesView", {{"env", QVariant::fromValue(environment.get())}});
     ASSERT_TRUE(view);
     auto *model = view->property("model").value<GamesModel *>();
@@ -127,11 +127,11 @@ TEST_F(GameScreens, TheGamesListShowsTheLevelAndBestsAboveZero)
     // A best reached meanwhile shows at once; another setting names no level: A1.
     words.learning->setGame("blitz-B2", 75);
     EXPECT_TRUE(shows("games.blitz.best"));
-    LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("X9"));
+    LearnerSettings(env.settings(), LearnLanguage::de).setLevel(QStringLiteral("X9"));
     GamesModel other;
     other.setEnvironment(environment.get());
     EXPECT_EQ(other.levelRaw(), "A1");
-    LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("A1"));
+    LearnerSettings(env.settings(), LearnLanguage::de).setLevel(QStringLiteral("A1"));
 }
 
 TEST_F(GameScreens, WithoutThePackageTheGamesGateShowsWhatIsMissing)

@@ -26,8 +26,8 @@ namespace quendal::testing {
 
 struct PlayRig {
     // Writes the vocabulary and content files a rig reads in place of the built-in ones, into the
-    // folder it is given, before the stores are made.
-    using Resources = std::function<void(const QString &folder)>;
+    // folder it is given, and the settings they are read with, before the stores are made.
+    using Resources = std::function<void(const QString &folder, AppSettings &settings)>;
 
     // `learning`: the language the games' texts are in; `resources`: the rig's own content.
     explicit PlayRig(LearnLanguage learning = LearnLanguage::de, const Resources &resources = {})
@@ -46,7 +46,7 @@ struct PlayRig {
     {
         return std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
             *words.vocabulary, over, *words.learning, *words.package.models, nullptr, *words.package.readiness, clips.clips(),
-            catalog, words.speech, haptics, LearnerSettings(learningLanguage), env.settings(), env.sharedTime(), env.sharedTime(),
+            catalog, words.speech, haptics, LearnerSettings(env.settings(), learningLanguage), env.settings(), env.sharedTime(), env.sharedTime(),
             [this] { return ++seed; }});
     }
     ~PlayRig()
@@ -71,7 +71,7 @@ struct PlayRig {
     {
         if (!resources)
             return false;
-        resources(env.redirectResources());
+        resources(env.redirectResources(), env.settings());
         return true;
     }
 

@@ -213,7 +213,7 @@ TEST_F(PlayScreens, ThePublicRaceCardCountsThePlayersOnTheRaceServer)
 
 TEST_F(PlayScreens, ThePublicRacePicksLevelAndModeAndFindsARaceOnlyWithThePackage)
 {
-    LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("B1"));
+    LearnerSettings(env.settings(), LearnLanguage::de).setLevel(QStringLiteral("B1"));
     // Behind the race gate while the package is missing.
     screen.show("PublicRaceView", {{"env", QVariant::fromValue(raceEnv.get())}});
     settle();

@@ -93,7 +93,7 @@ TEST_F(PlayTabModelTest, TheLeagueCardShowsThePointsLeagueAndDistanceOfTheLearne
     EXPECT_NE(model.leagueColor(), QColor()) << "the top league has its colour";
 
     // The points of the level as stored: a B1 learner sees the B1 points.
-    LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("B1"));
+    LearnerSettings(env.settings(), LearnLanguage::de).setLevel(QStringLiteral("B1"));
     EXPECT_EQ(model.leagueTitle().toStdString(), "League Bronze \u00B7 B1");
     EXPECT_EQ(model.pointsLine().toStdString(), "7 race points");
     EXPECT_EQ(model.nextLeagueLine().toStdString(), "193 to the next league");
@@ -128,7 +128,7 @@ TEST_F(PlayTabModelTest, TheFlagAndRaceSettingsAreWrittenAtOnce)
     EXPECT_FALSE(model.hideReactions());
     model.setHideReactions(true);
     EXPECT_TRUE(env.settings().value(QStringLiteral("raceHideReactions")).toBool());
-    EXPECT_TRUE(RaceSettings(env.settings(), LearnerSettings(LearnLanguage::de)).hideReactions());
+    EXPECT_TRUE(RaceSettings(env.settings(), LearnerSettings(env.settings(), LearnLanguage::de)).hideReactions());
     EXPECT_TRUE(model.hideReactions());
 }
 

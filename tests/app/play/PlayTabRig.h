@@ -22,7 +22,7 @@ struct PlayTabRig : PlayRig {
             RaceEnvironment::Services{*words.vocabulary, *content, *words.package.models, *words.package.readiness,
                                       words.devices, words.speech, words.launch,
                                       {nullptr, nullptr, words.package.models.get()},
-                                      clips.clips(), nullptr, LearnerSettings(LearnLanguage::de), env.settings()},
+                                      clips.clips(), nullptr, LearnerSettings(env.settings(), LearnLanguage::de), env.settings()},
             devices);
         environment->setRace(raceEnv.get());
     }

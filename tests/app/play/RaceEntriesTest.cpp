@@ -34,7 +34,7 @@ protected:
 
 TEST_F(RaceEntries, APublicRaceFollowsTheLearnersLevelUntilALevelIsPicked)
 {
-    LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("B1"));
+    LearnerSettings(env.settings(), LearnLanguage::de).setLevel(QStringLiteral("B1"));
     RaceIdentity(env.settings()).storeStats({{"A2", 250}, {"B1", 40}});
     QSignalSpy search(&publicRace, &PublicRaceModel::searchRequested);
     EXPECT_EQ(publicRace.levels(), QStringList({"A1", "A2", "B1", "B2", "C1"}));
@@ -50,14 +50,14 @@ TEST_F(RaceEntries, APublicRaceFollowsTheLearnersLevelUntilALevelIsPicked)
     EXPECT_EQ(stored("racePublicLevel"), QStringLiteral("A2"));
     EXPECT_EQ(stored("raceMode"), QStringLiteral("speaking"));
     EXPECT_EQ(publicRace.leagueLine(), QStringLiteral("Silver \u00B7 250")) << "the league of the picked level";
-    LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("C1"));
+    LearnerSettings(env.settings(), LearnLanguage::de).setLevel(QStringLiteral("C1"));
     EXPECT_EQ(publicRace.level(), QStringLiteral("A2")) << "a picked level stays";
     publicRace.search();
     EXPECT_EQ(search.takeFirst(), QVariantList({"A2", QVariant::fromValue(RaceEntryModel::Mode::Speaking)}));
 
     // Stored texts are handed on as they stand.
     env.settings().setValue(QStringLiteral("racePublicLevel"), QString());
-    LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("X9"));
+    LearnerSettings(env.settings(), LearnLanguage::de).setLevel(QStringLiteral("X9"));
     EXPECT_EQ(publicRace.levelIndex(), -1);
     publicRace.search();
     EXPECT_EQ(search.takeFirst(), QVariantList({"X9", QVariant::fromValue(RaceEntryModel::Mode::Speaking)}));

@@ -42,11 +42,11 @@ constexpr char kEnglishMeanings[] = R"({
 
 // The words above, and the را topic's six choice cards and six true/false cards as the level's
 // grammar.
-void writePersianCourse(const QString &folder)
+void writePersianCourse(const QString &folder, AppSettings &settings)
 {
     TempAppEnvironment::writeFileAt(folder + "/vocab_de.json", kPersianVocabulary);
     TempAppEnvironment::writeFileAt(folder + "/vocab_en.json", kEnglishMeanings);
-    GlobalSettings::setValue(QStringLiteral("nativeLanguage"), QStringLiteral("en"));
+    settings.setValue(QStringLiteral("nativeLanguage"), QStringLiteral("en"));
     std::vector<GrammarCard> cards = persian::raChoiceCards();
     for (GrammarCard &card : persian::trueFalseCards())
         cards.push_back(std::move(card));

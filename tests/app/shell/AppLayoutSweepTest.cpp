@@ -23,9 +23,9 @@ class AppLayoutSweep : public ::testing::TestWithParam<const char *>, protected 
 protected:
     void SetUp() override
     {
-        GlobalSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
-        GlobalSettings::setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(GetParam()));
-        GlobalSettings::setValue(QStringLiteral("nativeLanguage"), QString::fromLatin1(kLongestNative));
+        env.settings().setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
+        env.settings().setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(GetParam()));
+        env.settings().setValue(QStringLiteral("nativeLanguage"), QString::fromLatin1(kLongestNative));
     }
 
     QString frameName(const QString &screen, int width) const
@@ -46,7 +46,7 @@ protected:
 
     void openPastTheWelcome()
     {
-        GlobalSettings::setValue(QStringLiteral("didShowWelcome"), true);
+        env.settings().setValue(QStringLiteral("didShowWelcome"), true);
         ASSERT_TRUE(open());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         ASSERT_NE(shown(QStringLiteral("tab.way")), nullptr);

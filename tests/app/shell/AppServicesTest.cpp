@@ -50,7 +50,6 @@ protected:
                 s.content().get(), s.sentences().get(),  s.speech().get(),   s.readiness().get()};
     }
 
-    KeepSettingsFile keep;
     TempAppEnvironment env;
     ContainerMakers container{env};
 };
@@ -98,7 +97,7 @@ TEST_F(AppServicesTest, EveryContainerKeepsTheRunsSettingsStoreAndNoneIsMadeWith
 
 TEST_F(AppServicesTest, NewPackageContentKeepsThePackageStoreAndTheTranscriberOnly)
 {
-    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
+    env.settings().setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
     auto first = build();
     first->models()->onInstalled();
     ASSERT_EQ(first->readiness()->contentGeneration(), 1);
@@ -120,7 +119,7 @@ TEST_F(AppServicesTest, ALanguageChangeRenewsEveryMemberOverTheNewLanguage)
 {
     auto german = build();
     EXPECT_EQ(QDir::cleanPath(german->sentences()->folder().value_or(QString())), modelsFolder());
-    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("fa"));
+    env.settings().setValue(QStringLiteral("learnLanguage"), QStringLiteral("fa"));
     auto persian = build();
     const std::vector<const void *> before = members(*german);
     const std::vector<const void *> after = members(*persian);
@@ -139,7 +138,7 @@ TEST_F(AppServicesTest, ALanguageChangeRenewsEveryMemberOverTheNewLanguage)
 
 TEST_F(AppServicesTest, AnUnknownStoredCodeBuildsAGermanContainer)
 {
-    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("EN"));
+    env.settings().setValue(QStringLiteral("learnLanguage"), QStringLiteral("EN"));
     auto services = build();
     EXPECT_EQ(services->readiness()->language(), LearnLanguage::de);
     EXPECT_EQ(QDir::cleanPath(services->sentences()->folder().value_or(QString())), modelsFolder());
@@ -147,7 +146,7 @@ TEST_F(AppServicesTest, AnUnknownStoredCodeBuildsAGermanContainer)
 
 TEST_F(AppServicesTest, CallbacksReachOnlyTheNewestContainerAndNothingOnceItIsGone)
 {
-    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
+    env.settings().setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
     auto first = build();
     auto second = build(first.get());
     const std::shared_ptr<ModelStore> models = second->models();
@@ -178,7 +177,7 @@ TEST_F(AppServicesTest, TheRoadCatalogueReadsItsWordBankAfterTheContainerIsBuilt
     EXPECT_FALSE(catalog->wordBank()->entries().empty());
 
     // English has no word bank until its package brings one.
-    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
+    env.settings().setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
     auto english = build();
     ASSERT_TRUE(waitUntil([&] { return english->catalog()->isLoaded(); }));
     EXPECT_FALSE(english->catalog()->wordBank());

@@ -129,7 +129,6 @@ struct AppWindowRig {
         EXPECT_TRUE(frame.save(path)) << path.toStdString();
     }
 
-    KeepSettingsFile keep;
     TempAppEnvironment env;
     ContainerMakers container{env};
     ErrorCenter errors;

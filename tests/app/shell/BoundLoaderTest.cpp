@@ -7,6 +7,9 @@
 
 #include <memory>
 
+#include "support/QmlSettings.h"
+#include "support/TempAppEnvironment.h"
+
 namespace {
 
 // A file bound to its components (the case Qt 6.4's Loader refuses) with one loader switched by
@@ -64,6 +67,9 @@ protected:
     }
     int made() const { return root->property("made").toInt(); }
 
+    // QML's settings singletons over the test's own store, shared before the engine loads.
+    quendal::testing::TempAppEnvironment env;
+    quendal::testing::QmlSettings qml{env.settings()};
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;

@@ -18,13 +18,6 @@
 
 namespace quendal::testing {
 
-// Puts back the settings file of the suite when a test's own environment has gone (declare it
-// before the environment).
-struct KeepSettingsFile {
-    QString file = GlobalSettings::file();
-    ~KeepSettingsFile() { GlobalSettings::setFile(file); }
-};
-
 class ContainerMakers {
 public:
     explicit ContainerMakers(TempAppEnvironment &env)
@@ -35,12 +28,12 @@ public:
         downloader = std::make_unique<ModelDownloader>(options);
 
         makers = AppServicesMakers::standard(env.settings(), nullptr);
-        makers.modelStore = [this] {
+        makers.modelStore = [this, &settings = env.settings()] {
             ModelStore::Services services;
             services.scheduler = scheduler;
             services.downloader = downloader.get();
             services.network = &network;
-            return SpeechPackage{std::make_shared<ModelStore>(LearnLanguage::current(), services)};
+            return SpeechPackage{std::make_shared<ModelStore>(LearnLanguage::current(settings), services)};
         };
         makers.network = [this]() -> NetworkMonitor & { return network; };
         record(makers.recordingStore, "RecordingStore");

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+#include "support/QmlSettings.h"
+#include "support/TempAppEnvironment.h"
+
 namespace {
 
 // The controls as a screen places them, without names of its own, read the way a screen reader sees them.
@@ -54,6 +57,9 @@ protected:
     }
     static QAccessibleInterface *reader(QQuickItem *item) { return QAccessible::queryAccessibleInterface(item); }
 
+    // QML's settings singletons over the test's own store, shared before the engine loads.
+    quendal::testing::TempAppEnvironment env;
+    quendal::testing::QmlSettings qml{env.settings()};
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *verdictRight = nullptr;

@@ -8,6 +8,8 @@
 
 #include "app/foundation/devices/Haptics.h"
 #include "support/FakeDevices.h"
+#include "support/QmlSettings.h"
+#include "support/TempAppEnvironment.h"
 #include "support/VirtualSeconds.h"
 #include "app/ui/ShellSettings.h"
 #include "app/ui/Symbols.h"
@@ -28,7 +30,7 @@ protected:
     void SetUp() override
     {
         AppTime::install(clock.time);
-        ShellSettings::instance()->setAppearance(Appearance::light);
+        qml.shell.setAppearance(Appearance::light);
         Haptics::shareWithQml(&haptics);
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.load(QUrl::fromLocalFile(QString::fromUtf8(QUENDAL_SOURCE_DIR) + QStringLiteral("/tests/app/shell/ControlGallery.qml")));
@@ -40,7 +42,6 @@ protected:
     void TearDown() override
     {
         AppTime::install(nullptr);
-        ShellSettings::instance()->setAppearance(Appearance::system);
     }
 
     QQuickItem *item(const char *name)
@@ -71,8 +72,10 @@ protected:
     }
 
     test::VirtualSeconds clock;
-    // Declared before the engine: QML's singleton outlives it.
+    // Declared before the engine: QML's singletons outlive it.
     quendal::testing::FakeHaptics haptics;
+    quendal::testing::TempAppEnvironment env;
+    quendal::testing::QmlSettings qml{env.settings()};
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
 };
@@ -87,10 +90,10 @@ TEST_F(ControlGallery, DrawsEveryControlInThePaletteOfEachAppearance)
     };
     Look looks[] = {{"gallery-light", "light", {}}, {"gallery-dark", "dark", {}}};
     for (Look &look : looks) {
-        ShellSettings::instance()->setAppearance(appearanceFromRaw(QString::fromLatin1(look.appearance)));
+        qml.shell.setAppearance(appearanceFromRaw(QString::fromLatin1(look.appearance)));
         look.frame = grab(QString::fromLatin1(look.name));
         const QImage &f = look.frame;
-        const ThemePalette *p = Theme::instance()->colors();
+        const ThemePalette *p = qml.theme.colors();
         SCOPED_TRACE(look.appearance);
 
         const QColor background = p->background();
@@ -230,11 +233,11 @@ TEST_F(ControlGallery, AutoAdvanceCountsDownInVirtualTimeAndPausesWhileHeld)
 TEST_F(ControlGallery, AutoAdvanceSettingTurnsTheCountdownOffInOpenViews)
 {
     QQuickItem *button = item("gallery.autoAdvance");
-    ShellSettings::instance()->setAutoAdvance(false);
+    qml.shell.setAutoAdvance(false);
     clock.advance(3);
     EXPECT_FALSE(button->property("running").toBool());
     EXPECT_EQ(window->property("advanced").toInt(), 0);
-    ShellSettings::instance()->setAutoAdvance(true);
+    qml.shell.setAutoAdvance(true);
     EXPECT_TRUE(button->property("running").toBool());
     clock.advance(1.9);
     EXPECT_EQ(window->property("advanced").toInt(), 1);

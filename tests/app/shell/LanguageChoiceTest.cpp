@@ -53,7 +53,6 @@ QStringList chooserLines(const TempAppEnvironment &env) { return env.logLines().
 
 class LanguageChoiceTest : public ::testing::Test {
 protected:
-    KeepSettingsFile keep;
     TempAppEnvironment env;
 };
 
@@ -76,7 +75,7 @@ TEST_F(LanguageChoiceTest, FirstRunWelcomeSelectsNothingUntilACardIsTapped)
     QSignalSpy dismissed(&choice, &LanguageChoiceModel::dismissRequested);
     QSignalSpy chosen(&choice, &LanguageChoiceModel::chosenChanged);
     choice.choose("en");
-    EXPECT_EQ(GlobalSettings::string("learnLanguage"), "en") << "written at once, before Continue";
+    EXPECT_EQ(env.settings().string("learnLanguage"), "en") << "written at once, before Continue";
     EXPECT_EQ(marked(*choice.ready(), "selected"), (QStringList{"en"}));
     EXPECT_TRUE(choice.canContinue());
     EXPECT_EQ(choice.continueText(), "Continue");
@@ -93,9 +92,9 @@ TEST_F(LanguageChoiceTest, TheStoredValueMarksOnlyTheCardWithThatCode)
     };
     for (const Case &c : {Case{nullptr, {}}, Case{"", {}}, Case{"xx", {}}, Case{"EN", {}}, Case{"fa", {"fa"}}}) {
         SCOPED_TRACE(c.stored ? c.stored : "(absent)");
-        GlobalSettings::remove("learnLanguage");
+        env.settings().remove("learnLanguage");
         if (c.stored)
-            GlobalSettings::setValue("learnLanguage", QString::fromUtf8(c.stored));
+            env.settings().setValue("learnLanguage", QString::fromUtf8(c.stored));
         LanguageChoiceModel choice;
         EXPECT_EQ(marked(*choice.ready(), "selected"), c.selected);
         EXPECT_EQ(choice.canContinue(), c.stored && *c.stored);
@@ -106,7 +105,7 @@ TEST_F(LanguageChoiceTest, SettingsModeChoosingClosesTheSheetAndLeadsToANewConta
 {
     ContainerMakers container{env};
     ErrorCenter errors;
-    GlobalSettings::setValue("didShowWelcome", true);
+    env.settings().setValue("didShowWelcome", true);
     QuendalApp app(container.makers, errors);
     const auto first = app.services();
 
@@ -117,7 +116,7 @@ TEST_F(LanguageChoiceTest, SettingsModeChoosingClosesTheSheetAndLeadsToANewConta
     EXPECT_TRUE(marked(*choice.ready(), "selected").isEmpty());
     QSignalSpy dismissed(&choice, &LanguageChoiceModel::dismissRequested);
     choice.choose("de");
-    EXPECT_EQ(GlobalSettings::string("learnLanguage"), "de");
+    EXPECT_EQ(env.settings().string("learnLanguage"), "de");
     EXPECT_EQ(dismissed.count(), 1);
     EXPECT_EQ(app.services(), first);
 
@@ -152,26 +151,26 @@ TEST_F(LanguageChoiceTest, WishesToggleAndAreStoredSorted)
         EXPECT_EQ(column(*choice.comingSoon(), "badge"), (QStringList{"Soon", "Noted"}));
         choice.toggleWish("fr");
         EXPECT_EQ(column(*choice.comingSoon(), "badge"), (QStringList{"Soon", "Soon"}));
-        ASSERT_TRUE(GlobalSettings::contains("learnLanguageWishes"));
-        EXPECT_TRUE(GlobalSettings::value("learnLanguageWishes").toStringList().isEmpty());
+        ASSERT_TRUE(env.settings().contains("learnLanguageWishes"));
+        EXPECT_TRUE(env.settings().value("learnLanguageWishes").toStringList().isEmpty());
 
         choice.toggleWish("fr");
         choice.toggleWish("es");
-        EXPECT_EQ(GlobalSettings::value("learnLanguageWishes").toStringList(), (QStringList{"es", "fr"}));
+        EXPECT_EQ(env.settings().value("learnLanguageWishes").toStringList(), (QStringList{"es", "fr"}));
         EXPECT_TRUE(chooserLines(env).isEmpty()) << "wishes are not logged";
     }
-    GlobalSettings::sync();
+    env.settings().sync();
     // Read back once by the next chooser, one wish included (the file keeps it as plain text).
-    GlobalSettings::setValue("learnLanguageWishes", QStringList{"fr"});
+    env.settings().setValue("learnLanguageWishes", QStringList{"fr"});
     LanguageChoiceModel again;
     EXPECT_EQ(marked(*again.comingSoon(), "wished"), (QStringList{"fr"}));
 
     // Something that is no list of codes counts as no wishes; the next toggle overwrites it.
-    GlobalSettings::setValue("learnLanguageWishes", QVariantMap{{"es", 1}});
+    env.settings().setValue("learnLanguageWishes", QVariantMap{{"es", 1}});
     LanguageChoiceModel unreadable;
     EXPECT_TRUE(marked(*unreadable.comingSoon(), "wished").isEmpty());
     unreadable.toggleWish("es");
-    EXPECT_EQ(GlobalSettings::value("learnLanguageWishes").toStringList(), (QStringList{"es"}));
+    EXPECT_EQ(env.settings().value("learnLanguageWishes").toStringList(), (QStringList{"es"}));
 }
 
 TEST_F(LanguageChoiceTest, CardsNameTheLanguageForTheLearnerButNeverTwice)
@@ -292,7 +291,7 @@ TEST_F(LanguagePickerTest, RowsLeaveOutTheLearningLanguage)
                           Case{LearnLanguage::fa, without("fa"), "Words without translation"}}) {
         SCOPED_TRACE(c.learning.rawValue().toStdString());
         // The vocabulary's language is left out, not the stored learning language (another one).
-        GlobalSettings::setValue("learnLanguage", c.learning == LearnLanguage::de ? "fa" : "de");
+        env.settings().setValue("learnLanguage", c.learning == LearnLanguage::de ? "fa" : "de");
         auto vocabulary = makeVocabulary(c.learning);
         LanguagePickerModel picker;
         picker.setVocabulary(vocabulary.get());
@@ -337,7 +336,7 @@ TEST_F(LanguagePickerTest, TheCheckMarkFollowsAnExplicitChoiceOrAStoredLanguage)
 
     // A tap goes through the vocabulary: stored, explicit, logged; "No translation" keeps its mark.
     picker.choose("ar");
-    EXPECT_EQ(GlobalSettings::string("nativeLanguage"), "ar");
+    EXPECT_EQ(env.settings().string("nativeLanguage"), "ar");
     EXPECT_EQ(marked(*picker.rows(), "selected"), (QStringList{"ar"}));
     picker.choose("");
     EXPECT_EQ(marked(*picker.rows(), "selected"), (QStringList{""}));
@@ -395,7 +394,7 @@ TEST_F(LanguageViewsTest, WelcomeChooserEnablesContinueOnceALanguageIsChosen)
 
     QSignalSpy continued(view, SIGNAL(continueRequested()));
     tap(item("learn.en"));
-    EXPECT_EQ(GlobalSettings::string("learnLanguage"), "en");
+    EXPECT_EQ(env.settings().string("learnLanguage"), "en");
     EXPECT_TRUE(next->isEnabled());
     EXPECT_EQ(next->property("text").toString(), "Continue");
     EXPECT_EQ(item("learn.en.mark")->property("name").toString(), "checkmark.circle.fill");
@@ -431,7 +430,7 @@ TEST_F(LanguageViewsTest, TheCardsPromiseOnlyWhatIsInstalledAndFitTheNarrowestPh
 
 TEST_F(LanguageViewsTest, SettingsChooserHasNoWelcomePartsAndClosesOnAChoice)
 {
-    GlobalSettings::setValue("learnLanguage", "de");
+    env.settings().setValue("learnLanguage", "de");
     QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", int(LanguageChoiceModel::Mode::Settings)}});
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(item("welcome.next")->isVisible());
@@ -448,7 +447,7 @@ TEST_F(LanguageViewsTest, SettingsChooserHasNoWelcomePartsAndClosesOnAChoice)
     QSignalSpy dismissed(view, SIGNAL(dismiss()));
     tap(item("learn.fa"));
     EXPECT_EQ(dismissed.count(), 1);
-    EXPECT_EQ(GlobalSettings::string("learnLanguage"), "fa");
+    EXPECT_EQ(env.settings().string("learnLanguage"), "fa");
 }
 
 TEST_F(LanguageViewsTest, NativeLanguagePageMarksTheChoiceAndStaysOpen)

@@ -48,7 +48,6 @@ protected:
     }
 
     std::shared_ptr<FakeVoiceBackend> voices = std::make_shared<FakeVoiceBackend>();
-    KeepSettingsFile keep;
     TempAppEnvironment env;
     ContainerMakers container{env};
     ErrorCenter errors;

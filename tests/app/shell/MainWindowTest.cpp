@@ -26,7 +26,7 @@ class MainWindow : public ::testing::Test, protected quendal::testing::AppWindow
 protected:
     void SetUp() override
     {
-        GlobalSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
+        env.settings().setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
         ASSERT_TRUE(open());
     }
 

@@ -12,6 +12,8 @@
 
 #include "support/NextFrame.h"
 #include "support/ScenePixels.h"
+#include "support/QmlSettings.h"
+#include "support/TempAppEnvironment.h"
 
 using namespace quendal::test;
 
@@ -65,6 +67,9 @@ protected:
         ASSERT_TRUE(quendal::testing::waitForFrame(window));
     }
 
+    // QML's settings singletons over the test's own store, shared before the engine loads.
+    quendal::testing::TempAppEnvironment env;
+    quendal::testing::QmlSettings qml{env.settings()};
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;

@@ -33,7 +33,7 @@ protected:
     // window does.
     std::unique_ptr<RootViewModel> rootView(QuendalApp &app)
     {
-        auto root = std::make_unique<RootViewModel>();
+        auto root = std::make_unique<RootViewModel>(app.services()->settings(), nullptr);
         root->setModels(app.services()->models().get());
         root->setReadiness(app.readiness());
         QObject::connect(root.get(), &RootViewModel::contentArrived, &app, &QuendalApp::rebuildServices);
@@ -46,8 +46,6 @@ protected:
     {
         return code + QLatin1Char('-') + QString::number(app.services()->serial());
     }
-
-    KeepSettingsFile keep;
     TempAppEnvironment env;
     ContainerMakers container{env};
     ErrorCenter errors;
@@ -72,7 +70,7 @@ TEST_F(QuendalAppTest, AFirstLaunchIsFirstRunUntilTheWelcomeHasBeenShown)
     EXPECT_EQ(app->services()->serial(), serial); // the same container
     EXPECT_EQ(identityChanged.count(), 1);
     EXPECT_EQ(servicesChanged.count(), 0);
-    EXPECT_TRUE(GlobalSettings::value(QuendalApp::kDidShowWelcomeKey).toBool());
+    EXPECT_TRUE(env.settings().value(QuendalApp::kDidShowWelcomeKey).toBool());
 
     // Attaching the same container again writes nothing.
     errors.attach(app->services()->errorCenterView());
@@ -81,8 +79,8 @@ TEST_F(QuendalAppTest, AFirstLaunchIsFirstRunUntilTheWelcomeHasBeenShown)
 
 TEST_F(QuendalAppTest, NewPackageContentRebuildsOverTheSamePackageStore)
 {
-    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
-    GlobalSettings::setValue(QStringLiteral("didShowWelcome"), true);
+    env.settings().setValue(QStringLiteral("learnLanguage"), QStringLiteral("en"));
+    env.settings().setValue(QStringLiteral("didShowWelcome"), true);
     auto app = start();
     const auto root = rootView(*app);
     const auto first = app->services();
@@ -126,7 +124,7 @@ TEST_F(QuendalAppTest, ALanguageChangeReplacesTheWholeContainer)
     EXPECT_NE(app->services()->speech(), german->speech());
     EXPECT_EQ(app->services()->language(), LearnLanguage::fa);
     EXPECT_EQ(app->windowIdentity(), "first-run"); // before the welcome the identity stays
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("learnLanguage")).toString(), "fa");
+    EXPECT_EQ(env.settings().value(QStringLiteral("learnLanguage")).toString(), "fa");
 
     app->setDidShowWelcome(true);
     app->setLearnLanguage(QStringLiteral("xx")); // kept as stored text, built as German
@@ -180,7 +178,7 @@ TEST_F(QuendalAppTest, EveryContainerAndQmlShareTheRunsOneSpeechAndRoadSettingsA
 
 TEST_F(QuendalAppTest, TheRootViewStartsThePackageCheck)
 {
-    GlobalSettings::setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
+    env.settings().setValue(QStringLiteral("packageManifestURL"), QStringLiteral("http://127.0.0.1:9/manifest.json"));
     auto app = start();
     const auto root = rootView(*app);
     QSignalSpy ended(root.get(), &RootViewModel::packageCheckEnded);
@@ -194,13 +192,13 @@ TEST_F(QuendalAppTest, BothSettingsAreFollowedWhereverTheyAreWritten)
     auto app = start();
     const auto german = app->services();
     QSignalSpy identityChanged(app.get(), &QuendalApp::windowIdentityChanged);
-    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("en")); // the language chooser
+    env.settings().setValue(QStringLiteral("learnLanguage"), QStringLiteral("en")); // the language chooser
     EXPECT_EQ(app->learnLanguage(), "en");
     EXPECT_NE(app->services(), german);
     EXPECT_EQ(app->services()->language(), LearnLanguage::en);
     EXPECT_EQ(identityChanged.count(), 0);
 
-    GlobalSettings::setValue(QStringLiteral("didShowWelcome"), true); // the welcome was closed
+    env.settings().setValue(QStringLiteral("didShowWelcome"), true); // the welcome was closed
     EXPECT_TRUE(app->didShowWelcome());
     EXPECT_EQ(app->windowIdentity(), identity("en", *app));
     EXPECT_EQ(identityChanged.count(), 1);

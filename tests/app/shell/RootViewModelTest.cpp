@@ -32,16 +32,16 @@ protected:
         return std::make_unique<Readiness>(store, network, speech, store.language());
     }
 
-    static void clearStartKeys()
+    void clearStartKeys()
     {
         for (const char *key : {RootLaunch::kTabKey, RootLaunch::kRoadKey, RootLaunch::kWordKey, RootLaunch::kTopicKey,
                                 RootLaunch::kWelcomeKey, "didShowWelcome"})
-            GlobalSettings::remove(QLatin1String(key));
+            env.settings().remove(QLatin1String(key));
     }
 
-    static QStringList wantedLevels(LearnLanguage language)
+    QStringList wantedLevels(LearnLanguage language)
     {
-        return GlobalSettings::value(QStringLiteral("wantedLevels") + language.suffix()).toStringList();
+        return env.settings().value(QStringLiteral("wantedLevels") + language.suffix()).toStringList();
     }
 
     FakeTranscriber speech;
@@ -87,10 +87,10 @@ TEST_F(RootViewModelTest, TheStartTabComesFromTheStartNameOrTheStartWord)
     for (const StartTabCase &c : cases) {
         clearStartKeys();
         if (c.tab)
-            GlobalSettings::setValue(RootLaunch::kTabKey, *c.tab);
+            env.settings().setValue(RootLaunch::kTabKey, *c.tab);
         if (c.word)
-            GlobalSettings::setValue(RootLaunch::kWordKey, *c.word);
-        RootViewModel model;
+            env.settings().setValue(RootLaunch::kWordKey, *c.word);
+        RootViewModel model(env.settings(), nullptr);
         EXPECT_EQ(model.area(), c.expected) << c.tab.value_or("<none>").toStdString() << " / "
                                             << c.word.value_or("<none>").toStdString();
     }
@@ -110,12 +110,12 @@ TEST_F(RootViewModelTest, TheWelcomeComesUpOnAFirstLaunchUnlessAStartKeyKeepsItA
     };
     for (const WelcomeCase &c : cases) {
         clearStartKeys();
-        GlobalSettings::setValue(QStringLiteral("didShowWelcome"), c.didShowWelcome);
+        env.settings().setValue(QStringLiteral("didShowWelcome"), c.didShowWelcome);
         if (c.startKey)
-            GlobalSettings::setValue(QLatin1String(c.startKey), QString());
+            env.settings().setValue(QLatin1String(c.startKey), QString());
         if (c.forced)
-            GlobalSettings::setValue(RootLaunch::kWelcomeKey, true);
-        RootViewModel model;
+            env.settings().setValue(RootLaunch::kWelcomeKey, true);
+        RootViewModel model(env.settings(), nullptr);
         EXPECT_FALSE(model.showWelcome()) << c.what; // only when shown
         model.appear();
         EXPECT_EQ(model.showWelcome(), c.expected) << c.what;
@@ -124,26 +124,26 @@ TEST_F(RootViewModelTest, TheWelcomeComesUpOnAFirstLaunchUnlessAStartKeyKeepsItA
 
 TEST_F(RootViewModelTest, ClosingTheWelcomeRecordsItAndAForcedWelcomeComesBackAtEveryAppearance)
 {
-    RootViewModel first;
+    RootViewModel first(env.settings(), nullptr);
     first.appear();
     ASSERT_TRUE(first.showWelcome());
     QSignalSpy shown(&first, &RootViewModel::showWelcomeChanged);
     first.dismissWelcome();
     EXPECT_FALSE(first.showWelcome());
     EXPECT_EQ(shown.count(), 1);
-    EXPECT_TRUE(GlobalSettings::value(QStringLiteral("didShowWelcome")).toBool());
+    EXPECT_TRUE(env.settings().value(QStringLiteral("didShowWelcome")).toBool());
 
-    RootViewModel second;
+    RootViewModel second(env.settings(), nullptr);
     second.appear();
     EXPECT_FALSE(second.showWelcome());
 
-    GlobalSettings::setValue(RootLaunch::kWelcomeKey, true);
+    env.settings().setValue(RootLaunch::kWelcomeKey, true);
     for (int appearance = 0; appearance < 2; ++appearance) {
-        RootViewModel forced;
+        RootViewModel forced(env.settings(), nullptr);
         forced.appear();
         EXPECT_TRUE(forced.showWelcome());
         forced.dismissWelcome();
-        EXPECT_TRUE(GlobalSettings::value(QStringLiteral("didShowWelcome")).toBool());
+        EXPECT_TRUE(env.settings().value(QStringLiteral("didShowWelcome")).toBool());
     }
 }
 
@@ -152,15 +152,15 @@ TEST_F(RootViewModelTest, AppearingRemovesTheVideosOfEarlierVersionsAndTheirRoad
     ASSERT_TRUE(env.writeFile("Videos/willkommen/de.mp4", "old video"));
     ASSERT_TRUE(env.writeFile("Videos/index.json", "{}"));
     ASSERT_TRUE(env.writeFile("Models/keep.bin", "package"));
-    GlobalSettings::setValue(QStringLiteral("roadRecordRuns"), QStringLiteral("[1,2]"));
-    GlobalSettings::setValue(QStringLiteral("roadProgress"), QStringLiteral("{}"));
+    env.settings().setValue(QStringLiteral("roadRecordRuns"), QStringLiteral("[1,2]"));
+    env.settings().setValue(QStringLiteral("roadProgress"), QStringLiteral("{}"));
 
-    RootViewModel model;
+    RootViewModel model(env.settings(), nullptr);
     model.appear();
     EXPECT_FALSE(QFileInfo::exists(env.path("Videos")));
-    EXPECT_FALSE(GlobalSettings::contains(QStringLiteral("roadRecordRuns")));
+    EXPECT_FALSE(env.settings().contains(QStringLiteral("roadRecordRuns")));
     EXPECT_TRUE(QFileInfo::exists(env.path("Models/keep.bin")));
-    EXPECT_TRUE(GlobalSettings::contains(QStringLiteral("roadProgress")));
+    EXPECT_TRUE(env.settings().contains(QStringLiteral("roadProgress")));
 
     model.appear(); // nothing left to remove is no failure
     EXPECT_FALSE(QFileInfo::exists(env.path("Videos")));
@@ -174,7 +174,7 @@ TEST_F(RootViewModelTest, ALinkNamedVideosGoesWithoutWhatItPointsTo)
     ASSERT_TRUE(QDir().mkpath(env.applicationSupportDir()));
     ASSERT_TRUE(QFile::link(elsewhere.path(), env.path("Videos")));
 
-    RootViewModel model;
+    RootViewModel model(env.settings(), nullptr);
     model.appear();
     EXPECT_FALSE(QFileInfo(env.path("Videos")).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath("mine.txt")));
@@ -194,7 +194,7 @@ TEST_F(RootViewModelTest, TheLearnTabShowsABadgeWhileThePackageNeedsAttention)
     };
     auto store = makeStore();
     auto readiness = readinessFor(*store);
-    RootViewModel model;
+    RootViewModel model(env.settings(), nullptr);
     model.setModels(store.get());
     model.setReadiness(readiness.get());
     for (const BadgeCase &c : cases) {
@@ -212,7 +212,7 @@ TEST_F(RootViewModelTest, TheLearnTabShowsABadgeWhileThePackageNeedsAttention)
 
 TEST_F(RootViewModelTest, TheTabsAreTheFiveAreasWithTheirTitlesAndSymbols)
 {
-    RootViewModel model;
+    RootViewModel model(env.settings(), nullptr);
     QStringList rows;
     for (const QVariantMap &row : model.tabs()->rows())
         rows << row.value("area").toString() + " " + row.value("title").toString() + " " + row.value("symbol").toString();
@@ -228,15 +228,15 @@ TEST_F(RootViewModelTest, TheTabsAreTheFiveAreasWithTheirTitlesAndSymbols)
 TEST_F(RootViewModelTest, AChangedLevelOfTheLearningLanguageIsAskedOfThePackageOnce)
 {
     auto store = makeStore(LearnLanguage::en);
-    RootViewModel model;
+    RootViewModel model(env.settings(), nullptr);
     model.setModels(store.get());
     EXPECT_EQ(model.levelRaw(), "A1");
     QSignalSpy level(&model, &RootViewModel::levelRawChanged);
 
-    GlobalSettings::setValue(QStringLiteral("learnerLevel"), QStringLiteral("C1")); // German's level
+    env.settings().setValue(QStringLiteral("learnerLevel"), QStringLiteral("C1")); // German's level
     EXPECT_TRUE(wantedLevels(LearnLanguage::en).isEmpty());
-    GlobalSettings::setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B1"));
-    GlobalSettings::setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B1")); // the same again
+    env.settings().setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B1"));
+    env.settings().setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B1")); // the same again
     EXPECT_EQ(model.levelRaw(), "B1");
     EXPECT_EQ(level.count(), 1);
     EXPECT_EQ(wantedLevels(LearnLanguage::en), QStringList{"B1"});
@@ -248,7 +248,7 @@ TEST_F(RootViewModelTest, ThePackageBecomingReadyIsAskedForTheStoredLevel)
     // A store that is ready when it is handed in asks for nothing: only changes count.
     auto readyStore = makeStore();
     readyStore->setState(State::ready());
-    RootViewModel model;
+    RootViewModel model(env.settings(), nullptr);
     model.setModels(readyStore.get());
     EXPECT_TRUE(wantedLevels(LearnLanguage::de).isEmpty());
 
@@ -258,7 +258,7 @@ TEST_F(RootViewModelTest, ThePackageBecomingReadyIsAskedForTheStoredLevel)
     EXPECT_EQ(wantedLevels(LearnLanguage::de), QStringList{"A1"}); // nothing stored: A1
 
     auto english = makeStore(LearnLanguage::en);
-    GlobalSettings::setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B2"));
+    env.settings().setValue(QStringLiteral("learnerLevel-en"), QStringLiteral("B2"));
     model.setModels(english.get());
     english->setState(State::ready());
     EXPECT_EQ(wantedLevels(LearnLanguage::en), QStringList{"B2"});
@@ -268,7 +268,7 @@ TEST_F(RootViewModelTest, BecomingActiveChecksForAnUpdateAndOtherStatesDoNothing
 {
     auto store = makeStore();
     store->setState(State::ready());
-    RootViewModel model;
+    RootViewModel model(env.settings(), nullptr);
     model.setModels(store.get());
     model.applicationStateChanged(Qt::ApplicationInactive);
     model.applicationStateChanged(Qt::ApplicationHidden);
@@ -282,7 +282,7 @@ TEST_F(RootViewModelTest, NewPackageContentAsksForOneRebuild)
 {
     auto store = makeStore(LearnLanguage::en);
     auto readiness = readinessFor(*store);
-    RootViewModel model;
+    RootViewModel model(env.settings(), nullptr);
     model.setModels(store.get());
     model.setReadiness(readiness.get());
     QSignalSpy arrived(&model, &RootViewModel::contentArrived);
@@ -312,7 +312,7 @@ TEST_F(RootViewModelTest, EveryReadinessHandedToTheShownViewIsRefreshed)
     hostPackage(host, {{"a.bin", PackageHost::Response::ok("aaaa")}});
     auto store = makeStore();
     auto readiness = readinessFor(*store);
-    RootViewModel model;
+    RootViewModel model(env.settings(), nullptr);
     QSignalSpy ended(&model, &RootViewModel::packageCheckEnded);
     model.setModels(store.get());
     model.setReadiness(readiness.get());

@@ -73,7 +73,7 @@ protected:
 
 TEST_F(RootViewScreens, TheTabsShowTheirStandInsAndTheLearnBadge)
 {
-    GlobalSettings::setValue(QStringLiteral("didShowWelcome"), true);
+    env.settings().setValue(QStringLiteral("didShowWelcome"), true);
     ASSERT_NE(showRoot(), nullptr);
     EXPECT_EQ(screen.item("welcome"), nullptr);
     store->setState(ModelStore::State::needsDownload(48'000'000));
@@ -124,13 +124,13 @@ TEST_F(RootViewScreens, TheWelcomeCoversTheTabsUntilItsFlowEnds)
     EXPECT_NE(screen.item("welcome"), nullptr);
     welcome->property("model").value<WelcomeViewModel *>()->finish(true);
     EXPECT_TRUE(waitUntil([&] { return screen.item("welcome") == nullptr; }));
-    EXPECT_TRUE(GlobalSettings::value(QStringLiteral("didShowWelcome")).toBool());
+    EXPECT_TRUE(env.settings().value(QStringLiteral("didShowWelcome")).toBool());
 }
 
 TEST_F(RootViewScreens, TheSettingsSheetCoversTheTabThatAskedUntilItsDone)
 {
-    GlobalSettings::setValue(QStringLiteral("didShowWelcome"), true);
-    GlobalSettings::setValue(QString::fromLatin1(ProgressTabModel::kSheetHookKey), QStringLiteral("settings"));
+    env.settings().setValue(QStringLiteral("didShowWelcome"), true);
+    env.settings().setValue(QString::fromLatin1(ProgressTabModel::kSheetHookKey), QStringLiteral("settings"));
     ASSERT_NE(showRoot(), nullptr);
     QQuickItem *sheet = screen.item("settings.sheet");
     ASSERT_NE(sheet, nullptr);

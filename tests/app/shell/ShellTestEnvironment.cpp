@@ -1,31 +1,26 @@
 // Every shell test runs against its own settings file and with the application's fonts loaded.
-#include "app/foundation/settings/AppSettings.h"
-#include <QTemporaryDir>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "app/ui/ShellFonts.h"
-#include "app/ui/ShellSettings.h"
+#include "support/TempAppEnvironment.h"
 
 namespace {
 
+// The suite's environment: a test that makes none of its own reads and writes this one's store.
 class ShellTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        m_settingsDir = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(m_settingsDir->isValid());
-        quendal::GlobalSettings::setFile(m_settingsDir->filePath(QStringLiteral("settings.ini")));
-        quendal::ShellSettings::instance()->reload();
+        m_env = std::make_unique<quendal::testing::TempAppEnvironment>();
+        ASSERT_TRUE(m_env->isValid());
         quendal::ShellFonts::install();
     }
-    void TearDown() override
-    {
-        quendal::GlobalSettings::setFile({});
-        m_settingsDir.reset();
-    }
+    void TearDown() override { m_env.reset(); }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_settingsDir;
+    std::unique_ptr<quendal::testing::TempAppEnvironment> m_env;
 };
 
 [[maybe_unused]] ::testing::Environment *const environment =

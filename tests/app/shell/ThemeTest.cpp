@@ -14,6 +14,8 @@
 #include "app/ui/Theme.h"
 #include "app/ui/ThemeColor.h"
 #include "ShellTestSupport.h"
+#include "support/QmlSettings.h"
+#include "support/TempAppEnvironment.h"
 
 using namespace quendal;
 
@@ -24,15 +26,12 @@ QColor rgb(std::uint32_t v)
     return QColor(int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF));
 }
 
-// Restores the appearance setting and the desktop palette after each case.
+// The theme over the interface's settings in a store of its own, shared with QML as the app
+// shares them; restores the desktop palette after each case.
 class ThemeSwitching : public ::testing::Test {
 protected:
     void SetUp() override { savedPalette = QGuiApplication::palette(); }
-    void TearDown() override
-    {
-        QGuiApplication::setPalette(savedPalette);
-        ShellSettings::instance()->setAppearance(Appearance::system);
-    }
+    void TearDown() override { QGuiApplication::setPalette(savedPalette); }
     static void setDesktopDark(bool dark)
     {
         QPalette palette = QGuiApplication::palette();
@@ -40,6 +39,10 @@ protected:
         QGuiApplication::setPalette(palette);
     }
     QPalette savedPalette;
+    quendal::testing::TempAppEnvironment env;
+    quendal::testing::QmlSettings qml{env.settings()};
+    ShellSettings &shell = qml.shell;
+    Theme *const theme = &qml.theme;
 };
 
 TEST(ThemeColor, TakesRedFromTheHighByteAndTreatsUnspecifiedAsLight)
@@ -145,10 +148,9 @@ TEST_F(ThemeSwitching, FollowsTheSettingAndTheDesktopPalette)
         {Appearance::light, true, false},
         {Appearance::dark, false, true},
     };
-    Theme *theme = Theme::instance();
     for (const Case &c : cases) {
         setDesktopDark(c.desktopDark);
-        ShellSettings::instance()->setAppearance(c.appearance);
+        shell.setAppearance(c.appearance);
         EXPECT_EQ(theme->isDark(), c.expectDark) << rawValue(c.appearance).toStdString() << " " << c.desktopDark;
         EXPECT_EQ(theme->colors(), c.expectDark ? theme->darkColors() : theme->lightColors());
     }
@@ -156,15 +158,14 @@ TEST_F(ThemeSwitching, FollowsTheSettingAndTheDesktopPalette)
 
 TEST_F(ThemeSwitching, DesktopChangesOnlyMatterWhenFollowingTheSystem)
 {
-    Theme *theme = Theme::instance();
     setDesktopDark(false);
-    ShellSettings::instance()->setAppearance(Appearance::light);
+    shell.setAppearance(Appearance::light);
     QSignalSpy changed(theme, &Theme::colorsChanged);
     setDesktopDark(true);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(theme->isDark());
 
-    ShellSettings::instance()->setAppearance(Appearance::system);
+    shell.setAppearance(Appearance::system);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(theme->isDark());
     setDesktopDark(false);
@@ -174,31 +175,33 @@ TEST_F(ThemeSwitching, DesktopChangesOnlyMatterWhenFollowingTheSystem)
 
 TEST_F(ThemeSwitching, TheSettingIsStoredAndReadBack)
 {
-    ShellSettings *settings = ShellSettings::instance();
+    ShellSettings *settings = &shell;
     settings->setAppearance(Appearance::dark);
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
+    EXPECT_EQ(env.settings().value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
 
-    GlobalSettings::setValue(QStringLiteral("appearance"), QStringLiteral("light"));
+    env.settings().setValue(QStringLiteral("appearance"), QStringLiteral("light"));
     settings->reload();
     EXPECT_EQ(settings->appearance(), Appearance::light);
 
     // A value this version does not know falls back to following the system.
-    GlobalSettings::setValue(QStringLiteral("appearance"), QStringLiteral("sepia"));
+    env.settings().setValue(QStringLiteral("appearance"), QStringLiteral("sepia"));
     settings->reload();
     EXPECT_EQ(settings->appearance(), Appearance::system);
 }
 
 TEST(ShellSettings, AutoAdvanceIsOnUntilTurnedOff)
 {
-    ShellSettings *settings = ShellSettings::instance();
-    GlobalSettings::remove(QStringLiteral("autoAdvance"));
+    quendal::testing::TempAppEnvironment env;
+    ShellSettings shell(env.settings(), nullptr);
+    ShellSettings *settings = &shell;
+    env.settings().remove(QStringLiteral("autoAdvance"));
     settings->reload();
     EXPECT_TRUE(settings->autoAdvance());
 
     QSignalSpy changed(settings, &ShellSettings::autoAdvanceChanged);
     settings->setAutoAdvance(false);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_FALSE(GlobalSettings::value(QStringLiteral("autoAdvance")).toBool());
+    EXPECT_FALSE(env.settings().value(QStringLiteral("autoAdvance")).toBool());
     settings->reload();
     EXPECT_FALSE(settings->autoAdvance());
     settings->setAutoAdvance(true);
@@ -207,7 +210,7 @@ TEST(ShellSettings, AutoAdvanceIsOnUntilTurnedOff)
 TEST_F(ThemeSwitching, AnOpenViewRepaintsWithoutBeingRebuilt)
 {
     setDesktopDark(false);
-    ShellSettings::instance()->setAppearance(Appearance::system);
+    shell.setAppearance(Appearance::system);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);

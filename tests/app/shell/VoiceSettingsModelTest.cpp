@@ -41,10 +41,10 @@ class VoiceSettingsModelTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(env.isValid()); }
 
-    // A model over the fakes, made after the test has set the learning language.
-    std::unique_ptr<VoiceSettingsModel> makeModel()
+    // A model over the fakes and the test's store, for the container's learning language.
+    std::unique_ptr<VoiceSettingsModel> makeModel(LearnLanguage language = LearnLanguage::de)
     {
-        auto model = std::make_unique<VoiceSettingsModel>();
+        auto model = std::make_unique<VoiceSettingsModel>(env.settings(), language, nullptr);
         model->setVoiceCatalog(catalog);
         model->setUrlOpener(opener);
         return model;
@@ -93,29 +93,30 @@ TEST_F(VoiceSettingsModelTest, EverySettingHasItsKeyAndDefaultAndFollowsOtherWri
     QSignalSpy changed(model.get(), &VoiceSettingsModel::settingsChanged);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.property);
-        EXPECT_FALSE(GlobalSettings::contains(c.key));
+        EXPECT_FALSE(env.settings().contains(c.key));
         EXPECT_EQ(model->property(c.property), c.fallback);
         // Setting what is shown writes nothing.
         model->setProperty(c.property, c.fallback);
-        EXPECT_FALSE(GlobalSettings::contains(c.key));
+        EXPECT_FALSE(env.settings().contains(c.key));
 
         const int before = int(changed.size());
         model->setProperty(c.property, c.chosen);
-        EXPECT_EQ(GlobalSettings::value(c.key).toString(), c.chosen.toString());
+        EXPECT_EQ(env.settings().value(c.key).toString(), c.chosen.toString());
         EXPECT_EQ(model->property(c.property), c.chosen);
         EXPECT_EQ(changed.size(), before + 1);
 
         // Written elsewhere (a level test, the microphone's own switch): the sheet follows.
-        GlobalSettings::setValue(c.key, c.fallback);
+        env.settings().setValue(c.key, c.fallback);
         EXPECT_EQ(model->property(c.property), c.fallback);
         EXPECT_EQ(changed.size(), before + 2);
     }
     // The shared settings objects that other screens read follow the sheet's writes.
     SpeechSettings speech{env.settings(), nullptr};
+    ShellSettings shell{env.settings(), nullptr};
     model->setAutoAdvance(false);
-    EXPECT_FALSE(ShellSettings::instance()->autoAdvance());
+    EXPECT_FALSE(shell.autoAdvance());
     model->setAutoAdvance(true);
-    EXPECT_TRUE(ShellSettings::instance()->autoAdvance());
+    EXPECT_TRUE(shell.autoAdvance());
     model->setAutoMic(false);
     EXPECT_FALSE(speech.autoListen());
     model->setAutoMic(true);
@@ -124,27 +125,27 @@ TEST_F(VoiceSettingsModelTest, EverySettingHasItsKeyAndDefaultAndFollowsOtherWri
 
 TEST_F(VoiceSettingsModelTest, TheLevelIsTheLearningLanguagesOwnAndOnlyALevelIsStored)
 {
-    GlobalSettings::setValue("learnLanguage", "en");
-    auto model = makeModel();
+    env.settings().setValue("learnLanguage", "en");
+    auto model = makeModel(LearnLanguage::en);
     EXPECT_EQ(model->levelKey(), "learnerLevel-en");
     EXPECT_EQ(model->levels(), (QStringList{"A1", "A2", "B1", "B2", "C1"}));
-    GlobalSettings::setValue("learnerLevel", "C1");
+    env.settings().setValue("learnerLevel", "C1");
     EXPECT_EQ(model->learnerLevel(), "A1");
 
     model->setLearnerLevel("B1");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel-en").toString(), "B1");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "C1");
+    EXPECT_EQ(env.settings().value("learnerLevel-en").toString(), "B1");
+    EXPECT_EQ(env.settings().value("learnerLevel").toString(), "C1");
     model->setLearnerLevel("b2");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel-en").toString(), "B1");
+    EXPECT_EQ(env.settings().value("learnerLevel-en").toString(), "B1");
 
-    // The language is the one current when the sheet was made.
-    GlobalSettings::setValue("learnLanguage", "fa");
+    // The language is the container's, whatever the setting says later.
+    env.settings().setValue("learnLanguage", "fa");
     EXPECT_EQ(model->levelKey(), "learnerLevel-en");
 }
 
 TEST_F(VoiceSettingsModelTest, KeepingFewerTakesPrunesAtOnce)
 {
-    GlobalSettings::setValue("recordingsPerWord", 10);
+    env.settings().setValue("recordingsPerWord", 10);
     RecordingStore store(env.stores());
     const std::vector<SavedRecording> list = keepTakes(store, {"Haus", "Baum", "Haus", "Haus", "haus ", "Haus", ""});
     auto model = makeModel();
@@ -154,7 +155,7 @@ TEST_F(VoiceSettingsModelTest, KeepingFewerTakesPrunesAtOnce)
     QSignalSpy shown(model.get(), &VoiceSettingsModel::recordingsChanged);
 
     model->setPerWord(3);
-    EXPECT_EQ(GlobalSettings::value("recordingsPerWord").toInt(), 3);
+    EXPECT_EQ(env.settings().value("recordingsPerWord").toInt(), 3);
     // The three newest of "haus" stay, with "Baum" and the free speech; the dropped files are gone.
     EXPECT_EQ(store.recordings(), (std::vector<SavedRecording>{list[0], list[1], list[2], list[3], list[6]}));
     EXPECT_FALSE(QFile::exists(store.filePath(list[4])));
@@ -238,9 +239,10 @@ TEST_F(VoiceSettingsModelTest, TheLanguagesNamesAndSamplesAreTheirOwn)
         {"fa", QString::fromUtf16(u"فارسی"), QString::fromUtf16(u"سلام. من صدای نمونه\u200Cی تو هستم.")},
     };
     for (const auto &[code, name, sample] : cases) {
-        GlobalSettings::setValue("learnLanguage", code);
-        EXPECT_EQ(makeModel()->learnLanguageName(), name);
-        EXPECT_EQ(VoiceSettingsRows::sampleSentence(LearnLanguage::current()), sample);
+        const LearnLanguage language = *LearnLanguage::fromRaw(code);
+        env.settings().setValue("learnLanguage", code);
+        EXPECT_EQ(makeModel(language)->learnLanguageName(), name);
+        EXPECT_EQ(VoiceSettingsRows::sampleSentence(language), sample);
     }
 }
 
@@ -259,7 +261,7 @@ TEST_F(VoiceSettingsModelTest, TheVoiceListMarksTheSpeakingVoiceAndATapStoresAnd
     EXPECT_EQ(column(*model, "chosen").count("true"), 1);
 
     model->chooseVoice("de.zoe");
-    EXPECT_EQ(GlobalSettings::value("referenceVoiceID").toString(), "de.zoe");
+    EXPECT_EQ(env.settings().value("referenceVoiceID").toString(), "de.zoe");
     EXPECT_EQ(model->currentVoiceID(), "de.zoe");
     EXPECT_EQ(column(*model, "chosen"), (QStringList{"false", "true", "false"}));
     ASSERT_EQ(backend->madeCount(), 1U);
@@ -275,7 +277,7 @@ TEST_F(VoiceSettingsModelTest, TheVoiceListMarksTheSpeakingVoiceAndATapStoresAnd
     appear(*model);
     EXPECT_EQ(column(*model, "identifier"), (QStringList{"de.petra", "de.anna"}));
     EXPECT_EQ(model->currentVoiceID(), catalog->defaultVoice()->identifier);
-    EXPECT_EQ(GlobalSettings::value("referenceVoiceID").toString(), "de.zoe");
+    EXPECT_EQ(env.settings().value("referenceVoiceID").toString(), "de.zoe");
 }
 
 TEST_F(VoiceSettingsModelTest, WithoutVoicesTheListStaysEmpty)

@@ -122,24 +122,24 @@ TEST_F(VoiceSettingsViewTest, ControlsWriteTheirSettingsAndTheDialogDeletes)
     ASSERT_NE(item("settings.level.option.3"), nullptr);
     screen.grabBoth("settings-level-open");
     click("settings.level.option.3");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "B2");
+    EXPECT_EQ(env.settings().value("learnerLevel").toString(), "B2");
     EXPECT_EQ(item("settings.level.option.3"), nullptr);
     EXPECT_EQ(item("settings.level.row")->property("value").toString(), "B2");
 
     click("settings.microphone.1");
-    EXPECT_FALSE(GlobalSettings::value("roadAutoListen").toBool());
+    EXPECT_FALSE(env.settings().value("roadAutoListen").toBool());
     click("settings.driver.2");
-    EXPECT_EQ(GlobalSettings::value("driverSprite").toInt(), 3);
+    EXPECT_EQ(env.settings().value("driverSprite").toInt(), 3);
     click("speed.2");
-    EXPECT_DOUBLE_EQ(GlobalSettings::value("playbackRate").toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(env.settings().value("playbackRate").toDouble(), 0.5);
     QMetaObject::invokeMethod(item("settings.grammarTranslations"), "toggled", Q_ARG(bool, false));
-    EXPECT_FALSE(GlobalSettings::value("grammarTranslations").toBool());
+    EXPECT_FALSE(env.settings().value("grammarTranslations").toBool());
     EXPECT_FALSE(item("settings.grammarTranslations")->property("checked").toBool());
 
     // A voice tap moves the check mark at once and speaks the sample.
     ASSERT_TRUE(waitUntil([&] { return item("settings.voice.0") != nullptr; }));
     click("settings.voice.0");
-    EXPECT_EQ(GlobalSettings::value("referenceVoiceID").toString(), "de.petra");
+    EXPECT_EQ(env.settings().value("referenceVoiceID").toString(), "de.petra");
     EXPECT_TRUE(item("settings.voice.0.check")->isVisible());
     ASSERT_EQ(backend->madeCount(), 1U);
     EXPECT_EQ(backend->made(0)->spoken().size(), 1U);

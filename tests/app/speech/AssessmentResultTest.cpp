@@ -148,12 +148,12 @@ TEST(AssessmentResultModel, HeadlineChipsCaptionAndHintsPerTake)
 
     // The model's language names the sounds, not the stored learning language.
     const WordResults she{word("she", std::vector<Phone>{phone("ʃ", Verdict::flagged)})};
-    GlobalSettings::setValue("learnLanguage", "en");
+    env.settings().setValue("learnLanguage", "en");
     model.setResults(she);
     EXPECT_EQ(model.hints()->get(0).value("text").toString(),
               "“sch” sounded different from the standard. Listen to the reference and compare.");
     AssessmentResultModel english(LearnLanguage::en);
-    GlobalSettings::setValue("learnLanguage", "de");
+    env.settings().setValue("learnLanguage", "de");
     english.setResults(she);
     EXPECT_EQ(english.hints()->get(0).value("text").toString(),
               "“sh” sounded different from the standard. Listen to the reference and compare.");

@@ -92,7 +92,7 @@ TEST(BuiltinPatternsTest, EachLearningLanguageAnswersFromItsOwnFileReadAgainWhen
     const QString resources = env.redirectResources();
     ASSERT_TRUE(env.writeFileAt(resources + "/builtin-patterns.json", R"({"haus": {"classes": ["h", "aʊ", "s"]}})"));
     // The language asked for decides, not the stored learning language (another one here).
-    GlobalSettings::setValue("learnLanguage", "fa");
+    env.settings().setValue("learnLanguage", "fa");
 
     EXPECT_EQ(BuiltinPatterns::lookup("Haus", LearnLanguage::de), list({"h", "aʊ", "s"}));
     // English without the file in its package folder: nothing, not the German table.

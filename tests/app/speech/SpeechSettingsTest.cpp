@@ -74,7 +74,7 @@ TEST(SpeechSettings, AChangeReachesEveryObjectOverTheStoreAndAReloadReadsTheFile
     EXPECT_EQ(second.playbackRate(), 0.75);
 }
 
-TEST(SpeechSettings, QmlSeesTheObjectHandedToItElseOneOfItsOwnOverTheSameFile)
+TEST(SpeechSettings, QmlSeesTheObjectHandedToItAndANewEngineTheOneHandedSince)
 {
     TempAppEnvironment env;
     {
@@ -83,10 +83,14 @@ TEST(SpeechSettings, QmlSeesTheObjectHandedToItElseOneOfItsOwnOverTheSameFile)
         QQmlEngine engine;
         EXPECT_EQ(qmlSingleton(engine), &app);
     }
-    // The handed object has gone: a new engine gets its own, which reads the learner's file.
+    // The handed object has gone: a new engine gets the one handed since, which reads the
+    // learner's file.
     env.settings().setValue(QString::fromLatin1(SpeechSettings::kAutoListenKey), false);
+    SpeechSettings next{env.settings(), nullptr};
+    SpeechSettings::shareWithQml(&next);
     QQmlEngine engine;
-    auto *own = qobject_cast<SpeechSettings *>(qmlSingleton(engine));
-    ASSERT_NE(own, nullptr);
-    EXPECT_FALSE(own->autoListen());
+    auto *seen = qobject_cast<SpeechSettings *>(qmlSingleton(engine));
+    EXPECT_EQ(seen, &next);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_FALSE(seen->autoListen());
 }

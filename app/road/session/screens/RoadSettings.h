@@ -34,8 +34,8 @@ public:
 
     // Makes `settings` QML's singleton "RoadSettings" for the engines that ask for it from now on.
     static void shareWithQml(RoadSettings *settings);
-    // QML's singleton: the object shared with it; the engine does not own that one. Asked when
-    // none was shared (or it has gone), an engine gets one of its own over the same settings file.
+    // QML's singleton: the object shared with it; the engine does not own that one. One must
+    // be shared before any engine asks (see SettingsForQml.h).
     static RoadSettings *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     // True when absent.

@@ -14,6 +14,7 @@
 #include "app/ui/ShellFonts.h"
 #include "app/ui/ShellSettings.h"
 #include "app/ui/Theme.h"
+#include "support/QmlSettings.h"
 #include "support/TempAppEnvironment.h"
 #include "support/VisualTree.h"
 #include "QuendalPaths.h"
@@ -23,6 +24,7 @@ using Kind = AppErrorKind;
 using quendal::testing::CardContainer;
 using quendal::testing::CardFakes;
 using quendal::testing::TempAppEnvironment;
+using quendal::testing::QmlSettings;
 using quendal::test::nearColour;
 
 namespace {
@@ -62,7 +64,7 @@ protected:
     void SetUp() override
     {
         ShellFonts::install();
-        ShellSettings::instance()->setAppearance(Appearance::light);
+        qml.shell.setAppearance(Appearance::light);
         // QML-made cards reach the services through their centre's container.
         auto container = std::make_shared<CardContainer>();
         container->card = fakes.withStore();
@@ -70,11 +72,6 @@ protected:
         center.setRetry(ErrorArea::race, [] {});
         engine.addImportPath(QStringLiteral("qrc:/"));
     }
-    void TearDown() override
-    {
-        ShellSettings::instance()->setAppearance(Appearance::system);
-    }
-
     QQuickWindow *load(const char *file, const QVariantMap &properties)
     {
         engine.setInitialProperties(properties);
@@ -104,6 +101,7 @@ protected:
     static QPoint centre(const QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
 
     TempAppEnvironment env;
+    QmlSettings qml{env.settings()};
     ErrorCenter center;
     CardFakes fakes;
     QQmlApplicationEngine engine;
@@ -167,10 +165,10 @@ TEST_F(ErrorCardView, DrawsThreeKindsInThePaletteOfEachAppearance)
     Look looks[] = {{"error-cards-light", Appearance::light, {}}, {"error-cards-dark", Appearance::dark, {}}};
     for (Look &look : looks) {
         SCOPED_TRACE(look.name);
-        ShellSettings::instance()->setAppearance(look.appearance);
+        qml.shell.setAppearance(look.appearance);
         look.frame = grab(window, QString::fromLatin1(look.name));
         const QImage &f = look.frame;
-        const ThemePalette *p = Theme::instance()->colors();
+        const ThemePalette *p = qml.theme.colors();
         const QColor surface = blend(p->warning(), 0.13, p->card());
 
         for (QQuickItem *card : {storage, package, race, check}) {

@@ -60,7 +60,7 @@ TEST_F(RaceLobby, AJoinPassesTheTypedCodeAndShowsNothingOfTheRoomBeforeItsFirstM
     EXPECT_EQ(lobby.spacedCode(), "A B 1 2 C D");
     EXPECT_EQ(lobby.raceLine(), "A2 · 20 · Mixed");
     EXPECT_EQ(lobby.players().size(), 2);
-    EXPECT_TRUE(LearnerSettings(LearnLanguage::de).wantedLevels().contains("A2")) << "the room's level is fetched";
+    EXPECT_TRUE(LearnerSettings(env.settings(), LearnLanguage::de).wantedLevels().contains("A2")) << "the room's level is fetched";
 
     // Shown again while connected: nothing new is asked.
     lobby.appear();
@@ -84,7 +84,7 @@ TEST_F(RaceLobby, ANewRoomIsAskedForWithTheSettings)
         SCOPED_TRACE(c.wantMode.toStdString());
         for (auto [key, value] : {std::pair{"raceStations", c.stations}, std::pair{"raceMode", c.mode}})
             value.isValid() ? env.settings().setValue(key, value) : env.settings().remove(key);
-        LearnerSettings learner(LearnLanguage::de);
+        LearnerSettings learner(env.settings(), LearnLanguage::de);
         c.level.isValid() ? learner.setLevel(c.level.toString()) : env.settings().remove(learner.levelKey());
 
         RaceLobbyModel created;

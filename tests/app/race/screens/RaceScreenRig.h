@@ -49,7 +49,7 @@ struct RaceScreenRig : PlayRig {
             RaceEnvironment::Services{*words.vocabulary, *content, *words.package.models,
                                       *words.package.readiness, words.devices, words.speech, words.launch,
                                       {nullptr, nullptr, words.package.models.get()}, clips.clips(), nullptr,
-                                      LearnerSettings(learning), env.settings()},
+                                      LearnerSettings(env.settings(), learning), env.settings()},
             devices);
     }
     ~RaceScreenRig() { raceEnv.reset(); }

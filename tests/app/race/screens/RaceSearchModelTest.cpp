@@ -62,7 +62,7 @@ TEST_F(RaceSearch, SearchesWhenShownWithAnIdleClientOnly)
     EXPECT_EQ(sockets.count(), 1);
     EXPECT_EQ(search.status(), RaceRoomModel::Status::Finished);
     EXPECT_TRUE(search.showsAgain());
-    EXPECT_TRUE(LearnerSettings(LearnLanguage::de).wantedLevels().contains("B1")) << "the room's level is fetched";
+    EXPECT_TRUE(LearnerSettings(env.settings(), LearnLanguage::de).wantedLevels().contains("B1")) << "the room's level is fetched";
 }
 
 TEST_F(RaceSearch, PracticeRivalsAreOfferedAfterFortySecondsAlone)

@@ -29,7 +29,6 @@ QByteArray modelFile(const char *name)
 
 TEST(PackageStart, ARequestedPackageDownloadsPreparesAndEndsReady)
 {
-    KeepSettingsFile keep;
     TempAppEnvironment env;
     PackageHost host;
     const QByteArray model = modelFile("tiny.pt");
@@ -38,11 +37,11 @@ TEST(PackageStart, ARequestedPackageDownloadsPreparesAndEndsReady)
     ASSERT_FALSE(vocabulary.isEmpty());
     hostPackage(host, {{QLatin1String(PackageFolder::kModelPackage), PackageHost::Response::ok(model)},
                        {QLatin1String(PhonemeVocabulary::kFileName), PackageHost::Response::ok(vocabulary)}});
-    GlobalSettings::setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
+    env.settings().setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
 
     ContainerMakers container(env);
     container.makers.modelStore = [&container, &env] {
-        return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))),
+        return makeModelStore(LearnLanguage::current(env.settings()), PackageFolder(env.path(QStringLiteral("Models"))),
                               std::make_shared<RuntimePlugin>(QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                               container.network);
     };

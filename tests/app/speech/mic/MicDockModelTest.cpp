@@ -100,11 +100,11 @@ TEST_F(MicDockModelTest, TheChipInvertsTheSharedSettingAndCallsOnceAfterEachChan
 {
     QSignalSpy changes(&dock, &MicDockModel::modeChange);
     EXPECT_TRUE(dock.autoListen()) << "automatic when the setting is absent";
-    EXPECT_FALSE(GlobalSettings::contains(QStringLiteral("roadAutoListen")));
+    EXPECT_FALSE(mic.env.settings().contains(QStringLiteral("roadAutoListen")));
     EXPECT_EQ(changes.count(), 0) << "not called when the dock is first shown";
 
     dock.toggleMode();
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("roadAutoListen")), QVariant(false));
+    EXPECT_EQ(mic.env.settings().value(QStringLiteral("roadAutoListen")), QVariant(false));
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(dock.statusText(), QStringLiteral("Hold the microphone while you speak"));
     EXPECT_EQ(dock.chipTitle(), QStringLiteral("Hold"));
@@ -112,7 +112,7 @@ TEST_F(MicDockModelTest, TheChipInvertsTheSharedSettingAndCallsOnceAfterEachChan
     EXPECT_EQ(dock.chipAccessibleName(), QStringLiteral("Microphone: hold to speak"));
 
     dock.toggleMode();
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("roadAutoListen")), QVariant(true));
+    EXPECT_EQ(mic.env.settings().value(QStringLiteral("roadAutoListen")), QVariant(true));
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(dock.statusText(), QStringLiteral("Tap the microphone and speak"));
     EXPECT_EQ(dock.chipTitle(), QStringLiteral("Automatic"));

@@ -188,7 +188,7 @@ TEST_F(MicDockViewTest, TheChipWritesTheSettingAndIsOffWhileAssessing)
     QSignalSpy modeChange(dock, SIGNAL(modeChange()));
     const int ticks = haptics.selectionChanges;
     QTest::mouseClick(&screen.window, Qt::LeftButton, {}, centre(chip));
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("roadAutoListen")), QVariant(false));
+    EXPECT_EQ(mic.env.settings().value(QStringLiteral("roadAutoListen")), QVariant(false));
     EXPECT_EQ(modeChange.count(), 1);
     EXPECT_EQ(haptics.selectionChanges, ticks + 1);
     EXPECT_EQ(status->property("text").toString(), QStringLiteral("Hold the microphone while you speak"));
@@ -197,7 +197,7 @@ TEST_F(MicDockViewTest, TheChipWritesTheSettingAndIsOffWhileAssessing)
     mic.check.setState(State::assessing);
     QTest::mouseClick(&screen.window, Qt::LeftButton, {}, centre(chip));
     EXPECT_EQ(modeChange.count(), 1);
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("roadAutoListen")), QVariant(false));
+    EXPECT_EQ(mic.env.settings().value(QStringLiteral("roadAutoListen")), QVariant(false));
 }
 
 TEST_F(MicDockViewTest, AScreenReaderGetsOneButtonWithOneAction)

@@ -154,7 +154,7 @@ TEST_F(RecordingControlsViewTest, SpeedPickerStoresTheTappedSpeed)
     EXPECT_TRUE(nearColour(test::pixelIn(light, screen.item(QStringLiteral("speed.2")), QPointF(8, 16)),
                            lightPalette()->secondaryFill()));
     click(screen.item(QStringLiteral("speed.1")));
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("playbackRate")).toDouble(), 0.75);
+    EXPECT_EQ(mic.env.settings().value(QStringLiteral("playbackRate")).toDouble(), 0.75);
     screen.grabBoth(QStringLiteral("speed-slower"));
 }
 

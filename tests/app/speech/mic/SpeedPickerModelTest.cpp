@@ -20,7 +20,7 @@ TEST(SpeedPickerModel, AbsentSettingShowsNormalSpeedAndAChoiceIsStoredAtOnce)
 
     QSignalSpy selected(&picker, &SpeedPickerModel::selectedIndexChanged);
     picker.choose(2);
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("playbackRate")).toDouble(), 0.5);
+    EXPECT_EQ(mic.env.settings().value(QStringLiteral("playbackRate")).toDouble(), 0.5);
     EXPECT_EQ(picker.selectedIndex(), 2);
     EXPECT_EQ(selected.count(), 1);
     picker.choose(3);
@@ -32,12 +32,12 @@ TEST(SpeedPickerModel, AbsentSettingShowsNormalSpeedAndAChoiceIsStoredAtOnce)
 TEST(SpeedPickerModel, AnUnofferedSpeedSelectsNothingAndStaysStored)
 {
     MicTestEnvironment mic;
-    GlobalSettings::setValue(QStringLiteral("playbackRate"), 0.6);
+    mic.env.settings().setValue(QStringLiteral("playbackRate"), 0.6);
     mic.speech.reload();
     SpeedPickerModel picker{mic.speech};
     EXPECT_EQ(picker.selectedIndex(), -1);
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("playbackRate")).toDouble(), 0.6);
+    EXPECT_EQ(mic.env.settings().value(QStringLiteral("playbackRate")).toDouble(), 0.6);
     picker.choose(1);
-    EXPECT_EQ(GlobalSettings::value(QStringLiteral("playbackRate")).toDouble(), 0.75);
+    EXPECT_EQ(mic.env.settings().value(QStringLiteral("playbackRate")).toDouble(), 0.75);
     EXPECT_EQ(picker.selectedIndex(), 1);
 }

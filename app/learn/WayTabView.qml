@@ -119,6 +119,7 @@ Rectangle {
         LevelPathView {
             content: way.content
             learning: way.learning
+            settings: way.settings
             onUnitRequested: (unitId, level) => root.unitRequested(unitId, level)
         }
     }

@@ -26,6 +26,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class AudioDevices;
 class Clock;
 class LaunchHooks;
@@ -68,6 +69,8 @@ public:
         // The learner's speaking and listening settings, shared by every screen.
         SpeechSettings &speechSettings;
         LearnerSettings learner;
+        // The settings store the screens read their own keys from.
+        AppSettings &settings;
         // Which launch keys have opened their screen in this run.
         LaunchHooks &launch;
         // The drive step's road.
@@ -90,6 +93,7 @@ public:
     ModelStore *models() const { return &m_services.models; }
     RecordingStore *recordings() const { return &m_services.recordings; }
     const LearnerSettings &learner() const { return m_services.learner; }
+    AppSettings &settings() const { return m_services.settings; }
     LaunchHooks &launch() const { return m_services.launch; }
 
 private:

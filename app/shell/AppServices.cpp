@@ -133,7 +133,7 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
     m_play->setRace(m_race.get());
     // Free speech: each screen runs its own transcriber over a recogniser of the package.
     m_freeSpeech = std::make_unique<FreeSpeechEnvironment>(FreeSpeechEnvironment::Services{
-        *m_store, *m_devices, *m_speechSettings, [package = m_package] { return makeRecognizer(package); },
+        *m_store, *m_devices, *m_speechSettings, settings(), [package = m_package] { return makeRecognizer(package); },
         m_language});
     m_words->stores()->setFreeSpeech(m_freeSpeech.get());
 }

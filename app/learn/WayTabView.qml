@@ -96,7 +96,10 @@ Rectangle {
             onDismissRequested: root.pop()
         }
     }
-    SilentMode { id: silentMode }
+    SilentMode {
+        id: silentMode
+        settings: root.env ? root.env.settings : null
+    }
     Component {
         id: lessonPage
         LessonFlowView {

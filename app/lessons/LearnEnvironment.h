@@ -46,6 +46,8 @@ class LearnEnvironment final : public QObject {
     Q_PROPERTY(quendal::Readiness *readiness READ readiness CONSTANT FINAL)
     Q_PROPERTY(quendal::ModelStore *models READ models CONSTANT FINAL)
     Q_PROPERTY(quendal::RecordingStore *recordings READ recordings CONSTANT FINAL)
+    // The settings store, for the screens QML makes.
+    Q_PROPERTY(QObject *settings READ settingsObject CONSTANT FINAL)
 
 public:
     struct Services {
@@ -94,6 +96,7 @@ public:
     RecordingStore *recordings() const { return &m_services.recordings; }
     const LearnerSettings &learner() const { return m_services.learner; }
     AppSettings &settings() const { return m_services.settings; }
+    QObject *settingsObject() const;
     LaunchHooks &launch() const { return m_services.launch; }
 
 private:

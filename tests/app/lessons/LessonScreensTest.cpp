@@ -125,9 +125,9 @@ TEST(LessonScreensTest, TheStandaloneReviewHasItsTitleAndTheSilentSwitch)
     EXPECT_EQ(view->property("title").toString(), "Review");
     EXPECT_TRUE(screen.item("review.nothingDue")->isVisible());
     expectReadable(screen, "review-standalone");
-    EXPECT_FALSE(GlobalSettings::value("silentMode", false).toBool());
+    EXPECT_FALSE(rig.env.settings().value("silentMode", false).toBool());
     click(screen, "unit.silent");
-    EXPECT_TRUE(GlobalSettings::value("silentMode", false).toBool());
+    EXPECT_TRUE(rig.env.settings().value("silentMode", false).toBool());
     EXPECT_EQ(screen.item("unit.silent")->property("systemImage").toString(), "mic.slash.fill");
 }
 

@@ -21,6 +21,7 @@ ExerciseServices ExerciseServices::from(const LearnEnvironment &env)
     const LearnEnvironment::Services &environment = env.services();
     const std::shared_ptr<VoiceCatalog> voices = environment.devices.voices();
     ExerciseServices services{.voice = {.voices = voices, .speech = environment.speechSettings},
+                              .settings = environment.settings,
                               .mic = {.check = {.worker = ModelWorker::queue(), .microphone = environment.devices},
                                       .voice = {.voices = voices},
                                       .speech = environment.speechSettings}};

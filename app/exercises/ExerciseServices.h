@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "app/exercises/ExerciseVoice.h"
+#include "app/foundation/values/Required.h"
 #include "app/speech/turn/LessonMic.h"
 #include "app/speech/turn/LessonModels.h"
 
 namespace quendal {
 
+class AppSettings;
 class ContentStore;
 class LearnEnvironment;
 class LearningStore;
@@ -18,6 +20,8 @@ class VocabularyStore;
 
 struct ExerciseServices {
     ExerciseVoice::Services voice;
+    // The grammar round's keys (translations shown, the rule skipped).
+    Required<AppSettings> settings;
     // The grammar round and list read these; they must outlive the screen.
     ContentStore *content = nullptr;
     LearningStore *learning = nullptr;

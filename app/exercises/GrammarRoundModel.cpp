@@ -72,7 +72,7 @@ void GrammarRoundModel::open(Setup setup, GrammarTopic topic)
 
     m_translations.clear();
     m_translationsRightToLeft = false;
-    const bool wanted = LearnerSettings::grammarTranslations();
+    const bool wanted = LearnerSettings::grammarTranslations(*m_setup->services.settings);
     ContentStore *content = m_setup->services.content;
     if (wanted && m_topic->level <= CEFRLevel::b1 && content && m_setup->services.vocabulary) {
         const std::string code = m_setup->services.vocabulary->languageCode().toStdString();
@@ -317,7 +317,7 @@ void GrammarRoundModel::start()
         const auto found = learning->grammar().find(m_topic->id);
         rounds = found == learning->grammar().end() ? 0 : found->second.rounds;
     }
-    const bool skipRule = GlobalSettings::value(QString::fromLatin1(kSkipRuleKey), false).toBool();
+    const bool skipRule = m_setup->services.settings->value(QString::fromLatin1(kSkipRuleKey), false).toBool();
     if (rounds > 0 || skipRule) {
         startCards();
         return;

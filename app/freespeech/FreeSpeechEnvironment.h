@@ -16,6 +16,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class AudioDevices;
 class RecordingStore;
 class SerialQueue;
@@ -36,6 +37,8 @@ public:
         AudioDevices &devices;
         // The learner's speaking and listening settings, shared by every screen.
         SpeechSettings &speechSettings;
+        // The spelling page's table and launch flag.
+        AppSettings &settings;
         RecognizerMaker recognizer;
         LearnLanguage language;
         // Where transcriptions run; the model worker when null.
@@ -47,6 +50,7 @@ public:
     RecordingStore &recordings() const { return m_services.recordings; }
     AudioDevices &devices() const { return m_services.devices; }
     SpeechSettings &speechSettings() const { return m_services.speechSettings; }
+    AppSettings &settings() const { return m_services.settings; }
     std::shared_ptr<SpeechRecognizer> makeRecognizer() const;
     LearnLanguage language() const { return m_services.language; }
     SerialQueue &worker() const;

@@ -23,9 +23,9 @@ static_assert(int(SpellingPageModel::Table::GermanLegacy) == int(Kind::germanLeg
 
 SpellingPageModel::SpellingPageModel(QObject *parent)
     : QObject(parent),
-      m_kind(storedKind(m_language)),
+      m_kind(defaultKind(m_language)),
       m_sequencer(std::make_unique<SpellingSequencer>(nullptr, AppTime::scheduler())),
-      m_practiceOpen(GlobalSettings::value(QString::fromLatin1(kLaunchFlag), false).toBool())
+      m_practiceOpen(false)
 {
     connect(m_sequencer.get(), &SpellingSequencer::changed, this, &SpellingPageModel::playingChanged);
     connect(m_sequencer.get(), &SpellingSequencer::changed, this, &SpellingPageModel::spellingChanged);
@@ -49,13 +49,16 @@ void SpellingPageModel::setEnv(FreeSpeechEnvironment *env)
     m_sequencer = std::make_unique<SpellingSequencer>(m_speaker.get(), AppTime::scheduler());
     connect(m_sequencer.get(), &SpellingSequencer::changed, this, &SpellingPageModel::playingChanged);
     connect(m_sequencer.get(), &SpellingSequencer::changed, this, &SpellingPageModel::spellingChanged);
-    const Kind stored = storedKind(m_language);
+    const Kind stored = storedKind(env->settings(), m_language);
     if (stored != m_kind) {
         m_kind = stored;
         emit kindChanged();
         emit spellingChanged();
     }
     emit envChanged();
+    // The launch flag: the view opens the practice once the page is on its stack.
+    if (env->settings().value(QString::fromLatin1(kLaunchFlag), false).toBool())
+        setPracticeOpen(true);
 }
 
 void SpellingPageModel::setText(const QString &text)
@@ -72,18 +75,25 @@ QString SpellingPageModel::settingKey(const LearnLanguage &language)
     return QStringLiteral("spellingTable") + language.suffix();
 }
 
-SpellingAlphabet::Kind SpellingPageModel::storedKind(const LearnLanguage &language)
+SpellingAlphabet::Kind SpellingPageModel::storedKind(const AppSettings &settings, const LearnLanguage &language)
 {
-    if (const auto raw = GlobalSettings::string(settingKey(language)))
+    if (const auto raw = settings.string(settingKey(language)))
         if (const auto kind = spellingKindFromRaw(raw->toStdString()))
             return *kind;
+    return defaultKind(language);
+}
+
+SpellingAlphabet::Kind SpellingPageModel::defaultKind(const LearnLanguage &language)
+{
     return SpeakProfile::profile(language.rawValue().toStdString()).spelling.value_or(Kind::nato);
 }
 
 void SpellingPageModel::setKind(Kind kind)
 {
     stopPlaying();
-    GlobalSettings::setValue(settingKey(m_language), QString::fromLatin1(rawValue(kind).data(), qsizetype(rawValue(kind).size())));
+    if (m_env)
+        m_env->settings().setValue(settingKey(m_language),
+                                   QString::fromLatin1(rawValue(kind).data(), qsizetype(rawValue(kind).size())));
     if (kind == m_kind)
         return;
     m_kind = kind;

@@ -21,16 +21,17 @@
 
 namespace quendal {
 
+class AppSettings;
 class ReferenceSpeaker;
 
 class SpellingPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    // Set once; the table setting, the voice and the language come from it.
+    // Set once; the table setting, the launch flag, the voice and the language come from it.
     Q_PROPERTY(quendal::FreeSpeechEnvironment *env READ env WRITE setEnv NOTIFY envChanged FINAL)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
-    // The chosen table; choosing one stores its raw name and stops any speech.
+    // The chosen table; choosing one stores its raw name (once the environment has come) and stops any speech.
     Q_PROPERTY(Table kind READ kindValue WRITE setKindValue NOTIFY kindChanged FINAL)
     // One map per table in menu order: kind (a Table), name (its raw name), label.
     Q_PROPERTY(QVariantList tables READ tables CONSTANT FINAL)
@@ -98,7 +99,9 @@ public:
     // The setting that holds the table of a learning language.
     static QString settingKey(const LearnLanguage &language);
     // The stored table of the language, else its profile's, else the international one.
-    static SpellingAlphabet::Kind storedKind(const LearnLanguage &language);
+    static SpellingAlphabet::Kind storedKind(const AppSettings &settings, const LearnLanguage &language);
+    // The language's profile's table, else the international one.
+    static SpellingAlphabet::Kind defaultKind(const LearnLanguage &language);
     static QString labelOf(SpellingAlphabet::Kind kind);
 
     // The Play button and the field's submit: stops what plays, else says the word, else the table.

@@ -96,7 +96,10 @@ Rectangle {
             onDismissRequested: root.pop()
         }
     }
-    SilentMode { id: silentMode }
+    SilentMode {
+        id: silentMode
+        settings: root.env ? root.env.settings : null
+    }
     Component {
         id: lessonPage
         LessonFlowView {
@@ -119,6 +122,7 @@ Rectangle {
         LevelPathView {
             content: way.content
             learning: way.learning
+            settings: way.settings
             onUnitRequested: (unitId, level) => root.unitRequested(unitId, level)
         }
     }

@@ -1,25 +1,13 @@
 #include "app/learn/WayViewModel.h"
 
 #include "app/foundation/settings/AppSettings.h"
-#include "app/foundation/settings/SettingsChanges.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/package/ModelStore.h"
 
 namespace quendal {
-namespace {
 
-QString hook(const char *key) { return GlobalSettings::value(QLatin1String(key)).toString(); }
-
-} // namespace
-
-WayViewModel::WayViewModel(QObject *parent) : QObject(parent)
-{
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
-        if (key.isEmpty() || key == learner().levelKey() || key == QLatin1String(LearnLanguage::kSettingKey))
-            announce();
-    });
-}
+WayViewModel::WayViewModel(QObject *parent) : QObject(parent) {}
 
 void WayViewModel::open()
 {
@@ -35,12 +23,18 @@ void WayViewModel::open()
     setup.language = m_env->learner().language();
     setup.clock = m_env->services().clock.get();
     setup.launch = &m_env->launch();
-    open(setup);
+    open(m_env->settings(), setup);
 }
 
-void WayViewModel::open(Setup setup)
+void WayViewModel::open(AppSettings &settings, Setup setup)
 {
     m_setup = setup;
+    disconnect(m_settingsConnection);
+    m_settings = &settings;
+    m_settingsConnection = connect(&settings, &AppSettings::changed, this, [this](const QString &key) {
+        if (key.isEmpty() || key == learner()->levelKey() || key == QLatin1String(LearnLanguage::kSettingKey))
+            announce();
+    });
     connectStores();
     emit servicesChanged();
     announce();
@@ -79,9 +73,19 @@ void WayViewModel::connectStores()
     }
 }
 
+QObject *WayViewModel::settingsObject() const { return m_settings; }
+
+std::optional<LearnerSettings> WayViewModel::learner() const
+{
+    if (!m_settings)
+        return std::nullopt;
+    return LearnerSettings(*m_settings, m_setup.language);
+}
+
 CEFRLevel WayViewModel::level() const
 {
-    return levelFromRaw(learner().level().toStdString())
+    const std::optional<LearnerSettings> learner = this->learner();
+    return levelFromRaw(learner ? learner->level().toStdString() : std::string())
         .value_or(CEFRLevel::a1);
 }
 
@@ -169,7 +173,8 @@ QString WayViewModel::grammarCountText() const
 
 QString WayViewModel::languageName() const
 {
-    const QString raw = GlobalSettings::value(QLatin1String(LearnLanguage::kSettingKey), QStringLiteral("de")).toString();
+    // Anything but "en" and "fa", absent included, is German.
+    const QString raw = m_settings ? m_settings->value(QLatin1String(LearnLanguage::kSettingKey)).toString() : QString();
     if (raw == QLatin1String("en"))
         return QStringLiteral("English");
     if (raw == QLatin1String("fa"))
@@ -199,8 +204,9 @@ bool WayViewModel::applyLaunchHooks()
 {
     const VocabularyStore *vocabulary = m_setup.vocabulary;
     LaunchHooks &launch = m_setup.launch ? *m_setup.launch : m_ownLaunch;
-    if (!vocabulary || !vocabulary->hasVocabulary() || launch.learnHooksApplied)
+    if (!m_settings || !vocabulary || !vocabulary->hasVocabulary() || launch.learnHooksApplied)
         return false;
+    const auto hook = [this](const char *key) { return m_settings->value(QLatin1String(key)).toString(); };
     const QString sheet = hook("QuendalSheet");
     // The flag goes up before the screen is asked for, so a screen that opens at once and comes
     // back cannot fire it again.

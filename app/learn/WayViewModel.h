@@ -6,6 +6,8 @@
 // the tab pushes the screens. The launch keys of the settings store open one screen once per
 // run. Everything is read again when the stores change. WayTabView.qml lays it out. UI
 // thread only.
+#include <optional>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -23,6 +25,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class Clock;
 
 class WayViewModel : public QObject {
@@ -37,6 +40,7 @@ class WayViewModel : public QObject {
     Q_PROPERTY(quendal::Readiness *readiness READ readiness NOTIFY servicesChanged FINAL)
     Q_PROPERTY(QObject *models READ models NOTIFY servicesChanged FINAL)
     Q_PROPERTY(QObject *recordings READ recordings NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(QObject *settings READ settingsObject NOTIFY servicesChanged FINAL)
 
     Q_PROPERTY(QString levelCode READ levelCode NOTIFY changed FINAL)
     Q_PROPERTY(int streak READ streak NOTIFY changed FINAL)
@@ -85,7 +89,8 @@ public:
 
     // Over the environment `env`; nothing without one.
     Q_INVOKABLE void open();
-    void open(Setup setup);
+    // The level, the language and the launch keys are read from `settings`, which must outlive the model.
+    void open(AppSettings &settings, Setup setup);
 
     QObject *vocabularyObject() const { return m_setup.vocabulary; }
     QObject *learningObject() const { return m_setup.learning; }
@@ -93,6 +98,7 @@ public:
     Readiness *readiness() const { return m_setup.readiness; }
     QObject *models() const { return m_setup.models; }
     QObject *recordings() const { return m_setup.recordings; }
+    QObject *settingsObject() const;
 
     CEFRLevel level() const;
     QString levelCode() const { return QString::fromLatin1(rawValue(level())); }
@@ -145,13 +151,16 @@ private:
     // Emits changed(), and unitFormChanged() when the form differs from the one last announced.
     void announce();
     void connectStores();
-    LearnerSettings learner() const { return LearnerSettings(m_setup.language); }
+    // Nothing before open().
+    std::optional<LearnerSettings> learner() const;
     const LevelUnits *levelUnits() const;
     // The unit of that id at the first level, A1 up, that has it.
     const LearningUnit *findUnit(const std::string &id) const;
 
     LearnEnvironment *m_env = nullptr;
     Setup m_setup;
+    QPointer<AppSettings> m_settings;
+    QMetaObject::Connection m_settingsConnection;
     LaunchHooks m_ownLaunch;
     QList<QMetaObject::Connection> m_connections;
     UnitForm m_shownUnitForm = UnitForm::None;

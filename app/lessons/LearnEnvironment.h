@@ -26,6 +26,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class AudioDevices;
 class Clock;
 class LaunchHooks;
@@ -45,6 +46,8 @@ class LearnEnvironment final : public QObject {
     Q_PROPERTY(quendal::Readiness *readiness READ readiness CONSTANT FINAL)
     Q_PROPERTY(quendal::ModelStore *models READ models CONSTANT FINAL)
     Q_PROPERTY(quendal::RecordingStore *recordings READ recordings CONSTANT FINAL)
+    // The settings store, for the screens QML makes.
+    Q_PROPERTY(QObject *settings READ settingsObject CONSTANT FINAL)
 
 public:
     struct Services {
@@ -68,6 +71,8 @@ public:
         // The learner's speaking and listening settings, shared by every screen.
         SpeechSettings &speechSettings;
         LearnerSettings learner;
+        // The settings store the screens read their own keys from.
+        AppSettings &settings;
         // Which launch keys have opened their screen in this run.
         LaunchHooks &launch;
         // The drive step's road.
@@ -90,6 +95,8 @@ public:
     ModelStore *models() const { return &m_services.models; }
     RecordingStore *recordings() const { return &m_services.recordings; }
     const LearnerSettings &learner() const { return m_services.learner; }
+    AppSettings &settings() const { return m_services.settings; }
+    QObject *settingsObject() const;
     LaunchHooks &launch() const { return m_services.launch; }
 
 private:

@@ -84,7 +84,7 @@ void LessonFlowModel::open(LessonFlowServices services, const Lesson &lesson)
     refreshWordLines();
     emit lessonChanged();
     // The hook's step is shown as it is, even one this lesson would skip.
-    enter(lessonStartStep());
+    enter(lessonStartStep(*m_services->settings));
 }
 
 void LessonFlowModel::setIncludesDrive(bool includes)

@@ -22,7 +22,8 @@ LessonFlowServices LessonFlowServices::from(const LearnEnvironment &env)
                                                        .speech = services.speechSettings},
                                                .vocabulary = services.vocabulary}},
                             .learning = services.learning,
-                            .content = services.content};
+                            .content = services.content,
+                            .settings = services.settings};
     made.makeRoad = services.makeRoad;
     made.screens = services.screens;
     made.clock = services.clock;

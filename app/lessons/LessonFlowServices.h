@@ -12,6 +12,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class Clock;
 class ContentStore;
 class LearnEnvironment;
@@ -25,6 +26,8 @@ struct LessonFlowServices {
     Required<LearningStore> learning;
     // The runner's.
     Required<ContentStore> content;
+    // The start hooks and the runner's place in a unit that was left.
+    Required<AppSettings> settings;
     // The language package, checked when a lesson opens while its check is still pending; optional.
     ModelStore *package = nullptr;
     // Dates lessons, reviews and units; empty: the process's clock (AppTime), as the Learn tab reads it.

@@ -76,9 +76,9 @@ int headerPosition(LessonFlowStep step, const Shape &shape)
 
 } // namespace LessonFlowSteps
 
-LessonFlowStep lessonStartStep()
+LessonFlowStep lessonStartStep(const AppSettings &settings)
 {
-    const QString hook = GlobalSettings::string(QStringLiteral("QuendalLessonStep")).value_or(QString());
+    const QString hook = settings.string(QStringLiteral("QuendalLessonStep")).value_or(QString());
     for (const LessonFlowStep step : {LessonFlowStep::listen, LessonFlowStep::article, LessonFlowStep::recall})
         if (hook == LessonFlowSteps::key(step))
             return step;

@@ -9,6 +9,8 @@
 
 namespace quendal {
 
+class AppSettings;
+
 enum class LessonFlowStep { learn = 0, listen = 1, article = 2, recall = 3, drive = 4, done = 5 };
 
 namespace LessonFlowSteps {
@@ -41,6 +43,6 @@ int headerPosition(LessonFlowStep step, const Shape &shape);
 
 // The start hook "QuendalLessonStep": "listen", "article" or "recall" open a lesson at that
 // step; anything else (or no value) at learn.
-LessonFlowStep lessonStartStep();
+LessonFlowStep lessonStartStep(const AppSettings &settings);
 
 } // namespace quendal

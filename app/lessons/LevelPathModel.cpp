@@ -1,7 +1,7 @@
 #include "app/lessons/LevelPathModel.h"
 
+#include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LearnerSettings.h"
-#include "app/foundation/settings/SettingsChanges.h"
 #include "app/lessons/UnitRunnerBlocks.h"
 
 namespace quendal {
@@ -30,10 +30,6 @@ LevelPathModel::LevelPathModel(QObject *parent)
       m_levels({"code", "selected", "available"}, "code"),
       m_units({"unitId", "title", "number", "mark", "blocksLine"}, "unitId")
 {
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
-        if (key.isEmpty() || key == levelKey())
-            rebuild();
-    });
     rebuild();
 }
 
@@ -42,6 +38,26 @@ LevelPathModel::~LevelPathModel() = default;
 void LevelPathModel::setContent(ContentStore *content) { follow(m_content, content, &ContentStore::unitsChanged); }
 
 void LevelPathModel::setLearning(LearningStore *learning) { follow(m_learning, learning, &LearningStore::unitsChanged); }
+
+void LevelPathModel::setSettings(AppSettings *settings)
+{
+    if (settings == m_settings)
+        return;
+    if (m_settings)
+        disconnect(m_settings, nullptr, this, nullptr);
+    m_settings = settings;
+    if (settings)
+        connect(settings, &AppSettings::changed, this, [this](const QString &key) {
+            if (key.isEmpty() || key == levelKey())
+                rebuild();
+        });
+    emit storesChanged();
+    rebuild();
+}
+
+QObject *LevelPathModel::settingsObject() const { return m_settings; }
+
+void LevelPathModel::setSettingsObject(QObject *o) { setSettings(qobject_cast<AppSettings *>(o)); }
 
 template <class Store> void LevelPathModel::follow(QPointer<Store> &held, Store *store, void (Store::*changed)())
 {
@@ -56,17 +72,23 @@ template <class Store> void LevelPathModel::follow(QPointer<Store> &held, Store 
     rebuild();
 }
 
-QString LevelPathModel::levelKey() const { return learner().levelKey(); }
-
-LearnerSettings LevelPathModel::learner() const
+QString LevelPathModel::levelKey() const
 {
-    return LearnerSettings(m_content ? m_content->language() : LearnLanguage(LearnLanguage::de));
+    const std::optional<LearnerSettings> learner = this->learner();
+    return learner ? learner->levelKey() : QString();
+}
+
+std::optional<LearnerSettings> LevelPathModel::learner() const
+{
+    if (!m_settings)
+        return std::nullopt;
+    return LearnerSettings(*m_settings, m_content ? m_content->language() : LearnLanguage(LearnLanguage::de));
 }
 
 CEFRLevel LevelPathModel::currentLevel() const
 {
-    const QString stored = learner().level();
-    return levelFromRaw(stored.toStdString()).value_or(CEFRLevel::a1);
+    const std::optional<LearnerSettings> learner = this->learner();
+    return levelFromRaw(learner ? learner->level().toStdString() : std::string()).value_or(CEFRLevel::a1);
 }
 
 QString LevelPathModel::level() const { return code(currentLevel()); }
@@ -74,9 +96,10 @@ QString LevelPathModel::level() const { return code(currentLevel()); }
 void LevelPathModel::chooseLevel(const QString &levelCode)
 {
     const auto level = levelFromRaw(levelCode.toStdString());
-    if (!level || !m_content || !m_content->units(*level))
+    const std::optional<LearnerSettings> learner = this->learner();
+    if (!level || !learner || !m_content || !m_content->units(*level))
         return;
-    learner().setLevel(levelCode);
+    learner->setLevel(levelCode);
     rebuild();
 }
 

@@ -5,9 +5,11 @@
 // not done. Everything is derived again whenever the level, the units or the finished units
 // change. A row asks for its unit through unitRequested; the Learn tab pushes the runner.
 //
-//   LevelPathModel { content: env.content; learning: env.learning }
+//   LevelPathModel { content: env.content; learning: env.learning; settings: env.settings }
 //
 // UI thread only.
+#include <optional>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,11 +22,15 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class LevelPathModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject *content READ contentObject WRITE setContentObject NOTIFY storesChanged)
     Q_PROPERTY(QObject *learning READ learningObject WRITE setLearningObject NOTIFY storesChanged)
+    // The settings store the level is read from and written to; before it comes, A1 and no choice.
+    Q_PROPERTY(QObject *settings READ settingsObject WRITE setSettingsObject NOTIFY storesChanged)
     // The current level's code, "A1" … "C1".
     Q_PROPERTY(QString level READ level NOTIFY pathChanged)
     // Rows code, selected, available (the level has units), one per level.
@@ -40,7 +46,9 @@ public:
 
     void setContent(ContentStore *content);
     void setLearning(LearningStore *learning);
-    // "learnerLevel" with the suffix of the content's language (German's before the content comes).
+    void setSettings(AppSettings *settings);
+    // "learnerLevel" with the suffix of the content's language (German's before the content comes);
+    // empty before the settings come.
     QString levelKey() const;
 
     QString level() const;
@@ -65,13 +73,17 @@ private:
     void setContentObject(QObject *o) { setContent(qobject_cast<ContentStore *>(o)); }
     QObject *learningObject() const { return m_learning; }
     void setLearningObject(QObject *o) { setLearning(qobject_cast<LearningStore *>(o)); }
+    QObject *settingsObject() const;
+    void setSettingsObject(QObject *o);
     // Points `held` at `store` and rebuilds whenever the store's `changed` is emitted.
     template <class Store> void follow(QPointer<Store> &held, Store *store, void (Store::*changed)());
     void rebuild();
-    LearnerSettings learner() const;
+    // Nothing before the settings come.
+    std::optional<LearnerSettings> learner() const;
 
     QPointer<ContentStore> m_content;
     QPointer<LearningStore> m_learning;
+    QPointer<AppSettings> m_settings;
     RecordListModel m_levels;
     RecordListModel m_units;
     QString m_doneLine;

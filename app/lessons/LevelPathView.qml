@@ -8,13 +8,15 @@ import Quendal
 // the accent number on the next one. A row asks for its unit (`unitRequested`); the Learn tab
 // pushes the unit runner for it.
 //
-//   LevelPathView { content: app.content; learning: app.learning; onUnitRequested: (id, level) => … }
+//   LevelPathView { content: app.content; learning: app.learning; settings: app.settings; onUnitRequested: (id, level) => … }
 Rectangle {
     id: root
     objectName: "levelPath"
 
     required property QtObject content
     required property QtObject learning
+    // The settings store the level is kept in.
+    required property QtObject settings
     property ThemePalette colors: Theme.colors
     readonly property string title: qsTr("Path")
     readonly property LevelPathModel model: path
@@ -29,6 +31,7 @@ Rectangle {
         id: path
         content: root.content
         learning: root.learning
+        settings: root.settings
         onUnitRequested: (unitId, level) => root.unitRequested(unitId, level)
     }
 

@@ -15,6 +15,7 @@ SoundScreenFrame {
 
     signal closed()
 
+    settings: root.env ? root.env.settings : null
     title: qsTr("Review")
     area: "review"
     content: Component {

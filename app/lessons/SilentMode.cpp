@@ -1,22 +1,35 @@
 #include "app/lessons/SilentMode.h"
 
 #include "app/foundation/settings/AppSettings.h"
-#include "app/foundation/settings/SettingsChanges.h"
 
 namespace quendal {
 
-SilentMode::SilentMode(QObject *parent) : QObject(parent)
+SilentMode::SilentMode(QObject *parent) : QObject(parent) {}
+
+void SilentMode::setSettings(AppSettings *settings)
 {
+    if (settings == m_settings)
+        return;
+    if (m_settings)
+        disconnect(m_settings, nullptr, this, nullptr);
+    m_settings = settings;
+    if (settings)
+        connect(settings, &AppSettings::changed, this, [this](const QString &key) {
+            if (key.isEmpty() || key == QLatin1String(kKey))
+                reload();
+        });
+    emit settingsChanged();
     reload();
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
-        if (key.isEmpty() || key == QLatin1String(kKey))
-            reload();
-    });
 }
+
+QObject *SilentMode::settingsObject() const { return m_settings; }
+
+void SilentMode::setSettingsObject(QObject *o) { setSettings(qobject_cast<AppSettings *>(o)); }
 
 void SilentMode::setOn(bool on)
 {
-    GlobalSettings::setValue(QLatin1String(kKey), on);
+    if (m_settings)
+        m_settings->setValue(QLatin1String(kKey), on);
     reload();
 }
 
@@ -30,7 +43,7 @@ QString SilentMode::accessibleLabel() const
 void SilentMode::reload()
 {
     // Read back from the settings file, a written true is the text "true".
-    const bool on = GlobalSettings::value(QLatin1String(kKey), false).toBool();
+    const bool on = m_settings && m_settings->value(QLatin1String(kKey), false).toBool();
     if (on == m_on)
         return;
     m_on = on;

@@ -11,6 +11,8 @@ Rectangle {
     id: frame
 
     property Readiness readiness: null
+    // The settings store the silent-mode switch is kept in.
+    property QtObject settings: null
     property ThemePalette colors: Theme.colors
     property string title
     property string area
@@ -23,7 +25,10 @@ Rectangle {
     implicitWidth: 390
     implicitHeight: 844
 
-    SilentMode { id: silent }
+    SilentMode {
+        id: silent
+        settings: frame.settings
+    }
 
     Item {
         id: bar

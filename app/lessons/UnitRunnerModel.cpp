@@ -43,9 +43,9 @@ QString resumeKey(const ContentStore &content, const std::string &unitId)
 
 } // namespace
 
-int unitStartBlock(const std::vector<LearningUnit::Block> &blocks)
+int unitStartBlock(const std::vector<LearningUnit::Block> &blocks, const AppSettings &settings)
 {
-    const std::optional<QString> hook = GlobalSettings::string(QStringLiteral("QuendalUnitBlock"));
+    const std::optional<QString> hook = settings.string(QStringLiteral("QuendalUnitBlock"));
     if (!hook)
         return 0;
     const std::string kind = hook->toStdString();
@@ -97,11 +97,12 @@ void UnitRunnerModel::open(LessonFlowServices services, LearningUnit unit, CEFRL
     m_level = level;
     m_finished = false;
     m_blocksRun = 0;
-    m_index = unitStartBlock(m_unit->blocks);
+    AppSettings &settings = *m_services->settings;
+    m_index = unitStartBlock(m_unit->blocks, settings);
     // A run that was left half-way goes on where it was, unless the start hook names a block.
-    const QVariantMap left = GlobalSettings::value(resumeKey(*m_services->content, m_unit->id)).toMap();
+    const QVariantMap left = settings.value(resumeKey(*m_services->content, m_unit->id)).toMap();
     const int leftAt = left.value(QStringLiteral("block")).toInt();
-    if (!GlobalSettings::contains(QStringLiteral("QuendalUnitBlock")) && leftAt > 0 && leftAt < blockCount()) {
+    if (!settings.contains(QStringLiteral("QuendalUnitBlock")) && leftAt > 0 && leftAt < blockCount()) {
         m_index = leftAt;
         m_blocksRun = std::max(0, left.value(QStringLiteral("ran")).toInt());
     }
@@ -141,12 +142,12 @@ void UnitRunnerModel::advance()
         return;
     if (m_index + 1 < blockCount()) {
         ++m_index;
-        GlobalSettings::setValue(resumeKey(*m_services->content, m_unit->id),
-                              QVariantMap{{QStringLiteral("block"), m_index}, {QStringLiteral("ran"), m_blocksRun}});
+        m_services->settings->setValue(resumeKey(*m_services->content, m_unit->id),
+                                       QVariantMap{{QStringLiteral("block"), m_index}, {QStringLiteral("ran"), m_blocksRun}});
         prepareBlock();
         return;
     }
-    GlobalSettings::remove(resumeKey(*m_services->content, m_unit->id));
+    m_services->settings->remove(resumeKey(*m_services->content, m_unit->id));
     // A unit none of whose blocks could run is not done.
     if (m_blocksRun > 0)
         m_services->learning->markUnitDone(m_unit->id, m_services->time().now());

@@ -132,6 +132,6 @@ private:
 
 // The start hook "QuendalUnitBlock": the index of the first block of that kind; 0 without the
 // setting or without such a block.
-int unitStartBlock(const std::vector<LearningUnit::Block> &blocks);
+int unitStartBlock(const std::vector<LearningUnit::Block> &blocks, const AppSettings &settings);
 
 } // namespace quendal

@@ -21,6 +21,8 @@ SoundScreenFrame {
 
     signal closed()
 
+    settings: root.env ? root.env.settings : null
+
     UnitRunnerModel {
         id: ownRunner
         env: root.env

@@ -116,7 +116,7 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
     m_learn = std::make_unique<LearnEnvironment>(LearnEnvironment::Services{
         *m_content, *m_learning, *m_vocabulary, *m_sentences, *m_store, *m_package.store, m_package.speech,
         m_package.references, *m_readiness, wordBankIpa(m_catalog), *m_syllables, *m_devices, *m_speechSettings,
-        learner(), *m_launch, RoadLessonRoad::maker(*m_road), UnitRunnerBlocks::appScreens(), nullptr});
+        learner(), settings(), *m_launch, RoadLessonRoad::maker(*m_road), UnitRunnerBlocks::appScreens(), nullptr});
     m_words = std::make_unique<WordsEnvironment>(WordsEnvironment::Services{
         *m_vocabulary, *m_learning, *m_wordList, *m_store, *m_wordProgress, *m_customRoads, *m_content, *m_sentences,
         *m_package.store, m_package.references, m_package.speech, *m_readiness, *m_devices, *m_speechSettings,
@@ -133,7 +133,7 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
     m_play->setRace(m_race.get());
     // Free speech: each screen runs its own transcriber over a recogniser of the package.
     m_freeSpeech = std::make_unique<FreeSpeechEnvironment>(FreeSpeechEnvironment::Services{
-        *m_store, *m_devices, *m_speechSettings, [package = m_package] { return makeRecognizer(package); },
+        *m_store, *m_devices, *m_speechSettings, settings(), [package = m_package] { return makeRecognizer(package); },
         m_language});
     m_words->stores()->setFreeSpeech(m_freeSpeech.get());
 }

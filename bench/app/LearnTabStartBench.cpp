@@ -53,11 +53,12 @@ public:
         const QString other = qEnvironmentVariable("QUENDAL_BENCH_RESOURCES");
         AppPaths::setResourceRoot(other.isEmpty() ? QString::fromUtf8(QUENDAL_SOURCE_DIR) + "/resources" : other);
         AppPaths::setApplicationSupportDir(m_dir.filePath(QStringLiteral("Application Support")));
-        GlobalSettings::setFile(m_dir.filePath(QStringLiteral("settings.ini")));
-        GlobalSettings::setValue(QuendalApp::kDidShowWelcomeKey, true);
-        GlobalSettings::setValue(LearnLanguage::kSettingKey, "de");
-        GlobalSettings::setValue("nativeLanguage", "tr");
-        LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("A1"));
+        GlobalSettings::setFile(settingsFile());
+        AppSettings settings(settingsFile());
+        settings.setValue(QuendalApp::kDidShowWelcomeKey, true);
+        settings.setValue(LearnLanguage::kSettingKey, "de");
+        settings.setValue("nativeLanguage", "tr");
+        LearnerSettings(settings, LearnLanguage::de).setLevel(QStringLiteral("A1"));
     }
     ~ReturningLearnerHome()
     {
@@ -67,6 +68,8 @@ public:
         GlobalSettings::setFile({});
         AppPaths::resetOverrides();
     }
+
+    QString settingsFile() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
 
 private:
     QTemporaryDir m_dir;
@@ -102,7 +105,7 @@ std::optional<LearnTabStart> startToLearnTab(std::string &error)
     ErrorCenter errors;
     QElapsedTimer clock;
     clock.start();
-    AppSettings settings(GlobalSettings::file());
+    AppSettings settings(home.settingsFile());
     auto app = std::make_unique<QuendalApp>(AppServicesMakers::standard(settings, std::make_shared<RuntimePlugin>()), errors);
     VocabularyStore *vocabulary = app->services()->vocabulary().get();
 

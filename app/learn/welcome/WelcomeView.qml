@@ -30,6 +30,7 @@ Rectangle {
         vocabulary: root.env ? root.env.stores.vocabulary : null
         readiness: root.env ? root.env.stores.readiness : null
         models: root.env ? root.env.stores.models : null
+        settings: root.env ? root.env.learn.settings : null
         onPushRequested: key => root.push(key)
         onFinished: root.closed()
     }

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/foundation/log/Log.h"
-#include "app/foundation/settings/SettingsChanges.h"
+#include "app/foundation/settings/AppSettings.h"
 #include "app/package/ModelStore.h"
 #include "core/vocabulary/NativeLanguage.h"
 
@@ -31,10 +31,6 @@ using Case = Readiness::PackageStatus::Case;
 WelcomeViewModel::WelcomeViewModel(QObject *parent)
     : QObject(parent), m_levels({"code", "title", "detail", "identifier", "current"}, "code")
 {
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
-        if (key.isEmpty() || key == learner().levelKey())
-            updateLevels();
-    });
     updateLevels();
 }
 
@@ -70,6 +66,27 @@ void WelcomeViewModel::setReadiness(Readiness *readiness)
     emit readinessChanged();
     emit packageChanged();
 }
+
+void WelcomeViewModel::setSettings(AppSettings *settings)
+{
+    if (settings == m_settings)
+        return;
+    if (m_settings)
+        disconnect(m_settings, nullptr, this, nullptr);
+    m_settings = settings;
+    // A level written elsewhere (the level test) moves the mark.
+    if (settings)
+        connect(settings, &AppSettings::changed, this, [this](const QString &key) {
+            if (key.isEmpty() || key == learner()->levelKey())
+                updateLevels();
+        });
+    updateLevels();
+    emit settingsChanged();
+}
+
+QObject *WelcomeViewModel::settingsObject() const { return m_settings; }
+
+void WelcomeViewModel::setSettingsObject(QObject *o) { setSettings(qobject_cast<AppSettings *>(o)); }
 
 void WelcomeViewModel::setModels(QObject *models)
 {
@@ -142,9 +159,17 @@ QString WelcomeViewModel::doneTitle() const
                        : bottomBar(Readiness::PackageStatus::missing(0)).title;
 }
 
-bool WelcomeViewModel::hasStoredLevel() const { return learner().storedLevel().has_value(); }
+bool WelcomeViewModel::hasStoredLevel() const
+{
+    const std::optional<LearnerSettings> learner = this->learner();
+    return learner && learner->storedLevel().has_value();
+}
 
-QString WelcomeViewModel::storedLevel() const { return learner().level(); }
+QString WelcomeViewModel::storedLevel() const
+{
+    const std::optional<LearnerSettings> learner = this->learner();
+    return learner ? learner->level() : QStringLiteral("A1");
+}
 
 void WelcomeViewModel::confirmNativeLanguage()
 {
@@ -157,7 +182,8 @@ void WelcomeViewModel::confirmNativeLanguage()
 
 void WelcomeViewModel::chooseLevel(const QString &code)
 {
-    learner().setLevel(code);
+    if (const std::optional<LearnerSettings> learner = this->learner())
+        learner->setLevel(code);
     Log::line(QStringLiteral("welcome: level ") + code);
     emit pushRequested(QStringLiteral("setup"));
 }
@@ -187,9 +213,11 @@ void WelcomeViewModel::updateLevels()
     m_levels.setRows(rows);
 }
 
-LearnerSettings WelcomeViewModel::learner() const
+std::optional<LearnerSettings> WelcomeViewModel::learner() const
 {
-    return LearnerSettings(m_readiness ? m_readiness->language() : LearnLanguage(LearnLanguage::de));
+    if (!m_settings)
+        return std::nullopt;
+    return LearnerSettings(*m_settings, m_readiness ? m_readiness->language() : LearnLanguage(LearnLanguage::de));
 }
 
 } // namespace quendal

@@ -5,6 +5,8 @@
 // package status, and the two log lines ("welcome: level B1", "welcome: done (package ready)").
 // Its inputs are the current service container's, which a new learning language replaces while
 // the welcome stays up. WelcomeView.qml lays it out. UI thread only.
+#include <optional>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,6 +20,8 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class WelcomeViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,6 +29,8 @@ class WelcomeViewModel : public QObject {
     Q_PROPERTY(quendal::Readiness *readiness READ readiness WRITE setReadiness NOTIFY readinessChanged)
     // The package store, for the video button.
     Q_PROPERTY(QObject *models READ models WRITE setModels NOTIFY modelsChanged)
+    // The settings store the level is kept in; before it comes, no level is stored.
+    Q_PROPERTY(QObject *settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged)
     // "Continue with Türkçe", "Continue", or empty while no native language is known.
     Q_PROPERTY(QString continueTitle READ continueTitle NOTIFY nativeChanged)
     // The button's text: the title, or "Choose your native language".
@@ -58,6 +64,7 @@ public:
     void setReadiness(Readiness *readiness);
     QObject *models() const { return m_models; }
     void setModels(QObject *models);
+    void setSettings(AppSettings *settings);
 
     QString continueTitle() const;
     QString continueText() const;
@@ -83,6 +90,7 @@ signals:
     void vocabularyChanged();
     void readinessChanged();
     void modelsChanged();
+    void settingsChanged();
     void nativeChanged();
     void packageChanged();
     // The flow is to show this page key ("level", "setup").
@@ -93,12 +101,16 @@ signals:
 private:
     QObject *vocabularyObject() const { return m_vocabulary; }
     void setVocabularyObject(QObject *o) { setVocabulary(qobject_cast<VocabularyStore *>(o)); }
+    QObject *settingsObject() const;
+    void setSettingsObject(QObject *o);
     void updateLevels();
-    LearnerSettings learner() const;
+    // Nothing before the settings come.
+    std::optional<LearnerSettings> learner() const;
 
     QPointer<VocabularyStore> m_vocabulary;
     QPointer<Readiness> m_readiness;
     QPointer<QObject> m_models;
+    QPointer<AppSettings> m_settings;
     QList<QMetaObject::Connection> m_vocabularyConnections;
     QList<QMetaObject::Connection> m_readinessConnections;
     RecordListModel m_levels;

@@ -60,7 +60,7 @@ struct DialogRig : ExerciseRig {
     State state(DialogModel &dialog) { return dialog.mic().check().state(); }
 };
 
-void setHandsFree(bool on) { GlobalSettings::setValue(SpeechSettings::kAutoListenKey, on); }
+void setHandsFree(AppSettings &settings, bool on) { settings.setValue(SpeechSettings::kAutoListenKey, on); }
 
 } // namespace
 
@@ -195,7 +195,7 @@ TEST(DialogTest, AnIncompleteTakeSaysSoEvenWhenFlagged)
 TEST(DialogTest, WithoutHandsFreeNothingListensAndTheRetryOnlyPlays)
 {
     DialogRig rig;
-    setHandsFree(false);
+    setHandsFree(rig.env.settings(), false);
     auto dialog = rig.make();
     rig.toLearnerLine(*dialog);
     rig.advance(2s);

@@ -25,6 +25,7 @@ struct ExerciseRig : LessonRig {
     ExerciseServices services()
     {
         ExerciseServices services{.voice = {clips.clips(), catalog, env.sharedTime(), env.sharedTime(), std::nullopt, speech},
+                                  .settings = env.settings(),
                                   .mic = micServices,
                                   .models = models()};
         services.content = content.get();

@@ -92,7 +92,7 @@ TEST(GrammarRoundTest, ARecordedTopicOrTheHookStartsWithTheFirstCard)
     for (const bool hook : {false, true}) {
         RoundRig rig;
         if (hook)
-            GlobalSettings::setValue(GrammarRoundModel::kSkipRuleKey, true);
+            rig.env.settings().setValue(GrammarRoundModel::kSkipRuleKey, true);
         else
             rig.recordRound("akkusativ");
         auto round = rig.make(topicOf(chooseCards(2)));
@@ -406,7 +406,7 @@ TEST(GrammarRoundTest, TranslationsShowUpToB1WhenTheSettingIsOn)
     };
     for (const Case c : {Case{CEFRLevel::b1, true, true}, Case{CEFRLevel::b2, true, false},
                          Case{CEFRLevel::a1, false, false}}) {
-        GlobalSettings::setValue("grammarTranslations", c.setting);
+        rig.env.settings().setValue("grammarTranslations", c.setting);
         auto round = std::make_unique<GrammarRoundModel>();
         ExerciseServices services = rig.services();
         services.vocabulary = &vocabulary;

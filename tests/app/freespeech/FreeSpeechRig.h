@@ -108,7 +108,7 @@ struct FreeSpeechRig {
     std::shared_ptr<FakeSpeechRecognizer> recognizer = std::make_shared<FakeSpeechRecognizer>();
     SerialQueue worker{QStringLiteral("test.freespeech")};
     FreeSpeechEnvironment environment{
-        {store, devices, speech, [this] { return recognizer; }, LearnLanguage::de, &worker}};
+        {store, devices, speech, env.settings(), [this] { return recognizer; }, LearnLanguage::de, &worker}};
     FreeSpeechModel model;
 };
 

@@ -3,6 +3,8 @@
 // table; the Play button's row and what stops it; the practice link and its launch flag.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "app/foundation/settings/AppSettings.h"
 #include "app/freespeech/SpellingPageModel.h"
 #include "tests/app/freespeech/FreeSpeechRig.h"
@@ -50,32 +52,39 @@ struct PageRig {
 
 TEST(SpellingPageModel, EachLearningLanguageHasItsOwnStoredTable)
 {
-    TempAppEnvironment env;
+    PageRig rig;
+    AppSettings &settings = rig.base.env.settings();
     using Kind = SpellingAlphabet::Kind;
-    EXPECT_EQ(SpellingPageModel::storedKind(LearnLanguage::de), Kind::germanLegacy);
-    EXPECT_EQ(SpellingPageModel::storedKind(LearnLanguage::en), Kind::nato);
-    EXPECT_EQ(SpellingPageModel::storedKind(LearnLanguage::fa), Kind::nato);
+    EXPECT_EQ(SpellingPageModel::storedKind(settings, LearnLanguage::de), Kind::germanLegacy);
+    EXPECT_EQ(SpellingPageModel::storedKind(settings, LearnLanguage::en), Kind::nato);
+    EXPECT_EQ(SpellingPageModel::storedKind(settings, LearnLanguage::fa), Kind::nato);
     EXPECT_EQ(SpellingPageModel::settingKey(LearnLanguage::de), "spellingTable");
     EXPECT_EQ(SpellingPageModel::settingKey(LearnLanguage::en), "spellingTable-en");
 
-    SpellingPageModel page;
+    // Before the environment comes a page shows the language's own table and keeps no choice.
+    SpellingPageModel early;
+    EXPECT_EQ(early.kind(), Kind::germanLegacy);
+    early.setKind(Kind::nato);
+    EXPECT_FALSE(settings.contains("spellingTable"));
+
+    SpellingPageModel &page = rig.page;
     EXPECT_EQ(page.label(), "German (Anton, Berta, Cäsar)");
     // QML sets the table as an enum; the setting keeps its raw name.
     EXPECT_TRUE(page.setProperty("kind", QVariant::fromValue(SpellingPageModel::Table::GermanDIN2022)));
     EXPECT_EQ(page.kind(), Kind::germanDIN2022);
     EXPECT_EQ(page.property("kind").value<SpellingPageModel::Table>(), SpellingPageModel::Table::GermanDIN2022);
-    EXPECT_EQ(GlobalSettings::string("spellingTable"), QStringLiteral("germanDIN2022"));
+    EXPECT_EQ(settings.string("spellingTable"), QStringLiteral("germanDIN2022"));
     // A number that names no table changes nothing.
     for (const int wrong : {-1, 3}) {
         page.setProperty("kind", wrong);
         EXPECT_EQ(page.kind(), Kind::germanDIN2022) << wrong;
     }
-    EXPECT_EQ(GlobalSettings::string("spellingTable"), QStringLiteral("germanDIN2022"));
-    EXPECT_EQ(SpellingPageModel::storedKind(LearnLanguage::en), Kind::nato) << "English keeps its own";
+    EXPECT_EQ(settings.string("spellingTable"), QStringLiteral("germanDIN2022"));
+    EXPECT_EQ(SpellingPageModel::storedKind(settings, LearnLanguage::en), Kind::nato) << "English keeps its own";
     // A stored name of no table reads as the language's own and is left as it stands.
-    GlobalSettings::setValue("spellingTable-en", "nonsense");
-    EXPECT_EQ(SpellingPageModel::storedKind(LearnLanguage::en), Kind::nato);
-    EXPECT_EQ(GlobalSettings::string("spellingTable-en"), QStringLiteral("nonsense"));
+    settings.setValue("spellingTable-en", "nonsense");
+    EXPECT_EQ(SpellingPageModel::storedKind(settings, LearnLanguage::en), Kind::nato);
+    EXPECT_EQ(settings.string("spellingTable-en"), QStringLiteral("nonsense"));
 
     QStringList labels, names;
     QList<SpellingPageModel::Table> kinds;
@@ -191,8 +200,16 @@ TEST(SpellingPageModel, TheAlphabetPlaysAndEverythingElseStopsIt)
 
 TEST(SpellingPageModel, TheLaunchFlagOpensThePracticeAtOnce)
 {
-    TempAppEnvironment env;
-    EXPECT_FALSE(SpellingPageModel().practiceOpen());
-    GlobalSettings::setValue(QString::fromLatin1(SpellingPageModel::kLaunchFlag), true);
-    EXPECT_TRUE(SpellingPageModel().practiceOpen());
+    FreeSpeechRig base;
+    SpellingPageModel without;
+    without.setEnv(&base.environment);
+    EXPECT_FALSE(without.practiceOpen());
+
+    base.env.settings().setValue(QString::fromLatin1(SpellingPageModel::kLaunchFlag), true);
+    SpellingPageModel page;
+    EXPECT_FALSE(page.practiceOpen()) << "the flag is the environment's store's";
+    QSignalSpy opened(&page, &SpellingPageModel::practiceOpenChanged);
+    page.setEnv(&base.environment);
+    EXPECT_TRUE(page.practiceOpen());
+    EXPECT_EQ(opened.count(), 1) << "the view opens the practice when told";
 }

@@ -29,7 +29,7 @@ protected:
         setup.learning = stores.learning.get();
         setup.content = content.get();
         setup.clock = &stores.env.time();
-        way.open(setup);
+        way.open(stores.env.settings(), setup);
     }
 
     QQuickItem *showHome()
@@ -89,7 +89,7 @@ TEST_F(LearnHomeScreens, DueWordsAStreakAndTheNextUnit)
 TEST_F(LearnHomeScreens, NothingDueAndALevelWithoutUnits)
 {
     leaveOutUnits(stores.env, "C1");
-    GlobalSettings::setValue("learnerLevel", "C1");
+    stores.env.settings().setValue("learnerLevel", "C1");
     ASSERT_NE(showHome(), nullptr);
     EXPECT_FALSE(screen.item("way.reviewBlock")->isVisible());
     EXPECT_FALSE(screen.item("way.streak")->isVisible());
@@ -114,5 +114,5 @@ TEST_F(LearnHomeScreens, TheLevelTestWithoutCardsSaysSoAndLeaves)
     QSignalSpy dismiss(view, SIGNAL(dismissRequested()));
     click("placement.done");
     EXPECT_EQ(dismiss.count(), 1);
-    EXPECT_FALSE(GlobalSettings::contains("placementDone"));
+    EXPECT_FALSE(stores.env.settings().contains("placementDone"));
 }

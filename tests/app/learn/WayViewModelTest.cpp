@@ -33,7 +33,7 @@ protected:
         setup.language = language;
         setup.clock = &stores.env.time();
         setup.launch = &launch;
-        way.open(setup);
+        way.open(stores.env.settings(), setup);
     }
 
     // A word in `box`, due `dueIn` from now.
@@ -82,7 +82,7 @@ TEST_F(WayViewModelTest, TheNextUnitCardInItsThreeForms)
     WayViewModel way;
     open(way);
     // "Z9" is no level: A1 and its units.
-    GlobalSettings::setValue("learnerLevel", "Z9");
+    stores.env.settings().setValue("learnerLevel", "Z9");
     EXPECT_EQ(way.levelCode(), "A1");
     EXPECT_EQ(way.unitForm(), WayViewModel::UnitForm::Next);
     EXPECT_EQ(way.nextUnitId(), "a1-u1");
@@ -98,7 +98,7 @@ TEST_F(WayViewModelTest, TheNextUnitCardInItsThreeForms)
     ASSERT_EQ(unit.count(), 1);
     EXPECT_EQ(unit.at(0), (QVariantList{"a1-u2", "A1"}));
 
-    GlobalSettings::setValue("learnerLevel", "A2");
+    stores.env.settings().setValue("learnerLevel", "A2");
     for (const LearningUnit &u : content->units(CEFRLevel::a2)->units)
         stores.learning->markUnitDone(u.id, stores.env.time().now());
     EXPECT_EQ(way.unitForm(), WayViewModel::UnitForm::AllDone);
@@ -109,7 +109,7 @@ TEST_F(WayViewModelTest, TheNextUnitCardInItsThreeForms)
 
     // German at a level without units, without a readiness (no content capability).
     leaveOutUnits(stores.env, "C1");
-    GlobalSettings::setValue("learnerLevel", "C1");
+    stores.env.settings().setValue("learnerLevel", "C1");
     EXPECT_EQ(way.unitForm(), WayViewModel::UnitForm::None);
     EXPECT_EQ(formChanged.count(), 2);
     EXPECT_EQ(way.unitNote(), "Units appear as soon as the language package is here.");
@@ -133,15 +133,15 @@ TEST_F(WayViewModelTest, TextsOfTheTodayRowTheGrammarCardAndTheLanguageButton)
 
     for (const auto &[raw, name] : std::vector<std::pair<QString, QString>>{
              {"en", "English"}, {"fa", QString::fromUtf8("فارسی")}, {"de", "Deutsch"}, {"es", "Deutsch"}}) {
-        GlobalSettings::setValue("learnLanguage", raw);
+        stores.env.settings().setValue("learnLanguage", raw);
         EXPECT_EQ(way.languageName(), name) << raw.toStdString();
     }
 }
 
 TEST_F(WayViewModelTest, EnglishReadsItsOwnLevelKey)
 {
-    GlobalSettings::setValue("learnerLevel", "B1");
-    GlobalSettings::setValue("learnerLevel-en", "B2");
+    stores.env.settings().setValue("learnerLevel", "B1");
+    stores.env.settings().setValue("learnerLevel-en", "B2");
     WayViewModel way;
     open(way, LearnLanguage::en);
     EXPECT_EQ(way.levelCode(), "B2");
@@ -170,9 +170,9 @@ TEST_F(WayViewModelTest, LaunchKeysOpenTheFirstMatchingScreenOncePerRun)
     for (const Case &c : cases) {
         launch = {};
         for (const QString &key : allKeys)
-            GlobalSettings::remove(key);
+            stores.env.settings().remove(key);
         for (const auto &[key, value] : c.keys)
-            GlobalSettings::setValue(key, value);
+            stores.env.settings().setValue(key, value);
         WayViewModel way;
         open(way);
         SCOPED_TRACE(c.signal ? c.signal : "none");
@@ -193,18 +193,18 @@ TEST_F(WayViewModelTest, LaunchKeysOpenTheFirstMatchingScreenOncePerRun)
 
 TEST_F(WayViewModelTest, LaunchKeysWaitForTheVocabularyAndFireWhenItHasLoaded)
 {
-    GlobalSettings::setValue("QuendalWorld", "lake");
+    stores.env.settings().setValue("QuendalWorld", "lake");
     std::function<void()> pending;
     VocabularyStore loading(LearnLanguage::de,
                             VocabularyStore::Setup{QStringList{}, [&](std::function<void()> job) { pending = std::move(job); }});
     WayViewModel way;
     WayViewModel::Setup setup;
     setup.vocabulary = &loading;
-    way.open(setup);
+    way.open(stores.env.settings(), setup);
     QSignalSpy world(&way, &WayViewModel::worldRequested);
     EXPECT_FALSE(way.applyLaunchHooks()) << "nothing fires before the vocabulary has loaded";
     ASSERT_TRUE(pending);
     pending();
     EXPECT_TRUE(QTest::qWaitFor([&] { return world.count() == 1; }, 5000));
-    GlobalSettings::remove("QuendalWorld");
+    stores.env.settings().remove("QuendalWorld");
 }

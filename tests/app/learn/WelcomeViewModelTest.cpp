@@ -48,7 +48,7 @@ TEST(WelcomeViewModel, ContinueOnTheNativeLanguagePageFollowsTheSuggestionOrTheC
     QSignalSpy pushed(&welcome, &WelcomeViewModel::pushRequested);
     welcome.confirmNativeLanguage();
     EXPECT_TRUE(vocabulary->languageChosen()) << "the suggestion is committed";
-    EXPECT_EQ(GlobalSettings::value("nativeLanguage").toString(), "tr");
+    EXPECT_EQ(env.settings().value("nativeLanguage").toString(), "tr");
     ASSERT_EQ(pushed.count(), 1);
     EXPECT_EQ(pushed.at(0).at(0).toString(), "level");
 
@@ -77,6 +77,10 @@ TEST(WelcomeViewModel, ALevelCardStoresLogsAndMovesOnAndOnlyAStoredLevelIsMarked
 {
     TempAppEnvironment env;
     WelcomeViewModel welcome;
+    // Before the settings come a card stores nothing.
+    welcome.chooseLevel("C1");
+    EXPECT_FALSE(env.settings().contains("learnerLevel"));
+    welcome.setSettings(&env.settings());
     ASSERT_EQ(welcome.levels()->count(), 5);
     EXPECT_EQ(welcome.levels()->get(0).value("title").toString(), QString::fromUtf8("I’m starting out"));
     EXPECT_EQ(welcome.levels()->get(4).value("identifier").toString(), "welcome.level.C1");
@@ -84,14 +88,14 @@ TEST(WelcomeViewModel, ALevelCardStoresLogsAndMovesOnAndOnlyAStoredLevelIsMarked
 
     QSignalSpy pushed(&welcome, &WelcomeViewModel::pushRequested);
     welcome.chooseLevel("B1");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "B1");
+    EXPECT_EQ(env.settings().value("learnerLevel").toString(), "B1");
     EXPECT_EQ(markedLevels(welcome), QStringList{"B1"});
     ASSERT_EQ(pushed.count(), 1);
     EXPECT_EQ(pushed.at(0).at(0).toString(), "setup");
     EXPECT_TRUE(env.logLines().contains("welcome: level B1"));
 
     // A level written elsewhere (the level test) moves the mark.
-    GlobalSettings::setValue("learnerLevel", "A2");
+    env.settings().setValue("learnerLevel", "A2");
     EXPECT_EQ(markedLevels(welcome), QStringList{"A2"});
 }
 

@@ -102,7 +102,7 @@ TEST(ArticleStepTest, WithoutWordsItEndsAtOnceAndAWordThatLostItsArticleIsSkippe
 TEST(ArticleStepTest, InHandModeNothingListensByItself)
 {
     StepRig rig;
-    GlobalSettings::setValue(SpeechSettings::kAutoListenKey, false);
+    rig.env.settings().setValue(SpeechSettings::kAutoListenKey, false);
     ArticleStepModel step(rig.stepServices(), {"Haus"}, rig.countDone());
     step.appear();
     rig.advance(2s);

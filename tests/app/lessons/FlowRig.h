@@ -68,7 +68,8 @@ struct FlowRig : LessonRig {
     {
         LessonFlowServices made{.cards = {.step = {.mic = micServices, .vocabulary = *vocabulary, .models = models()}},
                                 .learning = *learning,
-                                .content = *content};
+                                .content = *content,
+                                .settings = env.settings()};
         LessonStepServices &steps = made.steps();
         steps.shuffle = [](QStringList &) {};
         made.clock = env.sharedTime();

@@ -97,7 +97,7 @@ TEST(LearnCardsTest, ARightTakeArmsTheAdvanceAndATakeWithoutPhonesIsNotPraised)
 TEST(LearnCardsTest, InHandModeAFlaggedTakeAsksForTheHeldKeyAndARightOneStillArms)
 {
     LearnRig rig;
-    GlobalSettings::setValue(SpeechSettings::kAutoListenKey, false);
+    rig.env.settings().setValue(SpeechSettings::kAutoListenKey, false);
     auto cards = rig.make({"Tisch"});
     cards->appear();
     rig.wordPlayed();
@@ -184,7 +184,7 @@ TEST(LearnCardsTest, ThePluralTakesDieOnlyInGermanAndAPluralLikeTheWordIsLeftOut
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language.rawValue().toStdString());
         LearnRig rig(StepContent{kStepVocabulary, {}, {}, c.language});
-        GlobalSettings::setValue("learnLanguage", c.stored);
+        rig.env.settings().setValue("learnLanguage", c.stored);
         auto cards = rig.make({"Tisch", "Lampe", "essen"});
         cards->appear();
         EXPECT_EQ(cards->pluralLine(), c.plural);

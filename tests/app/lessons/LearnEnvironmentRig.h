@@ -56,8 +56,8 @@ private:
         sentences = std::make_unique<SentenceLibrary>(output, env.time());
         environment = std::make_unique<LearnEnvironment>(LearnEnvironment::Services{
             content, learning, vocabulary, *sentences, recordings, *package.models, nullptr, nullptr,
-            *package.readiness, {}, syllables, SystemAudioDevices::shared(), speech, LearnerSettings(LearnLanguage::de),
-            launch, {}, {}, env.sharedTime()});
+            *package.readiness, {}, syllables, SystemAudioDevices::shared(), speech,
+            LearnerSettings(env.settings(), LearnLanguage::de), env.settings(), launch, {}, {}, env.sharedTime()});
     }
 };
 

@@ -28,8 +28,8 @@ static_assert(!std::is_default_constructible_v<LearnEnvironment::Services>);
 static_assert(!std::is_constructible_v<LearnEnvironment>);
 // So is what the lessons are handed: without the learning and content stores.
 template <class S> concept FlowWithStores = requires(LearnCardsModel::Services cards, LearningStore &learning,
-                                                     ContentStore &content) {
-    S{.cards = cards, .learning = learning, .content = content};
+                                                     ContentStore &content, AppSettings &settings) {
+    S{.cards = cards, .learning = learning, .content = content, .settings = settings};
 };
 template <class S> concept FlowWithoutStores = requires(LearnCardsModel::Services cards) { S{.cards = cards}; };
 static_assert(FlowWithStores<LessonFlowServices>);
@@ -44,6 +44,7 @@ TEST(LearnEnvironment, HandsTheLessonsAndExercisesTheServicesItWasMadeWith)
     const LessonFlowServices lessons = LessonFlowServices::from(environment);
     EXPECT_EQ(lessons.learning.get(), rig.learning.get());
     EXPECT_EQ(lessons.content.get(), rig.content.get());
+    EXPECT_EQ(lessons.settings.get(), &rig.env.settings());
     EXPECT_EQ(lessons.package, made.ownPackage->models.get());
     EXPECT_EQ(lessons.cards.sentences, made.sentences.get());
     EXPECT_EQ(lessons.steps().vocabulary.get(), rig.vocabulary.get());
@@ -59,6 +60,7 @@ TEST(LearnEnvironment, HandsTheLessonsAndExercisesTheServicesItWasMadeWith)
 
     const ExerciseServices exercises = ExerciseServices::from(environment);
     EXPECT_EQ(exercises.content, rig.content.get());
+    EXPECT_EQ(exercises.settings.get(), &rig.env.settings());
     EXPECT_EQ(exercises.learning, rig.learning.get());
     EXPECT_EQ(exercises.vocabulary, rig.vocabulary.get());
     EXPECT_EQ(exercises.modelStore, made.ownPackage->models.get());
@@ -92,7 +94,7 @@ TEST(LearnEnvironment, ModelsOpenOverTheEnvironmentTheyAreGivenAndOverNothingWit
 
     // The home takes the run's launch keys from the environment: a key used by one home is used
     // for the next one the tab makes.
-    GlobalSettings::setValue("QuendalSheet", "grammar");
+    rig.env.settings().setValue("QuendalSheet", "grammar");
     for (const bool fires : {true, false}) {
         WayViewModel way;
         way.setProperty("env", QVariant::fromValue(environment));
@@ -102,7 +104,7 @@ TEST(LearnEnvironment, ModelsOpenOverTheEnvironmentTheyAreGivenAndOverNothingWit
         EXPECT_EQ(way.applyLaunchHooks(), fires);
     }
     EXPECT_TRUE(rig.learn->launch.learnHooksApplied);
-    GlobalSettings::remove("QuendalSheet");
+    rig.env.settings().remove("QuendalSheet");
 }
 
 TEST(LearnEnvironment, AScreenWithoutItIsRefusedWhenMade)

@@ -91,12 +91,12 @@ TEST(LessonFlowStepTest, StepsComeFromTheirNumbersAndHaveTheirNames)
 TEST(LessonFlowStepTest, TheStartHookOpensAtListenArticleOrRecallOnly)
 {
     TempAppEnvironment env;
-    EXPECT_EQ(lessonStartStep(), Step::learn);
+    EXPECT_EQ(lessonStartStep(env.settings()), Step::learn);
     const std::pair<const char *, Step> cases[] = {
         {"listen", Step::listen}, {"article", Step::article}, {"recall", Step::recall},
         {"drive", Step::learn},   {"done", Step::learn},      {"Recall", Step::learn}, {"", Step::learn}};
     for (const auto &[value, step] : cases) {
-        GlobalSettings::setValue("QuendalLessonStep", value);
-        EXPECT_EQ(lessonStartStep(), step) << value;
+        env.settings().setValue("QuendalLessonStep", value);
+        EXPECT_EQ(lessonStartStep(env.settings()), step) << value;
     }
 }

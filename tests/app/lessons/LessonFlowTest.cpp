@@ -200,7 +200,7 @@ TEST(LessonFlowTest, TheStepLineNeverJumpsNorRunsPastItsCount)
 TEST(LessonFlowTest, TheStartHookOpensTheLessonAtItsStep)
 {
     FlowRig rig;
-    GlobalSettings::setValue("QuendalLessonStep", "recall");
+    rig.env.settings().setValue("QuendalLessonStep", "recall");
     Flow flow(rig, "rooms-1", true);
     EXPECT_EQ(flow.model.step(), ViewStep::Recall);
     EXPECT_EQ(flow.model.stepLine(), "Step 4 of 5 · Say it");

@@ -125,9 +125,9 @@ TEST(LessonScreensTest, TheStandaloneReviewHasItsTitleAndTheSilentSwitch)
     EXPECT_EQ(view->property("title").toString(), "Review");
     EXPECT_TRUE(screen.item("review.nothingDue")->isVisible());
     expectReadable(screen, "review-standalone");
-    EXPECT_FALSE(GlobalSettings::value("silentMode", false).toBool());
+    EXPECT_FALSE(rig.env.settings().value("silentMode", false).toBool());
     click(screen, "unit.silent");
-    EXPECT_TRUE(GlobalSettings::value("silentMode", false).toBool());
+    EXPECT_TRUE(rig.env.settings().value("silentMode", false).toBool());
     EXPECT_EQ(screen.item("unit.silent")->property("systemImage").toString(), "mic.slash.fill");
 }
 
@@ -176,7 +176,8 @@ TEST(LessonScreensTest, TheLevelPathShowsTheChipsAndUnitsAndAsksForATappedUnit)
     rig.learning->markUnitDone("a1-u1", rig.env.time().now());
     OffscreenView screen{"lessons"};
     QQuickItem *view = screen.show("LevelPathView", {{"content", object(rig.content.get())},
-                                                     {"learning", object(rig.learning.get())}});
+                                                     {"learning", object(rig.learning.get())},
+                                                     {"settings", object(&rig.env.settings())}});
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(textOf(screen, "path.doneLine"), "1 of 12 units done");
     ASSERT_NE(screen.item("path.level.C1"), nullptr);
@@ -191,7 +192,7 @@ TEST(LessonScreensTest, TheLevelPathShowsTheChipsAndUnitsAndAsksForATappedUnit)
     ASSERT_EQ(requested.count(), 1);
     EXPECT_EQ(requested.at(0).at(0).toString(), "a1-u2");
     click(screen, "path.level.A2");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "A2");
+    EXPECT_EQ(rig.env.settings().value("learnerLevel").toString(), "A2");
 }
 
 TEST(LessonScreensTest, TheLevelPathGreysOutALevelWithoutUnits)
@@ -200,7 +201,8 @@ TEST(LessonScreensTest, TheLevelPathGreysOutALevelWithoutUnits)
     rig.writeUnitsOf({"A1", "A2"});
     OffscreenView screen{"lessons"};
     QQuickItem *view = screen.show("LevelPathView", {{"content", object(rig.content.get())},
-                                                     {"learning", object(rig.learning.get())}});
+                                                     {"learning", object(rig.learning.get())},
+                                                     {"settings", object(&rig.env.settings())}});
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(textOf(screen, "path.doneLine"), "0 of 1 units done");
     ASSERT_NE(screen.item("path.level.C1"), nullptr);
@@ -208,7 +210,7 @@ TEST(LessonScreensTest, TheLevelPathGreysOutALevelWithoutUnits)
     EXPECT_FALSE(screen.item("path.level.B1")->isEnabled());
     EXPECT_TRUE(screen.item("path.level.A2")->isEnabled());
     click(screen, "path.level.C1");
-    EXPECT_FALSE(GlobalSettings::contains("learnerLevel"));
+    EXPECT_FALSE(rig.env.settings().contains("learnerLevel"));
     click(screen, "path.level.A2");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "A2");
+    EXPECT_EQ(rig.env.settings().value("learnerLevel").toString(), "A2");
 }

@@ -22,6 +22,7 @@ struct PathRig : FlowRig {
             writeUnitsOf({"A1", "A2"});
         path.setContent(content.get());
         path.setLearning(learning.get());
+        path.setSettings(&env.settings());
     }
     QStringList column(RecordListModel *model, const char *role)
     {
@@ -69,11 +70,18 @@ TEST(LevelPathTest, OnlyLevelsWithUnitsCanBePicked)
     EXPECT_EQ(rig.column(rig.path.levels(), "selected"), (QStringList{"true", "false", "false", "false", "false"}));
     for (const char *without : {"B1", "C1"}) {
         rig.path.chooseLevel(without);
-        EXPECT_FALSE(GlobalSettings::contains("learnerLevel")) << without;
+        EXPECT_FALSE(rig.env.settings().contains("learnerLevel")) << without;
         EXPECT_EQ(rig.path.level(), "A1") << without;
     }
+    // Before the settings come: A1, and a pick is not kept.
+    LevelPathModel early;
+    early.setContent(rig.content.get());
+    early.chooseLevel("A2");
+    EXPECT_EQ(early.level(), "A1");
+    EXPECT_FALSE(rig.env.settings().contains("learnerLevel"));
+
     rig.path.chooseLevel("A2");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "A2");
+    EXPECT_EQ(rig.env.settings().value("learnerLevel").toString(), "A2");
     EXPECT_EQ(rig.column(rig.path.levels(), "selected"), (QStringList{"false", "true", "false", "false", "false"}));
 }
 
@@ -82,38 +90,38 @@ TEST(LevelPathTest, ThePickIsTheLearnersLevel)
     PathRig rig;
     EXPECT_EQ(rig.column(rig.path.levels(), "selected"), (QStringList{"true", "false", "false", "false", "false"}));
     rig.path.chooseLevel("C1");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "C1");
+    EXPECT_EQ(rig.env.settings().value("learnerLevel").toString(), "C1");
     EXPECT_EQ(rig.path.level(), "C1");
     EXPECT_TRUE(rig.column(rig.path.units(), "unitId").first().startsWith("c1-"));
 
     rig.path.chooseLevel("A2");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "A2");
+    EXPECT_EQ(rig.env.settings().value("learnerLevel").toString(), "A2");
     EXPECT_EQ(rig.path.level(), "A2");
     EXPECT_TRUE(rig.column(rig.path.units(), "unitId").first().startsWith("a2-"));
 
     // Written elsewhere (the placement test): followed at once.
-    GlobalSettings::setValue("learnerLevel", "A1");
+    rig.env.settings().setValue("learnerLevel", "A1");
     EXPECT_EQ(rig.path.level(), "A1");
-    GlobalSettings::setValue("learnerLevel", "D7");
+    rig.env.settings().setValue("learnerLevel", "D7");
     EXPECT_EQ(rig.path.level(), "A1");
     EXPECT_EQ(rig.column(rig.path.levels(), "selected").first(), "true");
 
     // The content's language names the key, not the stored learning language.
-    GlobalSettings::setValue("learnLanguage", "en");
+    rig.env.settings().setValue("learnLanguage", "en");
     EXPECT_EQ(rig.path.levelKey(), "learnerLevel");
     EXPECT_EQ(rig.path.level(), "A1");
     ContentStore english(LearnLanguage::en);
     rig.path.setContent(&english);
-    GlobalSettings::setValue("learnLanguage", "de");
+    rig.env.settings().setValue("learnLanguage", "de");
     EXPECT_EQ(rig.path.levelKey(), "learnerLevel-en");
-    GlobalSettings::setValue("learnerLevel-en", "B2");
+    rig.env.settings().setValue("learnerLevel-en", "B2");
     EXPECT_EQ(rig.path.level(), "B2");
 }
 
 TEST(LevelPathTest, ALevelWithoutUnitsShowsNoRows)
 {
     PathRig rig(FlowRig::Course::small);
-    GlobalSettings::setValue("learnerLevel", "C1");
+    rig.env.settings().setValue("learnerLevel", "C1");
     EXPECT_EQ(rig.path.level(), "C1");
     EXPECT_EQ(rig.path.units()->count(), 0);
     EXPECT_EQ(rig.path.doneLine(), "0 of 0 units done");

@@ -71,7 +71,7 @@ TEST(StepMicDockTest, AfterNothingWasHeardTheKeyListensAgainForTheStepsWord)
 TEST(StepMicDockTest, InHoldModeTheHeldKeyCapturesATakeForTheStep)
 {
     StepRig rig;
-    GlobalSettings::setValue(SpeechSettings::kAutoListenKey, false);
+    rig.env.settings().setValue(SpeechSettings::kAutoListenKey, false);
     LearnCardsModel cards({rig.stepServices(), nullptr, nullptr}, {"nass"}, false, rig.countDone());
     cards.appear();
     rig.wordPlayed();

@@ -60,7 +60,7 @@ struct StepRig : LessonRig {
         EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + (german ? "/vocab_de.json" : "/vocab.json"), content.vocabulary));
         if (!content.native.isEmpty()) {
             EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + "/vocab_" + content.native + ".json", content.translations));
-            GlobalSettings::setValue(QStringLiteral("nativeLanguage"), content.native);
+            env.settings().setValue(QStringLiteral("nativeLanguage"), content.native);
         }
         vocabulary = std::make_unique<VocabularyStore>(content.language, VocabularyStore::Setup{QStringList{}, {}});
         EXPECT_TRUE(QTest::qWaitFor([this] { return !vocabulary->isLoading(); }, 5000));

@@ -96,8 +96,8 @@ TEST(UnitExerciseBlocksTest, TheAppHasAScreenForEveryExerciseKind)
 TEST(UnitExerciseBlocksTest, GrammarAndDialogBlocksRunThroughTheirScreensAndTheUnitIsDone)
 {
     AppRig rig;
-    GlobalSettings::setValue(QStringLiteral("QuendalUnitBlock"), QStringLiteral("grammar"));
-    GlobalSettings::setValue(QString::fromLatin1(SilentMode::kKey), true);
+    rig.app->services()->settings().setValue(QStringLiteral("QuendalUnitBlock"), QStringLiteral("grammar"));
+    rig.app->services()->settings().setValue(QString::fromLatin1(SilentMode::kKey), true);
     LearningStore *learning = rig.app->services()->learning().get();
     ASSERT_NE(learning, nullptr);
 

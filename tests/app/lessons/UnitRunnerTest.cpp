@@ -180,7 +180,7 @@ TEST(UnitRunnerTest, TheStartHookOpensAtTheFirstBlockOfItsKind)
     FlowRig rig(FlowRig::Course::builtIn);
     const LearningUnit unit = unitOf({{"lesson", "greetings"}, {"grammar", "artikel"}, {"dialog", "kennenlernen"},
                                       {"review", std::nullopt}, {"review", std::nullopt}});
-    GlobalSettings::setValue("QuendalUnitBlock", "review");
+    rig.env.settings().setValue("QuendalUnitBlock", "review");
     UnitRunnerModel runner;
     runner.open(rig.services(), unit, CEFRLevel::a1);
     EXPECT_EQ(runner.index(), 3);
@@ -190,7 +190,7 @@ TEST(UnitRunnerTest, TheStartHookOpensAtTheFirstBlockOfItsKind)
     runner.blockFinished();
     EXPECT_TRUE(rig.learning->units().contains("u1"));
 
-    GlobalSettings::setValue("QuendalUnitBlock", "reading");
+    rig.env.settings().setValue("QuendalUnitBlock", "reading");
     UnitRunnerModel other;
     other.open(rig.services(), unit, CEFRLevel::a1);
     EXPECT_EQ(other.index(), 0);

@@ -110,7 +110,7 @@ TEST(WordVoiceTest, TheSystemVoiceSpeaksAtThePlaybackRateAndTheRecordingPlaysAtI
     for (const Example &e : examples) {
         VoiceRig rig;
         if (e.setting.isValid())
-            GlobalSettings::setValue(SpeechSettings::kPlaybackRateKey, e.setting);
+            rig.env.settings().setValue(SpeechSettings::kPlaybackRateKey, e.setting);
         rig.voice.play("Baum", &rig.library, std::nullopt, false);
         EXPECT_EQ(rig.lastSpoken().rate, e.utteranceRate) << e.what;
         rig.voice.play("Haus", &rig.library, std::nullopt, false);

@@ -144,7 +144,7 @@ int VoiceSettingsModel::driverSprite() const { return storedInt(kDriverKey, 1); 
 void VoiceSettingsModel::setDriverSprite(int sprite) { store(kDriverKey, sprite, driverSprite()); }
 
 // The limit the store applies, so the picker shows what pruning will do.
-int VoiceSettingsModel::perWord() const { return RecordingStore::perTextLimit(); }
+int VoiceSettingsModel::perWord() const { return RecordingStore::perTextLimit(AppSettings(GlobalSettings::file())); }
 
 void VoiceSettingsModel::setPerWord(int count)
 {

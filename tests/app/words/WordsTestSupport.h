@@ -75,7 +75,7 @@ public:
         vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         learning = std::make_unique<LearningStore>(env.stores());
         wordList = std::make_unique<WordListStore>(env.stores());
-        recordings = std::make_unique<RecordingStore>(env.stores());
+        recordings = std::make_unique<RecordingStore>(env.stores(), env.settings());
         vocabulary->setCustomWords([list = wordList.get()] {
             std::vector<VocabularyStore::CustomWord> words;
             for (const SavedWord &w : list->words())

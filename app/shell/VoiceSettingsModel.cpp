@@ -252,7 +252,8 @@ void VoiceSettingsModel::updateVoiceRows()
 QString VoiceSettingsModel::reportProblem()
 {
     try {
-        const QString path = ProblemReport(std::nullopt, m_errors.data()).share(*m_opener);
+        AppSettings settings(GlobalSettings::file());
+        const QString path = ProblemReport(std::nullopt, m_errors.data(), settings).share(*m_opener);
         setReportNote(QStringLiteral("Saved as ") + ProblemReport::redactHome(path, QDir::homePath()));
         return path;
     } catch (const ProblemReportError &e) {

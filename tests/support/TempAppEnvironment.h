@@ -35,6 +35,7 @@ public:
         AppPaths::setApplicationSupportDir(applicationSupportDir());
         GlobalSettings::setFile(settingsFile());
         Diagnostics::setClock(m_time);
+        Diagnostics::setSettings(&m_settings);
         Diagnostics::resetStartLineForTesting();
     }
 
@@ -43,6 +44,7 @@ public:
         // Queued writes finish before their folder goes away.
         SerialQueue::drainAll();
         Diagnostics::setClock(nullptr);
+        Diagnostics::setSettings(nullptr);
         GlobalSettings::setFile(m_previousSettings);
         AppPaths::resetOverrides();
     }

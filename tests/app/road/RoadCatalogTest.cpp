@@ -288,7 +288,7 @@ TEST(RoadCatalog, LevelRoadsDrawFromTheVocabularyOfTheStoreGiven)
                   "Dachs": {"s": "n", "c": "A1", "r": 3}, "Esel": {"s": "n", "c": "A1", "r": 4},
                   "Fuchs": {"s": "n", "c": "A1", "r": 5}, "Gans": {"s": "n", "c": "A2", "r": 6}}})");
     file.close();
-    VocabularyStore animals(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+    VocabularyStore animals(rig.env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !animals.isLoading(); }, 10000));
     ASSERT_TRUE(animals.hasVocabulary());
 

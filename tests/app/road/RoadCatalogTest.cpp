@@ -31,7 +31,7 @@ const RoadTexts::Lookup plain = [](std::string_view key) { return std::string(ke
 // virtual time with a fixed seed.
 struct CatalogRig {
     CatalogRig()
-        : vocabulary(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}}),
+        : vocabulary(env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}}),
           learning(env.stores()), wordList(env.stores()), customRoads(env.stores()),
           catalog(LearnLanguage::de, RoadCatalog::Setup{env.sharedTime(), 42, plain})
     {

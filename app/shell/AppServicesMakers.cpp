@@ -41,12 +41,14 @@ AppServicesMakers AppServicesMakers::standard(AppSettings &settings, std::shared
 {
     AppServicesMakers makers;
     makers.settings = &settings;
-    makers.recordingStore = withAppContext<RecordingStore>(settings);
+    makers.recordingStore = [&settings] { return std::make_shared<RecordingStore>(StoreContext::app(settings), settings); };
     makers.wordListStore = withAppContext<WordListStore>(settings);
     makers.customRoadStore = withAppContext<CustomRoadStore>(settings);
     makers.roadCatalog = withLanguage<RoadCatalog>(settings);
     makers.wordProgressStore = withAppContext<WordProgressStore>(settings);
-    makers.vocabularyStore = withLanguage<VocabularyStore>(settings);
+    makers.vocabularyStore = [&settings] {
+        return std::make_shared<VocabularyStore>(settings, LearnLanguage::current(settings));
+    };
     makers.learningStore = withAppContext<LearningStore>(settings);
     makers.contentStore = withLanguage<ContentStore>(settings);
     makers.sentenceLibrary = [] {

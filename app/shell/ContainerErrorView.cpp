@@ -97,7 +97,8 @@ ContainerErrorView::ContainerErrorView(const AppServices &services)
     : m_models(std::make_shared<PackageStoreView>(services.package())),
       m_sentences(std::make_shared<SentenceStatus>(services.sentences())),
       m_readiness(std::make_shared<ReadinessRequests>(services.readiness())),
-      m_language(services.language())
+      m_language(services.language()),
+      m_settings(services.settings())
 {
 }
 

@@ -21,6 +21,7 @@ public:
     std::shared_ptr<ModelStoreView> models() const override { return m_models; }
     std::shared_ptr<SentenceLibraryView> sentences() const override { return m_sentences; }
     LearnLanguage learnLanguage() const override { return m_language; }
+    AppSettings &settings() const override { return m_settings; }
     RecordPermission recordPermission() const override;
     ErrorCardServices cardServices() const override;
 
@@ -29,6 +30,7 @@ private:
     std::shared_ptr<SentenceLibraryView> m_sentences;
     std::shared_ptr<ReadinessView> m_readiness;
     LearnLanguage m_language;
+    AppSettings &m_settings;
 };
 
 } // namespace quendal

@@ -151,7 +151,7 @@ int VoiceSettingsModel::driverSprite() const { return storedInt(m_settings, kDri
 void VoiceSettingsModel::setDriverSprite(int sprite) { store(m_settings, kDriverKey, sprite, driverSprite()); }
 
 // The limit the store applies, so the picker shows what pruning will do.
-int VoiceSettingsModel::perWord() const { return RecordingStore::perTextLimit(); }
+int VoiceSettingsModel::perWord() const { return RecordingStore::perTextLimit(m_settings); }
 
 void VoiceSettingsModel::setPerWord(int count)
 {
@@ -259,7 +259,7 @@ void VoiceSettingsModel::updateVoiceRows()
 QString VoiceSettingsModel::reportProblem()
 {
     try {
-        const QString path = ProblemReport(std::nullopt, m_errors.data()).share(*m_opener);
+        const QString path = ProblemReport(std::nullopt, m_errors.data(), m_settings).share(*m_opener);
         setReportNote(QStringLiteral("Saved as ") + ProblemReport::redactHome(path, QDir::homePath()));
         return path;
     } catch (const ProblemReportError &e) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/foundation/errors/ErrorCenter.h"
+#include "app/foundation/log/Diagnostics.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/package/ModelDownloader.h"
 #include "app/package/Readiness.h"
@@ -171,5 +172,9 @@ int main(int argc, char *argv[])
     quendal::ShellFonts::install();
     // The run's one settings store (the platform's), handed to everything that reads a setting.
     quendal::AppSettings settings(QString{});
-    return quendal::WorkerShutdown::finish(settings, runApplication(application, settings, clock));
+    // The log's start line names the languages stored there.
+    quendal::Diagnostics::setSettings(&settings);
+    const int code = quendal::WorkerShutdown::finish(settings, runApplication(application, settings, clock));
+    quendal::Diagnostics::setSettings(nullptr);
+    return code;
 }

@@ -30,17 +30,15 @@ public:
     {
         const QString other = qEnvironmentVariable("QUENDAL_BENCH_RESOURCES");
         AppPaths::setResourceRoot(other.isEmpty() ? QString::fromUtf8(QUENDAL_SOURCE_DIR) + "/resources" : other);
-        GlobalSettings::setFile(m_dir.path() + "/settings.ini");
-        GlobalSettings::setValue("nativeLanguage", "tr");
+        m_settings.setValue("nativeLanguage", "tr");
     }
-    ~BuiltInContent()
-    {
-        GlobalSettings::setFile({});
-        AppPaths::resetOverrides();
-    }
+    ~BuiltInContent() { AppPaths::resetOverrides(); }
+
+    AppSettings &settings() { return m_settings; }
 
 private:
     QTemporaryDir m_dir;
+    AppSettings m_settings{m_dir.path() + "/settings.ini"};
 };
 
 void BM_BuiltInVocabularyLoad(benchmark::State &state)
@@ -48,7 +46,7 @@ void BM_BuiltInVocabularyLoad(benchmark::State &state)
     BuiltInContent content;
     std::size_t words = 0;
     for (auto _ : state) {
-        VocabularyStore store(LearnLanguage::de);
+        VocabularyStore store(content.settings(), LearnLanguage::de);
         if (!waitFor([&] { return !store.isLoading(); }) || !store.hasVocabulary() || store.translations().empty()) {
             state.SkipWithError("vocabulary not loaded");
             return;
@@ -61,7 +59,7 @@ void BM_BuiltInVocabularyLoad(benchmark::State &state)
 void BM_BuiltInWordsSearchPerKeystroke(benchmark::State &state)
 {
     BuiltInContent content;
-    VocabularyStore store(LearnLanguage::de);
+    VocabularyStore store(content.settings(), LearnLanguage::de);
     if (!waitFor([&] { return !store.isLoading(); }) || !store.hasVocabulary()) {
         state.SkipWithError("vocabulary not loaded");
         return;
@@ -86,7 +84,7 @@ void BM_BuiltInWordBankLoad(benchmark::State &state)
 void BM_BuiltInRoadDraws(benchmark::State &state)
 {
     BuiltInContent content;
-    VocabularyStore store(LearnLanguage::de);
+    VocabularyStore store(content.settings(), LearnLanguage::de);
     RoadCatalog catalog(LearnLanguage::de, RoadCatalog::Setup{std::make_shared<SystemClock>(), 1, {}});
     if (!waitFor([&] { return !store.isLoading() && catalog.isLoaded(); }) || !store.hasVocabulary()) {
         state.SkipWithError("content not loaded");

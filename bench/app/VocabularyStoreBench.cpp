@@ -53,11 +53,11 @@ void searchTypedWord(benchmark::State &state, bool withTranslations)
     QTemporaryDir dir;
     writeVocabulary(dir.path(), 20000);
     AppPaths::setResourceRoot(dir.path());
-    GlobalSettings::setFile(dir.path() + "/settings.ini");
-    GlobalSettings::setValue("nativeLanguage", withTranslations ? "tr" : "");
+    AppSettings settings(dir.path() + "/settings.ini");
+    settings.setValue("nativeLanguage", withTranslations ? "tr" : "");
 
     {
-        VocabularyStore store(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+        VocabularyStore store(settings, LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         while (store.isLoading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (!store.hasVocabulary() || store.translations().empty() == withTranslations)
@@ -65,7 +65,6 @@ void searchTypedWord(benchmark::State &state, bool withTranslations)
 
         bench::searchEachKeystroke(state, store, QStringLiteral("Bahnhofstraße"));
     }
-    GlobalSettings::setFile({});
     AppPaths::resetOverrides();
 }
 

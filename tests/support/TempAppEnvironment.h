@@ -36,6 +36,7 @@ public:
         AppPaths::setApplicationSupportDir(applicationSupportDir());
         GlobalSettings::setFile(settingsFile());
         Diagnostics::setClock(m_time);
+        Diagnostics::setSettings(&m_settings);
         Diagnostics::resetStartLineForTesting();
         m_outer = std::exchange(current_(), this);
     }
@@ -46,6 +47,7 @@ public:
         SerialQueue::drainAll();
         current_() = m_outer;
         Diagnostics::setClock(nullptr);
+        Diagnostics::setSettings(nullptr);
         GlobalSettings::setFile(m_previousSettings);
         AppPaths::resetOverrides();
     }

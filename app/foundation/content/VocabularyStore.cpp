@@ -75,15 +75,16 @@ private:
     VocabularyStore *m_store;
 };
 
-VocabularyStore::VocabularyStore(LearnLanguage language, Setup setup, QObject *parent)
+VocabularyStore::VocabularyStore(AppSettings &settings, LearnLanguage language, Setup setup, QObject *parent)
     : QObject(parent),
+      m_settings(settings),
       m_language(language),
       m_background(setup.background ? std::move(setup.background) : Background(runOnThreadPool)),
       m_inbox(std::make_shared<Inbox>(this)),
       m_translations(noTranslations())
 {
     const QString learning = m_language.rawValue();
-    const auto stored = GlobalSettings::string(kSettingKey);
+    const auto stored = m_settings.string(kSettingKey);
     if (stored && *stored != learning) {
         m_languageCode = *stored;
         m_languageChosen = true;
@@ -252,7 +253,7 @@ void VocabularyStore::setNativeLanguage(const QString &code)
 {
     setLanguageCode(code);
     setLanguageChosen(true);
-    GlobalSettings::setValue(kSettingKey, code);
+    m_settings.setValue(kSettingKey, code);
     Log::line(QLatin1String("language: native ") + (code.isEmpty() ? QStringLiteral("none") : code));
     loadTranslations();
 }

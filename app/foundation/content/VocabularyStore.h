@@ -27,6 +27,8 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class VocabularyStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -71,8 +73,9 @@ public:
         Background background;
     };
 
-    // Reads the stored choice and starts loading the files of `language`; returns at once.
-    explicit VocabularyStore(LearnLanguage language, Setup setup = {}, QObject *parent = nullptr);
+    // Reads the choice stored in `settings` (which must outlive the store) and starts loading the
+    // files of `language`; returns at once.
+    VocabularyStore(AppSettings &settings, LearnLanguage language, Setup setup = {}, QObject *parent = nullptr);
     // Results of loads still running are dropped.
     ~VocabularyStore() override;
 
@@ -158,6 +161,7 @@ private:
     void setLoading(bool loading);
     const VocabEntry *entryOf(const std::string &word) const;
 
+    AppSettings &m_settings;
     LearnLanguage m_language;
     Background m_background;
     std::shared_ptr<Inbox> m_inbox;

@@ -12,6 +12,7 @@
 
 namespace quendal {
 
+class AppSettings;
 struct ErrorCardServices;
 
 // The language-package store, as far as the error centre reads it.
@@ -55,6 +56,8 @@ public:
     virtual std::shared_ptr<SentenceLibraryView> sentences() const = 0;
     // The learning language the container was built for.
     virtual LearnLanguage learnLanguage() const = 0;
+    // The run's settings store the container reads; it outlives every container.
+    virtual AppSettings &settings() const = 0;
     // The microphone permission as it stands.
     virtual RecordPermission recordPermission() const = 0;
     // What error cards reach; by default the desktop's URL opener and the package store of

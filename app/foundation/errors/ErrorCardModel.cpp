@@ -335,8 +335,10 @@ void ErrorCardModel::rebuild(bool announce)
         }
     }
     // Made each time the card is built, so its header tells the moment the card was last shown.
-    if (showsReport)
-        m_report.emplace(m_error, &center());
+    // It reads the settings store of the centre's container; without one there is none.
+    const std::shared_ptr<AppServicesView> container = center().attached();
+    if (showsReport && container)
+        m_report.emplace(m_error, &center(), container->settings());
     else
         m_report.reset();
     m_buttonModel.setRows(variantRows(m_buttons));
@@ -427,7 +429,10 @@ bool ErrorCardModel::shareReport()
 {
     if (!m_error)
         return false;
-    const ProblemReport report = m_report ? *m_report : ProblemReport(m_error, &center());
+    const std::shared_ptr<AppServicesView> container = center().attached();
+    if (!m_report && !container)
+        return false;
+    const ProblemReport report = m_report ? *m_report : ProblemReport(m_error, &center(), container->settings());
     const ErrorCardServices services = this->services();
     try {
         if (services.urlOpener)

@@ -36,9 +36,9 @@ QString packageLine(const std::weak_ptr<ModelStoreView> &weakModels)
         + flag(models->hasLexicon()) + sep + QStringLiteral("voices %1").arg(models->referenceVoiceCount());
 }
 
-QString raceLine()
+QString raceLine(const AppSettings &settings)
 {
-    const QString raw = GlobalSettings::string(QStringLiteral("raceServer"))
+    const QString raw = settings.string(QStringLiteral("raceServer"))
                             .value_or(QString::fromLatin1(kBuiltInRaceEndpoint));
     const std::optional<QUrl> url = raceServerURL(raw);
     const QString host = url ? url->host() : QString();
@@ -163,7 +163,8 @@ void ErrorCenter::attach(std::shared_ptr<AppServicesView> services)
         const auto library = weakSentences.lock();
         return library ? library->statusLine() : QStringLiteral("-");
     });
-    addStatusLine(QStringLiteral("race"), raceLine);
+    // The store outlives every container.
+    addStatusLine(QStringLiteral("race"), [&settings = m_attached->settings()] { return raceLine(settings); });
     setRetry(ErrorArea::package, [weakModels] {
         if (const auto store = weakModels.lock())
             store->startDownload(false, std::nullopt);

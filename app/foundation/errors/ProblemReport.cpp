@@ -31,9 +31,9 @@ constexpr QFileDevice::Permissions kPrivateFolder =
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // A setting's text; absent and empty both read as `fallback`.
-QString settingOr(const QString &key, const QString &fallback)
+QString settingOr(const AppSettings &settings, const QString &key, const QString &fallback)
 {
-    const std::optional<QString> value = GlobalSettings::string(key);
+    const std::optional<QString> value = settings.string(key);
     return value && !value->isEmpty() ? *value : fallback;
 }
 
@@ -92,7 +92,8 @@ QString withoutHomeFolder(const QString &line)
 
 } // namespace
 
-ProblemReport::ProblemReport(const std::optional<AppError> &error, const ErrorCenter *center)
+ProblemReport::ProblemReport(const std::optional<AppError> &error, const ErrorCenter *center,
+                             AppSettings &settings)
 {
     QStringList lines;
     if (error)
@@ -107,10 +108,11 @@ ProblemReport::ProblemReport(const std::optional<AppError> &error, const ErrorCe
     // The container's facts; before one is attached, the setting's language and the desktop's
     // permission.
     const std::shared_ptr<AppServicesView> container = center ? center->attached() : nullptr;
-    const LearnLanguage learn = container ? container->learnLanguage() : LearnLanguage::current();
+    const LearnLanguage learn = container ? container->learnLanguage() : LearnLanguage::current(settings);
+    const QString levelKey = LearnerSettings(settings, learn).levelKey();
     lines.append(QStringLiteral("learn ") + learn.rawValue() + kSeparator + QStringLiteral("level ")
-                 + settingOr(LearnerSettings(learn).levelKey(), QStringLiteral("A1")) + kSeparator
-                 + QStringLiteral("native ") + settingOr(QStringLiteral("nativeLanguage"), QStringLiteral("-")));
+                 + settingOr(settings, levelKey, QStringLiteral("A1")) + kSeparator
+                 + QStringLiteral("native ") + settingOr(settings, QStringLiteral("nativeLanguage"), QStringLiteral("-")));
     lines.append(QStringLiteral("mic ") + recordPermissionText(container ? container->recordPermission() : DesktopRecordPermission().permission()));
 
     if (center) {

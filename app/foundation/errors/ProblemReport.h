@@ -14,6 +14,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class ErrorCenter;
 class UrlOpener;
 
@@ -32,8 +33,9 @@ public:
     // Older reports in the report folder are removed when a new one is written.
     static constexpr double kKeepSeconds = 24 * 3600;
 
-    // Builds the header now, dated by the log's clock. UI thread (reads the centre).
-    ProblemReport(const std::optional<AppError> &error, const ErrorCenter *center);
+    // Builds the header now, dated by the log's clock, from the run's settings store. UI thread
+    // (reads the centre).
+    ProblemReport(const std::optional<AppError> &error, const ErrorCenter *center, AppSettings &settings);
 
     Instant created() const { return m_created; }
     // The report's facts, already redacted.

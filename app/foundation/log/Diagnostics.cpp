@@ -19,6 +19,7 @@ struct State {
     SerialQueue &queue = SerialQueue::shared(QStringLiteral("quendal.diagnostics"));
     std::mutex mutex;
     std::shared_ptr<const Clock> clock;
+    AppSettings *settings = nullptr;
     bool startWritten = false;
 };
 
@@ -176,13 +177,15 @@ void write(const QString &line, Instant date)
 void writeStartLine()
 {
     State &s = state();
+    AppSettings *settings = nullptr;
     {
         std::lock_guard lock(s.mutex);
         if (s.startWritten)
             return;
+        settings = s.settings;
     }
     // The header reads settings; build it before taking the lock.
-    const QString line = QStringLiteral("I app: === start %1 ===").arg(header());
+    const QString line = QStringLiteral("I app: === start %1 ===").arg(header(settings));
     // The lock is held while the line is queued, so no other thread's line can go first.
     std::lock_guard lock(s.mutex);
     if (s.startWritten)
@@ -216,6 +219,13 @@ QStringList lines(Instant since)
 void drain()
 {
     state().queue.drain();
+}
+
+void setSettings(AppSettings *settings)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.settings = settings;
 }
 
 void resetStartLineForTesting()

@@ -14,6 +14,10 @@
 #include "app/foundation/time/Clock.h"
 #include "core/time/Instant.h"
 
+namespace quendal {
+class AppSettings;
+}
+
 namespace quendal::Diagnostics {
 
 // The area word of a line; the word written is the case name.
@@ -73,8 +77,9 @@ std::optional<Instant> parseStamp(const QString &text);
 // --- Start-line header
 
 // Seven parts joined by " · ": app version, system and its version, device model, interface
-// language, learning language, learner level, native language.
-QString header();
+// language, learning language, learner level, native language; the last three read from
+// `settings`, as absent without one.
+QString header(AppSettings *settings);
 // "<version> (<build number>)", "?" for a part that is not known.
 QString appVersion();
 // The system's name, in place of a phone system's name.
@@ -96,6 +101,9 @@ const QLoggingCategory &systemLog();
 // The clock that dates lines written through writeLine/log; null restores the system clock.
 void setClock(std::shared_ptr<const Clock> clock);
 std::shared_ptr<const Clock> clock();
+// The settings store the start line's header reads: the run's, set by the app as soon as it has
+// one (a test sets its own); null: none. It must outlive its time here.
+void setSettings(AppSettings *settings);
 // Waits until every line queued so far is in the file.
 void drain();
 // Makes the next writeLine write the start line again, as in a new launch (tests only).

@@ -81,14 +81,17 @@ QString deviceModel()
     return model;
 }
 
-QString header()
+QString header(AppSettings *settings)
 {
     const QStringList ui = QLocale::system().uiLanguages();
-    const auto learn = GlobalSettings::string(QLatin1String(LearnLanguage::kSettingKey));
-    // The level key follows the language in force, so a stray stored value cannot pick a key
-    // that no screen ever writes. Written without a container: the stored language is the one.
-    const auto level = LearnerSettings(LearnLanguage::current()).storedLevel();
-    const auto native = GlobalSettings::string(QStringLiteral("nativeLanguage"));
+    std::optional<QString> learn, level, native;
+    if (settings) {
+        learn = settings->string(QLatin1String(LearnLanguage::kSettingKey));
+        // The level key follows the language in force, so a stray stored value cannot pick a key
+        // that no screen ever writes. Written without a container: the stored language is the one.
+        level = LearnerSettings(*settings, LearnLanguage::current(*settings)).storedLevel();
+        native = settings->string(QStringLiteral("nativeLanguage"));
+    }
 
     const QStringList parts{
         appVersion(),

@@ -59,8 +59,9 @@ std::optional<long long> integerValue(const QVariant &value)
 
 } // namespace
 
-RecordingStore::RecordingStore(const StoreContext &context, QObject *parent)
+RecordingStore::RecordingStore(const StoreContext &context, const AppSettings &settings, QObject *parent)
     : QObject(parent),
+      m_settings(settings),
       m_folder(context.file(QStringLiteral("Recordings"))),
       m_index(m_folder + QStringLiteral("/index.json")),
       m_recordingModel(SavedRecording::viewRoles(), "id", this)
@@ -181,7 +182,7 @@ void RecordingStore::deleteAll()
 
 void RecordingStore::prune()
 {
-    const int perText = perTextLimit();
+    const int perText = perTextLimit(m_settings);
     std::unordered_map<std::string, int> counts;
     std::vector<SavedRecording> keep;
     std::vector<const SavedRecording *> drop;
@@ -245,9 +246,9 @@ QString RecordingStore::takePath(const std::string &fileName) const
 
 std::string RecordingStore::textKey(const std::string &text) { return text::toLower(text::trim(text)); }
 
-int RecordingStore::perTextLimit()
+int RecordingStore::perTextLimit(const AppSettings &settings)
 {
-    const std::optional<long long> stored = integerValue(GlobalSettings::value(QString::fromLatin1(kPerTextSetting)));
+    const std::optional<long long> stored = integerValue(settings.value(QString::fromLatin1(kPerTextSetting)));
     if (!stored)
         return kDefaultPerText;
     if (*stored < 1)

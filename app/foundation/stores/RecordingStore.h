@@ -29,6 +29,8 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class RecordingStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -49,7 +51,8 @@ public:
 
     // Creates the context's "Recordings" folder, loads the index and prunes. When the index loaded, takes in the folder
     // that it does not list are removed (their entries were lost; nobody can reach them).
-    explicit RecordingStore(const StoreContext &context, QObject *parent = nullptr);
+    // `settings` (the per-text limit) must outlive the store.
+    RecordingStore(const StoreContext &context, const AppSettings &settings, QObject *parent = nullptr);
     ~RecordingStore() override;
 
     // Newest first.
@@ -87,7 +90,7 @@ public:
     // The text trimmed of white space and line breaks, lower-cased (full case mapping).
     static std::string textKey(const std::string &text);
     // The setting "recordingsPerWord": an integer, at least 1; 3 when absent or not an integer.
-    static int perTextLimit();
+    static int perTextLimit(const AppSettings &settings);
 
     // For the views; follows every change of the list.
     RecordListModel *recordingModel() { return &m_recordingModel; }
@@ -111,6 +114,7 @@ private:
     // Rebuild, measure and save after a change.
     void settle();
 
+    const AppSettings &m_settings;
     QString m_folder;
     QString m_index;
     std::vector<SavedRecording> m_recordings;

@@ -38,7 +38,7 @@ struct ExerciseRig : LessonRig {
     LearnEnvironment &environment()
     {
         if (!learn) {
-            vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de);
+            vocabulary = std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de);
             learn = std::make_unique<LearnEnvironmentRig>(env, *vocabulary, *learning, *content);
         }
         return *learn->environment;

@@ -397,7 +397,7 @@ TEST(GrammarRoundTest, TranslationsShowUpToB1WhenTheSettingIsOn)
     ASSERT_TRUE(TempAppEnvironment::writeFileAt(
         dir + "/grammar-tr-ar.json", R"({"akkusativ": {"rule.title": "المفعول", "c0.s": "أرى الكلب", "c0.why": "لأن"}})"));
     rig.content = std::make_unique<ContentStore>(LearnLanguage::de);
-    VocabularyStore vocabulary(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+    VocabularyStore vocabulary(rig.env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
     vocabulary.setLanguageCode("ar");
     struct Case {
         CEFRLevel level;

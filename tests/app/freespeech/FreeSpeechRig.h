@@ -102,7 +102,7 @@ struct FreeSpeechRig {
     }
 
     TempAppEnvironment env;
-    RecordingStore store{env.stores()};
+    RecordingStore store{env.stores(), env.settings()};
     FreeSpeechDevices devices;
     SpeechSettings speech{env.settings(), nullptr};
     std::shared_ptr<FakeSpeechRecognizer> recognizer = std::make_shared<FakeSpeechRecognizer>();

@@ -51,7 +51,7 @@ public:
         // English titles whatever the machine's locale.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         TempAppEnvironment::writeFileAt(env.redirectResources() + "/vocab_de.json", kHomeVocabulary);
-        vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+        vocabulary = std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         learning = std::make_unique<LearningStore>(env.stores());
         loaded = QTest::qWaitFor([&] { return !vocabulary->isLoading(); }, 5000) && vocabulary->hasVocabulary();
     }

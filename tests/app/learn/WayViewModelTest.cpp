@@ -195,7 +195,7 @@ TEST_F(WayViewModelTest, LaunchKeysWaitForTheVocabularyAndFireWhenItHasLoaded)
 {
     stores.env.settings().setValue("QuendalWorld", "lake");
     std::function<void()> pending;
-    VocabularyStore loading(LearnLanguage::de,
+    VocabularyStore loading(stores.env.settings(), LearnLanguage::de,
                             VocabularyStore::Setup{QStringList{}, [&](std::function<void()> job) { pending = std::move(job); }});
     WayViewModel way;
     WayViewModel::Setup setup;

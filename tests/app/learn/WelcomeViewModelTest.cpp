@@ -20,7 +20,7 @@ namespace {
 std::unique_ptr<VocabularyStore> vocabularyFor(TempAppEnvironment &env, const QStringList &preferred)
 {
     TempAppEnvironment::writeFileAt(env.redirectResources() + "/vocab_de.json", kHomeVocabulary);
-    auto store = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{preferred, {}});
+    auto store = std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de, VocabularyStore::Setup{preferred, {}});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !store->isLoading(); }, 5000));
     return store;
 }

@@ -34,7 +34,7 @@ struct VocabularyRig {
     {
         const QString dir = env.redirectResources();
         EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + "/vocab_de.json", kVocabulary));
-        store = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+        store = std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         EXPECT_TRUE(QTest::qWaitFor([this] { return !store->isLoading(); }, 5000));
         EXPECT_TRUE(store->hasVocabulary());
     }
@@ -79,7 +79,7 @@ TEST(ArticleWordTest, FillsInWhenTheVocabularyArrives)
     TempAppEnvironment env;
     const QString dir = env.redirectResources();
     ASSERT_TRUE(TempAppEnvironment::writeFileAt(dir + "/vocab_de.json", kVocabulary));
-    VocabularyStore store(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+    VocabularyStore store(env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
     ArticleWordModel model;
     model.setVocabulary(&store);
     model.setWord("Tisch");

@@ -38,7 +38,7 @@ struct FlowRig : LessonRig {
             const QString dir = env.redirectResources();
             EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + "/vocab_de.json", kFlowVocabulary));
         }
-        vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+        vocabulary = std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         EXPECT_TRUE(QTest::qWaitFor([this] { return !vocabulary->isLoading(); }, 10000));
         EXPECT_TRUE(vocabulary->hasVocabulary());
         learning = std::make_unique<LearningStore>(env.stores());

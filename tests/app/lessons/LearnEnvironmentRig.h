@@ -25,7 +25,7 @@ public:
     // Over the test's stores, with recordings and an empty package of its own.
     LearnEnvironmentRig(TempAppEnvironment &env, VocabularyStore &vocabulary, LearningStore &learning,
                         ContentStore &content)
-        : ownRecordings(std::make_unique<RecordingStore>(env.stores())),
+        : ownRecordings(std::make_unique<RecordingStore>(env.stores(), env.settings())),
           ownPackage(std::make_unique<EmptyPackageRig>(env)), speech(env.settings(), nullptr)
     {
         make(env, vocabulary, learning, content, *ownRecordings, *ownPackage);

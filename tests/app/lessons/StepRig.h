@@ -62,7 +62,7 @@ struct StepRig : LessonRig {
             EXPECT_TRUE(TempAppEnvironment::writeFileAt(dir + "/vocab_" + content.native + ".json", content.translations));
             env.settings().setValue(QStringLiteral("nativeLanguage"), content.native);
         }
-        vocabulary = std::make_unique<VocabularyStore>(content.language, VocabularyStore::Setup{QStringList{}, {}});
+        vocabulary = std::make_unique<VocabularyStore>(env.settings(), content.language, VocabularyStore::Setup{QStringList{}, {}});
         EXPECT_TRUE(QTest::qWaitFor([this] { return !vocabulary->isLoading(); }, 5000));
         EXPECT_TRUE(vocabulary->hasVocabulary());
     }

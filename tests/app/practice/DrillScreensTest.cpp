@@ -144,7 +144,7 @@ TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
     DrillRig rig;
     SpeechSettings speech{rig.env.settings(), nullptr};
     speech.setAutoListen(false);
-    RecordingStore store{rig.env.stores()};
+    RecordingStore store{rig.env.stores(), rig.env.settings()};
     FakePracticeAudio audio;
     std::vector<PronunciationAssessor::WordResult> words(3);
     words[0].word = "die";

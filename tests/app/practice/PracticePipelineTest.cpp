@@ -75,7 +75,7 @@ struct Rig {
     TempAppEnvironment env;
     SerialQueue worker{QStringLiteral("test.practice.assess")};
     FakeSpeechModels models;
-    RecordingStore store{env.stores()};
+    RecordingStore store{env.stores(), env.settings()};
     WordProgressStore progress{env.stores()};
     RibbonEngine ribbon{RibbonEngine::Services{&worker, env.sharedTime()}};
     Script script;

@@ -28,7 +28,7 @@ struct TakeRig {
     TempAppEnvironment env;
     SpeechSettings speech{env.settings(), nullptr};
     std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
-    RecordingStore store{env.stores()};
+    RecordingStore store{env.stores(), env.settings()};
     ErrorCenter errors;
     FakePracticeAudio audio;
     std::vector<PracticeTake> takes;

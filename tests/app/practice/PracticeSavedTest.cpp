@@ -25,7 +25,7 @@ namespace {
 struct SavedScreen {
     TempAppEnvironment env;
     SpeechSettings speech{env.settings(), nullptr};
-    RecordingStore store{env.stores()};
+    RecordingStore store{env.stores(), env.settings()};
     WordListStore words{env.stores()};
     FakePracticeAudio audio;
     OffscreenView screen{QStringLiteral("practice")};

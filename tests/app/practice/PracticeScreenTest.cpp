@@ -125,7 +125,7 @@ struct Screen {
     TempAppEnvironment env;
     SpeechSettings speech{env.settings(), nullptr};
     std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
-    RecordingStore store{env.stores()};
+    RecordingStore store{env.stores(), env.settings()};
     WordListStore words{env.stores()};
     FakePracticeAudio audio;
     PracticeViewModel model;

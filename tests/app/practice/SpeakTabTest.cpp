@@ -136,7 +136,7 @@ TEST(SpeakTab, TheTopicLaunchHookOpensItsTopic)
 TEST(SpeakTab, TheDrillButtonPresentsTheDrillOverThePracticeScreen)
 {
     DrillRig rig;
-    RecordingStore store{rig.env.stores()};
+    RecordingStore store{rig.env.stores(), rig.env.settings()};
     FakePracticeAudio audio;
     std::vector<PronunciationAssessor::WordResult> words(1);
     words[0].word = "Tante";

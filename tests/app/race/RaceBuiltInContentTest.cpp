@@ -35,7 +35,7 @@ std::set<Kind> menuKinds(RaceFocus focus, RaceMode mode)
 class RaceBuiltInContent : public ::testing::Test {
 protected:
     TempAppEnvironment env;
-    VocabularyStore vocabulary{LearnLanguage::de, {.preferredLanguages = QStringList{"en"}, .background = {}}};
+    VocabularyStore vocabulary{env.settings(), LearnLanguage::de, {.preferredLanguages = QStringList{"en"}, .background = {}}};
     ContentStore content{LearnLanguage::de};
 
     void SetUp() override

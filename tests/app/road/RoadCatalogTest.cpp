@@ -31,7 +31,7 @@ const RoadTexts::Lookup plain = [](std::string_view key) { return std::string(ke
 // virtual time with a fixed seed.
 struct CatalogRig {
     CatalogRig()
-        : vocabulary(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}}),
+        : vocabulary(env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}}),
           learning(env.stores()), wordList(env.stores()), customRoads(env.stores()),
           catalog(LearnLanguage::de, RoadCatalog::Setup{env.sharedTime(), 42, plain})
     {
@@ -288,7 +288,7 @@ TEST(RoadCatalog, LevelRoadsDrawFromTheVocabularyOfTheStoreGiven)
                   "Dachs": {"s": "n", "c": "A1", "r": 3}, "Esel": {"s": "n", "c": "A1", "r": 4},
                   "Fuchs": {"s": "n", "c": "A1", "r": 5}, "Gans": {"s": "n", "c": "A2", "r": 6}}})");
     file.close();
-    VocabularyStore animals(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+    VocabularyStore animals(rig.env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !animals.isLoading(); }, 10000));
     ASSERT_TRUE(animals.hasVocabulary());
 

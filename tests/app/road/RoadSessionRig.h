@@ -269,7 +269,7 @@ struct RoadSessionRig {
     ReferenceLibrary library{std::make_shared<FakeAudioOutput>(), env.time()};
     FakeSpeechModels speech;
     WordListStore wordList{env.stores()};
-    RecordingStore recordings{env.stores()};
+    RecordingStore recordings{env.stores(), env.settings()};
     WordProgressStore progress{env.stores()};
     FakeRenders renders;
     FakePhonePasses passes;

@@ -29,7 +29,7 @@ protected:
     {
         ModelStoreFixture::SetUp();
         store = makeStore();
-        recordings = std::make_unique<RecordingStore>(env.stores());
+        recordings = std::make_unique<RecordingStore>(env.stores(), env.settings());
         about.setModels(store.get());
         about.setRecordings(recordings.get());
         about.setReferences(&library);

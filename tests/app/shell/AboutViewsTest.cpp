@@ -67,7 +67,7 @@ TEST_F(AboutViewsTest, AboutScreenShowsItsSectionsPerLibraryAndAsksBeforeDeletin
     ASSERT_TRUE(env.writeFile("Models/PhonemeRecognizer.prepared.pt", QByteArray(1'234'000, 'p')));
     loadReferences();
     auto store = makeStore();
-    RecordingStore recordings(env.stores());
+    RecordingStore recordings(env.stores(), env.settings());
     QQuickItem *view = show("AboutView", {{"models", QVariant::fromValue<QObject *>(store.get())},
                                           {"recordings", QVariant::fromValue<QObject *>(&recordings)},
                                           {"references", QVariant::fromValue<QObject *>(&library)}});
@@ -96,7 +96,7 @@ TEST_F(AboutViewsTest, AboutScreenShowsItsSectionsPerLibraryAndAsksBeforeDeletin
 TEST_F(AboutViewsTest, AboutScreenWithoutAPackageHidesTheSpeakerSections)
 {
     auto store = makeStore();
-    RecordingStore recordings(env.stores());
+    RecordingStore recordings(env.stores(), env.settings());
     ReferenceLibrary empty{std::make_shared<FakeAudioOutput>(), libraryTime};
     ASSERT_NE(show("AboutView", {{"models", QVariant::fromValue<QObject *>(store.get())},
                                  {"recordings", QVariant::fromValue<QObject *>(&recordings)},

@@ -255,7 +255,7 @@ protected:
 
     std::unique_ptr<VocabularyStore> makeVocabulary(LearnLanguage language = LearnLanguage::de)
     {
-        return std::make_unique<VocabularyStore>(language, VocabularyStore::Setup{QStringList{}, jobs.runner()});
+        return std::make_unique<VocabularyStore>(env.settings(), language, VocabularyStore::Setup{QStringList{}, jobs.runner()});
     }
 
     static QString row(LanguagePickerModel &picker, const QString &code, const char *field)

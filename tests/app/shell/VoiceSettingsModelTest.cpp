@@ -146,7 +146,7 @@ TEST_F(VoiceSettingsModelTest, TheLevelIsTheLearningLanguagesOwnAndOnlyALevelIsS
 TEST_F(VoiceSettingsModelTest, KeepingFewerTakesPrunesAtOnce)
 {
     env.settings().setValue("recordingsPerWord", 10);
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     const std::vector<SavedRecording> list = keepTakes(store, {"Haus", "Baum", "Haus", "Haus", "haus ", "Haus", ""});
     auto model = makeModel();
     model->setRecordings(&store);
@@ -170,7 +170,7 @@ TEST_F(VoiceSettingsModelTest, KeepingFewerTakesPrunesAtOnce)
 
 TEST_F(VoiceSettingsModelTest, DeletingAllRecordingsAsksFirst)
 {
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     auto model = makeModel();
     model->setRecordings(&store);
     // Nothing to delete: the button is off and asks nothing.
@@ -295,7 +295,7 @@ TEST_F(VoiceSettingsModelTest, WithoutVoicesTheListStaysEmpty)
 
 TEST_F(VoiceSettingsModelTest, TheNativeLanguageCaptionFollowsTheVocabulary)
 {
-    VocabularyStore vocabulary(LearnLanguage::de);
+    VocabularyStore vocabulary(env.settings(), LearnLanguage::de);
     auto model = makeModel();
     EXPECT_EQ(model->nativeLanguageText(), "No translation");
     model->setVocabulary(&vocabulary);

@@ -44,8 +44,8 @@ protected:
         SystemVoices::setCatalog(catalog);
         store = makeStore();
         readiness = std::make_unique<Readiness>(*store, network, speech, LearnLanguage::de);
-        recordings = std::make_unique<RecordingStore>(env.stores());
-        vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de);
+        recordings = std::make_unique<RecordingStore>(env.stores(), env.settings());
+        vocabulary = std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de);
         vocabulary->setLanguageCode("tr");
     }
     void TearDown() override { SystemVoices::setCatalog(nullptr); }

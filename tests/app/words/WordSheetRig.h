@@ -85,7 +85,7 @@ public:
         TempAppEnvironment::writeFileAt(resources + "/vocab_en.json", kEnglish);
         TempAppEnvironment::writeFileAt(resources + "/vocab_fa.json", kPersian);
         GlobalSettings::setValue("nativeLanguage", native);
-        vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+        vocabulary = std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         wordList = std::make_unique<WordListStore>(env.stores());
         learning = std::make_unique<LearningStore>(env.stores());
         roads = std::make_unique<CustomRoadStore>(env.stores());

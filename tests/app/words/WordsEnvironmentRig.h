@@ -35,10 +35,10 @@ public:
     explicit WordsEnvironmentRig(TempAppEnvironment &env, AudioDevices &devices = SystemAudioDevices::shared(),
                                  VocabularyStore::Setup vocabularySetup = {})
         : devices(devices),
-          vocabulary(std::make_unique<VocabularyStore>(LearnLanguage::de, std::move(vocabularySetup))),
+          vocabulary(std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de, std::move(vocabularySetup))),
           learning(std::make_unique<LearningStore>(env.stores())),
           wordList(std::make_unique<WordListStore>(env.stores())),
-          recordings(std::make_unique<RecordingStore>(env.stores())), package(env), speech(env.settings(), nullptr)
+          recordings(std::make_unique<RecordingStore>(env.stores(), env.settings())), package(env), speech(env.settings(), nullptr)
     {
         make(env, *vocabulary, *learning, *wordList, *recordings);
     }

@@ -72,10 +72,10 @@ public:
         TempAppEnvironment::writeFileAt(resources + "/vocab_de.json", content.vocabulary);
         TempAppEnvironment::writeFileAt(resources + "/vocab_" + content.native + ".json", content.translations);
         GlobalSettings::setValue(QStringLiteral("nativeLanguage"), content.native);
-        vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+        vocabulary = std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         learning = std::make_unique<LearningStore>(env.stores());
         wordList = std::make_unique<WordListStore>(env.stores());
-        recordings = std::make_unique<RecordingStore>(env.stores());
+        recordings = std::make_unique<RecordingStore>(env.stores(), env.settings());
         vocabulary->setCustomWords([list = wordList.get()] {
             std::vector<VocabularyStore::CustomWord> words;
             for (const SavedWord &w : list->words())

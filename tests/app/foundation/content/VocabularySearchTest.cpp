@@ -76,8 +76,8 @@ TEST(VocabularySearch, TypingAnswersWhatAPlainScanOfTheBuiltInVocabularyAnswers)
 {
     TempAppEnvironment env;
     AppPaths::setResourceRoot(QString::fromUtf8(QUENDAL_SOURCE_DIR) + QStringLiteral("/resources"));
-    GlobalSettings::setValue("nativeLanguage", "tr");
-    VocabularyStore store(LearnLanguage::de);
+    env.settings().setValue("nativeLanguage", "tr");
+    VocabularyStore store(env.settings(), LearnLanguage::de);
     ASSERT_TRUE(loaded(store));
     ASSERT_FALSE(store.translations().empty());
 

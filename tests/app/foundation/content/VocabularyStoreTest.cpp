@@ -76,9 +76,9 @@ TEST(VocabularyStore, LoadsInTheBackgroundAndAppliesOnItsOwnThread)
 {
     TempAppEnvironment env;
     installGermanVocabulary(env);
-    GlobalSettings::setValue("nativeLanguage", "tr");
+    env.settings().setValue("nativeLanguage", "tr");
 
-    Store store(LearnLanguage::de, noPreferredLanguages());
+    Store store(env.settings(), LearnLanguage::de, noPreferredLanguages());
     EXPECT_TRUE(store.isLoading());
     EXPECT_FALSE(store.hasVocabulary());
     EXPECT_EQ(store.displayWord("tisch"), "tisch") << "answers before the load";
@@ -113,9 +113,9 @@ TEST(VocabularyStore, AMissingOrBadVocabularyLeavesOnlyTheLearnersWords)
         if (c.vocabulary) {
             ASSERT_TRUE(env.writeFileAt(resources + "/vocab_de.json", c.vocabulary));
         }
-        GlobalSettings::setValue("nativeLanguage", "tr");
+        env.settings().setValue("nativeLanguage", "tr");
 
-        Store store(LearnLanguage::de, noPreferredLanguages());
+        Store store(env.settings(), LearnLanguage::de, noPreferredLanguages());
         store.setCustomWords([] { return std::vector<Store::CustomWord>{{"Katze", Article::die, "Katzen", "kedi", {}, {}}}; });
         ASSERT_TRUE(waitLoaded(store));
 
@@ -158,9 +158,9 @@ TEST(VocabularyStore, TheNativeLanguageAtConstruction)
         TempAppEnvironment env;
         env.redirectResources();
         if (c.stored)
-            GlobalSettings::setValue("nativeLanguage", *c.stored);
+            env.settings().setValue("nativeLanguage", *c.stored);
 
-        Store store(*LearnLanguage::fromRaw(c.learning), Store::Setup{c.preferred, {}});
+        Store store(env.settings(), *LearnLanguage::fromRaw(c.learning), Store::Setup{c.preferred, {}});
         EXPECT_EQ(store.languageCode(), c.code);
         EXPECT_EQ(store.languageChosen(), c.chosen);
         ASSERT_TRUE(waitLoaded(store));
@@ -172,7 +172,7 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
     TempAppEnvironment env;
     installGermanVocabulary(env);
     HeldJobs jobs;
-    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
+    Store store(env.settings(), LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     jobs.run(0); // the vocabulary
     ASSERT_FALSE(store.isLoading());
     EXPECT_FALSE(store.languageChosen());
@@ -183,7 +183,7 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
     store.setNativeLanguage("ar");
     EXPECT_EQ(store.languageCode(), "ar");
     EXPECT_TRUE(store.languageChosen());
-    EXPECT_EQ(GlobalSettings::string("nativeLanguage"), "ar");
+    EXPECT_EQ(env.settings().string("nativeLanguage"), "ar");
     ASSERT_EQ(jobs.size(), 2u) << "the translations are loaded";
     jobs.run(1);
     EXPECT_EQ(store.translation("der Tisch"), QString::fromUtf8("طاولة"));
@@ -191,7 +191,7 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
     store.setNativeLanguage("");
     EXPECT_EQ(store.languageCode(), "");
     EXPECT_TRUE(store.languageChosen());
-    EXPECT_EQ(GlobalSettings::string("nativeLanguage"), "");
+    EXPECT_EQ(env.settings().string("nativeLanguage"), "");
     EXPECT_EQ(jobs.size(), 2u) << "no language, nothing to load";
     EXPECT_TRUE(store.translations().empty());
     EXPECT_EQ(code.count(), 2);
@@ -205,7 +205,7 @@ TEST(VocabularyStore, SettingTheNativeLanguageStoresLogsAndReloads)
     // Writing the property changes nothing else: no setting, no load.
     const std::size_t queued = jobs.size();
     store.setLanguageCode("tr");
-    EXPECT_EQ(GlobalSettings::string("nativeLanguage"), "");
+    EXPECT_EQ(env.settings().string("nativeLanguage"), "");
     EXPECT_EQ(jobs.size(), queued) << "a load was queued";
     EXPECT_TRUE(store.translations().empty());
 }
@@ -215,7 +215,7 @@ TEST(VocabularyStore, ALoadForAnEarlierChoiceIsDropped)
     TempAppEnvironment env;
     installGermanVocabulary(env);
     HeldJobs jobs;
-    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
+    Store store(env.settings(), LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     jobs.run(0); // the vocabulary; no native language, so the first load ends here
     ASSERT_FALSE(store.isLoading());
 
@@ -241,8 +241,8 @@ TEST(VocabularyStore, LookupsLayTheLearnersWordsOverTheVocabulary)
 {
     TempAppEnvironment env;
     installGermanVocabulary(env);
-    GlobalSettings::setValue("nativeLanguage", "tr");
-    Store store(LearnLanguage::de, noPreferredLanguages());
+    env.settings().setValue("nativeLanguage", "tr");
+    Store store(env.settings(), LearnLanguage::de, noPreferredLanguages());
     // Newest first; the second "tisch" is never reached.
     std::vector<Store::CustomWord> words{
         {"tisch", std::nullopt, "", "", "Mein Tisch.", std::nullopt},
@@ -320,7 +320,7 @@ TEST(VocabularyStore, LookupsBeforeTheLoadAnswerFromTheLearnersWords)
     TempAppEnvironment env;
     installGermanVocabulary(env);
     HeldJobs jobs; // never run
-    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
+    Store store(env.settings(), LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     store.setCustomWords([] { return std::vector<Store::CustomWord>{{"Katze", Article::die, std::nullopt, "kedi", std::nullopt, std::nullopt}}; });
 
     EXPECT_EQ(store.withArticle("katze"), "die Katze");
@@ -335,7 +335,7 @@ TEST(VocabularyStore, SearchFindsPrefixesFirstThenOtherMatchesByRank)
 {
     TempAppEnvironment env;
     installGermanVocabulary(env);
-    Store store(LearnLanguage::de, noPreferredLanguages());
+    Store store(env.settings(), LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
     ASSERT_EQ(store.languageCode(), "");
 
@@ -374,7 +374,7 @@ TEST(VocabularyStore, TranslationsLoadedBeforeTheVocabularyAreSearchable)
     TempAppEnvironment env;
     installGermanVocabulary(env);
     HeldJobs jobs;
-    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
+    Store store(env.settings(), LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     store.setNativeLanguage("tr"); // starts a load while the vocabulary is still on its way
     jobs.run(0);                   // the vocabulary, which starts the first translation load
     ASSERT_EQ(jobs.size(), 3u);
@@ -393,9 +393,9 @@ TEST(VocabularyStore, TheNativeLanguageIsDecodedBesideTheVocabulary)
         SCOPED_TRACE(translationsFirst ? "translations first" : "vocabulary first");
         TempAppEnvironment env;
         installGermanVocabulary(env);
-        GlobalSettings::setValue("nativeLanguage", "tr");
+        env.settings().setValue("nativeLanguage", "tr");
         HeldJobs jobs;
-        Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
+        Store store(env.settings(), LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
         ASSERT_EQ(jobs.size(), 2u) << "both decodings start at once";
         jobs.run(translationsFirst ? 0 : 1);
         jobs.run(translationsFirst ? 1 : 0);
@@ -415,9 +415,9 @@ TEST(VocabularyStore, SearchesAndLookupsRightAfterTheLoadSeeEveryText)
 {
     TempAppEnvironment env;
     installGermanVocabulary(env);
-    GlobalSettings::setValue("nativeLanguage", "tr");
+    env.settings().setValue("nativeLanguage", "tr");
     HeldJobs jobs;
-    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
+    Store store(env.settings(), LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     ASSERT_EQ(jobs.size(), 2u);
     jobs.run(1); // the vocabulary; the translations are still on their way
     EXPECT_EQ(store.displayWord("DER TISCH"), "Tisch");
@@ -448,9 +448,9 @@ TEST(VocabularyStore, AChoiceDuringTheFirstLoadReplacesItsTranslations)
 {
     TempAppEnvironment env;
     installGermanVocabulary(env);
-    GlobalSettings::setValue("nativeLanguage", "tr");
+    env.settings().setValue("nativeLanguage", "tr");
     HeldJobs jobs;
-    Store store(LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
+    Store store(env.settings(), LearnLanguage::de, Store::Setup{QStringList{}, jobs.runner()});
     jobs.run(0); // Turkish decoded
     store.setNativeLanguage("ar");
     ASSERT_EQ(jobs.size(), 3u);
@@ -476,7 +476,7 @@ TEST(VocabularyStore, SearchCutsToTheLimitAfterThePrefixMatches)
     }
     words.chop(2);
     ASSERT_TRUE(env.writeFileAt(resources + "/vocab_de.json", R"({"languages": [], "worlds": [], "words": {)" + words + "}}"));
-    Store store(LearnLanguage::de, noPreferredLanguages());
+    Store store(env.settings(), LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
 
     const QStringList found = store.search("wort", Store::kSearchLimit);
@@ -509,7 +509,7 @@ TEST(VocabularyStore, EntriesByEffectiveLevel)
 
     TempAppEnvironment env;
     installGermanVocabulary(env);
-    Store store(LearnLanguage::de, noPreferredLanguages());
+    Store store(env.settings(), LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
     const auto words = [&](CEFRLevel level) {
         QStringList out;
@@ -529,7 +529,7 @@ TEST(VocabularyStore, WorldsAndLessonTitles)
 {
     TempAppEnvironment env;
     installGermanVocabulary(env);
-    Store store(LearnLanguage::de, noPreferredLanguages());
+    Store store(env.settings(), LearnLanguage::de, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
 
     ASSERT_NE(store.world("daily"), nullptr);
@@ -550,13 +550,13 @@ TEST(VocabularyStore, WorldsAndLessonTitles)
 TEST(VocabularyStore, OtherLanguagesLoadFromThePackageOnly)
 {
     TempAppEnvironment env;
-    GlobalSettings::setValue("nativeLanguage", "tr");
+    env.settings().setValue("nativeLanguage", "tr");
     const QString package = env.path("Models/en");
     ASSERT_TRUE(env.writeFile("Models/en/.keep", ""));
     install(package, {{"vocab_de.json", "vocab.json"}, {"vocab_tr.json", "vocab_tr.json"}, {"vocab_ar.json", "vocab_en.json"}});
     install(env.redirectResources(), {{"vocab_ar.json", "vocab_ar.json"}});
 
-    Store store(LearnLanguage::en, noPreferredLanguages());
+    Store store(env.settings(), LearnLanguage::en, noPreferredLanguages());
     ASSERT_TRUE(waitLoaded(store));
     ASSERT_TRUE(store.hasVocabulary());
     EXPECT_EQ(store.translatedCodes(), QStringList{"tr"});

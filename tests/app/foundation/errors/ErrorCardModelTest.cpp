@@ -311,8 +311,17 @@ TEST_F(ErrorCard, QmlFlagsTurnIntoSignals)
 
 TEST_F(ErrorCard, ReportButtonSavesThePrivateReportAndOpensItsFolder)
 {
+    const AppError unreadable(ErrorArea::storage, Kind::storeUnreadable("words"), "decoding «Hallo»");
+    {
+        // The report reads the settings of the centre's container: none before one is attached.
+        ErrorCardModel early;
+        setUpCard(early, unreadable);
+        EXPECT_FALSE(early.report().has_value());
+        EXPECT_FALSE(early.shareReport());
+    }
+    center.attach(std::make_shared<quendal::testing::FakeServices>(env.settings()));
     ErrorCardModel card;
-    setUpCard(card, AppError(ErrorArea::storage, Kind::storeUnreadable("words"), "decoding «Hallo»"));
+    setUpCard(card, unreadable);
     ASSERT_TRUE(card.report().has_value());
     EXPECT_EQ(card.report()->header().first(), "reason: storage storeUnreadable(file: «…»)");
 
@@ -417,7 +426,7 @@ TEST_F(ErrorCard, WithoutItsOwnServicesACardTakesThoseOfItsCentresContainer)
     EXPECT_EQ(card.services().urlOpener, UrlOpener::system());
     EXPECT_EQ(describe(card), "");
 
-    auto container = std::make_shared<quendal::testing::CardContainer>();
+    auto container = std::make_shared<quendal::testing::CardContainer>(env.settings());
     container->card = fakes.withStore();
     center.attach(container);
     card.setError(AppError(ErrorArea::package, Kind::packageMissing()));
@@ -426,7 +435,7 @@ TEST_F(ErrorCard, WithoutItsOwnServicesACardTakesThoseOfItsCentresContainer)
 
     // A container that keeps the default gives its own package store and the desktop's opener.
     ErrorCenter other;
-    auto plain = std::make_shared<quendal::testing::FakeServices>();
+    auto plain = std::make_shared<quendal::testing::FakeServices>(env.settings());
     other.attach(plain);
     card.setCenter(&other);
     EXPECT_EQ(card.services().models, plain->modelStore);

@@ -66,7 +66,7 @@ protected:
         ShellFonts::install();
         qml.shell.setAppearance(Appearance::light);
         // QML-made cards reach the services through their centre's container.
-        auto container = std::make_shared<CardContainer>();
+        auto container = std::make_shared<CardContainer>(env.settings());
         container->card = fakes.withStore();
         center.attach(container);
         center.setRetry(ErrorArea::race, [] {});

@@ -57,6 +57,7 @@ struct CardFakes {
 // A service container that hands error cards the given services.
 class CardContainer : public FakeServices {
 public:
+    using FakeServices::FakeServices;
     ErrorCardServices card;
     ErrorCardServices cardServices() const override { return card; }
 };

@@ -191,14 +191,14 @@ TEST(ErrorCenter, AttachLogsWhatItFoundAndSetsThreeStatusLines)
     ErrorCenter center;
     center.addStatusLine("speech", [] { return QString("ready"); });
 
-    auto first = std::make_shared<FakeServices>();
+    auto first = std::make_shared<FakeServices>(env.settings());
     first->modelStore->state = "needsDownload(bytes: 1200)";
     first->language = LearnLanguage::fa;
     first->microphone->answer = RecordPermission::undetermined;
     center.attach(first);
     center.attach(first); // the same container: nothing happens
 
-    auto second = std::make_shared<FakeServices>();
+    auto second = std::make_shared<FakeServices>(env.settings());
     second->language = LearnLanguage::fa;
     center.attach(second);
 
@@ -227,7 +227,7 @@ TEST(ErrorCenter, StatusLinesAndRetryHoldTheServicesWeakly)
 {
     TempAppEnvironment env;
     ErrorCenter center;
-    auto services = std::make_shared<FakeServices>();
+    auto services = std::make_shared<FakeServices>(env.settings());
     center.attach(services);
 
     ASSERT_TRUE(center.hasRetry(ErrorArea::package));
@@ -251,7 +251,7 @@ TEST(ErrorCenter, RaceLineShowsTheHostOfTheServerSetting)
 {
     TempAppEnvironment env;
     ErrorCenter center;
-    center.attach(std::make_shared<FakeServices>());
+    center.attach(std::make_shared<FakeServices>(env.settings()));
     const std::vector<std::pair<QString, QString>> cases = {
         {"ws://192.168.1.20:8080", "race: 192.168.1.20 \u00B7 health -"},
         {"  race.example.org  ", "race: race.example.org \u00B7 health -"},
@@ -260,7 +260,7 @@ TEST(ErrorCenter, RaceLineShowsTheHostOfTheServerSetting)
         {"bad host", "race: bad host \u00B7 health -"},
     };
     for (const auto &[setting, line] : cases) {
-        GlobalSettings::setValue("raceServer", setting);
+        env.settings().setValue("raceServer", setting);
         EXPECT_EQ(center.statusLines().last(), line);
     }
 }

@@ -42,6 +42,9 @@ public:
 
 class FakeServices : public AppServicesView {
 public:
+    // `settings` (usually the test environment's) must outlive it.
+    explicit FakeServices(AppSettings &settings) : m_settings(settings) {}
+
     std::shared_ptr<FakeModelStore> modelStore = std::make_shared<FakeModelStore>();
     std::shared_ptr<FakeSentenceLibrary> library = std::make_shared<FakeSentenceLibrary>();
     LearnLanguage language = LearnLanguage::de;
@@ -51,6 +54,10 @@ public:
     std::shared_ptr<SentenceLibraryView> sentences() const override { return library; }
     LearnLanguage learnLanguage() const override { return language; }
     RecordPermission recordPermission() const override { return microphone->permission(); }
+    AppSettings &settings() const override { return m_settings; }
+
+private:
+    AppSettings &m_settings;
 };
 
 } // namespace quendal::testing

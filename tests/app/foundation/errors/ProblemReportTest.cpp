@@ -68,11 +68,11 @@ QStringList logLines(const TempAppEnvironment &env)
 TEST(ProblemReport, HeaderStatesTheFactsInOrderRedacted)
 {
     TempAppEnvironment env;
-    GlobalSettings::setValue("learnLanguage", "fa"); // the container's language is the one in force
-    GlobalSettings::setValue("learnerLevel-en", "B1");
-    GlobalSettings::setValue("learnerLevel", "C1"); // German's level: not the one in force
-    GlobalSettings::setValue("nativeLanguage", "tr");
-    auto services = std::make_shared<quendal::testing::FakeServices>();
+    env.settings().setValue("learnLanguage", "fa"); // the container's language is the one in force
+    env.settings().setValue("learnerLevel-en", "B1");
+    env.settings().setValue("learnerLevel", "C1"); // German's level: not the one in force
+    env.settings().setValue("nativeLanguage", "tr");
+    auto services = std::make_shared<quendal::testing::FakeServices>(env.settings());
     services->language = LearnLanguage::en;
     services->microphone->answer = RecordPermission::denied;
     services->library->line = "loaded 'A1' \u00B7 fallbacks 0";
@@ -84,7 +84,7 @@ TEST(ProblemReport, HeaderStatesTheFactsInOrderRedacted)
     center.report(AppError(ErrorArea::storage, Kind::saveFailed("words"), "decoding «Hallo Welt»", false,
                            Instant::fromUnixSeconds(kCreated)));
 
-    const ProblemReport report(AppError(ErrorArea::storage, Kind::storeUnreadable("words")), &center);
+    const ProblemReport report(AppError(ErrorArea::storage, Kind::storeUnreadable("words")), &center, env.settings());
 
     const QStringList ui = QLocale::system().uiLanguages();
     QStringList expected = {
@@ -125,13 +125,31 @@ TEST(ProblemReport, ReasonStatusAndErrorLinesOnlyWithTheirSources)
                           Case{"no centre", true, false, 5}, Case{"neither", false, false, 4}}) {
         SCOPED_TRACE(c.name);
         const ProblemReport report(c.withError ? std::optional<AppError>(error) : std::nullopt,
-                                   c.withCentre ? &center : nullptr);
+                                   c.withCentre ? &center : nullptr, env.settings());
         const QStringList &h = report.header();
         EXPECT_EQ(h.size(), c.lines);
         EXPECT_EQ(h.first().startsWith("reason: "), c.withError);
         EXPECT_EQ(h.contains("race: host"), c.withCentre);
         EXPECT_EQ(h.last().startsWith("error "), c.withCentre);
         EXPECT_TRUE(h.contains("learn de" + kSep + "level A1" + kSep + "native -"));
+    }
+}
+
+TEST(ProblemReport, WithoutAContainerTheLanguagesComeFromTheStoreItIsHanded)
+{
+    TempAppEnvironment env;
+    AppSettings other(env.root() + "/other.ini");
+    other.setValue("learnLanguage", "fa");
+    other.setValue("learnerLevel-fa", "B2");
+    other.setValue("learnerLevel", "C1");
+    other.setValue("nativeLanguage", "tr");
+    env.settings().setValue("learnLanguage", "en");
+
+    ErrorCenter center;
+    for (const ErrorCenter *c : std::initializer_list<const ErrorCenter *>{&center, nullptr}) {
+        const ProblemReport report(std::nullopt, c, other);
+        EXPECT_TRUE(report.header().contains("learn fa" + kSep + "level B2" + kSep + "native tr"))
+            << report.header().join('\n').toStdString();
     }
 }
 
@@ -151,7 +169,7 @@ TEST(ProblemReport, FileHoldsTheReportAndTheLastHourOfTheLog)
 
     ErrorCenter center;
     center.report(AppError(ErrorArea::storage, Kind::saveFailed("words"), "open /home/alice/x: denied"));
-    const ProblemReport report(std::nullopt, &center);
+    const ProblemReport report(std::nullopt, &center, env.settings());
     const QString path = report.file();
 
     EXPECT_EQ(path, env.path("Reports/Quendal-report-1796827024.txt"));
@@ -198,7 +216,7 @@ TEST(ProblemReport, FolderIsTightenedSameNameReplacedOldReportsRemoved)
     ASSERT_EQ(mode(dir), 0755);
 
     FakeUrlOpener opener;
-    const QString path = ProblemReport(std::nullopt, nullptr).share(opener);
+    const QString path = ProblemReport(std::nullopt, nullptr, env.settings()).share(opener);
     EXPECT_EQ(opener.opened, QList<QUrl>({QUrl::fromLocalFile(dir)}));
     EXPECT_EQ(mode(dir), 0700);
     EXPECT_TRUE(readLines(path).first().startsWith("Quendal"));
@@ -207,14 +225,14 @@ TEST(ProblemReport, FolderIsTightenedSameNameReplacedOldReportsRemoved)
 
     // A folder that will not open does not undo the written report.
     opener.succeeds = false;
-    EXPECT_EQ(ProblemReport(std::nullopt, nullptr).share(opener), path);
+    EXPECT_EQ(ProblemReport(std::nullopt, nullptr, env.settings()).share(opener), path);
 }
 
 TEST(ProblemReport, UnwritableFolderThrowsAndLogsNothing)
 {
     TempAppEnvironment env;
     ASSERT_TRUE(env.writeFile("Reports", "a file where the folder belongs"));
-    const ProblemReport report(std::nullopt, nullptr);
+    const ProblemReport report(std::nullopt, nullptr, env.settings());
     EXPECT_THROW(report.file(), ProblemReportError);
     FakeUrlOpener opener;
     EXPECT_THROW(report.share(opener), ProblemReportError);
@@ -236,7 +254,7 @@ TEST(ProblemReport, TextWithoutFreeSpaceOrLog)
 TEST(ProblemReport, MissingLogGivesNoProtocolLines)
 {
     TempAppEnvironment env;
-    const QString path = ProblemReport(std::nullopt, nullptr).file();
+    const QString path = ProblemReport(std::nullopt, nullptr, env.settings()).file();
     const QStringList lines = readLines(path);
     EXPECT_EQ(lines[lines.size() - 2], "--- protocol, last hour, own words removed ---");
     EXPECT_TRUE(logLines(env).last().endsWith(" I app: problem report written (0 protocol lines)"));

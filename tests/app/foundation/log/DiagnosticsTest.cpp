@@ -115,9 +115,9 @@ TEST(Diagnostics, HeaderNamesVersionSystemDeviceAndTheLanguagesInForce)
     for (const auto &c : cases) {
         TempAppEnvironment env;
         for (const auto &[key, value] : c.settings)
-            GlobalSettings::setValue(key, value);
-        const QStringList parts = D::header().split(QString::fromUtf8(" · "));
-        ASSERT_EQ(parts.size(), 7) << D::header().toStdString();
+            env.settings().setValue(key, value);
+        const QStringList parts = D::header(&env.settings()).split(QString::fromUtf8(" · "));
+        ASSERT_EQ(parts.size(), 7) << D::header(&env.settings()).toStdString();
         EXPECT_EQ(parts[0], D::appVersion());
         EXPECT_TRUE(parts[0].endsWith(")"));
         EXPECT_EQ(parts[1], D::systemName() + " " + D::osVersion());
@@ -128,8 +128,26 @@ TEST(Diagnostics, HeaderNamesVersionSystemDeviceAndTheLanguagesInForce)
         EXPECT_EQ(parts[6], c.native);
 
         Log::info(Log::Area::app, "x");
-        EXPECT_EQ(stripStamp(fileLines(env).first()), "I app: === start " + D::header() + " ===");
+        EXPECT_EQ(stripStamp(fileLines(env).first()), "I app: === start " + D::header(&env.settings()) + " ===");
     }
+}
+
+TEST(Diagnostics, TheStartLineReadsTheStoreItIsHandedAndNoneBeforeThere)
+{
+    TempAppEnvironment env;
+    env.settings().setValue("learnLanguage", "fa");
+    AppSettings other(env.root() + "/other.ini");
+    other.setValue("learnLanguage", "en");
+    other.setValue("learnerLevel-en", "B2");
+    other.setValue("nativeLanguage", "tr");
+    const QString sep = QString::fromUtf8(" · ");
+    EXPECT_TRUE(D::header(&other).endsWith("learn en" + sep + "level B2" + sep + "native tr"));
+    EXPECT_TRUE(D::header(nullptr).endsWith("learn de" + sep + "level A1" + sep + "native -"));
+
+    D::setSettings(&other);
+    Log::info(Log::Area::app, "x");
+    D::setSettings(&env.settings());
+    EXPECT_EQ(stripStamp(fileLines(env).first()), "I app: === start " + D::header(&other) + " ===");
 }
 
 TEST(Diagnostics, FileIsCutToItsLastBytesOnlyAfterPassingTheLimit)

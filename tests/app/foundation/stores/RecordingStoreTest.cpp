@@ -107,16 +107,16 @@ TEST_F(RecordingStoreTest, PerTextLimitReadsTheSettingAsAnIntegerOfAtLeastOne)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.stored.isValid())
-            GlobalSettings::setValue(QStringLiteral("recordingsPerWord"), c.stored);
+            env.settings().setValue(QStringLiteral("recordingsPerWord"), c.stored);
         else
-            GlobalSettings::remove(QStringLiteral("recordingsPerWord"));
-        EXPECT_EQ(RecordingStore::perTextLimit(), c.limit);
+            env.settings().remove(QStringLiteral("recordingsPerWord"));
+        EXPECT_EQ(RecordingStore::perTextLimit(env.settings()), c.limit);
     }
 }
 
 TEST_F(RecordingStoreTest, PruneKeepsTheNewestTakesOfEachTextKey)
 {
-    GlobalSettings::setValue(QStringLiteral("recordingsPerWord"), QStringLiteral("3"));
+    env.settings().setValue(QStringLiteral("recordingsPerWord"), QStringLiteral("3"));
     // Newest first: " Haus" and "haus" share one key; free speech is kept up to 10.
     std::vector<SavedRecording> list = {take(" Haus"), take("haus"), take("Baum")};
     for (auto &r : takes(11, ""))
@@ -125,7 +125,7 @@ TEST_F(RecordingStoreTest, PruneKeepsTheNewestTakesOfEachTextKey)
     list.push_back(take("haus")); // the fourth of its key
     writeIndex(list);
 
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
 
     std::vector<SavedRecording> kept(list.begin(), list.begin() + 13);
     kept.push_back(list[14]);
@@ -139,11 +139,11 @@ TEST_F(RecordingStoreTest, PruneKeepsTheNewestTakesOfEachTextKey)
 
 TEST_F(RecordingStoreTest, PruneWithTheSettingBelowOneKeepsOneTakePerText)
 {
-    GlobalSettings::setValue(QStringLiteral("recordingsPerWord"), -4);
+    env.settings().setValue(QStringLiteral("recordingsPerWord"), -4);
     const std::vector<SavedRecording> list = {take("Haus"), take("Baum"), take("Haus"), take(""), take("")};
     writeIndex(list);
 
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
 
     EXPECT_EQ(store.recordings(), (std::vector<SavedRecording>{list[0], list[1], list[3], list[4]}));
 }
@@ -155,7 +155,7 @@ TEST_F(RecordingStoreTest, PruneKeepsThe300NewestTakes)
         list.push_back(take("word " + std::to_string(i), 0.01));
     writeIndex(list);
 
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
 
     ASSERT_EQ(store.recordings().size(), 300u);
     EXPECT_EQ(store.recordings().back(), list[299]);
@@ -172,7 +172,7 @@ TEST_F(RecordingStoreTest, PruneCountsTheFilesRealSizeAgainstTheByteBudget)
         = {take("eins", 600), take("zwei", 600), take("drei", 600), take("vier", 400), take("fünf", 60)};
     writeIndex(list);
 
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
 
     EXPECT_EQ(store.recordings(), (std::vector<SavedRecording>{list[0], list[1], list[4]}));
     EXPECT_FALSE(hasFile(list[2]));
@@ -187,7 +187,7 @@ TEST_F(RecordingStoreTest, PruneWithNothingToDropWritesNothing)
     writeIndex(list);
     const QByteArray before = env.readFile(QStringLiteral("Recordings/index.json"));
 
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     QSignalSpy changed(&store, &RecordingStore::recordingsChanged);
     store.prune();
 
@@ -198,7 +198,7 @@ TEST_F(RecordingStoreTest, PruneWithNothingToDropWritesNothing)
 
 TEST_F(RecordingStoreTest, AddingATakeAsTheScreensDoListsItMeasuresItAndWritesTheIndex)
 {
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     EXPECT_TRUE(QDir(folder()).exists());
     QSignalSpy bytes(&store, &RecordingStore::totalBytesChanged);
 
@@ -220,7 +220,7 @@ TEST_F(RecordingStoreTest, AddingATakeAsTheScreensDoListsItMeasuresItAndWritesTh
     EXPECT_FALSE(indexBytes().contains("verdict"));
 
     // A new store over the same folder reads it back whole.
-    RecordingStore again(env.stores());
+    RecordingStore again(env.stores(), env.settings());
     EXPECT_EQ(again.recordings(), list);
     EXPECT_EQ(again.totalBytes(), store.totalBytes());
 }
@@ -229,7 +229,7 @@ TEST_F(RecordingStoreTest, UpdateReplacesTheListedTakeInPlaceOnly)
 {
     const std::vector<SavedRecording> list = {take("Haus"), take("Baum")};
     writeIndex(list);
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     const QByteArray before = env.readFile(QStringLiteral("Recordings/index.json"));
     RecordListModel &model = *store.recordingModel();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -260,7 +260,7 @@ TEST_F(RecordingStoreTest, TheTakesOfOneTextFollowTheListRowByRow)
 {
     const std::vector<SavedRecording> list = {take("Haus"), take("Baum"), take(" haus ")};
     writeIndex(list);
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     TextRecordingsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setText(QStringLiteral("HAUS"));
@@ -298,7 +298,7 @@ TEST_F(RecordingStoreTest, DeleteRemovesTheFileAndTheEntryEvenWhenTheFileIsGone)
 {
     const std::vector<SavedRecording> list = {take("Haus", 1.0), take("Baum", 1.0), take("Maus", 1.0, false)};
     writeIndex(list);
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     // A listed take whose file is missing stays listed and counts nothing.
     EXPECT_EQ(store.recordings().size(), 3u);
     EXPECT_EQ(store.totalBytes(), 2 * takeFileBytes(1.0));
@@ -317,7 +317,7 @@ TEST_F(RecordingStoreTest, DeleteAllRemovesEveryTakeInTheFolderListedOrNot)
 {
     const std::vector<SavedRecording> list = {take("Haus"), take("Baum")};
     writeIndex(list);
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     // Written after loading, so not swept: a take no entry lists.
     const SavedRecording unlisted = take("Maus");
     ASSERT_TRUE(env.writeFile(QStringLiteral("Recordings/notes.txt"), "not a take"));
@@ -340,7 +340,7 @@ TEST_F(RecordingStoreTest, LoadingRemovesTakesThatALoadedIndexDoesNotList)
     writeIndex({listed});
     ASSERT_TRUE(env.writeFile(QStringLiteral("Recordings/readme.wav"), "not named like a take"));
 
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
 
     EXPECT_TRUE(hasFile(listed));
     EXPECT_FALSE(hasFile(lost));
@@ -356,7 +356,7 @@ TEST_F(RecordingStoreTest, TakesListedOnlyByASetAsideIndexSurviveUntilDeleteAll)
     writeIndex({newer});
 
     {
-        RecordingStore store(env.stores());
+        RecordingStore store(env.stores(), env.settings());
         EXPECT_TRUE(hasFile(older));
         EXPECT_TRUE(hasFile(newer));
         store.deleteAll();
@@ -366,7 +366,7 @@ TEST_F(RecordingStoreTest, TakesListedOnlyByASetAsideIndexSurviveUntilDeleteAll)
 
     // With the backup gone, unlisted takes are swept again.
     const SavedRecording stray = take("Maus");
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     EXPECT_FALSE(hasFile(stray));
 }
 
@@ -374,7 +374,7 @@ TEST_F(RecordingStoreTest, AnUnreadableOrMissingIndexLeavesTheTakesOnDisk)
 {
     const SavedRecording a = take("Haus");
     {
-        RecordingStore store(env.stores()); // no index yet
+        RecordingStore store(env.stores(), env.settings()); // no index yet
         EXPECT_TRUE(store.recordings().empty());
         EXPECT_TRUE(hasFile(a));
     }
@@ -383,7 +383,7 @@ TEST_F(RecordingStoreTest, AnUnreadableOrMissingIndexLeavesTheTakesOnDisk)
                               QByteArray::fromStdString(R"([{"id":")" + a.id.text()
                                                         + R"(","text":"Haus","date":1,"duration":0.25,"fileName":")"
                                                         + a.fileName + R"(","quality":"ok"}])")));
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     EXPECT_TRUE(store.recordings().empty());
     EXPECT_TRUE(hasFile(a));
     const QStringList backups = QDir(folder()).entryList({QStringLiteral("index.unreadable-*.json")});
@@ -407,7 +407,7 @@ TEST_F(RecordingStoreTest, OnlyTakeFileNamesAreEverJoinedToTheFolder)
     lowerCase.fileName = lowerName;
     writeIndex({outside, inside, lowerCase});
 
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     EXPECT_EQ(store.recordings().size(), 3u);
     EXPECT_EQ(store.totalBytes(), takeFileBytes(0.25)) << "only the take counts";
     EXPECT_TRUE(store.filePath(outside).isEmpty());
@@ -425,7 +425,7 @@ TEST_F(RecordingStoreTest, OnlyTakeFileNamesAreEverJoinedToTheFolder)
 
 TEST_F(RecordingStoreTest, IndexWritesFollowTheOrderOfSavesAndTheirSnapshots)
 {
-    RecordingStore store(env.stores());
+    RecordingStore store(env.stores(), env.settings());
     std::vector<SavedRecording> list;
     for (int i = 0; i < 20; ++i) {
         list.insert(list.begin(), take("word " + std::to_string(i)));
@@ -433,7 +433,7 @@ TEST_F(RecordingStoreTest, IndexWritesFollowTheOrderOfSavesAndTheirSnapshots)
         store.save();
     }
     // A store made right after sees the last write, and so keeps every take.
-    RecordingStore next(env.stores());
+    RecordingStore next(env.stores(), env.settings());
     EXPECT_EQ(next.recordings(), list);
     for (const auto &r : list)
         EXPECT_TRUE(hasFile(r));

@@ -40,7 +40,7 @@ TEST(PracticePipelineTorchTest, AnEspeakTakeOfTischIsAssessedSelfTestedRecordedA
     models.loadedModel = builtIn.model;
     models.loadedClassMap = builtIn.classMap;
     models.loadedLexicon = builtIn.lexicon;
-    RecordingStore store{env.stores()};
+    RecordingStore store{env.stores(), env.settings()};
     WordProgressStore progress{env.stores()};
     RibbonEngine ribbon{RibbonEngine::Services{&worker, env.sharedTime()}};
     // The practice session's turn on a fake microphone: its model runs are the real assessor's.

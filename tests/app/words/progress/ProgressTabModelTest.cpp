@@ -240,7 +240,7 @@ TEST(ProgressTabModel, SoundLabelsFollowTheVocabularysLanguage)
     const Case cases[] = {{LearnLanguage::de, "fa", "ach sound (ch)"}, {LearnLanguage::fa, "de", "kh (خ)"}};
     for (const Case &c : cases) {
         GlobalSettings::setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(c.stored));
-        VocabularyStore vocabulary(c.language, VocabularyStore::Setup{QStringList{}, {}});
+        VocabularyStore vocabulary(stores.env.settings(), c.language, VocabularyStore::Setup{QStringList{}, {}});
         ProgressTabModel model;
         model.setVocabulary(&vocabulary);
         model.setLearning(stores.learning.get());

@@ -58,7 +58,7 @@ public:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         if (withVocabulary) {
             TempAppEnvironment::writeFileAt(env.redirectResources() + "/vocab_de.json", kProgressVocabulary);
-            vocabulary = std::make_unique<VocabularyStore>(LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
+            vocabulary = std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
             loaded = QTest::qWaitFor([&] { return !vocabulary->isLoading(); }, 5000) && vocabulary->hasVocabulary();
         }
         learning = std::make_unique<LearningStore>(env.stores());

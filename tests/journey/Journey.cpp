@@ -73,10 +73,11 @@ void Journey::SetUp()
     if (const auto missing = espeakMissing())
         GTEST_SKIP() << *missing;
     // No configured address: the package the build made.
-    GlobalSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
+    env.settings().remove(QString::fromLatin1(PackageUrl::kSettingKey));
     qunsetenv(PackageUrl::kEnvironmentVariable);
     container.makers.modelStore = [this] {
-        return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))),
+        return makeModelStore(env.settings(), LearnLanguage::current(env.settings()),
+                              PackageFolder(env.path(QStringLiteral("Models"))),
                               std::make_shared<RuntimePlugin>(QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                               container.network);
     };

@@ -35,12 +35,12 @@ public:
         downloader = std::make_unique<ModelDownloader>(options);
 
         makers = AppServicesMakers::standard(env.settings(), nullptr);
-        makers.modelStore = [this] {
+        makers.modelStore = [this, &settings = env.settings()] {
             ModelStore::Services services;
             services.scheduler = scheduler;
             services.downloader = downloader.get();
             services.network = &network;
-            return SpeechPackage{std::make_shared<ModelStore>(LearnLanguage::current(), services)};
+            return SpeechPackage{std::make_shared<ModelStore>(settings, LearnLanguage::current(settings), services)};
         };
         makers.network = [this]() -> NetworkMonitor & { return network; };
         record(makers.recordingStore, "RecordingStore");

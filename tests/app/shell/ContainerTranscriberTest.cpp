@@ -38,9 +38,10 @@ protected:
         ASSERT_FALSE(vocabulary.isEmpty());
         hostPackage(host, {{QLatin1String(PackageFolder::kModelPackage), PackageHost::Response::ok("model")},
                            {QLatin1String(PhonemeVocabulary::kFileName), PackageHost::Response::ok(vocabulary)}});
-        GlobalSettings::setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
+        env.settings().setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
         container.makers.modelStore = [this] {
-            return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))), runtime,
+            return makeModelStore(env.settings(), LearnLanguage::current(env.settings()),
+                                  PackageFolder(env.path(QStringLiteral("Models"))), runtime,
                                   container.network, container.downloader.get());
         };
     }
@@ -131,7 +132,8 @@ TEST_F(ContainerTranscriberTest, ThePackageArrivingOrGoingOtherwiseMovesAKnownSt
 TEST_F(ContainerTranscriberTest, AStoreWithoutAModelRuntimeHasNoRecognition)
 {
     container.makers.modelStore = [this] {
-        return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))), nullptr,
+        return makeModelStore(env.settings(), LearnLanguage::current(env.settings()),
+                              PackageFolder(env.path(QStringLiteral("Models"))), nullptr,
                               container.network, container.downloader.get());
     };
     AppServices services(nullptr, container.makers);

@@ -38,11 +38,12 @@ TEST(PackageStart, ARequestedPackageDownloadsPreparesAndEndsReady)
     ASSERT_FALSE(vocabulary.isEmpty());
     hostPackage(host, {{QLatin1String(PackageFolder::kModelPackage), PackageHost::Response::ok(model)},
                        {QLatin1String(PhonemeVocabulary::kFileName), PackageHost::Response::ok(vocabulary)}});
-    GlobalSettings::setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
+    env.settings().setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
 
     ContainerMakers container(env);
     container.makers.modelStore = [&container, &env] {
-        return makeModelStore(LearnLanguage::current(), PackageFolder(env.path(QStringLiteral("Models"))),
+        return makeModelStore(env.settings(), LearnLanguage::current(env.settings()),
+                              PackageFolder(env.path(QStringLiteral("Models"))),
                               std::make_shared<RuntimePlugin>(QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                               container.network);
     };

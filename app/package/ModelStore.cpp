@@ -34,8 +34,9 @@ PackageProblem problemFor(const DownloadEvent::Reason &reason)
 
 } // namespace
 
-ModelStore::ModelStore(LearnLanguage language, Services services, QObject *parent)
+ModelStore::ModelStore(AppSettings &settings, LearnLanguage language, Services services, QObject *parent)
     : QObject(parent),
+      m_settings(settings),
       m_language(language),
       m_scheduler(schedulerOrDefault(std::move(services.scheduler))),
       m_clock(services.clock ? std::move(services.clock)
@@ -44,7 +45,7 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
       m_network(services.network ? services.network : &NetworkMonitor::shared()),
       m_steps(std::move(services.steps)),
       m_folder(services.folder.isEmpty() ? PackageFolder::standard() : PackageFolder(services.folder)),
-      m_manifestUrl(PackageUrl::manifestUrl()),
+      m_manifestUrl(PackageUrl::manifestUrl(settings)),
       m_fetcher(m_scheduler, services.manifestTimeout),
       m_transfers(*m_downloader, *m_network, m_folder.root(),
                   [this](const QString &path) { failPath(path, QStringLiteral("unusable address")); }),
@@ -55,7 +56,7 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
       m_videos(m_folder, m_manifest, m_transfers, [this] { emit videosChanged(); }),
       m_deletion(*m_downloader, m_folder.root(), deletionSteps())
 {
-    m_downloadAllowsCellular = GlobalSettings::value(QLatin1String(kCellularKey), false).toBool();
+    m_downloadAllowsCellular = m_settings.value(QLatin1String(kCellularKey), false).toBool();
     m_folder.ensureFolders();
     // The downloader is shared: the newest store receives every event.
     QPointer<ModelStore> self(this);
@@ -70,7 +71,10 @@ ModelStore::ModelStore(LearnLanguage language, Services services, QObject *paren
     m_videos.refreshBytes();
 }
 
-ModelStore::ModelStore(LearnLanguage language, QObject *parent) : ModelStore(language, Services{}, parent) {}
+ModelStore::ModelStore(AppSettings &settings, LearnLanguage language, QObject *parent)
+    : ModelStore(settings, language, Services{}, parent)
+{
+}
 
 ModelStore::~ModelStore() = default;
 
@@ -136,7 +140,7 @@ void ModelStore::setSilentRetries(std::map<QString, int> value) { m_silent.setRe
 
 // --- The installed layout
 
-std::set<std::string> ModelStore::wantedLevelSet() const { return PackageSelection::wantedLevelSet(m_language); }
+std::set<std::string> ModelStore::wantedLevelSet() const { return PackageSelection::wantedLevelSet(m_settings, m_language); }
 
 std::vector<ModelStore::Manifest::File> ModelStore::requiredFiles() const
 {
@@ -465,7 +469,7 @@ void ModelStore::markModelUpdate(const std::vector<Manifest::File> &files) const
 
 void ModelStore::ensureLevel(const QString &level)
 {
-    PackageSelection::addWantedLevel(m_language, level);
+    PackageSelection::addWantedLevel(m_settings, m_language, level);
     if (!m_manifest)
         return;
     std::vector<Manifest::File> missing;
@@ -521,7 +525,7 @@ void ModelStore::onNetworkChanged()
 void ModelStore::setCellularChoice(bool allow)
 {
     setDownloadAllowsCellular(allow);
-    GlobalSettings::setValue(QLatin1String(kCellularKey), allow);
+    m_settings.setValue(QLatin1String(kCellularKey), allow);
 }
 
 void ModelStore::restartDownloads(bool allowCellular)

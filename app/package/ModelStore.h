@@ -41,6 +41,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class ModelDownloader;
 class NetworkMonitor;
 
@@ -88,12 +89,15 @@ public:
     static constexpr char kCellularKey[] = "packageDownloadCellular";
 
     // Builds the store for a learning language: makes the folders, reads the install record
-    // and the cached manifest, and computes whether the package is present.
-    ModelStore(LearnLanguage language, Services services, QObject *parent = nullptr);
-    explicit ModelStore(LearnLanguage language, QObject *parent = nullptr);
+    // and the cached manifest, and computes whether the package is present. Its choices and the
+    // manifest's address are kept in `settings`, which must outlive it.
+    ModelStore(AppSettings &settings, LearnLanguage language, Services services, QObject *parent = nullptr);
+    ModelStore(AppSettings &settings, LearnLanguage language, QObject *parent = nullptr);
     ~ModelStore() override;
 
     LearnLanguage language() const { return m_language; }
+    // The settings store the learner's package choices are kept in.
+    AppSettings &settings() const { return m_settings; }
     const PackageFolder &folder() const { return m_folder; }
     // The manifest's address, fixed when the store is built.
     const QUrl &manifestUrl() const { return m_manifestUrl; }
@@ -292,6 +296,7 @@ private:
     void markModelUpdate(const std::vector<Manifest::File> &files) const;
     PackageDeletion::Steps deletionSteps();
 
+    AppSettings &m_settings;
     LearnLanguage m_language;
     std::shared_ptr<Scheduler> m_scheduler;
     std::shared_ptr<const Clock> m_clock;

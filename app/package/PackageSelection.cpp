@@ -15,19 +15,19 @@ std::optional<std::string> toStd(const std::optional<QString> &text)
 
 } // namespace
 
-std::set<std::string> wantedLevelSet(LearnLanguage language)
+std::set<std::string> wantedLevelSet(AppSettings &store, LearnLanguage language)
 {
     std::set<std::string> levels;
-    const LearnerSettings learner(language);
+    const LearnerSettings learner(store, language);
     levels.insert(learner.level().toStdString());
     for (const QString &extra : learner.wantedLevels())
         levels.insert(extra.toStdString());
     return levels;
 }
 
-bool addWantedLevel(LearnLanguage language, const QString &level)
+bool addWantedLevel(AppSettings &store, LearnLanguage language, const QString &level)
 {
-    const LearnerSettings learner(language);
+    const LearnerSettings learner(store, language);
     const QStringList stored = learner.wantedLevels();
     std::set<QString> wanted(stored.begin(), stored.end());
     if (!wanted.insert(level).second)

@@ -10,11 +10,15 @@
 #include "app/foundation/settings/LearnLanguage.h"
 #include "app/package/PackageManifest.h"
 
+namespace quendal {
+class AppSettings;
+}
+
 namespace quendal::PackageSelection {
 
 // The setting "learnerLevel<suffix>" ("A1" when absent, not validated) and every level of
-// "wantedLevels<suffix>".
-std::set<std::string> wantedLevelSet(LearnLanguage language);
+// "wantedLevels<suffix>", as `store` holds them.
+std::set<std::string> wantedLevelSet(AppSettings &store, LearnLanguage language);
 
 // In manifest order, the entries wanted for the language and levels (never optional ones);
 // empty without a manifest.
@@ -23,6 +27,6 @@ std::vector<PackageManifest::File> requiredFiles(const PackageManifest *manifest
 
 // Adds a level to "wantedLevels<suffix>", written back in ascending order; writes nothing when
 // the level is wanted already. Returns whether it wrote.
-bool addWantedLevel(LearnLanguage language, const QString &level);
+bool addWantedLevel(AppSettings &store, LearnLanguage language, const QString &level);
 
 } // namespace quendal::PackageSelection

@@ -45,9 +45,9 @@ QUrl builtPackageManifest()
     return QUrl::fromLocalFile(QString::fromUtf8(QUENDAL_BUILT_PACKAGE_MANIFEST));
 }
 
-QUrl manifestUrl()
+QUrl manifestUrl(const AppSettings &store)
 {
-    if (const std::optional<QString> setting = GlobalSettings::string(QString::fromLatin1(kSettingKey))) {
+    if (const std::optional<QString> setting = store.string(QString::fromLatin1(kSettingKey))) {
         if (const QUrl url = parsed(*setting); !url.isEmpty())
             return url;
     }

@@ -20,7 +20,10 @@ using Kind = NetworkMonitor::Kind;
 
 namespace {
 
-QStringList wantedList() { return GlobalSettings::value(QLatin1String(Readiness::kWantedKey)).toStringList(); }
+QStringList wantedList(const AppSettings &store)
+{
+    return store.value(QLatin1String(Readiness::kWantedKey)).toStringList();
+}
 
 bool failedForConnection(const ModelStoreState &state)
 {
@@ -73,7 +76,7 @@ LearnCapabilities Readiness::capabilities() const
 
 void Readiness::requestPackage(std::optional<bool> allowCellular, std::function<void(FetchOutcome)> done)
 {
-    markWanted(m_language);
+    markWanted(m_models->settings(), m_language);
     m_requested = true;
     if (!m_models->state().is(StoreCase::checking)) {
         continueRequest(allowCellular, done);
@@ -157,7 +160,7 @@ void Readiness::refresh(Done done)
         if (!self)
             return;
         ModelStore &models = *self->m_models;
-        if (isWanted(self->m_language) && self->m_network->kind() == Kind::wifi
+        if (isWanted(models.settings(), self->m_language) && self->m_network->kind() == Kind::wifi
             && models.state().is(StoreCase::needsDownload)) {
             self->m_requested = true;
             Log::line(QStringLiteral("package ") + self->m_language.rawValue()
@@ -189,7 +192,7 @@ void Readiness::networkChanged(Kind kind)
 {
     if (kind != Kind::wifi)
         return;
-    if (!m_requested && !isWanted(m_language))
+    if (!m_requested && !isWanted(m_models->settings(), m_language))
         return;
     const ModelStoreState &state = m_models->state();
     if (!state.is(StoreCase::needsDownload) && !failedForConnection(state))
@@ -204,17 +207,20 @@ void Readiness::networkChanged(Kind kind)
         Qt::QueuedConnection);
 }
 
-void Readiness::markWanted(LearnLanguage language)
+void Readiness::markWanted(AppSettings &store, LearnLanguage language)
 {
-    QStringList wanted = wantedList();
+    QStringList wanted = wantedList(store);
     if (wanted.contains(language.rawValue()))
         return;
     wanted.append(language.rawValue());
     wanted.sort();
     wanted.removeDuplicates();
-    GlobalSettings::setValue(QLatin1String(kWantedKey), wanted);
+    store.setValue(QLatin1String(kWantedKey), wanted);
 }
 
-bool Readiness::isWanted(LearnLanguage language) { return wantedList().contains(language.rawValue()); }
+bool Readiness::isWanted(const AppSettings &store, LearnLanguage language)
+{
+    return wantedList(store).contains(language.rawValue());
+}
 
 } // namespace quendal

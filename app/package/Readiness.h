@@ -94,8 +94,9 @@ public:
     // The learner asked for the package during this container's life (or it started on Wi-Fi).
     bool requested() const { return m_requested; }
 
-    static void markWanted(LearnLanguage language);
-    static bool isWanted(LearnLanguage language);
+    // The wanted languages as `store` keeps them.
+    static void markWanted(AppSettings &store, LearnLanguage language);
+    static bool isWanted(const AppSettings &store, LearnLanguage language);
 
 signals:
     void packageStatusChanged();

@@ -120,7 +120,7 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
     m_words = std::make_unique<WordsEnvironment>(WordsEnvironment::Services{
         *m_vocabulary, *m_learning, *m_wordList, *m_store, *m_wordProgress, *m_customRoads, *m_content, *m_sentences,
         *m_package.store, m_package.references, m_package.speech, *m_readiness, *m_devices, *m_speechSettings,
-        *m_catalog, *m_syllables, learner(), *m_launch, *m_learn});
+        *m_catalog, *m_syllables, learner(), settings(), *m_launch, *m_learn});
 
     m_play = std::make_unique<PlayEnvironment>(PlayEnvironment::Services{
         *m_vocabulary, *m_content, *m_learning, *m_package.store, m_package.references, *m_readiness,

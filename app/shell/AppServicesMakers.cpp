@@ -55,7 +55,8 @@ AppServicesMakers AppServicesMakers::standard(AppSettings &settings, std::shared
         return std::make_shared<SentenceLibrary>(SystemAudioDevices::shared().output(), AppTime::scheduler());
     };
     makers.modelStore = [runtime, &settings] {
-        return makeModelStore(LearnLanguage::current(settings), PackageFolder::standard(), runtime, NetworkMonitor::shared());
+        return makeModelStore(settings, LearnLanguage::current(settings), PackageFolder::standard(), runtime,
+                              NetworkMonitor::shared());
     };
     makers.transcriber = [](const SpeechPackage &package) { return makeTranscriber(package); };
     makers.devices = []() -> AudioDevices & { return SystemAudioDevices::shared(); };

@@ -69,7 +69,7 @@ template <class Step> Step keeping(std::shared_ptr<Machinery> machinery, Step st
 
 } // namespace
 
-SpeechPackage makeModelStore(LearnLanguage language, const PackageFolder &folder,
+SpeechPackage makeModelStore(AppSettings &settings, LearnLanguage language, const PackageFolder &folder,
                              std::shared_ptr<PhonemeModelRuntime> runtime, NetworkMonitor &network,
                              ModelDownloader *downloader)
 {
@@ -78,7 +78,7 @@ SpeechPackage makeModelStore(LearnLanguage language, const PackageFolder &folder
     services.network = &network;
     services.downloader = downloader;
     if (!runtime)
-        return {std::make_shared<ModelStore>(language, services)};
+        return {std::make_shared<ModelStore>(settings, language, services)};
 
     auto machinery = std::make_shared<Machinery>();
     machinery->scheduler = schedulerOrDefault(nullptr);
@@ -89,7 +89,7 @@ SpeechPackage makeModelStore(LearnLanguage language, const PackageFolder &folder
     services.steps.compileModel = keeping(machinery, steps.compileModel);
     services.steps.prepareModel = keeping(machinery, steps.prepareModel);
     services.steps.unloadModel = keeping(machinery, steps.unloadModel);
-    auto store = std::make_shared<ModelStore>(language, services);
+    auto store = std::make_shared<ModelStore>(settings, language, services);
     // The process's scheduler outlives the library.
     machinery->references.library =
         new ReferenceLibrary(std::make_shared<QtAudioOutput>(), *machinery->scheduler, store.get());

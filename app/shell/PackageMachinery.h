@@ -10,6 +10,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class ModelDownloader;
 class ModelStore;
 class NetworkMonitor;
@@ -22,7 +23,8 @@ class Transcriber;
 // downloader (unless one is given). Without a runtime the store has no model steps: a present
 // package then fails to prepare, and says so in the log. With a runtime the package also has the
 // speech models the loader fills and the reference library, both living as long as the store.
-SpeechPackage makeModelStore(LearnLanguage language, const PackageFolder &folder,
+// The store keeps the learner's choices in `settings`.
+SpeechPackage makeModelStore(AppSettings &settings, LearnLanguage language, const PackageFolder &folder,
                              std::shared_ptr<PhonemeModelRuntime> runtime, NetworkMonitor &network,
                              ModelDownloader *downloader = nullptr);
 

@@ -61,15 +61,24 @@ WordImportModel::~WordImportModel() = default;
 void WordImportModel::open(WordsEnvironment *env)
 {
     Setup setup;
-    if (env) {
-        setup.vocabulary = env->stores()->vocabulary();
-        setup.wordList = env->stores()->wordList();
-        setup.customRoads = &env->customRoads();
+    if (!env) {
+        m_settings = nullptr;
+        start(std::move(setup));
+        return;
     }
-    open(std::move(setup));
+    setup.vocabulary = env->stores()->vocabulary();
+    setup.wordList = env->stores()->wordList();
+    setup.customRoads = &env->customRoads();
+    open(env->settings(), std::move(setup));
 }
 
-void WordImportModel::open(Setup setup)
+void WordImportModel::open(AppSettings &settings, Setup setup)
+{
+    m_settings = &settings;
+    start(std::move(setup));
+}
+
+void WordImportModel::start(Setup setup)
 {
     for (const auto &connection : std::as_const(m_connections))
         disconnect(connection);
@@ -136,13 +145,14 @@ void WordImportModel::setNotes(const QString &notes)
 
 QString WordImportModel::level() const
 {
-    if (const QVariant chosen = GlobalSettings::value(kLevelKey); chosen.isValid())
+    if (const QVariant chosen = m_settings ? m_settings->value(kLevelKey) : QVariant(); chosen.isValid())
         return chosen.toString();
     // Until the learner picks one, the words come at their own level, the nearest offered one
     // above B1.
     const LearnLanguage language =
         m_setup.vocabulary ? m_setup.vocabulary->language() : LearnLanguage(LearnLanguage::de);
-    const QString learner = LearnerSettings(language).storedLevel().value_or(QString());
+    const QString learner =
+        m_settings ? LearnerSettings(*m_settings, language).storedLevel().value_or(QString()) : QString();
     const QStringList options = levelOptions();
     if (options.contains(learner))
         return learner;
@@ -154,18 +164,20 @@ void WordImportModel::setLevel(const QString &level)
 {
     if (level == this->level())
         return;
-    GlobalSettings::setValue(kLevelKey, level);
+    if (m_settings)
+        m_settings->setValue(kLevelKey, level);
     emit requestChanged();
     emit promptChanged();
 }
 
-int WordImportModel::count() const { return GlobalSettings::value(kCountKey, 20).toInt(); }
+int WordImportModel::count() const { return m_settings ? m_settings->value(kCountKey, 20).toInt() : 20; }
 
 void WordImportModel::setCount(int count)
 {
     if (count == this->count())
         return;
-    GlobalSettings::setValue(kCountKey, count);
+    if (m_settings)
+        m_settings->setValue(kCountKey, count);
     emit requestChanged();
     emit promptChanged();
 }
@@ -197,7 +209,11 @@ QString WordImportModel::prompt() const
 
 // ---- Step 2: the chats
 
-QString WordImportModel::lastChat() const { return GlobalSettings::value(kChatKey, QStringLiteral("chatgpt")).toString(); }
+QString WordImportModel::lastChat() const
+{
+    const QString fallback = QStringLiteral("chatgpt");
+    return m_settings ? m_settings->value(kChatKey, fallback).toString() : fallback;
+}
 
 void WordImportModel::refreshChats()
 {
@@ -243,7 +259,8 @@ void WordImportModel::openChat(const QString &raw)
     if (!chat || !hasRequest())
         return;
     copyPrompt();
-    GlobalSettings::setValue(kChatKey, raw);
+    if (m_settings)
+        m_settings->setValue(kChatKey, raw);
     refreshChats();
     if (const std::optional<QUrl> url = ChatHandOff::url(*chat, prompt()); url && m_setup.opener)
         ChatHandOff::openChatUrl(*m_setup.opener, *url);

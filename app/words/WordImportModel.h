@@ -25,6 +25,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class Clipboard;
 class Clock;
 class CustomRoadStore;
@@ -93,7 +94,8 @@ public:
 
     // From QML: the stores of the tab's environment.
     Q_INVOKABLE void open(quendal::WordsEnvironment *env);
-    void open(Setup setup);
+    // The choices that outlive the sheet are kept in `settings`, which must outlive the model.
+    void open(AppSettings &settings, Setup setup);
 
     Source source() const { return m_ownWords ? Source::Own : Source::Topic; }
     void setSource(Source source);
@@ -163,12 +165,16 @@ signals:
     void saved();
 
 private:
+    // Takes the setup's stores, the system's devices where it has none.
+    void start(Setup setup);
     bool isKeptKey(const QString &key) const;
     void setCopied(bool copied);
     void refreshChats();
     void refreshItems();
 
     Setup m_setup;
+    // None until opened over an environment: the defaults, and a choice is not kept.
+    AppSettings *m_settings = nullptr;
     bool m_ownWords = false;
     QString m_request;
     QString m_notes;

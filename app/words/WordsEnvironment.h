@@ -19,6 +19,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class AudioDevices;
 class ContentStore;
 class SentenceLibrary;
@@ -70,6 +71,8 @@ public:
         RoadCatalog &catalog;
         SyllableSource &syllables;
         LearnerSettings learner;
+        // The settings store the tabs' choices and the launch keys are read from.
+        AppSettings &settings;
         // Which launch keys have opened their screen in this run.
         LaunchHooks &launch;
         LearnEnvironment &learn;
@@ -91,6 +94,7 @@ public:
     RoadCatalog &catalog() const { return m_services.catalog; }
     SyllableSource &syllables() const { return m_services.syllables; }
     const LearnerSettings &learner() const { return m_services.learner; }
+    AppSettings &settings() const { return m_services.settings; }
     QString learnLanguage() const { return m_services.learner.language().rawValue(); }
     LaunchHooks &launch() const { return m_services.launch; }
     LearnEnvironment *learn() const { return &m_services.learn; }

@@ -42,6 +42,7 @@ void WordsViewModel::setEnvironment(WordsEnvironment *environment)
         return;
     m_environment = environment;
     m_launch = environment ? &environment->launch() : nullptr;
+    m_settings = environment ? &environment->settings() : nullptr;
     emit storesChanged();
 }
 
@@ -253,7 +254,8 @@ void WordsViewModel::appear()
     if (launch.wordsSheetApplied)
         return;
     launch.wordsSheetApplied = true;
-    const std::optional<QString> sheet = GlobalSettings::string(QLatin1String(kLaunchSheetKey));
+    const std::optional<QString> sheet =
+        m_settings ? m_settings->string(QLatin1String(kLaunchSheetKey)) : std::optional<QString>();
     if (sheet == QLatin1String("import"))
         emit createWithAiRequested();
     else if (sheet == QLatin1String("add"))

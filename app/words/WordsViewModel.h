@@ -118,8 +118,13 @@ public:
 
     WordsEnvironment *environment() const { return m_environment; }
     void setEnvironment(WordsEnvironment *environment);
-    // The launch keys of the run (tests give their own); null: the model's own.
-    void setLaunchHooks(LaunchHooks *hooks) { m_launch = hooks; }
+    // The launch keys of the run and the store they are read from (tests give their own);
+    // without them no key is read.
+    void setLaunchHooks(LaunchHooks &hooks, const AppSettings &settings)
+    {
+        m_launch = &hooks;
+        m_settings = &settings;
+    }
 
 signals:
     void storesChanged();
@@ -136,6 +141,7 @@ private:
     WordsStoresFollower m_stores{this, [this] { follow(); }};
     QPointer<WordsEnvironment> m_environment;
     LaunchHooks *m_launch = nullptr;
+    const AppSettings *m_settings = nullptr;
     LaunchHooks m_ownLaunch;
     WordsFilter m_filter = WordsFilter::all;
     QString m_search;

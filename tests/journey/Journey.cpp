@@ -76,7 +76,8 @@ void Journey::SetUp()
     env.settings().remove(QString::fromLatin1(PackageUrl::kSettingKey));
     qunsetenv(PackageUrl::kEnvironmentVariable);
     container.makers.modelStore = [this] {
-        return makeModelStore(LearnLanguage::current(env.settings()), PackageFolder(env.path(QStringLiteral("Models"))),
+        return makeModelStore(env.settings(), LearnLanguage::current(env.settings()),
+                              PackageFolder(env.path(QStringLiteral("Models"))),
                               std::make_shared<RuntimePlugin>(QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                               container.network);
     };

@@ -25,7 +25,7 @@ struct EmptyPackageRig {
         services.scheduler = scheduler;
         services.downloader = downloader.get();
         services.network = &network;
-        models = std::make_unique<ModelStore>(LearnLanguage::de, services);
+        models = std::make_unique<ModelStore>(env.settings(), LearnLanguage::de, services);
         readiness = std::make_unique<Readiness>(*models, network, speech, LearnLanguage::de);
     }
 

@@ -81,6 +81,7 @@ void ProgressTabModel::open(WordsEnvironment *env)
     if (!env)
         return;
     m_launch = &env->launch();
+    m_settings = &env->settings();
     WordsStores &stores = *env->stores();
     if (!m_vocabulary)
         setVocabulary(stores.vocabulary());
@@ -97,7 +98,7 @@ void ProgressTabModel::appear()
     refresh();
     // The launch hook asks for the sheet once per run, however often the tab appears.
     LaunchHooks &launch = m_launch ? *m_launch : m_ownLaunch;
-    if (GlobalSettings::string(QString::fromLatin1(kSheetHookKey)) == QStringLiteral("settings") &&
+    if (m_settings && m_settings->string(QString::fromLatin1(kSheetHookKey)) == QStringLiteral("settings") &&
         !launch.progressSheetApplied) {
         launch.progressSheetApplied = true;
         emit voiceSettingsRequested();

@@ -88,9 +88,13 @@ public:
     QStringList session() const { return m_session; }
     QObject *recordings() const { return m_recordings; }
 
-    // The launch keys of the run (open() takes the environment's; tests give their own); null:
-    // the model's own.
-    void setLaunchHooks(LaunchHooks *hooks) { m_launch = hooks; }
+    // The launch keys of the run and the store they are read from (open() takes the
+    // environment's; tests give their own); without them no key is read.
+    void setLaunchHooks(LaunchHooks &hooks, const AppSettings &settings)
+    {
+        m_launch = &hooks;
+        m_settings = &settings;
+    }
 
 signals:
     void storesChanged();
@@ -123,6 +127,7 @@ private:
     QPointer<WordProgressStore> m_wordProgress;
     QPointer<QObject> m_recordings;
     LaunchHooks *m_launch = nullptr;
+    const AppSettings *m_settings = nullptr;
     LaunchHooks m_ownLaunch;
 
     QVariantMap m_regionShares;

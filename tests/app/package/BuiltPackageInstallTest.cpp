@@ -18,9 +18,9 @@ class BuiltPackageInstallTest : public quendal::testing::ModelStoreFixture {};
 // made: the manifest and every file come from the build folder through file: addresses.
 TEST_F(BuiltPackageInstallTest, AFreshStartInstallsThePackageTheBuildMade)
 {
-    GlobalSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
+    env.settings().remove(QString::fromLatin1(PackageUrl::kSettingKey));
     qunsetenv(PackageUrl::kEnvironmentVariable);
-    ASSERT_EQ(PackageUrl::manifestUrl(), PackageUrl::builtPackageManifest());
+    ASSERT_EQ(PackageUrl::manifestUrl(env.settings()), PackageUrl::builtPackageManifest());
     ASSERT_TRUE(QFileInfo::exists(PackageUrl::builtPackageManifest().toLocalFile()));
 
     auto store = makeStore();
@@ -44,7 +44,7 @@ TEST_F(BuiltPackageInstallTest, AFreshStartInstallsThePackageTheBuildMade)
 // network: the model and that language's folder, whose content the app then finds.
 TEST_F(BuiltPackageInstallTest, AFreshStartInAFurtherLanguageInstallsItsFolderFromThePackageTheBuildMade)
 {
-    GlobalSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
+    env.settings().remove(QString::fromLatin1(PackageUrl::kSettingKey));
     qunsetenv(PackageUrl::kEnvironmentVariable);
     // One after the other, as a learner who changes the language: what the first installed stays.
     QStringList chosen;
@@ -78,7 +78,7 @@ TEST_F(BuiltPackageInstallTest, AFreshStartInAFurtherLanguageInstallsItsFolderFr
 // by the app's player from where they were installed, picture and all.
 TEST_F(BuiltPackageInstallTest, TheSoundVideosLoadOnRequestAndPlay)
 {
-    GlobalSettings::remove(QString::fromLatin1(PackageUrl::kSettingKey));
+    env.settings().remove(QString::fromLatin1(PackageUrl::kSettingKey));
     qunsetenv(PackageUrl::kEnvironmentVariable);
     auto store = makeStore();
     store->checkThenStart(false, std::nullopt);

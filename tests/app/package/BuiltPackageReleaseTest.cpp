@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(work.isValid());
         ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("host"))));
         ASSERT_TRUE(server.start(work.filePath(QStringLiteral("host"))));
-        GlobalSettings::setValue(PackageUrl::kSettingKey,
+        env.settings().setValue(PackageUrl::kSettingKey,
                               server.base().resolved(QUrl(QStringLiteral("releases/download/models-v1/manifest.json"))).toString());
     }
 

@@ -63,7 +63,7 @@ TEST_F(ModelStoreCheckTest, AHeldManifestPlansOfflineAndTheFetchedOneIsAdoptedAn
 
     // Online, an older manifest is adopted all the same and replaces the cache.
     PackageHost second;
-    GlobalSettings::setValue(PackageUrl::kSettingKey, second.url("/manifest.json").toString());
+    env.settings().setValue(PackageUrl::kSettingKey, second.url("/manifest.json").toString());
     const QByteArray older = quendal::testing::hostPackage(second, {package()[0]}, 1);
     auto online = makeStore();
     checkAndWait(*online);
@@ -122,7 +122,7 @@ TEST_F(ModelStoreCheckTest, AnInstalledPackageLoadsWithoutFetchingTheManifest)
     };
     for (const Case &c : cases) {
         quendal::testing::TempAppEnvironment own;
-        GlobalSettings::setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
+        own.settings().setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
         makeDownloader();
         calls.clear();
         const int before = manifestRequests();
@@ -137,7 +137,7 @@ TEST_F(ModelStoreCheckTest, AnInstalledPackageLoadsWithoutFetchingTheManifest)
                 ASSERT_TRUE(own.writeFile("Models/" + f.path + ".sha256", "stale"));
             }
         }
-        auto store = makeStore(c.language);
+        auto store = makeStoreOn(own.settings(), c.language);
         checkAndWait(*store);
         EXPECT_TRUE(store->filesPresent()) << c.name;
         EXPECT_EQ(calls, (std::vector<std::string>{"loadModel", "runSilentUpdate"})) << c.name;

@@ -93,7 +93,7 @@ TEST_F(ModelStoreDeletionTest, DeletingEmptiesTheFolderResetsTheStoreAndChecksAn
     EXPECT_EQ(manifestRequests(), manifestsBefore + 1); // checked as on a first start
     EXPECT_EQ(store->state(), State::needsDownload(4000 + 7));
     EXPECT_TRUE(store->downloadAllowsCellular());
-    EXPECT_TRUE(GlobalSettings::value(ModelStore::kCellularKey).toBool());
+    EXPECT_TRUE(env.settings().value(ModelStore::kCellularKey).toBool());
 }
 
 TEST_F(ModelStoreDeletionTest, ATransferUnderWayIsCancelledBeforeTheFolderGoesAndLeavesNothingBehind)

@@ -61,13 +61,13 @@ TEST_F(ModelStoreDownloadsTest, TheCellularChoiceIsStoredOnEveryCall)
 {
     auto store = makeStore();
     QSignalSpy changed(store.get(), &ModelStore::downloadAllowsCellularChanged);
-    EXPECT_FALSE(GlobalSettings::contains(ModelStore::kCellularKey));
+    EXPECT_FALSE(env.settings().contains(ModelStore::kCellularKey));
     store->setCellularChoice(false);
-    EXPECT_TRUE(GlobalSettings::contains(ModelStore::kCellularKey)); // written though unchanged
+    EXPECT_TRUE(env.settings().contains(ModelStore::kCellularKey)); // written though unchanged
     EXPECT_EQ(changed.count(), 0);
-    GlobalSettings::setValue(ModelStore::kCellularKey, true);
+    env.settings().setValue(ModelStore::kCellularKey, true);
     store->setCellularChoice(false);
-    EXPECT_FALSE(GlobalSettings::value(ModelStore::kCellularKey).toBool());
+    EXPECT_FALSE(env.settings().value(ModelStore::kCellularKey).toBool());
     store->setCellularChoice(true);
     EXPECT_TRUE(store->downloadAllowsCellular());
     EXPECT_EQ(changed.count(), 1);
@@ -89,7 +89,7 @@ TEST_F(ModelStoreDownloadsTest, RestartDownloadsDropsResumeDataAndStartsAgainFro
     EXPECT_FALSE(downloader->hasResumeData("model.pt"));
     EXPECT_EQ(store->state(), State::downloading(0, 500'000));
     EXPECT_TRUE(store->videoProgress().empty());
-    EXPECT_TRUE(GlobalSettings::value(ModelStore::kCellularKey).toBool());
+    EXPECT_TRUE(env.settings().value(ModelStore::kCellularKey).toBool());
     ASSERT_TRUE(waitForState(*store, State::Case::ready));
     EXPECT_TRUE(host.requestsFor("/files/model.pt").last().header("range").isEmpty());
 }

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(env.isValid());
-        GlobalSettings::setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
+        env.settings().setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
     }
 
     ModelStore::Services services() { return {std::make_shared<TimerScheduler>(), 2s}; }
@@ -42,14 +42,14 @@ protected:
 
 TEST_F(ModelStoreFieldsTest, ConstructionReadsTheRecordsTheCachedManifestAndPresence)
 {
-    GlobalSettings::setValue(ModelStore::kCellularKey, true);
+    env.settings().setValue(ModelStore::kCellularKey, true);
     ASSERT_TRUE(env.writeFile("Models/installed.json", "{\"version\":9}"));
     ASSERT_TRUE(env.writeFile("Models/manifest.json",
                               R"({"version":9,"files":[{"path":"voices.bin","url":"https://h/v","sha256":"ab","bytes":2}]})"));
     ASSERT_TRUE(env.writeFile("Models/PhonemeRecognizer.prepared.pt", "model"));
     ASSERT_TRUE(env.writeFile("Models/installed-de.json", "{\"version\":9}"));
 
-    ModelStore store(LearnLanguage::de, services());
+    ModelStore store(env.settings(), LearnLanguage::de, services());
     EXPECT_EQ(store.state(), ModelStore::State::checking());
     EXPECT_EQ(store.installedVersion(), 9);
     ASSERT_TRUE(store.manifest());
@@ -62,7 +62,7 @@ TEST_F(ModelStoreFieldsTest, ConstructionReadsTheRecordsTheCachedManifestAndPres
     EXPECT_EQ(store.requiredFiles().size(), 1u);
     EXPECT_EQ(store.missingBytes(), 2);
 
-    ModelStore english(LearnLanguage::en, services());
+    ModelStore english(env.settings(), LearnLanguage::en, services());
     EXPECT_FALSE(english.filesPresent()); // German's marker is not English's
     EXPECT_TRUE(english.requiredFiles().empty());
     EXPECT_EQ(english.missingBytes(), 0);
@@ -70,7 +70,7 @@ TEST_F(ModelStoreFieldsTest, ConstructionReadsTheRecordsTheCachedManifestAndPres
 
 TEST_F(ModelStoreFieldsTest, ObservedFieldsNotifyOnlyOnChangeButTheManifestAlways)
 {
-    ModelStore store(LearnLanguage::de, services());
+    ModelStore store(env.settings(), LearnLanguage::de, services());
     QSignalSpy state(&store, &ModelStore::stateChanged);
     QSignalSpy plan(&store, &ModelStore::downloadPlanChanged);
     QSignalSpy manifest(&store, &ModelStore::manifestChanged);
@@ -105,7 +105,7 @@ TEST_F(ModelStoreFieldsTest, TheFetchedManifestIsCachedOnlyWhenAdopted)
     const QByteArray doc = quendal::testing::hostPackage(host, {HostedFile{"voices.bin", PackageHost::Response::ok("abc")}}, 3);
     const QByteArray held = R"({"version":5,"files":[]})";
     ASSERT_TRUE(env.writeFile("Models/manifest.json", held));
-    ModelStore store(LearnLanguage::de, services());
+    ModelStore store(env.settings(), LearnLanguage::de, services());
     EXPECT_EQ(store.manifestUrl(), host.url("/manifest.json"));
 
     // A caller that keeps its newer manifest leaves the cache as it was.
@@ -122,7 +122,7 @@ TEST_F(ModelStoreFieldsTest, TheFetchedManifestIsCachedOnlyWhenAdopted)
 
 TEST_F(ModelStoreFieldsTest, FetchManifestReportsTheHostsProblems)
 {
-    ModelStore store(LearnLanguage::de, services());
+    ModelStore store(env.settings(), LearnLanguage::de, services());
     host.serve("/manifest.json", PackageHost::Response::withStatus(404));
     EXPECT_EQ(std::get<PackageProblem>(*fetch(store)), PackageProblem::server(404));
     host.serve("/manifest.json", PackageHost::Response::ok("{\"version\":1}"));
@@ -143,7 +143,7 @@ TEST_F(ModelStoreFieldsTest, AStoreHandedAFolderKeepsItsPackageThere)
 
     ModelStore::Services handed = services();
     handed.folder = folder;
-    ModelStore store(LearnLanguage::de, handed);
+    ModelStore store(env.settings(), LearnLanguage::de, handed);
     EXPECT_EQ(store.folder().root(), folder);
     EXPECT_EQ(store.installedVersion(), 4);
     EXPECT_TRUE(store.filesPresent());

@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(env.writeFile("Models/" + f.path + ".sha256", f.response.body.sha256().toLatin1()));
     }
 
-    static QStringList wantedLevels() { return GlobalSettings::value(QStringLiteral("wantedLevels")).toStringList(); }
+    QStringList wantedLevels() { return env.settings().value(QStringLiteral("wantedLevels")).toStringList(); }
 
     // A model, its vocabulary, and one file for each of three levels.
     std::vector<HostedFile> package()
@@ -89,7 +89,7 @@ TEST_F(ModelStorePlanTest, ThePlanAndTheRecompileDecision)
         EXPECT_TRUE(store->received().empty());
         EXPECT_EQ(store->state(), State::downloading(0, total));
         EXPECT_EQ(store->recompileAfterDownload(), c.recompileAfter);
-        EXPECT_TRUE(GlobalSettings::value(ModelStore::kCellularKey).toBool());
+        EXPECT_TRUE(env.settings().value(ModelStore::kCellularKey).toBool());
         EXPECT_TRUE(env.logLines().contains(
             QStringLiteral("package de: %1 files, cellular true, silent false").arg(c.pending.size())));
         downloader->cancelAll();
@@ -106,7 +106,7 @@ TEST_F(ModelStorePlanTest, NothingMissingGoesStraightToTheInstallStepAndRecompil
     EXPECT_TRUE(store->recompileAfterDownload());
     EXPECT_EQ(calls, std::vector<std::string>{"compileModel"});
     EXPECT_TRUE(store->pending().empty());
-    EXPECT_FALSE(GlobalSettings::value(ModelStore::kCellularKey).toBool());
+    EXPECT_FALSE(env.settings().value(ModelStore::kCellularKey).toBool());
 }
 
 TEST_F(ModelStorePlanTest, AZeroByteTotalShowsOneAndProgressNeverPassesTheTotal)
@@ -219,7 +219,7 @@ TEST_F(ModelStorePlanTest, EventsOfVisibleSilentAndVideoDownloads)
 
 TEST_F(ModelStorePlanTest, EnsureLevelStoresTheSortedListOnlyWhenTheLevelIsNew)
 {
-    GlobalSettings::setValue(QStringLiteral("wantedLevels"), QStringList{"C1", "A2"});
+    env.settings().setValue(QStringLiteral("wantedLevels"), QStringList{"C1", "A2"});
     auto store = makeStore(); // no manifest: only recorded
     store->ensureLevel("A2");
     EXPECT_EQ(wantedLevels(), (QStringList{"C1", "A2"})); // not written again
@@ -245,8 +245,8 @@ TEST_F(ModelStorePlanTest, EnsureLevelJoinsLoadsSilentlyOrOnlyRecordsByState)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QDir(env.path("Models")).removeRecursively();
-        GlobalSettings::remove(QStringLiteral("wantedLevels"));
-        GlobalSettings::setValue(ModelStore::kCellularKey, true);
+        env.settings().remove(QStringLiteral("wantedLevels"));
+        env.settings().setValue(ModelStore::kCellularKey, true);
         auto store = storeWith(package());
         host.serve("/files/sentences/A2.json", PackageHost::Response::ok("a2").slow(300, 1));
         store->setState(c.state);

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(env.isValid() && host.isListening());
-        GlobalSettings::setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
+        env.settings().setValue(PackageUrl::kSettingKey, host.url("/manifest.json").toString());
         makeDownloader();
     }
 
@@ -66,6 +66,13 @@ protected:
     std::unique_ptr<ModelStore> makeStore(LearnLanguage language = LearnLanguage::de,
                                           std::optional<ModelStore::Steps> with = std::nullopt)
     {
+        return makeStoreOn(env.settings(), language, std::move(with));
+    }
+
+    // The same over another settings store.
+    std::unique_ptr<ModelStore> makeStoreOn(AppSettings &settings, LearnLanguage language,
+                                            std::optional<ModelStore::Steps> with = std::nullopt)
+    {
         ModelStore::Services services;
         services.scheduler = storeTime ? std::shared_ptr<Scheduler>(storeTime) : scheduler;
         services.clock = storeTime;
@@ -73,7 +80,7 @@ protected:
         services.downloader = downloader.get();
         services.network = &network;
         services.steps = with ? std::move(*with) : steps();
-        return std::make_unique<ModelStore>(language, services);
+        return std::make_unique<ModelStore>(settings, language, services);
     }
 
     // Runs a check to its end.

@@ -200,16 +200,16 @@ TEST_F(PackageFolderTest, RequiredFilesFollowLanguageLevelAndOptional)
 
 TEST_F(PackageFolderTest, WantedLevelsAreTheLearnersLevelAndTheExtraLevelsOfThatLanguage)
 {
-    EXPECT_EQ(PackageSelection::wantedLevelSet(LearnLanguage::de), (std::set<std::string>{"A1"}));
-    GlobalSettings::setValue("learnerLevel", "B1");
-    GlobalSettings::setValue("wantedLevels", QStringList{"A2"});
-    GlobalSettings::setValue("learnerLevel-en", "C1");
-    GlobalSettings::setValue("wantedLevels-en", QStringList{"A1", "B2"});
-    EXPECT_EQ(PackageSelection::wantedLevelSet(LearnLanguage::de), (std::set<std::string>{"A2", "B1"}));
-    EXPECT_EQ(PackageSelection::wantedLevelSet(LearnLanguage::en), (std::set<std::string>{"A1", "B2", "C1"}));
+    EXPECT_EQ(PackageSelection::wantedLevelSet(env.settings(), LearnLanguage::de), (std::set<std::string>{"A1"}));
+    env.settings().setValue("learnerLevel", "B1");
+    env.settings().setValue("wantedLevels", QStringList{"A2"});
+    env.settings().setValue("learnerLevel-en", "C1");
+    env.settings().setValue("wantedLevels-en", QStringList{"A1", "B2"});
+    EXPECT_EQ(PackageSelection::wantedLevelSet(env.settings(), LearnLanguage::de), (std::set<std::string>{"A2", "B1"}));
+    EXPECT_EQ(PackageSelection::wantedLevelSet(env.settings(), LearnLanguage::en), (std::set<std::string>{"A1", "B2", "C1"}));
     // Not validated.
-    GlobalSettings::setValue("learnerLevel-fa", "Z9");
-    EXPECT_EQ(PackageSelection::wantedLevelSet(LearnLanguage::fa), (std::set<std::string>{"Z9"}));
+    env.settings().setValue("learnerLevel-fa", "Z9");
+    EXPECT_EQ(PackageSelection::wantedLevelSet(env.settings(), LearnLanguage::fa), (std::set<std::string>{"Z9"}));
 }
 
 TEST_F(PackageFolderTest, InstallRecordsRoundTripAndUnreadableOnesReadAsZero)

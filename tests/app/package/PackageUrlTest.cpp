@@ -14,20 +14,20 @@ TEST(PackageUrl, TheManifestAddressIsTheSettingThenTheEnvironmentThenTheBuiltPac
     const QByteArray savedEnv = qgetenv(PackageUrl::kEnvironmentVariable);
     qunsetenv(PackageUrl::kEnvironmentVariable);
 
-    const QUrl built = PackageUrl::manifestUrl();
+    const QUrl built = PackageUrl::manifestUrl(env.settings());
     EXPECT_EQ(built, PackageUrl::builtPackageManifest());
     EXPECT_TRUE(built.isLocalFile());
     EXPECT_TRUE(built.path().endsWith("/package/manifest.json")) << built.toString().toStdString();
 
     qputenv(PackageUrl::kEnvironmentVariable, "https://mirror.example/releases/download/models-v1/manifest.json");
-    EXPECT_EQ(PackageUrl::manifestUrl(), QUrl("https://mirror.example/releases/download/models-v1/manifest.json"));
+    EXPECT_EQ(PackageUrl::manifestUrl(env.settings()), QUrl("https://mirror.example/releases/download/models-v1/manifest.json"));
 
-    GlobalSettings::setValue(PackageUrl::kSettingKey, "http://127.0.0.1:8123/manifest.json");
-    EXPECT_EQ(PackageUrl::manifestUrl(), QUrl("http://127.0.0.1:8123/manifest.json"));
+    env.settings().setValue(PackageUrl::kSettingKey, "http://127.0.0.1:8123/manifest.json");
+    EXPECT_EQ(PackageUrl::manifestUrl(env.settings()), QUrl("http://127.0.0.1:8123/manifest.json"));
 
     // A value that does not make an absolute address is passed over.
-    GlobalSettings::setValue(PackageUrl::kSettingKey, "not an address");
-    EXPECT_EQ(PackageUrl::manifestUrl(), QUrl("https://mirror.example/releases/download/models-v1/manifest.json"));
+    env.settings().setValue(PackageUrl::kSettingKey, "not an address");
+    EXPECT_EQ(PackageUrl::manifestUrl(env.settings()), QUrl("https://mirror.example/releases/download/models-v1/manifest.json"));
 
     if (savedEnv.isNull())
         qunsetenv(PackageUrl::kEnvironmentVariable);

@@ -153,7 +153,7 @@ TEST_F(ReadinessTest, OnCellularARequestAsksForConsentFirstAndOnWifiItStarts)
     EXPECT_EQ(store->state(), State::needsDownload(6));
     EXPECT_EQ(fileRequests(), 0);
     EXPECT_TRUE(readiness->requested());
-    EXPECT_TRUE(Readiness::isWanted(LearnLanguage::de));
+    EXPECT_TRUE(Readiness::isWanted(env.settings(), LearnLanguage::de));
 
     // The learner's answer: allowed, so the download runs on the metered network.
     EXPECT_EQ(request(*readiness, true), Outcome::started());
@@ -188,7 +188,7 @@ TEST_F(ReadinessTest, AllowingCellularDuringAWaitingDownloadRestartsItOnce)
     EXPECT_EQ(readiness->packageStatus(), Readiness::PackageStatus::waitingForWiFi(300'000));
 
     EXPECT_EQ(request(*readiness, true), Outcome::started());
-    EXPECT_TRUE(GlobalSettings::value(ModelStore::kCellularKey).toBool());
+    EXPECT_TRUE(env.settings().value(ModelStore::kCellularKey).toBool());
     EXPECT_TRUE(readiness->packageStatus().is(Readiness::PackageStatus::Case::downloading));
     EXPECT_EQ(request(*readiness, true), Outcome::nothing());
     ASSERT_TRUE(waitForState(*store, State::Case::ready));
@@ -205,9 +205,9 @@ TEST_F(ReadinessTest, ARequestWaitsForARunningCheckAndAReadyPackageAnswersNothin
     EXPECT_EQ(manifestRequests(), 1);
     ASSERT_TRUE(waitForState(*store, State::Case::ready));
 
-    GlobalSettings::remove(Readiness::kWantedKey);
+    env.settings().remove(Readiness::kWantedKey);
     EXPECT_EQ(request(*readiness, std::nullopt), Outcome::nothing());
-    EXPECT_TRUE(Readiness::isWanted(LearnLanguage::de));
+    EXPECT_TRUE(Readiness::isWanted(env.settings(), LearnLanguage::de));
 }
 
 TEST_F(ReadinessTest, AFailedPackageIsCheckedAgainOrFetchedByWhatIsStillMissing)
@@ -238,7 +238,7 @@ TEST_F(ReadinessTest, RefreshStartsAWantedPackageOnWifiAndAsksTheTranscriber)
     HostedFile english{"a.bin", PackageHost::Response::ok("aaaa")};
     english.learn = "en";
     hostPackage(host, {english, {"b.bin", PackageHost::Response::ok("bb")}});
-    Readiness::markWanted(LearnLanguage::en);
+    Readiness::markWanted(env.settings(), LearnLanguage::en);
     speech.holdRefresh = true;
     auto store = makeStore(LearnLanguage::en);
     auto readiness = readinessFor(*store, LearnLanguage::en);
@@ -273,7 +273,7 @@ TEST_F(ReadinessTest, WifiRestartsAWantedOrRequestedPackageOnly)
     spin(100);
     EXPECT_EQ(store->state(), State::needsDownload(6));
 
-    Readiness::markWanted(LearnLanguage::de);
+    Readiness::markWanted(env.settings(), LearnLanguage::de);
     network.apply(Kind::cellular);
     network.apply(Kind::offline); // only Wi-Fi counts
     spin(50);
@@ -321,12 +321,12 @@ TEST_F(ReadinessTest, CallbacksLeadToTheNewestReadinessAndDoNothingOnceItIsGone)
 
 TEST_F(ReadinessTest, TheWantedListStaysSortedAndAKnownCodeWritesNothing)
 {
-    EXPECT_FALSE(Readiness::isWanted(LearnLanguage::de));
-    GlobalSettings::setValue(Readiness::kWantedKey, QStringList{"fa", "de"});
-    Readiness::markWanted(LearnLanguage::de);
-    EXPECT_EQ(GlobalSettings::value(Readiness::kWantedKey).toStringList(), (QStringList{"fa", "de"})); // untouched
-    GlobalSettings::setValue(Readiness::kWantedKey, QStringList{"de", "fa"});
-    Readiness::markWanted(LearnLanguage::en);
-    EXPECT_EQ(GlobalSettings::value(Readiness::kWantedKey).toStringList(), (QStringList{"de", "en", "fa"}));
-    EXPECT_TRUE(Readiness::isWanted(LearnLanguage::en));
+    EXPECT_FALSE(Readiness::isWanted(env.settings(), LearnLanguage::de));
+    env.settings().setValue(Readiness::kWantedKey, QStringList{"fa", "de"});
+    Readiness::markWanted(env.settings(), LearnLanguage::de);
+    EXPECT_EQ(env.settings().value(Readiness::kWantedKey).toStringList(), (QStringList{"fa", "de"})); // untouched
+    env.settings().setValue(Readiness::kWantedKey, QStringList{"de", "fa"});
+    Readiness::markWanted(env.settings(), LearnLanguage::en);
+    EXPECT_EQ(env.settings().value(Readiness::kWantedKey).toStringList(), (QStringList{"de", "en", "fa"}));
+    EXPECT_TRUE(Readiness::isWanted(env.settings(), LearnLanguage::en));
 }

@@ -23,8 +23,9 @@ TEST(DrillModels, TheAppDrillChecksWithThePackageStoresSpeechModels)
     TempAppEnvironment env;
     NetworkMonitor network;
     const PackageFolder folder(env.path(QStringLiteral("Models")));
-    const auto withRuntime = makeModelStore(LearnLanguage::de, folder, std::make_shared<FakeModelRuntime>(), network);
-    const auto withoutRuntime = makeModelStore(LearnLanguage::de, folder, nullptr, network);
+    const auto withRuntime =
+        makeModelStore(env.settings(), LearnLanguage::de, folder, std::make_shared<FakeModelRuntime>(), network);
+    const auto withoutRuntime = makeModelStore(env.settings(), LearnLanguage::de, folder, nullptr, network);
     ASSERT_NE(withRuntime.speech, nullptr);
 
     DrillViewModel drill;

@@ -193,7 +193,7 @@ TEST_F(AppServicesTest, TheErrorCentreReadsTheContainerWithoutKeepingItAlive)
     const ErrorCardServices card = view->cardServices();
     ASSERT_TRUE(card.models && card.levels && card.readiness);
     card.readiness->requestPackage(false);
-    EXPECT_TRUE(Readiness::isWanted(LearnLanguage::de));
+    EXPECT_TRUE(Readiness::isWanted(services->settings(), LearnLanguage::de));
 
     services.reset();
     EXPECT_EQ(view->models()->stateCaseText(), "-");

@@ -33,7 +33,7 @@ public:
             services.scheduler = scheduler;
             services.downloader = downloader.get();
             services.network = &network;
-            return SpeechPackage{std::make_shared<ModelStore>(LearnLanguage::current(settings), services)};
+            return SpeechPackage{std::make_shared<ModelStore>(settings, LearnLanguage::current(settings), services)};
         };
         makers.network = [this]() -> NetworkMonitor & { return network; };
         record(makers.recordingStore, "RecordingStore");

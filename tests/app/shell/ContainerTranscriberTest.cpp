@@ -40,7 +40,8 @@ protected:
                            {QLatin1String(PhonemeVocabulary::kFileName), PackageHost::Response::ok(vocabulary)}});
         env.settings().setValue(QStringLiteral("packageManifestURL"), host.url(QStringLiteral("/manifest.json")).toString());
         container.makers.modelStore = [this] {
-            return makeModelStore(LearnLanguage::current(env.settings()), PackageFolder(env.path(QStringLiteral("Models"))), runtime,
+            return makeModelStore(env.settings(), LearnLanguage::current(env.settings()),
+                                  PackageFolder(env.path(QStringLiteral("Models"))), runtime,
                                   container.network, container.downloader.get());
         };
     }
@@ -130,7 +131,8 @@ TEST_F(ContainerTranscriberTest, ThePackageArrivingOrGoingOtherwiseMovesAKnownSt
 TEST_F(ContainerTranscriberTest, AStoreWithoutAModelRuntimeHasNoRecognition)
 {
     container.makers.modelStore = [this] {
-        return makeModelStore(LearnLanguage::current(env.settings()), PackageFolder(env.path(QStringLiteral("Models"))), nullptr,
+        return makeModelStore(env.settings(), LearnLanguage::current(env.settings()),
+                              PackageFolder(env.path(QStringLiteral("Models"))), nullptr,
                               container.network, container.downloader.get());
     };
     AppServices services(nullptr, container.makers);

@@ -19,7 +19,7 @@ namespace {
 std::unique_ptr<WordImportModel> openImport(WordSheetRig &rig)
 {
     auto model = std::make_unique<WordImportModel>();
-    model->open(rig.importSetup());
+    model->open(rig.env.settings(), rig.importSetup());
     return model;
 }
 
@@ -71,8 +71,8 @@ TEST(WordImportModel, ThePromptAsksInTheNativeLanguageWithADictionarySample)
     EXPECT_EQ(import->prompt(), QString::fromStdString(WordImport::prompt("Türkisch", " Garten \n", 0, "B1", "nur Nomen",
                                                                           WordImportPrompt::exampleLine(*rig.vocabulary).toStdString())));
     // The choices that outlive the sheet.
-    EXPECT_EQ(GlobalSettings::value("importLevel").toString(), "B1");
-    EXPECT_EQ(GlobalSettings::value("importCount").toInt(), 30);
+    EXPECT_EQ(rig.env.settings().value("importLevel").toString(), "B1");
+    EXPECT_EQ(rig.env.settings().value("importCount").toInt(), 30);
 
     // With no native language: English, and the built-in sample line.
     ASSERT_TRUE(rig.chooseNative(""));
@@ -143,7 +143,7 @@ TEST(WordImportModel, OpeningAChatCopiesRemembersAndOpensItsAddress)
 
     // The last chat is kept for the next import; an unknown value highlights none.
     EXPECT_EQ(highlightedChats(*openImport(rig)), "gemini");
-    GlobalSettings::setValue("importChat", "ChatGPT");
+    rig.env.settings().setValue("importChat", "ChatGPT");
     EXPECT_EQ(highlightedChats(*openImport(rig)), "");
     import->openChat("ChatGPT");
     EXPECT_EQ(rig.opener->opened.size(), 2);
@@ -296,21 +296,21 @@ TEST(WordImportModel, TheLevelStartsAtTheLearnersLevel)
 {
     WordSheetRig rig;
     ASSERT_TRUE(rig.loaded);
-    GlobalSettings::remove("importLevel");
+    rig.env.settings().remove("importLevel");
     auto import = openImport(rig);
-    const QString learnerKey = QStringLiteral("learnerLevel") + LearnLanguage::current().suffix();
+    const QString learnerKey = QStringLiteral("learnerLevel") + LearnLanguage::current(rig.env.settings()).suffix();
     const struct {
         const char *learner;
         const char *level;
     } cases[] = {{"A1", "A1"}, {"A2", "A2"}, {"B1", "B1"}, {"C1", "B1"}, {"", "A1"}};
     for (const auto &c : cases) {
         if (*c.learner)
-            GlobalSettings::setValue(learnerKey, QString::fromLatin1(c.learner));
+            rig.env.settings().setValue(learnerKey, QString::fromLatin1(c.learner));
         else
-            GlobalSettings::remove(learnerKey);
+            rig.env.settings().remove(learnerKey);
         EXPECT_EQ(import->level(), c.level) << c.learner;
     }
-    GlobalSettings::setValue(learnerKey, QStringLiteral("A1"));
+    rig.env.settings().setValue(learnerKey, QStringLiteral("A1"));
     import->setLevel("A2");
     EXPECT_EQ(import->level(), "A2");
     EXPECT_NE(import->prompt().indexOf("Niveau A2."), -1);

@@ -84,7 +84,7 @@ public:
         TempAppEnvironment::writeFileAt(resources + "/vocab_tr.json", kTurkish);
         TempAppEnvironment::writeFileAt(resources + "/vocab_en.json", kEnglish);
         TempAppEnvironment::writeFileAt(resources + "/vocab_fa.json", kPersian);
-        GlobalSettings::setValue("nativeLanguage", native);
+        env.settings().setValue("nativeLanguage", native);
         vocabulary = std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         wordList = std::make_unique<WordListStore>(env.stores());
         learning = std::make_unique<LearningStore>(env.stores());

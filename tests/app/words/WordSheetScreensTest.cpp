@@ -89,7 +89,7 @@ TEST(WordSheetScreens, ImportSheetShowsPastedTextPlainAndReviewsTheWords)
     WordSheetRig rig;
     ASSERT_TRUE(rig.loaded);
     WordImportModel model;
-    model.open(rig.importSetup());
+    model.open(rig.env.settings(), rig.importSetup());
     model.setRequest("Garten");
     model.setPasted("die | Tisch | Tische | masa\n"
                     "<b>Spaten</b> | | <i>kürek</i> | Der <u>Spaten</u> ist neu.\n"
@@ -138,7 +138,7 @@ TEST(WordSheetScreens, ImportSheetCopyLabelIsWholeOnTheNarrowestPhone)
 {
     WordSheetRig rig;
     WordImportModel model;
-    model.open(rig.importSetup());
+    model.open(rig.env.settings(), rig.importSetup());
     model.setRequest("Garten");
     OffscreenView screen{"words", QSize(360, 1400)};
     ASSERT_TRUE(screen.show("WordImportSheet", withModel(&model)));
@@ -153,7 +153,7 @@ TEST(WordSheetScreens, ImportSheetBeforeARequest)
 {
     WordSheetRig rig;
     WordImportModel model;
-    model.open(rig.importSetup());
+    model.open(rig.env.settings(), rig.importSetup());
     model.setPasted("```\n|---|\n```");
 
     OffscreenView screen{"words"};

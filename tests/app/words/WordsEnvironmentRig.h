@@ -82,8 +82,8 @@ private:
         environment = std::make_unique<WordsEnvironment>(WordsEnvironment::Services{
             vocabulary, learning, wordList, recordings, *wordProgress, *customRoads, content, sentences,
             *package.models, nullptr, nullptr, *package.readiness, devices, speech, catalog,
-            HyphenationDictionary::shared().syllables(), LearnerSettings(LearnLanguage::de), launch,
-            *learn->environment});
+            HyphenationDictionary::shared().syllables(), LearnerSettings(env.settings(), LearnLanguage::de),
+            env.settings(), launch, *learn->environment});
     }
 };
 

@@ -71,7 +71,7 @@ public:
         const QString resources = env.redirectResources();
         TempAppEnvironment::writeFileAt(resources + "/vocab_de.json", content.vocabulary);
         TempAppEnvironment::writeFileAt(resources + "/vocab_" + content.native + ".json", content.translations);
-        GlobalSettings::setValue(QStringLiteral("nativeLanguage"), content.native);
+        env.settings().setValue(QStringLiteral("nativeLanguage"), content.native);
         vocabulary = std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de, VocabularyStore::Setup{QStringList{}, {}});
         learning = std::make_unique<LearningStore>(env.stores());
         wordList = std::make_unique<WordListStore>(env.stores());

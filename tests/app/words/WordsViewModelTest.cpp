@@ -160,10 +160,10 @@ TEST_F(WordsViewModelTest, LaunchSheetOpensOnceAndImportShowsTheOwnWords)
     };
     for (const Case c : {Case{"add", 1, 0}, Case{"import", 0, 1}, Case{"other", 0, 0}}) {
         LaunchHooks launch;
-        GlobalSettings::setValue(WordsViewModel::kLaunchSheetKey, c.setting);
+        rig.env.settings().setValue(WordsViewModel::kLaunchSheetKey, c.setting);
         WordsViewModel first, rebuilt;
-        first.setLaunchHooks(&launch);
-        rebuilt.setLaunchHooks(&launch);
+        first.setLaunchHooks(launch, rig.env.settings());
+        rebuilt.setLaunchHooks(launch, rig.env.settings());
         QSignalSpy adds(&first, &WordsViewModel::addWordRequested), imports(&first, &WordsViewModel::createWithAiRequested);
         QSignalSpy laterAdds(&rebuilt, &WordsViewModel::addWordRequested);
         first.appear();

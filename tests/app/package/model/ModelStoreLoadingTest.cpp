@@ -48,7 +48,7 @@ protected:
     }
 
     TempAppEnvironment env;
-    ModelStore store{LearnLanguage::de, ModelStore::Services{std::make_shared<TimerScheduler>(), 2s}};
+    ModelStore store{env.settings(), LearnLanguage::de, ModelStore::Services{std::make_shared<TimerScheduler>(), 2s}};
     std::shared_ptr<FakeModelRuntime> runtime = std::make_shared<FakeModelRuntime>();
     NoReferences references;
     SerialQueue worker{QStringLiteral("test.model")};

@@ -181,7 +181,7 @@ TEST_F(SilentUpdateTest, AnOlderManifestIsNeitherAdoptedNorCached)
 TEST_F(SilentUpdateTest, AChangedFileListOfTheSameVersionDownloadsSilentlyWithoutCellularAndReloadsTheContent)
 {
     installed(package("model v1", kVocabulary1), 2);
-    GlobalSettings::setValue(ModelStore::kCellularKey, true);
+    env.settings().setValue(ModelStore::kCellularKey, true);
     start();
     ASSERT_EQ(store->state(), State::ready());
     EXPECT_FALSE(store->lexicon());
@@ -197,7 +197,7 @@ TEST_F(SilentUpdateTest, AChangedFileListOfTheSameVersionDownloadsSilentlyWithou
     EXPECT_TRUE(env.logLines().contains("manifest 2 → 2: silent update, 1 files"));
     EXPECT_TRUE(store->silentUpdate());
     EXPECT_TRUE(store->silentRetries().empty());
-    EXPECT_FALSE(GlobalSettings::value(ModelStore::kCellularKey).toBool());
+    EXPECT_FALSE(env.settings().value(ModelStore::kCellularKey).toBool());
     EXPECT_EQ(store->heldPaths(), QStringList{"lexicon_de.json"});
     quendal::testing::spin(100);
     EXPECT_TRUE(host.requestsFor("/files/lexicon_de.json").isEmpty());

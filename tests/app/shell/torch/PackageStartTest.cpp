@@ -41,7 +41,8 @@ TEST(PackageStart, ARequestedPackageDownloadsPreparesAndEndsReady)
 
     ContainerMakers container(env);
     container.makers.modelStore = [&container, &env] {
-        return makeModelStore(LearnLanguage::current(env.settings()), PackageFolder(env.path(QStringLiteral("Models"))),
+        return makeModelStore(env.settings(), LearnLanguage::current(env.settings()),
+                              PackageFolder(env.path(QStringLiteral("Models"))),
                               std::make_shared<RuntimePlugin>(QString::fromUtf8(QUENDAL_TORCH_RUNTIME_PLUGIN)),
                               container.network);
     };

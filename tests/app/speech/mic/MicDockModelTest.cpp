@@ -75,7 +75,7 @@ TEST_F(MicDockModelTest, TheNoteShowsOnlyWhileTheCheckRests)
 TEST_F(MicDockModelTest, NoModelReadsTheStoreWhenThereIsOne)
 {
     EXPECT_EQ(textIn(State::noModel), QStringLiteral("Pronunciation check not set up yet")); // no store at all
-    ModelStore store(LearnLanguage::de, ModelStore::Services{mic.env.sharedTime()});
+    ModelStore store(mic.env.settings(), LearnLanguage::de, ModelStore::Services{mic.env.sharedTime()});
     dock.setModels(&store);
     QSignalSpy status(&dock, &MicDockModel::statusChanged);
     struct Case {

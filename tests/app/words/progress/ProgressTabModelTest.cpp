@@ -16,7 +16,7 @@ namespace {
 std::unique_ptr<ProgressTabModel> modelOver(ProgressStores &stores)
 {
     auto model = std::make_unique<ProgressTabModel>();
-    model->setLaunchHooks(&stores.launch);
+    model->setLaunchHooks(stores.launch, stores.env.settings());
     model->setVocabulary(stores.vocabulary.get());
     model->setLearning(stores.learning.get());
     model->setWordProgress(stores.wordProgress.get());
@@ -239,7 +239,7 @@ TEST(ProgressTabModel, SoundLabelsFollowTheVocabularysLanguage)
     };
     const Case cases[] = {{LearnLanguage::de, "fa", "ach sound (ch)"}, {LearnLanguage::fa, "de", "kh (خ)"}};
     for (const Case &c : cases) {
-        GlobalSettings::setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(c.stored));
+        stores.env.settings().setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(c.stored));
         VocabularyStore vocabulary(stores.env.settings(), c.language, VocabularyStore::Setup{QStringList{}, {}});
         ProgressTabModel model;
         model.setVocabulary(&vocabulary);
@@ -256,7 +256,7 @@ TEST(ProgressTabModel, TheSheetHookOpensTheSettingsOncePerProcess)
     // How often a new tab's model asks for the sheet on its first appearance and one more.
     const auto asks = [&stores] {
         ProgressTabModel model;
-        model.setLaunchHooks(&stores.launch);
+        model.setLaunchHooks(stores.launch, stores.env.settings());
         model.setVocabulary(stores.vocabulary.get());
         model.setLearning(stores.learning.get());
         model.setWordProgress(stores.wordProgress.get());
@@ -272,9 +272,9 @@ TEST(ProgressTabModel, TheSheetHookOpensTheSettingsOncePerProcess)
     for (const Case c : {Case{nullptr, false}, Case{"other", false}, Case{"Settings", false}, Case{"settings", true}}) {
         stores.launch = {};
         if (c.hook)
-            GlobalSettings::setValue(QString::fromLatin1(ProgressTabModel::kSheetHookKey), QString::fromLatin1(c.hook));
+            stores.env.settings().setValue(QString::fromLatin1(ProgressTabModel::kSheetHookKey), QString::fromLatin1(c.hook));
         else
-            GlobalSettings::remove(QString::fromLatin1(ProgressTabModel::kSheetHookKey));
+            stores.env.settings().remove(QString::fromLatin1(ProgressTabModel::kSheetHookKey));
         EXPECT_EQ(asks(), c.opens ? 1 : 0) << (c.hook ? c.hook : "none");
     }
 

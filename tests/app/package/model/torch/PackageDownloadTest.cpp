@@ -70,7 +70,7 @@ TEST_F(PackageDownloadTest, TheDemoPackageDownloadsToAPreparedLoadedModelAndALev
     EXPECT_EQ(store->pending().size(), 4u);
 
     // The learner moves from A1 to A2 while the model is still arriving.
-    GlobalSettings::setValue(QStringLiteral("learnerLevel"), QStringLiteral("A2"));
+    env.settings().setValue(QStringLiteral("learnerLevel"), QStringLiteral("A2"));
     store->ensureLevel(QStringLiteral("A2"));
     EXPECT_TRUE(store->pending().contains("sentences/A2.json"));
     EXPECT_TRUE(env.logLines().contains("level A2: 1 files join the running download"));

@@ -1,6 +1,7 @@
 #include "app/lessons/LevelPathModel.h"
 
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/SettingsFollow.h"
 #include "app/foundation/settings/LearnerSettings.h"
 #include "app/lessons/UnitRunnerBlocks.h"
 
@@ -41,16 +42,9 @@ void LevelPathModel::setLearning(LearningStore *learning) { follow(m_learning, l
 
 void LevelPathModel::setSettings(AppSettings *settings)
 {
-    if (settings == m_settings)
+    if (!followSettings(*this, m_settings, settings, [this](const QString &key) { return key == levelKey(); },
+                        [this] { rebuild(); }))
         return;
-    if (m_settings)
-        disconnect(m_settings, nullptr, this, nullptr);
-    m_settings = settings;
-    if (settings)
-        connect(settings, &AppSettings::changed, this, [this](const QString &key) {
-            if (key.isEmpty() || key == levelKey())
-                rebuild();
-        });
     emit storesChanged();
     rebuild();
 }

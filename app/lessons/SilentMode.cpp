@@ -1,6 +1,7 @@
 #include "app/lessons/SilentMode.h"
 
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/SettingsFollow.h"
 
 namespace quendal {
 
@@ -8,16 +9,9 @@ SilentMode::SilentMode(QObject *parent) : QObject(parent) {}
 
 void SilentMode::setSettings(AppSettings *settings)
 {
-    if (settings == m_settings)
+    if (!followSettings(*this, m_settings, settings, [](const QString &key) { return key == QLatin1String(kKey); },
+                        [this] { reload(); }))
         return;
-    if (m_settings)
-        disconnect(m_settings, nullptr, this, nullptr);
-    m_settings = settings;
-    if (settings)
-        connect(settings, &AppSettings::changed, this, [this](const QString &key) {
-            if (key.isEmpty() || key == QLatin1String(kKey))
-                reload();
-        });
     emit settingsChanged();
     reload();
 }

@@ -4,6 +4,7 @@
 
 #include "app/foundation/log/Log.h"
 #include "app/foundation/settings/AppSettings.h"
+#include "app/foundation/settings/SettingsFollow.h"
 #include "app/package/ModelStore.h"
 #include "core/vocabulary/NativeLanguage.h"
 
@@ -69,17 +70,10 @@ void WelcomeViewModel::setReadiness(Readiness *readiness)
 
 void WelcomeViewModel::setSettings(AppSettings *settings)
 {
-    if (settings == m_settings)
-        return;
-    if (m_settings)
-        disconnect(m_settings, nullptr, this, nullptr);
-    m_settings = settings;
     // A level written elsewhere (the level test) moves the mark.
-    if (settings)
-        connect(settings, &AppSettings::changed, this, [this](const QString &key) {
-            if (key.isEmpty() || key == learner()->levelKey())
-                updateLevels();
-        });
+    if (!followSettings(*this, m_settings, settings, [this](const QString &key) { return key == learner()->levelKey(); },
+                        [this] { updateLevels(); }))
+        return;
     updateLevels();
     emit settingsChanged();
 }

@@ -111,7 +111,7 @@ AppServices::AppServices(const AppServices *previous, const AppServicesMakers &m
     m_haptics = makers.haptics ? makers.haptics : std::make_shared<DeviceHaptics>(nullptr);
     m_road = std::make_unique<RoadEnvironment>(RoadEnvironment::Services{
         *m_store, *m_package.store, *m_wordList, *m_catalog, *m_wordProgress, *m_vocabulary, *m_learning, *m_customRoads,
-        *m_readiness, *m_devices, *m_speechSettings, *m_roadSettings, *m_haptics,
+        *m_readiness, *m_devices, *m_speechSettings, *m_roadSettings, *m_haptics, settings(),
         {m_package.speech, m_package.references, m_package.store.get()}, m_syllables});
     m_learn = std::make_unique<LearnEnvironment>(LearnEnvironment::Services{
         *m_content, *m_learning, *m_vocabulary, *m_sentences, *m_store, *m_package.store, m_package.speech,

@@ -5,7 +5,6 @@
 #include <QPainterPath>
 
 #include "app/foundation/log/Diagnostics.h"
-#include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/road/scene/GateGeometryTable.h"
 #include "app/road/scene/RoadArt.h"
@@ -47,8 +46,8 @@ std::optional<GateGeometry> RoadArtSizes::gateGeometry(const std::string &name)
     return it == m_gates.end() ? std::nullopt : std::optional<GateGeometry>(it->second);
 }
 
-RoadScene::RoadScene(QSizeF size, RoadArt &art, LearnLanguage language, std::uint64_t seed)
-    : m_art(art), m_sizes(art, language), m_model(m_sizes, seed),
+RoadScene::RoadScene(QSizeF size, RoadArt &art, LearnLanguage language, int driver, std::uint64_t seed)
+    : m_art(art), m_sizes(art, language), m_model(m_sizes, seed, driver),
       m_renderer([this](const SceneTextureRef &ref) { return texture(ref); }),
       m_rays(SceneTexture::fromImage(drawRays(), 1)), m_haze(SceneTexture::fromImage(drawHaze(), 1))
 {
@@ -57,15 +56,6 @@ RoadScene::RoadScene(QSizeF size, RoadArt &art, LearnLanguage language, std::uin
 }
 
 RoadScene::~RoadScene() = default;
-
-void RoadScene::present()
-{
-    // The driver is chosen in the settings; read when the scene is first shown.
-    const QVariant stored = GlobalSettings::value(QStringLiteral("driverSprite"));
-    bool ok = false;
-    const long long number = stored.toLongLong(&ok);
-    m_model.setDriver(RoadFrameModel::driverNumber(ok ? std::optional<long long>(number) : std::nullopt));
-}
 
 void RoadScene::update(double frameSeconds)
 {

@@ -36,15 +36,15 @@ public:
     // Particle draws start from this seed unless one is given.
     static constexpr std::uint64_t kDefaultSeed = 0x5EED;
 
-    // The gates stand as the table of `language` says.
-    RoadScene(QSizeF size, RoadArt &art, LearnLanguage language, std::uint64_t seed = kDefaultSeed);
+    // The gates stand as the table of `language` says; `driver` is the driver picture chosen in
+    // the settings (see RoadFrameModel::driverNumber()).
+    RoadScene(QSizeF size, RoadArt &art, LearnLanguage language, int driver, std::uint64_t seed = kDefaultSeed);
     ~RoadScene() override;
 
     void setState(const RoadSceneState &state) override { m_model.state = state; }
     void setTopInset(double inset) override { m_model.topInset = inset; }
     void setBottomInset(double inset) override { m_model.bottomInset = inset; }
 
-    void present() override;
     void resize(QSizeF size) override { m_model.resize(size.width(), size.height()); }
     void update(double frameSeconds) override;
     void render(SceneRenderRoot &root) override;

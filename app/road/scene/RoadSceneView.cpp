@@ -5,10 +5,12 @@
 #include <QAccessible>
 #include <QCoreApplication>
 
+#include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/road/scene/RoadArt.h"
 #include "app/road/scene/RoadScene.h"
 #include "app/road/scene/RoadSceneAccessible.h"
+#include "core/road/RoadFrameModel.h"
 
 namespace quendal {
 
@@ -16,9 +18,9 @@ namespace {
 
 RoadSceneView::SceneFactory &defaultFactory()
 {
-    static RoadSceneView::SceneFactory factory = [](QSizeF size, RoadArt &art,
-                                                    LearnLanguage language) -> std::unique_ptr<RoadSceneTarget> {
-        return std::make_unique<RoadScene>(size, art, language);
+    static RoadSceneView::SceneFactory factory = [](QSizeF size, RoadArt &art, LearnLanguage language,
+                                                    int driver) -> std::unique_ptr<RoadSceneTarget> {
+        return std::make_unique<RoadScene>(size, art, language, driver);
     };
     return factory;
 }
@@ -73,8 +75,13 @@ RoadSceneView::~RoadSceneView()
 RoadSceneTarget *RoadSceneView::scene()
 {
     (void)m_box.generation(); // readers depend on the box
-    if (!m_box.stored && m_factory && m_language)
-        m_box.stored = m_factory(QSizeF(kSceneWidth, kSceneHeight), RoadArt::shared(), *m_language);
+    if (!m_box.stored && m_factory && m_language && m_settings) {
+        // The driver is chosen in the settings; read when the scene is made, as it is first shown.
+        bool ok = false;
+        const long long stored = m_settings->value(QStringLiteral("driverSprite")).toLongLong(&ok);
+        const int driver = RoadFrameModel::driverNumber(ok ? std::optional<long long>(stored) : std::nullopt);
+        m_box.stored = m_factory(QSizeF(kSceneWidth, kSceneHeight), RoadArt::shared(), *m_language, driver);
+    }
     return m_box.stored.get();
 }
 
@@ -84,10 +91,30 @@ void RoadSceneView::setLearnLanguage(const QString &code)
     if (language == m_language)
         return;
     m_language = language;
-    // Shown before the language came: the scene appears now.
+    appearIfReady();
+    emit learnLanguageChanged();
+}
+
+void RoadSceneView::setSettings(AppSettings *settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    appearIfReady();
+    emit settingsChanged();
+}
+
+AppSettings *RoadSceneView::settings() const { return m_settings; }
+
+QObject *RoadSceneView::settingsObject() const { return m_settings; }
+
+void RoadSceneView::setSettingsObject(QObject *settings) { setSettings(qobject_cast<AppSettings *>(settings)); }
+
+void RoadSceneView::appearIfReady()
+{
+    // Shown before the language or the store came: the scene appears now.
     if (m_onScreen && !m_box.stored)
         shownChanged(true);
-    emit learnLanguageChanged();
 }
 
 void RoadSceneView::setGame(RoadGame *game)

@@ -21,6 +21,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class RoadArt;
 
 class RoadSceneView : public quendal::SpriteSceneItem {
@@ -37,9 +38,14 @@ class RoadSceneView : public quendal::SpriteSceneItem {
     // The code of the learning language whose gates the scene draws ("de", "en", "fa"). The
     // scene is made once it is known; a code that names no language leaves the view empty.
     Q_PROPERTY(QString learnLanguage READ learnLanguage WRITE setLearnLanguage NOTIFY learnLanguageChanged)
+    // The settings store (AppSettings) whose "driverSprite" names the driver the scene shows,
+    // read when the scene is made: not before the store is known.
+    Q_PROPERTY(QObject *settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged)
 
 public:
-    using SceneFactory = std::function<std::unique_ptr<RoadSceneTarget>(QSizeF size, RoadArt &art, LearnLanguage language)>;
+    // `driver`: the driver picture (RoadFrameModel::driverNumber()).
+    using SceneFactory =
+        std::function<std::unique_ptr<RoadSceneTarget>(QSizeF size, RoadArt &art, LearnLanguage language, int driver)>;
     // The size a new scene starts with, before it follows the view.
     static constexpr double kSceneWidth = 390;
     static constexpr double kSceneHeight = 600;
@@ -64,7 +70,7 @@ public:
 
     void setSceneFactory(SceneFactory factory) { m_factory = std::move(factory); }
     // The scene of this view: created on first use and kept in the box; none without a factory
-    // or before the learning language is known.
+    // or before the learning language and the settings store are known.
     RoadSceneTarget *scene();
     Once<RoadSceneTarget> &box() { return m_box; }
 
@@ -85,6 +91,9 @@ public:
     QString learnLanguage() const { return m_language ? m_language->rawValue() : QString(); }
     // Set once: a scene already made keeps the gates it was made with.
     void setLearnLanguage(const QString &code);
+    AppSettings *settings() const;
+    // Set once: a scene already made keeps the driver it was made with.
+    void setSettings(AppSettings *settings);
 
     // The view's own state, for tests.
     bool isAwake() const { return m_awake; }
@@ -100,6 +109,7 @@ signals:
     void translationDisplayChanged();
     void accessibleLabelChanged();
     void learnLanguageChanged();
+    void settingsChanged();
 
 protected:
     void shownChanged(bool shown) override;
@@ -116,6 +126,7 @@ private:
     RoadSceneState::TranslationDisplay m_translation = RoadSceneState::TranslationDisplay::always;
     QString m_label;
     std::optional<LearnLanguage> m_language;
+    QPointer<AppSettings> m_settings;
 
     RoadSceneState m_snapshot;
     bool m_finishSettled = false;
@@ -125,6 +136,10 @@ private:
     ScheduledJob m_wakeJob;
     ScheduledJob m_settleJob;
 
+    QObject *settingsObject() const;
+    void setSettingsObject(QObject *settings);
+    // A scene appears now if the view was shown before all it needs was known.
+    void appearIfReady();
     void evaluate();
     // Stores a new inset; on screen the scene hears of it and wakes. False when unchanged.
     bool changeInset(double &field, double inset, void (RoadSceneTarget::*apply)(double));

@@ -28,11 +28,11 @@ std::optional<QString> backUp(const QByteArray &bytes, const QString &name)
 
 } // namespace
 
-UserFile::Loaded<RoadProgressMap> load(const QString &key, const QString &name)
+UserFile::Loaded<RoadProgressMap> load(AppSettings &settings, const QString &key, const QString &name)
 {
-    if (!GlobalSettings::contains(key))
+    if (!settings.contains(key))
         return UserFile::Loaded<RoadProgressMap>::missing();
-    const QByteArray bytes = GlobalSettings::value(key).toByteArray();
+    const QByteArray bytes = settings.value(key).toByteArray();
     QString why;
     try {
         return UserFile::Loaded<RoadProgressMap>::ok(
@@ -43,7 +43,7 @@ UserFile::Loaded<RoadProgressMap> load(const QString &key, const QString &name)
     }
     const std::optional<QString> backup = backUp(bytes, name);
     if (backup)
-        GlobalSettings::remove(key);
+        settings.remove(key);
     else
         UserFile::markReadOnly(UserFile::DefaultsKey{key});
     Log::error(Log::Area::store, QStringLiteral("defaults ") + key + QStringLiteral(" unreadable → ") +
@@ -54,7 +54,7 @@ UserFile::Loaded<RoadProgressMap> load(const QString &key, const QString &name)
     return UserFile::Loaded<RoadProgressMap>::unreadable(backup);
 }
 
-void save(const RoadProgressMap &map, const QString &key)
+void save(AppSettings &settings, const RoadProgressMap &map, const QString &key)
 {
     if (UserFile::isReadOnly(UserFile::DefaultsKey{key})) {
         Log::warn(Log::Area::store, QStringLiteral("defaults ") + key + QStringLiteral(" not written (unreadable value kept)"));
@@ -68,7 +68,7 @@ void save(const RoadProgressMap &map, const QString &key)
                                          UserFile::describe(std::current_exception()));
         return;
     }
-    GlobalSettings::setValue(key, QByteArray::fromStdString(bytes));
+    settings.setValue(key, QByteArray::fromStdString(bytes));
 }
 
 } // namespace quendal::RoadProgressStore

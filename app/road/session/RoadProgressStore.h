@@ -1,6 +1,6 @@
 #pragma once
-// Every road's stored progress: one JSON value (road id → record) in the settings under
-// "roadProgress". A value that does not decode is copied to
+// Every road's stored progress: one JSON value (road id → record) under "roadProgress" in the
+// settings store it is handed. A value that does not decode is copied to
 // "road-progress.unreadable-<stamp>.json" in Application Support and removed; when that copy
 // cannot be made the value stays and nothing is written under the key while the process runs.
 // Either way the learner sees one error card per process. UI thread.
@@ -18,8 +18,8 @@ inline const QString kName = QStringLiteral("road-progress");
 
 // The stored map: missing when nothing is stored, unreadable (with the backup's path when one
 // was made) when it does not decode.
-UserFile::Loaded<RoadProgressMap> load(const QString &key = kKey, const QString &name = kName);
+UserFile::Loaded<RoadProgressMap> load(AppSettings &settings, const QString &key = kKey, const QString &name = kName);
 // Replaces the stored map, unless the key is read-only (then a warning line only).
-void save(const RoadProgressMap &map, const QString &key = kKey);
+void save(AppSettings &settings, const RoadProgressMap &map, const QString &key = kKey);
 
 } // namespace quendal::RoadProgressStore

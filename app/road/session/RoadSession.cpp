@@ -113,13 +113,14 @@ RoadSession::~RoadSession()
     m_mic->stop(true);
 }
 
-RoadSession::Services RoadSession::appServices(AudioDevices &devices)
+RoadSession::Services RoadSession::appServices(AudioDevices &devices, AppSettings &settings)
 {
     Services s{.clock = AppTime::sharedClock(),
                .scheduler = unowned(AppTime::scheduler()),
                .microphone = devices.input(),
                .soundOutput = devices.output(),
                .voices = devices.voices(),
+               .settings = settings,
                .watchAudioRoutes = true};
     auto interruptions = std::make_shared<QtAudioInterruptions>();
     interruptions->watch(*s.microphone);
@@ -754,11 +755,11 @@ void RoadSession::finishRoad()
         m_sounds->play(GameSoundEffect::of(GameSoundEffect::Kind::finish));
     m_s.haptic(Haptics::Notification::success);
     const RoadGame::Level &level = m_game->level();
-    auto loaded = RoadProgressStore::load();
+    auto loaded = RoadProgressStore::load(*m_s.settings);
     RoadProgressMap progress = loaded.isOk() ? std::move(loaded).value() : RoadProgressMap{};
     RoadProgress &record = progress[level.id];
     record = record.finished(m_game->firstTryCount(), m_game->stars(), std::int64_t(level.words.size()), now());
-    RoadProgressStore::save(progress);
+    RoadProgressStore::save(*m_s.settings, progress);
     Log::line(QString::fromStdString(
         RoadSessionLines::finished(level.id, m_game->stars(), m_game->skips(), m_game->bestStreak())));
     emit roadFinished();

@@ -54,6 +54,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class AudioDevices;
 class AudioInput;
 class AudioInterruptions;
@@ -106,6 +107,8 @@ public:
         Required<AudioOutput> soundOutput;
         // The installed system voices.
         Required<VoiceCatalog> voices;
+        // Where a finished road's progress is kept.
+        Required<AppSettings> settings;
         // Empty: a SpeechRenderer over `voices`.
         Render render;
         // Where model passes run; null: the model worker.
@@ -126,8 +129,9 @@ public:
     ~RoadSession() override;
 
     // The app's: a microphone input, a sound output and the voices from `devices` (the service
-    // container's), the process's clock and scheduler, and the interruptions of that input and output.
-    static Services appServices(AudioDevices &devices);
+    // container's), its settings store, the process's clock and scheduler, and the interruptions
+    // of that input and output.
+    static Services appServices(AudioDevices &devices, AppSettings &settings);
 
     // ---- Configuration (the play screen, right after construction)
     void attach(const LessonModels &models, RecordingStore *store, WordListStore *wordList);

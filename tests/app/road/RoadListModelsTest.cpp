@@ -53,7 +53,7 @@ struct ListRig : RoadScreenRig {
 TEST(RoadLevels, TheLearnersLevelLeadsTheLevelRoadsWithTheirWordCounts)
 {
     ListRig rig;
-    LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("A2"));
+    LearnerSettings(rig.road.env.settings(), LearnLanguage::de).setLevel(QStringLiteral("A2"));
     rig.list.reloadProgress();
     const QStringList ids = rig.roadIds();
     ASSERT_FALSE(ids.isEmpty());
@@ -74,7 +74,7 @@ TEST(RoadLevels, TheLearnersLevelLeadsTheLevelRoadsWithTheirWordCounts)
 TEST(RoadLevels, FinishedRoadsShowTheirBestStarsAfterTheListIsShownAgain)
 {
     ListRig rig;
-    LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("A1"));
+    LearnerSettings(rig.road.env.settings(), LearnLanguage::de).setLevel(QStringLiteral("A1"));
     RoadProgress done;
     done.completed = true;
     done.bestStars = 2;
@@ -82,7 +82,7 @@ TEST(RoadLevels, FinishedRoadsShowTheirBestStarsAfterTheListIsShownAgain)
     unfinished.runs = 1;
     RoadProgress noStars = done;
     noStars.bestStars = 0;
-    RoadProgressStore::save({{"level-A1", done}, {"level-A2", unfinished}, {"level-B1", noStars}});
+    RoadProgressStore::save(rig.road.env.settings(), {{"level-A1", done}, {"level-A2", unfinished}, {"level-B1", noStars}});
     EXPECT_EQ(rig.rows().front().stars, -1) << "read only when the list shows again";
     rig.list.reloadProgress();
     for (const RoadListRow &r : rig.rows()) {
@@ -90,7 +90,7 @@ TEST(RoadLevels, FinishedRoadsShowTheirBestStarsAfterTheListIsShownAgain)
         EXPECT_EQ(r.stars, expected) << r.roadId.toStdString();
     }
     // Unreadable progress: no stars at all.
-    GlobalSettings::setValue(RoadProgressStore::kKey, QByteArray("not json"));
+    rig.road.env.settings().setValue(RoadProgressStore::kKey, QByteArray("not json"));
     rig.list.reloadProgress();
     for (const RoadListRow &r : rig.rows())
         EXPECT_EQ(r.stars, -1);
@@ -147,11 +147,11 @@ TEST(RoadLevels, OwnRoadsFollowTheStoreAndDeletingKeepsTheirProgress)
     RoadProgress done;
     done.completed = true;
     done.bestStars = 3;
-    RoadProgressStore::save({{roadId.toStdString(), done}});
+    RoadProgressStore::save(rig.road.env.settings(), {{roadId.toStdString(), done}});
     rig.list.deleteRoad(row.ownId);
     EXPECT_TRUE(rig.rows(1).isEmpty());
     EXPECT_TRUE(rig.words.customRoads->roads().empty());
-    const auto stored = RoadProgressStore::load();
+    const auto stored = RoadProgressStore::load(rig.road.env.settings());
     ASSERT_TRUE(stored.isOk());
     EXPECT_EQ(stored.value().count(roadId.toStdString()), 1u);
 }

@@ -19,11 +19,11 @@ TEST(RoadListShots, EveryPartAndTheEditor)
 {
     RoadScreenRig rig(roadLevel({"tante", "nass"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.words.vocabulary->hasVocabulary(); }, 10000));
-    LearnerSettings(LearnLanguage::de).setLevel(QStringLiteral("A2"));
+    LearnerSettings(rig.road.env.settings(), LearnLanguage::de).setLevel(QStringLiteral("A2"));
     RoadProgress done;
     done.completed = true;
     done.bestStars = 2;
-    RoadProgressStore::save({{"level-A2", done}});
+    RoadProgressStore::save(rig.road.env.settings(), {{"level-A2", done}});
 
     OffscreenView screen{"road-list"};
     QQuickItem *list = screen.show("RoadLevelsView", {{"env", QVariant::fromValue<QObject *>(rig.environment.get())}});

@@ -42,7 +42,7 @@ struct RoadScreenRig {
         environment = std::make_unique<RoadEnvironment>(
             RoadEnvironment::Services{road.recordings, *words.package.models, road.wordList, catalog, road.progress,
                                       *words.vocabulary, *words.learning, *words.customRoads, *words.package.readiness,
-                                      words.devices, words.speech, roadSettings, haptics,
+                                      words.devices, words.speech, roadSettings, haptics, road.env.settings(),
                                       {&road.speech, &road.library, words.package.models.get()}},
             devices);
         model.open(environment.get(), std::move(level), std::move(onFinish));

@@ -194,6 +194,7 @@ struct RoadSessionRig {
                                        .microphone = mic,
                                        .soundOutput = output,
                                        .voices = std::make_shared<VoiceCatalog>(backend),
+                                       .settings = env.settings(),
                                        .interruptions = interruptions};
         services.render = renders.render();
         services.worker = &worker;

@@ -602,7 +602,7 @@ TEST(RoadSessionTakeTest, TheFinishStoresTheRunAndABetterRunRaisesTheBestValues)
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(rig.recorderRecording());
     EXPECT_EQ(rig.roadLines().last(), QStringLiteral("road: level-A1 finished, stars 2, skips 1, best streak 0"));
-    auto stored = RoadProgressStore::load();
+    auto stored = RoadProgressStore::load(rig.env.settings());
     ASSERT_TRUE(stored.isOk());
     RoadProgress first = stored.value().at("level-A1");
     EXPECT_EQ(first.runs, 1);
@@ -628,7 +628,7 @@ TEST(RoadSessionTakeTest, TheFinishStoresTheRunAndABetterRunRaisesTheBestValues)
     rig.finishWork();
     rig.advance(0.95 + RoadGame::driveDuration);
     ASSERT_EQ(rig.phase(), RoadPhase::finished);
-    const RoadProgress second = RoadProgressStore::load().value().at("level-A1");
+    const RoadProgress second = RoadProgressStore::load(rig.env.settings()).value().at("level-A1");
     EXPECT_EQ(second.runs, 2);
     EXPECT_EQ(second.bestStars, 3);
     EXPECT_EQ(second.bestFirstTry, 1);
@@ -637,21 +637,22 @@ TEST(RoadSessionTakeTest, TheFinishStoresTheRunAndABetterRunRaisesTheBestValues)
 TEST(RoadProgressStoreTest, AnUnreadableValueIsBackedUpAndRemovedOrElseKeptReadOnly)
 {
     TempAppEnvironment env;
+    AppSettings &settings = env.settings();
     const QString key = QStringLiteral("roadProgressTest");
-    GlobalSettings::setValue(key, QByteArray(R"({"level-A1":{"total":"8"}})"));
-    const auto first = RoadProgressStore::load(key);
+    settings.setValue(key, QByteArray(R"({"level-A1":{"total":"8"}})"));
+    const auto first = RoadProgressStore::load(settings, key);
     ASSERT_TRUE(first.isUnreadable());
     ASSERT_TRUE(first.backup());
     EXPECT_TRUE(QFileInfo(*first.backup()).fileName().startsWith(QStringLiteral("road-progress.unreadable-")));
     QFile backup(*first.backup());
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), QByteArray(R"({"level-A1":{"total":"8"}})"));
-    EXPECT_FALSE(GlobalSettings::contains(key));
-    EXPECT_TRUE(RoadProgressStore::load(key).isMissing());
+    EXPECT_FALSE(settings.contains(key));
+    EXPECT_TRUE(RoadProgressStore::load(settings, key).isMissing());
 
     // Only "runs" stored: every other field at its default.
-    GlobalSettings::setValue(key, QByteArray(R"({"mine":{"runs":4,"lastPlayed":null}})"));
-    const auto partial = RoadProgressStore::load(key);
+    settings.setValue(key, QByteArray(R"({"mine":{"runs":4,"lastPlayed":null}})"));
+    const auto partial = RoadProgressStore::load(settings, key);
     ASSERT_TRUE(partial.isOk());
     RoadProgress expected;
     expected.runs = 4;
@@ -659,17 +660,17 @@ TEST(RoadProgressStoreTest, AnUnreadableValueIsBackedUpAndRemovedOrElseKeptReadO
 
     // No backup possible: the value stays, read-only, and no finish overwrites it.
     const QString locked = QStringLiteral("roadProgressLocked");
-    GlobalSettings::setValue(locked, QByteArray("not json"));
+    settings.setValue(locked, QByteArray("not json"));
     auto disk = std::make_shared<FaultyFileSystem>();
     disk->writeFails = 28;
     UserFile::setFileSystem(disk);
-    const auto kept = RoadProgressStore::load(locked);
+    const auto kept = RoadProgressStore::load(settings, locked);
     UserFile::setFileSystem(nullptr);
     ASSERT_TRUE(kept.isUnreadable());
     EXPECT_FALSE(kept.backup());
-    EXPECT_TRUE(GlobalSettings::contains(locked));
-    RoadProgressStore::save({{"mine", expected}}, locked);
-    EXPECT_EQ(GlobalSettings::value(locked).toByteArray(), QByteArray("not json"));
+    EXPECT_TRUE(settings.contains(locked));
+    RoadProgressStore::save(settings, {{"mine", expected}}, locked);
+    EXPECT_EQ(settings.value(locked).toByteArray(), QByteArray("not json"));
     const QStringList lines = env.logLines();
     EXPECT_TRUE(lines.filter(QStringLiteral("E store: defaults roadProgressLocked unreadable → NO BACKUP, read-only: decoding"))
                     .size() == 1)

@@ -472,19 +472,22 @@ TEST(RoadSessionTest, ADriveWhoseRecorderStartTookLongerArrivesAtOnceWhenTheReco
     EXPECT_EQ(rig.phase(), RoadPhase::announcing) << "arrived without a further wait";
 }
 
-// A session cannot be made without its clock, scheduler, microphone, sound output or voices.
+// A session cannot be made without its clock, scheduler, microphone, sound output, voices or
+// settings store.
 static_assert(!std::is_default_constructible_v<RoadSession::Services>);
 
 TEST(RoadSessionTest, TheAppsServicesTakeTheDevicesOfTheContainer)
 {
+    TempAppEnvironment env;
     FakeAudioDevices devices;
     devices.catalog = std::make_shared<VoiceCatalog>(std::make_shared<FakeVoiceBackend>());
-    const RoadSession::Services services = RoadSession::appServices(devices);
+    const RoadSession::Services services = RoadSession::appServices(devices, env.settings());
     ASSERT_EQ(devices.inputs.size(), 1u);
     ASSERT_EQ(devices.outputs.size(), 1u);
     EXPECT_EQ(services.microphone.get(), devices.inputs[0].get());
     EXPECT_EQ(services.soundOutput.get(), devices.outputs[0].get());
     EXPECT_EQ(services.voices.get(), devices.catalog.get());
+    EXPECT_EQ(services.settings.get(), &env.settings());
     EXPECT_EQ(services.clock.get(), &AppTime::clock());
     EXPECT_EQ(services.scheduler.get(), &AppTime::scheduler());
     // The interruptions watch the session's own microphone.

@@ -1,6 +1,7 @@
 #include "app/road/session/screens/RoadEnvironment.h"
 
 #include "app/foundation/devices/Haptics.h"
+#include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/package/ModelStore.h"
 #include "app/road/model/RoadCatalog.h"
@@ -23,7 +24,7 @@ std::unique_ptr<RoadSession> RoadEnvironment::makeSession(const RoadLevel &level
 {
     if (m_devices.makeSession)
         return m_devices.makeSession(level);
-    RoadSession::Services services = RoadSession::appServices(m_services.devices);
+    RoadSession::Services services = RoadSession::appServices(m_services.devices, m_services.settings);
     services.haptic = [&haptics = m_services.haptics](Haptics::Notification kind) { haptics.notify(kind); };
     return std::make_unique<RoadSession>(level, std::move(services));
 }
@@ -35,6 +36,8 @@ void RoadEnvironment::checkPackage(std::function<void()> done) const
     else
         m_services.models.check(std::move(done));
 }
+
+QObject *RoadEnvironment::settingsObject() const { return &m_services.settings; }
 
 std::optional<RoadLevel> RoadEnvironment::level(const QString &roadId) const
 {

@@ -21,6 +21,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class AudioDevices;
 class CustomRoadStore;
 class Haptics;
@@ -43,6 +44,8 @@ class RoadEnvironment final : public QObject {
     Q_PROPERTY(quendal::Readiness *readiness READ readinessObject CONSTANT FINAL)
     // The code of the container's learning language ("de", "en", "fa").
     Q_PROPERTY(QString learnLanguage READ learnLanguageCode CONSTANT FINAL)
+    // The settings store, for the road's views QML makes.
+    Q_PROPERTY(QObject *settings READ settingsObject CONSTANT FINAL)
 
 public:
     using MakeSession = std::function<std::unique_ptr<RoadSession>(const RoadLevel &level)>;
@@ -66,6 +69,8 @@ public:
         RoadSettings &roadSettings;
         // The touch feedback of an opened or blocked gate and the finish.
         Haptics &haptics;
+        // The settings store: the roads' progress and the driver the scene shows.
+        AppSettings &settings;
         // The speech models and the reference library of the package (none while it has none).
         LessonModels package;
         // Written syllables for the drill panel; none: the phones' letters.
@@ -99,6 +104,7 @@ public:
     // The container's learning language.
     LearnLanguage language() const { return m_services.readiness.language(); }
     QString learnLanguageCode() const { return language().rawValue(); }
+    QObject *settingsObject() const;
 
 private:
     Services m_services;

@@ -55,6 +55,7 @@ Rectangle {
             anchors.fill: parent
             game: root.game
             learnLanguage: root.model.env ? root.model.env.learnLanguage : ""
+            settings: root.model.env ? root.model.env.settings : null
             micLevel: root.session ? root.session.micLevel : 0
             topInset: root.hudHeight + root.safeTop
             bottomInset: root.landscape ? root.safeBottom + 6

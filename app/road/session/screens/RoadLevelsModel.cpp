@@ -22,7 +22,7 @@ RoadListSection section(const QString &header, QList<RoadListRow> rows, bool own
 
 } // namespace
 
-RoadLevelsModel::RoadLevelsModel(QObject *parent) : QObject(parent) { reloadProgress(); }
+RoadLevelsModel::RoadLevelsModel(QObject *parent) : QObject(parent) {}
 
 RoadLevelsModel::~RoadLevelsModel() = default;
 
@@ -41,7 +41,7 @@ void RoadLevelsModel::setEnvironment(RoadEnvironment *env)
         connect(&s.customRoads, &CustomRoadStore::roadsChanged, this, &RoadLevelsModel::rebuild);
     }
     emit environmentChanged();
-    rebuild();
+    reloadProgress();
 }
 
 void RoadLevelsModel::setPart(Part part)
@@ -66,7 +66,8 @@ void RoadLevelsModel::choosePart(int index)
 
 void RoadLevelsModel::reloadProgress()
 {
-    auto loaded = RoadProgressStore::load();
+    auto loaded = m_env ? RoadProgressStore::load(m_env->services().settings)
+                        : UserFile::Loaded<RoadProgressMap>::missing();
     m_progress = loaded.isOk() ? std::move(loaded).value() : RoadProgressMap{};
     rebuild();
 }
@@ -96,7 +97,7 @@ RoadListRow RoadLevelsModel::row(const QString &symbol, const QString &tint, con
 
 QList<RoadListSection> RoadLevelsModel::levelSections() const
 {
-    const LearnerSettings settings(m_env->services().readiness.language());
+    const LearnerSettings settings(m_env->services().settings, m_env->services().readiness.language());
     const CEFRLevel learner = RoadListRules::learnerLevel(settings.level().toStdString());
     QList<RoadListRow> rows;
     for (const RoadListRules::LevelRow &level :

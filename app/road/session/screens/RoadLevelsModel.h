@@ -3,8 +3,9 @@
 // or the learner's own ("levels", "topics", "sounds", "custom") — as sections of rows, each with
 // its symbol, tint, title, subtitle, word count, road id and the best stars of a finished road.
 // The rows are built again from the stores whenever the vocabulary, the saved words or the own
-// roads change; the stored progress is read again by reloadProgress() (each time the list comes
-// into view). UI thread only.
+// roads change; the stored progress is read from the environment's settings store when the
+// environment comes and again by reloadProgress() (each time the list comes into view). UI thread
+// only.
 //
 //   RoadLevelsModel { env: root.env; part: root.part }   // the road list, over the environment it was handed
 #include <QObject>
@@ -49,7 +50,7 @@ public:
     QVariantList sectionValues() const;
 
     Q_INVOKABLE void choosePart(int index);
-    // Reads the stored progress again; missing or unreadable: no stars.
+    // Reads the stored progress again; missing or unreadable, or no environment yet: no stars.
     Q_INVOKABLE void reloadProgress();
     // Deletes the own road of that id at once; its stored progress stays.
     Q_INVOKABLE void deleteRoad(const QString &ownId);

@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         QUENDAL_SKIP_WITHOUT_SCENE_PIXELS();
-        scene = std::make_unique<RoadScene>(QSizeF(390, 600), RoadArt::shared(), LearnLanguage::de);
+        scene = std::make_unique<RoadScene>(QSizeF(390, 600), RoadArt::shared(), LearnLanguage::de, 1);
         show(QSize(390, 600), scene.get());
     }
     void TearDown() override

@@ -6,9 +6,11 @@
 #include "app/foundation/time/AppTime.h"
 #include "app/road/scene/RoadArt.h"
 #include "app/road/scene/RoadSceneView.h"
+#include "support/TempAppEnvironment.h"
 #include "support/VirtualSeconds.h"
 
 using namespace quendal;
+using quendal::testing::TempAppEnvironment;
 using quendal::test::VirtualSeconds;
 
 namespace {
@@ -50,10 +52,11 @@ protected:
     {
         AppTime::install(clock.time);
         view = std::make_unique<RoadSceneView>();
-        view->setSceneFactory([this](QSizeF size, RoadArt &art, LearnLanguage language) {
+        view->setSceneFactory([this](QSizeF size, RoadArt &art, LearnLanguage language, int driver) {
             EXPECT_EQ(&art, &RoadArt::shared());
             EXPECT_EQ(size, QSizeF(390, 600));
             madeFor.push_back(language);
+            drivers.push_back(driver);
             auto scene = std::make_unique<FakeScene>();
             scene->size = size;
             fake = scene.get();
@@ -62,6 +65,7 @@ protected:
         });
         view->setGame(&game);
         view->setLearnLanguage(QStringLiteral("fa"));
+        view->setSettings(&env.settings());
     }
     void TearDown() override
     {
@@ -82,12 +86,14 @@ protected:
     }
 
     VirtualSeconds clock;
+    TempAppEnvironment env;
     QQuickWindow window;
     RoadGame game{tenWords()};
     std::unique_ptr<RoadSceneView> view;
     FakeScene *fake = nullptr;
     int made = 0;
     std::vector<LearnLanguage> madeFor;
+    std::vector<int> drivers;
 };
 
 } // namespace
@@ -118,13 +124,14 @@ TEST_F(RoadSceneViewTest, TheSceneIsMadeForTheViewsLearningLanguageAndNotBeforeI
     madeFor.clear();
     fake = nullptr;
     view = std::make_unique<RoadSceneView>();
-    view->setSceneFactory([this](QSizeF, RoadArt &, LearnLanguage language) {
+    view->setSceneFactory([this](QSizeF, RoadArt &, LearnLanguage language, int) {
         madeFor.push_back(language);
         auto scene = std::make_unique<FakeScene>();
         fake = scene.get();
         return scene;
     });
     view->setGame(&game);
+    view->setSettings(&env.settings());
     view->setLearnLanguage(QStringLiteral("xx"));
     view->setParentItem(window.contentItem());
     EXPECT_EQ(view->scene(), nullptr) << "no language, no scene";
@@ -135,6 +142,43 @@ TEST_F(RoadSceneViewTest, TheSceneIsMadeForTheViewsLearningLanguageAndNotBeforeI
     EXPECT_EQ(fake->states, 1);
     view->setLearnLanguage(QStringLiteral("de"));
     EXPECT_EQ(madeFor.size(), 1u) << "a scene keeps the gates it was made with";
+}
+
+TEST_F(RoadSceneViewTest, TheSceneShowsTheDriverOfTheViewsStoreAndIsNotMadeBeforeTheStoreIsKnown)
+{
+    // The store's choice when the scene is made, read as the road's frame model reads it.
+    struct Case {
+        QVariant stored;
+        int driver;
+    };
+    for (const Case &c : {Case{{}, 1}, Case{3, 3}, Case{QStringLiteral("2"), 2}, Case{QStringLiteral("car"), 1}}) {
+        drivers.clear();
+        fake = nullptr;
+        if (c.stored.isValid())
+            env.settings().setValue(QStringLiteral("driverSprite"), c.stored);
+        else
+            env.settings().remove(QStringLiteral("driverSprite"));
+        view = std::make_unique<RoadSceneView>();
+        view->setSceneFactory([this](QSizeF, RoadArt &, LearnLanguage, int driver) {
+            drivers.push_back(driver);
+            auto scene = std::make_unique<FakeScene>();
+            fake = scene.get();
+            return scene;
+        });
+        view->setGame(&game);
+        view->setLearnLanguage(QStringLiteral("de"));
+        view->setParentItem(window.contentItem());
+        EXPECT_EQ(view->scene(), nullptr) << "no store, no scene";
+        view->setSettings(&env.settings());
+        ASSERT_NE(fake, nullptr);
+        EXPECT_EQ(fake->presented, 1) << "hosted as if it had been there when shown";
+        EXPECT_EQ(drivers, std::vector<int>{c.driver}) << c.stored.toString().toStdString();
+        // A later choice reaches the next scene, not this one.
+        env.settings().setValue(QStringLiteral("driverSprite"), 1);
+        view->setVisible(false);
+        view->setVisible(true);
+        EXPECT_EQ(drivers.size(), 1u) << "a scene keeps the driver it was made with";
+    }
 }
 
 TEST_F(RoadSceneViewTest, HandsOnlyChangedSnapshotsAndWakesOnlyForThem)

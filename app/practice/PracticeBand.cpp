@@ -43,7 +43,7 @@ void PracticeBand::syncTake() { m_view.setMarkers(m_s.session->markers()); }
 
 bool PracticeBand::showsScrubHint() const
 {
-    return !GlobalSettings::value(QString::fromLatin1(kScrubHintKey), false).toBool() &&
+    return !m_s.settings->value(QString::fromLatin1(kScrubHintKey), false).toBool() &&
            m_s.session->stage() != PracticeStage::recording;
 }
 
@@ -122,7 +122,7 @@ void PracticeBand::scrubBand(std::optional<int> frame)
             m_s.playback->stopReferencePlayback();
             m_s.playback->scrubSamples(m_scrubsTake ? m_s.ribbon->liveSamples() : m_s.ribbon->templateSamples());
         }
-        GlobalSettings::setValue(QString::fromLatin1(kScrubHintKey), true);
+        m_s.settings->setValue(QString::fromLatin1(kScrubHintKey), true);
         emit scrubHintChanged();
     }
     m_scrubFrame = frame;

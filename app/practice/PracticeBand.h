@@ -18,6 +18,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class PracticePlayback;
 class PracticeResultStage;
 class PracticeSession;
@@ -35,6 +36,8 @@ public:
         Required<PracticeSession> session;
         Required<PracticeResultStage> result;
         Required<RibbonEngine> ribbon;
+        // Where the hint is retired after the first scrub.
+        Required<AppSettings> settings;
         PracticePlayback *playback = nullptr; // none: no scrubbing sound
     };
 

@@ -5,10 +5,10 @@
 
 namespace quendal {
 
-PracticeLaunchHooks PracticeLaunchHooks::read()
+PracticeLaunchHooks PracticeLaunchHooks::read(const AppSettings &settings)
 {
-    return {GlobalSettings::string(QStringLiteral("QuendalWord")), GlobalSettings::string(QStringLiteral("QuendalTopic")),
-            GlobalSettings::string(QStringLiteral("QuendalTab"))};
+    return {settings.string(QStringLiteral("QuendalWord")), settings.string(QStringLiteral("QuendalTopic")),
+            settings.string(QStringLiteral("QuendalTab"))};
 }
 
 PracticeEntry PracticeEntry::make(const std::optional<QString> &passedText, const PracticeLaunchHooks &hooks,

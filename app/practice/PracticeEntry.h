@@ -11,11 +11,13 @@
 
 namespace quendal {
 
+class AppSettings;
+
 struct PracticeLaunchHooks {
     std::optional<QString> word, topic, tab;
 
-    // The hooks as the settings hold them now.
-    static PracticeLaunchHooks read();
+    // The hooks as `settings` hold them now.
+    static PracticeLaunchHooks read(const AppSettings &settings);
 };
 
 struct PracticeEntry {

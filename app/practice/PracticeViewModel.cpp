@@ -12,13 +12,16 @@
 #include "app/foundation/stores/WordListStore.h"
 #include "app/package/ModelStore.h"
 #include "app/package/Readiness.h"
+#include "app/shell/ShellForQml.h"
 #include "app/speech/SpeechSettings.h"
 #include "app/practice/PracticeTexts.h"
 #include "core/sounds/SpeakProfile.h"
 
 namespace quendal {
 
-PracticeViewModel::PracticeViewModel(QObject *parent) : QObject(parent)
+PracticeViewModel::PracticeViewModel(QObject *parent) : PracticeViewModel(ShellForQml::shared().settings, parent) {}
+
+PracticeViewModel::PracticeViewModel(AppSettings &settings, QObject *parent) : QObject(parent), m_store(settings)
 {
     m_session = std::make_unique<PracticeSession>(PracticeSession::Services{}, PracticeStage::choose);
     buildStage();
@@ -33,7 +36,7 @@ PracticeViewModel::~PracticeViewModel()
 void PracticeViewModel::open()
 {
     Setup setup;
-    setup.hooks = PracticeLaunchHooks::read();
+    setup.hooks = PracticeLaunchHooks::read(m_store);
     // Without an environment (tests): German.
     const LearnLanguage language = m_env ? m_env->learner().language() : LearnLanguage(LearnLanguage::de);
     setup.language = language.rawValue().toStdString();
@@ -136,7 +139,7 @@ void PracticeViewModel::buildStage()
         *m_session, m_setup.playback, m_setup.models, m_setup.session.scheduler, m_setup.syllables},
         LearnLanguage::fromRaw(QString::fromStdString(m_setup.language)).value_or(LearnLanguage::de));
     m_band = std::make_unique<PracticeBand>(
-        PracticeBand::Services{*m_session, *m_result, *m_ribbon, m_setup.playback});
+        PracticeBand::Services{*m_session, *m_result, *m_ribbon, m_store, m_setup.playback});
     connect(m_result.get(), &PracticeResultStage::drillRequested, this, &PracticeViewModel::drillRequested);
 }
 

@@ -29,6 +29,7 @@
 
 namespace quendal {
 
+class AppSettings;
 class PracticePlayback;
 class Readiness;
 class SyllableSource;
@@ -128,7 +129,10 @@ public:
         Readiness *readiness = nullptr;
     };
 
+    // QML's: over the run's settings store the app shares with its views.
     explicit PracticeViewModel(QObject *parent = nullptr);
+    // The launch hooks are read from `settings` and the band's hint is kept there.
+    explicit PracticeViewModel(AppSettings &settings, QObject *parent = nullptr);
     ~PracticeViewModel() override;
 
     // From QML: the launch hooks and the services of env.
@@ -224,6 +228,7 @@ private:
     void loadTemplate();
     void setConfirmingRemoval(bool confirming);
 
+    AppSettings &m_store;
     QPointer<WordsEnvironment> m_env;
     QString m_passedText;
     int m_progressIndex = 0, m_progressCount = 0;

@@ -22,7 +22,7 @@ void ShellForQml::share(AppSettings &settings, LearnLanguage language)
 ShellForQml ShellForQml::shared()
 {
     if (!g_settings)
-        qFatal("a shell view was loaded before the settings store was shared with QML");
+        qFatal("a view was loaded before the settings store was shared with QML");
     return {*g_settings, g_language};
 }
 

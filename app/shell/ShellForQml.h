@@ -1,6 +1,6 @@
 #pragma once
-// What the shell's models that QML makes (the root view's, the settings sheet's) are built over:
-// the run's settings store and the shown container's learning language. The app shares them
+// What the models that QML makes (the root view's, the settings sheet's, the practice screen's)
+// are built over: the run's settings store and the shown container's learning language. The app shares them
 // before its window loads and again with each new container; a rig that loads a shell view
 // without the app shares its test's own first. UI thread only.
 #include "app/foundation/settings/LearnLanguage.h"

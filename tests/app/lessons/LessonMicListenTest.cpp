@@ -14,12 +14,12 @@ using State = SpeakCheckState;
 
 namespace {
 
-void setHandsFree(const QVariant &value)
+void setHandsFree(LessonRig &rig, const QVariant &value)
 {
     if (value.isValid())
-        GlobalSettings::setValue(SpeechSettings::kAutoListenKey, value);
+        rig.env.settings().setValue(SpeechSettings::kAutoListenKey, value);
     else
-        GlobalSettings::remove(SpeechSettings::kAutoListenKey);
+        rig.env.settings().remove(SpeechSettings::kAutoListenKey);
 }
 
 // Says "nass" and lets it sound to its end: the job then listens (hands-free) or ends.
@@ -67,7 +67,7 @@ TEST(LessonMicListenTest, SayThenListenPlaysTheWordUnderItsNoteThenListensAndHan
 TEST(LessonMicListenTest, InHandModeTheJobEndsAfterTheWord)
 {
     LessonRig rig;
-    setHandsFree(false);
+    setHandsFree(rig, false);
     sayAndFinish(rig);
     EXPECT_EQ(rig.state(), State::idle);
     EXPECT_EQ(rig.mic->note(), "");
@@ -93,7 +93,7 @@ TEST(LessonMicListenTest, OneSilentRetryFollowsASilenceWhenHandsFreeListeningIsO
     };
     for (const Example &e : examples) {
         LessonRig rig;
-        setHandsFree(e.setting);
+        setHandsFree(rig, e.setting);
         // A tap listens at once in either mode.
         rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
         ASSERT_EQ(rig.state(), State::listening) << e.what;
@@ -279,7 +279,7 @@ TEST(LessonMicListenTest, AMissedArticleListensAgainOnceThenAsksForATap)
     EXPECT_EQ(rig.state(), State::listening) << "the second miss starts nothing";
 
     // Hand mode: the note goes, nothing listens.
-    setHandsFree(false);
+    setHandsFree(rig, false);
     rig.mic->reset();
     rig.mic->finish(QStringLiteral("Which article?"));
     rig.mic->missedArticle("nass", die, rig.models(), rig.collect());
@@ -311,8 +311,8 @@ TEST(LessonMicListenTest, ATakeTheQualityGateRefusesIsNotAssessedAndItsSentenceB
 {
     // Hands-free and held alike; lessons, dialogs and races all listen through this session.
     for (const bool handsFree : {true, false}) {
-        setHandsFree(handsFree);
         LessonRig rig;
+        setHandsFree(rig, handsFree);
         if (handsFree) {
             rig.mic->tap("nass", std::nullopt, rig.models(), rig.collect());
             settle();
@@ -333,5 +333,4 @@ TEST(LessonMicListenTest, ATakeTheQualityGateRefusesIsNotAssessedAndItsSentenceB
         EXPECT_EQ(rig.mic->note(), "Too loud or distorted. Please hold the phone a little further away.") << handsFree;
         EXPECT_EQ(rig.mic->silences(), 0) << "a refused take is no silence";
     }
-    setHandsFree({});
 }

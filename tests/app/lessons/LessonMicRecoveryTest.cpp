@@ -15,7 +15,7 @@ using State = SpeakCheckState;
 
 namespace {
 
-void handMode() { GlobalSettings::setValue(SpeechSettings::kAutoListenKey, false); }
+void handMode(LessonRig &rig) { rig.env.settings().setValue(SpeechSettings::kAutoListenKey, false); }
 
 // A listen for "nass" that fails because the microphone is refused.
 void failWithDeniedMicrophone(LessonRig &rig)
@@ -32,7 +32,7 @@ void failWithDeniedMicrophone(LessonRig &rig)
 TEST(LessonMicHoldTest, AHeldKeyCapturesUntilReleaseAndAShortHoldLeavesTheHint)
 {
     LessonRig rig;
-    handMode();
+    handMode(rig);
     rig.mic->finish(QStringLiteral("Say it"));
     rig.mic->press(rig.models());
     EXPECT_EQ(rig.mic->note(), "");
@@ -97,7 +97,7 @@ TEST(LessonMicRetryTest, RetryListensAgainForTheLastRequestOrAsksForTheHeldKey)
     }
     {
         LessonRig rig;
-        handMode();
+        handMode(rig);
         rig.mic->press(rig.models());
         rig.feed(kSpeech, 0.1);
         rig.mic->release("nass", std::nullopt, rig.models(), rig.collect());

@@ -152,7 +152,7 @@ TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
     words[1].word = "9"; // not in the lexicon: no phones
     words[2].word = "Tante";
     words[2].phones = tanteTake();
-    PracticeViewModel practice;
+    PracticeViewModel practice{rig.env.settings()};
     practice.setProperty("passedText", QStringLiteral("die 9 Tante"));
     PracticeViewModel::Setup setup;
     setup.session = {rig.env.sharedTime(), rig.env.sharedTime(), rig.mic, &store, &audio, nullptr,
@@ -202,7 +202,7 @@ TEST(SoundScreens, TheListShowsTopicsWithBadgesAndAsksForOne)
     EXPECT_GT(OffscreenView::brightness(light), OffscreenView::brightness(dark) + 60);
 
     // The view's language decides, not the stored learning language.
-    GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
+    env.settings().setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
     screen.show("SoundTopicsView", {{"language", QStringLiteral("en")}});
     EXPECT_EQ(screen.item("sounds.topic.u-ue"), nullptr);
     screen.grabBoth("sounds-en");

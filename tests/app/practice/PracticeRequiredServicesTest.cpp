@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "app/foundation/settings/AppSettings.h"
 #include "app/practice/DrillSession.h"
 #include "app/practice/PracticeBand.h"
 #include "app/practice/PracticePipeline.h"
@@ -12,11 +13,16 @@ namespace quendal {
 namespace {
 
 template <class S>
-concept Band = requires(PracticeSession &session, PracticeResultStage &result, RibbonEngine &ribbon) {
-    S{.session = session, .result = result, .ribbon = ribbon};
+concept Band = requires(PracticeSession &session, PracticeResultStage &result, RibbonEngine &ribbon, AppSettings &settings) {
+    S{.session = session, .result = result, .ribbon = ribbon, .settings = settings};
 };
-template <class S> concept BandWithoutRibbon = requires(PracticeSession &session, PracticeResultStage &result) {
-    S{.session = session, .result = result};
+template <class S>
+concept BandWithoutRibbon = requires(PracticeSession &session, PracticeResultStage &result, AppSettings &settings) {
+    S{.session = session, .result = result, .settings = settings};
+};
+template <class S>
+concept BandWithoutSettings = requires(PracticeSession &session, PracticeResultStage &result, RibbonEngine &ribbon) {
+    S{.session = session, .result = result, .ribbon = ribbon};
 };
 template <class S> concept Pipeline = requires(SpeakingTurn &turn, SpeechModels &models) {
     S{.turn = turn, .models = models};
@@ -30,6 +36,7 @@ template <class S> concept DrillWithoutSpeaker = requires(std::shared_ptr<AudioI
 static_assert(!std::is_default_constructible_v<PracticeBand::Services>);
 static_assert(Band<PracticeBand::Services>);
 static_assert(!BandWithoutRibbon<PracticeBand::Services>);
+static_assert(!BandWithoutSettings<PracticeBand::Services>);
 static_assert(!std::is_default_constructible_v<PracticeResultStage::Services>);
 static_assert(!std::is_default_constructible_v<PracticePipeline::Services>);
 static_assert(Pipeline<PracticePipeline::Services>);

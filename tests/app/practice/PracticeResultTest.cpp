@@ -27,7 +27,7 @@ struct Stage : TakeRig {
     FakeSpeechModels models;
     RibbonEngine ribbon{RibbonEngine::Services{&worker, env.sharedTime()}};
     PracticeResultStage result{{*session, &audio, &models, env.sharedTime(), nullptr}, LearnLanguage::de};
-    PracticeBand band{{*session, result, ribbon, &audio}};
+    PracticeBand band{{*session, result, ribbon, env.settings(), &audio}};
 
     Stage() : TakeRig(false)
     {
@@ -278,7 +278,7 @@ TEST(PracticeBand, ScrubPlaysTheTakeAfterAnAssessmentElseTheReferenceAndRetiresT
     EXPECT_FALSE(stage.band.showsScrubHint());
     stage.band.scrubBand(std::nullopt);
     EXPECT_FALSE(stage.band.scrubFrame());
-    EXPECT_TRUE(GlobalSettings::value(QStringLiteral("didShowScrubHint")).toBool());
+    EXPECT_TRUE(stage.env.settings().value(QStringLiteral("didShowScrubHint")).toBool());
 
     // In the result with the take's samples: the take, offset by the live band's start.
     stage.take();

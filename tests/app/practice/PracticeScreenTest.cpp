@@ -3,7 +3,11 @@
 // word, and start / new word over a file-fed recorder.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
 #include "app/audio/AudioRecorder.h"
+#include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/stores/RecordingStore.h"
 #include "app/foundation/stores/WordListStore.h"
 #include "app/speech/SpeechSettings.h"
@@ -128,7 +132,7 @@ struct Screen {
     RecordingStore store{env.stores(), env.settings()};
     WordListStore words{env.stores()};
     FakePracticeAudio audio;
-    PracticeViewModel model;
+    PracticeViewModel model{env.settings()};
 
     explicit Screen(bool autoListen, QString passed = {}, PracticeLaunchHooks hooks = {}, std::string language = "de")
     {
@@ -144,6 +148,34 @@ struct Screen {
         model.open(std::move(setup));
     }
 };
+
+TEST(PracticeScreen, ReadsTheLaunchHooksAndKeepsTheBandsHintInTheStoreItIsMadeOver)
+{
+    TempAppEnvironment env;
+    env.settings().setValue(QStringLiteral("QuendalWord"), QStringLiteral("Baum"));
+    // A store on a file of its own: nothing it holds is seen through the test's store, nor the reverse.
+    QTemporaryDir dir;
+    AppSettings own{dir.filePath(QStringLiteral("own.ini"))};
+    own.setValue(QStringLiteral("QuendalWord"), QStringLiteral("Haus"));
+    own.setValue(QStringLiteral("QuendalTab"), QStringLiteral("spelling"));
+    PracticeViewModel model{own};
+    ASSERT_TRUE(model.band()->showsScrubHint());
+    QSignalSpy spelling(&model, &PracticeViewModel::spellingRequested);
+    model.open();
+    EXPECT_EQ(model.text(), QStringLiteral("Haus"));
+    EXPECT_EQ(model.stageValue(), Stage::ready);
+    EXPECT_EQ(spelling.count(), 1);
+
+    // The first scrub retires the hint in that store, for every band made over it from now on.
+    model.band()->scrubBand(3);
+    model.band()->scrubBand(std::nullopt);
+    EXPECT_FALSE(model.band()->showsScrubHint());
+    EXPECT_TRUE(own.value(QString::fromLatin1(PracticeBand::kScrubHintKey)).toBool());
+    EXPECT_FALSE(env.settings().contains(QString::fromLatin1(PracticeBand::kScrubHintKey)));
+    model.open();
+    EXPECT_FALSE(model.band()->showsScrubHint());
+    EXPECT_TRUE(PracticeViewModel(env.settings()).band()->showsScrubHint());
+}
 
 TEST(PracticeScreen, BlankTextNeitherContinuesNorStarts)
 {

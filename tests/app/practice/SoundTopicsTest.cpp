@@ -37,7 +37,7 @@ TEST(SoundTopics, ListsTheProfileOfTheLearningLanguageByCategory)
     const std::pair<const char *, const char *> cases[] = {{"de", "fa"}, {"en", "de"}, {"fa", "en"}};
     for (const auto &[language, stored] : cases) {
         SCOPED_TRACE(language);
-        GlobalSettings::setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(stored));
+        env.settings().setValue(QStringLiteral("learnLanguage"), QString::fromLatin1(stored));
         SoundTopicsModel topics;
         EXPECT_EQ(topics.language(), "de") << "German until set";
         topics.setLanguage(QString::fromLatin1(language));
@@ -73,7 +73,7 @@ struct TopicRig {
         pack.addClip("nicht", "nicht", test::pcm16Bytes(test::indexSamples(4000)));
         pack.write(QDir(dir.path()));
         library.load(dir.path());
-        GlobalSettings::setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
+        env.settings().setValue(QStringLiteral("learnLanguage"), QStringLiteral("de"));
         topic.setOutputs(&outputs);
     }
     const std::vector<Utterance> &spoken() const { return backend->made(0)->spoken(); }

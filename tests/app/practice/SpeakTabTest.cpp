@@ -123,10 +123,10 @@ TEST(SpeakTab, TheRoadCardOpensTheRoadListOnItsLevels)
 TEST(SpeakTab, TheTopicLaunchHookOpensItsTopic)
 {
     TempAppEnvironment env;
-    GlobalSettings::setValue(QStringLiteral("QuendalTopic"), QStringLiteral("u-ue"));
+    env.settings().setValue(QStringLiteral("QuendalTopic"), QStringLiteral("u-ue"));
     OffscreenView screen{QStringLiteral("speak")};
     QQuickItem *tab = screen.show("SpeakTabView", previewTab());
-    GlobalSettings::remove(QStringLiteral("QuendalTopic"));
+    env.settings().remove(QStringLiteral("QuendalTopic"));
     ASSERT_NE(tab, nullptr);
     ASSERT_EQ(depth(tab), 1);
     EXPECT_EQ(topPage(tab)->objectName(), "soundTopic");

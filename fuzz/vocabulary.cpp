@@ -3,6 +3,7 @@
 // same document written out again by the tree (other spacing, escapes, number forms) decodes to
 // the same vocabulary.
 #include "core/vocabulary/Vocabulary.h"
+#include "core/vocabulary/VocabularyFile.h"
 #include "fuzz/FuzzChecks.h"
 
 using namespace quendal;
@@ -10,7 +11,7 @@ using namespace quendal;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view text = fuzz::text(data, size);
-    const auto decode = [](std::string_view text) { return Vocabulary::fromData(text, "vocab.json"); };
+    const auto decode = [](std::string_view text) { return VocabularyFile::read(text, "vocab.json"); };
     const auto write = [&](const Vocabulary &) {
         const auto tree = fuzz::decodedOrRefused([&] { return json::parse(text); });
         fuzz::check(tree.has_value(), "the vocabulary decoder accepted text that is no JSON");

@@ -17,6 +17,7 @@
 #include "app/speech/PackageTranscriber.h"
 #include "app/speech/UnsupportedTranscriber.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "core/vocabulary/VocabularyFile.h"
 
 namespace quendal {
 namespace {
@@ -52,7 +53,7 @@ std::vector<VocabEntry> vocabularyEntries(LearnLanguage language)
     try {
         std::vector<VocabEntry> entries;
         const Vocabulary vocabulary =
-            Vocabulary::fromData(std::string_view(bytes->constData(), std::size_t(bytes->size())), "vocab.json");
+            VocabularyFile::read(std::string_view(bytes->constData(), std::size_t(bytes->size())), "vocab.json");
         for (const auto &[key, entry] : vocabulary.entries())
             entries.push_back(entry);
         return entries;

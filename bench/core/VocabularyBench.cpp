@@ -7,6 +7,7 @@
 #include "core/text/UnicodeText.h"
 #include "core/vocabulary/SeededGenerator.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "core/vocabulary/VocabularyFile.h"
 #include "core/vocabulary/WordBank.h"
 
 using namespace quendal;
@@ -96,7 +97,7 @@ static void BM_DecodeVocabulary(benchmark::State &state)
 {
     const std::string file = vocabularyFile();
     for (auto _ : state) {
-        Vocabulary v = Vocabulary::fromData(file);
+        Vocabulary v = VocabularyFile::read(file);
         benchmark::DoNotOptimize(v.entries().size());
     }
     state.counters["entries"] = kVocabularySize;
@@ -119,7 +120,7 @@ BENCHMARK(BM_DecodeWordBank)->Unit(benchmark::kMillisecond);
 // One iteration looks up 10,000 words; the per-lookup figure is the "lookup" rate's inverse.
 static void BM_LookUpWords(benchmark::State &state)
 {
-    const Vocabulary v = Vocabulary::fromData(vocabularyFile());
+    const Vocabulary v = VocabularyFile::read(vocabularyFile());
     const auto texts = lookupTexts();
     std::size_t found = 0;
     for (auto _ : state) {

@@ -25,6 +25,7 @@
 #include "bench/support/BuiltInModel.h"
 #include "core/transcription/WordDecoder.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "core/vocabulary/VocabularyFile.h"
 #include "QuendalPaths.h"
 
 using namespace quendal;
@@ -104,7 +105,7 @@ transcription::DecoderVocabulary germanVocabulary(const Lexicon &lexicon, const 
     std::ifstream in(std::string(QUENDAL_SOURCE_DIR) + "/resources/vocab_de.json");
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     transcription::WordRanking ranking;
-    const Vocabulary vocabulary = Vocabulary::fromData(data, "vocab_de.json"); // kept while its entries are read
+    const Vocabulary vocabulary = VocabularyFile::read(data, "vocab_de.json"); // kept while its entries are read
     for (const auto &[key, entry] : vocabulary.entries())
         ranking.add(entry);
     return transcription::DecoderVocabulary::open(lexicon, classMap, ranking);

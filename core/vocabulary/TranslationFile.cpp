@@ -2,9 +2,10 @@
 // The common file is read from the parser's events straight into the map; anything else (a value
 // that is no array of strings, an error) is decoded again through the document tree, whose errors
 // name the key path.
+#include "core/vocabulary/TranslationFile.h"
+
 #include "core/json/QuickScan.h"
 #include "core/json/StrictJson.h"
-#include "core/vocabulary/Vocabulary.h"
 
 namespace quendal {
 namespace {
@@ -80,7 +81,7 @@ WordMap<Translation> decodeTree(std::string_view data)
 
 } // namespace
 
-WordMap<Translation> Vocabulary::translations(std::string_view data, std::string_view fileName)
+WordMap<Translation> TranslationFile::read(std::string_view data, std::string_view fileName)
 {
     try {
         json::checkSize(data.size());

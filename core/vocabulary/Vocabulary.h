@@ -10,7 +10,6 @@
 
 #include "core/vocabulary/NativeLanguage.h"
 #include "core/vocabulary/ThemeWorld.h"
-#include "core/vocabulary/Translation.h"
 #include "core/vocabulary/VocabEntry.h"
 #include "core/vocabulary/WordKeys.h"
 
@@ -23,14 +22,6 @@ public:
     Vocabulary() = default;
     // The lower-cased index is built from the entries' keys at its first use.
     Vocabulary(std::vector<ThemeWorld> worlds, Entries entries, std::vector<NativeLanguage> languages);
-
-    // Decodes a compact vocabulary file (UTF-8 JSON). Unknown article or level texts give none;
-    // anything else out of shape throws json::DecodeError and nothing is returned.
-    static Vocabulary fromData(std::string_view data, std::string_view fileName = {});
-
-    // Decodes a translation file: word → [translation, example?, …]. A word with an empty list is
-    // left out; an empty example is none. Throws json::DecodeError for any other shape.
-    static WordMap<Translation> translations(std::string_view data, std::string_view fileName = {});
 
     const std::vector<ThemeWorld> &worlds() const { return m_worlds; }
     const Entries &entries() const { return m_entries; }

@@ -4,6 +4,8 @@
 // The rules are the same either way: unknown keys ignored, null optional values absent, a
 // missing required key or a value of the wrong type fails the whole file. A word record's keys,
 // and the members they fill, are those of VocabEntry's field list.
+#include "core/vocabulary/VocabularyFile.h"
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -14,7 +16,6 @@
 #include "core/json/QuickScan.h"
 #include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
-#include "core/vocabulary/Vocabulary.h"
 
 namespace quendal {
 namespace {
@@ -509,7 +510,7 @@ Vocabulary VocabularyEvents::finish()
 
 } // namespace
 
-Vocabulary Vocabulary::fromData(std::string_view data, std::string_view fileName)
+Vocabulary VocabularyFile::read(std::string_view data, std::string_view fileName)
 {
     try {
         json::checkSize(data.size());

@@ -20,6 +20,7 @@
 #include "app/audio/Resampler.h"
 #include "app/audio/sentences/SentenceKeys.h"
 #include "core/scoring/PhoneClasses.h"
+#include "core/vocabulary/VocabularyFile.h"
 
 namespace quendal::tools::PackParts {
 namespace {
@@ -121,7 +122,7 @@ std::string levelOf(const VocabEntry &entry)
 
 Vocabulary loadVocabulary(const std::filesystem::path &file)
 {
-    return Vocabulary::fromData(fileText(file), file.filename().string());
+    return VocabularyFile::read(fileText(file), file.filename().string());
 }
 
 Words loadWords(const std::string &language, const std::filesystem::path &extraFile,

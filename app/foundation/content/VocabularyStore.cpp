@@ -14,6 +14,8 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/text/Utf8.h"
 #include "core/text/UnicodeText.h"
+#include "core/vocabulary/TranslationFile.h"
+#include "core/vocabulary/VocabularyFile.h"
 
 namespace quendal {
 namespace {
@@ -147,7 +149,7 @@ std::shared_ptr<const WordMap<Translation>> decodeTranslations(LearnLanguage lan
         // Only the built-in codes name translation files; anything else is no file name.
         if (NativeLanguage::language(code.toStdString())) {
             if (const auto bytes = readContentFile(language, QLatin1String("vocab_") + code))
-                *map = Vocabulary::translations(view(*bytes), "vocab_" + code.toStdString() + ".json");
+                *map = TranslationFile::read(view(*bytes), "vocab_" + code.toStdString() + ".json");
         }
     } catch (...) {
         map->clear();
@@ -186,7 +188,7 @@ void VocabularyStore::startInitialLoad()
                     if (code != language.rawValue() && language.contentURL(QLatin1String("vocab_") + code))
                         codes.append(code);
                 }
-                vocabulary = std::make_shared<const Vocabulary>(Vocabulary::fromData(view(*bytes), "vocab.json"));
+                vocabulary = std::make_shared<const Vocabulary>(VocabularyFile::read(view(*bytes), "vocab.json"));
             }
         } catch (...) {
             vocabulary.reset();

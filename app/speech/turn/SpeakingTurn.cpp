@@ -82,8 +82,13 @@ SpeakingTurn::SpeakingTurn(SpeakingTurnSettings settings, Services services, QOb
       m_makeAssessPhones(services.makeAssessPhones ? std::move(services.makeAssessPhones)
                                                    : MakeAssessPhones(realAssessPhones)),
       m_passedGate(std::move(services.passedGate)),
-      m_heardChunk(std::move(services.heardChunk)),
-      m_recorder(std::make_unique<AudioRecorder>(services.microphone.open(), m_clock))
+      // The capture lives and dies with the turn: it may hold the turn without a guard.
+      m_capture(std::make_unique<SpeakingTurnCapture>(
+          settings, m_clock, m_scheduler, services.microphone, std::move(services.heardChunk),
+          SpeakingTurnCapture::Turn{[this] { return m_state; }, [this](State state) { setState(state); },
+                                    [this](double level) { setLevel(level); },
+                                    [this](bool hearing) { setHearing(hearing); }, [this] { m_take.reset(); },
+                                    [this] { abandonModelWait(); }}))
 {
 }
 
@@ -120,11 +125,6 @@ void SpeakingTurn::setLevel(double level)
     m_level = level;
     emit levelChanged();
 }
-
-void SpeakingTurn::setCapture(Capture capture) { m_capture = capture; }
-void SpeakingTurn::setArmedAt(double seconds) { m_armedAt = seconds; }
-void SpeakingTurn::setHoldReleased(bool released) { m_holdReleased = released; }
-void SpeakingTurn::setLastChunkAt(Instant at) { m_lastChunkAt = at; }
 
 void SpeakingTurn::clearError()
 {
@@ -195,6 +195,63 @@ void SpeakingTurn::finishModelWait()
     Log::warn(Log::Area::check, QStringLiteral("no model (store state %1)").arg(wait->models.state().text()));
     wait->done(false);
 }
+
+// --- The captures, by the turn's capture
+
+void SpeakingTurn::waitForModelIfJudged(SpeechModels &models, std::function<void(bool)> done)
+{
+    // A take that is only to be heard, or recognised or scored by the screen, never reaches the
+    // model; without the wait, assess() tells.
+    if (!m_settings.needsModel() || !m_settings.waitsForModel()) {
+        done(true);
+        return;
+    }
+    waitForModel(models, std::move(done));
+}
+
+void SpeakingTurn::warm(std::function<void(bool)> done) { m_capture->warm(std::move(done)); }
+
+void SpeakingTurn::listen(const QString &word, std::function<void(std::optional<std::vector<float>>)> heard)
+{
+    m_capture->listen(word, std::move(heard));
+}
+
+void SpeakingTurn::waitForPress() { m_capture->waitForPress(); }
+
+void SpeakingTurn::hearRecorder() { m_capture->hearRecorder(); }
+
+void SpeakingTurn::check(const QString &word, std::optional<Article> article, SpeechModels &models,
+                         std::function<void(std::optional<Outcome>)> done)
+{
+    // The preparation runs at once, inside the call: the turn is there.
+    m_capture->check(
+        word, [this, &models](std::function<void(bool)> ready) { waitForModelIfJudged(models, std::move(ready)); },
+        [self = QPointer(this), word, article, &models, done = std::move(done)](std::optional<std::vector<float>> take) {
+            if (!take || !self) {
+                done(std::nullopt);
+                return;
+            }
+            self->assess(std::move(*take), word, article, models, done);
+        });
+}
+
+void SpeakingTurn::beginHold(SpeechModels &models)
+{
+    m_capture->beginHold(
+        [this, &models](std::function<void(bool)> ready) { waitForModelIfJudged(models, std::move(ready)); });
+}
+
+void SpeakingTurn::endHold(const QString &word, std::optional<Article> article, SpeechModels &models,
+                           std::function<void(std::optional<Outcome>)> done)
+{
+    if (std::optional<std::vector<float>> span = m_capture->endHold()) {
+        assess(std::move(*span), word, article, models, std::move(done));
+        return;
+    }
+    done(std::nullopt);
+}
+
+void SpeakingTurn::stop() { m_capture->stop(); }
 
 // --- The assessment
 

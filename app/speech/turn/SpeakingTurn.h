@@ -3,12 +3,11 @@
 // recorder -> trigger (hands-free or hold) -> watchdog -> quality gate -> model run, and hands
 // back a SpeakingTurn::Outcome, or ends in a state that says why there is none. The screen's
 // SpeakingTurnSettings, fixed when it is made, give the gate's limits and what a take that passes
-// is for. It owns its recorder, trigger and state and stores nothing per word. SpeakingTurn.cpp
-// holds the fields, the wait for the phoneme model, the gate, the one model run (with one retry
-// on a model reloaded for the processor alone) for the assessment of a captured take, for given
-// phone classes or for a text the screen scores, and the failure states; SpeakingTurnCapture.cpp
-// the microphone warm-up and the captures (hands-free, also for a screen that judges the take
-// itself, and hold), the chunk handler, the watchdog and stop.
+// is for. It owns its capture (SpeakingTurnCapture: the recorder and its warm-up, the
+// hands-free and hold captures, the trigger and the watchdog) and its state, and stores nothing
+// per word. The turn itself holds the fields, the wait for the phoneme model, the gate, the one
+// model run (with one retry on a model reloaded for the processor alone) for the assessment of a
+// captured take, for given phone classes or for a text the screen scores, and the failure states.
 // The microphone stays warm between attempts unless the settings release it after each take.
 //
 // Lives on the user-interface thread; only the assessment runs on the model worker, on copies.
@@ -33,6 +32,7 @@
 #include "app/speech/SpeakOutcome.h"
 #include "app/speech/SpeechModels.h"
 #include "app/foundation/values/Required.h"
+#include "app/speech/turn/SpeakingTurnCapture.h"
 #include "app/speech/turn/SpeakingTurnSettings.h"
 #include "app/speech/turn/TurnGate.h"
 #include "app/speech/turn/TurnMicrophone.h"
@@ -126,7 +126,7 @@ public:
     // Input level 0 … 1 while a capture runs, 0 otherwise.
     double level() const { return m_level; }
     bool hearing() const { return m_hearing; }
-    AudioRecorder &recorder() const { return *m_recorder; }
+    AudioRecorder &recorder() const { return m_capture->recorder(); }
     const SpeakingTurnSettings &settings() const { return m_settings; }
     // The quality gate's verdict on the last take that reached it; none before one.
     std::optional<RecordingQuality> quality() const { return m_quality; }
@@ -181,13 +181,13 @@ public:
     // Why the turn's last model run failed for good; empty before one did.
     const QString &runError() const { return m_runError; }
 
-    // ---- Capture (SpeakingTurnCapture.cpp)
+    // ---- Capture (the turn's SpeakingTurnCapture)
 
     // Makes sure the microphone records and its chunks reach the check; `done` gets whether it
     // does. Calls during a running warm-up join it. On failure: micDenied or micFailed and an E line.
     void warm(std::function<void(bool)> done);
     // A warm-up is running.
-    bool isWarming() const { return static_cast<bool>(m_warming); }
+    bool isWarming() const { return m_capture->isWarming(); }
     // One hands-free capture of `word` on the recorder as the screen keeps it (started and
     // emptied by the screen, its chunks handed to the turn by hearRecorder()): no model wait, no
     // warm-up and no assessment. `heard` gets the take the trigger cut, for the screen to hand to
@@ -202,13 +202,13 @@ public:
     void hearRecorder();
     // With restarts counted until forgiven: the watchdog may restart the microphone the
     // settings' most times again.
-    void forgiveRestarts() { m_restarts = 0; }
+    void forgiveRestarts() { m_capture->forgiveRestarts(); }
     // Microphone restarts counted so far (see SpeakingTurnRestarts).
-    int restarts() const { return m_restarts; }
+    int restarts() const { return m_capture->restarts(); }
     // The hands-free trigger of the current or last capture (its noise estimate, for the log).
-    const SpeechTrigger &trigger() const { return m_trigger; }
+    const SpeechTrigger &trigger() const { return m_capture->trigger(); }
     // The watchdog is due to look at the microphone again.
-    bool watching() const { return m_watchdog.isActive(); }
+    bool watching() const { return m_capture->watching(); }
     // One hands-free capture and assessment of `word`: waits for the model (unless the settings
     // say not to), warms the microphone, listens until the trigger finds the utterance (or 6 s
     // pass without one: nothingHeard) and hands the segment to assess(). `done` gets none at once while another
@@ -241,49 +241,16 @@ signals:
     void hearingChanged();
 
 protected:
-    // Which capture runs: none (chunks only move the buffer cut), auto (chunks feed the
-    // trigger), hold (chunks only drive the meter), waiting for the press (as none, but watched
-    // when the settings say so).
-    enum class Capture { none, automatic, hold, waiting };
-
     void setLevel(double level);
     void setHearing(bool hearing);
-    void setCapture(Capture capture);
-    void setArmedAt(double seconds);
-    void setHoldReleased(bool released);
-    void setLastChunkAt(Instant at);
 
 private:
     struct ModelWait;
     // One model run, carried through the first run, the reload and the retry.
     template <typename Result>
     struct ModelRun;
-    struct WarmUp;
-    using Segment = std::optional<SpeechTrigger::Range>;
-
-    // Capture
-    bool isBusy() const;
+    // Waits for the model before a capture, unless the take never reaches it.
     void waitForModelIfJudged(SpeechModels &models, std::function<void(bool)> done);
-    void finishWarmUp(const std::shared_ptr<WarmUp> &warmUp);
-    void installChunkHandler();
-    double bufferedSeconds() const;
-    void cutOnArming();
-    // Arms a hands-free capture of `word`; `take` gets the segment the trigger found, or none.
-    void armAutomatic(const QString &word, std::function<void(Segment)> take);
-    void armHold();
-    void handleChunk(double levelDBFS, double secondsHeld);
-    void resume(Segment segment);
-    void scheduleWatchdog();
-    // A fresh watch from now, with the restarts counted afresh unless counted until forgiven.
-    void startWatch();
-    // The running capture is one the settings' watchdog watches.
-    bool watched() const;
-    // The microphone stays silent: micFailed, and the capture ends.
-    void giveUpOnMicrophone();
-    void watchdog();
-    void afterRestart(std::uint64_t token);
-    // Stops the recorder and gives up its session when the settings ask so after a take.
-    void releaseMicrophone();
     void abandonModelWait();
 
     void pollModel();
@@ -305,35 +272,13 @@ private:
     MakeAssess m_makeAssess;
     MakeAssessPhones m_makeAssessPhones;
     std::function<void(const Take &)> m_passedGate;
-    std::function<void(double, double)> m_heardChunk;
 
     State m_state = State::idle;
     std::optional<RecordingQuality> m_quality;
     std::optional<Take> m_take;
     double m_level = 0;
     bool m_hearing = false;
-    std::unique_ptr<AudioRecorder> m_recorder;
-    Capture m_capture = Capture::none;
-    SpeechTrigger m_trigger;
-    // The recorder's buffered seconds when the current capture was armed.
-    double m_armedAt = 0;
-    bool m_holdReleased = false;
-    // The pending wait of an automatic capture, resumed once with a span of seconds or none.
-    std::function<void(Segment)> m_continuation;
-    // The microphone start in progress, joined by concurrent callers.
-    std::shared_ptr<WarmUp> m_warming;
-    // When the last recorder chunk arrived; the distant past before any.
-    Instant m_lastChunkAt = Instant::fromReferenceSeconds(-63114076800.0);
-
-    // Moves on at every stop() and every arming: a capture's callbacks that find it moved give up.
-    std::uint64_t m_captureToken = 0;
-    // A capture is waiting for the model or the microphone; it counts as busy.
-    bool m_starting = false;
-    // The caller of a hands-free capture that is not armed yet.
-    std::function<void(std::optional<Outcome>)> m_startWait;
-    // Microphone restarts of the running capture (or since the screen forgave them).
-    int m_restarts = 0;
-    ScheduledJob m_watchdog;
+    std::unique_ptr<SpeakingTurnCapture> m_capture;
 
     std::unique_ptr<ModelWait> m_modelWait;
     QString m_runError;

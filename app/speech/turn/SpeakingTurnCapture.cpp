@@ -1,71 +1,49 @@
-// The speaking check's captures: the microphone warm-up, the hands-free capture with the speech
-// trigger, the hold capture, the chunk handler, the watchdog and stop. All on the user-interface
-// thread; every callback holds the check weakly and gives up when a stop() or a newer capture
-// came in between (the capture token moved).
-#include "app/speech/turn/SpeakCapture.h"
+#include "app/speech/turn/SpeakingTurnCapture.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QPointer>
 
 #include "app/foundation/log/Log.h"
-#include "app/speech/turn/SpeakingTurn.h"
+#include "app/speech/turn/SpeakCapture.h"
 
 namespace quendal {
 
-namespace SpeakCapture {
-
-SpeechTrigger standardTrigger() { return SpeechTrigger(SpeechTrigger::Settings{}); }
-
-SpeechTrigger triggerFor(const QString &text)
-{
-    SpeechTrigger::Settings settings;
-    const auto words = double(text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
-    settings.maxSpeech = std::max(settings.maxSpeech, 1.0 + kSecondsPerWord * words);
-    return SpeechTrigger(settings);
-}
-
-double meterLevel(double levelDBFS) { return std::clamp((levelDBFS + 50.0) / 40.0, 0.0, 1.0); }
-
-SpeechTrigger::Range segment(const SpeechTrigger::Range &range, double armedAt)
-{
-    return {std::max(0.0, armedAt + std::max(range.lower, -0.15)), armedAt + std::max(range.upper, range.lower + 0.05)};
-}
-
-} // namespace SpeakCapture
-
 // Everyone waiting for one microphone start.
-struct SpeakingTurn::WarmUp {
+struct SpeakingTurnCapture::WarmUp {
     std::vector<std::function<void(bool)>> waiters;
 };
 
-namespace {
+SpeakingTurnCapture::SpeakingTurnCapture(SpeakingTurnSettings settings, std::shared_ptr<const Clock> clock,
+                                         std::shared_ptr<Scheduler> scheduler, const TurnMicrophone &microphone,
+                                         std::function<void(double, double)> heardChunk, Turn turn, QObject *parent)
+    : QObject(parent),
+      m_settings(settings),
+      m_clock(std::move(clock)),
+      m_scheduler(std::move(scheduler)),
+      m_heardChunk(std::move(heardChunk)),
+      m_turn(std::move(turn)),
+      m_recorder(std::make_unique<AudioRecorder>(microphone.open(), m_clock))
+{
+}
 
-using Done = std::function<void(std::optional<SpeakOutcome>)>;
+SpeakingTurnCapture::~SpeakingTurnCapture() = default;
 
-} // namespace
+bool SpeakingTurnCapture::isBusy() const
+{
+    const State state = m_turn.state();
+    return m_starting || state == State::listening || state == State::assessing;
+}
 
-bool SpeakingTurn::isBusy() const { return m_starting || m_state == State::listening || m_state == State::assessing; }
-
-double SpeakingTurn::bufferedSeconds() const
+double SpeakingTurnCapture::bufferedSeconds() const
 {
     return static_cast<double>(m_recorder->samples().size()) / AudioRecorder::kSampleRate;
 }
 
 // ---- Warm-up
 
-void SpeakingTurn::waitForModelIfJudged(SpeechModels &models, std::function<void(bool)> done)
-{
-    // A take that is only to be heard, or recognised or scored by the screen, never reaches the
-    // model; without the wait, assess() tells.
-    if (!m_settings.needsModel() || !m_settings.waitsForModel()) {
-        done(true);
-        return;
-    }
-    waitForModel(models, std::move(done));
-}
-
-void SpeakingTurn::warm(std::function<void(bool)> done)
+void SpeakingTurnCapture::warm(std::function<void(bool)> done)
 {
     if (m_recorder->state().is(RecorderState::Case::recording)) {
         done(true);
@@ -85,7 +63,7 @@ void SpeakingTurn::warm(std::function<void(bool)> done)
     });
 }
 
-void SpeakingTurn::finishWarmUp(const std::shared_ptr<WarmUp> &warmUp)
+void SpeakingTurnCapture::finishWarmUp(const std::shared_ptr<WarmUp> &warmUp)
 {
     if (m_warming == warmUp)
         m_warming.reset();
@@ -93,14 +71,14 @@ void SpeakingTurn::finishWarmUp(const std::shared_ptr<WarmUp> &warmUp)
     if (recording) {
         installChunkHandler();
     } else {
-        setState(m_recorder->state().is(RecorderState::Case::denied) ? State::micDenied : State::micFailed);
+        m_turn.setState(m_recorder->state().is(RecorderState::Case::denied) ? State::micDenied : State::micFailed);
         Log::error(Log::Area::mic, QStringLiteral("start failed (") + m_recorder->state().text() + QLatin1Char(')'));
     }
     for (auto &waiter : std::exchange(warmUp->waiters, {}))
         waiter(recording);
 }
 
-void SpeakingTurn::installChunkHandler()
+void SpeakingTurnCapture::installChunkHandler()
 {
     m_recorder->setOnChunk([self = QPointer(this)](double levelDBFS, double secondsHeld) {
         if (self)
@@ -110,20 +88,21 @@ void SpeakingTurn::installChunkHandler()
 
 // ---- Hands-free capture
 
-void SpeakingTurn::check(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
+void SpeakingTurnCapture::check(const QString &word, const Prepare &prepare,
+                                std::function<void(std::optional<Samples>)> heard)
 {
     // One pending wait only: a second capture while one is on its way would strand the first.
     if (isBusy()) {
-        done(std::nullopt);
+        heard(std::nullopt);
         return;
     }
     m_starting = true;
     // Held here until the capture is armed, so that stop() can answer it at once.
-    m_startWait = std::move(done);
+    m_startWait = std::move(heard);
     const std::uint64_t token = m_captureToken;
-    QPointer<SpeakingTurn> self(this);
+    QPointer<SpeakingTurnCapture> self(this);
     // A moved token means stop() came in between and has answered the caller.
-    waitForModelIfJudged(models, [self, token, word, article, &models](bool ready) {
+    prepare([self, token, word](bool ready) {
         if (!self || self->m_captureToken != token)
             return;
         if (!ready) {
@@ -131,27 +110,27 @@ void SpeakingTurn::check(const QString &word, std::optional<Article> article, Sp
             std::exchange(self->m_startWait, nullptr)(std::nullopt);
             return;
         }
-        self->warm([self, token, word, article, &models](bool recording) {
+        self->warm([self, token, word](bool recording) {
             if (!self || self->m_captureToken != token)
                 return;
             self->m_starting = false;
-            Done done = std::exchange(self->m_startWait, nullptr);
+            auto done = std::exchange(self->m_startWait, nullptr);
             if (!recording) {
                 done(std::nullopt);
                 return;
             }
-            self->armAutomatic(word, [self, word, article, &models, done = std::move(done)](Segment segment) {
+            self->armAutomatic(word, [self, done = std::move(done)](Segment segment) {
                 if (!segment) {
                     done(std::nullopt);
                     return;
                 }
-                self->assess(self->m_recorder->samples(segment->lower, segment->upper), word, article, models, done);
+                done(self->m_recorder->samples(segment->lower, segment->upper));
             });
         });
     });
 }
 
-void SpeakingTurn::listen(const QString &word, std::function<void(std::optional<std::vector<float>>)> heard)
+void SpeakingTurnCapture::listen(const QString &word, std::function<void(std::optional<Samples>)> heard)
 {
     if (isBusy()) {
         heard(std::nullopt);
@@ -163,50 +142,48 @@ void SpeakingTurn::listen(const QString &word, std::function<void(std::optional<
             return;
         }
         // The capture is over; the screen's judgement of the take is not the turn's.
-        setState(State::idle);
+        m_turn.setState(State::idle);
         heard(m_recorder->samples(segment->lower, segment->upper));
     });
 }
 
-void SpeakingTurn::waitForPress()
+void SpeakingTurnCapture::waitForPress()
 {
     if (isBusy())
         return;
-    setCapture(Capture::waiting);
+    m_mode = Mode::waiting;
     if (watched())
         startWatch();
 }
 
-void SpeakingTurn::hearRecorder() { installChunkHandler(); }
-
-void SpeakingTurn::cutOnArming()
+void SpeakingTurnCapture::cutOnArming()
 {
     if (bufferedSeconds() > SpeakCapture::kCutOnArming)
         m_recorder->clearSamples();
 }
 
-void SpeakingTurn::armAutomatic(const QString &word, std::function<void(Segment)> take)
+void SpeakingTurnCapture::armAutomatic(const QString &word, std::function<void(Segment)> take)
 {
     cutOnArming();
-    m_take.reset();
+    m_turn.forgetTake();
     const std::uint64_t token = ++m_captureToken;
-    setArmedAt(bufferedSeconds());
+    m_armedAt = bufferedSeconds();
     m_trigger = SpeakCapture::triggerFor(word);
-    setHearing(false);
-    setCapture(Capture::automatic);
-    setState(State::listening);
+    m_turn.setHearing(false);
+    m_mode = Mode::automatic;
+    m_turn.setState(State::listening);
     startWatch();
 
     // Nothing can arrive between arming and this: both run without returning to the event loop.
     m_continuation = [this, token, word, take = std::move(take)](Segment segment) {
-        const bool wasAutomatic = m_capture == Capture::automatic && m_captureToken == token;
-        setCapture(Capture::none);
-        setLevel(0);
+        const bool wasAutomatic = m_mode == Mode::automatic && m_captureToken == token;
+        m_mode = Mode::none;
+        m_turn.setLevel(0);
         m_watchdog.cancel();
         releaseMicrophone();
         if (!segment) {
-            if (wasAutomatic && m_state == State::listening) {
-                setState(State::nothingHeard);
+            if (wasAutomatic && m_turn.state() == State::listening) {
+                m_turn.setState(State::nothingHeard);
                 Log::info(Log::Area::check, Log::quote(word) + QStringLiteral(" nothing heard"));
             }
         }
@@ -214,7 +191,7 @@ void SpeakingTurn::armAutomatic(const QString &word, std::function<void(Segment)
     };
 }
 
-void SpeakingTurn::resume(Segment segment)
+void SpeakingTurnCapture::resume(Segment segment)
 {
     if (!m_continuation)
         return;
@@ -225,19 +202,19 @@ void SpeakingTurn::resume(Segment segment)
 
 // ---- Chunks
 
-void SpeakingTurn::handleChunk(double levelDBFS, double secondsHeld)
+void SpeakingTurnCapture::handleChunk(double levelDBFS, double secondsHeld)
 {
     if (m_heardChunk)
         m_heardChunk(levelDBFS, secondsHeld);
-    setLastChunkAt(m_clock->now());
-    if (m_capture == Capture::none || m_capture == Capture::waiting) {
-        setLevel(0);
+    m_lastChunkAt = m_clock->now();
+    if (m_mode == Mode::none || m_mode == Mode::waiting) {
+        m_turn.setLevel(0);
         if (secondsHeld > SpeakCapture::kCutWhileIdle)
             m_recorder->clearSamples();
         return;
     }
-    setLevel(SpeakCapture::meterLevel(levelDBFS));
-    if (m_capture == Capture::hold)
+    m_turn.setLevel(SpeakCapture::meterLevel(levelDBFS));
+    if (m_mode == Mode::hold)
         return;
     const double sinceArming = secondsHeld - m_armedAt;
     // A hair below the lead: recorder times are sums of chunk lengths.
@@ -245,7 +222,7 @@ void SpeakingTurn::handleChunk(double levelDBFS, double secondsHeld)
         return;
     const SpeechTrigger::Event event = m_trigger.process(levelDBFS, sinceArming);
     if (event.kind == SpeechTrigger::Event::Kind::started)
-        setHearing(true);
+        m_turn.setHearing(true);
     else if (event.kind == SpeechTrigger::Event::Kind::finished)
         resume(SpeakCapture::segment(event.range, m_armedAt));
     else if (event.kind == SpeechTrigger::Event::Kind::timeout)
@@ -254,40 +231,41 @@ void SpeakingTurn::handleChunk(double levelDBFS, double secondsHeld)
 
 // ---- Watchdog
 
-void SpeakingTurn::scheduleWatchdog()
+void SpeakingTurnCapture::scheduleWatchdog()
 {
-    // The handle is owned here: no step runs once the check is gone.
+    // The handle is owned here: no step runs once the capture is gone.
     m_watchdog = m_scheduler->after(SpeakCapture::kWatchdogStep, [this] { watchdog(); });
 }
 
-void SpeakingTurn::startWatch()
+void SpeakingTurnCapture::startWatch()
 {
     if (m_settings.restartsCounted() == SpeakingTurnRestarts::perCapture)
         m_restarts = 0;
-    setLastChunkAt(m_clock->now());
+    m_lastChunkAt = m_clock->now();
     scheduleWatchdog();
 }
 
-bool SpeakingTurn::watched() const
+bool SpeakingTurnCapture::watched() const
 {
-    if (m_capture == Capture::automatic)
-        return m_state == State::listening;
+    const State state = m_turn.state();
+    if (m_mode == Mode::automatic)
+        return state == State::listening;
     if (m_settings.watch() != SpeakingTurnWatch::everyCapture)
         return false;
-    return m_capture == Capture::waiting || (m_capture == Capture::hold && m_state == State::listening);
+    return m_mode == Mode::waiting || (m_mode == Mode::hold && state == State::listening);
 }
 
-void SpeakingTurn::giveUpOnMicrophone()
+void SpeakingTurnCapture::giveUpOnMicrophone()
 {
-    setState(State::micFailed);
-    if (m_capture != Capture::automatic) {
-        setCapture(Capture::none);
-        setLevel(0);
+    m_turn.setState(State::micFailed);
+    if (m_mode != Mode::automatic) {
+        m_mode = Mode::none;
+        m_turn.setLevel(0);
     }
     resume(std::nullopt);
 }
 
-void SpeakingTurn::watchdog()
+void SpeakingTurnCapture::watchdog()
 {
     if (!watched())
         return;
@@ -309,7 +287,7 @@ void SpeakingTurn::watchdog()
     });
 }
 
-void SpeakingTurn::afterRestart(std::uint64_t token)
+void SpeakingTurnCapture::afterRestart(std::uint64_t token)
 {
     if (m_captureToken != token || !watched())
         return;
@@ -319,26 +297,26 @@ void SpeakingTurn::afterRestart(std::uint64_t token)
         return;
     }
     installChunkHandler();
-    if (m_capture == Capture::automatic) {
-        setArmedAt(bufferedSeconds());
+    if (m_mode == Mode::automatic) {
+        m_armedAt = bufferedSeconds();
         m_trigger = SpeechTrigger(m_trigger.settings); // the same capture's settings, fresh
-        setHearing(false);
+        m_turn.setHearing(false);
     }
-    setLastChunkAt(m_clock->now());
+    m_lastChunkAt = m_clock->now();
     scheduleWatchdog();
 }
 
 // ---- Hold capture
 
-void SpeakingTurn::beginHold(SpeechModels &models)
+void SpeakingTurnCapture::beginHold(const Prepare &prepare)
 {
     if (isBusy())
         return;
-    setHoldReleased(false);
+    m_holdReleased = false;
     m_starting = true;
     const std::uint64_t token = m_captureToken;
-    QPointer<SpeakingTurn> self(this);
-    waitForModelIfJudged(models, [self, token](bool ready) {
+    QPointer<SpeakingTurnCapture> self(this);
+    prepare([self, token](bool ready) {
         if (!self || self->m_captureToken != token)
             return;
         if (!ready || self->m_holdReleased) {
@@ -353,7 +331,7 @@ void SpeakingTurn::beginHold(SpeechModels &models)
                 return;
             if (self->m_holdReleased) {
                 self->releaseMicrophone();
-                self->setState(State::holdHint);
+                self->m_turn.setState(State::holdHint);
                 return;
             }
             self->armHold();
@@ -361,67 +339,64 @@ void SpeakingTurn::beginHold(SpeechModels &models)
     });
 }
 
-void SpeakingTurn::armHold()
+void SpeakingTurnCapture::armHold()
 {
     cutOnArming();
-    m_take.reset();
+    m_turn.forgetTake();
     ++m_captureToken;
     // Counted in samples, so the pre-roll is exact.
     const auto held = static_cast<std::ptrdiff_t>(m_recorder->samples().size());
-    setArmedAt(static_cast<double>(std::max<std::ptrdiff_t>(0, held - SpeakCapture::kHoldPreRollSamples)) /
-               AudioRecorder::kSampleRate);
-    setCapture(Capture::hold);
-    setState(State::listening);
+    m_armedAt = static_cast<double>(std::max<std::ptrdiff_t>(0, held - SpeakCapture::kHoldPreRollSamples)) /
+                AudioRecorder::kSampleRate;
+    m_mode = Mode::hold;
+    m_turn.setState(State::listening);
     // A hold armed from the wait for the press goes on with that watch.
     if (watched() && !m_watchdog.isActive())
         startWatch();
 }
 
-void SpeakingTurn::endHold(const QString &word, std::optional<Article> article, SpeechModels &models, Done done)
+std::optional<SpeakingTurnCapture::Samples> SpeakingTurnCapture::endHold()
 {
-    setHoldReleased(true);
-    if (m_capture != Capture::hold) {
-        done(std::nullopt);
-        return;
-    }
-    setCapture(Capture::none);
-    setLevel(0);
+    m_holdReleased = true;
+    if (m_mode != Mode::hold)
+        return std::nullopt;
+    m_mode = Mode::none;
+    m_turn.setLevel(0);
     m_watchdog.cancel();
     releaseMicrophone();
     // Nothing cuts the buffer while a hold runs, so the span starts inside it.
-    std::vector<float> span = m_recorder->samples(m_armedAt, bufferedSeconds());
-    if (double(span.size()) > m_settings.shortestHold() * AudioRecorder::kSampleRate) {
-        assess(std::move(span), word, article, models, std::move(done));
-        return;
-    }
-    setState(State::holdHint);
-    done(std::nullopt);
+    Samples span = m_recorder->samples(m_armedAt, bufferedSeconds());
+    if (double(span.size()) > m_settings.shortestHold() * AudioRecorder::kSampleRate)
+        return span;
+    m_turn.setState(State::holdHint);
+    return std::nullopt;
 }
 
 // ---- Stop
 
-void SpeakingTurn::releaseMicrophone()
+void SpeakingTurnCapture::releaseMicrophone()
 {
     // The take stays in the stopped recorder's buffer.
     if (m_settings.microphone() == SpeakingTurnMicrophone::releasedAfterTake)
         m_recorder->stop(true);
 }
 
-void SpeakingTurn::stop()
+void SpeakingTurnCapture::stop()
 {
     // Moves the token first: callbacks of a capture still on its way now give up.
     ++m_captureToken;
     m_starting = false;
-    abandonModelWait();
-    setHoldReleased(true);
-    setCapture(Capture::none);
-    setLevel(0);
+    m_turn.abandonModelWait();
+    m_holdReleased = true;
+    m_mode = Mode::none;
+    m_turn.setLevel(0);
     m_watchdog.cancel();
     releaseMicrophone();
-    if (m_state == State::preparing || m_state == State::listening)
-        setState(State::idle);
+    const State state = m_turn.state();
+    if (state == State::preparing || state == State::listening)
+        m_turn.setState(State::idle);
     // Last: the capture is already none, so the interrupted check gives none without a word.
-    if (Done waiting = std::exchange(m_startWait, nullptr))
+    if (auto waiting = std::exchange(m_startWait, nullptr))
         waiting(std::nullopt);
     resume(std::nullopt);
 }

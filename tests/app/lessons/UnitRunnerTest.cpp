@@ -12,6 +12,7 @@
 #include "app/lessons/ReviewListenModel.h"
 #include "app/lessons/UnitRunnerChoice.h"
 #include "app/lessons/UnitRunnerModel.h"
+#include "core/vocabulary/VocabularyFile.h"
 #include "tests/app/lessons/FlowDriver.h"
 #include "tests/app/lessons/FlowRig.h"
 
@@ -39,7 +40,7 @@ Vocabulary twoLessons(int first, int second)
     }
     const std::string json = R"({"languages": [], "worlds": [{"id": "x", "de": "X", "en": "X", "topics": [)"
                              R"({"id": "t", "de": "T", "en": "T", "lessons": [)" + lessons + "]}]}], \"words\": {" + words + "}}";
-    return Vocabulary::fromData(json, "vocab.json");
+    return VocabularyFile::read(json, "vocab.json");
 }
 
 LearningUnit unitOf(std::vector<LearningUnit::Block> blocks, std::string id = "u1")

@@ -15,6 +15,7 @@
 #include "app/words/DictionaryTranslator.h"
 #include "core/dictionary/DictzipLayout.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "core/vocabulary/VocabularyFile.h"
 #include "support/TempAppEnvironment.h"
 
 using namespace quendal;
@@ -92,7 +93,7 @@ public:
 
     TempAppEnvironment env;
     QString folder;
-    Vocabulary vocabulary = Vocabulary::fromData(kVocabulary);
+    Vocabulary vocabulary = VocabularyFile::read(kVocabulary);
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/lexicon/Lexicon.h"
 #include "core/text/UnicodeText.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "core/vocabulary/VocabularyFile.h"
 #include "QuendalPaths.h"
 
 namespace quendal::contentcheck {
@@ -36,7 +37,7 @@ inline nlohmann::json readJson(const fs::path &path) { return nlohmann::json::pa
 // The built-in German vocabulary, decoded once.
 inline const Vocabulary &germanVocabulary()
 {
-    static const Vocabulary v = Vocabulary::fromData(readText(kResources / "vocab_de.json"), "vocab_de.json");
+    static const Vocabulary v = VocabularyFile::read(readText(kResources / "vocab_de.json"), "vocab_de.json");
     return v;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/content_checks/GermanContentFiles.h"
+#include "core/vocabulary/TranslationFile.h"
 #include "core/vocabulary/Vocabulary.h"
 
 namespace quendal {
@@ -199,7 +200,7 @@ TEST(GermanVocabulary, TranslationsCoverEveryHeadwordAndExample)
     for (const auto &language : germanVocabulary().languages()) {
         SCOPED_TRACE(language.code);
         const std::string name = "vocab_" + language.code + ".json";
-        const auto translations = Vocabulary::translations(readText(kResources / name), name);
+        const auto translations = TranslationFile::read(readText(kResources / name), name);
         std::vector<std::string> missing, strangers;
         for (const auto &[word, entry] : germanVocabulary().entries()) {
             const auto found = translations.find(word);

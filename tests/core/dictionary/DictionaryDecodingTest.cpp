@@ -9,6 +9,7 @@
 #include "core/dictionary/DictzipLayout.h"
 #include "core/dictionary/LookupForms.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "core/vocabulary/VocabularyFile.h"
 
 using namespace quendal;
 
@@ -238,7 +239,7 @@ TEST(DictEntry, ChoosesAMainSenseOfTheEntryWrittenAsTyped)
 
 TEST(LookupForms, TypedThenLowerCasedThenTheVocabularysBaseForms)
 {
-    const Vocabulary vocabulary = Vocabulary::fromData(R"({"languages": [], "worlds": [],
+    const Vocabulary vocabulary = VocabularyFile::read(R"({"languages": [], "worlds": [],
       "words": {"Tisch": {"a": "der", "p": "Tische", "s": "n", "r": 1}, "gehen": {"s": "v", "r": 2}}})");
     using Forms = std::vector<LookupForm>;
     EXPECT_EQ(lookupForms(" Tisch ", nullptr), (Forms{{"Tisch", "Tisch"}, {"tisch", "Tisch"}}));

@@ -2,12 +2,13 @@
 
 #include "core/vocabulary/LessonLevel.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "core/vocabulary/VocabularyFile.h"
 
 using namespace quendal;
 
 TEST(LessonLevel, MostFrequentKnownLevelOfAllWords)
 {
-    const Vocabulary vocabulary = Vocabulary::fromData(R"({"languages": [], "worlds": [], "words": {
+    const Vocabulary vocabulary = VocabularyFile::read(R"({"languages": [], "worlds": [], "words": {
         "Apfel": {"s": "n", "c": "A1", "r": 1}, "Brot": {"s": "n", "c": "A1", "r": 2},
         "Essen": {"s": "n", "c": "A2", "r": 3}, "Reise": {"s": "n", "c": "B1", "r": 4},
         "Tür": {"s": "n", "r": 5}}})");

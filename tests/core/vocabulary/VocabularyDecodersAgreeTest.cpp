@@ -11,7 +11,7 @@
 
 #include "core/json/RecordFields.h"
 #include "core/json/StrictJson.h"
-#include "core/vocabulary/Vocabulary.h"
+#include "core/vocabulary/VocabularyFile.h"
 
 namespace quendal {
 namespace {
@@ -65,7 +65,7 @@ template <class Decode> Outcome outcomeOf(Decode &&decode)
 Outcome streamed(const std::string &text)
 {
     return outcomeOf([&] {
-        const auto v = Vocabulary::fromData(text, "vocab_de.json");
+        const auto v = VocabularyFile::read(text, "vocab_de.json");
         return std::map<std::string, VocabEntry>(v.entries().begin(), v.entries().end());
     });
 }

@@ -7,6 +7,7 @@
 
 #include "core/json/RecordFields.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "core/vocabulary/VocabularyFile.h"
 #include "support/RecordFieldChecks.h"
 
 using namespace quendal;
@@ -53,7 +54,7 @@ TEST(VocabularyRecordFields, TheStreamingDecoderReadsEveryFieldTheListWrites)
             entries.push_back(changed);
         }
     });
-    const Vocabulary v = Vocabulary::fromData(fileWith(entries), "vocab_de.json");
+    const Vocabulary v = VocabularyFile::read(fileWith(entries), "vocab_de.json");
     ASSERT_EQ(v.entries().size(), entries.size());
     for (const VocabEntry &e : entries) {
         SCOPED_TRACE(e.word);
@@ -66,7 +67,7 @@ TEST(VocabularyRecordFields, ArticleAndLevelTextsOfNoCaseReadAsNoneInEitherDecod
 {
     const std::string file =
         R"({"languages": [], "worlds": [], "words": {"Tisch": {"a": "Der", "s": "n", "c": "a1", "r": 5}}})";
-    const Vocabulary vocabulary = Vocabulary::fromData(file, "vocab_de.json");
+    const Vocabulary vocabulary = VocabularyFile::read(file, "vocab_de.json");
     const VocabEntry &streamed = vocabulary.entries().at("Tisch");
     const json::Json doc = json::parse(file);
     const VocabEntry listed = json::decodeFiled<VocabEntry>("Tisch", json::Node(doc["words"]["Tisch"]));

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/json/StrictJson.h"
+#include "core/vocabulary/TranslationFile.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "core/vocabulary/VocabularyFile.h"
 
 using namespace quendal;
 
@@ -40,7 +42,7 @@ constexpr const char *kFile = R"({
 
 const Vocabulary &vocabulary()
 {
-    static const Vocabulary v = Vocabulary::fromData(kFile, "vocab_de.json");
+    static const Vocabulary v = VocabularyFile::read(kFile, "vocab_de.json");
     return v;
 }
 
@@ -228,7 +230,7 @@ TEST(Vocabulary, OutOfShapeFileFailsWhole)
     };
     for (const auto &c : cases) {
         try {
-            Vocabulary::fromData(c.text, "vocab_de.json");
+            VocabularyFile::read(c.text, "vocab_de.json");
             ADD_FAILURE() << "decoded: " << c.text;
         } catch (const json::DecodeError &e) {
             EXPECT_EQ(e.path(), c.path == "(root)" ? "" : c.path) << c.text << " → " << e.what();
@@ -240,18 +242,18 @@ TEST(Vocabulary, OutOfShapeFileFailsWhole)
 TEST(Vocabulary, RepeatedKeysTakeTheLastValue)
 {
     // As in a document tree: a later value replaces an earlier one, a faulty one included.
-    const auto v = Vocabulary::fromData(R"({"worlds": 1, "languages": [], "worlds": [],
+    const auto v = VocabularyFile::read(R"({"worlds": 1, "languages": [], "worlds": [],
         "words": {"Hund": {"s": 1, "r": "x"}, "Katze": {"s": "n", "r": 1}, "Hund": {"s": "n", "r": 2, "r": 3}}})");
     ASSERT_EQ(v.entries().size(), 2u);
     EXPECT_EQ(v.entries().at("Hund").rank, 3);
 
-    EXPECT_THROW(Vocabulary::fromData(R"({"languages": [], "worlds": [], "words": {"Hund": {"s": "n", "r": 2}, "Hund": {"s": "n"}}})"),
+    EXPECT_THROW(VocabularyFile::read(R"({"languages": [], "worlds": [], "words": {"Hund": {"s": "n", "r": 2}, "Hund": {"s": "n"}}})"),
                  json::DecodeError);
 }
 
 TEST(Vocabulary, TranslationFileDecoding)
 {
-    const auto t = Vocabulary::translations(R"({
+    const auto t = TranslationFile::read(R"({
         "Hund": ["köpek", "Köpek havlıyor.", "ignored"],
         "Katze": ["kedi"],
         "Essen": ["yemek", ""],
@@ -268,11 +270,11 @@ TEST(Vocabulary, TranslationFileDecoding)
     EXPECT_FALSE(t.contains("leer"));
 
     // A word given twice keeps its last value, an empty one included.
-    EXPECT_FALSE(Vocabulary::translations(R"({"Hund": ["köpek"], "Hund": []})").contains("Hund"));
-    EXPECT_EQ(Vocabulary::translations(R"({"Hund": [], "Hund": ["köpek"]})").at("Hund").word, "köpek");
+    EXPECT_FALSE(TranslationFile::read(R"({"Hund": ["köpek"], "Hund": []})").contains("Hund"));
+    EXPECT_EQ(TranslationFile::read(R"({"Hund": [], "Hund": ["köpek"]})").at("Hund").word, "köpek");
     // Forms the quick reader leaves to the full parser decode the same.
-    EXPECT_EQ(Vocabulary::translations("\xEF\xBB\xBF{\"Hund\": [\"k\\u00f6pek\"]}").at("Hund").word, "köpek");
+    EXPECT_EQ(TranslationFile::read("\xEF\xBB\xBF{\"Hund\": [\"k\\u00f6pek\"]}").at("Hund").word, "köpek");
 
     for (const char *bad : {R"({"Hund": ["köpek", 3]})", R"({"Hund": "köpek"})", R"({"Hund": null})", R"(["köpek"])", "{", R"({"Hund": ["köpek", 1e400]})"})
-        EXPECT_THROW(Vocabulary::translations(bad, "tr.json"), json::DecodeError) << bad;
+        EXPECT_THROW(TranslationFile::read(bad, "tr.json"), json::DecodeError) << bad;
 }

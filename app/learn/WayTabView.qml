@@ -92,6 +92,7 @@ Rectangle {
         PlacementView {
             content: root.env.content
             sentences: root.env.sentences
+            settings: root.env.settings
             readiness: way.readiness
             onDismissRequested: root.pop()
         }

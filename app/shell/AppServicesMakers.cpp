@@ -51,15 +51,16 @@ AppServicesMakers AppServicesMakers::standard(AppSettings &settings, std::shared
     };
     makers.learningStore = withAppContext<LearningStore>(settings);
     makers.contentStore = withLanguage<ContentStore>(settings);
-    makers.sentenceLibrary = [] {
-        return std::make_shared<SentenceLibrary>(SystemAudioDevices::shared().output(), AppTime::scheduler());
+    const auto devices = std::make_shared<SystemAudioDevices>(settings);
+    makers.sentenceLibrary = [devices] {
+        return std::make_shared<SentenceLibrary>(devices->output(), AppTime::scheduler());
     };
     makers.modelStore = [runtime, &settings] {
         return makeModelStore(settings, LearnLanguage::current(settings), PackageFolder::standard(), runtime,
                               NetworkMonitor::shared());
     };
     makers.transcriber = [](const SpeechPackage &package) { return makeTranscriber(package); };
-    makers.devices = []() -> AudioDevices & { return SystemAudioDevices::shared(); };
+    makers.devices = [devices]() -> AudioDevices & { return *devices; };
     makers.launch = std::make_shared<LaunchHooks>();
     makers.speechSettings = std::make_shared<SpeechSettings>(settings, nullptr);
     makers.roadSettings = std::make_shared<RoadSettings>(settings, nullptr);

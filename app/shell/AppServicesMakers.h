@@ -52,7 +52,7 @@ struct AppServicesMakers {
     // Which launch keys have opened their screen in this run: every container of the run holds
     // the same, so a key opens once however often the containers are replaced.
     std::shared_ptr<LaunchHooks> launch;
-    // The process-wide devices.
+    // The run's devices (the standard ones read the chosen voice from `settings`).
     std::function<AudioDevices &()> devices;
     // The learner's speaking and listening settings: one object the app makes at start, handed to
     // every container of the run and through them to every screen that reads it.

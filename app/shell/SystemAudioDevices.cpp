@@ -12,7 +12,7 @@ namespace quendal {
 
 std::shared_ptr<AudioInput> SystemAudioDevices::input() { return Microphones::make(); }
 std::shared_ptr<AudioOutput> SystemAudioDevices::output() { return std::make_shared<QtAudioOutput>(); }
-std::shared_ptr<VoiceCatalog> SystemAudioDevices::voices() { return SystemVoices::catalog(); }
+std::shared_ptr<VoiceCatalog> SystemAudioDevices::voices() { return SystemVoices::catalog(m_settings); }
 std::shared_ptr<Translator> SystemAudioDevices::translator()
 {
     // The typed word's forms, with the base forms the current container's vocabulary knows when
@@ -31,12 +31,6 @@ std::shared_ptr<Translator> SystemAudioDevices::translator()
         return std::make_shared<DictionaryTranslator>(std::move(setup));
     }();
     return translator;
-}
-
-SystemAudioDevices &SystemAudioDevices::shared()
-{
-    static SystemAudioDevices devices;
-    return devices;
 }
 
 } // namespace quendal

@@ -6,15 +6,20 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class SystemAudioDevices final : public AudioDevices {
 public:
+    // The voices read the learner's choice from `settings`, which must outlive these devices.
+    explicit SystemAudioDevices(AppSettings &settings) : m_settings(settings) {}
+
     std::shared_ptr<AudioInput> input() override;
     std::shared_ptr<AudioOutput> output() override;
     std::shared_ptr<VoiceCatalog> voices() override;
     std::shared_ptr<Translator> translator() override;
 
-    // The process's one.
-    static SystemAudioDevices &shared();
+private:
+    AppSettings &m_settings;
 };
 
 } // namespace quendal

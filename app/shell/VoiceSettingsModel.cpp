@@ -51,7 +51,7 @@ VoiceSettingsModel::VoiceSettingsModel(AppSettings &settings, LearnLanguage lang
     : QObject(parent), m_settings(settings), m_learner(settings, language), m_levelKey(m_learner.levelKey()),
       m_opener(UrlOpener::system()), m_voices({"identifier", "name", "caption", "chosen"}, "identifier")
 {
-    setVoiceCatalog(SystemVoices::catalog());
+    setVoiceCatalog(SystemVoices::catalog(m_settings));
     connect(&m_settings, &AppSettings::changed, this, &VoiceSettingsModel::settingChanged);
 }
 
@@ -107,6 +107,8 @@ void VoiceSettingsModel::setVoiceCatalog(std::shared_ptr<VoiceCatalog> catalog)
 }
 
 void VoiceSettingsModel::setUrlOpener(std::shared_ptr<UrlOpener> opener) { m_opener = std::move(opener); }
+
+QObject *VoiceSettingsModel::storeObject() const { return &m_settings; }
 
 QObject *VoiceSettingsModel::recordingsObject() const { return m_recordings; }
 void VoiceSettingsModel::setRecordingsObject(QObject *o) { setRecordings(qobject_cast<RecordingStore *>(o)); }

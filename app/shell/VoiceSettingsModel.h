@@ -42,6 +42,8 @@ class VoiceSettingsModel : public QObject {
     Q_PROPERTY(QObject *errors READ errorsObject WRITE setErrorsObject NOTIFY inputsChanged)
 
     // --- Settings, each read from and written to its key
+    // The store they are kept in; the choosers the sheet opens write to it too.
+    Q_PROPERTY(QObject *store READ storeObject CONSTANT)
     Q_PROPERTY(QString levelKey READ levelKey CONSTANT)
     Q_PROPERTY(QStringList levels READ levels CONSTANT)
     Q_PROPERTY(QString learnerLevel READ learnerLevel WRITE setLearnerLevel NOTIFY settingsChanged)
@@ -88,7 +90,7 @@ public:
     void setRecordings(RecordingStore *recordings);
     void setVocabulary(VocabularyStore *vocabulary);
     void setErrors(ErrorCenter *errors);
-    // The installed voices (default: SystemVoices::catalog()); a new one brings a new speaker.
+    // The installed voices (default: the system's over its store); a new one brings a new speaker.
     void setVoiceCatalog(std::shared_ptr<VoiceCatalog> catalog);
     // Opens the report's folder and the settings page (default: the desktop's).
     void setUrlOpener(std::shared_ptr<UrlOpener> opener);
@@ -149,6 +151,7 @@ signals:
     void reportNoteChanged();
 
 private:
+    QObject *storeObject() const;
     QObject *recordingsObject() const;
     void setRecordingsObject(QObject *o);
     QObject *vocabularyObject() const;

@@ -53,7 +53,6 @@ public:
         const QString other = qEnvironmentVariable("QUENDAL_BENCH_RESOURCES");
         AppPaths::setResourceRoot(other.isEmpty() ? QString::fromUtf8(QUENDAL_SOURCE_DIR) + "/resources" : other);
         AppPaths::setApplicationSupportDir(m_dir.filePath(QStringLiteral("Application Support")));
-        GlobalSettings::setFile(settingsFile());
         AppSettings settings(settingsFile());
         settings.setValue(QuendalApp::kDidShowWelcomeKey, true);
         settings.setValue(LearnLanguage::kSettingKey, "de");
@@ -65,7 +64,6 @@ public:
         // Loads and writes the start left running end before their folder goes.
         QThreadPool::globalInstance()->waitForDone();
         SerialQueue::drainAll();
-        GlobalSettings::setFile({});
         AppPaths::resetOverrides();
     }
 

@@ -11,8 +11,8 @@
 
 namespace quendal {
 
-VoiceCatalog::VoiceCatalog(std::shared_ptr<VoiceBackend> backend, QObject *parent)
-    : QObject(parent), m_backend(std::move(backend))
+VoiceCatalog::VoiceCatalog(AppSettings &settings, std::shared_ptr<VoiceBackend> backend, QObject *parent)
+    : QObject(parent), m_settings(settings), m_backend(std::move(backend))
 {
 }
 
@@ -63,7 +63,7 @@ std::optional<SystemVoice> VoiceCatalog::defaultVoice()
 
 std::optional<SystemVoice> VoiceCatalog::selectedVoice()
 {
-    const QString chosen = GlobalSettings::string(QLatin1String(kVoiceSetting)).value_or(QString());
+    const QString chosen = m_settings.string(QLatin1String(kVoiceSetting)).value_or(QString());
     return VoiceRules::selectedVoice(voices(), chosen, defaultVoice());
 }
 

@@ -17,13 +17,16 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class VoiceCatalog final : public QObject {
     Q_OBJECT
 public:
     // The setting holding the learner's chosen voice (an identifier; empty: none chosen).
     static constexpr char kVoiceSetting[] = "referenceVoiceID";
 
-    explicit VoiceCatalog(std::shared_ptr<VoiceBackend> backend, QObject *parent = nullptr);
+    // The learner's choice is read from `settings`, which must outlive the catalog.
+    VoiceCatalog(AppSettings &settings, std::shared_ptr<VoiceBackend> backend, QObject *parent = nullptr);
 
     VoiceBackend &backend() const { return *m_backend; }
 
@@ -47,6 +50,7 @@ public:
     QString displayName();
 
 private:
+    AppSettings &m_settings;
     std::shared_ptr<VoiceBackend> m_backend;
     LearnLanguage m_language = LearnLanguage::de;
     // One list per learning language, so a switch of language never speaks with the old one's voices.

@@ -8,7 +8,7 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LanguageNames.h"
 #include "app/foundation/settings/LearnLanguage.h"
-#include "app/foundation/settings/SettingsChanges.h"
+#include "app/foundation/settings/SettingsFollow.h"
 #include "core/vocabulary/Levels.h"
 
 namespace quendal {
@@ -19,18 +19,34 @@ LanguageChoiceModel::LanguageChoiceModel(QObject *parent)
       m_ready({"code", "name", "detail", "offer", "promise", "picture", "selected"}, "code"),
       m_comingSoon({"code", "name", "detail", "picture", "wished", "badge"}, "code")
 {
+    updateReady();
+    updateComingSoon();
+}
+
+void LanguageChoiceModel::setSettings(AppSettings *settings)
+{
+    if (!followSettings(*this, m_settings, settings,
+                        [](const QString &key) { return key == QLatin1String(LearnLanguage::kSettingKey); },
+                        [this] { readChosen(); }))
+        return;
+    readWishes();
+    readChosen();
+    emit settingsChanged();
+}
+
+QObject *LanguageChoiceModel::settingsObject() const { return m_settings; }
+
+void LanguageChoiceModel::setSettingsObject(QObject *o) { setSettings(qobject_cast<AppSettings *>(o)); }
+
+void LanguageChoiceModel::readWishes()
+{
+    m_wishes.clear();
     // An absent or unreadable list is no wishes; one wish reads back from the file as plain text.
-    const QVariant stored = GlobalSettings::value(QLatin1String(kWishesKey));
+    const QVariant stored = m_settings ? m_settings->value(QLatin1String(kWishesKey)) : QVariant();
     if (stored.canConvert<QStringList>())
         for (const QString &code : stored.toStringList())
             if (!code.isEmpty())
                 m_wishes.insert(code);
-    readChosen();
-    connect(SettingsChanges::instance(), &SettingsChanges::changed, this, [this](const QString &key) {
-        if (key.isEmpty() || key == QLatin1String(LearnLanguage::kSettingKey))
-            readChosen();
-    });
-    updateReady();
     updateComingSoon();
 }
 
@@ -119,7 +135,9 @@ QString LanguageChoiceModel::pictureUrl(const QString &code)
 
 void LanguageChoiceModel::choose(const QString &code)
 {
-    GlobalSettings::setValue(QLatin1String(LearnLanguage::kSettingKey), code);
+    if (!m_settings)
+        return;
+    m_settings->setValue(QLatin1String(LearnLanguage::kSettingKey), code);
     if (code != m_chosen) {
         m_chosen = code;
         updateReady();
@@ -132,15 +150,18 @@ void LanguageChoiceModel::choose(const QString &code)
 
 void LanguageChoiceModel::toggleWish(const QString &code)
 {
+    if (!m_settings)
+        return;
     if (!m_wishes.remove(code))
         m_wishes.insert(code);
-    GlobalSettings::setValue(QLatin1String(kWishesKey), wishes());
+    m_settings->setValue(QLatin1String(kWishesKey), wishes());
     updateComingSoon();
 }
 
 void LanguageChoiceModel::readChosen()
 {
-    const QString chosen = GlobalSettings::string(QLatin1String(LearnLanguage::kSettingKey)).value_or(QString());
+    const QString chosen =
+        m_settings ? m_settings->string(QLatin1String(LearnLanguage::kSettingKey)).value_or(QString()) : QString();
     if (chosen == m_chosen)
         return;
     m_chosen = chosen;

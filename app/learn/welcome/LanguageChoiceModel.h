@@ -5,8 +5,10 @@
 // kept sorted), and the welcome page's Continue. Choosing writes the setting at once (the
 // application follows the setting with a new container) and logs the choice; in settings mode it
 // also asks the host to close the chooser. The marks follow the setting wherever it is written.
+// Before its settings store comes, nothing is chosen, wished or written.
 // LanguageChoiceView.qml lays it out. UI thread only.
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -16,6 +18,8 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class LanguageChoiceModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,6 +28,8 @@ class LanguageChoiceModel : public QObject {
     Q_PROPERTY(bool welcome READ welcome NOTIFY modeChanged)
     // "Learning language" in settings mode, empty on the welcome page.
     Q_PROPERTY(QString title READ title NOTIFY modeChanged)
+    // The settings store the choice and the wishes are kept in.
+    Q_PROPERTY(QObject *settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged)
     // The stored code; empty while the setting was never written.
     Q_PROPERTY(QString chosen READ chosen NOTIFY chosenChanged)
     Q_PROPERTY(bool canContinue READ canContinue NOTIFY chosenChanged)
@@ -44,8 +50,10 @@ public:
     static constexpr char kWishesKey[] = "learnLanguageWishes";
     // The setting of the learning language, which the application follows.
 
-    // Reads the stored choice and wishes; follows the setting of the learning language.
     explicit LanguageChoiceModel(QObject *parent = nullptr);
+
+    // Reads the stored choice and wishes; follows the setting of the learning language.
+    void setSettings(AppSettings *settings);
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
@@ -80,6 +88,7 @@ public:
 
 signals:
     void modeChanged();
+    void settingsChanged();
     void chosenChanged();
     // Settings mode: the choice is made, the sheet is to close.
     void dismissRequested();
@@ -87,11 +96,15 @@ signals:
 private:
     // The mode as the log names it: "welcome" or "settings".
     QString modeText() const;
+    QObject *settingsObject() const;
+    void setSettingsObject(QObject *o);
+    void readWishes();
     void readChosen();
     void updateReady();
     void updateComingSoon();
 
     Mode m_mode = Mode::Settings;
+    QPointer<AppSettings> m_settings;
     QString m_chosen;
     QSet<QString> m_wishes;
     QString m_interfaceLanguage;

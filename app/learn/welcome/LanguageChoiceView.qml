@@ -6,13 +6,15 @@ import Quendal
 // a card per planned language the learner can mark as wished. On the welcome page it adds a
 // header, a privacy line and a bottom bar with Continue; in a settings sheet a choice closes it.
 //
-//   LanguageChoiceView { mode: LanguageChoiceModel.Welcome; onContinueRequested: … }
-//   LanguageChoiceView { mode: LanguageChoiceModel.Settings; onDismiss: sheet.close() }
+//   LanguageChoiceView { mode: LanguageChoiceModel.Welcome; settings: env.learn.settings; onContinueRequested: … }
+//   LanguageChoiceView { mode: LanguageChoiceModel.Settings; settings: …; onDismiss: sheet.close() }
 Rectangle {
     id: root
 
     // A LanguageChoiceModel mode.
     property int mode: LanguageChoiceModel.Settings
+    // The settings store the choice is written to.
+    required property QtObject settings
     property ThemePalette colors: Theme.colors
     readonly property LanguageChoiceModel model: choice
     readonly property string title: choice.title
@@ -29,6 +31,7 @@ Rectangle {
     LanguageChoiceModel {
         id: choice
         mode: root.mode
+        settings: root.settings
         onDismissRequested: root.dismiss()
     }
 

@@ -9,8 +9,8 @@ import Quendal
 // learning language's content is not installed, the needs-package notice stands in its place
 // (the cards come with the package), and the test is built once it arrives.
 //
-//   PlacementView { content: stores.content; sentences: stores.sentences; readiness: stores.readiness; onDismissRequested: stack.pop() }
-//   PlacementView { content: …; sentences: …; reportsDone: true; onDone: level => push("setup") } // the welcome
+//   PlacementView { content: stores.content; sentences: stores.sentences; settings: env.settings; readiness: stores.readiness; onDismissRequested: stack.pop() }
+//   PlacementView { content: …; sentences: …; settings: …; reportsDone: true; onDone: level => push("setup") } // the welcome
 Rectangle {
     id: root
     objectName: "placement"
@@ -19,6 +19,8 @@ Rectangle {
     // is available.
     property ContentStore content: null
     property SentenceLibrary sentences: null
+    // The settings store the level found is kept in.
+    required property QtObject settings
     // Gates the test on the package's content; none: the test opens at once.
     property Readiness readiness: null
     // Continue reports the level through `done` instead of asking to be dismissed.
@@ -40,6 +42,7 @@ Rectangle {
         id: test
         content: root.content
         sentences: root.sentences
+        settings: root.settings
         onCompleted: level => root.reportsDone ? root.done(level) : root.dismissRequested()
     }
     RequirementGateModel {

@@ -34,6 +34,25 @@ PlacementViewModel::PlacementViewModel(QObject *parent) : QObject(parent)
 
 PlacementViewModel::~PlacementViewModel() { m_playJob.cancel(); }
 
+void PlacementViewModel::setSettings(AppSettings *settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    emit settingsChanged();
+}
+
+QObject *PlacementViewModel::settingsObject() const { return m_settings; }
+
+void PlacementViewModel::setSettingsObject(QObject *o) { setSettings(qobject_cast<AppSettings *>(o)); }
+
+std::optional<LearnerSettings> PlacementViewModel::learner() const
+{
+    if (!m_settings)
+        return std::nullopt;
+    return LearnerSettings(*m_settings, m_setup.language);
+}
+
 PlacementViewModel::Stage PlacementViewModel::stage() const
 {
     if (m_quiz.finished())
@@ -168,7 +187,8 @@ void PlacementViewModel::advance()
 
 void PlacementViewModel::complete()
 {
-    const QString code = m_quiz.result() ? resultCode() : learner().level();
+    const std::optional<LearnerSettings> learner = this->learner();
+    const QString code = m_quiz.result() ? resultCode() : learner ? learner->level() : QStringLiteral("A1");
     emit completed(code);
 }
 
@@ -209,8 +229,10 @@ void PlacementViewModel::finish()
 {
     stopPlayback();
     // Stored before the result shows, whether or not Continue is ever tapped.
-    learner().setLevel(resultCode());
-    GlobalSettings::setValue(QLatin1String(kPlacementDoneKey), true);
+    if (const std::optional<LearnerSettings> learner = this->learner()) {
+        learner->setLevel(resultCode());
+        m_settings->setValue(QLatin1String(kPlacementDoneKey), true);
+    }
 }
 
 void PlacementViewModel::stopPlayback()

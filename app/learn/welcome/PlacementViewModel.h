@@ -4,9 +4,10 @@
 // first pick, moves on, and at the end stores the level found ("learnerLevel" with the learning
 // language's suffix) and "placementDone" before the result is shown. When the content offers no
 // card that can be asked, it says that no test is available and leaves the level as it is.
-// PlacementView.qml lays it out. UI thread only.
+// Before its settings store comes, nothing is stored. PlacementView.qml lays it out. UI thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QPointer>
@@ -23,6 +24,8 @@
 
 namespace quendal {
 
+class AppSettings;
+
 class PlacementViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,6 +33,8 @@ class PlacementViewModel : public QObject {
     // clips of their sentences (the host's; without content no test is available).
     Q_PROPERTY(quendal::ContentStore *content MEMBER m_content NOTIFY inputsChanged FINAL)
     Q_PROPERTY(quendal::SentenceLibrary *sentences MEMBER m_sentences NOTIFY inputsChanged FINAL)
+    // The settings store the level found is kept in.
+    Q_PROPERTY(QObject *settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged FINAL)
     Q_PROPERTY(Stage stage READ stage NOTIFY changed)
     Q_PROPERTY(int index READ index NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
@@ -76,6 +81,8 @@ public:
     explicit PlacementViewModel(QObject *parent = nullptr);
     ~PlacementViewModel() override;
 
+    void setSettings(AppSettings *settings);
+
     Stage stage() const;
     int index() const { return int(m_quiz.index()); }
     int count() const { return int(m_quiz.items().size()); }
@@ -111,6 +118,7 @@ public:
 
 signals:
     void inputsChanged();
+    void settingsChanged();
     void changed();
     // Continue was pressed with this level code.
     void completed(const QString &level);
@@ -120,9 +128,13 @@ private:
     void playCurrentItem();
     void finish();
     void stopPlayback();
-    LearnerSettings learner() const { return LearnerSettings(m_setup.language); }
+    QObject *settingsObject() const;
+    void setSettingsObject(QObject *o);
+    // Nothing before the settings come.
+    std::optional<LearnerSettings> learner() const;
 
     QPointer<ContentStore> m_content;
+    QPointer<AppSettings> m_settings;
     QPointer<SentenceLibrary> m_sentences;
     Setup m_setup;
     bool m_built = false;

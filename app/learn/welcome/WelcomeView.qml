@@ -57,6 +57,7 @@ Rectangle {
         PlacementView {
             content: root.env ? root.env.stores.content : null
             sentences: root.env ? root.env.stores.sentences : null
+            settings: root.env ? root.env.learn.settings : null
             readiness: root.env ? root.env.stores.readiness : null
             reportsDone: true
             onDone: root.push("setup")
@@ -82,6 +83,7 @@ Rectangle {
         LanguageChoiceView {
             anchors.fill: parent
             mode: LanguageChoiceModel.Welcome
+            settings: root.env ? root.env.learn.settings : null
             onContinueRequested: root.push("language")
         }
     }

@@ -6,11 +6,13 @@ import Quendal
 // The learning-language chooser as a sheet: taps stay on it; its "Done" (named `closeName`) and
 // the chooser's own dismissal both end in `closed`.
 //
-//   LanguageChoiceSheet { closeName: "languages.close"; onClosed: view.showLanguages = false }
+//   LanguageChoiceSheet { closeName: "languages.close"; settings: view.learn.settings; onClosed: view.showLanguages = false }
 Rectangle {
     id: sheet
 
     property string closeName
+    // The settings store the choice is written to.
+    required property QtObject settings
     property ThemePalette colors: Theme.colors
 
     signal closed()
@@ -22,6 +24,7 @@ Rectangle {
     LanguageChoiceView {
         anchors.fill: parent
         mode: LanguageChoiceModel.Settings
+        settings: sheet.settings
         onDismiss: sheet.closed()
     }
     T.AbstractButton {

@@ -115,6 +115,7 @@ Rectangle {
         active: view.showLanguages
         sourceComponent: LanguageChoiceSheet {
             closeName: "languages.close"
+            settings: view.learn.settings
             onClosed: view.showLanguages = false
         }
     }

@@ -61,6 +61,7 @@ Rectangle {
         PlacementView {
             content: root.content
             sentences: root.sentences
+            settings: root.model.store
             readiness: root.readiness
             onDismissRequested: root.pop()
         }
@@ -459,6 +460,7 @@ Rectangle {
         focus: active
         sourceComponent: LanguageChoiceSheet {
             closeName: "settings.languages.close"
+            settings: root.model.store
             focus: true
             Keys.onEscapePressed: root.showLanguages = false
             onClosed: root.showLanguages = false

@@ -32,6 +32,8 @@ namespace quendal::testing {
 // whose utterances end when the test says.
 class FreeSpeechDevices final : public AudioDevices {
 public:
+    explicit FreeSpeechDevices(AppSettings &settings) : catalog(std::make_shared<VoiceCatalog>(settings, voice)) {}
+
     std::shared_ptr<AudioInput> input() override { return mic = std::make_shared<FakeAudioInput>(); }
     std::shared_ptr<AudioOutput> output() override { return std::make_shared<FakeAudioOutput>(); }
     std::shared_ptr<VoiceCatalog> voices() override { return catalog; }
@@ -39,7 +41,7 @@ public:
 
     std::shared_ptr<FakeAudioInput> mic;
     std::shared_ptr<FakeVoiceBackend> voice = std::make_shared<FakeVoiceBackend>();
-    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(voice);
+    std::shared_ptr<VoiceCatalog> catalog;
 };
 
 // Half a second of silence, `seconds` of a voiced tone, half a second of silence, at 16 kHz.
@@ -103,7 +105,7 @@ struct FreeSpeechRig {
 
     TempAppEnvironment env;
     RecordingStore store{env.stores(), env.settings()};
-    FreeSpeechDevices devices;
+    FreeSpeechDevices devices{env.settings()};
     SpeechSettings speech{env.settings(), nullptr};
     std::shared_ptr<FakeSpeechRecognizer> recognizer = std::make_shared<FakeSpeechRecognizer>();
     SerialQueue worker{QStringLiteral("test.freespeech")};

@@ -29,7 +29,7 @@ struct SequencerRig {
     TempAppEnvironment env;
     VirtualTime time;
     std::shared_ptr<FakeVoiceBackend> voice = std::make_shared<FakeVoiceBackend>();
-    ReferenceSpeaker speaker{std::make_shared<VoiceCatalog>(voice)};
+    ReferenceSpeaker speaker{std::make_shared<VoiceCatalog>(env.settings(), voice)};
     SpellingSequencer sequencer{&speaker, time};
 };
 

@@ -104,7 +104,7 @@ TEST_F(LearnHomeScreens, NothingDueAndALevelWithoutUnits)
 TEST_F(LearnHomeScreens, TheLevelTestWithoutCardsSaysSoAndLeaves)
 {
     // No service container here: no grammar content, so no test.
-    QQuickItem *view = screen.show("PlacementView");
+    QQuickItem *view = screen.show("PlacementView", {{"settings", QVariant::fromValue<QObject *>(&stores.env.settings())}});
     ASSERT_NE(view, nullptr);
     QQuickItem *note = screen.item("placement.unavailable");
     ASSERT_NE(note, nullptr);

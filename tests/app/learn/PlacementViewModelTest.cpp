@@ -29,6 +29,7 @@ protected:
         setup.sentences = &sentences;
         setup.language = language;
         setup.scheduler = &env.time();
+        test.setSettings(&env.settings());
         test.appear(setup);
     }
 
@@ -65,7 +66,7 @@ TEST_F(PlacementViewModelTest, AFullRunOfTheBuiltInCourseAsksTwentyFourItemsAndS
         answer(test, true);
     EXPECT_EQ(test.counter(), "Question 24 of 24");
     EXPECT_EQ(test.level(), "C1");
-    EXPECT_FALSE(GlobalSettings::contains("learnerLevel"));
+    EXPECT_FALSE(env.settings().contains("learnerLevel"));
     answer(test, true);
 
     EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Result);
@@ -73,8 +74,8 @@ TEST_F(PlacementViewModelTest, AFullRunOfTheBuiltInCourseAsksTwentyFourItemsAndS
     EXPECT_EQ(test.resultDetail(),
               "Your path starts with the units of this level. You can change the level any time in the settings.");
     // Stored before Continue.
-    EXPECT_EQ(GlobalSettings::value("learnerLevel").toString(), "C1");
-    EXPECT_TRUE(GlobalSettings::value("placementDone").toBool());
+    EXPECT_EQ(env.settings().value("learnerLevel").toString(), "C1");
+    EXPECT_TRUE(env.settings().value("placementDone").toBool());
     QSignalSpy completed(&test, &PlacementViewModel::completed);
     test.complete();
     ASSERT_EQ(completed.count(), 1);
@@ -134,7 +135,7 @@ TEST_F(PlacementViewModelTest, TheSolutionClipIsAskedForAQuarterSecondAfterTheIt
 
 TEST_F(PlacementViewModelTest, WithoutGrammarCardsNoTestIsAvailableAndTheLevelStays)
 {
-    GlobalSettings::setValue("learnerLevel-en", "B2");
+    env.settings().setValue("learnerLevel-en", "B2");
     PlacementViewModel test;
     open(test, LearnLanguage::en); // no package: English has no grammar content here
     EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Unavailable);
@@ -143,8 +144,8 @@ TEST_F(PlacementViewModelTest, WithoutGrammarCardsNoTestIsAvailableAndTheLevelSt
     test.complete();
     ASSERT_EQ(completed.count(), 1);
     EXPECT_EQ(completed.at(0).at(0).toString(), "B2");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel-en").toString(), "B2");
-    EXPECT_FALSE(GlobalSettings::contains("placementDone"));
+    EXPECT_EQ(env.settings().value("learnerLevel-en").toString(), "B2");
+    EXPECT_FALSE(env.settings().contains("placementDone"));
 }
 
 TEST_F(PlacementViewModelTest, ATestBuiltWithoutCardsIsBuiltAgainOverTheNextContent)
@@ -154,6 +155,7 @@ TEST_F(PlacementViewModelTest, ATestBuiltWithoutCardsIsBuiltAgainOverTheNextCont
     ContentStore before(LearnLanguage::en);
     ContentStore after(LearnLanguage::de);
     PlacementViewModel test;
+    test.setProperty("settings", QVariant::fromValue<QObject *>(&env.settings()));
     test.setProperty("content", QVariant::fromValue(&before));
     test.appear();
     ASSERT_EQ(test.stage(), PlacementViewModel::Stage::Unavailable);
@@ -178,12 +180,13 @@ TEST_F(PlacementViewModelTest, AnEnglishResultGoesUnderTheSuffixedKey)
     setup.content = content.get();
     setup.language = LearnLanguage::en;
     setup.scheduler = &env.time();
+    test.setSettings(&env.settings());
     test.appear(setup);
     for (int i = 0; i < 3; ++i)
         answer(test, false);
     EXPECT_EQ(test.stage(), PlacementViewModel::Stage::Result);
     EXPECT_EQ(test.resultDetail(), "The first units take you through the basics step by step.");
     EXPECT_EQ(test.scoreLine(), "A1: 0 / 3");
-    EXPECT_EQ(GlobalSettings::value("learnerLevel-en").toString(), "A1");
-    EXPECT_FALSE(GlobalSettings::contains("learnerLevel"));
+    EXPECT_EQ(env.settings().value("learnerLevel-en").toString(), "A1");
+    EXPECT_FALSE(env.settings().contains("learnerLevel"));
 }

@@ -47,6 +47,8 @@ public:
     HyphenationSyllables syllables;
     SpeechSettings speech;
     LaunchHooks launch;
+    // The system's, over the test's store.
+    std::unique_ptr<SystemAudioDevices> devices;
     std::unique_ptr<LearnEnvironment> environment;
 
 private:
@@ -54,9 +56,10 @@ private:
               RecordingStore &recordings, EmptyPackageRig &package)
     {
         sentences = std::make_unique<SentenceLibrary>(output, env.time());
+        devices = std::make_unique<SystemAudioDevices>(env.settings());
         environment = std::make_unique<LearnEnvironment>(LearnEnvironment::Services{
             content, learning, vocabulary, *sentences, recordings, *package.models, nullptr, nullptr,
-            *package.readiness, {}, syllables, SystemAudioDevices::shared(), speech,
+            *package.readiness, {}, syllables, *devices, speech,
             LearnerSettings(env.settings(), LearnLanguage::de), env.settings(), launch, {}, {}, env.sharedTime()});
     }
 };

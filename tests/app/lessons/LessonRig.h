@@ -147,7 +147,7 @@ struct LessonRig {
     std::shared_ptr<FakeAudioInput> input = std::make_shared<FakeAudioInput>();
     std::shared_ptr<SetPermission> permission = std::make_shared<SetPermission>();
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
-    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(backend);
+    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(env.settings(), backend);
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     ReferenceLibrary library{output, env.time()};
     // What the session was made with; a screen under test makes its own session from them.

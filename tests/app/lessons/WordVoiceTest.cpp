@@ -55,7 +55,7 @@ struct VoiceRig {
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     ReferenceLibrary library{output, env.time()};
     SpeechSettings speech{env.settings(), nullptr};
-    WordVoice voice{{std::make_shared<VoiceCatalog>(backend), env.sharedTime(), env.sharedTime()}, speech};
+    WordVoice voice{{std::make_shared<VoiceCatalog>(env.settings(), backend), env.sharedTime(), env.sharedTime()}, speech};
     std::shared_ptr<LessonTask> task = LessonTask::make();
     std::optional<std::chrono::nanoseconds> doneAt;
 };

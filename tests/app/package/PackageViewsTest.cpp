@@ -247,7 +247,9 @@ TEST_F(PackageViewsTest, TheLevelTestOfALanguageWithoutItsPackageWaitsBehindTheN
     Readiness english(*store, network, speech, LearnLanguage::en);
     apply(kStatuses[2]); // downloading
 
-    QQuickItem *test = screen.show("PlacementView", {{"readiness", QVariant::fromValue<QObject *>(&english)}});
+    const QVariant settings = QVariant::fromValue<QObject *>(&env.settings());
+    QQuickItem *test =
+        screen.show("PlacementView", {{"readiness", QVariant::fromValue<QObject *>(&english)}, {"settings", settings}});
     ASSERT_NE(test, nullptr);
     ASSERT_NE(item("gate.placement"), nullptr);
     EXPECT_TRUE(item("gate.placement")->isVisible());
@@ -258,7 +260,7 @@ TEST_F(PackageViewsTest, TheLevelTestOfALanguageWithoutItsPackageWaitsBehindTheN
 
     // German's cards are built in: its test opens without the package (here without a content
     // store, so it is built and says that it has no card).
-    ASSERT_NE(screen.show("PlacementView", {{"readiness", readinessValue()}}), nullptr);
+    ASSERT_NE(screen.show("PlacementView", {{"readiness", readinessValue()}, {"settings", settings}}), nullptr);
     EXPECT_EQ(item("gate.placement"), nullptr);
     ASSERT_NE(item("placement.unavailable"), nullptr);
     EXPECT_TRUE(item("placement.unavailable")->isVisible());

@@ -103,7 +103,7 @@ struct PlayRig {
     LearnLanguage learningLanguage;
     bool ownResources;
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
-    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(backend);
+    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(env.settings(), backend);
     FakeClips clips;
     FakeHaptics haptics;
     WordsEnvironmentRig words{env};

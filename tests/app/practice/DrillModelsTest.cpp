@@ -28,8 +28,9 @@ TEST(DrillModels, TheAppDrillChecksWithThePackageStoresSpeechModels)
     const auto withoutRuntime = makeModelStore(env.settings(), LearnLanguage::de, folder, nullptr, network);
     ASSERT_NE(withRuntime.speech, nullptr);
 
+    SystemAudioDevices devices(env.settings());
     DrillViewModel drill;
-    const DrillViewModel::Setup setup = drill.appSetup(withRuntime, SystemAudioDevices::shared());
+    const DrillViewModel::Setup setup = drill.appSetup(withRuntime, devices);
     EXPECT_EQ(setup.session.models, withRuntime.speech);
     EXPECT_EQ(setup.session.library, withRuntime.store->findChild<ReferenceLibrary *>());
     EXPECT_NE(setup.session.library, nullptr);
@@ -39,8 +40,8 @@ TEST(DrillModels, TheAppDrillChecksWithThePackageStoresSpeechModels)
     EXPECT_NE(setup.session.input.get(), nullptr);
     EXPECT_NE(setup.session.speaker.get(), nullptr);
 
-    EXPECT_EQ(drill.appSetup(withoutRuntime, SystemAudioDevices::shared()).session.models, nullptr);
-    EXPECT_EQ(drill.appSetup(SpeechPackage{}, SystemAudioDevices::shared()).session.models, nullptr);
+    EXPECT_EQ(drill.appSetup(withoutRuntime, devices).session.models, nullptr);
+    EXPECT_EQ(drill.appSetup(SpeechPackage{}, devices).session.models, nullptr);
 }
 
 } // namespace

@@ -202,7 +202,7 @@ struct DrillRig {
     QTemporaryDir dir;
     std::shared_ptr<FakeAudioInput> mic = std::make_shared<FakeAudioInput>();
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
-    ReferenceSpeaker speaker{std::make_shared<VoiceCatalog>(backend)};
+    ReferenceSpeaker speaker{std::make_shared<VoiceCatalog>(env.settings(), backend)};
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     ReferenceLibrary library{output, env.time()};
     FakeSpeechModels models;

@@ -168,8 +168,8 @@ TEST(DrillScreens, OpensFromThePracticeResultWithThePhonesOfAllItsWords)
 
     // The drill listens and speaks with its environment's devices.
     FakeAudioDevices devices;
-    devices.catalog = std::make_shared<VoiceCatalog>(std::make_shared<FakeVoiceBackend>());
-    WordsEnvironmentRig environment(rig.env, devices);
+    devices.catalog = std::make_shared<VoiceCatalog>(rig.env.settings(), std::make_shared<FakeVoiceBackend>());
+    WordsEnvironmentRig environment(rig.env, &devices);
     DrillViewModel drill;
     drill.setProperty("env", QVariant::fromValue(environment.environment.get()));
     drill.openTake(&practice, 4, 8); // past the seven phones

@@ -81,7 +81,7 @@ struct TopicRig {
     TempAppEnvironment env;
     QTemporaryDir dir;
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
-    ReferenceSpeaker speaker{std::make_shared<VoiceCatalog>(backend)};
+    ReferenceSpeaker speaker{std::make_shared<VoiceCatalog>(env.settings(), backend)};
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     ReferenceLibrary library{output, env.time()};
     PracticeOutputs outputs{nullptr, nullptr, &speaker, &library};

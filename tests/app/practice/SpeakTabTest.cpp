@@ -144,8 +144,8 @@ TEST(SpeakTab, TheDrillButtonPresentsTheDrillOverThePracticeScreen)
 
     // The drill listens and speaks with the environment's devices.
     FakeAudioDevices devices;
-    devices.catalog = std::make_shared<VoiceCatalog>(std::make_shared<FakeVoiceBackend>());
-    WordsEnvironmentRig environment(rig.env, devices);
+    devices.catalog = std::make_shared<VoiceCatalog>(rig.env.settings(), std::make_shared<FakeVoiceBackend>());
+    WordsEnvironmentRig environment(rig.env, &devices);
     environment.speech.setAutoListen(false);
     OffscreenView screen{QStringLiteral("speak")};
     QQuickItem *tab = screen.show("SpeakTabView", environment.tab());
@@ -189,8 +189,8 @@ TEST(SpeakTab, TheGearAsksForTheSettingsSheet)
 {
     TempAppEnvironment env;
     FakeAudioDevices devices;
-    devices.catalog = std::make_shared<VoiceCatalog>(std::make_shared<FakeVoiceBackend>());
-    WordsEnvironmentRig environment(env, devices);
+    devices.catalog = std::make_shared<VoiceCatalog>(env.settings(), std::make_shared<FakeVoiceBackend>());
+    WordsEnvironmentRig environment(env, &devices);
     OffscreenView screen{QStringLiteral("speak")};
     QQuickItem *tab = screen.show("SpeakTabView", environment.tab());
     ASSERT_NE(tab, nullptr);

@@ -24,7 +24,7 @@ struct RoadScreenRig {
     // The vocabulary loads on the test's thread: at once, or only when `loadVocabulary` is called
     // if `vocabularyLater`.
     explicit RoadScreenRig(RoadLevel level, RoadGameViewModel::Finish onFinish = {}, bool vocabularyLater = false)
-        : road(level), words(road.env, SystemAudioDevices::shared(),
+        : road(level), words(road.env, nullptr,
                              {.preferredLanguages = std::nullopt,
                               .background = [this](std::function<void()> job) { vocabularyJobs.push_back(std::move(job)); }})
     {

@@ -193,7 +193,7 @@ struct RoadSessionRig {
                                        .scheduler = env.sharedTime(),
                                        .microphone = mic,
                                        .soundOutput = output,
-                                       .voices = std::make_shared<VoiceCatalog>(backend),
+                                       .voices = std::make_shared<VoiceCatalog>(env.settings(), backend),
                                        .settings = env.settings(),
                                        .interruptions = interruptions};
         services.render = renders.render();

@@ -480,7 +480,7 @@ TEST(RoadSessionTest, TheAppsServicesTakeTheDevicesOfTheContainer)
 {
     TempAppEnvironment env;
     FakeAudioDevices devices;
-    devices.catalog = std::make_shared<VoiceCatalog>(std::make_shared<FakeVoiceBackend>());
+    devices.catalog = std::make_shared<VoiceCatalog>(env.settings(), std::make_shared<FakeVoiceBackend>());
     const RoadSession::Services services = RoadSession::appServices(devices, env.settings());
     ASSERT_EQ(devices.inputs.size(), 1u);
     ASSERT_EQ(devices.outputs.size(), 1u);

@@ -61,6 +61,7 @@ protected:
 TEST_F(LanguageChoiceTest, FirstRunWelcomeSelectsNothingUntilACardIsTapped)
 {
     LanguageChoiceModel choice;
+    choice.setSettings(&env.settings());
     choice.setMode(LanguageChoiceModel::Mode::Welcome);
     EXPECT_EQ(column(*choice.ready(), "code"), (QStringList{"de", "en", "fa"}));
     EXPECT_EQ(column(*choice.ready(), "name"), (QStringList{"Deutsch", "English", QString::fromUtf8("فارسی")}));
@@ -96,6 +97,7 @@ TEST_F(LanguageChoiceTest, TheStoredValueMarksOnlyTheCardWithThatCode)
         if (c.stored)
             env.settings().setValue("learnLanguage", QString::fromUtf8(c.stored));
         LanguageChoiceModel choice;
+        choice.setSettings(&env.settings());
         EXPECT_EQ(marked(*choice.ready(), "selected"), c.selected);
         EXPECT_EQ(choice.canContinue(), c.stored && *c.stored);
     }
@@ -112,6 +114,7 @@ TEST_F(LanguageChoiceTest, SettingsModeChoosingClosesTheSheetAndLeadsToANewConta
     // Never written: no card is marked although the app runs in German; choosing German writes
     // it and closes the sheet, and the container stays, its language being the same.
     LanguageChoiceModel choice;
+    choice.setSettings(&env.settings());
     EXPECT_EQ(choice.title(), "Learning language");
     EXPECT_TRUE(marked(*choice.ready(), "selected").isEmpty());
     QSignalSpy dismissed(&choice, &LanguageChoiceModel::dismissRequested);
@@ -145,6 +148,7 @@ TEST_F(LanguageChoiceTest, WishesToggleAndAreStoredSorted)
 {
     {
         LanguageChoiceModel choice;
+        choice.setSettings(&env.settings());
         EXPECT_TRUE(marked(*choice.comingSoon(), "wished").isEmpty());
         choice.toggleWish("fr");
         EXPECT_EQ(marked(*choice.comingSoon(), "wished"), (QStringList{"fr"}));
@@ -163,19 +167,51 @@ TEST_F(LanguageChoiceTest, WishesToggleAndAreStoredSorted)
     // Read back once by the next chooser, one wish included (the file keeps it as plain text).
     env.settings().setValue("learnLanguageWishes", QStringList{"fr"});
     LanguageChoiceModel again;
+    again.setSettings(&env.settings());
     EXPECT_EQ(marked(*again.comingSoon(), "wished"), (QStringList{"fr"}));
 
     // Something that is no list of codes counts as no wishes; the next toggle overwrites it.
     env.settings().setValue("learnLanguageWishes", QVariantMap{{"es", 1}});
     LanguageChoiceModel unreadable;
+    unreadable.setSettings(&env.settings());
     EXPECT_TRUE(marked(*unreadable.comingSoon(), "wished").isEmpty());
     unreadable.toggleWish("es");
     EXPECT_EQ(env.settings().value("learnLanguageWishes").toStringList(), (QStringList{"es"}));
 }
 
+TEST_F(LanguageChoiceTest, TheChooserReadsWritesAndFollowsOnlyTheStoreItIsHanded)
+{
+    env.settings().setValue("learnLanguage", "fa");
+    env.settings().setValue("learnLanguageWishes", QStringList{"es"});
+    LanguageChoiceModel choice;
+    choice.choose("en");
+    choice.toggleWish("fr");
+    EXPECT_EQ(choice.chosen(), "") << "no store yet";
+    EXPECT_EQ(env.settings().string("learnLanguage"), "fa") << "nothing written";
+    EXPECT_EQ(env.settings().value("learnLanguageWishes").toStringList(), (QStringList{"es"}));
+
+    QSignalSpy chosen(&choice, &LanguageChoiceModel::chosenChanged);
+    choice.setSettings(&env.settings());
+    EXPECT_EQ(marked(*choice.ready(), "selected"), (QStringList{"fa"}));
+    EXPECT_EQ(marked(*choice.comingSoon(), "wished"), (QStringList{"es"}));
+    EXPECT_EQ(chosen.count(), 1);
+
+    // Another store: its own choice and wishes, and the first one's writes no longer move the mark.
+    AppSettings other(env.root() + "/other.ini");
+    other.setValue("learnLanguage", "de");
+    choice.setSettings(&other);
+    EXPECT_EQ(marked(*choice.ready(), "selected"), (QStringList{"de"}));
+    EXPECT_TRUE(marked(*choice.comingSoon(), "wished").isEmpty());
+    env.settings().setValue("learnLanguage", "en");
+    EXPECT_EQ(choice.chosen(), "de");
+    other.setValue("learnLanguage", "en");
+    EXPECT_EQ(choice.chosen(), "en");
+}
+
 TEST_F(LanguageChoiceTest, CardsNameTheLanguageForTheLearnerButNeverTwice)
 {
     LanguageChoiceModel choice;
+    choice.setSettings(&env.settings());
     choice.setInterfaceLanguage("de-DE");
     EXPECT_EQ(column(*choice.ready(), "detail"), (QStringList{"", "Englisch", "Persisch"}));
     EXPECT_EQ(column(*choice.comingSoon(), "detail"), (QStringList{"Spanisch", QString::fromUtf8("Französisch")}));
@@ -188,6 +224,7 @@ TEST_F(LanguageChoiceTest, ACardPromisesOnlyTheLevelsWhoseLessonsAreInstalled)
 {
     // German ships its units of A1 to C1; English and Persian have none until their content comes.
     LanguageChoiceModel choice;
+    choice.setSettings(&env.settings());
     EXPECT_EQ(column(*choice.ready(), "offer"),
               (QStringList{"A1 – C1 · lessons, games, races, pronunciation check", "Lessons not installed yet",
                            "Lessons not installed yet"}));
@@ -198,6 +235,7 @@ TEST_F(LanguageChoiceTest, ACardPromisesOnlyTheLevelsWhoseLessonsAreInstalled)
 TEST_F(LanguageChoiceTest, EveryCardPictureShipsAndAMissingOneLeavesItsBandEmpty)
 {
     LanguageChoiceModel choice;
+    choice.setSettings(&env.settings());
     QStringList pictures = column(*choice.ready(), "picture") + column(*choice.comingSoon(), "picture");
     pictures.append("qrc:/resources/AppIcon-Preview.png");
     for (const QString &url : pictures) {
@@ -373,6 +411,7 @@ class LanguageViewsTest : public LanguagePickerTest {
 protected:
     QQuickItem *item(const char *name) { return screen.item(QString::fromLatin1(name)); }
     static void tap(QQuickItem *button) { QMetaObject::invokeMethod(button, "clicked"); }
+    QVariant settings() { return QVariant::fromValue<QObject *>(&env.settings()); }
 
     OffscreenView screen{QStringLiteral("choosers")};
 };
@@ -381,7 +420,8 @@ protected:
 
 TEST_F(LanguageViewsTest, WelcomeChooserEnablesContinueOnceALanguageIsChosen)
 {
-    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", int(LanguageChoiceModel::Mode::Welcome)}});
+    QQuickItem *view = screen.show("LanguageChoiceView",
+                                   {{"mode", int(LanguageChoiceModel::Mode::Welcome)}, {"settings", settings()}});
     ASSERT_NE(view, nullptr);
     ASSERT_NE(item("learn.en"), nullptr);
     QQuickItem *next = item("welcome.next.button");
@@ -417,7 +457,8 @@ TEST_F(LanguageViewsTest, WelcomeChooserEnablesContinueOnceALanguageIsChosen)
 TEST_F(LanguageViewsTest, TheCardsPromiseOnlyWhatIsInstalledAndFitTheNarrowestPhone)
 {
     screen.resize(QSize(360, 1500));
-    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", int(LanguageChoiceModel::Mode::Welcome)}});
+    QQuickItem *view = screen.show("LanguageChoiceView",
+                                   {{"mode", int(LanguageChoiceModel::Mode::Welcome)}, {"settings", settings()}});
     ASSERT_NE(view, nullptr);
     ASSERT_NE(item("learn.en.offer"), nullptr);
     EXPECT_EQ(item("learn.en.offer")->property("text").toString(), "Lessons not installed yet"); // "A1 – C1" before
@@ -431,7 +472,8 @@ TEST_F(LanguageViewsTest, TheCardsPromiseOnlyWhatIsInstalledAndFitTheNarrowestPh
 TEST_F(LanguageViewsTest, SettingsChooserHasNoWelcomePartsAndClosesOnAChoice)
 {
     env.settings().setValue("learnLanguage", "de");
-    QQuickItem *view = screen.show("LanguageChoiceView", {{"mode", int(LanguageChoiceModel::Mode::Settings)}});
+    QQuickItem *view = screen.show("LanguageChoiceView",
+                                   {{"mode", int(LanguageChoiceModel::Mode::Settings)}, {"settings", settings()}});
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(item("welcome.next")->isVisible());
     EXPECT_EQ(view->property("title").toString(), "Learning language");

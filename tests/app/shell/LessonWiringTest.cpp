@@ -28,7 +28,7 @@ class LessonWiring : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SystemVoices::setCatalog(std::make_shared<VoiceCatalog>(voices));
+        SystemVoices::setCatalog(std::make_shared<VoiceCatalog>(env.settings(), voices));
         Microphones::setMaker([] { return std::make_shared<FakeAudioInput>(); });
     }
     void TearDown() override

@@ -69,7 +69,7 @@ protected:
 
     TempAppEnvironment env;
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
-    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(backend);
+    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(env.settings(), backend);
     std::shared_ptr<FakeUrlOpener> opener = std::make_shared<FakeUrlOpener>();
 };
 

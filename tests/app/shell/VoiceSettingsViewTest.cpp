@@ -69,7 +69,7 @@ protected:
     }
 
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
-    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(backend);
+    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(env.settings(), backend);
     FakeTranscriber speech;
     std::unique_ptr<ModelStore> store;
     std::unique_ptr<Readiness> readiness;

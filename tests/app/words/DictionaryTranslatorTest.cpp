@@ -198,7 +198,7 @@ TEST(DictionaryTranslator, InstalledGermanEnglishDictionary)
     EXPECT_TRUE(rig.dictionaryLogLines().isEmpty());
 
     // The application's devices hand out this one.
-    const auto system = SystemAudioDevices::shared().translator();
+    const auto system = SystemAudioDevices(rig.env.settings()).translator();
     EXPECT_EQ(rig.availability(*system, "de", "en"), Translator::Availability::installed);
     EXPECT_EQ(rig.translate(*system, "Tisch", "en"), "table");
 }

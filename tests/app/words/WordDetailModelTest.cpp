@@ -157,7 +157,7 @@ TEST_F(WordDetailModelTest, ListenSpeaksTheWordWithItsArticleAndLeavingStopsIt)
 {
     auto backend = std::make_shared<FakeVoiceBackend>();
     backend->setVoices({{"anna", "de-DE", "Anna", VoiceQuality::standard}});
-    model.setVoices(std::make_shared<VoiceCatalog>(backend));
+    model.setVoices(std::make_shared<VoiceCatalog>(rig.env.settings(), backend));
     model.setWord("tisch");
 
     model.listen();

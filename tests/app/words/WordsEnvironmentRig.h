@@ -31,10 +31,11 @@ namespace quendal::testing {
 
 class WordsEnvironmentRig {
 public:
-    // Over learner stores of its own and the German vocabulary, and `devices`.
-    explicit WordsEnvironmentRig(TempAppEnvironment &env, AudioDevices &devices = SystemAudioDevices::shared(),
+    // Over learner stores of its own and the German vocabulary, and `devices` (none: the system's
+    // over the test's store).
+    explicit WordsEnvironmentRig(TempAppEnvironment &env, AudioDevices *devices = nullptr,
                                  VocabularyStore::Setup vocabularySetup = {})
-        : devices(devices),
+        : systemDevices(env.settings()), devices(devices ? *devices : systemDevices),
           vocabulary(std::make_unique<VocabularyStore>(env.settings(), LearnLanguage::de, std::move(vocabularySetup))),
           learning(std::make_unique<LearningStore>(env.stores())),
           wordList(std::make_unique<WordListStore>(env.stores())),
@@ -44,11 +45,12 @@ public:
     }
     WordsEnvironmentRig(TempAppEnvironment &env, VocabularyStore &vocabulary, LearningStore &learning,
                         WordListStore &wordList, RecordingStore &recordings)
-        : devices(SystemAudioDevices::shared()), package(env), speech(env.settings(), nullptr)
+        : systemDevices(env.settings()), devices(systemDevices), package(env), speech(env.settings(), nullptr)
     {
         make(env, vocabulary, learning, wordList, recordings);
     }
 
+    SystemAudioDevices systemDevices;
     AudioDevices &devices;
     std::unique_ptr<VocabularyStore> vocabulary;
     std::unique_ptr<LearningStore> learning;

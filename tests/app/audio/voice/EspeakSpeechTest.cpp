@@ -26,7 +26,7 @@ struct RealVoice : ::testing::Test {
     TempAppEnvironment env;
     std::shared_ptr<FakeAudioOutput> output = std::make_shared<FakeAudioOutput>();
     std::shared_ptr<VoiceCatalog> catalog =
-        std::make_shared<VoiceCatalog>(std::make_shared<EspeakVoiceBackend>([this] { return output; }));
+        std::make_shared<VoiceCatalog>(env.settings(), std::make_shared<EspeakVoiceBackend>([this] { return output; }));
     SpeechRenderer renderer{catalog, env.time()};
 
     SpeechRenderer::Result render(const QString &text, const std::optional<QString> &ipa = std::nullopt)
@@ -114,7 +114,7 @@ TEST_F(RealVoice, TheChosenVariantIsTheVoiceThatSpeaks)
 {
     // The variant "f2" is a female voice: its pitch is far above the plain voice's.
     const auto plain = render("Guten Morgen");
-    GlobalSettings::setValue(VoiceCatalog::kVoiceSetting, "gmw/de+f2");
+    env.settings().setValue(VoiceCatalog::kVoiceSetting, "gmw/de+f2");
     ASSERT_EQ(catalog->selectedVoice()->identifier, "gmw/de+f2");
     const auto variant = render("Guten Morgen");
     ASSERT_TRUE(plain && variant);

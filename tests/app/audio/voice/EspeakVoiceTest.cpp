@@ -95,7 +95,7 @@ TEST(EspeakVoice, OnlyTheOfferedVoicesAreListedWithTheirTags)
 TEST(EspeakVoice, DefaultVoicesOfTheLearningLanguages)
 {
     TempAppEnvironment env;
-    VoiceCatalog catalog(realBackend());
+    VoiceCatalog catalog(env.settings(), realBackend());
     struct Case {
         const char *language, *voice;
     };

@@ -16,7 +16,7 @@ namespace {
 struct SpeakerFixture : ::testing::Test {
     TempAppEnvironment env;
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
-    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(backend);
+    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(env.settings(), backend);
     ReferenceSpeaker speaker{catalog};
 
     SpeakerFixture()
@@ -34,7 +34,7 @@ struct SpeakerFixture : ::testing::Test {
 TEST_F(SpeakerFixture, SpeaksWithTheSelectedVoiceRateAndTranscription)
 {
     QSignalSpy speakingChanged(&speaker, &ReferenceSpeaker::isSpeakingChanged);
-    GlobalSettings::setValue(VoiceCatalog::kVoiceSetting, "lukas");
+    env.settings().setValue(VoiceCatalog::kVoiceSetting, "lukas");
     speaker.speak("Haus", QStringLiteral("/ˈhaʊs/"), 0.5F);
 
     EXPECT_TRUE(speaker.isSpeaking());

@@ -25,7 +25,7 @@ std::vector<float> ramp(std::size_t count)
 struct RendererFixture : ::testing::Test {
     TempAppEnvironment env;
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
-    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(backend);
+    std::shared_ptr<VoiceCatalog> catalog = std::make_shared<VoiceCatalog>(env.settings(), backend);
     SpeechRenderer renderer{catalog, env.time()};
 
     RendererFixture() { backend->setVoices({{"anna", "de-DE", "Anna", VoiceQuality::standard}}); }
@@ -146,7 +146,7 @@ TEST_F(RendererFixture, TheEndRacingTheTimeoutResumesTheWaitExactlyOnce)
 
 TEST_F(RendererFixture, RendersWithTheSelectedVoiceAtTheNormalRateWithTheTranscription)
 {
-    GlobalSettings::setValue("playbackRate", 0.5);
+    env.settings().setValue("playbackRate", 0.5);
     auto future = renderer.render("Haus", QStringLiteral("[ˈhaʊs]"));
     ASSERT_EQ(writes().count(), 1U);
     const Utterance u = writes().utterance(0);

@@ -29,7 +29,7 @@ QStringList ids(const std::vector<SystemVoice> &voices)
 struct CatalogFixture : ::testing::Test {
     TempAppEnvironment env;
     std::shared_ptr<FakeVoiceBackend> backend = std::make_shared<FakeVoiceBackend>();
-    VoiceCatalog catalog{backend};
+    VoiceCatalog catalog{env.settings(), backend};
 
     CatalogFixture()
     {
@@ -44,7 +44,7 @@ struct CatalogFixture : ::testing::Test {
 TEST_F(CatalogFixture, SwitchingTheLearningLanguageSwitchesTheVoices)
 {
     // The language set decides; the stored learning language (another one here) does not.
-    GlobalSettings::setValue("learnLanguage", "fa");
+    env.settings().setValue("learnLanguage", "fa");
     EXPECT_EQ(ids(catalog.voices()), QStringList({"anna", "lukas"}));
     EXPECT_EQ(catalog.selectedVoice()->identifier, "anna");
 
@@ -54,7 +54,7 @@ TEST_F(CatalogFixture, SwitchingTheLearningLanguageSwitchesTheVoices)
     EXPECT_EQ(catalog.selectedVoice()->identifier, "samantha") << "English words must not get a German voice";
 
     catalog.setLanguage(LearnLanguage::fa);
-    GlobalSettings::setValue("learnLanguage", "de");
+    env.settings().setValue("learnLanguage", "de");
     EXPECT_EQ(catalog.selectedVoice()->identifier, "dariush");
 
     // Each language's list was read once and is kept.
@@ -85,10 +85,10 @@ TEST_F(CatalogFixture, TheLearnersChoiceCountsOnlyAmongTheLanguagesVoices)
         {"lukas", "lukas"}, {"", "anna"}, {"samantha", "anna"}, {"uninstalled", "anna"},
     };
     for (const Case &c : cases) {
-        GlobalSettings::setValue(VoiceCatalog::kVoiceSetting, QString::fromUtf8(c.chosen));
+        env.settings().setValue(VoiceCatalog::kVoiceSetting, QString::fromUtf8(c.chosen));
         EXPECT_EQ(catalog.selectedVoice()->identifier, c.expected) << c.chosen;
     }
-    GlobalSettings::setValue(VoiceCatalog::kVoiceSetting, "anna");
+    env.settings().setValue(VoiceCatalog::kVoiceSetting, "anna");
     EXPECT_EQ(catalog.displayName(), "Voice anna (Enhanced)");
 }
 

@@ -15,6 +15,7 @@ TEST(AppPaths, FoldersFollowTheTestEnvironmentAndComeBackAfterwards)
 {
     QStandardPaths::setTestModeEnabled(true);
     const QString platformSupport = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString settingsFile;
     {
         TempAppEnvironment env;
         ASSERT_TRUE(env.isValid());
@@ -29,10 +30,17 @@ TEST(AppPaths, FoldersFollowTheTestEnvironmentAndComeBackAfterwards)
 
         const QString resources = env.redirectResources();
         EXPECT_EQ(AppPaths::resourcePath("vocab_de.json"), resources + "/vocab_de.json");
+
+        // The test's store is its own file, gone with its folder.
+        EXPECT_EQ(env.settings().file(), env.settingsFile());
+        env.settings().setValue("didShowWelcome", true);
+        env.settings().sync();
+        ASSERT_TRUE(QFile::exists(env.settingsFile()));
+        settingsFile = env.settingsFile();
     }
     EXPECT_EQ(AppPaths::applicationSupportDir(), platformSupport);
     EXPECT_EQ(AppPaths::resourceRoot(), ":/resources");
-    EXPECT_TRUE(GlobalSettings::file().isEmpty());
+    EXPECT_FALSE(QFile::exists(settingsFile));
 }
 
 TEST(AppPaths, PathsAndUrlsConvertBothWays)
@@ -56,32 +64,33 @@ TEST(AppPaths, PathsAndUrlsConvertBothWays)
 TEST(AppSettings, ValuesLiveInTheTestFileAndAreSharedAtOnce)
 {
     TempAppEnvironment env;
-    EXPECT_FALSE(GlobalSettings::string("learnLanguage").has_value());
+    AppSettings &settings = env.settings();
+    EXPECT_FALSE(settings.string("learnLanguage").has_value());
 
-    GlobalSettings::setValue("learnLanguage", "en");
-    GlobalSettings::setValue("recordingsPerWord", 5);
+    settings.setValue("learnLanguage", "en");
+    settings.setValue("recordingsPerWord", 5);
     // A second settings object sees the change before anything reaches the disk.
-    const auto other = GlobalSettings::open();
+    const auto other = settings.open();
     EXPECT_EQ(other->value("learnLanguage").toString(), "en");
-    EXPECT_EQ(GlobalSettings::string("learnLanguage"), std::optional<QString>("en"));
-    EXPECT_EQ(GlobalSettings::value("recordingsPerWord").toInt(), 5);
+    EXPECT_EQ(settings.string("learnLanguage"), std::optional<QString>("en"));
+    EXPECT_EQ(settings.value("recordingsPerWord").toInt(), 5);
 
-    GlobalSettings::sync();
+    settings.sync();
     QSettings onDisk(env.settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(onDisk.value("learnLanguage").toString(), "en");
 
-    GlobalSettings::remove("learnLanguage");
-    EXPECT_FALSE(GlobalSettings::contains("learnLanguage"));
-    EXPECT_EQ(GlobalSettings::value("learnLanguage", "de").toString(), "de");
+    settings.remove("learnLanguage");
+    EXPECT_FALSE(settings.contains("learnLanguage"));
+    EXPECT_EQ(settings.value("learnLanguage", "de").toString(), "de");
 }
 
 TEST(AppSettings, EachEnvironmentStartsEmpty)
 {
     {
         TempAppEnvironment first;
-        GlobalSettings::setValue("didShowWelcome", true);
-        EXPECT_TRUE(GlobalSettings::value("didShowWelcome").toBool());
+        first.settings().setValue("didShowWelcome", true);
+        EXPECT_TRUE(first.settings().value("didShowWelcome").toBool());
     }
     TempAppEnvironment second;
-    EXPECT_FALSE(GlobalSettings::contains("didShowWelcome"));
+    EXPECT_FALSE(second.settings().contains("didShowWelcome"));
 }

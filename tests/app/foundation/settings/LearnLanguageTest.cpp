@@ -12,7 +12,7 @@ using quendal::testing::TempAppEnvironment;
 TEST(LearnLanguage, CurrentReadsTheSettingEveryTimeAndFallsBackToGerman)
 {
     TempAppEnvironment env;
-    EXPECT_EQ(LearnLanguage::current(), LearnLanguage::de) << "absent";
+    EXPECT_EQ(LearnLanguage::current(env.settings()), LearnLanguage::de) << "absent";
 
     struct Case {
         const char *stored;
@@ -24,8 +24,8 @@ TEST(LearnLanguage, CurrentReadsTheSettingEveryTimeAndFallsBackToGerman)
         {"de-DE", LearnLanguage::de}, {" en", LearnLanguage::de},
     };
     for (const auto &c : cases) {
-        GlobalSettings::setValue("learnLanguage", QString::fromUtf8(c.stored));
-        EXPECT_EQ(LearnLanguage::current(), c.expected) << "stored " << c.stored;
+        env.settings().setValue("learnLanguage", QString::fromUtf8(c.stored));
+        EXPECT_EQ(LearnLanguage::current(env.settings()), c.expected) << "stored " << c.stored;
     }
 }
 

@@ -21,7 +21,7 @@ TEST(LearnerSettings, KeysStayAsStoredAndEachLanguageKeepsItsOwnLevel)
         {LearnLanguage::fa, "learnerLevel-fa", "wantedLevels-fa"},
     };
     for (const Case &c : cases) {
-        const LearnerSettings learner(c.language);
+        const LearnerSettings learner(env.settings(), c.language);
         SCOPED_TRACE(c.levelKey);
         EXPECT_EQ(learner.levelKey(), c.levelKey);
         EXPECT_EQ(learner.wantedLevelsKey(), c.wantedKey);
@@ -31,15 +31,16 @@ TEST(LearnerSettings, KeysStayAsStoredAndEachLanguageKeepsItsOwnLevel)
     EXPECT_STREQ(LearnerSettings::kHandsFreeKey, "roadAutoListen");
     EXPECT_STREQ(LearnerSettings::kPlaybackRateKey, "playbackRate");
 
-    LearnerSettings(LearnLanguage::en).setLevel("B1");
-    LearnerSettings(LearnLanguage::fa).setWantedLevels({"A2", "B1"});
-    EXPECT_EQ(GlobalSettings::value("learnerLevel-en").toString(), "B1");
-    EXPECT_EQ(LearnerSettings(LearnLanguage::de).level(), "A1") << "German keeps its own";
-    EXPECT_EQ(GlobalSettings::value("wantedLevels-fa").toStringList(), (QStringList{"A2", "B1"}));
-    EXPECT_EQ(LearnerSettings(LearnLanguage::fa).wantedLevels(), (QStringList{"A2", "B1"}));
+    AppSettings &store = env.settings();
+    LearnerSettings(store, LearnLanguage::en).setLevel("B1");
+    LearnerSettings(store, LearnLanguage::fa).setWantedLevels({"A2", "B1"});
+    EXPECT_EQ(store.value("learnerLevel-en").toString(), "B1");
+    EXPECT_EQ(LearnerSettings(store, LearnLanguage::de).level(), "A1") << "German keeps its own";
+    EXPECT_EQ(store.value("wantedLevels-fa").toStringList(), (QStringList{"A2", "B1"}));
+    EXPECT_EQ(LearnerSettings(store, LearnLanguage::fa).wantedLevels(), (QStringList{"A2", "B1"}));
 
     // The language given decides the keys, whatever language is stored as the learning one.
-    GlobalSettings::setValue("learnLanguage", "en");
-    EXPECT_EQ(LearnerSettings(LearnLanguage::de).storedLevel(), std::nullopt);
-    EXPECT_EQ(LearnerSettings(LearnLanguage::en).storedLevel(), QString("B1"));
+    store.setValue("learnLanguage", "en");
+    EXPECT_EQ(LearnerSettings(store, LearnLanguage::de).storedLevel(), std::nullopt);
+    EXPECT_EQ(LearnerSettings(store, LearnLanguage::en).storedLevel(), QString("B1"));
 }

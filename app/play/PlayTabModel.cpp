@@ -64,17 +64,12 @@ void PlayTabModel::setRegion(const DeviceRegion *region)
 
 QString PlayTabModel::level() const
 {
-    return learner().level();
-}
-
-LearnerSettings PlayTabModel::learner() const
-{
-    return m_env ? m_env->learner() : LearnerSettings(LearnLanguage::de);
+    return m_env ? m_env->learner().level() : QStringLiteral("A1");
 }
 
 qint64 PlayTabModel::points() const
 {
-    return m_env ? RaceIdentity(m_env->settings()).storedPoints(level(), learner().language()) : 0;
+    return m_env ? RaceIdentity(m_env->settings()).storedPoints(level(), m_env->learner().language()) : 0;
 }
 
 QString PlayTabModel::leagueTitle() const
@@ -100,7 +95,7 @@ QString PlayTabModel::flag() const
 
 QString PlayTabModel::roadDetail() const
 {
-    const LearnLanguage language = learner().language();
+    const LearnLanguage language = m_env ? m_env->learner().language() : LearnLanguage(LearnLanguage::de);
     return tr("Drive through the sounds of %1 \u2013 speak to pass the gates.").arg(language.displayName());
 }
 
@@ -126,24 +121,24 @@ QStringList PlayTabModel::countryValues() { return {QString(), kNeutral}; }
 
 bool PlayTabModel::hideReactions() const
 {
-    return m_env && RaceSettings(m_env->settings(), learner()).hideReactions();
+    return m_env && RaceSettings(m_env->settings(), m_env->learner()).hideReactions();
 }
 
 void PlayTabModel::setHideReactions(bool hidden)
 {
     if (m_env)
-        RaceSettings(m_env->settings(), learner()).setHideReactions(hidden);
+        RaceSettings(m_env->settings(), m_env->learner()).setHideReactions(hidden);
     emit cardChanged();
 }
 
 QString PlayTabModel::server() const
 {
-    return m_env ? RaceSettings(m_env->settings(), learner()).server() : QString::fromLatin1(kBuiltInRaceEndpoint);
+    return m_env ? RaceSettings(m_env->settings(), m_env->learner()).server() : QString::fromLatin1(kBuiltInRaceEndpoint);
 }
 
 QString PlayTabModel::serverLine() const
 {
-    return m_env ? RaceSettings(m_env->settings(), learner()).serverLine() : QString();
+    return m_env ? RaceSettings(m_env->settings(), m_env->learner()).serverLine() : QString();
 }
 
 QString PlayTabModel::onlineBadge() const

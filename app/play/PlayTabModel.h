@@ -130,8 +130,6 @@ signals:
     void resettingChanged();
 
 private:
-    // The environment's learner; before the environment comes, German's.
-    LearnerSettings learner() const;
     // The race server setting; before the environment comes, the built-in one.
     QString server() const;
     QObject *errorsObject() const;

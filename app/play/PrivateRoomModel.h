@@ -30,7 +30,7 @@ class PrivateRoomModel : public quendal::RaceEntryModel {
 public:
     explicit PrivateRoomModel(QObject *parent = nullptr);
 
-    QString level() const { return learner().level(); }
+    QString level() const { return learnerLevel(); }
     int stations() const { return RaceEntryModel::stations(); }
     void setStations(int count);
     static QVariantList stationChoices();

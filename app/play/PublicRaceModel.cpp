@@ -12,7 +12,7 @@ QString PublicRaceModel::level() const
 {
     const std::optional<RaceSettings> s = settings();
     const QString picked = s ? s->publicLevelText() : QString();
-    return picked.isEmpty() ? learner().level() : picked;
+    return picked.isEmpty() ? learnerLevel() : picked;
 }
 
 void PublicRaceModel::setLevel(const QString &raw)
@@ -33,7 +33,7 @@ QStringList PublicRaceModel::levels()
 QString PublicRaceModel::leagueLine() const
 {
     const std::int64_t points =
-        environment() ? RaceIdentity(environment()->services().settings).storedPoints(level(), learner().language()) : 0;
+        environment() ? RaceIdentity(environment()->services().settings).storedPoints(level(), environment()->services().learner.language()) : 0;
     const std::string_view name = raceLeagueName(raceLeague(points));
     return QString::fromUtf8(name.data(), qsizetype(name.size())) + QStringLiteral(" \u00B7 ") + QString::number(points);
 }

@@ -28,13 +28,12 @@ namespace quendal::testing {
 
 class TempAppEnvironment {
 public:
-    TempAppEnvironment() : m_previousSettings(GlobalSettings::file())
+    TempAppEnvironment()
     {
         // Anything that still asks the platform lands in Qt's test folders, not the user's.
         QStandardPaths::setTestModeEnabled(true);
         QDir().mkpath(temporaryDir());
         AppPaths::setApplicationSupportDir(applicationSupportDir());
-        GlobalSettings::setFile(settingsFile());
         Diagnostics::setClock(m_time);
         Diagnostics::setSettings(&m_settings);
         Diagnostics::resetStartLineForTesting();
@@ -48,7 +47,6 @@ public:
         current_() = m_outer;
         Diagnostics::setClock(nullptr);
         Diagnostics::setSettings(nullptr);
-        GlobalSettings::setFile(m_previousSettings);
         AppPaths::resetOverrides();
     }
 
@@ -128,8 +126,6 @@ private:
     QTemporaryDir m_dir;
     AppSettings m_settings{settingsFile()};
     std::shared_ptr<VirtualTime> m_time = std::make_shared<VirtualTime>();
-    // The settings file in force before, put back at the end (a suite may have its own).
-    QString m_previousSettings;
     TempAppEnvironment *m_outer = nullptr;
 };
 

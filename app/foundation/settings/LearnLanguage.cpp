@@ -58,8 +58,6 @@ LearnLanguage LearnLanguage::current(const AppSettings &store)
     return fromSetting(store.string(QLatin1String(LearnLanguage::kSettingKey)));
 }
 
-LearnLanguage LearnLanguage::current() { return fromSetting(GlobalSettings::string(QLatin1String(LearnLanguage::kSettingKey))); }
-
 bool LearnLanguage::rightToLeft() const { return NativeLanguage::isRightToLeft(rawValue().toStdString()); }
 
 std::optional<LearnLanguage> LearnLanguage::fromRaw(const QString &raw)

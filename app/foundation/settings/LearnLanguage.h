@@ -30,8 +30,6 @@ public:
     // The setting "learnLanguage", read on every call: "en" and "fa" select those, anything
     // else (absent, empty, "EN", "de-DE", …) reads as German.
     static LearnLanguage current(const AppSettings &store);
-    // The same from the old static store, left while callers move to the one handed to them.
-    static LearnLanguage current();
     // Only an exact raw value makes a case.
     static std::optional<LearnLanguage> fromRaw(const QString &raw);
 

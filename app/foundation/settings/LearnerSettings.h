@@ -24,8 +24,6 @@ public:
 
     // Reads and writes `store`, which must outlive this value.
     LearnerSettings(AppSettings &store, LearnLanguage language) : m_store(&store), m_language(language) {}
-    // The old static store, left while callers move to the one handed to them.
-    explicit LearnerSettings(LearnLanguage language) : m_language(language) {}
 
     LearnLanguage language() const { return m_language; }
 
@@ -45,10 +43,10 @@ public:
 
     // On unless turned off.
     static bool grammarTranslations(const AppSettings &store);
-    static bool grammarTranslations();
 
 private:
-    AppSettings *m_store = nullptr;
+    // Never null; a pointer so the value stays assignable.
+    AppSettings *m_store;
     LearnLanguage m_language;
 };
 

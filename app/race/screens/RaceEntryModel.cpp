@@ -27,16 +27,16 @@ void RaceEntryModel::setEnvironment(RaceEnvironment *env)
     emit packageReadyChanged();
 }
 
-LearnerSettings RaceEntryModel::learner() const
+QString RaceEntryModel::learnerLevel() const
 {
-    return m_env ? m_env->services().learner : LearnerSettings(LearnLanguage::de);
+    return m_env ? m_env->services().learner.level() : QStringLiteral("A1");
 }
 
 std::optional<RaceSettings> RaceEntryModel::settings() const
 {
     if (!m_env)
         return std::nullopt;
-    return RaceSettings(m_env->services().settings, learner());
+    return RaceSettings(m_env->services().settings, m_env->services().learner);
 }
 
 int RaceEntryModel::stations() const

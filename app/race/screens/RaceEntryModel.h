@@ -59,8 +59,8 @@ signals:
     void packageReadyChanged();
 
 protected:
-    // The environment's learner; before the environment comes, German's.
-    LearnerSettings learner() const;
+    // The learner's level; "A1" before the environment comes.
+    QString learnerLevel() const;
     // The race choices in the environment's store; none before the environment comes.
     std::optional<RaceSettings> settings() const;
     // The stored station count and focus text; the defaults before the environment comes.

@@ -74,7 +74,7 @@ public:
         SentenceClips clips;
         // The word bank's IPA; may be null.
         const RoadCatalog *catalog = nullptr;
-        LearnerSettings learner{LearnLanguage::de};
+        LearnerSettings learner;
         // The settings store the race choices, identity and ghost times are kept in.
         AppSettings &settings;
     };

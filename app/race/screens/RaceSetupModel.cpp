@@ -9,7 +9,7 @@ RaceSetupModel::RaceSetupModel(QObject *parent) : RaceEntryModel(parent) {}
 QString RaceSetupModel::levelName() const
 {
     const std::optional<RaceSettings> s = settings();
-    return QString::fromLatin1(rawValue(s ? s->level() : raceLevel(learner().level().toStdString())).data());
+    return QString::fromLatin1(rawValue(s ? s->level() : raceLevel(learnerLevel().toStdString())).data());
 }
 
 int RaceSetupModel::stations() const { return RaceEntryModel::stations(); }

@@ -7,7 +7,6 @@
 #include "app/package/IdleTimeout.h"
 #include "app/package/ModelDownloader.h"
 #include "app/package/NetworkMonitor.h"
-#include "app/package/PackageSelection.h"
 #include "app/package/PackageUrl.h"
 #include "app/package/model/PreparedModelMark.h"
 
@@ -16,22 +15,6 @@ namespace {
 
 QString flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
-PackageProblem problemFor(const DownloadEvent::Reason &reason)
-{
-    switch (reason.which()) {
-    case DownloadEvent::Reason::Case::server:
-        return PackageProblem::server(reason.status());
-    case DownloadEvent::Reason::Case::damaged:
-        return PackageProblem::damaged();
-    case DownloadEvent::Reason::Case::noSpace:
-        return PackageProblem::noSpace();
-    case DownloadEvent::Reason::Case::connection:
-    case DownloadEvent::Reason::Case::other:
-        return PackageProblem::interrupted();
-    }
-    return PackageProblem::interrupted();
-}
-
 } // namespace
 
 ModelStore::ModelStore(AppSettings &settings, LearnLanguage language, Services services, QObject *parent)
@@ -39,14 +22,16 @@ ModelStore::ModelStore(AppSettings &settings, LearnLanguage language, Services s
       m_settings(settings),
       m_language(language),
       m_scheduler(schedulerOrDefault(std::move(services.scheduler))),
-      m_clock(services.clock ? std::move(services.clock)
-                             : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &Clock::system())),
       m_downloader(services.downloader ? services.downloader : &ModelDownloader::shared()),
       m_network(services.network ? services.network : &NetworkMonitor::shared()),
       m_steps(std::move(services.steps)),
       m_folder(services.folder.isEmpty() ? PackageFolder::standard() : PackageFolder(services.folder)),
       m_manifestUrl(PackageUrl::manifestUrl(settings)),
       m_fetcher(m_scheduler, services.manifestTimeout),
+      m_requirements(settings, language, m_folder, m_manifest),
+      m_updates(services.clock ? std::move(services.clock)
+                               : std::shared_ptr<const Clock>(std::shared_ptr<const Clock>(), &Clock::system()),
+                [this] { emit lastUpdateCheckChanged(); }),
       m_transfers(*m_downloader, *m_network, m_folder.root(),
                   [this](const QString &path) { failPath(path, QStringLiteral("unusable address")); }),
       m_plan([this] { emit downloadPlanChanged(); }),
@@ -54,7 +39,9 @@ ModelStore::ModelStore(AppSettings &settings, LearnLanguage language, Services s
           m_scheduler, [this](const Manifest::File &file) { m_transfers.startOrHold(file, false); },
           [this] { emit silentChanged(); }),
       m_videos(m_folder, m_manifest, m_transfers, [this] { emit videosChanged(); }),
-      m_deletion(*m_downloader, m_folder.root(), deletionSteps())
+      m_deletion(*m_downloader, m_folder.root(), deletionSteps()),
+      m_events(m_manifest, m_transfers, m_plan, m_silent, m_videos, downloadEventSteps()),
+      m_checks([this](Done done) { checkPackage(std::move(done)); }, [this] { emit checkRunningChanged(); })
 {
     m_downloadAllowsCellular = m_settings.value(QLatin1String(kCellularKey), false).toBool();
     m_folder.ensureFolders();
@@ -91,6 +78,16 @@ PackageDeletion::Steps ModelStore::deletionSteps()
     steps.reset = [this] { resetPackageFields(); };
     steps.restart = [this] { check(); };
     steps.runningChanged = [this] { emit deletingChanged(); };
+    return steps;
+}
+
+PackageDownloadEvents::Steps ModelStore::downloadEventSteps()
+{
+    PackageDownloadEvents::Steps steps;
+    steps.progressed = [this] { updateProgress(); };
+    steps.planEnded = [this] { runCompileModel([] {}); };
+    // The other transfers go on; their progress no longer moves the failed state.
+    steps.failed = [this](const PackageProblem &problem) { setState(State::failed(problem, true)); };
     return steps;
 }
 
@@ -132,7 +129,7 @@ void ModelStore::setRecompileAfterDownload(bool value)
 void ModelStore::setSilentUpdate(bool value) { m_silent.setRunning(value); }
 void ModelStore::setVideoProgress(std::map<QString, double> value) { m_videos.setProgress(std::move(value)); }
 void ModelStore::setDownloadedVideoBytes(qint64 value) { m_videos.setBytes(value); }
-void ModelStore::setLastUpdateCheck(Instant value) { assign(m_lastUpdateCheck, value, &ModelStore::lastUpdateCheckChanged); }
+void ModelStore::setLastUpdateCheck(Instant value) { m_updates.setLast(value); }
 void ModelStore::setInstalledVersion(qint64 value) { assign(m_installedVersion, value, &ModelStore::installedVersionChanged); }
 void ModelStore::setSilentProgress(std::optional<SilentProgress> value) { m_silent.setProgress(value); }
 void ModelStore::setSilentError(std::optional<PackageProblem> value) { m_silent.setError(value); }
@@ -140,25 +137,11 @@ void ModelStore::setSilentRetries(std::map<QString, int> value) { m_silent.setRe
 
 // --- The installed layout
 
-std::set<std::string> ModelStore::wantedLevelSet() const { return PackageSelection::wantedLevelSet(m_settings, m_language); }
-
-std::vector<ModelStore::Manifest::File> ModelStore::requiredFiles() const
-{
-    return PackageSelection::requiredFiles(m_manifest ? &*m_manifest : nullptr, m_language, wantedLevelSet());
-}
-
-qint64 ModelStore::missingBytes() const { return m_folder.missingBytes(requiredFiles()); }
-
-bool ModelStore::computeFilesPresent() const { return m_folder.computeFilesPresent(m_language, requiredFiles()); }
-
-std::vector<ModelStore::Manifest::File> ModelStore::missingFiles() const
-{
-    std::vector<Manifest::File> missing;
-    for (const Manifest::File &file : requiredFiles())
-        if (!isInstalled(file))
-            missing.push_back(file);
-    return missing;
-}
+std::set<std::string> ModelStore::wantedLevelSet() const { return m_requirements.wantedLevels(); }
+std::vector<ModelStore::Manifest::File> ModelStore::requiredFiles() const { return m_requirements.required(); }
+qint64 ModelStore::missingBytes() const { return m_requirements.missingBytes(); }
+bool ModelStore::computeFilesPresent() const { return m_requirements.filesPresent(); }
+std::vector<ModelStore::Manifest::File> ModelStore::missingFiles() const { return m_requirements.missing(); }
 
 void ModelStore::writeInstalled(qint64 version, bool perLanguage)
 {
@@ -180,28 +163,7 @@ void ModelStore::adoptManifest(const ManifestFetcher::Fetched &fetched)
 // --- The check: load what is installed, or fetch the manifest and plan the download, or
 // prepare the model when every file is there.
 
-void ModelStore::check(Done done)
-{
-    const bool running = checkRunning();
-    m_checkWaiters.push_back(done ? std::move(done) : Done([] {}));
-    if (running)
-        return; // the running check ends for this caller too
-    emit checkRunningChanged();
-    QPointer<ModelStore> self(this);
-    checkPackage([self] {
-        if (self)
-            self->endCheck();
-    });
-}
-
-void ModelStore::endCheck()
-{
-    std::vector<Done> waiters = std::move(m_checkWaiters);
-    m_checkWaiters.clear();
-    emit checkRunningChanged();
-    for (Done &waiter : waiters)
-        waiter();
-}
+void ModelStore::check(Done done) { m_checks.join(std::move(done)); }
 
 void ModelStore::checkPackage(Done done)
 {
@@ -303,22 +265,14 @@ void ModelStore::checkForUpdate(bool force, Done done)
 {
     if (!done)
         done = [] {};
-    if (!m_state.is(State::Case::ready)) {
+    if (!m_state.is(State::Case::ready) || !m_updates.begin(force)) {
         done();
         return;
     }
-    const Instant now = m_clock->now();
-    if (!force && now.secondsSince(m_lastUpdateCheck) <= double(kUpdateInterval.count())) {
-        done();
-        return;
-    }
-    setLastUpdateCheck(now);
-    // The learner's "Check now" tries a preparation again that was given up at its deadline.
-    m_retryGivenUpPreparation = force;
     QPointer<ModelStore> self(this);
     runSilentUpdateStep([self, done = std::move(done)] {
         if (self)
-            self->m_retryGivenUpPreparation = false;
+            self->m_updates.end();
         done();
     });
 }
@@ -379,32 +333,18 @@ void ModelStore::continueSilentUpdate(const FetchResult &result, Done done)
 
 void ModelStore::prepareModelUpdate(Done done)
 {
-    if (!m_steps.prepareModel || !PreparedModelMark::pending(m_folder) || !modelFilesInstalled()) {
+    if (!m_steps.prepareModel || !PreparedModelMark::pending(m_folder) || !m_requirements.modelFilesInstalled()) {
         done();
         return;
     }
     // A try past the deadline would hold every start (and its package check) as long again: the
     // previous model stays until new model files or the learner's "Check now".
-    if (PreparedModelMark::givenUp(m_folder) && !m_retryGivenUpPreparation) {
+    if (PreparedModelMark::givenUp(m_folder) && !m_updates.forced()) {
         Log::line(QStringLiteral("silent update: the model's preparation was given up, the previous model stays"));
         done();
         return;
     }
     m_steps.prepareModel(*this, std::move(done));
-}
-
-bool ModelStore::modelFilesInstalled() const
-{
-    if (!m_manifest)
-        return false;
-    bool any = false;
-    for (const Manifest::File &file : requiredFiles())
-        if (PreparedModelMark::isModelFile(file.path)) {
-            if (!isInstalled(file))
-                return false;
-            any = true;
-        }
-    return any;
 }
 
 // --- Downloads
@@ -469,13 +409,7 @@ void ModelStore::markModelUpdate(const std::vector<Manifest::File> &files) const
 
 void ModelStore::ensureLevel(const QString &level)
 {
-    PackageSelection::addWantedLevel(m_settings, m_language, level);
-    if (!m_manifest)
-        return;
-    std::vector<Manifest::File> missing;
-    for (const Manifest::File &file : PackageSelection::requiredFiles(&*m_manifest, m_language, {level.toStdString()}))
-        if (file.level == level && !isInstalled(file))
-            missing.push_back(file);
+    const std::vector<Manifest::File> missing = m_requirements.addLevel(level);
     if (missing.empty())
         return;
 
@@ -548,61 +482,7 @@ void ModelStore::updateProgress()
         m_silent.setProgress(SilentProgress{progress.shown, progress.total});
 }
 
-void ModelStore::handleDownloadEvent(const DownloadEvent &event)
-{
-    if (!m_manifest)
-        return;
-    switch (event.kind) {
-    case DownloadEvent::Kind::progress:
-        if (m_videos.progressed(event.path, event.written))
-            return;
-        if (m_plan.progress(event.path, event.written))
-            updateProgress();
-        return;
-    case DownloadEvent::Kind::finished:
-        onFinished(event.path);
-        return;
-    case DownloadEvent::Kind::failed:
-        onFailed(event);
-        return;
-    }
-}
-
-void ModelStore::onFinished(const QString &path)
-{
-    m_transfers.ended(path);
-    if (m_videos.arrived(path))
-        return;
-    const Manifest::File *file = m_manifest->file(path);
-    if (!m_plan.arrived(path, file ? file->bytes : 0))
-        return;
-    if (!m_plan.pending().empty())
-        updateProgress();
-    else
-        runCompileModel([] {});
-}
-
-void ModelStore::onFailed(const DownloadEvent &event)
-{
-    const QString &path = event.path;
-    m_transfers.ended(path);
-    Log::line(QStringLiteral("download failed ") + path + QStringLiteral(": ") + event.message + QStringLiteral(" resume=")
-              + flagText(event.canResume));
-    const PackageProblem problem = problemFor(event.reason);
-    if (m_videos.failed(path)) {
-        m_silent.setError(problem);
-        return;
-    }
-    if (!m_plan.pending().contains(path))
-        return;
-    if (m_silent.running()) {
-        if (!m_silent.countFailure(path, problem, m_manifest->file(path)))
-            m_plan.setPending({});
-        return;
-    }
-    // The other transfers go on; their progress no longer moves the failed state.
-    setState(State::failed(problem, true));
-}
+void ModelStore::handleDownloadEvent(const DownloadEvent &event) { m_events.handle(event); }
 
 // --- Size and deletion
 

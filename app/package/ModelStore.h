@@ -4,9 +4,12 @@
 // and what went wrong. Lives on the user-interface thread; every member is used there only.
 // Observed fields notify only when a new value differs from the stored one (manifest, class
 // map, lexicon and silent progress notify on every assignment).
-// It runs the check, the downloads and the silent update over its parts: the transfers
-// (PackageTransfers), the plan they fill (DownloadPlan), the silent download's status and
-// retries (SilentDownload), the how-to videos (PackageVideos) and the deletion (PackageDeletion).
+// It runs the check, the downloads and the silent update over its parts: the check's shared
+// run (PackageCheckRun), what the learner needs and what of it is missing (PackageRequirements),
+// when an update check is due (UpdateCheckSchedule), the transfers (PackageTransfers), the plan
+// they fill (DownloadPlan), the downloader's events (PackageDownloadEvents), the silent
+// download's status and retries (SilentDownload), the how-to videos (PackageVideos) and the
+// deletion (PackageDeletion).
 #include <chrono>
 #include <functional>
 #include <map>
@@ -28,13 +31,17 @@
 #include "app/package/DownloadPlan.h"
 #include "app/package/ManifestFetcher.h"
 #include "app/package/ModelStoreState.h"
+#include "app/package/PackageCheckRun.h"
 #include "app/package/PackageDeletion.h"
+#include "app/package/PackageDownloadEvents.h"
 #include "app/package/PackageFolder.h"
 #include "app/package/PackageManifest.h"
 #include "app/package/PackageProblem.h"
+#include "app/package/PackageRequirements.h"
 #include "app/package/PackageTransfers.h"
 #include "app/package/PackageVideos.h"
 #include "app/package/SilentDownload.h"
+#include "app/package/UpdateCheckSchedule.h"
 #include "core/lexicon/Lexicon.h"
 #include "core/scoring/ClassMap.h"
 #include "core/time/Instant.h"
@@ -131,7 +138,7 @@ public:
     void setVideoProgress(std::map<QString, double> value);
     qint64 downloadedVideoBytes() const { return m_videos.bytes(); }
     void setDownloadedVideoBytes(qint64 value);
-    Instant lastUpdateCheck() const { return m_lastUpdateCheck; }
+    Instant lastUpdateCheck() const { return m_updates.last(); }
     void setLastUpdateCheck(Instant value);
     qint64 installedVersion() const { return m_installedVersion; }
     void setInstalledVersion(qint64 value);
@@ -173,7 +180,7 @@ public:
     // runs when it has ended.
     void check(Done done = {});
     // A check is running (the shared task of concurrent callers).
-    bool checkRunning() const { return !m_checkWaiters.empty(); }
+    bool checkRunning() const { return m_checks.running(); }
     // A check after a failure, then the download again when the check found files missing.
     void checkThenStart(bool allowCellular, std::optional<bool> recompile);
 
@@ -187,7 +194,7 @@ public:
     // Prepares model files newer than the prepared model, once every one of them is installed.
     void prepareModelUpdate(Done done);
 
-    static constexpr std::chrono::seconds kUpdateInterval{3600};
+    static constexpr std::chrono::seconds kUpdateInterval = UpdateCheckSchedule::kInterval;
 
     // --- Downloads
     ModelDownloader &downloader() const { return *m_downloader; }
@@ -281,29 +288,24 @@ private:
 
     void checkPackage(Done done);
     void continueCheck(Done done);
-    void endCheck();
     void runLoadModel(bool reload, Done done);
     void runCompileModel(Done done);
     void resetPackageFields();
     void onNetworkChanged();
     void failPath(const QString &path, const QString &message);
-    void onFinished(const QString &path);
-    void onFailed(const DownloadEvent &event);
     void runSilentUpdateStep(Done done);
     void continueSilentUpdate(const FetchResult &result, Done done);
-    bool modelFilesInstalled() const;
     // Before a plan replaces model files, keeps the prepared model's vocabulary beside it.
     void markModelUpdate(const std::vector<Manifest::File> &files) const;
     PackageDeletion::Steps deletionSteps();
+    PackageDownloadEvents::Steps downloadEventSteps();
 
     AppSettings &m_settings;
     LearnLanguage m_language;
     std::shared_ptr<Scheduler> m_scheduler;
-    std::shared_ptr<const Clock> m_clock;
     ModelDownloader *m_downloader;
     NetworkMonitor *m_network;
     Steps m_steps;
-    std::vector<Done> m_checkWaiters;
     PackageFolder m_folder;
     QUrl m_manifestUrl;
     ManifestFetcher m_fetcher;
@@ -316,18 +318,18 @@ private:
     bool m_filesPresent = false;
     bool m_downloadAllowsCellular = false;
     bool m_recompileAfterDownload = true;
-    // Set during a forced update check: a model preparation given up at its deadline is tried again.
-    bool m_retryGivenUpPreparation = false;
-    // The distant past: no update check yet.
-    Instant m_lastUpdateCheck = Instant::fromReferenceSeconds(-63114076800.0);
     qint64 m_installedVersion = 0;
 
     // The parts, each built after what it uses (and so gone before it).
+    PackageRequirements m_requirements;
+    UpdateCheckSchedule m_updates;
     PackageTransfers m_transfers;
     DownloadPlan m_plan;
     SilentDownload m_silent;
     PackageVideos m_videos;
     PackageDeletion m_deletion;
+    PackageDownloadEvents m_events;
+    PackageCheckRun m_checks;
 };
 
 } // namespace quendal

@@ -15,6 +15,7 @@
 #include "app/package/model/ModelWorker.h"
 #include "app/road/model/RoadTextLookup.h"
 #include "app/road/session/RoadProgressStore.h"
+#include "app/road/session/RoadTurnSettings.h"
 #include "app/speech/NoSpeechModels.h"
 #include "app/speech/SpeechModels.h"
 #include "app/speech/turn/WordVoice.h"
@@ -39,7 +40,7 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
       m_game(new RoadGame(std::move(level), {}, this)), m_turn(makeTurn()),
       m_speaker(new ReferenceSpeaker(m_s.voices, this)),
       m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler)),
-      m_log(RoadSessionRules::wordsAreLearnerText(m_game->level().kind))
+      m_ambience(*m_sounds, *m_game), m_log(RoadSessionRules::wordsAreLearnerText(m_game->level().kind))
 {
     if (!m_s.render) {
         m_renderer = std::make_unique<SpeechRenderer>(m_s.voices, *m_s.scheduler);
@@ -74,8 +75,7 @@ RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *pare
     });
 }
 
-// The gate's turn on the session's microphone, clock, scheduler and model runs. A level that is
-// not assessed needs its take only heard: the turn runs no model for it.
+// The gate's turn on the session's microphone, clock, scheduler and model runs.
 std::unique_ptr<SpeakingTurn> RoadSession::makeTurn()
 {
     SpeakingTurn::Services services{.clock = m_s.clock,
@@ -86,24 +86,7 @@ std::unique_ptr<SpeakingTurn> RoadSession::makeTurn()
                                     .makeAssessPhones = m_s.makeAssess};
     services.passedGate = [this](const SpeakingTurn::Take &take) { takePassedGate(take); };
     services.heardChunk = [this](double levelDBFS, double) { m_mic->hear(levelDBFS); };
-    const auto judge = m_game->level().assessable ? SpeakingTurnJudge::assessment : SpeakingTurnJudge::listenOnly;
-    const SpeakingTurnSettings settings =
-        SpeakingTurnSettings::create(QualityThresholds::standard(), judge)
-            // A gate's word is often one short syllable said on a quick press: a press of more
-            // than 0.15 s is a take, and the gate's own shortest take tells one too short.
-            .withShortestHold(RoadSessionRules::kShortestHold)
-            // The road starts only once the model is loaded; one lost on the way is told at the
-            // take as a note, never waited for while the learner holds the button.
-            .withoutModelWait()
-            // The arming sound plays in the first fifth of a second: the trigger would take it
-            // for the learner's voice.
-            .withFeedLead(RoadSessionRules::kUnfedLead)
-            // The gate waits on a live microphone also while the button is up or held. A second
-            // stall before a gate opens is no passing fault: the road pauses rather than restart
-            // again, and an opened gate forgives the restart.
-            .withWatchdog(SpeakingTurnWatch::everyCapture, RoadSessionRules::kStallRestarts,
-                          SpeakingTurnRestarts::untilForgiven);
-    return std::make_unique<SpeakingTurn>(settings, std::move(services));
+    return std::make_unique<SpeakingTurn>(roadTurnSettings(m_game->level().assessable), std::move(services));
 }
 
 RoadSession::~RoadSession()
@@ -236,7 +219,7 @@ void RoadSession::run(const Task &task, Step done)
         if (task->isCancelled())
             return;
         m_game->start(now());
-        startAmbience();
+        m_ambience.start();
         const RoadGame::Level &level = m_game->level();
         logLine(RoadSessionLines::start(level.id, rawValue(roadZone(level)), level.words.size(), level.assessable,
                                         m_player->rate()));
@@ -313,21 +296,6 @@ void RoadSession::windowStateChanged(RoadSessionRules::WindowState state)
         pause();
 }
 
-// ---- The gate cycle: driving, announcing, arming, hold-to-talk, hear again, skip
-
-void RoadSession::duck(Rules::Ambience ambience)
-{
-    m_sounds->setAmbienceLevel(ambience.level);
-    m_sounds->fadeAmbience(ambience.fade);
-}
-
-void RoadSession::startAmbience()
-{
-    m_sounds->playAmbience(QStringLiteral("amb-") + QString::fromUtf8(rawValue(roadZone(m_game->level()))));
-    duck(Rules::kDriveAmbience);
-    m_sounds->play(GameSoundEffect::of(GameSoundEffect::Kind::go));
-}
-
 // ---- Driving
 
 void RoadSession::drive(const Task &task, Step done)
@@ -360,7 +328,7 @@ void RoadSession::drive(const Task &task, Step done)
 void RoadSession::driveOn(const Task &task, Step done)
 {
     m_game->beginDrive(now(), std::nullopt, m_game->index(), m_game->index() + 1);
-    startAmbience();
+    m_ambience.start();
     drive(task, std::move(done));
 }
 
@@ -370,7 +338,7 @@ void RoadSession::continueAfterPause(const Task &task, std::optional<RoadPhase> 
     switch (Rules::resumeStep(from)) {
     case Rules::ResumeStep::resumeDrive:
         m_game->resumeDrive(now());
-        startAmbience();
+        m_ambience.start();
         drive(task, {});
         return;
     case Rules::ResumeStep::driveOn:
@@ -378,7 +346,7 @@ void RoadSession::continueAfterPause(const Task &task, std::optional<RoadPhase> 
         return;
     case Rules::ResumeStep::showDecision:
         m_game->decide();
-        duck(Rules::kDecisionAmbience);
+        m_ambience.duck(Rules::kDecisionAmbience);
         return;
     case Rules::ResumeStep::presentGate:
         presentGate(task, {});
@@ -399,7 +367,7 @@ void RoadSession::presentGate(const Task &task, Step done)
     // The whole word again: whatever drill take was armed is over.
     m_drill->end();
     m_game->announce();
-    duck(Rules::kAnnounceAmbience);
+    m_ambience.duck(Rules::kAnnounceAmbience);
     m_mic->ensureRecording(false, [this, task, done = std::move(done)] {
         if (task->isCancelled())
             return;
@@ -438,7 +406,7 @@ void RoadSession::playReference(const Task &task, RoadReferencePlayer::Played do
 
 void RoadSession::arm(bool listen)
 {
-    duck(Rules::kArmAmbience);
+    m_ambience.duck(Rules::kArmAmbience);
     // Whatever the turn still heard belongs to the take before.
     m_turn->stop();
     if (listen) {
@@ -515,7 +483,7 @@ void RoadSession::skip(const Task &task)
     stopListening();
     m_game->skip(now());
     reportGateResult();
-    duck(Rules::kSkipAmbience);
+    m_ambience.duck(Rules::kSkipAmbience);
     const QString word = currentWord();
     if (m_stores.wordList)
         m_stores.wordList->add(word.toStdString(), std::string("road"));
@@ -669,7 +637,7 @@ void RoadSession::showNote(const Task &task, const QString &note)
             return;
         }
         m_game->decide();
-        duck(Rules::kDecisionAmbience);
+        m_ambience.duck(Rules::kDecisionAmbience);
     });
 }
 
@@ -679,7 +647,7 @@ void RoadSession::gateOpened(const Task &task)
 {
     m_sounds->play(effect(GameSoundEffect::Kind::open));
     m_s.haptic(Haptics::Notification::success);
-    duck(Rules::kOpenAmbience);
+    m_ambience.duck(Rules::kOpenAmbience);
     setNoteCount(0);
     m_turn->forgiveRestarts();
     reportGateResult();
@@ -703,7 +671,7 @@ void RoadSession::gateBlocked(const Task &task)
 {
     m_sounds->play(effect(GameSoundEffect::Kind::blocked));
     m_s.haptic(Haptics::Notification::warning);
-    duck(Rules::kBlockedAmbience);
+    m_ambience.duck(Rules::kBlockedAmbience);
     wait(task, Rules::kBlockedPause, [this, task] {
         if (m_game->tries() >= Rules::kSoftPassTries) {
             softPass(task);

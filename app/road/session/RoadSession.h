@@ -38,6 +38,7 @@
 #include "app/speech/turn/SpeakingTurn.h"
 #include "app/road/model/RoadGame.h"
 #include "app/road/scene/GameSounds.h"
+#include "app/road/session/RoadAmbience.h"
 #include "app/road/session/RoadAudioEvents.h"
 #include "app/road/session/RoadDrill.h"
 #include "app/road/session/RoadFlows.h"
@@ -267,8 +268,6 @@ private:
     void dropTake(const Task &task);
 
     void finishRoad();
-    void startAmbience();
-    void duck(RoadSessionRules::Ambience ambience);
     void takeOverSessionFromLibrary();
 
     void setStarted(bool started);
@@ -285,6 +284,7 @@ private:
     std::unique_ptr<SpeakingTurn> m_turn;
     ReferenceSpeaker *m_speaker;
     std::unique_ptr<GameSounds> m_sounds;
+    RoadAmbience m_ambience;
     std::unique_ptr<SpeechRenderer> m_renderer;
     RoadLog m_log;
     std::unique_ptr<RoadReferences> m_references;

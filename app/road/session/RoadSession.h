@@ -1,15 +1,16 @@
 #pragma once
 // One drive along one road: owns the run's RoadGame, its speaking turn (with the microphone's
-// recorder), its system voice and its sound player and the parts below, and runs the road as a
-// chain of steps on the user-interface thread — the start (waiting for the pronunciation check,
-// the microphone permission, the recorder), the drive to each gate, the gate's announcement,
-// reference and arming, hear again, pause and resume, and the finish. The parts it calls on hold
-// their own state: the flows and their waits (RoadFlows), the microphone's permission, recorder
-// and meter (RoadMicrophone), the zone's loop (RoadAmbience), the words' reference voices and
-// phones (RoadReferences) and their playing (RoadReferencePlayer), hold-to-talk and the take on
-// its way to the judge (RoadListening), the judgement of a take (RoadTakeJudge), what follows it
-// or a skip — notes, the opened and the blocked gate, the soft pass (RoadGateOutcome) — the
-// syllable drill (RoadDrill), and what pauses the road from outside (RoadAudioEvents).
+// recorder), its system voice, its sound player and the parts that run the road as a chain of
+// steps on the user-interface thread, and wires them together. It keeps the start (waiting for
+// the pronunciation check, the microphone permission), pause and resume, the stop of everything
+// audible, and the finish. The parts hold their own state: the flows and their waits
+// (RoadFlows), the microphone's permission, recorder and meter (RoadMicrophone), the zone's loop
+// (RoadAmbience), the drive between the gates (RoadDrive), a gate's announcement, reference and
+// arming (RoadGatePresenter), the words' reference voices and phones (RoadReferences) and their
+// playing (RoadReferencePlayer), hold-to-talk and the take on its way to the judge
+// (RoadListening), the judgement of a take (RoadTakeJudge), what follows it or a skip — notes,
+// the opened and the blocked gate, the soft pass (RoadGateOutcome) — the syllable drill
+// (RoadDrill), and what pauses the road from outside (RoadAudioEvents).
 //
 // At most one flow runs: every step that starts one cancels the previous first. Every wait
 // belongs to its flow; a cancelled flow's waits end at once and the steps after them do nothing
@@ -41,8 +42,8 @@
 #include "app/road/session/RoadAmbience.h"
 #include "app/road/session/RoadAudioEvents.h"
 #include "app/road/session/RoadDrill.h"
-#include "app/road/session/RoadFlows.h"
 #include "app/road/session/RoadDrive.h"
+#include "app/road/session/RoadFlows.h"
 #include "app/road/session/RoadGateOutcome.h"
 #include "app/road/session/RoadGatePresenter.h"
 #include "app/road/session/RoadListening.h"

@@ -1,15 +1,16 @@
 #pragma once
 // One drive along one road: owns the run's RoadGame, its speaking turn (with the microphone's
-// recorder), its system voice and its sound player, and runs the road as a chain of steps on the
-// user-interface thread — the start (waiting for the pronunciation check, the microphone
-// permission, the recorder), the drive to each gate, the gate's announcement, reference and
-// arming, hold-to-talk, hear again, skip, pause and resume, what follows a judged take (notes,
-// the decision, the opened and the blocked gate, the soft pass, the syllable drill) and the
-// finish. The parts it calls on hold their own state: the flows and their waits (RoadFlows), the
-// microphone's permission, recorder and meter (RoadMicrophone), the words' reference voices and
-// phones (RoadReferences) and their playing (RoadReferencePlayer), the judgement of a take
-// (RoadTakeJudge), the syllable drill (RoadDrill), and what pauses the road from outside
-// (RoadAudioEvents).
+// recorder), its system voice, its sound player and the parts that run the road as a chain of
+// steps on the user-interface thread, and wires them together. It keeps the start (waiting for
+// the pronunciation check, the microphone permission), pause and resume, the stop of everything
+// audible, and the finish. The parts hold their own state: the flows and their waits
+// (RoadFlows), the microphone's permission, recorder and meter (RoadMicrophone), the zone's loop
+// (RoadAmbience), the drive between the gates (RoadDrive), a gate's announcement, reference and
+// arming (RoadGatePresenter), the words' reference voices and phones (RoadReferences) and their
+// playing (RoadReferencePlayer), hold-to-talk and the take on its way to the judge
+// (RoadListening), the judgement of a take (RoadTakeJudge), what follows it or a skip — notes,
+// the opened and the blocked gate, the soft pass (RoadGateOutcome) — the syllable drill
+// (RoadDrill), and what pauses the road from outside (RoadAudioEvents).
 //
 // At most one flow runs: every step that starts one cancels the previous first. Every wait
 // belongs to its flow; a cancelled flow's waits end at once and the steps after them do nothing
@@ -38,9 +39,14 @@
 #include "app/speech/turn/SpeakingTurn.h"
 #include "app/road/model/RoadGame.h"
 #include "app/road/scene/GameSounds.h"
+#include "app/road/session/RoadAmbience.h"
 #include "app/road/session/RoadAudioEvents.h"
 #include "app/road/session/RoadDrill.h"
+#include "app/road/session/RoadDrive.h"
 #include "app/road/session/RoadFlows.h"
+#include "app/road/session/RoadGateOutcome.h"
+#include "app/road/session/RoadGatePresenter.h"
+#include "app/road/session/RoadListening.h"
 #include "app/road/session/RoadLog.h"
 #include "app/road/session/RoadMicrophone.h"
 #include "app/road/session/RoadReferencePlayer.h"
@@ -93,7 +99,7 @@ public:
     using MakeAssessText = std::function<AssessText(std::shared_ptr<const PhonemeModel>, PhonemeScoring::ClassMap,
                                                     std::shared_ptr<const Lexicon>)>;
     // word, passed and not revealed, passed on the first try.
-    using GateResult = std::function<void(const QString &word, bool correct, bool pronunciationOK)>;
+    using GateResult = RoadGateOutcome::GateResult;
     using IpaLookup = RoadReferences::IpaLookup;
     using Haptic = std::function<void(Haptics::Notification)>;
 
@@ -137,7 +143,7 @@ public:
     void attach(const LessonModels &models, RecordingStore *store, WordListStore *wordList);
     void setWordProgress(WordProgressStore *store) { m_stores.wordProgress = store; }
     void setIpaLookup(IpaLookup lookup) { m_references->setIpaLookup(std::move(lookup)); }
-    void setOnGateResult(GateResult handler) { m_onGateResult = std::move(handler); }
+    void setOnGateResult(GateResult handler) { m_outcome->setOnGateResult(std::move(handler)); }
     void setPlaybackRate(float rate);
 
     // ---- State
@@ -153,9 +159,9 @@ public:
     bool autoListen() const { return m_autoListen; }
     float playbackRate() const { return m_player->rate(); }
     bool started() const { return m_started; }
-    bool holding() const { return m_holding; }
-    int noteCount() const { return m_noteCount; }
-    void setNoteCount(int count);
+    bool holding() const { return m_listening->holding(); }
+    int noteCount() const { return m_outcome->noteCount(); }
+    void setNoteCount(int count) { m_outcome->setNoteCount(count); }
     bool drillActive() const { return m_drill->active(); }
     bool flowRunning() const { return m_flows.running(); }
     // Microphone restarts after a stall since the last gate that opened (the turn's watchdog's).
@@ -187,14 +193,14 @@ public:
     // ---- At a gate
     // The current gate announced, its reference played and armed, as the new flow.
     void presentGate();
-    void holdBegan();
-    void holdEnded();
+    void holdBegan() { m_listening->holdBegan(); }
+    void holdEnded() { m_listening->holdEnded(); }
     void hearAgain();
     // Skips the current gate, as the new flow.
     void skip();
     // Listening ends: the drill and hold flags, the chunk callback and the level meter.
-    void stopListening();
-    void reportGateResult();
+    void stopListening() { m_listening->stop(); }
+    void reportGateResult() { m_outcome->reportGateResult(); }
 
     // ---- Parts
     // The reference voices and phones of the road's words.
@@ -216,67 +222,17 @@ signals:
 
 private:
     using Task = std::shared_ptr<LessonTask>;
-    using Take = RoadTakeJudge::Take;
-    using Step = std::function<void()>;
 
     RoadGame *gameObject() const { return m_game; }
     std::unique_ptr<SpeakingTurn> makeTurn();
     Task newFlow() { return m_flows.next(); }
-    void wait(const Task &task, double seconds, Step next) { m_flows.wait(task, seconds, std::move(next)); }
     Instant now() const { return m_s.clock->now(); }
-    double monotonicSeconds() const;
-    // The word as a log line shows it: as learner text when the learner typed the road's words.
-    std::string quoted(const std::string &word) const { return m_log.quoted(word); }
     static void logLine(const std::string &line) { RoadLog::line(line); }
     ReferenceLibrary *library() const { return m_models.references; }
 
-    void run(const Task &task, Step done);
-    void drive(const Task &task, Step done);
-    void driveOn(const Task &task, Step done);
-    void continueAfterPause(const Task &task, std::optional<RoadPhase> from);
-    void presentGate(const Task &task, Step done);
-    void playReference(const Task &task, RoadReferencePlayer::Played done);
-    // Arms the gate: the turn listens hands-free, or waits for the hold button.
-    void arm(bool listen);
-    // Arming for a new take after a note: the recorder emptied (started when stopped), its chunks
-    // taken again, armed unless `task` was cancelled meanwhile.
-    void rearm(const Task &task, bool listen);
-    void skip(const Task &task);
-    void replay(const Task &task);
-    void installChunkCallback();
-
-    // Listening and the take
-    // The turn listens hands-free for the gate's word (or the drill's syllable).
-    void listenForTake();
-    // What the turn heard hands-free: a take, or none with its state saying why.
-    void heard(std::optional<Samples> samples);
-    // The take through the turn: its gate, then its model run.
-    void assessTake(const Task &task, Samples samples);
-    // What the turn calls back with for `take` in the flow `task`.
-    std::function<void(std::optional<SpeakOutcome>)> takeAnswer(const Task &task, const std::shared_ptr<Take> &take);
-    // The turn's answer: an outcome to judge, or none with the turn's state saying why.
-    void takeJudged(const Task &task, const std::shared_ptr<Take> &take, std::optional<SpeakOutcome> outcome);
-    // A take past the turn's gate: the gate is judging, and the take is kept.
-    void takePassedGate(const SpeakingTurn::Take &take);
-    // The package's speech models; without a package, models that hold nothing.
-    SpeechModels &speechModels() const;
-
-    // After the take
-    void nothingHeard(const Task &task);
-    void showNote(const Task &task, const QString &text);
-    void gateOpened(const Task &task);
-    void gateBlocked(const Task &task);
-    void softPass(const Task &task);
-    void finishDrillTake(const Task &task, Samples samples);
-    void dropTake(const Task &task);
-
     void finishRoad();
-    void startAmbience();
-    void duck(RoadSessionRules::Ambience ambience);
-    void takeOverSessionFromLibrary();
 
     void setStarted(bool started);
-    void setHolding(bool holding);
 
     Services m_s;
     RoadFlows m_flows;
@@ -289,6 +245,7 @@ private:
     std::unique_ptr<SpeakingTurn> m_turn;
     ReferenceSpeaker *m_speaker;
     std::unique_ptr<GameSounds> m_sounds;
+    RoadAmbience m_ambience;
     std::unique_ptr<SpeechRenderer> m_renderer;
     RoadLog m_log;
     std::unique_ptr<RoadReferences> m_references;
@@ -297,12 +254,13 @@ private:
     std::unique_ptr<RoadAudioEvents> m_audioEvents;
     std::unique_ptr<RoadMicrophone> m_mic;
     std::unique_ptr<RoadDrill> m_drill;
+    std::unique_ptr<RoadGateOutcome> m_outcome;
+    std::unique_ptr<RoadListening> m_listening;
+    std::unique_ptr<RoadGatePresenter> m_gate;
+    std::unique_ptr<RoadDrive> m_drive;
 
     bool m_autoListen = true;
-    int m_noteCount = 0;
     bool m_started = false;
-    GateResult m_onGateResult;
-    bool m_holding = false;
 };
 
 } // namespace quendal

@@ -189,6 +189,43 @@ TEST(RoadSessionTakeTest, TakesThatCannotBeJudgedShowTheirNoteAndTheSecondNoteLe
     }
 }
 
+TEST(RoadSessionTakeTest, AGateLeftBehindTakesItsNotesAlongAndTheNextGatesFirstNoteOnlyArmsItAgain)
+{
+    const std::vector<std::pair<const char *, std::function<void(AtGate &)>>> leaving{
+        {"opened",
+         [](AtGate &at) {
+             at.rig.texts.answers.push_back(tante({F, F, F, F, F}));
+             at.holdWord();
+             at.rig.hush(); // the word said, the room is heard again
+         }},
+        {"skipped", [](AtGate &at) { at.rig.session->skip(); }},
+    };
+    for (const auto &[name, leave] : leaving) {
+        SCOPED_TRACE(name);
+        AtGate at(roadLevel({"tante", "tante"}));
+        auto &rig = at.rig;
+        at.holdSilence();
+        rig.advance(1.6);
+        ASSERT_EQ(rig.phase(), RoadPhase::armed);
+        ASSERT_EQ(rig.session->noteCount(), 1);
+
+        leave(at);
+        ASSERT_EQ(rig.phase(), RoadPhase::passed);
+        EXPECT_EQ(rig.session->noteCount(), 0);
+        rig.advance(1.0 + RoadGame::driveDuration);
+        rig.library.setIsPlaying(false);
+        rig.advance(0.015);
+        rig.finishWork();
+        ASSERT_EQ(rig.game().index(), 1);
+        ASSERT_EQ(rig.phase(), RoadPhase::armed);
+
+        at.holdSilence();
+        EXPECT_EQ(rig.session->noteCount(), 1);
+        rig.advance(1.6);
+        EXPECT_EQ(rig.phase(), RoadPhase::armed) << "the first note at this gate: armed again, no decision yet";
+    }
+}
+
 TEST(RoadSessionTakeTest, ATakeTheTurnsGateRefusesIsNotedWithTheGatesSentenceKeptNowhereAndNeverAssessed)
 {
     AtGate at(roadLevel({"tante"}));

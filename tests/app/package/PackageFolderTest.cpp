@@ -13,36 +13,16 @@
 #include "app/foundation/settings/AppSettings.h"
 #include "app/package/PackageFolder.h"
 #include "app/package/PackageSelection.h"
+#include "tests/app/package/ManifestEntries.h"
 #include "support/TempAppEnvironment.h"
 
 using namespace quendal;
+using quendal::testing::entryPaths;
+using quendal::testing::kEntryDigest;
+using quendal::testing::listedFile;
 using quendal::testing::TempAppEnvironment;
 
 namespace {
-
-const QString kDigest = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
-
-PackageManifest::File file(const QString &path, qint64 bytes = 10, std::optional<QString> level = std::nullopt,
-                           std::optional<QString> learn = std::nullopt, std::optional<bool> optional = std::nullopt)
-{
-    PackageManifest::File f;
-    f.path = path;
-    f.url = QStringLiteral("https://host.example/") + path;
-    f.sha256 = kDigest;
-    f.bytes = bytes;
-    f.level = std::move(level);
-    f.learn = std::move(learn);
-    f.optional = optional;
-    return f;
-}
-
-QStringList paths(const std::vector<PackageManifest::File> &files)
-{
-    QStringList out;
-    for (const auto &f : files)
-        out << f.path;
-    return out;
-}
 
 class PackageFolderTest : public ::testing::Test {
 protected:
@@ -81,7 +61,7 @@ TEST_F(PackageFolderTest, AnEntryIsInstalledOnlyWithItsFileAndAnExactSidecar)
         std::optional<QByteArray> sidecar;
         bool installed;
     };
-    const QByteArray digest = kDigest.toLatin1();
+    const QByteArray digest = kEntryDigest.toLatin1();
     const std::vector<Case> cases{
         {"exact", true, digest, true},
         {"trailing line break", true, digest + "\n", true},
@@ -100,15 +80,15 @@ TEST_F(PackageFolderTest, AnEntryIsInstalledOnlyWithItsFileAndAnExactSidecar)
             put(path);
         if (c.sidecar)
             put(path + ".sha256", *c.sidecar);
-        EXPECT_EQ(folder.isInstalled(file(path)), c.installed) << c.name;
+        EXPECT_EQ(folder.isInstalled(listedFile(path)), c.installed) << c.name;
     }
 }
 
 TEST_F(PackageFolderTest, MissingBytesSumsTheEntriesNotInstalled)
 {
-    install("a.bin", kDigest.toLatin1());
+    install("a.bin", kEntryDigest.toLatin1());
     install("en/b.bin", "other");
-    const std::vector<PackageManifest::File> required{file("a.bin", 100), file("en/b.bin", 20), file("c.bin", 3)};
+    const std::vector<PackageManifest::File> required{listedFile("a.bin", 100), listedFile("en/b.bin", 20), listedFile("c.bin", 3)};
     EXPECT_EQ(folder.missingBytes(required), 23);
     EXPECT_EQ(folder.missingBytes({}), 0);
 }
@@ -123,7 +103,7 @@ TEST_F(PackageFolderTest, PackagePresentRule)
         bool present;
     };
     const QString model = PackageFolder::kPreparedModel;
-    const std::vector<PackageManifest::File> levelFree{file("voices.bin"), file("A1.bin", 5, "A1")};
+    const std::vector<PackageManifest::File> levelFree{listedFile("voices.bin"), listedFile("A1.bin", 5, "A1")};
     const std::vector<Case> cases{
         {"nothing", LearnLanguage::de, {}, {}, false},
         {"marker without prepared model", LearnLanguage::de, {"installed-de.json", "installed.json"}, {}, false},
@@ -137,7 +117,7 @@ TEST_F(PackageFolderTest, PackagePresentRule)
         {"level-free files with sidecars", LearnLanguage::en,
          {model, "voices.bin", "voices.bin.sha256"}, levelFree, true},
         {"a level-free sidecar missing", LearnLanguage::en, {model, "voices.bin"}, levelFree, false},
-        {"only level-bound required", LearnLanguage::en, {model}, {file("A1.bin", 5, "A1")}, false},
+        {"only level-bound required", LearnLanguage::en, {model}, {listedFile("A1.bin", 5, "A1")}, false},
         {"no manifest", LearnLanguage::en, {model}, {}, false},
     };
     int n = 0;
@@ -154,23 +134,23 @@ TEST_F(PackageFolderTest, PresenceTestsExistenceOnlyNotTheDigest)
 {
     put(PackageFolder::kPreparedModel);
     install("voices.bin", "stale digest");
-    EXPECT_TRUE(folder.computeFilesPresent(LearnLanguage::en, {file("voices.bin")}));
-    EXPECT_FALSE(folder.isInstalled(file("voices.bin")));
+    EXPECT_TRUE(folder.computeFilesPresent(LearnLanguage::en, {listedFile("voices.bin")}));
+    EXPECT_FALSE(folder.isInstalled(listedFile("voices.bin")));
 }
 
 TEST_F(PackageFolderTest, RequiredFilesFollowLanguageLevelAndOptional)
 {
     PackageManifest manifest;
     manifest.files = {
-        file("model.pt"),                                          // German by default, every level
-        file("all.bin", 1, std::nullopt, "all"),                   // every language
-        file("de-A1.bin", 1, "A1"),                                // German A1
-        file("de-B1.bin", 1, "B1"),                                // German B1
-        file("en/lexicon.json", 1, std::nullopt, "en"),            // English only
-        file("en/B1.bin", 1, "B1", "en"),                          // English B1
-        file("video.mp4", 1, std::nullopt, "all", true),           // optional: never
-        file("video-A1.mp4", 1, "A1", std::nullopt, true),         // optional: never
-        file("explicit-false.bin", 1, std::nullopt, "de", false),  // optional false: as absent
+        listedFile("model.pt"),                                          // German by default, every level
+        listedFile("all.bin", 1, std::nullopt, "all"),                   // every language
+        listedFile("de-A1.bin", 1, "A1"),                                // German A1
+        listedFile("de-B1.bin", 1, "B1"),                                // German B1
+        listedFile("en/lexicon.json", 1, std::nullopt, "en"),            // English only
+        listedFile("en/B1.bin", 1, "B1", "en"),                          // English B1
+        listedFile("video.mp4", 1, std::nullopt, "all", true),           // optional: never
+        listedFile("video-A1.mp4", 1, "A1", std::nullopt, true),         // optional: never
+        listedFile("explicit-false.bin", 1, std::nullopt, "de", false),  // optional false: as absent
     };
     struct Case {
         const char *name;
@@ -187,11 +167,11 @@ TEST_F(PackageFolderTest, RequiredFilesFollowLanguageLevelAndOptional)
         {"Persian", LearnLanguage::fa, {"A1"}, {"all.bin"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(paths(PackageSelection::requiredFiles(&manifest, c.language, c.levels)), c.expected) << c.name;
+        EXPECT_EQ(entryPaths(PackageSelection::requiredFiles(&manifest, c.language, c.levels)), c.expected) << c.name;
     EXPECT_TRUE(PackageSelection::requiredFiles(nullptr, LearnLanguage::de, {"A1"}).empty());
 
     PackageManifest onlyOptional;
-    onlyOptional.files = {file("video.mp4", 1, std::nullopt, "all", true)};
+    onlyOptional.files = {listedFile("video.mp4", 1, std::nullopt, "all", true)};
     const auto required = PackageSelection::requiredFiles(&onlyOptional, LearnLanguage::de, {"A1"});
     EXPECT_TRUE(required.empty());
     put(PackageFolder::kPreparedModel);
@@ -239,12 +219,12 @@ TEST_F(PackageFolderTest, RecordsAndSidecarsAreWrittenAtomicallyAndAFailureKeeps
 
     folder.writeInstalled(4, LearnLanguage::de);
     folder.cacheManifest("{\"version\":4,\"files\":[]}");
-    folder.writeSidecar("en/voices.bin", kDigest);
+    folder.writeSidecar("en/voices.bin", kEntryDigest);
     EXPECT_TRUE(fs->calls.contains("openAtomic installed.json"));
     EXPECT_TRUE(fs->calls.contains("openAtomic installed-de.json"));
     EXPECT_TRUE(fs->calls.contains("openAtomic manifest.json"));
     EXPECT_TRUE(fs->calls.contains("openAtomic voices.bin.sha256"));
-    EXPECT_EQ(env.readFile("Models/en/voices.bin.sha256"), kDigest.toLatin1()); // no line break
+    EXPECT_EQ(env.readFile("Models/en/voices.bin.sha256"), kEntryDigest.toLatin1()); // no line break
 
     fs->writeFails = ENOSPC;
     folder.writeInstalled(5, LearnLanguage::de); // ignored
@@ -252,7 +232,7 @@ TEST_F(PackageFolderTest, RecordsAndSidecarsAreWrittenAtomicallyAndAFailureKeeps
     EXPECT_THROW(folder.writeSidecar("en/voices.bin", QString(64, 'f')), DomainError);
     EXPECT_EQ(folder.installedVersion(), 4);
     EXPECT_EQ(folder.cachedManifest()->version, 4);
-    EXPECT_EQ(env.readFile("Models/en/voices.bin.sha256"), kDigest.toLatin1());
+    EXPECT_EQ(env.readFile("Models/en/voices.bin.sha256"), kEntryDigest.toLatin1());
 }
 
 TEST_F(PackageFolderTest, CachedManifestIsReadOnlyWhenItDecodes)

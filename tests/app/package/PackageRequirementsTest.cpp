@@ -8,32 +8,15 @@
 #include "app/package/PackageFolder.h"
 #include "app/package/PackageRequirements.h"
 #include "app/package/model/PhonemeVocabulary.h"
+#include "tests/app/package/ManifestEntries.h"
 #include "support/TempAppEnvironment.h"
 
 using namespace quendal;
+using quendal::testing::entryPaths;
+using quendal::testing::kEntryDigest;
+using quendal::testing::listedFile;
 
 namespace {
-
-const QString kEntryDigest = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
-
-PackageManifest::File wantedEntry(const QString &path, std::optional<QString> level = std::nullopt)
-{
-    PackageManifest::File f;
-    f.path = path;
-    f.url = QStringLiteral("https://host.example/") + path;
-    f.sha256 = kEntryDigest;
-    f.bytes = 10;
-    f.level = std::move(level);
-    return f;
-}
-
-QStringList entryPaths(const std::vector<PackageManifest::File> &files)
-{
-    QStringList out;
-    for (const auto &f : files)
-        out << f.path;
-    return out;
-}
 
 const QString kModelEntry = QLatin1String(PackageFolder::kModelPackage);
 const QString kVocabularyEntry = QLatin1String(PhonemeVocabulary::kFileName);
@@ -64,13 +47,13 @@ TEST_F(PackageRequirementsTest, FollowsTheManifestItsOwnerHoldsNow)
     EXPECT_EQ(requirements.missingBytes(), 0);
 
     manifest = PackageManifest{};
-    manifest->files = {wantedEntry("a.bin"), wantedEntry("b.bin"), wantedEntry("b1.bin", "B1")};
+    manifest->files = {listedFile("a.bin"), listedFile("b.bin"), listedFile("b1.bin", 10, "B1")};
     install("a.bin");
     EXPECT_EQ(entryPaths(requirements.required()), (QStringList{"a.bin", "b.bin"}));
     EXPECT_EQ(entryPaths(requirements.missing()), QStringList{"b.bin"});
     EXPECT_EQ(requirements.missingBytes(), 10);
 
-    manifest->files.push_back(wantedEntry("c.bin"));
+    manifest->files.push_back(listedFile("c.bin"));
     EXPECT_EQ(entryPaths(requirements.missing()), (QStringList{"b.bin", "c.bin"}));
     manifest.reset();
     EXPECT_TRUE(requirements.missing().empty());
@@ -85,11 +68,11 @@ TEST_F(PackageRequirementsTest, ModelFilesAreInstalledOnlyWhenEveryRequiredOneIs
         bool expected;
     };
     const std::vector<Case> cases{
-        {"no model file listed", {wantedEntry("a.bin")}, {"a.bin"}, false},
-        {"model and vocabulary", {wantedEntry(kModelEntry), wantedEntry(kVocabularyEntry), wantedEntry("a.bin")}, {kModelEntry, kVocabularyEntry}, true},
-        {"vocabulary missing", {wantedEntry(kModelEntry), wantedEntry(kVocabularyEntry)}, {kModelEntry}, false},
-        {"model missing", {wantedEntry(kModelEntry), wantedEntry(kVocabularyEntry)}, {kVocabularyEntry}, false},
-        {"the missing one not wanted", {wantedEntry(kModelEntry), wantedEntry(kVocabularyEntry, "C2")}, {kModelEntry}, true},
+        {"no model file listed", {listedFile("a.bin")}, {"a.bin"}, false},
+        {"model and vocabulary", {listedFile(kModelEntry), listedFile(kVocabularyEntry), listedFile("a.bin")}, {kModelEntry, kVocabularyEntry}, true},
+        {"vocabulary missing", {listedFile(kModelEntry), listedFile(kVocabularyEntry)}, {kModelEntry}, false},
+        {"model missing", {listedFile(kModelEntry), listedFile(kVocabularyEntry)}, {kVocabularyEntry}, false},
+        {"the missing one not wanted", {listedFile(kModelEntry), listedFile(kVocabularyEntry, 10, "C2")}, {kModelEntry}, true},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -115,7 +98,7 @@ TEST_F(PackageRequirementsTest, AddingALevelRecordsItAndGivesOnlyItsMissingEntri
     EXPECT_EQ(env.settings().value("wantedLevels").toStringList(), QStringList{"B2"});
 
     manifest = PackageManifest{};
-    manifest->files = {wantedEntry("a.bin"), wantedEntry("b1-x.bin", "B1"), wantedEntry("b1-y.bin", "B1"), wantedEntry("b2.bin", "B2")};
+    manifest->files = {listedFile("a.bin"), listedFile("b1-x.bin", 10, "B1"), listedFile("b1-y.bin", 10, "B1"), listedFile("b2.bin", 10, "B2")};
     install("b1-x.bin");
     EXPECT_EQ(entryPaths(requirements.addLevel(QStringLiteral("B1"))), QStringList{"b1-y.bin"});
     EXPECT_EQ(env.settings().value("wantedLevels").toStringList(), (QStringList{"B1", "B2"}));

@@ -434,8 +434,6 @@ void ModelStore::ensureLevel(const QString &level)
     // Otherwise the level is wanted from now on and the next plan includes it.
 }
 
-void ModelStore::retrySilentFile(const Manifest::File &file, int attempt) { m_silent.retry(file, attempt); }
-
 void ModelStore::failPath(const QString &path, const QString &message)
 {
     // A path that can never start would keep the download pending forever: it fails now,

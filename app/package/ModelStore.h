@@ -223,8 +223,6 @@ public:
     void ensureLevel(const QString &level);
     // Adds the entries not yet pending to the running plan and starts their transfers.
     void joinDownloads(const std::vector<Manifest::File> &files, bool allowCellular);
-    // After attempt × 20 s, fetches a file of a silent download again, without cellular.
-    void retrySilentFile(const Manifest::File &file, int attempt);
 
     // --- Size and deletion
     // Bytes on disk under the Models folder, every subfolder and hidden item included; an item

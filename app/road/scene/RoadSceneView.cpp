@@ -104,8 +104,6 @@ void RoadSceneView::setSettings(AppSettings *settings)
     emit settingsChanged();
 }
 
-AppSettings *RoadSceneView::settings() const { return m_settings; }
-
 QObject *RoadSceneView::settingsObject() const { return m_settings; }
 
 void RoadSceneView::setSettingsObject(QObject *settings) { setSettings(qobject_cast<AppSettings *>(settings)); }

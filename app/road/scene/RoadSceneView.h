@@ -91,7 +91,6 @@ public:
     QString learnLanguage() const { return m_language ? m_language->rawValue() : QString(); }
     // Set once: a scene already made keeps the gates it was made with.
     void setLearnLanguage(const QString &code);
-    AppSettings *settings() const;
     // Set once: a scene already made keeps the driver it was made with.
     void setSettings(AppSettings *settings);
 

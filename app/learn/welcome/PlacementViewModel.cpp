@@ -211,11 +211,13 @@ void PlacementViewModel::playCurrentItem()
 {
     m_playJob.cancel();
     const auto *item = m_quiz.current();
-    if (!item || !m_setup.sentences || !m_setup.scheduler)
+    // The clips of the library the test was built with, or once that has gone with its
+    // container, of the host's current one.
+    QPointer<SentenceLibrary> sentences = m_setup.sentences ? m_setup.sentences : m_sentences;
+    if (!item || !sentences || !m_setup.scheduler)
         return;
     const std::optional<std::string> clip = item->card.solutionAudio();
     const QString level = QString::fromLatin1(rawValue(item->level));
-    QPointer<SentenceLibrary> sentences(m_setup.sentences);
     m_playJob = m_setup.scheduler->after(kPlayDelay, [sentences, clip, level] {
         if (!sentences)
             return;

@@ -59,10 +59,11 @@ public:
     static constexpr char kPlacementDoneKey[] = "placementDone";
     static constexpr Scheduler::Duration kPlayDelay{250};
 
-    // What the test works with; tests hand in their own.
+    // What the test works with; tests hand in their own. Held weakly: a new container (the
+    // package's content arriving mid-test) deletes the stores the test was built over.
     struct Setup {
-        ContentStore *content = nullptr;
-        SentenceLibrary *sentences = nullptr;
+        QPointer<ContentStore> content;
+        QPointer<SentenceLibrary> sentences;
         LearnLanguage language = LearnLanguage::de;
         Scheduler *scheduler = nullptr;
         // Shuffles a level's cards; the system's random source when empty.

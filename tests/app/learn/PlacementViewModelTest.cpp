@@ -133,6 +133,34 @@ TEST_F(PlacementViewModelTest, TheSolutionClipIsAskedForAQuarterSecondAfterTheIt
     EXPECT_EQ(test.index(), 1);
 }
 
+TEST_F(PlacementViewModelTest, AContainerReplacedMidTestTakesItsStoresAlongAndTheNextItemsClipComesFromTheNewOne)
+{
+    // The package's content arriving replaces the container, and its stores go, while the
+    // learner answers; the host hands the new container's stores to the screen.
+    auto content = std::make_unique<ContentStore>(LearnLanguage::de);
+    auto before = std::make_unique<SentenceLibrary>(std::make_shared<FakeAudioOutput>(), env.time());
+    PlacementViewModel test;
+    PlacementViewModel::Setup setup;
+    setup.content = content.get();
+    setup.sentences = before.get();
+    setup.scheduler = &env.time();
+    test.setSettings(&env.settings());
+    test.appear(setup);
+    ASSERT_EQ(test.stage(), PlacementViewModel::Stage::Question);
+    env.time().advance(1s);
+    EXPECT_EQ(before->fallbacks(), 1);
+
+    ContentStore next(LearnLanguage::de);
+    test.setProperty("content", QVariant::fromValue(&next));
+    test.setProperty("sentences", QVariant::fromValue(&sentences));
+    content.reset();
+    before.reset();
+    answer(test, true);
+    env.time().advance(1s);
+    EXPECT_EQ(test.index(), 1);
+    EXPECT_EQ(sentences.fallbacks(), 1) << "the next item's clip was not asked of the new library";
+}
+
 TEST_F(PlacementViewModelTest, WithoutGrammarCardsNoTestIsAvailableAndTheLevelStays)
 {
     env.settings().setValue("learnerLevel-en", "B2");

@@ -42,6 +42,7 @@
 #include "app/speech/SpeakOutcome.h"
 #include "app/speech/SpeechModels.h"
 #include "core/lexicon/Lexicon.h"
+#include "core/vocabulary/NativeLanguage.h"
 #include "support/EspeakTakes.h"
 
 namespace quendal::testing {
@@ -116,9 +117,14 @@ const Lexicon &Journey::lexicon() const
     return *lexicon;
 }
 
+std::vector<float> Journey::takeOf(const QString &words, Take take) const
+{
+    return LearnerVoice::take(lexicon(), words, take == Take::oneSoundReplaced, app->services()->language());
+}
+
 // ---- First start
 
-void Journey::firstStart(CEFRLevel placeAt)
+void Journey::firstStart(CEFRLevel placeAt, LearnLanguage learn, const QString &native)
 {
     ASSERT_TRUE(QFileInfo::exists(PackageUrl::builtPackageManifest().toLocalFile()));
     EXPECT_EQ(app->windowIdentity(), "first-run");
@@ -126,16 +132,24 @@ void Journey::firstStart(CEFRLevel placeAt)
     // 1. The learning language.
     ASSERT_NE(shown("welcome"), nullptr);
     snap("1-learning-language");
-    tap("learn.de");
+    // Further languages' cards are further down the page.
+    if (learn != LearnLanguage::de)
+        scrollTo(QStringLiteral("learn.") + learn.rawValue());
+    tap(QStringLiteral("learn.") + learn.rawValue());
+    EXPECT_EQ(env.settings().value("learnLanguage").toString(), learn.rawValue());
     tap("welcome.next.button");
 
-    // 2. The native language: this machine suggests none, the learner picks English.
+    // 2. The native language: this machine suggests none, the learner picks theirs.
     ASSERT_NE(shown("welcome.page.language"), nullptr);
     QQuickItem *next = shown("welcome.language.next");
     ASSERT_NE(next, nullptr);
     snap("2-native-language");
-    tap("language.en");
-    ASSERT_TRUE(waitUntil([&] { return next->property("text").toString() == "Continue with English"; }));
+    const auto nativeLanguage = NativeLanguage::language(native.toStdString());
+    ASSERT_TRUE(nativeLanguage.has_value()) << text(native);
+    const QString continueWith = QStringLiteral("Continue with ") + QString::fromStdString(nativeLanguage->nativeName);
+    tap(QStringLiteral("language.") + native);
+    ASSERT_TRUE(waitUntil([&] { return next->property("text").toString() == continueWith; }))
+        << text(next->property("text").toString());
     snap("2-native-language-chosen");
     tap("welcome.language.next");
 
@@ -145,10 +159,25 @@ void Journey::firstStart(CEFRLevel placeAt)
     tap("welcome.placement");
 
     // 4. The level test: three wrong answers end it at A1; to be placed higher, the learner answers
-    // every item right until the level above the goal, then wrongly until the test ends.
+    // every item right until the level above the goal, then wrongly until the test ends. Its cards
+    // in a language other than German come with the package: the learner asks for it here, and
+    // the package the build made installs without a network.
+    if (learn != LearnLanguage::de) {
+        ASSERT_NE(shown("placement"), nullptr);
+        const std::shared_ptr<AppServices> asking = app->services();
+        if (findShownItem(window->contentItem(), QStringLiteral("package.action"))) {
+            snap("4-level-test-needs-package");
+            tap("package.action");
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return app->services() && app->services()->language().contentURL(QStringLiteral("vocab"))
+                   && findShownItem(window->contentItem(), QStringLiteral("placement.answer.0"));
+        }, 180000)) << "the level test of " << text(learn.rawValue()) << " never opened";
+    }
     auto *test = modelOf<PlacementViewModel>("placement");
     ASSERT_NE(test, nullptr);
-    ASSERT_EQ(test->count(), 24);
+    // German asks six items of A1 to B1 and two of B2 and C1; the other courses go to A2.
+    ASSERT_EQ(test->count(), learn == LearnLanguage::de ? 24 : 12);
     snap("4-level-test");
     for (int i = 0; !test->quiz().finished(); ++i) {
         ASSERT_LT(i, test->count()) << "the level test never ended";
@@ -169,7 +198,7 @@ void Journey::firstStart(CEFRLevel placeAt)
     }
     const QString level = QString::fromLatin1(rawValue(placeAt));
     ASSERT_NE(shown("placement.result"), nullptr);
-    EXPECT_EQ(env.settings().value("learnerLevel").toString(), level);
+    EXPECT_EQ(env.settings().value(QStringLiteral("learnerLevel") + learn.suffix()).toString(), level);
     EXPECT_TRUE(env.settings().value("placementDone").toBool());
     snap("4-level-test-result");
     tap("placement.done");
@@ -216,7 +245,8 @@ void Journey::firstStart(CEFRLevel placeAt)
     EXPECT_EQ(shown("way.level")->childItems().value(0)->property("text").toString(), level);
     snap("6-learn-tab");
 
-    EXPECT_EQ(env.settings().value("nativeLanguage").toString(), "en");
+    EXPECT_EQ(env.settings().value("nativeLanguage").toString(), native);
+    EXPECT_EQ(app->services()->language(), learn);
     const QStringList lines = env.logLines();
     EXPECT_TRUE(lines.contains("welcome: done (package ready)")) << text(lines.join('\n'));
     seen << QStringLiteral("the Learn tab at ") + level;
@@ -634,7 +664,7 @@ void Journey::sayFromMemory(QPointer<RecallStepModel> recall)
 SpeakingTurn::CheckState Journey::speak(SpeakCheck &check, const QString &words, Take take)
 {
     // Rendered before the screen listens: its listening time runs on while espeak-ng works.
-    const std::vector<float> said = LearnerVoice::take(lexicon(), words, take == Take::oneSoundReplaced);
+    const std::vector<float> said = takeOf(words, take);
     const bool listening = waitUntil([&] { return check.state() == SpeakCheckState::listening; }, 30000);
     EXPECT_TRUE(listening) << "never listened for " << text(words) << "; the check is " << text(rawValue(check.state()));
     if (!listening)

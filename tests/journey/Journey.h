@@ -11,6 +11,7 @@
 // and snap() the screens worth looking at.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -20,6 +21,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "app/freespeech/SpellingPageModel.h"
 #include "app/practice/PracticeResultStage.h"
 #include "app/speech/turn/SpeakingTurn.h"
 #include "core/vocabulary/Levels.h"
@@ -69,10 +71,12 @@ protected:
     void TearDown() override;
 
     // ---- Legs
-    // First start: the learning language (German), the native language (English), the level
-    // test (three wrong answers: A1, or answered so that it places at `placeAt`), the package
-    // step until "Start learning", the Learn tab.
-    void firstStart(CEFRLevel placeAt = CEFRLevel::a1);
+    // First start: the learning language `learn` (German by default), the native language
+    // `native` (English by default), the level test (three wrong answers: A1, or answered so
+    // that it places at `placeAt`; a language whose cards come with the package asks for it
+    // first), the package step until "Start learning", the Learn tab.
+    void firstStart(CEFRLevel placeAt = CEFRLevel::a1, LearnLanguage learn = LearnLanguage::de,
+                    const QString &native = QStringLiteral("en"));
     // From the Learn tab, "Start unit": the runner of the first unit, its first block on screen.
     UnitRunnerModel *startFirstUnit();
     // Every block of the unit until "Unit done", each lesson step as the learner does it.
@@ -120,6 +124,10 @@ protected:
     void switchTheMicrophoneToHold();
     // Settings: the learning language `code` chosen; the app runs over a new container.
     void switchLearningLanguage(const QString &code);
+    // From another learning language: German chosen and an own German word added; the first
+    // language again, its level and learned words as they were; German once more, its own word
+    // and level kept.
+    void learnGermanAndComeBack(const QString &germanWord, const QString &meaning);
 
     // ---- The sound road (JourneyRoad.cpp)
     // The Learn tab's request for the road `roadId` (as its launch key asks): the road's play
@@ -137,6 +145,31 @@ protected:
     void driveAGate(RoadGameViewModel &road);
     // Pauses the road from its top bar and leaves it from the pause panel.
     void pauseAndLeaveTheRoad(RoadGameViewModel &road);
+    // For a learner whose journey otherwise runs fast: the road `roadId` from the Learn tab at the
+    // pace of real time, its first gate driven, paused and left, back on the Learn tab.
+    void driveTheFirstGateFromTheLearnTab(const QString &roadId);
+
+    // ---- Free Speech and Spelling (JourneySpeaking.cpp)
+    // Speak: Free Speech, `sentence` said holding the record button: the take is kept and
+    // transcribed (most words recognised), and each word chip plays its stretch of the take.
+    void speakFreely(const QString &sentence);
+    // Speak: Spelling with the table `table`, `name` typed and its practice opened: spelled with
+    // `codeWords`, perfect; then with `wrongWord` for the letter `wrongAt`, that letter shown
+    // wrong with the word heard. Back on the page.
+    void spellAName(SpellingPageModel::Table table, const QString &name, const QStringList &codeWords, int wrongAt,
+                    const QString &wrongWord);
+
+    // ---- Games (JourneyPlay.cpp)
+    struct GamePlayed {
+        int rounds = 0;
+        int correct = 0;
+        int points = 0;
+        // The word of the first question, answered wrongly: it goes back into review.
+        std::optional<std::string> missed;
+    };
+    // Play, "Five games", the game `game` ("blitz", "article" …): the first question answered
+    // wrongly, every other right, the result with its best kept, back in the list with its best.
+    GamePlayed playAGame(const QString &game);
 
     // ---- Races (JourneyRace.cpp)
     // Play, "Race against practice rivals" with `stations` stations of `mode` ("speaking" …),
@@ -185,6 +218,9 @@ protected:
 
     // The lexicon of the installed package: the phones the takes are made from.
     const Lexicon &lexicon() const;
+    // `words` as the learner says them in the learning language: its lexicon's phones in one
+    // of its espeak-ng voices, right or with one sound replaced.
+    std::vector<float> takeOf(const QString &words, Take take = Take::right) const;
     // Screenshots go to <test output>/journey/<shots>/.
     void snap(const QString &name) { AppWindowRig::snap(QStringLiteral("journey/") + shots, name); }
 

@@ -3,6 +3,7 @@
 #include "tests/journey/Journey.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/settings/LaunchHooks.h"
@@ -107,7 +108,7 @@ void Journey::driveAGate(RoadGameViewModel &road)
     // What the gate waits for: the word, or a noun with its article where the gate asks for it.
     const QString word = game->expectedAnswerText();
     seen << QStringLiteral("road gate %1: %2").arg(gate + 1).arg(word);
-    sayIntoMicrophone(LearnerVoice::take(lexicon(), word));
+    sayIntoMicrophone(takeOf(word));
     ASSERT_TRUE(waitUntil([&] {
         const RoadPhase phase = game ? game->phase() : RoadPhase::idle;
         return phase == RoadPhase::passed || phase == RoadPhase::blocked || phase == RoadPhase::note;
@@ -126,6 +127,20 @@ void Journey::pauseAndLeaveTheRoad(RoadGameViewModel &road)
     ASSERT_TRUE(waitUntil([&] { return road.phase() == RoadGame::Phase::Paused; })) << "the road did not pause";
     tap(QStringLiteral("road.leave"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("road.page"), 0) == nullptr; })) << "the road stayed";
+}
+
+void Journey::driveTheFirstGateFromTheLearnTab(const QString &roadId)
+{
+    // A game against the clock.
+    clock.setPace(1);
+    const auto fast = qScopeGuard([this] { clock.setPace(JourneyClock::fastPace); });
+    RoadGameViewModel *road = openRoadFromLearnTab(roadId);
+    ASSERT_NE(road, nullptr);
+    snap(QStringLiteral("road-started"));
+    ASSERT_NO_FATAL_FAILURE(driveAGate(*road));
+    EXPECT_EQ(road->gameObject()->passedCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(pauseAndLeaveTheRoad(*road));
+    EXPECT_NE(shown(QStringLiteral("tab.way")), nullptr);
 }
 
 } // namespace quendal::testing

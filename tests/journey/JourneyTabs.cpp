@@ -26,6 +26,7 @@
 #include "app/words/WordImportModel.h"
 #include "app/words/WordsViewModel.h"
 #include "core/lexicon/Lexicon.h"
+#include "core/sounds/SpeakProfile.h"
 
 namespace quendal::testing {
 namespace {
@@ -77,7 +78,7 @@ PracticeResultStage::Content Journey::practise(PracticeViewModel &practice, cons
 {
     PracticeResultStage *result = practice.result();
     // Rendered before the screen listens: its listening time runs on while espeak-ng works.
-    const std::vector<float> said = LearnerVoice::take(lexicon(), words, take == Take::oneSoundReplaced);
+    const std::vector<float> said = takeOf(words, take);
     // A screen that does not listen by itself: the learner taps the microphone.
     if (!waitUntil([&] { return practice.recording(); }, 3000) && practice.canRecord())
         practice.micPressed();
@@ -152,7 +153,7 @@ void Journey::speakAWordAndDrillIt()
         EXPECT_FALSE(drill->syllable().isEmpty());
         snap("drill");
         // The word said right around the syllable: the try's sounds are shown.
-        const std::vector<float> said = LearnerVoice::take(lexicon(), word, false);
+        const std::vector<float> said = takeOf(word);
         ASSERT_TRUE(waitUntil([&] { return drill && drill->listening(); }, 15000)) << text(drill->stateText());
         sayIntoMicrophone(said);
         ASSERT_TRUE(waitUntil([&] { return drill && drill->hasResult(); }, 30000)) << text(drill->stateText());
@@ -204,6 +205,10 @@ void Journey::visitASoundTopic()
     }));
     const QString topicName = first->objectName();
     seen << QStringLiteral("sound topic ") + topicName;
+    // A topic of the learning language's own profile.
+    const std::string language = app->services()->language().rawValue().toStdString();
+    EXPECT_TRUE(SpeakProfile::topic(topicName.mid(QStringLiteral("sounds.topic.").size()).toStdString(), language))
+        << text(topicName) << " is not a topic of " << language;
     tap(topicName);
     QQuickItem *view = shown(QStringLiteral("soundTopic"));
     ASSERT_NE(view, nullptr);
@@ -411,7 +416,7 @@ void Journey::switchTheMicrophoneToHold()
     EXPECT_FALSE(practice->recording());
     seen << QStringLiteral("hold: ") + practice->micPrompt();
     snap("speak-hold");
-    const std::vector<float> said = LearnerVoice::take(lexicon(), word, false);
+    const std::vector<float> said = takeOf(word);
     practice->micPressed();
     ASSERT_TRUE(waitUntil([&] { return practice && practice->recording(); }, 5000));
     sayIntoMicrophone(said);
@@ -490,6 +495,56 @@ void Journey::switchLearningLanguage(const QString &code)
         seen << QStringLiteral("installed the package of ") + code;
     }
     seen << QStringLiteral("learning ") + code;
+}
+
+void Journey::learnGermanAndComeBack(const QString &germanWord, const QString &meaning)
+{
+    const QString code = app->services()->language().rawValue();
+    const QString levelKey = QStringLiteral("learnerLevel") + app->services()->language().suffix();
+    const QString level = env.settings().value(levelKey).toString();
+    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("progress")));
+    auto *progress = modelOf<ProgressTabModel>(QStringLiteral("tab.progress"));
+    ASSERT_NE(progress, nullptr);
+    const int learned = progress->learnedCount();
+    seen << QStringLiteral("%1: %2 words learned").arg(code).arg(learned);
+
+    // German: the learner's own German word.
+    ASSERT_NO_FATAL_FAILURE(switchLearningLanguage(QStringLiteral("de")));
+    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("way")));
+    snap("german-learn-tab");
+    ASSERT_NO_FATAL_FAILURE(addAnOwnWord(germanWord, meaning));
+    const int germanOwn = modelOf<WordsViewModel>(QStringLiteral("tab.words"))->ownCount();
+    const QVariant germanLevel = env.settings().value(QStringLiteral("learnerLevel"));
+
+    // Back to the first language: its level and learned words as they were, German's word not
+    // among its own.
+    ASSERT_NO_FATAL_FAILURE(switchLearningLanguage(code));
+    EXPECT_EQ(env.settings().value(levelKey).toString(), level);
+    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("progress")));
+    progress = modelOf<ProgressTabModel>(QStringLiteral("tab.progress"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return progress->learnedCount() == learned; })) << progress->learnedCount();
+    snap(code + QStringLiteral("-progress-again"));
+    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("words")));
+    auto *words = modelOf<WordsViewModel>(QStringLiteral("tab.words"));
+    ASSERT_NE(words, nullptr);
+    const auto listed = [&](const QString &word) {
+        const QList<QVariantMap> &rows = words->words()->rows();
+        return std::any_of(rows.begin(), rows.end(), [&](const QVariantMap &row) {
+            return row.value(QStringLiteral("word")).toString().compare(word, Qt::CaseInsensitive) == 0;
+        });
+    };
+    EXPECT_FALSE(listed(germanWord)) << "German's own word is among " << text(code) << "'s";
+
+    // And German again: its own word is still there, its level as it was.
+    ASSERT_NO_FATAL_FAILURE(switchLearningLanguage(QStringLiteral("de")));
+    EXPECT_EQ(env.settings().value(QStringLiteral("learnerLevel")), germanLevel);
+    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("words")));
+    words = modelOf<WordsViewModel>(QStringLiteral("tab.words"));
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return words->ownCount() == germanOwn; })) << words->ownCount();
+    EXPECT_TRUE(listed(germanWord)) << "German's own word is gone";
+    snap("german-words-again");
 }
 
 } // namespace quendal::testing

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "app/foundation/settings/LearnLanguage.h"
+
 namespace quendal {
 class Lexicon;
 }
@@ -38,10 +40,13 @@ public:
     // Whether everything said has been heard.
     bool heardAll() const { return m_pending.empty(); }
 
-    // The words of `text` ("die Frau") spoken from their lexicon phones, with silence around
-    // them; `replaceSound` replaces the first vowel of the last word by another vowel. Empty,
-    // with a test failure, when a word has no phones.
-    static std::vector<float> take(const Lexicon &lexicon, const QString &text, bool replaceSound = false);
+    // The words of `text` ("die Frau") spoken from their lexicon phones by an espeak-ng voice of
+    // `language`, with silence around them; `replaceSound` makes the last word's first sound that
+    // learners of the language typically say wrong into what they say instead (English θ as s,
+    // Persian x as k …), or where it has none (and in German), its first vowel into another
+    // vowel. Empty, with a test failure, when a word has no phones.
+    static std::vector<float> take(const Lexicon &lexicon, const QString &text, bool replaceSound = false,
+                                   LearnLanguage language = LearnLanguage::de);
 
 private:
     void tick();

@@ -385,6 +385,8 @@ void Journey::walkLesson(LessonFlowModel &flow)
     ASSERT_NE(shown(QStringLiteral("lesson.doneScreen")), nullptr);
     EXPECT_GE(flow.filledStars(), 1);
     snap(QStringLiteral("lesson-done-") + flow.title().left(24).replace(QLatin1Char(' '), QLatin1Char('-')));
+    // A long list of words (a script with its romanisation under each) puts "Done" below the fold.
+    scrollTo(QStringLiteral("lesson.done"));
     tap(QStringLiteral("lesson.done"));
 }
 

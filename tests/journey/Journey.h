@@ -107,6 +107,8 @@ protected:
     void openTab(const QString &area);
     // The Speak tab (`tab`) and the view model of its first page's practice screen.
     PracticeViewModel *speakTabPractice(QQuickItem *&tab);
+    // From a page the Speak tab pushed: back, a page at a time, to its first page.
+    void backToTheSpeakTabsFirstPage();
     // Speak: a word typed, said with one sound off (its syllable drilled when offered), then right.
     void speakAWordAndDrillIt();
     // Speak: the sound topics, the first one's explanation, and its first pair's word practised.
@@ -151,11 +153,12 @@ protected:
 
     // ---- Free Speech and Spelling (JourneySpeaking.cpp)
     // Speak: Free Speech, `sentence` said holding the record button: the take is kept and
-    // transcribed (most words recognised), and each word chip plays its stretch of the take.
+    // transcribed (most words recognised), and each word chip plays its stretch of the take; back
+    // on the Speak tab's first page.
     void speakFreely(const QString &sentence);
     // Speak: Spelling with the table `table`, `name` typed and its practice opened: spelled with
     // `codeWords`, perfect; then with `wrongWord` for the letter `wrongAt`, that letter shown
-    // wrong with the word heard. Back on the page.
+    // wrong with the word heard. Back on the page, then on the Speak tab's first page.
     void spellAName(SpellingPageModel::Table table, const QString &name, const QStringList &codeWords, int wrongAt,
                     const QString &wrongWord);
 

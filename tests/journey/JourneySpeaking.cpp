@@ -97,6 +97,7 @@ void Journey::speakFreely(const QString &sentence)
         EXPECT_LT(words[i].start, words[i].end);
     }
     snap("free-speech-word-played");
+    ASSERT_NO_FATAL_FAILURE(backToTheSpeakTabsFirstPage());
 }
 
 void Journey::spellAName(SpellingPageModel::Table table, const QString &name, const QStringList &codeWords, int wrongAt,
@@ -166,6 +167,7 @@ void Journey::spellAName(SpellingPageModel::Table table, const QString &name, co
     EXPECT_FALSE(page->practiceOpen());
     EXPECT_EQ(page->text(), name);
     EXPECT_EQ(page->playing(), SpellingPageModel::Playing::Nothing);
+    ASSERT_NO_FATAL_FAILURE(backToTheSpeakTabsFirstPage());
 }
 
 } // namespace quendal::testing

@@ -237,9 +237,16 @@ void Journey::visitASoundTopic()
         rightTakesFlagged << said;
     snap("sound-topic-word");
 
-    // Back to the Speak tab's first page, a page at a time.
+    ASSERT_NO_FATAL_FAILURE(backToTheSpeakTabsFirstPage());
+}
+
+void Journey::backToTheSpeakTabsFirstPage()
+{
+    QQuickItem *tab = nullptr;
+    ASSERT_TRUE(speakTabPractice(tab));
     QQuickItem *stack = tab->property("stack").value<QQuickItem *>();
     ASSERT_NE(stack, nullptr);
+    // A page at a time.
     while (stack->property("depth").toInt() > 0) {
         const int depth = stack->property("depth").toInt();
         tap(QStringLiteral("speak.stack.back"));
@@ -444,6 +451,8 @@ void Journey::switchTheMicrophoneToHold()
 void Journey::switchLearningLanguage(const QString &code)
 {
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("practice")));
+    // The page may still be scrolled down to a card further below its heading.
+    scrollTo(QStringLiteral("settings.open"));
     tap(QStringLiteral("settings.open"));
     ASSERT_NE(shown(QStringLiteral("settings.list")), nullptr);
     tap(QStringLiteral("settings.learnLanguage"));

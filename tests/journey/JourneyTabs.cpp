@@ -494,11 +494,15 @@ void Journey::switchLearningLanguage(const QString &code)
     })) << "the language sheet stayed";
     if (asks) {
         // The language's lessons come with the package: the learner asks for them on the Learn
-        // tab, and the package the build made installs them without a network.
+        // tab, and the package the build made installs them without a network. German's lessons
+        // are built in: its package brings only the model, and the container stays.
         ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("way")));
         const std::shared_ptr<AppServices> asking = app->services();
         tap(QStringLiteral("package.action"));
-        ASSERT_TRUE(waitUntil([&] { return readyAnew(asking); }, 120000))
+        ASSERT_TRUE(waitUntil([&] {
+            return language == LearnLanguage::de ? app->services()->models()->state().is(ModelStoreState::Case::ready)
+                                                 : readyAnew(asking);
+        }, 120000))
             << "the package of " << text(code) << " was asked for and never became ready";
         EXPECT_TRUE(app->services()->language().contentURL(QStringLiteral("vocab")));
         seen << QStringLiteral("installed the package of ") + code;

@@ -43,5 +43,7 @@ TEST_F(EnglishJourney, ALearnerOfEnglishSpeaksThroughUnitOneSpellsDrivesPlaysAnd
     EXPECT_GT(played.rounds, 0);
     EXPECT_EQ(played.correct, played.rounds - 1);
 
-    ASSERT_NO_FATAL_FAILURE(learnGermanAndComeBack(QStringLiteral("Lastenrad"), QStringLiteral("دوچرخه باری")));
+    // The dictionary's meaning for a Persian speaker, with its zero-width non-joiner before the ezafe.
+    ASSERT_NO_FATAL_FAILURE(
+        learnGermanAndComeBack(QStringLiteral("Lastenrad"), QStringLiteral("دوچرخه\u200cی باری")));
 }

@@ -109,6 +109,9 @@ protected:
     PracticeViewModel *speakTabPractice(QQuickItem *&tab);
     // From a page the Speak tab pushed: back, a page at a time, to its first page.
     void backToTheSpeakTabsFirstPage();
+    // The Speak tab's card `card` ("speak.free") tapped: the page it opens (object name `page`),
+    // null with a test failure when it does not open.
+    QQuickItem *openFromTheSpeakTab(const QString &card, const QString &page);
     // Speak: a word typed, said with one sound off (its syllable drilled when offered), then right.
     void speakAWordAndDrillIt();
     // Speak: the sound topics, the first one's explanation, and its first pair's word practised.

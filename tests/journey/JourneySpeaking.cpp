@@ -41,13 +41,8 @@ double wordErrorRate(const QStringList &reference, const QStringList &heard)
 
 void Journey::speakFreely(const QString &sentence)
 {
-    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("practice")));
-    QQuickItem *tab = nullptr;
-    ASSERT_TRUE(speakTabPractice(tab));
-    scrollTo(QStringLiteral("speak.free"));
-    tap(QStringLiteral("speak.free"));
-    QQuickItem *screen = shown(QStringLiteral("freeSpeech"));
-    ASSERT_NE(screen, nullptr) << "Free Speech did not open";
+    QQuickItem *screen = openFromTheSpeakTab(QStringLiteral("speak.free"), QStringLiteral("freeSpeech"));
+    ASSERT_NE(screen, nullptr);
     QPointer model = screen->property("model").value<FreeSpeechModel *>();
     ASSERT_TRUE(model);
     ASSERT_TRUE(waitUntil([&] {
@@ -103,13 +98,8 @@ void Journey::speakFreely(const QString &sentence)
 void Journey::spellAName(SpellingPageModel::Table table, const QString &name, const QStringList &codeWords, int wrongAt,
                          const QString &wrongWord)
 {
-    ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("practice")));
-    QQuickItem *tab = nullptr;
-    ASSERT_TRUE(speakTabPractice(tab));
-    scrollTo(QStringLiteral("speak.spelling"));
-    tap(QStringLiteral("speak.spelling"));
-    QQuickItem *pageView = shown(QStringLiteral("spelling"));
-    ASSERT_NE(pageView, nullptr) << "Spelling did not open";
+    QQuickItem *pageView = openFromTheSpeakTab(QStringLiteral("speak.spelling"), QStringLiteral("spelling"));
+    ASSERT_NE(pageView, nullptr);
     auto *page = pageView->property("model").value<SpellingPageModel *>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->kindValue(), table);

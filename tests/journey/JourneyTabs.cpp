@@ -111,6 +111,19 @@ PracticeViewModel *Journey::speakTabPractice(QQuickItem *&tab)
     return screen ? screen->property("model").value<PracticeViewModel *>() : nullptr;
 }
 
+QQuickItem *Journey::openFromTheSpeakTab(const QString &card, const QString &page)
+{
+    openTab(QStringLiteral("practice"));
+    QQuickItem *tab = nullptr;
+    if (HasFatalFailure() || !speakTabPractice(tab))
+        return nullptr;
+    scrollTo(card);
+    tap(card);
+    QQuickItem *shownPage = shown(page);
+    EXPECT_NE(shownPage, nullptr) << text(card) << " did not open " << text(page);
+    return shownPage;
+}
+
 void Journey::speakAWordAndDrillIt()
 {
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("practice")));

@@ -164,7 +164,6 @@ void Journey::firstStart(CEFRLevel placeAt, LearnLanguage learn, const QString &
     // the package the build made installs without a network.
     if (learn != LearnLanguage::de) {
         ASSERT_NE(shown("placement"), nullptr);
-        const std::shared_ptr<AppServices> asking = app->services();
         if (findShownItem(window->contentItem(), QStringLiteral("package.action"))) {
             snap("4-level-test-needs-package");
             tap("package.action");

@@ -539,7 +539,9 @@ void Journey::learnGermanAndComeBack(const QString &germanWord, const QString &m
     ASSERT_NO_FATAL_FAILURE(openTab(QStringLiteral("way")));
     snap("german-learn-tab");
     ASSERT_NO_FATAL_FAILURE(addAnOwnWord(germanWord, meaning));
-    const int germanOwn = modelOf<WordsViewModel>(QStringLiteral("tab.words"))->ownCount();
+    auto *germanWords = modelOf<WordsViewModel>(QStringLiteral("tab.words"));
+    ASSERT_NE(germanWords, nullptr);
+    const int germanOwn = germanWords->ownCount();
     const QVariant germanLevel = env.settings().value(QStringLiteral("learnerLevel"));
 
     // Back to the first language: its level and learned words as they were, German's word not

@@ -211,9 +211,7 @@ void PlacementViewModel::playCurrentItem()
 {
     m_playJob.cancel();
     const auto *item = m_quiz.current();
-    // The clips of the library the test was built with, or once that has gone with its
-    // container, of the host's current one.
-    QPointer<SentenceLibrary> sentences = m_setup.sentences ? m_setup.sentences : m_sentences;
+    QPointer<SentenceLibrary> sentences = library();
     if (!item || !sentences || !m_setup.scheduler)
         return;
     const std::optional<std::string> clip = item->card.solutionAudio();
@@ -240,8 +238,13 @@ void PlacementViewModel::finish()
 void PlacementViewModel::stopPlayback()
 {
     m_playJob.cancel();
-    if (m_setup.sentences)
-        m_setup.sentences->stop();
+    if (SentenceLibrary *sentences = library())
+        sentences->stop();
+}
+
+SentenceLibrary *PlacementViewModel::library() const
+{
+    return m_setup.sentences ? m_setup.sentences.data() : m_sentences.data();
 }
 
 } // namespace quendal

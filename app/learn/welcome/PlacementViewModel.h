@@ -129,6 +129,9 @@ private:
     void playCurrentItem();
     void finish();
     void stopPlayback();
+    // Where the items' clips play: the library the test was built with, or once that has gone
+    // with its container, the host's current one.
+    SentenceLibrary *library() const;
     QObject *settingsObject() const;
     void setSettingsObject(QObject *o);
     // Nothing before the settings come.

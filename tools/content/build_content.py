@@ -10,7 +10,8 @@ Reads   tools/content/<lang>/vocab/NN-<world>.json       (theme worlds and their
         tools/content/de/no-plural.json                  (German nouns without a plural and why)
         tools/content/<lang>/translations/<code>/*.json  (word -> [translation, example translation])
         tools/content/<lang>/wordbank-extra.txt          (further word-bank words; optional for English)
-        tools/content/fa/pronunciations.txt              (Persian headwords espeak-ng says wrong; optional)
+        tools/content/fa/pronunciations.txt              (Persian words espeak-ng says wrong; optional)
+        tools/content/fa/speaking-words.txt              (the sound topics' words, which it may give too)
 Writes  German:  resources/vocab_de.json, resources/vocab_<code>.json, resources/wordbank_de.json
         English, Persian: OUT_DIR/vocab.json, OUT_DIR/vocab_<code>.json, OUT_DIR/wordbank.json
         Persian also: OUT_DIR/pronunciations.json         (those headwords' espeak-ng phoneme input)
@@ -248,11 +249,17 @@ def espeak_names(voice, phonemes):
 
 
 def read_pronunciations(lang, words, problems):
-    """pronunciations.txt: headword -> its espeak-ng phoneme input "[[…]]". A word that is no
-    headword, a headword given twice and names espeak-ng does not know are problems."""
+    """pronunciations.txt: headword or sound-topic word -> its espeak-ng phoneme input "[[…]]". A
+    word that is neither, a word given twice and names espeak-ng does not know are problems. A
+    sound topic's word is said as its topic means it (مه as mah beside ماه), which its letters
+    may not tell."""
     path = lang.source / "pronunciations.txt"
     if not lang.pronounced or not path.exists():
         return {}
+    topic_words = lang.source / "speaking-words.txt"
+    known = set(words)
+    if topic_words.exists():
+        known |= {line.strip() for line in topic_words.read_text(encoding="utf-8").splitlines()}
     given = {}
     for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         line = raw.strip()
@@ -264,8 +271,8 @@ def read_pronunciations(lang, words, problems):
             problems.append(f"{where}: expected '<headword> [[<espeak-ng phoneme names>]]'")
             continue
         word, phonemes = match.groups()
-        if word not in words:
-            problems.append(f"{where}: {word!r} is no headword")
+        if word not in known:
+            problems.append(f"{where}: {word!r} is no headword nor a sound topic's word")
         elif word in given:
             problems.append(f"{where}: {word!r} is given twice")
         else:

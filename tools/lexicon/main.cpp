@@ -22,6 +22,7 @@
 
 #include "EspeakPhonemizer.h"
 #include "LexiconSources.h"
+#include "PersianReadings.h"
 #include "core/lexicon/Lexicon.h"
 #include "core/scoring/PhoneClasses.h"
 #include "core/text/UnicodeText.h"
@@ -86,6 +87,10 @@ Lexicon::Phones spokenClasses(const tools::EspeakPhonemizer &espeak, const std::
     }
     if (phones.empty())
         unknown["(none)"].insert(word);
+    if (language == "fa") {
+        tools::PersianReadings::lengthenBeforeConsonant(phones);
+        tools::PersianReadings::glideBetweenVowels(phones);
+    }
     return phones;
 }
 
@@ -135,6 +140,12 @@ int run(const Language &language, const std::filesystem::path &list, const std::
     Unknown unknown;
     for (const auto &[key, word] : spelling)
         words[key] = spokenClasses(espeak, language.code, word, unknown);
+    // Words espeak-ng reads wrong from their letters (Persian leaves its short vowels unwritten):
+    // said from the phoneme input they were given, before the phrases are made of them; a phrase
+    // given so is one entry.
+    for (const auto &[word, phonemes] : sources.pronunciations)
+        if (const std::string key = Lexicon::key(word); !key.empty())
+            words[key] = spokenClasses(espeak, language.code, phonemes, unknown);
     // A phrase of the vocabulary ("Guten Morgen") is also found as one word.
     for (const auto &headword : sources.headwords) {
         const std::string key = Lexicon::key(headword);
@@ -146,11 +157,6 @@ int run(const Language &language, const std::filesystem::path &list, const std::
                 phones.insert(phones.end(), found->second.begin(), found->second.end());
         words[key] = std::move(phones);
     }
-    // Headwords espeak-ng reads wrong from their letters (Persian leaves its short vowels
-    // unwritten): said from the phoneme input they were given, a phrase as one entry.
-    for (const auto &[word, phonemes] : sources.pronunciations)
-        if (const std::string key = Lexicon::key(word); !key.empty())
-            words[key] = spokenClasses(espeak, language.code, phonemes, unknown);
 
     if (reportUnknown(unknown, "lexicon"))
         return 1;

@@ -370,3 +370,18 @@ TEST(PhonemeScoring, VerdictTexts)
         EXPECT_FALSE(verdictFromRaw(bad)) << bad;
     EXPECT_EQ(Thresholds::standard, (Thresholds{-1.5, -2.0, 2.0}));
 }
+
+// A vowel the learner adds between two expected sounds (a Persian ezafe the lexicon does not
+// expect) lies on the blank path: the sounds around it keep their own frames and stay fine, so
+// only a reading that expects the vowel can hear it missing (above, a left-out sound is not fine).
+TEST(PhonemeScoring, AnAddedVowelIsNotJudged)
+{
+    const std::vector<float> eFrame = frame({{pad, 0.05}, {e, 0.9}, {t, 0.05}});
+    const Logits added{kTFrame, kTFrame, eFrame, eFrame, kAFrame, kAFrame};
+    const auto scores = score(added, {"t", "a"}, tinyMap());
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores[0].endFrame, 2);
+    EXPECT_EQ(scores[1].startFrame, 4);
+    EXPECT_EQ(verdict(scores[0]), Verdict::fine);
+    EXPECT_EQ(verdict(scores[1]), Verdict::fine);
+}

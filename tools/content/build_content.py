@@ -235,6 +235,8 @@ def espeak_ipa(voice, word):
 
 
 # "<headword> [[<espeak-ng phoneme names>]]"; stress marks and spaces between words are allowed.
+# The kasra that marks an unwritten ezafe at a Persian word's end (نامِ خانوادگی).
+EZAFE_MARK = "\u0650"
 PRONUNCIATION = re.compile(r"(\S.*?)\s+(\[\[[^\[\]]+\]\])")
 # What espeak-ng's own spelling of phoneme input keeps of the names: no stress, no separators.
 NOT_A_NAME = re.compile(r"[',_\s]")
@@ -249,15 +251,15 @@ def espeak_names(voice, phonemes):
 
 
 def read_pronunciations(lang, words, problems):
-    """pronunciations.txt: headword or sound-topic word -> its espeak-ng phoneme input "[[…]]". A
-    word that is neither, a word given twice and names espeak-ng does not know are problems. A
-    sound topic's word is said as its topic means it (مه as mah beside ماه), which its letters
-    may not tell."""
+    """pronunciations.txt: headword, word of a headword or sound-topic word -> its espeak-ng
+    phoneme input "[[…]]". A word that is none of these, a word given twice and names espeak-ng
+    does not know are problems. A sound topic's word is said as its topic means it (مه as mah
+    beside ماه), which its letters may not tell; a phrase's words are looked up one by one."""
     path = lang.source / "pronunciations.txt"
     if not lang.pronounced or not path.exists():
         return {}
     topic_words = lang.source / "speaking-words.txt"
-    known = set(words)
+    known = set(words) | {part.rstrip(EZAFE_MARK) for word in words for part in word.split()}
     if topic_words.exists():
         known |= {line.strip() for line in topic_words.read_text(encoding="utf-8").splitlines()}
     given = {}
@@ -272,7 +274,7 @@ def read_pronunciations(lang, words, problems):
             continue
         word, phonemes = match.groups()
         if word not in known:
-            problems.append(f"{where}: {word!r} is no headword nor a sound topic's word")
+            problems.append(f"{where}: {word!r} is no headword, word of one or sound topic's word")
         elif word in given:
             problems.append(f"{where}: {word!r} is given twice")
         else:

@@ -11,7 +11,8 @@ vowels with no glide between them (دریا said da-ri-â, not dar-yâ), a doubl
 (تکه), a glottal stop the transliteration does not have (or lacks), و between the words of a pair
 said va where the transliteration says o (آب و هوا), and any other difference. A checker points at
 what to read: a difference that is right (a vowel the transliteration writes in its formal form) is
-listed in FILE, "<headword>  # why", and no longer shown. Exits non-zero when any is shown.
+listed in FILE, "<headword>  # why", and no longer shown; a listed headword that reads as its
+transliteration says is shown. Exits non-zero when anything is shown.
 """
 import json
 import pathlib
@@ -34,7 +35,7 @@ def lexicon_key(word):
 
 def tl_phones(latin):
     phones = []
-    for token in TL_TOKEN.findall(latin.lower().replace("-", "")):
+    for token in TL_TOKEN.findall(latin.lower()):  # a hyphen parts digraphs (ruz-hâ, not ruʒâ)
         phones += SOUND.get(token, token).split()
     return phones
 
@@ -72,18 +73,24 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     words = json.loads(pathlib.Path(args[0]).read_text(encoding="utf-8"))["words"]
-    shown, by_kind = [], {}
+    shown, by_kind, needed = [], {}, set()
     for path in sorted(pathlib.Path(args[1]).glob("*.json")):
         for word, record in json.loads(path.read_text(encoding="utf-8"))["words"].items():
             said, spelled = words.get(lexicon_key(word)), tl_phones(record.get("tl", ""))
-            if said is None or as_said(said) == as_said(spelled) or word in accepted:
+            if said is None or as_said(said) == as_said(spelled):
+                continue
+            if word in accepted:
+                needed.add(word)
                 continue
             for kind in kinds(said, spelled, word):
                 by_kind[kind] = by_kind.get(kind, 0) + 1
             shown.append(f"{word} ({record.get('tl')}): {' '.join(said)} | {' '.join(spelled)}: "
                          + ", ".join(kinds(said, spelled, word)))
-    print("\n".join(shown))
-    print(f"{len(shown)} reading(s) to read: " + ", ".join(f"{k} {n}" for k, n in sorted(by_kind.items())))
+    shown += [f"accepted: {word!r} reads as its transliteration says or is gone" for word in sorted(accepted - needed)]
+    for line in shown:
+        print(line)
+    kinds_seen = ", ".join(f"{k} {n}" for k, n in sorted(by_kind.items()))
+    print(f"{len(shown)} problem(s)" + (f"; readings to read: {kinds_seen}" if kinds_seen else ""))
     return 1 if shown else 0
 
 

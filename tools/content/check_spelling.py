@@ -35,8 +35,10 @@ ZWNJ = "\u200c"
 # Persian's rules of script: (what breaks it, what the fault says).
 PERSIAN_SCRIPT = [
     (re.compile("[\u064a\u0643]"), "Arabic ي or ك (Persian writes ی, ک)"),
-    # Harakat and the other Arabic marks; tanvin (U+064B) and the hamze above (U+0654) are written.
-    (re.compile("[\u0610-\u061a\u064c-\u0653\u0655-\u065f\u0670]"), "a vowel mark"),
+    # Harakat and the other Arabic marks; tanvin (U+064B) and the hamze above (U+0654) are written,
+    # and the kasra (U+0650) that marks an unwritten ezafe at a word's end (نامِ خانوادگی).
+    (re.compile("[\u0610-\u061a\u064c-\u064f\u0651-\u0653\u0655-\u065f\u0670]|\u0650(?![\\s.,!?،؛؟:»)]|$)"),
+     "a vowel mark"),
     (re.compile("[\u0660-\u0669]"), "Arabic-Indic digits (Persian writes ۰-۹)"),
     (re.compile(ZWNJ + ZWNJ), "two non-joiners in a row"),
     (re.compile(f"(?<![^\\W\\d_]){ZWNJ}|{ZWNJ}(?![^\\W\\d_])"), "a non-joiner not between two letters"),

@@ -39,4 +39,20 @@ void glideBetweenVowels(std::vector<std::string> &phones)
     phones = std::move(out);
 }
 
+std::optional<std::string> withoutEzafeMark(const std::string &word)
+{
+    static const std::string kasra = "\u0650";
+    if (word.size() <= kasra.size() || !word.ends_with(kasra))
+        return std::nullopt;
+    return word.substr(0, word.size() - kasra.size());
+}
+
+void addEzafe(std::vector<std::string> &phones)
+{
+    if (!phones.empty() && isVowel(phones.back()) && phones.back() != "i")
+        phones.emplace_back("j");
+    phones.emplace_back("e");
+    glideBetweenVowels(phones);
+}
+
 } // namespace quendal::tools::PersianReadings

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <ranges>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -146,6 +147,16 @@ int run(const Language &language, const std::filesystem::path &list, const std::
     for (const auto &[word, phonemes] : sources.pronunciations)
         if (const std::string key = Lexicon::key(word); !key.empty())
             words[key] = spokenClasses(espeak, language.code, phonemes, unknown);
+    // Persian's ezafe marked with a kasra (نامِ) is the word's own reading, as mended above, and e;
+    // espeak-ng would read the mark itself.
+    if (language.code == "fa")
+        for (const auto &key : std::views::keys(spelling))
+            if (const auto bare = tools::PersianReadings::withoutEzafeMark(key)) {
+                const auto found = words.find(*bare);
+                Lexicon::Phones phones = found != words.end() ? found->second : spokenClasses(espeak, language.code, *bare, unknown);
+                tools::PersianReadings::addEzafe(phones);
+                words[key] = std::move(phones);
+            }
     // A phrase of the vocabulary ("Guten Morgen") is also found as one word.
     for (const auto &headword : sources.headwords) {
         const std::string key = Lexicon::key(headword);

@@ -1,6 +1,7 @@
 // Persian readings as Tehrani speech says them: which glottal stops become a longer vowel.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,26 @@ TEST(PersianReadings, VowelsMeetAcrossTheGlide)
     for (const auto &c : cases) {
         auto phones = c.letters;
         PersianReadings::glideBetweenVowels(phones);
+        EXPECT_EQ(phones, c.said) << c.word;
+    }
+}
+
+TEST(PersianReadings, TheMarkedEzafeFollowsTheWord)
+{
+    EXPECT_EQ(PersianReadings::withoutEzafeMark("نامِ"), "نام");
+    EXPECT_EQ(PersianReadings::withoutEzafeMark("نام"), std::nullopt);
+    EXPECT_EQ(PersianReadings::withoutEzafeMark("\u0650"), std::nullopt); // the mark alone is no word
+    EXPECT_EQ(PersianReadings::withoutEzafeMark("کِتاب"), std::nullopt);   // a vowel mark inside the word
+
+    const std::vector<ReadingCase> cases{
+        {"نامِ", {"n", "ɑ", "m"}, {"n", "ɑ", "m", "e"}},
+        {"تاکسیِ", {"t", "ɑ", "k", "s", "i"}, {"t", "ɑ", "k", "s", "i", "j", "e"}},
+        {"جایِ", {"dʒ", "ɑ", "j"}, {"dʒ", "ɑ", "j", "e"}},
+        {"پاییزِ", {"p", "ɑ", "j", "i", "z"}, {"p", "ɑ", "j", "i", "z", "e"}},
+    };
+    for (const auto &c : cases) {
+        auto phones = c.letters;
+        PersianReadings::addEzafe(phones);
         EXPECT_EQ(phones, c.said) << c.word;
     }
 }

@@ -115,8 +115,8 @@ def english_example_shows(headword, example):
 
 
 # Left out when Persian words are compared: the non-joiner, the hamze above a silent h (خانهٔ),
-# tanvin (مثلاً) and the kasra that marks an ezafe (نامِ خانوادگی).
-PERSIAN_MARKS = re.compile("[\u200c\u0654\u064b\u0650]")
+# tanvin (مثلاً), the kasra that marks an ezafe (نامِ خانوادگی) and the damma of و said o (آب وُ هوا).
+PERSIAN_MARKS = re.compile("[\u200c\u0654\u064b\u0650\u064f]")
 PERSIAN_ENDINGS = re.compile("(ها|یان|ان)?(ترین|تر|مین|ین)?(ی|ای|یی)?(م|ت|ش|مان|تان|شان|ام|ات|اش|یم|ید|ند|ایم|اید|اند|ست|است)?")
 PERSIAN_VERB_PREFIXES = ("", "می", "نمی", "ن", "ب")
 PERSIAN_VERB_ENDINGS = re.compile("(م|ی|یم|ید|ند|ن|ه(ام|ای|ایم|اید|اند|است)?)?")

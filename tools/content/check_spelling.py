@@ -36,17 +36,22 @@ ZWNJ = "\u200c"
 PERSIAN_SCRIPT = [
     (re.compile("[\u064a\u0643]"), "Arabic ي or ك (Persian writes ی, ک)"),
     # Harakat and the other Arabic marks; tanvin (U+064B) and the hamze above (U+0654) are written,
-    # and the kasra (U+0650) that marks an unwritten ezafe at a word's end (نامِ خانوادگی).
-    (re.compile("[\u0610-\u061a\u064c-\u064f\u0651-\u0653\u0655-\u065f\u0670]|\u0650(?![\\s.,!?،؛؟:»)]|$)"),
-     "a vowel mark"),
+    # and the course's two reading marks are left out before this rule (COURSE_MARKS).
+    (re.compile("[\u0610-\u061a\u064c-\u0653\u0655-\u065f\u0670]"), "a vowel mark"),
     (re.compile("[\u0660-\u0669]"), "Arabic-Indic digits (Persian writes ۰-۹)"),
     (re.compile(ZWNJ + ZWNJ), "two non-joiners in a row"),
     (re.compile(f"(?<![^\\W\\d_]){ZWNJ}|{ZWNJ}(?![^\\W\\d_])"), "a non-joiner not between two letters"),
 ]
 
 
+# The marks the course writes where the letters do not tell what is said: a kasra at a word's end
+# for the ezafe (نامِ خانوادگی) and a damma on و said o (آب وُ هوا). Anywhere else a mark is a fault.
+COURSE_MARKS = re.compile("\u0650(?=[\\s.,!?،؛؟:»)]|$)|(?<!\\S)(و)\u064f(?!\\S)")
+
+
 def script_problems(text):
-    return [f"{fault} in {text!r}" for rule, fault in PERSIAN_SCRIPT if rule.search(text)]
+    plain = COURSE_MARKS.sub(lambda m: m.group(1) or "", text)
+    return [f"{fault} in {text!r}" for rule, fault in PERSIAN_SCRIPT if rule.search(plain)]
 
 
 def words_of(text):

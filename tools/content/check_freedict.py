@@ -10,7 +10,11 @@ language, German by default), each headword that the dictionary
 lists and whose translation has at least one single-word sense counts as checked; it agrees when
 one of those single words stands among the dictionary's senses for the headword (case folded,
 whole words). Prints, per language, the headwords checked, the share that agrees and the
-dictionary's coverage of the vocabulary; with --show, N disagreeing headwords to read by hand.
+dictionary's coverage of the vocabulary, and beside the share the stricter first-sense share: the
+headwords whose translation's first single-word sense alone stands among the dictionary's senses (a
+second word added beside the translation does not count there); with --show, N disagreeing
+headwords to read by hand. The check points at disagreements worth reading: a translation is
+changed only where it is wrong, never by adding the dictionary's word to it.
 With --pivot (a learning language without dictionaries, Persian: --source eng --pivot en), the
 dictionary is looked up under the single words of the headword's translation into the pivot
 language instead of the headword: each such word the dictionary lists makes the headword listed,
@@ -119,7 +123,7 @@ def load_translations(folder):
 def check_language(code, headwords, folder, dictionary, pivot=None):
     """pivot: headword -> the words to look up instead of it (its translation's single words)."""
     translations = load_translations(folder)
-    listed = checked = agreed = 0
+    listed = checked = agreed = first = 0
     disagreeing = []
     for word in headwords:
         keys = pivot.get(word, []) if pivot is not None else [word]
@@ -132,11 +136,13 @@ def check_language(code, headwords, folder, dictionary, pivot=None):
             continue
         checked += 1
         senses = set().union(*(dictionary.words(k) for k in keys))
+        if mine[0] in senses:
+            first += 1
         if any(w in senses for w in mine):
             agreed += 1
         else:
             disagreeing.append((word, translations[word][0], sorted(senses)[:12]))
-    return listed, checked, agreed, disagreeing
+    return listed, checked, agreed, first, disagreeing
 
 
 def main(argv):
@@ -160,7 +166,7 @@ def main(argv):
         pivot_translations = load_translations(os.path.join(args.translations_dir, args.pivot))
         pivot = {word: single_words(value[0], args.pivot) for word, value in pivot_translations.items()}
     failed = False
-    print(f"{'lang':5} {'listed':>7} {'checked':>8} {'agree':>7}  share   coverage")
+    print(f"{'lang':5} {'listed':>7} {'checked':>8} {'agree':>7}  share   first   coverage")
     for code in sorted(os.listdir(args.translations_dir)):
         folder = os.path.join(args.translations_dir, code)
         iso = ISO3.get(code)
@@ -169,13 +175,14 @@ def main(argv):
             continue
         try:
             dictionary = Dictionary(base + ".index", base + ".dict.dz")
-            listed, checked, agreed, disagreeing = check_language(code, headwords, folder, dictionary, pivot)
+            listed, checked, agreed, first, disagreeing = check_language(code, headwords, folder, dictionary, pivot)
         except (OSError, ValueError, KeyError) as e:
             print(f"{code}: cannot be checked: {e}")
             failed = True
             continue
         share = agreed / checked if checked else 0.0
-        print(f"{code:5} {listed:7} {checked:8} {agreed:7}  {share:6.1%}  {listed / len(headwords):6.1%}")
+        first_share = first / checked if checked else 0.0
+        print(f"{code:5} {listed:7} {checked:8} {agreed:7}  {share:6.1%}  {first_share:6.1%}  {listed / len(headwords):6.1%}")
         for word, mine, senses in disagreeing[:args.show]:
             print(f"    {word}: {mine!r}; dictionary: {', '.join(senses)}")
         floor = floors.get(code, args.floor)

@@ -30,6 +30,9 @@ FOREIGN_LETTERS = {
     "ru": re.compile(r"[іїєґІЇЄҐ]"),
 }
 NON_LATIN = ("ar", "fa", "uk", "ru")
+# Persian writes the ezafe after a silent h one way in every file: a non-joiner and ی (خانه‌ی),
+# not the hamze above (خانهٔ) nor the joined letter ۀ.
+HAMZE_EZAFE = re.compile("\u0647\u0654|\u06c0")
 
 
 def script_problems(code, key, text):
@@ -44,6 +47,8 @@ def script_problems(code, key, text):
         problems.append(f"{key!r}: Arabic-script characters in {text!r}")
     if code not in ("uk", "ru") and cyrillic:
         problems.append(f"{key!r}: Cyrillic letters in {text!r}")
+    if code == "fa" and HAMZE_EZAFE.search(text):
+        problems.append(f"{key!r}: the ezafe after a silent h with the hamze, not a non-joiner and ی, in {text!r}")
     foreign = FOREIGN_LETTERS.get(code)
     if foreign and foreign.search(text):
         problems.append(f"{key!r}: letters of another alphabet in {text!r}")

@@ -44,6 +44,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "content"))
 from check_transliteration import check_pair  # noqa: E402
+import unit_coverage  # noqa: E402
 RESOURCES = os.path.join(ROOT, "resources")
 LEVELS = ["A1", "A2", "B1", "B2", "C1"]
 COURSE_PREFIXES = ("grammar-", "units-", "dialog-", "listening-", "reading-")
@@ -700,6 +701,7 @@ def main(argv):
                 known[kind].add(doc["id"])
                 files.append((f"{kind}-{doc['id']}.json", doc))
     unit_ids = set()
+    level_units = {}
     for level in LEVELS:
         path = os.path.join(here, f"units-{level}.txt")
         if os.path.exists(path):
@@ -711,6 +713,8 @@ def main(argv):
                     raise SourceError(f"{path}: unit id '{u['id']}' used twice")
                 unit_ids.add(u["id"])
             files.append((f"units-{level}.json", doc))
+            level_units[level] = doc
+    taught = unit_word_shares(lang, level_units)
 
     os.makedirs(lang.out, exist_ok=True)
     names = {name for name, _ in files}
@@ -727,7 +731,29 @@ def main(argv):
     with open(lang.texts, "w", encoding="utf-8") as f:
         f.write("".join(f"{t}\n" for t in texts_of(files, lang)))
     codes = [name[len("grammar-tr-"):-len(".json")] for name, _ in files if name.startswith("grammar-tr-")]
+    if taught:
+        print("units teach " + ", ".join(f"{level} {n} of {total} words ({n / total:.0%})"
+                                         for level, (n, total) in taught.items()))
     print(f"{len(files)} course files written to {shown(lang.out)}/; grammar translations: {', '.join(codes)}")
+
+
+# The level path should be a way through its level: its lesson blocks reach at least this share of
+# the level's words (German, whose levels run to C1).
+LEAST_UNIT_SHARE = 0.5
+
+
+def unit_word_shares(lang, level_units):
+    """Per level, the words its units teach and the level's words; refuses a level under the least share."""
+    if lang.code != "de" or not level_units or not os.path.exists(lang.vocab):
+        return {}
+    with open(lang.vocab, encoding="utf-8") as f:
+        vocab = json.load(f)
+    taught = unit_coverage.coverage(vocab, level_units)
+    for level, (n, total) in taught.items():
+        if total and n < LEAST_UNIT_SHARE * total:
+            raise SourceError(f"units-{level}.txt: the units teach {n} of the level's {total} words, "
+                              f"under {LEAST_UNIT_SHARE:.0%}: add lesson blocks")
+    return taught
 
 
 class AnyTopic:

@@ -39,6 +39,12 @@ public:
     bool isClosed() const { return m_closed; }
     int seatCount() const { return m_seats.size(); }
     bool hasToken(const QString &token) const { return m_seats.byToken(token) != nullptr; }
+    // The connection the token's seat has now, if any.
+    Peer *peerOf(const QString &token) const
+    {
+        const RoomSeat *seat = m_seats.byToken(token);
+        return seat ? seat->peer : nullptr;
+    }
 
     // Seats a new racer ("create", "join", matchmaking) with its league in this room's stats key,
     // or gives a known token its seat back; sends the room to it and tells the others.
@@ -76,6 +82,8 @@ private:
     void mistake(RoomSeat &seat, const WireMessage &m);
     void relay(RoomSeat &seat, const WireMessage &m);
     void checkEnd();
+    // Someone finished and nobody still racing moved for the stated time.
+    bool stalled(qint64 now) const;
     void finishRace();
     // The race's results once the store answered for every racer; the points go to the
     // connections they had at the finish.

@@ -8,6 +8,7 @@
 #include "server/PointsRule.h"
 #include "server/PointsStore.h"
 #include "server/Redis.h"
+#include "support/RaceDefinitionJson.h"
 
 namespace quendal::server::testing {
 namespace {
@@ -19,14 +20,14 @@ QJsonObject greet(const char *type, const QString &token, QJsonObject extra = {}
     return extra;
 }
 
-const QJsonObject kRace{{"t", "newRace"}, {"definition", QJsonObject{{"id", "shared"}, {"stations", QJsonArray{1, 2, 3}}}}};
+const QJsonObject kRace{{"t", "newRace"}, {"definition", test::appRaceJson(5, "shared")}};
 
 // Drives the racer to the finish and waits until its finish comes back (the server's clock
 // orders the finishers).
 void finish(TestClient &racer, const QString &id)
 {
-    for (int station = 1; station <= 3; ++station)
-        racer.send({{"t", "advance"}, {"progress", station}, {"finished", station == 3}, {"mistakes", 0}, {"crosses", 0}});
+    for (int station = 1; station <= 5; ++station)
+        racer.send({{"t", "advance"}, {"progress", station}, {"finished", station == 5}, {"mistakes", 0}, {"crosses", 0}});
     QJsonObject own;
     while (!(own = racer.next(QStringLiteral("advance"))).isEmpty()
            && !(own.value("id").toString() == id && own.value("finished").toBool())) {
@@ -174,8 +175,8 @@ TEST_F(ClusterTest, AFinishSentWhileTheRoomsInstanceIsGoneUnnoticedStillCounts)
     a->send(kRace);
     ASSERT_FALSE(b.next(QStringLiteral("race")).isEmpty());
     instances[0]->kill();
-    for (int station = 1; station <= 3; ++station)
-        b.send({{"t", "advance"}, {"progress", station}, {"finished", station == 3}, {"mistakes", 0}, {"crosses", 0}});
+    for (int station = 1; station <= 5; ++station)
+        b.send({{"t", "advance"}, {"progress", station}, {"finished", station == 5}, {"mistakes", 0}, {"crosses", 0}});
 
     ASSERT_TRUE(a->waitClosed());
     a = std::make_unique<TestClient>(port(1));

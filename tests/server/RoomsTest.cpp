@@ -482,6 +482,7 @@ TEST(RoomsStoreFailureTest, ARaceEndsForEveryoneButNobodyHearsOfPointsThatWereNo
     std::vector<RaceOutcome> outcomes;
     ServerTiming timing;
     timing.fastestStation = {};
+    timing.leadIn = {};
     RaceHub hub(time, time, store, timing, {}, [] { return 3u; });
     hub.setOutcomeObserver([&](const RaceOutcome &o) { outcomes.push_back(o); });
     FakePeer a, b;
@@ -491,7 +492,7 @@ TEST(RoomsStoreFailureTest, ARaceEndsForEveryoneButNobodyHearsOfPointsThatWereNo
     send(a, R"({"t":"create","token":"ta"})");
     hub.received(b, *WireMessage::decode(QJsonDocument(QJsonObject{
         {"t", "join"}, {"token", "tb"}, {"code", a.last(QStringLiteral("room")).value("code")}}).toJson()));
-    send(a, R"({"t":"newRace","definition":{"id":"x","stations":[1,2,3,4,5]}})");
+    hub.received(a, *WireMessage::decode(QJsonDocument(QJsonObject{{"t", "newRace"}, {"definition", test::appRaceJson(5, "x")}}).toJson()));
     send(a, R"({"t":"advance","progress":5,"finished":true})");
     send(b, R"({"t":"advance","progress":5,"finished":true})");
     for (FakePeer *peer : {&a, &b}) {
@@ -501,7 +502,7 @@ TEST(RoomsStoreFailureTest, ARaceEndsForEveryoneButNobodyHearsOfPointsThatWereNo
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(outcomes[0].entries[0].stored);
     EXPECT_EQ(outcomes[0].entries[0].delta, 0);
-    send(a, R"({"t":"newRace","definition":{"id":"y","stations":[1,2,3,4,5]}})");
+    hub.received(a, *WireMessage::decode(QJsonDocument(QJsonObject{{"t", "newRace"}, {"definition", test::appRaceJson(5, "y")}}).toJson()));
     EXPECT_EQ(b.count(QStringLiteral("race")), 2) << "the room goes on";
 }
 

@@ -11,9 +11,10 @@ namespace quendal::server {
 
 namespace {
 
-// Room codes: six letters, without I and O (they read as digits).
+// Room codes: eight letters, without I and O (they read as digits). 24^8 codes against the
+// bound on failed joins a second: finding one of 10,000 open rooms takes days of guessing.
 constexpr char kCodeLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ";
-constexpr int kCodeLength = 6;
+constexpr int kCodeLength = 8;
 
 } // namespace
 
@@ -22,7 +23,7 @@ RaceHub::RaceHub(const Clock &clock, Scheduler &scheduler, PointsStore &points, 
     : m_context{clock, points, timing, limits, {}}
     , m_random(std::move(random))
     , m_memoryQueue(m_context, [this](std::vector<MatchEntry> members) { return formRoom(std::move(members)); })
-    , m_joins(clock)
+    , m_joins(clock, limits.failedJoinsPerSecond)
     , m_budget(limits.points)
     , m_ticker(scheduler.every(timing.tick, [this] { tick(); }))
 {

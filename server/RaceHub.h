@@ -60,6 +60,8 @@ public:
     bool refuseJoin(Peer &peer);
     // A join of the peer named no room it could enter.
     void joinFailed(Peer &peer) { m_joins.failed(peer.address()); }
+    // Failed joins, to share their count with other instances.
+    JoinGuard &joinGuard() { return m_joins; }
 
 private:
     // A greeting waiting for the learner's points, and what the learner sent meanwhile.

@@ -47,6 +47,9 @@ struct ServerLimits {
     // Private rooms one address has open, hung up on or not (a room outlives its connections by
     // minutes); 0: no cap.
     int roomsPerAddress = 25;
+    // Failed joins of all addresses (and instances) in one second after which every join waits
+    // for the next second: with eight-letter codes, guessing a live room takes days.
+    int failedJoinsPerSecond = 20;
 };
 
 } // namespace quendal::server

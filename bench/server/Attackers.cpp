@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "bench/server/LoadSocket.h"
+#include "tests/support/RaceDefinitionJson.h"
 
 namespace quendal::bench {
 
@@ -22,13 +23,11 @@ QByteArray encode(const QJsonObject &m)
     return QJsonDocument(m).toJson(QJsonDocument::Compact);
 }
 
-// A race definition just under the frame limit: 100 stations of 600 characters.
+// The largest race definition the server relays: 100 stations of the app's shape with long
+// prompts, just under the bound on a definition's size.
 QJsonObject largeDefinition()
 {
-    QJsonArray stations;
-    for (int i = 0; i < 100; ++i)
-        stations.append(QJsonObject{{"text", QString(600, QLatin1Char('x'))}});
-    return {{"id", "attack"}, {"stations", stations}};
+    return test::appRaceJson(100, "attack", 340);
 }
 
 struct Attacker {
@@ -161,7 +160,7 @@ void AttackThread::run()
                 break;
             case Attack::Guessing: {
                 QString code;
-                for (int i = 0; i < 6; ++i)
+                for (int i = 0; i < 8; ++i)
                     code.append(QLatin1Char(char('A' + random() % 26)));
                 if (a->sent++ % 2 == 0) // 25 a second
                     a->socket.send(encode({{"t", "join"}, {"token", QStringLiteral("guess-%1").arg(a->index)}, {"code", code}}));

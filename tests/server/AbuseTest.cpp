@@ -1,5 +1,6 @@
 // What a client that does not play by the app's rules gets: no relaying of races the app could
 // not have built, no points faster than honest racing, no room held open by an idle racer.
+#include <cmath>
 #include <functional>
 
 #include <QJsonArray>
@@ -324,6 +325,45 @@ TEST_F(AbuseTest, ARacerWhoStaysConnectedAndNeverMovesDoesNotHoldTheRaceOpen)
     startRace(*racers[0]);
     advance(stall * 3);
     EXPECT_EQ(racers[0]->count(QStringLiteral("results")), 0);
+}
+
+} // namespace
+} // namespace quendal::server::testing
+
+namespace quendal::server::testing {
+namespace {
+
+TEST_F(AbuseTest, GuessingFromManyAddressesMeetsTheBoundOnFailedJoinsOfEveryone)
+{
+    const int bound = limits.failedJoinsPerSecond;
+    ASSERT_GT(bound, 0);
+    FakePeer &host = connect();
+    const QString code = create(host, QStringLiteral("host"));
+    advance(1s - std::chrono::milliseconds(qint64(std::fmod(time.now().unixMilliseconds(), 1000.0)))); // a second's start
+    for (int i = 0; i < bound; ++i) {
+        FakePeer &guesser = connect();
+        guesser.from = QStringLiteral("10.1.%1.1").arg(i); // each address guesses once
+        join(guesser, QStringLiteral("guess-%1").arg(i), QStringLiteral("ZZZZZZZZ"));
+        EXPECT_EQ(guesser.last(QStringLiteral("error")).value("msg").toString(), "not_found") << i;
+    }
+    FakePeer &learner = connect();
+    learner.from = QStringLiteral("10.2.0.1");
+    join(learner, QStringLiteral("learner"), code);
+    EXPECT_EQ(learner.last(QStringLiteral("error")).value("msg").toString(), "slow_down")
+        << "within that second everyone waits, the right code or not";
+    advance(1s);
+    join(learner, QStringLiteral("learner"), code);
+    EXPECT_EQ(learner.count(QStringLiteral("room")), 1) << "the next second lets it in";
+
+    // What other instances counted in a second holds here too.
+    hub->joinGuard().share([this](qint64 second) { hub->joinGuard().shared(second, limits.failedJoinsPerSecond); });
+    FakePeer &one = connect();
+    one.from = QStringLiteral("10.3.0.1");
+    join(one, QStringLiteral("one"), QStringLiteral("YYYYYYYY"));
+    FakePeer &late = connect();
+    late.from = QStringLiteral("10.4.0.1");
+    join(late, QStringLiteral("late"), code);
+    EXPECT_EQ(late.last(QStringLiteral("error")).value("msg").toString(), "slow_down");
 }
 
 } // namespace

@@ -183,6 +183,13 @@ TEST_F(ClusterTest, AFinishSentWhileTheRoomsInstanceIsGoneUnnoticedStillCounts)
     ASSERT_TRUE(a->waitOpen());
     a->send(greet("join", QStringLiteral("owner-side"), {{"code", code}}));
     ASSERT_EQ(a->next(QStringLiteral("room"), 20'000).value("state").toString(), "running");
+    // b's finish, sent again to the instance that took over, counts first (once the race is old
+    // enough for a finish).
+    QJsonObject otherFinish;
+    while (!(otherFinish = a->next(QStringLiteral("advance"), 20'000)).isEmpty()
+           && !(otherFinish.value("id").toString() == idB && otherFinish.value("finished").toBool())) {
+    }
+    ASSERT_FALSE(otherFinish.isEmpty()) << "b's finish never came";
     finish(*a, idA);
     const QJsonObject results = b.next(QStringLiteral("results"), 20'000);
     ASSERT_FALSE(results.isEmpty()) << "the race ends for everyone who finished";

@@ -339,8 +339,7 @@ TEST_F(ProtocolTest, AClientThatDoesNotReadIsDroppedOnceItsUnsentBytesPassTheCap
         room = QJsonDocument::fromJson(frame).object();
     }
     // A race whose every room message is large, then the room asked for again and again, unread.
-    QJsonObject definition = kDefinition;
-    definition.insert("pad", QString(60'000, QLatin1Char('x')));
+    const QJsonObject definition = test::appRaceJson(100, "large", 320);
     deaf.stopReading();
     deaf.sendText(QJsonDocument(QJsonObject{{"t", "newRace"}, {"definition", definition}}).toJson(QJsonDocument::Compact));
     const QByteArray again = QJsonDocument(QJsonObject{{"t", "join"}, {"token", "deaf"}, {"code", room.value("code")}})

@@ -27,7 +27,7 @@ TEST_F(RoomsTest, CreateAndJoinSeatRacersAndNeverRevealATokenToOthers)
 {
     FakePeer &host = connect();
     const QString code = create(host, QStringLiteral("token-host"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{6}$")).match(code).hasMatch()) << code.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-HJ-NP-Z]{8}$")).match(code).hasMatch()) << code.toStdString();
     const QJsonObject room = host.last(QStringLiteral("room"));
     EXPECT_EQ(room.value("you").toString(), room.value("host").toString());
     EXPECT_EQ(room.value("state").toString(), "lobby");

@@ -12,7 +12,8 @@
 
 namespace quendal::test {
 
-inline RaceDefinition appRace(int stations, std::string id = "race-1")
+// `promptChars` long prompts make a larger race of the same shape.
+inline RaceDefinition appRace(int stations, std::string id = "race-1", int promptChars = 0)
 {
     RaceDefinition d;
     d.id = std::move(id);
@@ -24,7 +25,7 @@ inline RaceDefinition appRace(int stations, std::string id = "race-1")
         s.number = i;
         s.kind = RaceStationKind::article;
         s.word = "Haus";
-        s.prompt = "Haus";
+        s.prompt = promptChars > 0 ? std::string(std::size_t(promptChars), 'x') : std::string("Haus");
         s.options = {"der", "die", "das"};
         s.answer = 2;
         s.resolution = "das Haus";
@@ -39,6 +40,9 @@ inline QJsonObject toQt(const RaceDefinition &d)
     return QJsonDocument::fromJson(QByteArray::fromStdString(d.toJson().dump())).object();
 }
 
-inline QJsonObject appRaceJson(int stations, const std::string &id = "race-1") { return toQt(appRace(stations, id)); }
+inline QJsonObject appRaceJson(int stations, const std::string &id = "race-1", int promptChars = 0)
+{
+    return toQt(appRace(stations, id, promptChars));
+}
 
 } // namespace quendal::test

@@ -278,6 +278,7 @@ void Room::startRace(const QJsonObject &definition)
     }
     m_field = int(m_seats.size());
     m_definition = definition;
+    ++m_definitionRevision;
     m_stations = int(definition.value(latin1(protocol::definition::stations)).toArray().size());
     m_state = State::Running;
     m_startedAtMs = m_context.wallMs();
@@ -393,8 +394,11 @@ void Room::relay(RoomSeat &seat, const WireMessage &m)
         if (!e.isEmpty())
             out.set(protocol::key::e, e);
     }
-    // To everyone, the sender too, as every relay: the app shows only what others sent.
-    broadcast(out);
+    // To everyone, the sender too, as every relay: the app shows only what others sent. Nothing
+    // of the room changes: there is nothing to save.
+    for (const RoomSeat &other : m_seats)
+        if (other.peer)
+            other.peer->send(out);
 }
 
 bool Room::isOut(const RoomSeat &seat) const

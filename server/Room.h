@@ -66,6 +66,8 @@ public:
     const Racer *racer(const QString &id) const;
     // Counts the changes others could see: a room whose count stands need not be saved again.
     quint64 revision() const { return m_revision; }
+    // Counts the race definitions the room had: a registry saves a definition once.
+    quint64 definitionRevision() const { return m_definitionRevision; }
 
     // The room as another instance takes it over: seats, host, state and race, without
     // connections (every racer comes back by greeting the room again).
@@ -112,6 +114,7 @@ private:
     std::optional<QJsonObject> m_definition;
     int m_stations = 0; // of the race definition
     quint64 m_revision = 0;
+    quint64 m_definitionRevision = 0;
     qint64 m_startedAtMs = 0; // wall
     qint64 m_startedMono = 0;
     int m_field = 0;

@@ -307,3 +307,53 @@ TEST_F(RedisLinkTest, CommandsAnswerInOrderOnTheEventLoopAndFailClearlyWithoutAn
 
 } // namespace
 } // namespace quendal::server::testing
+
+namespace quendal::server::testing {
+namespace {
+
+qint64 redisInputBytes(quint16 port)
+{
+    RedisLink link(QStringLiteral("127.0.0.1"), port);
+    for (const QByteArray &line : link.command({"INFO", "stats"}).string.split('\n'))
+        if (line.startsWith("total_net_input_bytes:"))
+            return line.mid(int(sizeof("total_net_input_bytes:")) - 1).trimmed().toLongLong();
+    return -1;
+}
+
+// A room's race definition goes to Redis once; reactions change nothing to save, a mistake saves
+// the small state alone.
+TEST_F(ClusterTest, ARacesDefinitionIsSavedOnceAndReactionsDoNotResaveTheRoom)
+{
+    startInstances(1);
+    TestClient a(port(0)), b(port(0));
+    ASSERT_TRUE(a.waitOpen() && b.waitOpen());
+    a.send(greet("create", QStringLiteral("saver")));
+    const QString code = a.next(QStringLiteral("room")).value("code").toString();
+    b.send(greet("join", QStringLiteral("watcher"), {{"code", code}}));
+    ASSERT_FALSE(b.next(QStringLiteral("room")).isEmpty());
+    const QJsonObject large = test::appRaceJson(100, "large", 320);
+    a.send({{"t", "newRace"}, {"definition", large}});
+    ASSERT_FALSE(b.next(QStringLiteral("race")).isEmpty());
+    QTest::qWait(300);
+    RedisLink link(QStringLiteral("127.0.0.1"), redis.port());
+    const RedisReply race = link.command({"GET", "quendal:room:" + code.toUtf8() + ":race"});
+    EXPECT_EQ(QJsonDocument::fromJson(race.string).object().value("stations").toArray().size(), 100);
+    const RedisReply state = link.command({"GET", "quendal:room:" + code.toUtf8() + ":state"});
+    ASSERT_FALSE(state.isNil());
+    EXPECT_LT(state.string.size(), 4096) << "the state without the definition";
+
+    const qint64 before = redisInputBytes(redis.port());
+    for (int i = 0; i < 8; ++i) { // within the 20 messages a second that pass
+        a.send({{"t", "emoji"}, {"e", "x"}});
+        a.send({{"t", "horn"}});
+    }
+    a.send({{"t", "mistake"}, {"cross", false}});
+    ASSERT_FALSE(b.next(QStringLiteral("mistake")).isEmpty());
+    QTest::qWait(500);
+    // What the instance wrote meanwhile: its heartbeat and one small state, far below one
+    // definition (about 45 KB).
+    EXPECT_LT(redisInputBytes(redis.port()) - before, 8 * 1024);
+}
+
+} // namespace
+} // namespace quendal::server::testing

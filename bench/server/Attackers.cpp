@@ -39,6 +39,7 @@ struct Attacker {
     int step = 0;
     QString code; // back-flood: the room of the pair
     Attacker *partner = nullptr;
+    QHostAddress source;
 };
 
 } // namespace
@@ -54,6 +55,10 @@ QString attackName(Attack attack)
         return QStringLiteral("guessing");
     case Attack::Sockets:
         return QStringLiteral("sockets");
+    case Attack::Rooms:
+        return QStringLiteral("rooms");
+    case Attack::Spread:
+        return QStringLiteral("spread-guessing");
     }
     return {};
 }
@@ -79,7 +84,7 @@ void AttackThread::finish()
 
 void AttackThread::run()
 {
-    const int count = m_attack == Attack::Sockets ? 3000 : 50;
+    const int count = m_attack == Attack::Sockets ? 3000 : m_attack == Attack::Spread ? 200 : 50;
     std::mt19937 random(quint32(m_attack) + 99);
     const QByteArray definition = encode({{"t", "newRace"}, {"definition", largeDefinition()}});
     std::vector<std::unique_ptr<Attacker>> attackers;
@@ -97,8 +102,9 @@ void AttackThread::run()
             const QString code = self->partner ? self->partner->code : self->code;
             if (m_attack == Attack::BackFlood && !code.isEmpty())
                 self->socket.send(encode({{"t", "join"}, {"token", token}, {"code", code}}));
-            else if (m_attack == Attack::Flood || (m_attack == Attack::BackFlood && !self->partner))
-                self->socket.send(encode({{"t", "create"}, {"token", token}}));
+            else if (m_attack == Attack::Flood || m_attack == Attack::Rooms || (m_attack == Attack::BackFlood && !self->partner))
+                self->socket.send(encode(
+                    {{"t", "create"}, {"token", m_attack == Attack::Rooms ? token + QString::number(self->sent++) : token}}));
         };
         a->socket.onText = [this, self, &definition, &attackers](const QByteArray &text) {
             const QJsonObject m = QJsonDocument::fromJson(text).object();
@@ -123,6 +129,10 @@ void AttackThread::run()
             }
             if (m_attack == Attack::Flood && t == "room")
                 self->racing = true;
+            if (m_attack == Attack::Rooms && t == "room")
+                self->socket.send(definition); // a race of one, then gone
+            if (m_attack == Attack::Rooms && (t == "race" || t == "error"))
+                self->socket.abort();
         };
         a->socket.onClosed = [this, self] {
             ++m_closed;
@@ -130,7 +140,8 @@ void AttackThread::run()
             // Refused sockets come back after a second: the source address has only so many ports.
             self->reconnectAt = nowNs() + (m_attack == Attack::Sockets ? 1000 : 100) * kMs;
         };
-        a->socket.open(m_source, m_port);
+        a->source = m_attack == Attack::Spread ? QHostAddress(m_source.toIPv4Address() + quint32(i)) : m_source;
+        a->socket.open(a->source, m_port);
         attackers.push_back(std::move(a));
     }
     const QByteArray leave = encode({{"t", "leaveRace"}});
@@ -142,7 +153,7 @@ void AttackThread::run()
         for (auto &a : attackers) {
             if (a->reconnectAt > 0 && now >= a->reconnectAt) {
                 a->reconnectAt = 0;
-                a->socket.open(m_source, m_port);
+                a->socket.open(a->source, m_port);
             }
             if (!a->socket.isOpen())
                 continue;
@@ -158,7 +169,8 @@ void AttackThread::run()
                     for (int i = 0; i < 100; ++i)
                         a->socket.send(emoji);
                 break;
-            case Attack::Guessing: {
+            case Attack::Guessing:
+            case Attack::Spread: {
                 QString code;
                 for (int i = 0; i < 8; ++i)
                     code.append(QLatin1Char(char('A' + random() % 26)));

@@ -87,6 +87,7 @@ TEST_F(AbuseTest, OnlyARaceTheAppCouldBuildIsRelayed)
         {"an answer no option has", changed(1, "answer", 7)},
         {"nine options", changed(0, "options", nineOptions)},
         {"a prompt of 601 characters", changed(4, "prompt", QString(601, QLatin1Char('x')))},
+        {"over 48 KiB in all", test::appRaceJson(100, "large", 500)},
         {"an object for a prompt", changed(0, "prompt", nested(3))},
         {"a deep nest for the options", changed(0, "options", QJsonArray{nested(400)})},
         {"a deep nest under a key the app does not know", changed(0, "extra", nested(400))},

@@ -8,11 +8,20 @@ namespace {
 
 // KEYS: the totals hash, the awards hash. ARGV: stats key, delta, award. Answers the total and the
 // award's points. An award already in the ledger adds nothing and keeps its first points (an
-// instance that took a room over may finish its race again, placing it otherwise).
+// instance that took a room over may finish its race again, placing it otherwise). The ledger only
+// has to outlive a takeover: it goes two days after the token's last award, and starts afresh
+// past 1,000 awards (over eight hours of racing at the bound on points), so it never grows
+// without bound.
 constexpr char kAwardScript[] = R"(
-if ARGV[3] ~= '' and redis.call('HSETNX', KEYS[2], ARGV[1] .. '|' .. ARGV[3], ARGV[2]) == 0 then
-  return {tonumber(redis.call('HGET', KEYS[1], ARGV[1]) or '0'),
-          tonumber(redis.call('HGET', KEYS[2], ARGV[1] .. '|' .. ARGV[3]))}
+if ARGV[3] ~= '' then
+  local field = ARGV[1] .. '|' .. ARGV[3]
+  local first = redis.call('HGET', KEYS[2], field)
+  if first then
+    return {tonumber(redis.call('HGET', KEYS[1], ARGV[1]) or '0'), tonumber(first)}
+  end
+  if redis.call('HLEN', KEYS[2]) >= 1000 then redis.call('DEL', KEYS[2]) end
+  redis.call('HSET', KEYS[2], field, ARGV[2])
+  redis.call('PEXPIRE', KEYS[2], 172800000)
 end
 return {redis.call('HINCRBY', KEYS[1], ARGV[1], ARGV[2]), tonumber(ARGV[2])}
 )";

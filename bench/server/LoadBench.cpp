@@ -276,6 +276,54 @@ void BM_ThousandLearners(benchmark::State &state)
 }
 BENCHMARK(BM_ThousandLearners)->ArgName("attack")->DenseRange(0, kAttackKinds + 1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The memory of rooms: attackers from state.range(0) addresses open rooms with the largest race
+// the server takes and hang up, again and again, for 20 s; the server's memory before, at its
+// peak and a minute after they stopped (when their rooms have closed).
+void BM_RoomBurst(benchmark::State &state)
+{
+    raiseDescriptorLimit();
+    QString why;
+    const QString folder = diskFolder(why);
+    if (folder.isEmpty()) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    qputenv("QT_LOGGING_RULES", "quendal.race.info=false");
+    for (auto _ : state) {
+        RaceServerProcess server(folder);
+        if (!server.start()) {
+            state.SkipWithError("the race server did not start");
+            return;
+        }
+        pause(500);
+        const double before = statusMiB(server.pid(), "VmRSS");
+        std::vector<std::unique_ptr<AttackThread>> attacks;
+        for (int i = 0; i < state.range(0); ++i)
+            attacks.push_back(std::make_unique<AttackThread>(
+                Attack::Rooms, QHostAddress(QStringLiteral("127.9.%1.1").arg(i)), server.port()));
+        double peak = before;
+        waitUntil([] { return false; }, 20, [&] { peak = std::max(peak, statusMiB(server.pid(), "VmRSS")); });
+        std::map<QString, int> answers;
+        int accepted = 0;
+        for (auto &attack : attacks) {
+            attack->finish();
+            accepted += attack->accepted();
+            for (const auto &[code, n] : attack->answers())
+                answers[code] += n;
+        }
+        std::printf("  %d connections accepted", accepted);
+        for (const auto &[code, n] : answers)
+            std::printf(", %s %d", qPrintable(code), n);
+        std::printf("\n");
+        pause(60'000);
+        state.counters["rss_before_mib"] = before;
+        state.counters["rss_peak_mib"] = std::max(peak, statusMiB(server.pid(), "VmHWM"));
+        state.counters["rss_after_mib"] = statusMiB(server.pid(), "VmRSS");
+        server.kill();
+    }
+}
+BENCHMARK(BM_RoomBurst)->ArgName("addresses")->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 // 1,002 learners on three instances sharing a Redis, each room's racers spread over all three;
 // the first instance is killed (by its pid) a third of the way in. Every room must finish its
 // race and the ledger hold exactly what the results award.

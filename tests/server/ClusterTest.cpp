@@ -257,6 +257,16 @@ TEST_F(RedisPointsStoreTest, AddsEachAwardOnceAndResetForgetsTotalsAndAwards)
         << "after a reset the ledger starts again";
     EXPECT_EQ(store->totals(QStringLiteral("b")).at(QStringLiteral("A1")), 10);
 
+    // The ledger of awards is kept only as long as a takeover needs it, and never grows past its
+    // bound: two days after the last award it goes, and past 1,000 awards it starts again.
+    const qint64 ttl = redisLink.command({"PTTL", "quendal:awards:b"}).integer;
+    EXPECT_GT(ttl, 0);
+    EXPECT_LE(ttl, 2 * 86'400'000);
+    for (int i = 0; i < 1001; ++i)
+        store->add(QStringLiteral("c"), QStringLiteral("A1"), 10, QStringLiteral("RACE:%1").arg(i));
+    EXPECT_LE(redisLink.command({"HLEN", "quendal:awards:c"}).integer, 1000);
+    EXPECT_EQ(store->totals(QStringLiteral("c")).at(QStringLiteral("A1")), 10'010) << "no points are lost to it";
+
     redis.stop();
     EXPECT_THROW(store->totals(QStringLiteral("b")), PointsStoreError);
 }

@@ -98,7 +98,8 @@ void AttackThread::run()
             a->partner = attackers.back().get();
         a->socket.onOpen = [this, self] {
             ++m_accepted;
-            const QString token = QStringLiteral("attack-%1-%2").arg(attackName(m_attack)).arg(self->index);
+            const QString token =
+                QStringLiteral("attack-%1-%2-%3").arg(attackName(m_attack), self->source.toString()).arg(self->index);
             const QString code = self->partner ? self->partner->code : self->code;
             if (m_attack == Attack::BackFlood && !code.isEmpty())
                 self->socket.send(encode({{"t", "join"}, {"token", token}, {"code", code}}));
@@ -117,7 +118,9 @@ void AttackThread::run()
                     Attacker &partner = *attackers[std::size_t(self->index + 1)];
                     if (partner.socket.isOpen() && m.value("state").toString() == "lobby")
                         partner.socket.send(encode({{"t", "join"},
-                                                    {"token", QStringLiteral("attack-%1-%2").arg(attackName(m_attack)).arg(partner.index)},
+                                                    {"token", QStringLiteral("attack-%1-%2-%3")
+                                                                  .arg(attackName(m_attack), partner.source.toString())
+                                                                  .arg(partner.index)},
                                                     {"code", self->code}}));
                 }
                 if (t == "joined" && !self->partner)
@@ -131,8 +134,10 @@ void AttackThread::run()
                 self->racing = true;
             if (m_attack == Attack::Rooms && t == "room")
                 self->socket.send(definition); // a race of one, then gone
-            if (m_attack == Attack::Rooms && (t == "race" || t == "error"))
-                self->socket.abort();
+            if (m_attack == Attack::Rooms && (t == "race" || t == "error")) {
+                self->socket.abort(); // gone without a word; back soon for the next room
+                self->reconnectAt = nowNs() + 100 * kMs;
+            }
         };
         a->socket.onClosed = [this, self] {
             ++m_closed;

@@ -11,10 +11,11 @@ namespace quendal::server {
 
 namespace {
 
-// Room codes: eight letters, without I and O (they read as digits). 24^8 codes against the
-// bound on failed joins a second: finding one of 10,000 open rooms takes days of guessing.
+// Room codes: six letters (the app tells learners of a six-letter code), without I and O (they
+// read as digits). 24^6 codes against the bound on failed joins a second: a guesser finds one of
+// a thousand open rooms about every ten hours.
 constexpr char kCodeLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ";
-constexpr int kCodeLength = 8;
+constexpr int kCodeLength = 6;
 
 } // namespace
 

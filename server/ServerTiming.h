@@ -48,8 +48,8 @@ struct ServerLimits {
     // minutes); 0: no cap.
     int roomsPerAddress = 25;
     // Failed joins of all addresses (and instances) in one second after which every join waits
-    // for the next second: with eight-letter codes, guessing a live room takes days.
-    int failedJoinsPerSecond = 20;
+    // for the next second: guessing then finds one of a thousand open rooms about every ten hours.
+    int failedJoinsPerSecond = 5;
 };
 
 } // namespace quendal::server

@@ -177,7 +177,7 @@ void AttackThread::run()
             case Attack::Guessing:
             case Attack::Spread: {
                 QString code;
-                for (int i = 0; i < 8; ++i)
+                for (int i = 0; i < 6; ++i)
                     code.append(QLatin1Char(char('A' + random() % 26)));
                 if (a->sent++ % 2 == 0) // 25 a second
                     a->socket.send(encode({{"t", "join"}, {"token", QStringLiteral("guess-%1").arg(a->index)}, {"code", code}}));

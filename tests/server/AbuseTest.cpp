@@ -344,7 +344,7 @@ TEST_F(AbuseTest, GuessingFromManyAddressesMeetsTheBoundOnFailedJoinsOfEveryone)
     for (int i = 0; i < bound; ++i) {
         FakePeer &guesser = connect();
         guesser.from = QStringLiteral("10.1.%1.1").arg(i); // each address guesses once
-        join(guesser, QStringLiteral("guess-%1").arg(i), QStringLiteral("ZZZZZZZZ"));
+        join(guesser, QStringLiteral("guess-%1").arg(i), QStringLiteral("ZZZZZZ"));
         EXPECT_EQ(guesser.last(QStringLiteral("error")).value("msg").toString(), "not_found") << i;
     }
     FakePeer &learner = connect();
@@ -360,7 +360,7 @@ TEST_F(AbuseTest, GuessingFromManyAddressesMeetsTheBoundOnFailedJoinsOfEveryone)
     hub->joinGuard().share([this](qint64 second) { hub->joinGuard().shared(second, limits.failedJoinsPerSecond); });
     FakePeer &one = connect();
     one.from = QStringLiteral("10.3.0.1");
-    join(one, QStringLiteral("one"), QStringLiteral("YYYYYYYY"));
+    join(one, QStringLiteral("one"), QStringLiteral("YYYYYY"));
     FakePeer &late = connect();
     late.from = QStringLiteral("10.4.0.1");
     join(late, QStringLiteral("late"), code);

@@ -27,7 +27,7 @@ TEST_F(RoomsTest, CreateAndJoinSeatRacersAndNeverRevealATokenToOthers)
 {
     FakePeer &host = connect();
     const QString code = create(host, QStringLiteral("token-host"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-HJ-NP-Z]{8}$")).match(code).hasMatch()) << code.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-HJ-NP-Z]{6}$")).match(code).hasMatch()) << code.toStdString();
     const QJsonObject room = host.last(QStringLiteral("room"));
     EXPECT_EQ(room.value("you").toString(), room.value("host").toString());
     EXPECT_EQ(room.value("state").toString(), "lobby");
@@ -85,7 +85,17 @@ TEST_F(RoomsTest, GreetingsAndRoomMessagesThatCannotBeServedGetTheirErrorCode)
     EXPECT_EQ(host.received.size(), std::size_t(before)) << "an advance without a readable progress is dropped";
 }
 
-TEST_F(RoomsTest, FailedJoinsOfOneAddressAreSlowedDownMoreAndMore)
+// One address's failures alone: the bound on everyone's has a test of its own.
+class OneAddressJoinsTest : public RoomsTest {
+protected:
+    void SetUp() override
+    {
+        limits.failedJoinsPerSecond = 0;
+        RoomsTest::SetUp();
+    }
+};
+
+TEST_F(OneAddressJoinsTest, FailedJoinsOfOneAddressAreSlowedDownMoreAndMore)
 {
     auto [a, b, code] = pair();
     FakePeer &guesser = connect();

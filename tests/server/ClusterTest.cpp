@@ -267,6 +267,17 @@ TEST_F(RedisPointsStoreTest, AddsEachAwardOnceAndResetForgetsTotalsAndAwards)
     EXPECT_LE(redisLink.command({"HLEN", "quendal:awards:c"}).integer, 1000);
     EXPECT_EQ(store->totals(QStringLiteral("c")).at(QStringLiteral("A1")), 10'010) << "no points are lost to it";
 
+    // A token of one race's points that never comes back goes after 30 days; more points stay.
+    const auto ttlOf = [&](const char *token) {
+        return redisLink.command({"PTTL", QByteArray("quendal:points:") + token}).integer;
+    };
+    EXPECT_GT(ttlOf("b"), 29 * 86'400'000LL) << "10 points";
+    EXPECT_LE(ttlOf("b"), 30 * 86'400'000LL);
+    EXPECT_EQ(ttlOf("c"), -1) << "10,010 points are kept";
+    redisLink.command({"PEXPIRE", "quendal:points:b", "1000"});
+    store->totals(QStringLiteral("b")); // seen again
+    EXPECT_GT(ttlOf("b"), 29 * 86'400'000LL) << "coming back keeps them another 30 days";
+
     redis.stop();
     EXPECT_THROW(store->totals(QStringLiteral("b")), PointsStoreError);
 }

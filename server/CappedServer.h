@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QTcpSocket>
 
 namespace quendal::server {
 
@@ -24,6 +25,10 @@ public:
     {
     }
 
+    // Hears of every admitted connection's socket as the base server made it (a TLS server's
+    // before its handshake), when the base makes one at once.
+    void onArrival(std::function<void(QTcpSocket *)> arrived) { m_arrived = std::move(arrived); }
+
 protected:
     void incomingConnection(qintptr handle) override
     {
@@ -35,6 +40,11 @@ protected:
             return;
         }
         Base::incomingConnection(handle);
+        // The base made the socket its newest child.
+        const QObjectList &children = this->children();
+        if (m_arrived && !children.isEmpty())
+            if (auto *socket = qobject_cast<QTcpSocket *>(children.last()); socket && socket->socketDescriptor() == handle)
+                m_arrived(socket);
     }
 
 private:
@@ -51,6 +61,7 @@ private:
     }
 
     std::function<bool(const QHostAddress &)> m_admit;
+    std::function<void(QTcpSocket *)> m_arrived;
     QByteArray m_refusal;
 };
 

@@ -107,6 +107,15 @@ Cluster::Cluster(RedisLink &redis, RedisBatch &batch, RedisRoomRegistry &rooms, 
 {
     m_hub.setMatchmaking(m_queue.get());
     m_rooms.reserveAhead([&hub = m_hub] { return hub.drawCode(); }); // the hub outlives the registry
+    // Failed joins are counted on every instance together, per second of the wall clock.
+    m_hub.joinGuard().share([this](qint64 second) {
+        const QByteArray key = "quendal:joinfails:" + QByteArray::number(second);
+        m_redis.send({"INCR", key}, &m_guard, [this, second](const RedisResult &result) {
+            if (result.ok())
+                m_hub.joinGuard().shared(second, result.reply->integer);
+        });
+        m_redis.send({"EXPIRE", key, "5"}, &m_guard);
+    });
     m_batch.beforeFlush([this] {
         for (const auto &[instance, envelopes] : m_outbox)
             m_batch.add({"PUBLISH", channel(instance), QJsonDocument(envelopes).toJson(QJsonDocument::Compact)});
@@ -125,6 +134,7 @@ Cluster::Cluster(RedisLink &redis, RedisBatch &batch, RedisRoomRegistry &rooms, 
 Cluster::~Cluster()
 {
     m_hub.setMatchmaking(nullptr);
+    m_hub.joinGuard().share({});
     m_redis.setReconnected({});
     m_batch.flush();
     m_redis.writeNow();

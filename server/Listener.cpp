@@ -13,6 +13,8 @@ namespace {
 constexpr int kMaxRequestHeader = 8192;
 constexpr int kRequestTimeoutMs = 10'000;
 constexpr int kBacklog = 1024;
+// A TLS client has this long for its handshake: one that sends nothing holds a descriptor.
+constexpr int kHandshakeTimeoutMs = 5'000;
 
 QString peerKey(const QHostAddress &address, quint16 port)
 {
@@ -68,6 +70,25 @@ void Listener::listen(const QHostAddress &address, quint16 port, const std::opti
     if (tls) {
         auto ssl = std::make_unique<CappedServer<QSslServer>>(admit, QByteArray());
         ssl->setSslConfiguration(*tls);
+        ssl->setHandshakeTimeout(kHandshakeTimeoutMs);
+        // A connection counts against its address from its arrival, handshake or not: TCP
+        // connections that never say hello must not hold more than the address's share.
+        ssl->onArrival([this](QTcpSocket *socket) {
+            const QString address = addressKey(socket->peerAddress());
+            ++m_open[address];
+            socket->setProperty("address", address);
+            connect(socket, &QObject::destroyed, this, [this, address] { release(address); });
+            // Given up on (or failed) before it was encrypted, the socket goes with its count.
+            const auto drop = [socket = static_cast<QSslSocket *>(socket)] {
+                if (!socket->isEncrypted()) {
+                    socket->abort();
+                    socket->deleteLater();
+                }
+            };
+            connect(socket, &QAbstractSocket::disconnected, socket, drop);
+            connect(socket, &QAbstractSocket::errorOccurred, socket, drop);
+            QTimer::singleShot(kHandshakeTimeoutMs, socket, drop);
+        });
         m_tcp = std::move(ssl);
     } else {
         m_tcp = std::make_unique<CappedServer<QTcpServer>>(admit, response(kTooMany, "{}"));
@@ -95,15 +116,18 @@ void Listener::accept()
         // Race messages are small and wanted at once: no waiting to fill a segment.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        const QString address = addressKey(socket->peerAddress());
-        if (m_perAddress > 0 && m_open.value(address) >= m_perAddress) {
-            answer(socket, kTooMany, "{}");
-            continue;
+        // Over TLS the connection was counted as it arrived.
+        if (socket->property("address").isNull()) {
+            const QString address = addressKey(socket->peerAddress());
+            if (m_perAddress > 0 && m_open.value(address) >= m_perAddress) {
+                answer(socket, kTooMany, "{}");
+                continue;
+            }
+            // Counted until the socket goes, or once upgraded, its WebSocket.
+            ++m_open[address];
+            socket->setProperty("address", address);
+            connect(socket, &QObject::destroyed, this, [this, address] { release(address); });
         }
-        // Counted until the socket goes, or once upgraded, its WebSocket.
-        ++m_open[address];
-        socket->setProperty("address", address);
-        connect(socket, &QObject::destroyed, this, [this, address] { release(address); });
         connect(socket, &QIODevice::readyRead, this, [this, socket] { route(socket); });
         QTimer::singleShot(kRequestTimeoutMs, socket, [socket] {
             if (!socket->property("routed").toBool())

@@ -58,8 +58,10 @@ private:
     std::map<QString, Totals> m_totals;
 };
 
-// Opens (and creates) the SQLite file at path; throws PointsStoreError when it cannot.
-std::unique_ptr<PointsStore> openSqlitePointsStore(const QString &path);
+// Opens (and creates) the SQLite file at path; throws PointsStoreError when it cannot. Tokens of
+// no more than one race's points that were not seen (an award or a read of their totals) for
+// 30 days go; nowSeconds is the wall clock's (the system's when empty).
+std::unique_ptr<PointsStore> openSqlitePointsStore(const QString &path, std::function<qint64()> nowSeconds = {});
 
 class RedisLink;
 // The points of several instances in Redis: a total per stats key in a hash per token, and beside

@@ -1,5 +1,7 @@
 #include "server/RaceHub.h"
 
+#include <malloc.h>
+
 #include <QJsonObject>
 
 #include "server/PointsRule.h"
@@ -9,7 +11,9 @@ namespace quendal::server {
 
 namespace {
 
-// Room codes: six letters, without I and O (they read as digits).
+// Room codes: six letters (the app tells learners of a six-letter code), without I and O (they
+// read as digits). 24^6 codes against the bound on failed joins a second: a guesser finds one of
+// a thousand open rooms about every ten hours.
 constexpr char kCodeLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr int kCodeLength = 6;
 
@@ -20,9 +24,11 @@ RaceHub::RaceHub(const Clock &clock, Scheduler &scheduler, PointsStore &points, 
     : m_context{clock, points, timing, limits, {}}
     , m_random(std::move(random))
     , m_memoryQueue(m_context, [this](std::vector<MatchEntry> members) { return formRoom(std::move(members)); })
-    , m_joins(clock)
+    , m_joins(clock, limits.failedJoinsPerSecond)
+    , m_budget(limits.points)
     , m_ticker(scheduler.every(timing.tick, [this] { tick(); }))
 {
+    m_context.budget = &m_budget;
     m_context.roomChanged = [this](const QString &code) {
         m_touched.insert(code);
         if (m_depth == 0)
@@ -101,6 +107,7 @@ void RaceHub::tick()
 {
     guarded([&] {
         m_queue->tick();
+        m_budget.prune(m_context.monoMs());
         for (auto &[code, room] : m_rooms) {
             room->tick();
             m_touched.insert(code);
@@ -241,6 +248,8 @@ void RaceHub::greetWith(Peer &peer, std::string_view t, const Greeting &greeting
         sendStats(peer, totals);
         return;
     }
+    if (t != protocol::type::search && refuseRoom(peer))
+        return;
     leaveEverywhere(peer, greeting.token);
     const QString league = leagueIn(totals, greeting.statsKey());
     if (t == protocol::type::search) {
@@ -250,9 +259,23 @@ void RaceHub::greetWith(Peer &peer, std::string_view t, const Greeting &greeting
     } else {
         Room &room = newRoom(false, greeting);
         m_touched.insert(room.code());
+        if (!peer.address().isEmpty()) {
+            m_openedBy[room.code()] = peer.address();
+            ++m_roomsOf[peer.address()];
+        }
         seat(peer, room, greeting, league);
         sendStats(peer, totals);
     }
+}
+
+bool RaceHub::refuseRoom(Peer &peer)
+{
+    const int cap = m_context.limits.roomsPerAddress;
+    const auto it = m_roomsOf.find(peer.address());
+    if (cap <= 0 || it == m_roomsOf.end() || it->second < cap)
+        return false;
+    peer.send(WireMessage::error(protocol::error::slowDown));
+    return true;
 }
 
 bool RaceHub::refuseJoin(Peer &peer)
@@ -276,9 +299,15 @@ void RaceHub::leaveEverywhere(Peer &peer, const QString &token)
     if (token.isEmpty())
         return;
     if (const auto seated = m_tokenRooms.find(token); seated != m_tokenRooms.end()) {
-        if (const auto room = m_rooms.find(seated->second); room != m_rooms.end())
+        Peer *earlier = nullptr;
+        if (const auto room = m_rooms.find(seated->second); room != m_rooms.end()) {
+            earlier = room->second->peerOf(token);
             room->second->leave(token);
+        }
         m_tokenRooms.erase(seated);
+        // The seat's other connection is replaced by this one, whatever this one greeted.
+        if (earlier != &peer)
+            forget(earlier);
     }
 }
 
@@ -373,8 +402,25 @@ void RaceHub::dropClosedRooms()
         std::erase_if(m_tokenRooms, [&](const auto &entry) { return entry.second == code; });
         m_registry->release(code);
         m_saved.erase(code);
+        if (const auto opener = m_openedBy.find(code); opener != m_openedBy.end()) {
+            if (--m_roomsOf[opener->second] <= 0)
+                m_roomsOf.erase(opener->second);
+            m_openedBy.erase(opener);
+        }
         it = m_rooms.erase(it);
+        m_memoryToGive = true;
     }
+    giveBackMemory();
+}
+
+void RaceHub::giveBackMemory()
+{
+    const qint64 now = m_context.monoMs();
+    if (!m_memoryToGive || now - m_gaveBackAt < m_context.timing.tick.count())
+        return;
+    m_memoryToGive = false;
+    m_gaveBackAt = now;
+    ::malloc_trim(0);
 }
 
 } // namespace quendal::server

@@ -60,6 +60,8 @@ public:
     bool refuseJoin(Peer &peer);
     // A join of the peer named no room it could enter.
     void joinFailed(Peer &peer) { m_joins.failed(peer.address()); }
+    // Failed joins, to share their count with other instances.
+    JoinGuard &joinGuard() { return m_joins; }
 
 private:
     // A greeting waiting for the learner's points, and what the learner sent meanwhile.
@@ -88,6 +90,11 @@ private:
     void forget(Peer *peer);
     void sendStats(Peer &peer, const PointsStore::Totals &totals);
     void dropClosedRooms();
+    // Whether the peer's address has all the private rooms it may have open; tells it so.
+    bool refuseRoom(Peer &peer);
+    // Gives the memory of closed rooms back to the system, at most once a tick: a burst of rooms
+    // must not leave the process at its peak.
+    void giveBackMemory();
     // A room this instance took over from another, back from the registry.
     Room *restore(const QString &code);
     void saveTouched();
@@ -99,6 +106,10 @@ private:
     std::unordered_map<Peer *, Place> m_peers;
     std::map<QString, std::unique_ptr<Room>> m_rooms;
     std::map<QString, QString> m_tokenRooms; // token → code of its seat
+    std::map<QString, QString> m_openedBy;   // code of a private room → the address that opened it
+    std::unordered_map<QString, int> m_roomsOf; // address → private rooms it has open
+    bool m_memoryToGive = false;
+    qint64 m_gaveBackAt = 0;
     EmbeddedRoomRegistry m_embedded;
     RoomRegistry *m_registry = &m_embedded;
     std::set<QString> m_touched; // codes of rooms the current message or tick may have changed
@@ -108,6 +119,7 @@ private:
     quint64 m_nextGreeting = 1;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // answers after the hub are dropped
     JoinGuard m_joins;
+    PointsBudget m_budget;
     ScheduledJob m_ticker;
 };
 

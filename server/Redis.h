@@ -118,6 +118,12 @@ public:
 
     // Queues the command; one under the same non-empty key replaces the one queued before.
     void add(QList<QByteArray> command, const QByteArray &key = {});
+    // The command queued under the key, if one waits.
+    const QList<QByteArray> *pending(const QByteArray &key) const
+    {
+        const auto queued = m_keyed.find(key);
+        return queued == m_keyed.end() ? nullptr : &m_commands[queued->second];
+    }
     // Runs before every flush (to add commands gathered elsewhere).
     void beforeFlush(std::function<void()> hook);
     // Asks for a flush at the end of this turn of the event loop.

@@ -8,13 +8,34 @@ namespace {
 
 // KEYS: the totals hash, the awards hash. ARGV: stats key, delta, award. Answers the total and the
 // award's points. An award already in the ledger adds nothing and keeps its first points (an
-// instance that took a room over may finish its race again, placing it otherwise).
+// instance that took a room over may finish its race again, placing it otherwise). A token with no
+// more than one race's points (60) in any stats key, one that raced once and never came back,
+// goes 30 days after it was last seen; every other token's points are kept. The ledger only
+// has to outlive a takeover: it goes two days after the token's last award, and starts afresh
+// past 1,000 awards (over eight hours of racing at the bound on points), so it never grows
+// without bound.
 constexpr char kAwardScript[] = R"(
-if ARGV[3] ~= '' and redis.call('HSETNX', KEYS[2], ARGV[1] .. '|' .. ARGV[3], ARGV[2]) == 0 then
-  return {tonumber(redis.call('HGET', KEYS[1], ARGV[1]) or '0'),
-          tonumber(redis.call('HGET', KEYS[2], ARGV[1] .. '|' .. ARGV[3]))}
+if ARGV[3] ~= '' then
+  local field = ARGV[1] .. '|' .. ARGV[3]
+  local first = redis.call('HGET', KEYS[2], field)
+  if first then
+    return {tonumber(redis.call('HGET', KEYS[1], ARGV[1]) or '0'), tonumber(first)}
+  end
+  if redis.call('HLEN', KEYS[2]) >= 1000 then redis.call('DEL', KEYS[2]) end
+  redis.call('HSET', KEYS[2], field, ARGV[2])
+  redis.call('PEXPIRE', KEYS[2], 172800000)
 end
-return {redis.call('HINCRBY', KEYS[1], ARGV[1], ARGV[2]), tonumber(ARGV[2])}
+local total = redis.call('HINCRBY', KEYS[1], ARGV[1], ARGV[2])
+local most = 0
+for _, value in ipairs(redis.call('HVALS', KEYS[1])) do most = math.max(most, tonumber(value)) end
+if most <= 60 then redis.call('PEXPIRE', KEYS[1], 2592000000) else redis.call('PERSIST', KEYS[1]) end
+return {total, tonumber(ARGV[2])}
+)";
+
+// KEYS: the totals hash. A token seen again keeps its small points another 30 days.
+constexpr char kTotalsScript[] = R"(
+redis.call('PEXPIRE', KEYS[1], 2592000000, 'XX')
+return redis.call('HGETALL', KEYS[1])
 )";
 
 PointsStore::Added addedOf(const RedisReply &reply)
@@ -50,7 +71,7 @@ public:
 
     Totals totals(const QString &token) const override
     {
-        return totalsOf(run({"HGETALL", totalsKey(token)}));
+        return totalsOf(run({"EVAL", kTotalsScript, "1", totalsKey(token)}));
     }
 
     void reset(const QString &token) override { run({"DEL", totalsKey(token), awardsKey(token)}); }
@@ -74,7 +95,8 @@ public:
 
     void requestTotals(const QString &token, Done<Totals> done) override
     {
-        send({"HGETALL", totalsKey(token)}, [done](const RedisReply &reply) { done(totalsOf(reply)); }, done);
+        send({"EVAL", kTotalsScript, "1", totalsKey(token)}, [done](const RedisReply &reply) { done(totalsOf(reply)); },
+             done);
     }
 
     void requestReset(const QString &token, Done<bool> done) override

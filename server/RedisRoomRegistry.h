@@ -47,6 +47,7 @@ private:
     QString m_self;
     QByteArray m_keep; // milliseconds
     std::map<QString, QJsonObject> m_located;
+    std::map<QString, quint64> m_savedRaces; // code → the definition revision last written
     std::deque<std::pair<QString, QDeadlineTimer>> m_reserved; // codes claimed ahead, until when usable
     int m_reserving = 0;
     std::function<QString()> m_draw;

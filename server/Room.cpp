@@ -6,6 +6,7 @@
 
 #include "server/PointsRule.h"
 #include "server/RaceAward.h"
+#include "server/RaceDefinitionCheck.h"
 #include "server/SafeText.h"
 #include "server/ServerLog.h"
 
@@ -116,11 +117,12 @@ void Room::handle(Peer &peer, const WireMessage &m)
             peer.send(WireMessage::error(protocol::error::raceRun));
             return;
         }
-        const auto definition = m.object(protocol::key::definition);
-        if (!(isHost || isBuilder) || !definition)
+        const auto sent = m.object(protocol::key::definition);
+        if (!(isHost || isBuilder) || !sent)
             return;
-        const int stations = int(definition->value(latin1(protocol::definition::stations)).toArray().size());
-        if (stations < 1 || stations > m_context.limits.maxStations) {
+        // Only a race the app could have built is relayed (and pays points).
+        const auto definition = checkedDefinition(*sent, m_context.limits.definitions);
+        if (!definition) {
             peer.send(WireMessage::error(protocol::error::badRace));
             return;
         }
@@ -224,7 +226,7 @@ void Room::tick()
         }
     }
     if (m_state == State::Running) {
-        if (now - m_startedMono >= m_context.timing.longestRace.count()) {
+        if (now - m_startedMono >= m_context.timing.longestRace.count() || stalled(now)) {
             m_state = State::Finished;
             broadcast(WireMessage::make(protocol::type::ended));
             finishRace();
@@ -272,9 +274,11 @@ void Room::startRace(const QJsonObject &definition)
         seat.held.reset();
         seat.timedOut = false;
         seat.inRace = true;
+        seat.movedAt = m_context.monoMs();
     }
     m_field = int(m_seats.size());
     m_definition = definition;
+    ++m_definitionRevision;
     m_stations = int(definition.value(latin1(protocol::definition::stations)).toArray().size());
     m_state = State::Running;
     m_startedAtMs = m_context.wallMs();
@@ -304,6 +308,7 @@ void Room::advance(RoomSeat &seat, const WireMessage &m)
         claim.mistakes = int(std::clamp<qint64>(*v, 0, 100000));
     if (const auto v = m.integer(protocol::key::crosses))
         claim.crosses = int(std::clamp<qint64>(*v, 0, 100000));
+    seat.movedAt = m_context.monoMs();
     if (!plausible(claim.progress)) {
         seat.held = claim; // counts once a person could have got there (the tick looks)
         return;
@@ -314,7 +319,8 @@ void Room::advance(RoomSeat &seat, const WireMessage &m)
 
 bool Room::plausible(int progress) const
 {
-    return m_context.monoMs() - m_startedMono >= progress * qint64(m_context.timing.fastestStation.count());
+    return m_context.monoMs() - m_startedMono
+           >= m_context.timing.leadIn.count() + progress * qint64(m_context.timing.fastestStation.count());
 }
 
 void Room::apply(RoomSeat &seat, const ProgressClaim &claim)
@@ -359,6 +365,7 @@ void Room::mistake(RoomSeat &seat, const WireMessage &m)
 {
     if (m_state != State::Running || !seat.inRace)
         return;
+    seat.movedAt = m_context.monoMs();
     Racer &r = seat.racer;
     const bool cross = m.boolean(protocol::key::cross).value_or(false);
     r.mistakes = int(std::clamp<qint64>(m.integer(protocol::key::mistakes).value_or(r.mistakes + 1), 0, 100000));
@@ -387,8 +394,11 @@ void Room::relay(RoomSeat &seat, const WireMessage &m)
         if (!e.isEmpty())
             out.set(protocol::key::e, e);
     }
-    // To everyone, the sender too, as every relay: the app shows only what others sent.
-    broadcast(out);
+    // To everyone, the sender too, as every relay: the app shows only what others sent. Nothing
+    // of the room changes: there is nothing to save.
+    for (const RoomSeat &other : m_seats)
+        if (other.peer)
+            other.peer->send(out);
 }
 
 bool Room::isOut(const RoomSeat &seat) const
@@ -396,6 +406,19 @@ bool Room::isOut(const RoomSeat &seat) const
     if (seat.racer.finished || seat.racer.left || seat.gone)
         return true;
     return !seat.peer && m_context.monoMs() - seat.offlineSince >= m_context.timing.offlineGrace.count();
+}
+
+bool Room::stalled(qint64 now) const
+{
+    bool someoneFinished = false;
+    for (const RoomSeat &seat : m_seats) {
+        if (!seat.inRace)
+            continue;
+        someoneFinished = someoneFinished || seat.racer.finished;
+        if (!isOut(seat) && now - seat.movedAt < m_context.timing.stalled.count())
+            return false;
+    }
+    return someoneFinished;
 }
 
 void Room::checkEnd()
@@ -426,8 +449,15 @@ void Room::finishRace()
     for (std::size_t i = 0; i < order.size(); ++i) {
         RoomSeat &seat = *order[i];
         seat.racer.place = int(i) + 1;
-        outcome->entries.push_back({seat.token, *seat.racer.place, seat.racer.finished,
-                                    PointsRule::delta(*seat.racer.place, m_field, seat.racer.finished), 0, true});
+        int delta = PointsRule::delta(*seat.racer.place, m_field, seat.racer.finished);
+        if (m_context.budget && delta > 0) {
+            std::vector<QString> opponents;
+            for (const RoomSeat *other : order)
+                if (other != &seat)
+                    opponents.push_back(other->token);
+            delta = m_context.budget->grant(seat.token, opponents, delta, m_context.monoMs());
+        }
+        outcome->entries.push_back({seat.token, *seat.racer.place, seat.racer.finished, delta, 0, true});
         connected->push_back(seat.peer ? seat.attachment : 0);
     }
     // The results go out once the store answered for everyone. A room closed meanwhile tells

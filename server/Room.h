@@ -39,6 +39,12 @@ public:
     bool isClosed() const { return m_closed; }
     int seatCount() const { return m_seats.size(); }
     bool hasToken(const QString &token) const { return m_seats.byToken(token) != nullptr; }
+    // The connection the token's seat has now, if any.
+    Peer *peerOf(const QString &token) const
+    {
+        const RoomSeat *seat = m_seats.byToken(token);
+        return seat ? seat->peer : nullptr;
+    }
 
     // Seats a new racer ("create", "join", matchmaking) with its league in this room's stats key,
     // or gives a known token its seat back; sends the room to it and tells the others.
@@ -60,6 +66,8 @@ public:
     const Racer *racer(const QString &id) const;
     // Counts the changes others could see: a room whose count stands need not be saved again.
     quint64 revision() const { return m_revision; }
+    // Counts the race definitions the room had: a registry saves a definition once.
+    quint64 definitionRevision() const { return m_definitionRevision; }
 
     // The room as another instance takes it over: seats, host, state and race, without
     // connections (every racer comes back by greeting the room again).
@@ -76,6 +84,8 @@ private:
     void mistake(RoomSeat &seat, const WireMessage &m);
     void relay(RoomSeat &seat, const WireMessage &m);
     void checkEnd();
+    // Someone finished and nobody still racing moved for the stated time.
+    bool stalled(qint64 now) const;
     void finishRace();
     // The race's results once the store answered for every racer; the points go to the
     // connections they had at the finish.
@@ -104,6 +114,7 @@ private:
     std::optional<QJsonObject> m_definition;
     int m_stations = 0; // of the race definition
     quint64 m_revision = 0;
+    quint64 m_definitionRevision = 0;
     qint64 m_startedAtMs = 0; // wall
     qint64 m_startedMono = 0;
     int m_field = 0;

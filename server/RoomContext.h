@@ -39,6 +39,8 @@ struct RoomContext {
     std::function<void(const RaceOutcome &)> onOutcome;
     // A room changed outside the messages and ticks that reach it (the store answered later).
     std::function<void(const QString &code)> roomChanged;
+    // What each token may still win (none: no bound).
+    PointsBudget *budget = nullptr;
 
     // Milliseconds of the wall clock, as "startedAt" and "now" carry them.
     qint64 wallMs() const;

@@ -17,6 +17,7 @@ RoomSeat RoomSeat::fromJson(const QJsonObject &json, qint64 nowMono)
     seat.inRace = json.value("inRace").toBool();
     seat.timedOut = json.value("out").toBool();
     seat.offlineSince = nowMono;
+    seat.movedAt = nowMono; // its racers get the whole wait again on the new instance
     return seat;
 }
 

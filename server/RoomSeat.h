@@ -27,6 +27,7 @@ struct RoomSeat {
     // address of one that is gone, so the pointer alone does not tell them apart.
     quint64 attachment = 0;
     qint64 offlineSince = 0; // monotonic ms
+    qint64 movedAt = 0;      // monotonic ms of the racer's last advance or mistake in the race
     bool gone = false;       // left the room during a race; dropped when it ends
     bool inRace = false;
     bool timedOut = false;   // offline beyond the grace: out of the running race

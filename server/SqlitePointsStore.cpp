@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -24,8 +25,9 @@ namespace {
 // is on disk, so a total a learner was told survives a crash.
 class SqlitePointsStore final : public PointsStore {
 public:
-    explicit SqlitePointsStore(const QString &path)
+    SqlitePointsStore(const QString &path, std::function<qint64()> nowSeconds)
         : m_connection(QStringLiteral("quendal-points-%1").arg(++s_connections))
+        , m_now(std::move(nowSeconds))
     {
         std::promise<QString> opened;
         std::future<QString> openError = opened.get_future();
@@ -51,14 +53,14 @@ public:
     void requestAdd(const QString &token, const QString &key, qint64 delta, const QString &, Done<Added> done) override
     {
         auto total = std::make_shared<qint64>(0);
-        enqueue([=](QSqlDatabase &db) { *total = addIn(db, token, key, delta); },
+        enqueue([=, this](QSqlDatabase &db) { *total = addIn(db, token, key, delta, m_now()); },
                 answerLater<Added>(done, [total, delta] { return Added{*total, delta}; }));
     }
 
     void requestTotals(const QString &token, Done<Totals> done) override
     {
         auto totals = std::make_shared<Totals>();
-        enqueue([=](QSqlDatabase &db) { *totals = totalsIn(db, token); },
+        enqueue([=, this](QSqlDatabase &db) { *totals = totalsIn(db, token, m_now()); },
                 answerLater<Totals>(done, [totals] { return *totals; }));
     }
 
@@ -71,14 +73,14 @@ public:
     qint64 add(const QString &token, const QString &key, qint64 delta, const QString &) override
     {
         qint64 total = 0;
-        waitFor([&](QSqlDatabase &db) { total = addIn(db, token, key, delta); });
+        waitFor([&](QSqlDatabase &db) { total = addIn(db, token, key, delta, m_now()); });
         return total;
     }
 
     Totals totals(const QString &token) const override
     {
         Totals out;
-        waitFor([&](QSqlDatabase &db) { out = totalsIn(db, token); });
+        waitFor([&](QSqlDatabase &db) { out = totalsIn(db, token, m_now()); });
         return out;
     }
 
@@ -136,10 +138,21 @@ private:
                 error = QStringLiteral("cannot open %1: %2").arg(path, db.lastError().text());
             for (const char *sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL",
                                     "CREATE TABLE IF NOT EXISTS points (token TEXT NOT NULL, key TEXT NOT NULL, "
-                                    "total INTEGER NOT NULL, PRIMARY KEY (token, key))"}) {
+                                    "total INTEGER NOT NULL, seen INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (token, key))"}) {
                 QSqlQuery query(db);
                 if (error.isEmpty() && !query.exec(QString::fromLatin1(sql)))
                     error = query.lastError().text();
+            }
+            // A file of before the time a token was last seen was kept: its tokens count as seen now.
+            if (error.isEmpty()) {
+                QSqlQuery widen(db);
+                if (widen.exec(QStringLiteral("ALTER TABLE points ADD COLUMN seen INTEGER NOT NULL DEFAULT 0"))) {
+                    QSqlQuery seen(db);
+                    seen.prepare(QStringLiteral("UPDATE points SET seen = ?"));
+                    seen.addBindValue(m_now());
+                    if (!seen.exec())
+                        error = seen.lastError().text();
+                }
             }
             opened.set_value(error); // the constructor's promise: not touched again
             if (error.isEmpty())
@@ -160,6 +173,7 @@ private:
                     return;
                 batch.swap(m_jobs);
             }
+            compact(db);
             const QString error = runBatch(db, batch);
             if (!error.isEmpty())
                 qCCritical(raceServerLog, "points store: %s", qPrintable(error));
@@ -188,14 +202,32 @@ private:
         return {};
     }
 
-    static qint64 addIn(QSqlDatabase &db, const QString &token, const QString &key, qint64 delta)
+    // Tokens of no more than one race's points (60) in every stats key, not seen for 30 days,
+    // raced once and never came back: they go, at most once an hour. Every other token stays.
+    void compact(QSqlDatabase &db)
+    {
+        const qint64 now = m_now();
+        if (m_compactedAt > 0 && now - m_compactedAt < 3600)
+            return;
+        m_compactedAt = now;
+        QSqlQuery drop(db);
+        drop.prepare(QStringLiteral("DELETE FROM points WHERE token IN (SELECT token FROM points GROUP BY token "
+                                    "HAVING MAX(total) <= 60 AND MAX(seen) < ?)"));
+        drop.addBindValue(now - 30 * 86'400);
+        if (!drop.exec())
+            qCCritical(raceServerLog, "points store: %s", qPrintable(drop.lastError().text()));
+    }
+
+    static qint64 addIn(QSqlDatabase &db, const QString &token, const QString &key, qint64 delta, qint64 now)
     {
         QSqlQuery upsert(db);
-        upsert.prepare(QStringLiteral("INSERT INTO points (token, key, total) VALUES (?, ?, ?) "
-                                      "ON CONFLICT (token, key) DO UPDATE SET total = total + excluded.total"));
+        upsert.prepare(QStringLiteral("INSERT INTO points (token, key, total, seen) VALUES (?, ?, ?, ?) "
+                                      "ON CONFLICT (token, key) DO UPDATE SET total = total + excluded.total, "
+                                      "seen = excluded.seen"));
         upsert.addBindValue(token);
         upsert.addBindValue(key);
         upsert.addBindValue(delta);
+        upsert.addBindValue(now);
         if (!upsert.exec())
             fail(upsert.lastError().text());
         QSqlQuery read(db);
@@ -207,8 +239,14 @@ private:
         return read.value(0).toLongLong();
     }
 
-    static Totals totalsIn(QSqlDatabase &db, const QString &token)
+    static Totals totalsIn(QSqlDatabase &db, const QString &token, qint64 now)
     {
+        QSqlQuery seen(db);
+        seen.prepare(QStringLiteral("UPDATE points SET seen = ? WHERE token = ?"));
+        seen.addBindValue(now);
+        seen.addBindValue(token);
+        if (!seen.exec())
+            fail(seen.lastError().text());
         QSqlQuery query(db);
         query.prepare(QStringLiteral("SELECT key, total FROM points WHERE token = ?"));
         query.addBindValue(token);
@@ -236,6 +274,8 @@ private:
 
     static inline std::atomic<int> s_connections{0};
     QString m_connection;
+    std::function<qint64()> m_now; // seconds of the wall clock
+    qint64 m_compactedAt = 0;      // the writer's own
     QObject m_guard; // answers after the store is gone are dropped
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_wake;
@@ -246,9 +286,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<PointsStore> openSqlitePointsStore(const QString &path)
+std::unique_ptr<PointsStore> openSqlitePointsStore(const QString &path, std::function<qint64()> nowSeconds)
 {
-    return std::make_unique<SqlitePointsStore>(path);
+    if (!nowSeconds)
+        nowSeconds = [] { return QDateTime::currentSecsSinceEpoch(); };
+    return std::make_unique<SqlitePointsStore>(path, std::move(nowSeconds));
 }
 
 } // namespace quendal::server

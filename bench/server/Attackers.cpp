@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "bench/server/LoadSocket.h"
+#include "tests/support/RaceDefinitionJson.h"
 
 namespace quendal::bench {
 
@@ -22,13 +23,11 @@ QByteArray encode(const QJsonObject &m)
     return QJsonDocument(m).toJson(QJsonDocument::Compact);
 }
 
-// A race definition just under the frame limit: 100 stations of 600 characters.
+// The largest race definition the server relays: 100 stations of the app's shape with long
+// prompts, just under the bound on a definition's size.
 QJsonObject largeDefinition()
 {
-    QJsonArray stations;
-    for (int i = 0; i < 100; ++i)
-        stations.append(QJsonObject{{"text", QString(600, QLatin1Char('x'))}});
-    return {{"id", "attack"}, {"stations", stations}};
+    return test::appRaceJson(100, "attack", 340);
 }
 
 struct Attacker {
@@ -40,6 +39,7 @@ struct Attacker {
     int step = 0;
     QString code; // back-flood: the room of the pair
     Attacker *partner = nullptr;
+    QHostAddress source;
 };
 
 } // namespace
@@ -55,6 +55,10 @@ QString attackName(Attack attack)
         return QStringLiteral("guessing");
     case Attack::Sockets:
         return QStringLiteral("sockets");
+    case Attack::Rooms:
+        return QStringLiteral("rooms");
+    case Attack::Spread:
+        return QStringLiteral("spread-guessing");
     }
     return {};
 }
@@ -80,7 +84,7 @@ void AttackThread::finish()
 
 void AttackThread::run()
 {
-    const int count = m_attack == Attack::Sockets ? 3000 : 50;
+    const int count = m_attack == Attack::Sockets ? 3000 : m_attack == Attack::Spread ? 200 : 50;
     std::mt19937 random(quint32(m_attack) + 99);
     const QByteArray definition = encode({{"t", "newRace"}, {"definition", largeDefinition()}});
     std::vector<std::unique_ptr<Attacker>> attackers;
@@ -94,12 +98,14 @@ void AttackThread::run()
             a->partner = attackers.back().get();
         a->socket.onOpen = [this, self] {
             ++m_accepted;
-            const QString token = QStringLiteral("attack-%1-%2").arg(attackName(m_attack)).arg(self->index);
+            const QString token =
+                QStringLiteral("attack-%1-%2-%3").arg(attackName(m_attack), self->source.toString()).arg(self->index);
             const QString code = self->partner ? self->partner->code : self->code;
             if (m_attack == Attack::BackFlood && !code.isEmpty())
                 self->socket.send(encode({{"t", "join"}, {"token", token}, {"code", code}}));
-            else if (m_attack == Attack::Flood || (m_attack == Attack::BackFlood && !self->partner))
-                self->socket.send(encode({{"t", "create"}, {"token", token}}));
+            else if (m_attack == Attack::Flood || m_attack == Attack::Rooms || (m_attack == Attack::BackFlood && !self->partner))
+                self->socket.send(encode(
+                    {{"t", "create"}, {"token", m_attack == Attack::Rooms ? token + QString::number(self->sent++) : token}}));
         };
         a->socket.onText = [this, self, &definition, &attackers](const QByteArray &text) {
             const QJsonObject m = QJsonDocument::fromJson(text).object();
@@ -112,7 +118,9 @@ void AttackThread::run()
                     Attacker &partner = *attackers[std::size_t(self->index + 1)];
                     if (partner.socket.isOpen() && m.value("state").toString() == "lobby")
                         partner.socket.send(encode({{"t", "join"},
-                                                    {"token", QStringLiteral("attack-%1-%2").arg(attackName(m_attack)).arg(partner.index)},
+                                                    {"token", QStringLiteral("attack-%1-%2-%3")
+                                                                  .arg(attackName(m_attack), partner.source.toString())
+                                                                  .arg(partner.index)},
                                                     {"code", self->code}}));
                 }
                 if (t == "joined" && !self->partner)
@@ -124,6 +132,12 @@ void AttackThread::run()
             }
             if (m_attack == Attack::Flood && t == "room")
                 self->racing = true;
+            if (m_attack == Attack::Rooms && t == "room")
+                self->socket.send(definition); // a race of one, then gone
+            if (m_attack == Attack::Rooms && (t == "race" || t == "error")) {
+                self->socket.abort(); // gone without a word; back soon for the next room
+                self->reconnectAt = nowNs() + 100 * kMs;
+            }
         };
         a->socket.onClosed = [this, self] {
             ++m_closed;
@@ -131,7 +145,8 @@ void AttackThread::run()
             // Refused sockets come back after a second: the source address has only so many ports.
             self->reconnectAt = nowNs() + (m_attack == Attack::Sockets ? 1000 : 100) * kMs;
         };
-        a->socket.open(m_source, m_port);
+        a->source = m_attack == Attack::Spread ? QHostAddress(m_source.toIPv4Address() + quint32(i)) : m_source;
+        a->socket.open(a->source, m_port);
         attackers.push_back(std::move(a));
     }
     const QByteArray leave = encode({{"t", "leaveRace"}});
@@ -143,7 +158,7 @@ void AttackThread::run()
         for (auto &a : attackers) {
             if (a->reconnectAt > 0 && now >= a->reconnectAt) {
                 a->reconnectAt = 0;
-                a->socket.open(m_source, m_port);
+                a->socket.open(a->source, m_port);
             }
             if (!a->socket.isOpen())
                 continue;
@@ -159,7 +174,8 @@ void AttackThread::run()
                     for (int i = 0; i < 100; ++i)
                         a->socket.send(emoji);
                 break;
-            case Attack::Guessing: {
+            case Attack::Guessing:
+            case Attack::Spread: {
                 QString code;
                 for (int i = 0; i < 6; ++i)
                     code.append(QLatin1Char(char('A' + random() % 26)));

@@ -16,6 +16,8 @@ enum class Attack {
     Flood,      // messages far over the flood limit, again and again
     Guessing,   // "join" with drawn room codes, as fast as the rate limit lets through
     Sockets,    // 3,000 connections at once that never greet
+    Rooms,      // open a room, start the largest race the server takes in it, hang up, again
+    Spread,     // guessing as above, each client from a loopback address of its own
 };
 
 QString attackName(Attack attack);

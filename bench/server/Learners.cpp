@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "bench/server/LoadSocket.h"
+#include "tests/support/RaceDefinitionJson.h"
 
 namespace quendal::bench {
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int kSeats = 6;
 constexpr qint64 kMs = 1'000'000;
 constexpr qint64 kStationNs = 1000 * kMs; // the server's fastest station
+constexpr qint64 kLeadInNs = 4000 * kMs;  // and the countdown before the first
 constexpr qint64 kStepNs = 20 * kMs;
 
 QByteArray encode(const QJsonObject &m)
@@ -99,7 +101,7 @@ public:
             if (!l.racing || !l.socket.isOpen() || l.progress >= m_plan.stations || now < l.nextMove)
                 continue;
             // Never sooner than the server counts the station: a claim ahead of it waits there.
-            if (now < l.raceAt + qint64(l.progress + 1) * kStationNs + 50 * kMs)
+            if (now < l.raceAt + kLeadInNs + qint64(l.progress + 1) * kStationNs + 50 * kMs)
                 continue;
             ++l.progress;
             if (chance(0.2))
@@ -115,12 +117,9 @@ public:
         if (m_nextRaceAt > 0 && now >= m_nextRaceAt && m_racing.load()) {
             if (Learner *host = hostLearner(); host && host->socket.isOpen()) {
                 m_nextRaceAt = 0;
-                QJsonArray stations;
-                for (int i = 1; i <= m_plan.stations; ++i)
-                    stations.append(i);
-                host->socket.send(encode({{"t", "newRace"},
-                                          {"definition", QJsonObject{{"id", QStringLiteral("load-%1").arg(++m_races)},
-                                                                     {"stations", stations}}}}));
+                host->socket.send(encode(
+                    {{"t", "newRace"},
+                     {"definition", test::appRaceJson(m_plan.stations, QStringLiteral("load-%1").arg(++m_races).toStdString())}}));
             }
         }
     }

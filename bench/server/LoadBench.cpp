@@ -35,6 +35,7 @@ using quendal::testing::RaceServerProcess;
 using quendal::testing::RedisServerProcess;
 
 constexpr int kRooms = 167; // 1,002 learners
+constexpr int kAttackKinds = 6;
 constexpr int kLearnerThreads = 4;
 constexpr int kRacingSeconds = 30;
 constexpr long kTmpfsMagic = 0x01021994;
@@ -212,7 +213,8 @@ std::map<QString, std::map<QString, qint64>> sqliteLedger(const QString &path)
 }
 
 // 1,002 learners on one instance, their points in SQLite on disk; state.range(0) chooses the
-// attack beside them (0: none, 1-4: one kind, 5: all four at once).
+// attack beside them (0: none, 1-6: one kind, 7: all at once). A minute after the attacks stop
+// (and their rooms closed) the server's memory is read again.
 void BM_ThousandLearners(benchmark::State &state)
 {
     raiseDescriptorLimit();
@@ -240,10 +242,10 @@ void BM_ThousandLearners(benchmark::State &state)
             if (elapsed == 100) {
                 before = statusMiB(server.pid(), "VmRSS");
                 const int chosen = int(state.range(0));
-                for (int kind = 1; kind <= 4; ++kind)
-                    if (chosen == kind || chosen == 5)
+                for (int kind = 1; kind <= kAttackKinds; ++kind)
+                    if (chosen == kind || chosen == kAttackKinds + 1)
                         attacks.push_back(std::make_unique<AttackThread>(
-                            Attack(kind - 1), QHostAddress(QStringLiteral("127.0.1.%1").arg(kind)), server.port()));
+                            Attack(kind - 1), QHostAddress(QStringLiteral("127.%1.0.1").arg(kind)), server.port()));
             }
             peak = std::max(peak, statusMiB(server.pid(), "VmRSS"));
         });
@@ -257,16 +259,70 @@ void BM_ThousandLearners(benchmark::State &state)
             std::printf("\n");
         }
         const LearnerFigures figures = learners.finish();
+        double after = 0;
+        if (!attacks.empty()) {
+            pause(60'000);
+            after = statusMiB(server.pid(), "VmRSS");
+        }
         server.kill(); // a crash: what a learner was told must be on disk
         if (!raced)
             return;
         report(state, figures);
         state.counters["rss_before_mib"] = before;
         state.counters["rss_peak_mib"] = std::max(peak, hwm);
+        state.counters["rss_after_mib"] = after;
         state.counters["ledger_exact"] = ledgerMatches(figures, sqliteLedger(server.database()), true) ? 1 : 0;
     }
 }
-BENCHMARK(BM_ThousandLearners)->ArgName("attack")->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ThousandLearners)->ArgName("attack")->DenseRange(0, kAttackKinds + 1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The memory of rooms: attackers from state.range(0) addresses open rooms with the largest race
+// the server takes and hang up, again and again, for 20 s; the server's memory before, at its
+// peak and a minute after they stopped (when their rooms have closed).
+void BM_RoomBurst(benchmark::State &state)
+{
+    raiseDescriptorLimit();
+    QString why;
+    const QString folder = diskFolder(why);
+    if (folder.isEmpty()) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    qputenv("QT_LOGGING_RULES", "quendal.race.info=false");
+    for (auto _ : state) {
+        RaceServerProcess server(folder);
+        if (!server.start()) {
+            state.SkipWithError("the race server did not start");
+            return;
+        }
+        pause(500);
+        const double before = statusMiB(server.pid(), "VmRSS");
+        std::vector<std::unique_ptr<AttackThread>> attacks;
+        for (int i = 0; i < state.range(0); ++i)
+            attacks.push_back(std::make_unique<AttackThread>(
+                Attack::Rooms, QHostAddress(QStringLiteral("127.9.%1.1").arg(i)), server.port()));
+        double peak = before;
+        waitUntil([] { return false; }, 20, [&] { peak = std::max(peak, statusMiB(server.pid(), "VmRSS")); });
+        std::map<QString, int> answers;
+        int accepted = 0;
+        for (auto &attack : attacks) {
+            attack->finish();
+            accepted += attack->accepted();
+            for (const auto &[code, n] : attack->answers())
+                answers[code] += n;
+        }
+        std::printf("  %d connections accepted", accepted);
+        for (const auto &[code, n] : answers)
+            std::printf(", %s %d", qPrintable(code), n);
+        std::printf("\n");
+        pause(60'000);
+        state.counters["rss_before_mib"] = before;
+        state.counters["rss_peak_mib"] = std::max(peak, statusMiB(server.pid(), "VmHWM"));
+        state.counters["rss_after_mib"] = statusMiB(server.pid(), "VmRSS");
+        server.kill();
+    }
+}
+BENCHMARK(BM_RoomBurst)->ArgName("addresses")->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // 1,002 learners on three instances sharing a Redis, each room's racers spread over all three;
 // the first instance is killed (by its pid) a third of the way in. Every room must finish its

@@ -23,6 +23,7 @@
 #include "server/PointsStore.h"
 #include "server/RaceServer.h"
 #include "server/Redis.h"
+#include "tests/support/RaceDefinitionJson.h"
 
 namespace quendal::bench {
 
@@ -62,8 +63,12 @@ protected:
         options.port = 0;
         // The benchmark's racers answer as fast as the server takes it, in a race that never ends.
         options.timing.fastestStation = {};
+        options.timing.leadIn = {};
         ServerLimits limits;
-        limits.maxStations = kBenchStations;
+        // One race of the app's shape long enough for the whole run.
+        limits.definitions.maxStations = kBenchStations;
+        limits.definitions.maxBytes = 1 << 23;
+        limits.maxFrameBytes = 1 << 23;
         limits.messagesPerSecond = 1 << 30;
         limits.floodPerSecond = 1 << 30;
         std::mt19937 random(1);
@@ -143,10 +148,7 @@ struct RacingRoom {
             racers[std::size_t(i)]->send({{"t", "join"}, {"token", QStringLiteral("racer-%1").arg(i)}, {"code", racers[0]->code}});
         waitFor([&] { return std::all_of(racers.begin(), racers.end(), [](auto &c) { return !c->you.isEmpty(); }); });
         waitFor([&] { return std::all_of(idle.begin(), idle.end(), [](auto &c) { return !c->you.isEmpty(); }); });
-        QJsonArray stations;
-        for (int i = 1; i <= kBenchStations; ++i)
-            stations.append(1);
-        racers[0]->send({{"t", "newRace"}, {"definition", QJsonObject{{"id", "bench"}, {"stations", stations}}}});
+        racers[0]->send({{"t", "newRace"}, {"definition", test::appRaceJson(kBenchStations, "bench")}});
         waitFor([&] { return std::all_of(racers.begin(), racers.end(), [](auto &c) { return c->last.value("t") == "race"; }); });
     }
 

@@ -8,6 +8,7 @@
 #include "server/PointsRule.h"
 #include "server/PointsStore.h"
 #include "server/Redis.h"
+#include "support/RaceDefinitionJson.h"
 
 namespace quendal::server::testing {
 namespace {
@@ -19,14 +20,14 @@ QJsonObject greet(const char *type, const QString &token, QJsonObject extra = {}
     return extra;
 }
 
-const QJsonObject kRace{{"t", "newRace"}, {"definition", QJsonObject{{"id", "shared"}, {"stations", QJsonArray{1, 2, 3}}}}};
+const QJsonObject kRace{{"t", "newRace"}, {"definition", test::appRaceJson(5, "shared")}};
 
 // Drives the racer to the finish and waits until its finish comes back (the server's clock
 // orders the finishers).
 void finish(TestClient &racer, const QString &id)
 {
-    for (int station = 1; station <= 3; ++station)
-        racer.send({{"t", "advance"}, {"progress", station}, {"finished", station == 3}, {"mistakes", 0}, {"crosses", 0}});
+    for (int station = 1; station <= 5; ++station)
+        racer.send({{"t", "advance"}, {"progress", station}, {"finished", station == 5}, {"mistakes", 0}, {"crosses", 0}});
     QJsonObject own;
     while (!(own = racer.next(QStringLiteral("advance"))).isEmpty()
            && !(own.value("id").toString() == id && own.value("finished").toBool())) {
@@ -174,14 +175,21 @@ TEST_F(ClusterTest, AFinishSentWhileTheRoomsInstanceIsGoneUnnoticedStillCounts)
     a->send(kRace);
     ASSERT_FALSE(b.next(QStringLiteral("race")).isEmpty());
     instances[0]->kill();
-    for (int station = 1; station <= 3; ++station)
-        b.send({{"t", "advance"}, {"progress", station}, {"finished", station == 3}, {"mistakes", 0}, {"crosses", 0}});
+    for (int station = 1; station <= 5; ++station)
+        b.send({{"t", "advance"}, {"progress", station}, {"finished", station == 5}, {"mistakes", 0}, {"crosses", 0}});
 
     ASSERT_TRUE(a->waitClosed());
     a = std::make_unique<TestClient>(port(1));
     ASSERT_TRUE(a->waitOpen());
     a->send(greet("join", QStringLiteral("owner-side"), {{"code", code}}));
     ASSERT_EQ(a->next(QStringLiteral("room"), 20'000).value("state").toString(), "running");
+    // b's finish, sent again to the instance that took over, counts first (once the race is old
+    // enough for a finish).
+    QJsonObject otherFinish;
+    while (!(otherFinish = a->next(QStringLiteral("advance"), 20'000)).isEmpty()
+           && !(otherFinish.value("id").toString() == idB && otherFinish.value("finished").toBool())) {
+    }
+    ASSERT_FALSE(otherFinish.isEmpty()) << "b's finish never came";
     finish(*a, idA);
     const QJsonObject results = b.next(QStringLiteral("results"), 20'000);
     ASSERT_FALSE(results.isEmpty()) << "the race ends for everyone who finished";
@@ -249,6 +257,27 @@ TEST_F(RedisPointsStoreTest, AddsEachAwardOnceAndResetForgetsTotalsAndAwards)
         << "after a reset the ledger starts again";
     EXPECT_EQ(store->totals(QStringLiteral("b")).at(QStringLiteral("A1")), 10);
 
+    // The ledger of awards is kept only as long as a takeover needs it, and never grows past its
+    // bound: two days after the last award it goes, and past 1,000 awards it starts again.
+    const qint64 ttl = redisLink.command({"PTTL", "quendal:awards:b"}).integer;
+    EXPECT_GT(ttl, 0);
+    EXPECT_LE(ttl, 2 * 86'400'000);
+    for (int i = 0; i < 1001; ++i)
+        store->add(QStringLiteral("c"), QStringLiteral("A1"), 10, QStringLiteral("RACE:%1").arg(i));
+    EXPECT_LE(redisLink.command({"HLEN", "quendal:awards:c"}).integer, 1000);
+    EXPECT_EQ(store->totals(QStringLiteral("c")).at(QStringLiteral("A1")), 10'010) << "no points are lost to it";
+
+    // A token of one race's points that never comes back goes after 30 days; more points stay.
+    const auto ttlOf = [&](const char *token) {
+        return redisLink.command({"PTTL", QByteArray("quendal:points:") + token}).integer;
+    };
+    EXPECT_GT(ttlOf("b"), 29 * 86'400'000LL) << "10 points";
+    EXPECT_LE(ttlOf("b"), 30 * 86'400'000LL);
+    EXPECT_EQ(ttlOf("c"), -1) << "10,010 points are kept";
+    redisLink.command({"PEXPIRE", "quendal:points:b", "1000"});
+    store->totals(QStringLiteral("b")); // seen again
+    EXPECT_GT(ttlOf("b"), 29 * 86'400'000LL) << "coming back keeps them another 30 days";
+
     redis.stop();
     EXPECT_THROW(store->totals(QStringLiteral("b")), PointsStoreError);
 }
@@ -295,6 +324,56 @@ TEST_F(RedisLinkTest, CommandsAnswerInOrderOnTheEventLoopAndFailClearlyWithoutAn
     link.send({"PING"}, &guard, keep);
     ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 7; }, 5000));
     EXPECT_EQ(results[6].reply->string, "PONG") << "a new connection once Redis is back";
+}
+
+} // namespace
+} // namespace quendal::server::testing
+
+namespace quendal::server::testing {
+namespace {
+
+qint64 redisInputBytes(quint16 port)
+{
+    RedisLink link(QStringLiteral("127.0.0.1"), port);
+    for (const QByteArray &line : link.command({"INFO", "stats"}).string.split('\n'))
+        if (line.startsWith("total_net_input_bytes:"))
+            return line.mid(int(sizeof("total_net_input_bytes:")) - 1).trimmed().toLongLong();
+    return -1;
+}
+
+// A room's race definition goes to Redis once; reactions change nothing to save, a mistake saves
+// the small state alone.
+TEST_F(ClusterTest, ARacesDefinitionIsSavedOnceAndReactionsDoNotResaveTheRoom)
+{
+    startInstances(1);
+    TestClient a(port(0)), b(port(0));
+    ASSERT_TRUE(a.waitOpen() && b.waitOpen());
+    a.send(greet("create", QStringLiteral("saver")));
+    const QString code = a.next(QStringLiteral("room")).value("code").toString();
+    b.send(greet("join", QStringLiteral("watcher"), {{"code", code}}));
+    ASSERT_FALSE(b.next(QStringLiteral("room")).isEmpty());
+    const QJsonObject large = test::appRaceJson(100, "large", 320);
+    a.send({{"t", "newRace"}, {"definition", large}});
+    ASSERT_FALSE(b.next(QStringLiteral("race")).isEmpty());
+    QTest::qWait(300);
+    RedisLink link(QStringLiteral("127.0.0.1"), redis.port());
+    const RedisReply race = link.command({"GET", "quendal:room:" + code.toUtf8() + ":race"});
+    EXPECT_EQ(QJsonDocument::fromJson(race.string).object().value("stations").toArray().size(), 100);
+    const RedisReply state = link.command({"GET", "quendal:room:" + code.toUtf8() + ":state"});
+    ASSERT_FALSE(state.isNil());
+    EXPECT_LT(state.string.size(), 4096) << "the state without the definition";
+
+    const qint64 before = redisInputBytes(redis.port());
+    for (int i = 0; i < 8; ++i) { // within the 20 messages a second that pass
+        a.send({{"t", "emoji"}, {"e", "x"}});
+        a.send({{"t", "horn"}});
+    }
+    a.send({{"t", "mistake"}, {"cross", false}});
+    ASSERT_FALSE(b.next(QStringLiteral("mistake")).isEmpty());
+    QTest::qWait(500);
+    // What the instance wrote meanwhile: its heartbeat and one small state, far below one
+    // definition (about 45 KB).
+    EXPECT_LT(redisInputBytes(redis.port()) - before, 8 * 1024);
 }
 
 } // namespace

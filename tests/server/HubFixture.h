@@ -12,6 +12,7 @@
 #include "server/FakePeer.h"
 #include "server/PointsStore.h"
 #include "server/RaceHub.h"
+#include "support/RaceDefinitionJson.h"
 
 namespace quendal::server::testing {
 
@@ -19,7 +20,11 @@ class HubFixture : public ::testing::Test {
 protected:
     // The fixture's racers answer at once: the bound on how fast a person answers is off here and
     // has tests of its own.
-    HubFixture() { timing.fastestStation = {}; }
+    HubFixture()
+    {
+        timing.fastestStation = {};
+        timing.leadIn = {};
+    }
 
     void SetUp() override
     {
@@ -75,7 +80,7 @@ protected:
         return {a, b, code};
     }
 
-    static QJsonObject definition() { return {{"id", "race-1"}, {"stations", QJsonArray{1, 2, 3, 4, 5}}}; }
+    static QJsonObject definition() { return test::appRaceJson(5); }
 
     void startRace(FakePeer &host) { send(host, {{"t", "newRace"}, {"definition", definition()}}); }
 

@@ -1,4 +1,6 @@
 // The points rule and the SQLite store.
+#include <atomic>
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -87,6 +89,63 @@ TEST(SqlitePointsStoreTest, AnUnopenableFileIsAnError)
 {
     QTemporaryDir dir;
     EXPECT_THROW(openSqlitePointsStore(dir.filePath(QStringLiteral("missing/folder/points.sqlite"))), PointsStoreError);
+}
+
+} // namespace
+} // namespace quendal::server
+
+namespace quendal::server {
+namespace {
+
+TEST(SqlitePointsStoreTest, TokensOfOneRaceThatNeverComeBackGoAfterThirtyDaysAndEveryOtherStays)
+{
+    QTemporaryDir dir;
+    std::atomic<qint64> now{1'700'000'000};
+    const auto store = openSqlitePointsStore(dir.filePath(QStringLiteral("points.sqlite")), [&] { return now.load(); });
+    const QString once = QStringLiteral("once"), returning = QStringLiteral("returning"), learner = QStringLiteral("learner");
+    store->add(once, QStringLiteral("A1"), 60);
+    store->add(returning, QStringLiteral("A1"), 20);
+    store->add(learner, QStringLiteral("A1"), 20);
+    store->add(learner, QStringLiteral("EN-A1"), 50);
+    store->add(learner, QStringLiteral("A1"), 50); // 70 in one key
+    now += 20 * 86'400;
+    store->totals(returning); // greeted again
+    now += 11 * 86'400;
+    store->add(QStringLiteral("today"), QStringLiteral("A1"), 10); // the writer compacts before it
+    EXPECT_TRUE(store->totals(once).empty()) << "one race's points, not seen for 31 days";
+    EXPECT_EQ(store->totals(returning).at(QStringLiteral("A1")), 20) << "seen 11 days ago";
+    EXPECT_EQ(store->totals(learner).at(QStringLiteral("A1")), 70) << "more than one race's points stay";
+    EXPECT_EQ(store->totals(learner).at(QStringLiteral("EN-A1")), 50);
+}
+
+} // namespace
+} // namespace quendal::server
+
+namespace quendal::server {
+namespace {
+
+TEST(SqlitePointsStoreTest, AFileOfBeforeTheLastSeenTimeKeepsEveryTotal)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("points.sqlite"));
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        old.setDatabaseName(path);
+        ASSERT_TRUE(old.open());
+        QSqlQuery query(old);
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE points (token TEXT NOT NULL, key TEXT NOT NULL, "
+                                              "total INTEGER NOT NULL, PRIMARY KEY (token, key))")));
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO points VALUES ('small', 'A1', 10), ('big', 'A1', 900)")));
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    std::atomic<qint64> now{1'700'000'000};
+    const auto store = openSqlitePointsStore(path, [&] { return now.load(); });
+    EXPECT_EQ(store->add(QStringLiteral("small"), QStringLiteral("A1"), 10), 20);
+    EXPECT_EQ(store->totals(QStringLiteral("big")).at(QStringLiteral("A1")), 900);
+    now += 29 * 86'400;
+    store->add(QStringLiteral("other"), QStringLiteral("A1"), 10);
+    EXPECT_EQ(store->totals(QStringLiteral("big")).at(QStringLiteral("A1")), 900) << "counted as seen when the file opened";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // command line, health and WebSocket on one port, and TLS with a certificate and key.
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QSslSocket>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -73,6 +74,33 @@ TEST_F(ProgramTest, AnAddressAtItsCapGetsNoTlsHandshake)
     second.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
     EXPECT_FALSE(second.waitForEncrypted(5000)) << "a TLS handshake for a connection over the cap";
     EXPECT_TRUE(first.isOpen());
+}
+
+TEST_F(ProgramTest, OverTlsConnectionsThatNeverSayHelloCountFromTheirArrivalAndAreClosedSoon)
+{
+    const QString data = QString::fromUtf8(QUENDAL_TEST_DATA_DIR) + QStringLiteral("/server/");
+    const quint16 port = start({QStringLiteral("--cert"), data + QStringLiteral("test-cert.pem"), QStringLiteral("--key"),
+                                data + QStringLiteral("test-key.pem"), QStringLiteral("--per-address"), QStringLiteral("2")});
+    ASSERT_NE(port, 0);
+    // Two TCP connections that never start a handshake hold the address's share.
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 2; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+        ASSERT_TRUE(silent.back()->waitForConnected(2000));
+    }
+    QTest::qWait(200); // the server has them
+    QTcpSocket third;
+    third.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(third.waitForConnected(2000));
+    EXPECT_TRUE(third.state() == QAbstractSocket::UnconnectedState || third.waitForDisconnected(2000))
+        << "a third connection of the address is closed as it arrives, not after the handshake's time";
+    // The silent ones are given up on after the handshake's time.
+    for (auto &socket : silent)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, 10'000));
+    // Then the address connects again.
+    TestClient later(QUrl(QStringLiteral("wss://127.0.0.1:%1/rennen/ws").arg(port)), true);
+    EXPECT_TRUE(later.waitOpen());
 }
 
 TEST_F(ProgramTest, RefusesAnUnusableCommandLine)

@@ -10,6 +10,7 @@
 #include "server/RawClient.h"
 #include "server/ServerFixture.h"
 #include "server/TestClient.h"
+#include "support/RaceDefinitionJson.h"
 
 namespace quendal::server::testing {
 namespace {
@@ -24,7 +25,7 @@ QJsonObject hello(const char *type, const QString &token, QJsonObject extra = {}
     return extra;
 }
 
-const QJsonObject kDefinition{{"id", "wire-race"}, {"stations", QJsonArray{1, 2, 3, 4, 5}}};
+const QJsonObject kDefinition = test::appRaceJson(5, "wire-race");
 
 class ProtocolTest : public ServerFixture {
 protected:
@@ -284,10 +285,7 @@ TEST_F(ProtocolTest, TwentyMessagesASecondPassAndAFloodClosesWith1008)
     startServer();
     auto c = client();
     c->send(hello("create", QStringLiteral("fast")));
-    QJsonArray stations;
-    for (int i = 1; i <= 20; ++i)
-        stations.append(i);
-    c->send({{"t", "newRace"}, {"definition", QJsonObject{{"id", "long"}, {"stations", stations}}}});
+    c->send({{"t", "newRace"}, {"definition", test::appRaceJson(20, "long")}});
     for (int i = 1; i <= 18; ++i)
         c->send({{"t", "advance"}, {"progress", i}});
     QJsonObject last;
@@ -341,8 +339,7 @@ TEST_F(ProtocolTest, AClientThatDoesNotReadIsDroppedOnceItsUnsentBytesPassTheCap
         room = QJsonDocument::fromJson(frame).object();
     }
     // A race whose every room message is large, then the room asked for again and again, unread.
-    QJsonObject definition = kDefinition;
-    definition.insert("pad", QString(60'000, QLatin1Char('x')));
+    const QJsonObject definition = test::appRaceJson(100, "large", 320);
     deaf.stopReading();
     deaf.sendText(QJsonDocument(QJsonObject{{"t", "newRace"}, {"definition", definition}}).toJson(QJsonDocument::Compact));
     const QByteArray again = QJsonDocument(QJsonObject{{"t", "join"}, {"token", "deaf"}, {"code", room.value("code")}})

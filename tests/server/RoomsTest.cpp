@@ -27,7 +27,7 @@ TEST_F(RoomsTest, CreateAndJoinSeatRacersAndNeverRevealATokenToOthers)
 {
     FakePeer &host = connect();
     const QString code = create(host, QStringLiteral("token-host"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{6}$")).match(code).hasMatch()) << code.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-HJ-NP-Z]{6}$")).match(code).hasMatch()) << code.toStdString();
     const QJsonObject room = host.last(QStringLiteral("room"));
     EXPECT_EQ(room.value("you").toString(), room.value("host").toString());
     EXPECT_EQ(room.value("state").toString(), "lobby");
@@ -85,7 +85,17 @@ TEST_F(RoomsTest, GreetingsAndRoomMessagesThatCannotBeServedGetTheirErrorCode)
     EXPECT_EQ(host.received.size(), std::size_t(before)) << "an advance without a readable progress is dropped";
 }
 
-TEST_F(RoomsTest, FailedJoinsOfOneAddressAreSlowedDownMoreAndMore)
+// One address's failures alone: the bound on everyone's has a test of its own.
+class OneAddressJoinsTest : public RoomsTest {
+protected:
+    void SetUp() override
+    {
+        limits.failedJoinsPerSecond = 0;
+        RoomsTest::SetUp();
+    }
+};
+
+TEST_F(OneAddressJoinsTest, FailedJoinsOfOneAddressAreSlowedDownMoreAndMore)
 {
     auto [a, b, code] = pair();
     FakePeer &guesser = connect();
@@ -482,6 +492,7 @@ TEST(RoomsStoreFailureTest, ARaceEndsForEveryoneButNobodyHearsOfPointsThatWereNo
     std::vector<RaceOutcome> outcomes;
     ServerTiming timing;
     timing.fastestStation = {};
+    timing.leadIn = {};
     RaceHub hub(time, time, store, timing, {}, [] { return 3u; });
     hub.setOutcomeObserver([&](const RaceOutcome &o) { outcomes.push_back(o); });
     FakePeer a, b;
@@ -491,7 +502,7 @@ TEST(RoomsStoreFailureTest, ARaceEndsForEveryoneButNobodyHearsOfPointsThatWereNo
     send(a, R"({"t":"create","token":"ta"})");
     hub.received(b, *WireMessage::decode(QJsonDocument(QJsonObject{
         {"t", "join"}, {"token", "tb"}, {"code", a.last(QStringLiteral("room")).value("code")}}).toJson()));
-    send(a, R"({"t":"newRace","definition":{"id":"x","stations":[1,2,3,4,5]}})");
+    hub.received(a, *WireMessage::decode(QJsonDocument(QJsonObject{{"t", "newRace"}, {"definition", test::appRaceJson(5, "x")}}).toJson()));
     send(a, R"({"t":"advance","progress":5,"finished":true})");
     send(b, R"({"t":"advance","progress":5,"finished":true})");
     for (FakePeer *peer : {&a, &b}) {
@@ -501,7 +512,7 @@ TEST(RoomsStoreFailureTest, ARaceEndsForEveryoneButNobodyHearsOfPointsThatWereNo
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(outcomes[0].entries[0].stored);
     EXPECT_EQ(outcomes[0].entries[0].delta, 0);
-    send(a, R"({"t":"newRace","definition":{"id":"y","stations":[1,2,3,4,5]}})");
+    hub.received(a, *WireMessage::decode(QJsonDocument(QJsonObject{{"t", "newRace"}, {"definition", test::appRaceJson(5, "y")}}).toJson()));
     EXPECT_EQ(b.count(QStringLiteral("race")), 2) << "the room goes on";
 }
 

@@ -35,7 +35,11 @@ private:
 class ServerFixture : public ::testing::Test {
 protected:
     // The test clients answer at once: the bound on how fast a person answers is off here.
-    ServerFixture() { options.timing.fastestStation = {}; }
+    ServerFixture()
+    {
+        options.timing.fastestStation = {};
+        options.timing.leadIn = {};
+    }
 
     void startServer()
     {

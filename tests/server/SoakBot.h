@@ -16,6 +16,8 @@
 #include <QUuid>
 #include <QWebSocket>
 
+#include "support/RaceDefinitionJson.h"
+
 namespace quendal::server::testing {
 
 class SoakBot {
@@ -135,8 +137,7 @@ private:
             }
         } else if (t == "build") {
             send({{"t", "newRace"},
-                  {"definition", QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                                             {"stations", QJsonArray{1, 2, 3, 4, 5}}}}});
+                  {"definition", test::appRaceJson(5, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString())}});
         } else if (t == "race") {
             m_startedAt = qint64(m.value("startedAt").toDouble());
             m_racing = true;

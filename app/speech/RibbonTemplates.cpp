@@ -78,7 +78,7 @@ std::optional<RibbonTemplate> fromSamples(const std::vector<float> &samples, con
                     const auto scores = PhonemeScoring::score(*logProbs, phones, assessor->classMap());
                     labels = alignedLabels(scores, thickness.size());
                     for (const auto &score : scores)
-                        sounds.push_back(PronunciationAssessor::result(score));
+                        sounds.push_back(PronunciationAssessor::result(score, assessor->thresholds()));
                 }
             }
         }

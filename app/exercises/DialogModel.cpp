@@ -250,6 +250,8 @@ void DialogModel::handleOutcome(const SpeakOutcome &outcome, int position)
     state.outcome = outcome;
     if (!state.sounds)
         state.sounds = new SoundRowModel(this);
+    if (m_env)
+        state.sounds->setLanguage(m_env->services().readiness.language().rawValue().toStdString());
     state.sounds->setWord(fromUtf8(l->text));
     state.sounds->setWordStarts(outcome.wordStarts);
     state.sounds->setPhones(outcome.phones);

@@ -59,6 +59,7 @@ SoundRowModel *makeSoundRow(const LessonStepServices &services, QObject *parent)
     auto *row = new SoundRowModel(parent);
     row->setLarge(true);
     row->setSyllableSource(services.syllables);
+    row->setLanguage(services.vocabulary->language().rawValue().toStdString());
     return row;
 }
 

@@ -37,6 +37,8 @@ void DrillViewModel::open(const QString &text, PhoneResults phones, IndexRange s
     };
     setup.syllables = &env->syllables();
     setup.session.speech = &env->speechSettings();
+    m_wordRow.setLanguage(env->learnLanguage().toStdString());
+    m_resultRow.setLanguage(env->learnLanguage().toStdString());
     open(std::move(setup), text, std::move(phones), syllable);
 }
 
@@ -124,7 +126,8 @@ QString DrillViewModel::hint() const
     const auto &phone = m_session->phones().at(m_session->focusIndex());
     if (phone.verdict != PhonemeScoring::Verdict::flagged || !phone.checkable || !phone.competitor)
         return {};
-    const auto advice = PronunciationHints::hint(phone.phoneClass, *phone.competitor);
+    const std::string language = m_env ? m_env->learnLanguage().toStdString() : std::string();
+    const auto advice = PronunciationHints::hint(phone.phoneClass, *phone.competitor, language);
     return advice ? viewtext::localized(QString::fromStdString(*advice)) : QString();
 }
 

@@ -89,7 +89,7 @@ void PracticeBand::tapBand(int frame)
     if (!label)
         return;
     m_s.result->clearSelectedSound();
-    const auto explanation = SoundVisuals::explanation(label->phoneClass);
+    const auto explanation = SoundVisuals::explanation(label->phoneClass, m_s.ribbon->language().rawValue().toStdString());
     m_s.session->setSoundHint(explanation ? std::optional(QCoreApplication::translate("Practice", explanation->c_str()))
                                           : std::nullopt);
     if (!m_s.playback)

@@ -21,13 +21,14 @@ using Trend = WordProgressStore::Trend;
 } // namespace
 
 PracticeResultStage::PracticeResultStage(Services services, LearnLanguage language, QObject *parent)
-    : QObject(parent), m_s(std::move(services)), m_words(language)
+    : QObject(parent), m_s(std::move(services)), m_language(language), m_words(language)
 {
     connect(m_s.session.get(), &PracticeSession::takeChanged, this, &PracticeResultStage::takeChanged);
     connect(m_s.session.get(), &PracticeSession::assessingChanged, this, &PracticeResultStage::changed);
     connect(m_s.session.get(), &PracticeSession::soundHintChanged, this, &PracticeResultStage::changed);
     connect(m_s.session.get(), &PracticeSession::takeReset, this, &PracticeResultStage::forget);
     m_row.setSyllableSource(m_s.syllables);
+    m_row.setLanguage(language.rawValue().toStdString());
     m_words.setOnTapWord([this](const PronunciationAssessor::WordResult &word) { selectWord(word); });
     takeChanged();
 }
@@ -173,7 +174,7 @@ void PracticeResultStage::selectSound(int index, const QString &phoneClass, doub
 {
     m_selectedSound = index;
     emit selectedSoundChanged();
-    const auto explanation = SoundVisuals::explanation(phoneClass.toStdString());
+    const auto explanation = SoundVisuals::explanation(phoneClass.toStdString(), m_language.rawValue().toStdString());
     m_s.session->setSoundHint(explanation ? std::optional(tr(explanation->c_str())) : std::nullopt);
     m_selectedRange = std::pair(start, end);
     emit changed();

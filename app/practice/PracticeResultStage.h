@@ -132,6 +132,7 @@ private:
     std::optional<IndexRange> m_drillRange;
     ScheduledJob m_reference;
     SoundRowModel m_row;
+    LearnLanguage m_language;
     AssessmentResultModel m_words;
 };
 

@@ -16,13 +16,14 @@ PronunciationAssessor::PronunciationAssessor(std::shared_ptr<const PhonemeModel>
 
 // --- Results
 
-PronunciationAssessor::PhoneResult PronunciationAssessor::result(const PhonemeScoring::PhoneScore &score)
+PronunciationAssessor::PhoneResult PronunciationAssessor::result(const PhonemeScoring::PhoneScore &score,
+                                                                const PhonemeScoring::Thresholds &thresholds)
 {
     PhoneResult out;
     out.phoneClass = score.phoneClass;
     out.gop = score.gop;
     out.competitor = score.competitor;
-    out.verdict = PhonemeScoring::verdict(score, PhonemeScoring::Thresholds::standard);
+    out.verdict = PhonemeScoring::verdict(score, thresholds);
     // The core's end frame is one past the sound's last frame; an unscored sound has 0 and 0.
     const int lastFrame = std::max(score.startFrame, score.endFrame - 1);
     out.start = static_cast<double>(score.startFrame) * kFrameSeconds;
@@ -91,7 +92,7 @@ PronunciationAssessor::Assessment PronunciationAssessor::assess(const std::vecto
             std::vector<PhoneResult> phones;
             phones.reserve(token.phones->size());
             for (std::size_t k = 0; k < token.phones->size(); ++k)
-                phones.push_back(result(scores[cursor + k]));
+                phones.push_back(result(scores[cursor + k], thresholds()));
             cursor += token.phones->size();
             word.phones = std::move(phones);
         }
@@ -107,7 +108,7 @@ std::vector<PronunciationAssessor::PhoneResult> PronunciationAssessor::assess(co
     std::vector<PhoneResult> out;
     out.reserve(phones.size());
     for (const auto &score : PhonemeScoring::score(frames, phones, *m_classMap))
-        out.push_back(result(score));
+        out.push_back(result(score, thresholds()));
     return out;
 }
 

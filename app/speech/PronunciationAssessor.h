@@ -61,8 +61,10 @@ struct PronunciationAssessor {
     // The sounds that are not fine, for log lines: a flagged one as class "!" competitor, an
     // uncertain one as class "?", joined by blanks ("ʁ!x ə?"); empty when all are fine.
     static std::string summary(const std::vector<PhoneResult> &phones);
-    // A core score as a result: standard thresholds, frame indices as seconds, checkable.
-    static PhoneResult result(const PhonemeScoring::PhoneScore &score);
+    // The verdict rules of the class map's learning language.
+    PhonemeScoring::Thresholds thresholds() const { return PhonemeScoring::Thresholds::forLanguage(m_classMap->language); }
+    // A core score as a result: the given thresholds, frame indices as seconds, checkable.
+    static PhoneResult result(const PhonemeScoring::PhoneScore &score, const PhonemeScoring::Thresholds &thresholds);
 
 private:
     std::shared_ptr<const PhonemeModel> m_model;

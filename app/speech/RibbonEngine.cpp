@@ -111,7 +111,7 @@ void RibbonEngine::findAudio(const std::shared_ptr<Job> &job)
     job->phones = expectedPhones(job->models, job->word, job->key, m_language);
 
     if (!m_template) {
-        if (auto placeholder = RibbonTemplates::schematic(job->phones, job->key))
+        if (auto placeholder = RibbonTemplates::schematic(job->phones, job->key, m_language.rawValue().toStdString()))
             assign(m_template, std::move(placeholder), &RibbonEngine::templateChanged);
     }
 
@@ -155,7 +155,7 @@ void RibbonEngine::withSamples(const std::shared_ptr<Job> &job, std::optional<Sa
 void RibbonEngine::finishTemplate(const std::shared_ptr<Job> &job, std::optional<Template> made)
 {
     if (!made) {
-        made = RibbonTemplates::schematic(job->phones, job->key);
+        made = RibbonTemplates::schematic(job->phones, job->key, m_language.rawValue().toStdString());
         job->source = "schematic";
     }
     const std::size_t frames = made ? made->frames.size() : 0;

@@ -62,6 +62,8 @@ public:
     ~RibbonEngine() override;
 
     const std::optional<Template> &currentTemplate() const { return m_template; }
+    // The learning language whose words the band shows.
+    LearnLanguage language() const { return m_language; }
     const std::optional<std::string> &templateWord() const { return m_templateWord; }
     bool templateHadModel() const { return m_templateHadModel; }
     const Samples &templateSamples() const { return m_templateSamples; }

@@ -14,7 +14,8 @@ namespace {
 
 // Labels of the aligned sounds: each sound runs from its first frame to the next sound's, the
 // last one for at most 0.25 s; a sound without a GOP gets no label but still ends the one before.
-std::vector<RibbonLabel> alignedLabels(const std::vector<PhonemeScoring::PhoneScore> &scores, std::size_t frameCount)
+std::vector<RibbonLabel> alignedLabels(const std::vector<PhonemeScoring::PhoneScore> &scores, std::size_t frameCount,
+                                       std::string_view language)
 {
     std::vector<double> starts;
     starts.reserve(scores.size());
@@ -27,7 +28,7 @@ std::vector<RibbonLabel> alignedLabels(const std::vector<PhonemeScoring::PhoneSc
             continue;
         // A small epsilon keeps 0.06 / 0.02 from truncating to 2.
         const auto toFrame = [](double seconds) { return int(seconds / PronunciationAssessor::kFrameSeconds + 1e-9); };
-        labels.push_back({SoundVisuals::letters(scores[i].phoneClass), scores[i].phoneClass, toFrame(spans[i].lower),
+        labels.push_back({SoundVisuals::letters(scores[i].phoneClass, language), scores[i].phoneClass, toFrame(spans[i].lower),
                           toFrame(spans[i].upper)});
     }
     return labels;
@@ -35,7 +36,8 @@ std::vector<RibbonLabel> alignedLabels(const std::vector<PhonemeScoring::PhoneSc
 
 } // namespace
 
-std::optional<RibbonTemplate> schematic(const std::vector<std::string> &phones, const std::string &key)
+std::optional<RibbonTemplate> schematic(const std::vector<std::string> &phones, const std::string &key,
+                                        std::string_view language)
 {
     if (phones.empty())
         return std::nullopt;
@@ -49,7 +51,7 @@ std::optional<RibbonTemplate> schematic(const std::vector<std::string> &phones, 
             for (int k = 0; k < kSchematicOtherFrames; ++k)
                 out.frames.push_back({kSchematicOtherThickness, phoneClass});
         }
-        out.labels.push_back({SoundVisuals::letters(phoneClass), phoneClass, start, int(out.frames.size())});
+        out.labels.push_back({SoundVisuals::letters(phoneClass, language), phoneClass, start, int(out.frames.size())});
     }
     return out;
 }
@@ -76,9 +78,9 @@ std::optional<RibbonTemplate> fromSamples(const std::vector<float> &samples, con
                 classes = std::move(*heard);
                 if (!phones.empty()) {
                     const auto scores = PhonemeScoring::score(*logProbs, phones, assessor->classMap());
-                    labels = alignedLabels(scores, thickness.size());
+                    labels = alignedLabels(scores, thickness.size(), assessor->classMap().language);
                     for (const auto &score : scores)
-                        sounds.push_back(PronunciationAssessor::result(score));
+                        sounds.push_back(PronunciationAssessor::result(score, assessor->thresholds()));
                 }
             }
         }

@@ -5,6 +5,7 @@
 // worker.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/speech/PronunciationAssessor.h"
@@ -20,8 +21,10 @@ inline constexpr int kSchematicVowelFrames = 8;
 inline constexpr int kSchematicOtherFrames = 4;
 inline constexpr double kSchematicOtherThickness = 0.25 + 0.7 * 0.35;
 
-// The schematic of the phones, fully coloured, one label per sound; none without phones.
-std::optional<RibbonTemplate> schematic(const std::vector<std::string> &phones, const std::string &key);
+// The schematic of the phones, fully coloured, one label per sound (in the letters of the
+// learning language `language`); none without phones.
+std::optional<RibbonTemplate> schematic(const std::vector<std::string> &phones, const std::string &key,
+                                        std::string_view language);
 
 // The ribbon of 16 kHz samples, trimmed of silence. With an assessor its frames are coloured
 // and, given phones, each aligned sound with a GOP gets a label and every sound its verdict on

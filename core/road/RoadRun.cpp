@@ -255,7 +255,7 @@ bool RoadRun::assess(const std::vector<TakeWord> &words, Instant now)
     streak = 0;
     if (blocking != phones.end() && !incomplete) {
         flaggedSound = blocking->phoneClass;
-        hint = RoadTexts::flaggedSoundHint(blocking->phoneClass, blocking->competitor, texts);
+        hint = RoadTexts::flaggedSoundHint(blocking->phoneClass, blocking->competitor, language, texts);
     } else {
         flaggedSound.reset();
         hint = texts(startMissing ? RoadTexts::startMissing : RoadTexts::wholeWord);

@@ -32,6 +32,8 @@ struct RoadRun {
 
     RoadLevel level;
     RoadTexts::Lookup texts = [](std::string_view key) { return std::string(key); };
+    // The learning language: the advice for a blocking sound speaks of its sounds.
+    std::string language = "de";
 
     int index = 0;  // current gate
     int tries = 0;  // failed tries at the current gate

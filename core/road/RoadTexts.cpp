@@ -23,15 +23,15 @@ std::string filled(std::string_view text, const std::vector<std::string> &argume
 }
 
 std::string flaggedSoundHint(const std::string &phoneClass, const std::optional<std::string> &competitor,
-                             const Lookup &lookup)
+                             std::string_view language, const Lookup &lookup)
 {
-    const auto label = [&](const std::string &c) { return lookup(PhonemeScoring::label(c)); };
+    const auto label = [&](const std::string &c) { return lookup(PhonemeScoring::label(c, language)); };
     if (competitor) {
-        if (const auto advice = PronunciationHints::hint(phoneClass, *competitor))
+        if (const auto advice = PronunciationHints::hint(phoneClass, *competitor, language))
             return lookup(*advice);
         return filled(lookup(soundedLike), {label(phoneClass), label(*competitor)});
     }
-    if (const auto explanation = SoundVisuals::explanation(phoneClass))
+    if (const auto explanation = SoundVisuals::explanation(phoneClass, language))
         return lookup(*explanation);
     return filled(lookup(differentSound), {label(phoneClass)});
 }

@@ -31,10 +31,11 @@ inline constexpr std::string_view assessmentFailed = "The assessment could not r
 // `text` with its n-th "%@" replaced by the n-th argument; surplus placeholders stay.
 std::string filled(std::string_view text, const std::vector<std::string> &arguments);
 
-// The hint for a blocking sound: the advice for the confusion with its competitor, else how
-// the sound is made (without competitor), else the sounded-like / different-sound text with
-// the sounds' labels. Every text and label goes through `lookup`.
+// The hint for a blocking sound in the learning language `language`: the language's advice for
+// the confusion with its competitor, else how the sound is made (without competitor), else the
+// sounded-like / different-sound text with the sounds' labels. Every text and label goes
+// through `lookup`.
 std::string flaggedSoundHint(const std::string &phoneClass, const std::optional<std::string> &competitor,
-                             const Lookup &lookup);
+                             std::string_view language, const Lookup &lookup);
 
 } // namespace quendal::RoadTexts

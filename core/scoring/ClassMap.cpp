@@ -13,7 +13,7 @@ bool usableId(long long id) { return id >= 0 && id < ClassMap::kMaxTokenId; }
 
 } // namespace
 
-ClassMap::ClassMap(const Vocabulary &vocabulary, std::string_view language)
+ClassMap::ClassMap(const Vocabulary &vocabulary, std::string_view language) : language(language)
 {
     // What each column stands for: a class name, or "" for a special token. A column
     // claimed by two different things cannot be attributed and is left out.

@@ -26,6 +26,8 @@ struct ClassMap {
     std::vector<std::optional<int>> memberClass;
     // Column of the recognizer's blank ("<pad>"), 0 when the vocabulary has none.
     int blank = 0;
+    // The learning language the classes were read for; its verdict rules go with them.
+    std::string language;
 
     ClassMap() = default;
     // Never fails. Tokens with a negative id or one of kMaxTokenId and above are dropped; an

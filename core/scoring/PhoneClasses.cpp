@@ -210,7 +210,7 @@ std::string label(std::string_view phoneClass)
     return std::string(it == german.end() ? phoneClass : it->second);
 }
 
-std::string label(std::string_view phoneClass, std::string_view language)
+std::optional<std::string> ownLabel(std::string_view phoneClass, std::string_view language)
 {
     static const std::unordered_map<std::string_view, std::string_view> persian{
         {"q", "gh (ق / غ)"},
@@ -239,7 +239,12 @@ std::string label(std::string_view phoneClass, std::string_view language)
         if (it != table->end())
             return std::string(it->second);
     }
-    return label(phoneClass);
+    return std::nullopt;
+}
+
+std::string label(std::string_view phoneClass, std::string_view language)
+{
+    return ownLabel(phoneClass, language).value_or(label(phoneClass));
 }
 
 } // namespace quendal::PhonemeScoring

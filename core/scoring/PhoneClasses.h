@@ -4,6 +4,7 @@
 // learner need not tell apart ("a" covers a, aː, ɑ and ɑː). Pure functions over constant
 // tables; nothing here fails.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ bool isSpecialToken(std::string_view token);
 // their own labels for a few classes; every other class takes the German label, and a
 // class without one is shown as itself. The labels are string-catalog keys.
 std::string label(std::string_view phoneClass, std::string_view language);
+// The label the learning language's own table gives a class, or none (German, and every class
+// the English and Persian tables do not list).
+std::optional<std::string> ownLabel(std::string_view phoneClass, std::string_view language);
 // The German display label.
 std::string label(std::string_view phoneClass);
 

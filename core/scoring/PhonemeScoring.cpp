@@ -171,10 +171,10 @@ bool isFullVowel(std::string_view c)
 bool isVowel(std::string_view c) { return isReducedVowel(c) || isFullVowel(c); }
 
 // A clear confusion: which kinds of sound were mixed up decides how bad it is.
-Verdict confusionVerdict(std::string_view expected, std::string_view competitor)
+Verdict confusionVerdict(std::string_view expected, std::string_view competitor, const Thresholds &th)
 {
-    if (expected == "\u0250" && competitor == "a")
-        return Verdict::fine; // the -er ending spoken as a is standard
+    if (th.erEndingMayBeA && expected == "\u0250" && competitor == "a")
+        return Verdict::fine;
     if (expected == "ə" && competitor == "e")
         return Verdict::uncertain;
     if (isReducedVowel(expected))
@@ -348,7 +348,7 @@ Verdict verdict(const PhoneScore &s, const Thresholds &th)
         return Verdict::uncertain;
     if (*s.competitorScore - gop < th.minCompetitorMargin)
         return Verdict::uncertain;
-    return confusionVerdict(s.phoneClass, *s.competitor);
+    return confusionVerdict(s.phoneClass, *s.competitor, th);
 }
 
 } // namespace quendal::PhonemeScoring

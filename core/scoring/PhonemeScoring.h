@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/scoring/ClassMap.h"
@@ -42,11 +43,23 @@ struct Thresholds {
     double fineAbove = -1.5;
     double flagBelow = -2.0;
     double minCompetitorMargin = 2.0;
+    // The German -er ending (class ɐ) spoken as a is standard speech. Other languages spell other
+    // vowels with ɐ (English its ʌ, as in "cup"), where a is a real error.
+    bool erEndingMayBeA = true;
 
     static const Thresholds standard;
+    // The standard values with the rules of a learning language ("de", "en", "fa"; any other
+    // code is judged as German).
+    static constexpr Thresholds forLanguage(std::string_view language);
     bool operator==(const Thresholds &) const = default;
 };
 inline constexpr Thresholds Thresholds::standard{};
+constexpr Thresholds Thresholds::forLanguage(std::string_view language)
+{
+    Thresholds out;
+    out.erEndingMayBeA = language != "en" && language != "fa";
+    return out;
+}
 
 // Per frame, one value per class in the order of ClassMap::names.
 struct ClassPosteriors {

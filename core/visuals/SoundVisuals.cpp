@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/scoring/PhoneClasses.h"
 #include "core/text/UnicodeText.h"
 
 namespace quendal::SoundVisuals {
@@ -86,6 +87,37 @@ constexpr std::array kExplanations{
     TextEntry{"ŋ", "ng: as in “singen”, no separate g at the end."},
 };
 
+// How English and Persian make their own sounds, named by the labels their screens show.
+constexpr std::array kEnglishExplanations{
+    TextEntry{"θ", "th (think): tongue tip lightly between the teeth, air flows, no voice."},
+    TextEntry{"ð", "th (this): tongue tip lightly between the teeth, with the voice on."},
+    TextEntry{"w", "w: lips rounded as for oo, then opening into the next sound."},
+    TextEntry{"v", "v: upper teeth on the lower lip, with the voice on."},
+    TextEntry{"æ", "a (bad): jaw low, tongue forward and flat, lips spread."},
+    TextEntry{"e", "e (bed): tongue forward, mouth half open, lips spread."},
+    TextEntry{"ɐ", "u as in \u201Ccup\u201D: short and relaxed, jaw half open, tongue in the middle."},
+    TextEntry{"ə", "unstressed vowel: short and relaxed, like the a of \u201Cabout\u201D."},
+    TextEntry{"r", "r: tongue tip curled up and back, touching nothing; lips a little rounded."},
+    TextEntry{"ŋ", "ng: as in \u201Csing\u201D, back of the tongue against the soft palate, no g after it."},
+    TextEntry{"ʃ", "sh: lips slightly rounded, tongue pulled back from the teeth."},
+    TextEntry{"tʃ", "ch: a t that opens into sh."},
+    TextEntry{"dʒ", "j (jam): tongue against the ridge behind the teeth, let go with the voice on."},
+    TextEntry{"z", "z: like s, but the voice hums along."},
+};
+
+constexpr std::array kPersianExplanations{
+    TextEntry{"q", "gh (ق / غ): back of the tongue against or close to the back of the palate, with the voice on."},
+    TextEntry{"x", "kh (خ): air rubbing at the back of the mouth, no voice."},
+    TextEntry{"ʔ", "ع / hamze: a short catch in the throat."},
+    TextEntry{"ʒ", "zh (ژ): tongue pulled back as for ش, with the voice on."},
+    TextEntry{"ɑ", "long â: mouth wide open, tongue back, lips slightly rounded."},
+    TextEntry{"a", "short a: mouth open, tongue low and forward, lips spread."},
+    TextEntry{"h", "h (ه): breath from the throat, the tongue stays low."},
+    TextEntry{"r", "r: the tongue tip taps once behind the upper teeth."},
+    TextEntry{"e", "e: tongue forward, mouth half open, lips spread."},
+    TextEntry{"o", "o: tongue back, lips rounded, mouth half open."},
+};
+
 // What tells two classes apart whose letters are the same.
 constexpr std::array kContrastNames{
     TextEntry{"ç", "ch (ich)"}, TextEntry{"x", "ch (ach)"},
@@ -131,9 +163,21 @@ std::string letters(std::string_view phoneClass)
     return std::string(phoneClass);
 }
 
+std::string letters(std::string_view phoneClass, std::string_view language)
+{
+    if (auto own = PhonemeScoring::ownLabel(text::nfc(phoneClass), language))
+        return std::move(*own);
+    return letters(phoneClass);
+}
+
 std::pair<std::string, std::string> contrast(std::string_view expected, std::string_view heard)
 {
-    std::pair<std::string, std::string> out{letters(expected), letters(heard)};
+    return contrast(expected, heard, "de");
+}
+
+std::pair<std::string, std::string> contrast(std::string_view expected, std::string_view heard, std::string_view language)
+{
+    std::pair<std::string, std::string> out{letters(expected, language), letters(heard, language)};
     if (out.first != out.second || text::nfc(expected) == text::nfc(heard))
         return out;
     const auto named = [](std::string_view phoneClass, const std::string &spelled) {
@@ -147,6 +191,16 @@ std::pair<std::string, std::string> contrast(std::string_view expected, std::str
 std::optional<std::string> explanation(std::string_view phoneClass)
 {
     if (const TextEntry *entry = findText(kExplanations, phoneClass))
+        return std::string(entry->second);
+    return std::nullopt;
+}
+
+std::optional<std::string> explanation(std::string_view phoneClass, std::string_view language)
+{
+    const TextEntry *entry = language == "en"   ? findText(kEnglishExplanations, phoneClass)
+                             : language == "fa" ? findText(kPersianExplanations, phoneClass)
+                                                : findText(kExplanations, phoneClass);
+    if (entry)
         return std::string(entry->second);
     return std::nullopt;
 }

@@ -38,12 +38,21 @@ SoundVisual visual(std::string_view phoneClass);
 // The German letters that spell a phone class ("ç" → "ch"); any other class is itself.
 std::string letters(std::string_view phoneClass);
 
+// The letters of a phone class for a learning language's tips and voice band: the language's
+// own label where it has one (English ʃ "sh", Persian x "kh (خ)"), else the German letters.
+std::string letters(std::string_view phoneClass, std::string_view language);
+
 // The letters of an expected class and of the class heard instead, told apart where both spell
 // alike: ç and x give "ch (ich)" and "ch (ach)", any other such pair adds its sound ("s /z/").
 std::pair<std::string, std::string> contrast(std::string_view expected, std::string_view heard);
+// The same with the letters of a learning language, as above.
+std::pair<std::string, std::string> contrast(std::string_view expected, std::string_view heard, std::string_view language);
 
 // How to make the sound, for 16 classes; none for every other. The text is a string-catalog key.
 std::optional<std::string> explanation(std::string_view phoneClass);
+// How to make the sound in a learning language ("de", "en", "fa"; any other code is German):
+// each language explains its own sounds, none for a class it has no text for.
+std::optional<std::string> explanation(std::string_view phoneClass, std::string_view language);
 
 // Syllables along the phones: one per vowel nucleus, in order, together covering the whole
 // list. A single consonant between two vowels opens the next syllable; of two or more, the

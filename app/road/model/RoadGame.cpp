@@ -17,9 +17,10 @@ QString text(const std::optional<std::string> &s) { return s ? QString::fromStdS
 
 } // namespace
 
-RoadGame::RoadGame(Level level, RoadTexts::Lookup texts, QObject *parent)
+RoadGame::RoadGame(Level level, std::string language, RoadTexts::Lookup texts, QObject *parent)
     : QObject(parent), m_run(std::move(level))
 {
+    m_run.language = std::move(language);
     m_run.texts = texts ? std::move(texts) : applicationRoadTexts();
 }
 

@@ -83,9 +83,10 @@ public:
 
     static constexpr double driveDuration = RoadRun::kDriveSeconds;
 
-    // The run of `level`, idle. `texts` turns the rules' English texts into the interface
-    // language (default: the application's translations).
-    explicit RoadGame(Level level, RoadTexts::Lookup texts = {}, QObject *parent = nullptr);
+    // The run of `level` in the learning language `language` ("de", "en", "fa"), idle. `texts`
+    // turns the rules' English texts into the interface language (default: the application's
+    // translations).
+    explicit RoadGame(Level level, std::string language = "de", RoadTexts::Lookup texts = {}, QObject *parent = nullptr);
     ~RoadGame() override;
 
     // Everything at once, for snapshots.

@@ -5,6 +5,7 @@
 #include "app/audio/QtAudioInterruptions.h"
 #include "app/audio/ReferenceLibrary.h"
 #include "app/foundation/log/Log.h"
+#include "app/foundation/settings/LearnLanguage.h"
 #include "app/foundation/time/AppTime.h"
 #include "app/package/model/ModelWorker.h"
 #include "app/road/model/RoadTextLookup.h"
@@ -31,7 +32,7 @@ template <typename T> std::shared_ptr<T> unowned(T &object) { return std::shared
 
 RoadSession::RoadSession(RoadGame::Level level, Services services, QObject *parent)
     : QObject(parent), m_s(std::move(services)), m_flows(m_s.scheduler),
-      m_game(new RoadGame(std::move(level), {}, this)), m_turn(makeTurn()),
+      m_game(new RoadGame(std::move(level), LearnLanguage::current(*m_s.settings).rawValue().toStdString(), {}, this)), m_turn(makeTurn()),
       m_speaker(new ReferenceSpeaker(m_s.voices, this)),
       m_sounds(std::make_unique<GameSounds>(m_s.soundOutput, *m_s.scheduler)),
       m_ambience(*m_sounds, *m_game), m_log(RoadSessionRules::wordsAreLearnerText(m_game->level().kind))

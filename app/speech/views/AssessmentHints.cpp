@@ -25,7 +25,7 @@ QString flaggedText(const PronunciationAssessor::PhoneResult &phone, const QStri
         return QString::fromStdString(PhonemeScoring::label(phoneClass, language.toStdString()));
     };
     if (phone.checkable && phone.competitor) {
-        if (const auto advice = PronunciationHints::hint(phone.phoneClass, *phone.competitor))
+        if (const auto advice = PronunciationHints::hint(phone.phoneClass, *phone.competitor, language.toStdString()))
             return viewtext::localized(QString::fromStdString(*advice));
     }
     if (phone.competitor)

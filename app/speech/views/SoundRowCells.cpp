@@ -85,7 +85,7 @@ LetterState letterState(const PronunciationAssessor::PhoneResult &phone)
     return phone.verdict == Verdict::flagged ? LetterState::flagged : LetterState::plain;
 }
 
-std::string heardLine(const PhoneResults &phones, const std::vector<std::size_t> &flagged)
+std::string heardLine(const PhoneResults &phones, const std::vector<std::size_t> &flagged, std::string_view language)
 {
     std::string line;
     for (std::size_t i : flagged) {
@@ -94,10 +94,10 @@ std::string heardLine(const PhoneResults &phones, const std::vector<std::size_t>
         if (!line.empty())
             line += ", ";
         if (!phones[i].competitor) {
-            line += SoundVisuals::letters(phones[i].phoneClass) + " → ?";
+            line += SoundVisuals::letters(phones[i].phoneClass, language) + " → ?";
             continue;
         }
-        const auto [expected, heard] = SoundVisuals::contrast(phones[i].phoneClass, *phones[i].competitor);
+        const auto [expected, heard] = SoundVisuals::contrast(phones[i].phoneClass, *phones[i].competitor, language);
         line += expected + " → " + heard;
     }
     return line;

@@ -44,9 +44,10 @@ bool isHighlighted(IndexRange cell, bool hasText, std::optional<IndexRange> high
 
 LetterState letterState(const PronunciationAssessor::PhoneResult &phone);
 
-// "sch → s, r → ?": for each flagged sound its letters and those of what was heard instead, named
-// apart where both spell alike ("ch (ich) → ch (ach)").
-std::string heardLine(const PhoneResults &phones, const std::vector<std::size_t> &flagged);
+// "sch → s, r → ?": for each flagged sound its letters and those of what was heard instead, in
+// the letters of the learning language `language` (English "sh → s"), named apart where both
+// spell alike ("ch (ich) → ch (ach)").
+std::string heardLine(const PhoneResults &phones, const std::vector<std::size_t> &flagged, std::string_view language);
 
 // The status key of one sound for the row's accessibility label.
 const char *statusKey(const PronunciationAssessor::PhoneResult &phone);

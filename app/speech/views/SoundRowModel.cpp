@@ -80,6 +80,14 @@ void SoundRowModel::setLarge(bool large)
     update();
 }
 
+void SoundRowModel::setLanguage(std::string language)
+{
+    if (language == m_language)
+        return;
+    m_language = std::move(language);
+    update();
+}
+
 void SoundRowModel::setSyllableSource(SyllableSource *source)
 {
     if (source == m_syllables)
@@ -125,7 +133,7 @@ QVariantMap SoundRowModel::rowOf(const SoundCell &cell) const
                                        {"letters", QString::fromStdString(SoundVisuals::letters(m_phones[i].phoneClass))},
                                        {"state", stateName(letterState(m_phones[i]))}});
     }
-    const QString heard = m_compact ? QString() : QString::fromStdString(heardLine(m_phones, cell.flagged));
+    const QString heard = m_compact ? QString() : QString::fromStdString(heardLine(m_phones, cell.flagged, m_language));
     return {{"lower", int(cell.range.lower)},
             {"upper", int(cell.range.upper)},
             {"text", cell.text ? QString::fromStdString(*cell.text) : QString()},

@@ -55,6 +55,9 @@ public:
     // Where written syllables come from; the row redraws when it becomes ready. None: letter
     // cells for words of several syllables.
     void setSyllableSource(SyllableSource *source);
+    // The learning language ("de", "en", "fa"): the heard line names sounds in its letters.
+    const std::string &language() const { return m_language; }
+    void setLanguage(std::string language);
     // Called with the first phone index of a tapped cell or sound; none: taps do nothing.
     void setOnTap(std::function<void(int)> onTap);
 
@@ -86,6 +89,7 @@ private:
     bool m_compact = false;
     bool m_large = false;
     QPointer<SyllableSource> m_syllables;
+    std::string m_language = "de";
     QMetaObject::Connection m_readyConnection;
     std::function<void(int)> m_onTap;
     std::vector<SoundCell> m_cellValues;

@@ -103,7 +103,7 @@ TEST(RoadGame, UnchangedAssignmentsNotifyNobody)
 
 TEST(RoadGame, RulesNotifyWhatTheyChanged)
 {
-    RoadGame game(twoWords(), [](std::string_view key) { return std::string(key); });
+    RoadGame game(twoWords(), "de", [](std::string_view key) { return std::string(key); });
     Spies spies(game);
     game.start(t0);
     EXPECT_EQ(spies.count("changed"), 1);
@@ -140,7 +140,7 @@ TEST(RoadGame, RulesNotifyWhatTheyChanged)
 
 TEST(RoadGame, UnknownWordPassesListenOnly)
 {
-    RoadGame game(twoWords(), [](std::string_view key) { return std::string(key); });
+    RoadGame game(twoWords(), "de", [](std::string_view key) { return std::string(key); });
     game.start(t0);
     game.beginDrive(t0, std::nullopt, 0, 1);
     game.arrive(t0.plusSeconds(1.15));

@@ -149,6 +149,27 @@ TEST_F(AssessorTest, AVowelHeardAsAnotherIsFlaggedWithTheVowelItSoundedLike)
     EXPECT_EQ(PronunciationAssessor::summary(phones), "a!ə");
 }
 
+// The verdict rules come with the class map's language: an a where ɐ is expected is German's -er
+// ending said as a (fine), but English's "cup" said "cahp" (flagged).
+TEST_F(AssessorTest, TheErEndingRuleFollowsTheLanguageOfTheClassMap)
+{
+    // Columns: blank, a, k, p, ʌ (class ɐ), n; the take is k a p.
+    const PhonemeScoring::Vocabulary vocabulary{{"<pad>", 0}, {"a", 1}, {"k", 2}, {"p", 3}, {"\u028C", 4}, {"n", 5}};
+    struct Case {
+        const char *language;
+        Verdict verdict;
+    };
+    for (const Case c : {Case{"de", Verdict::fine}, Case{"en", Verdict::flagged}, Case{"fa", Verdict::flagged}}) {
+        const auto model = std::make_shared<ScriptedModel>(frames("0022211133300"));
+        const PronunciationAssessor a(model, PhonemeScoring::ClassMap(vocabulary, c.language), tinyLexicon());
+        const auto phones = a.assess(std::vector<float>(16000), std::vector<std::string>{"k", "\u0250", "p"});
+        ASSERT_EQ(phones.size(), 3u) << c.language;
+        EXPECT_EQ(phones[1].competitor, std::optional<std::string>("a")) << c.language;
+        EXPECT_EQ(phones[1].verdict, c.verdict) << c.language;
+        EXPECT_EQ(phones[0].verdict, Verdict::fine) << c.language;
+    }
+}
+
 TEST_F(AssessorTest, PhonesThatCannotBeScoredAreUncertainAtTimeZero)
 {
     struct Case {

@@ -234,7 +234,7 @@ TEST_F(RibbonEngineTest, AWordWithNoAudioAndNoPhonesGetsNoTemplate)
 
 TEST_F(RibbonEngineTest, TheSchematicDrawsEightFramesPerVowelAndFourPerOtherSound)
 {
-    const auto schematic = RibbonTemplates::schematic({"t", "a", "t"}, "tat");
+    const auto schematic = RibbonTemplates::schematic({"t", "a", "t"}, "tat", "de");
     ASSERT_TRUE(schematic);
     ASSERT_EQ(schematic->frames.size(), 16u);
     const std::vector<RibbonLabel> labels{{"t", "t", 0, 4}, {"a", "a", 4, 12}, {"t", "t", 12, 16}};
@@ -247,8 +247,16 @@ TEST_F(RibbonEngineTest, TheSchematicDrawsEightFramesPerVowelAndFourPerOtherSoun
     for (const auto &f : schematic->frames)
         EXPECT_TRUE(f.phoneClass);
     // Letters of the German spelling.
-    EXPECT_EQ(RibbonTemplates::schematic({"ʃ", "aʊ"}, "schau")->labels[0].text, "sch");
-    EXPECT_FALSE(RibbonTemplates::schematic({}, "x"));
+    EXPECT_EQ(RibbonTemplates::schematic({"ʃ", "aʊ"}, "schau", "de")->labels[0].text, "sch");
+    EXPECT_FALSE(RibbonTemplates::schematic({}, "x", "de"));
+    // English and Persian bands name a sound by the language's own label where it has one.
+    struct Case {
+        const char *language, *phoneClass, *label;
+    };
+    for (const Case c : {Case{"en", "ʃ", "sh"}, Case{"en", "v", "v"}, Case{"en", "θ", "th (think)"}, Case{"en", "aɪ", "ei"},
+                         Case{"fa", "x", "kh (خ)"}, Case{"fa", "ʃ", "sch"}, Case{"de", "v", "w"}})
+        EXPECT_EQ(RibbonTemplates::schematic({c.phoneClass}, "k", c.language)->labels.at(0).text, c.label)
+            << c.language << " " << c.phoneClass;
 }
 
 TEST_F(RibbonEngineTest, APlaceholderShowsWhileTheVoiceRendersAndTheRealRibbonReplacesIt)
@@ -258,7 +266,7 @@ TEST_F(RibbonEngineTest, APlaceholderShowsWhileTheVoiceRendersAndTheRealRibbonRe
     engine.loadTemplate(QStringLiteral("TAT"), models, &library, render());
     settle();
     ASSERT_TRUE(engine.currentTemplate());
-    EXPECT_EQ(*engine.currentTemplate(), *RibbonTemplates::schematic({"t", "a", "t"}, "tat"));
+    EXPECT_EQ(*engine.currentTemplate(), *RibbonTemplates::schematic({"t", "a", "t"}, "tat", "de"));
     EXPECT_FALSE(engine.templateHadModel());
     EXPECT_TRUE(templateLines().isEmpty());
 

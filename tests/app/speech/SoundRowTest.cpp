@@ -171,12 +171,37 @@ TEST(SoundRowCells, HeardLineListsCheckableFlaggedSounds)
     for (const auto &c : cells)
         flagged.insert(flagged.end(), c.flagged.begin(), c.flagged.end());
     EXPECT_EQ(flagged, (std::vector<std::size_t>{0, 2}));
-    EXPECT_EQ(heardLine(phones, flagged), "sch → s, ch → ?");
-    EXPECT_EQ(heardLine(phones, {}), "");
+    EXPECT_EQ(heardLine(phones, flagged, "de"), "sch → s, ch → ?");
+    EXPECT_EQ(heardLine(phones, {}, "de"), "");
 
     // The ich sound heard as the ach sound: both are spelled ch, the line names them apart.
     const PhoneResults ich{phone("ɪ"), phone("ç", Verdict::flagged, "x")};
-    EXPECT_EQ(heardLine(ich, {1}), "ch (ich) → ch (ach)");
+    EXPECT_EQ(heardLine(ich, {1}, "de"), "ch (ich) → ch (ach)");
+}
+
+// English and Persian name a sound by the language's own label where it has one, and by the
+// German letters only where it has none.
+TEST(SoundRowCells, HeardLineSpeaksOfTheLearningLanguage)
+{
+    struct Case {
+        const char *language, *expected, *heard, *line;
+    };
+    const Case cases[] = {
+        {"en", "ʃ", "s", "sh → s"},          {"en", "v", "w", "v → w"},       {"en", "θ", "s", "th (think) → s"},
+        {"en", "æ", "e", "a (bad) → e (bed)"}, {"en", "aɪ", "i", "ei → i"},     {"fa", "x", "k", "kh (خ) → k"},
+        {"fa", "\u0251", "a", "long â → short a"}, {"fa", "ʃ", "s", "sch → s"}, {"de", "v", "f", "w → f"},
+        {"de", "ʃ", "s", "sch → s"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(heardLine({phone(c.expected, Verdict::flagged, c.heard)}, {0}, c.language), c.line)
+            << c.language << " " << c.expected;
+    EXPECT_EQ(heardLine({phone("θ", Verdict::flagged)}, {0}, "en"), "th (think) → ?");
+
+    SoundRowModel row;
+    row.setLanguage("en");
+    row.setPhones({phone("f"), phone("ɪ"), phone("ʃ", Verdict::flagged, "s")});
+    ASSERT_EQ(row.cells()->rowCount(), 1);
+    EXPECT_EQ(row.cells()->rows().at(0).value("heard").toString(), QString("sh → s"));
 }
 
 TEST(SoundRowModel, CellsOfALineFollowItsWords)

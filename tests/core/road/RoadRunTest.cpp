@@ -240,7 +240,7 @@ TEST(RoadRun, AssessJudgesTheTake)
         if (c.hint)
             EXPECT_EQ(run.hint, std::string(*c.hint)) << c.name;
         else
-            EXPECT_EQ(run.hint, RoadTexts::flaggedSoundHint(*c.flaggedSound, std::nullopt, run.texts)) << c.name;
+            EXPECT_EQ(run.hint, RoadTexts::flaggedSoundHint(*c.flaggedSound, std::nullopt, run.language, run.texts)) << c.name;
     }
 }
 
@@ -287,21 +287,49 @@ TEST(RoadRun, FlaggedSoundHints)
 {
     const RoadTexts::Lookup marked = [](std::string_view key) { return "<" + std::string(key) + ">"; };
     // With advice for the pair: the advice.
-    const auto advice = PronunciationHints::hint("y", "u");
+    const auto advice = PronunciationHints::hint("y", "u", "de");
     ASSERT_TRUE(advice);
-    EXPECT_EQ(RoadTexts::flaggedSoundHint("y", "u", marked), "<" + *advice + ">");
+    EXPECT_EQ(RoadTexts::flaggedSoundHint("y", "u", "de", marked), "<" + *advice + ">");
     // A competitor without advice: the labels of both.
-    ASSERT_FALSE(PronunciationHints::hint("m", "n"));
-    EXPECT_EQ(RoadTexts::flaggedSoundHint("m", "n", marked),
+    ASSERT_FALSE(PronunciationHints::hint("m", "n", "de"));
+    EXPECT_EQ(RoadTexts::flaggedSoundHint("m", "n", "de", marked),
               "<“<" + PhonemeScoring::label("m") + ">” sounded more like “<" + PhonemeScoring::label("n")
                   + ">”. Listen to the reference and compare.>");
     // No competitor: how the sound is made, else the different-sound text.
     const auto explanation = SoundVisuals::explanation("y");
     ASSERT_TRUE(explanation);
-    EXPECT_EQ(RoadTexts::flaggedSoundHint("y", std::nullopt, marked), "<" + *explanation + ">");
+    EXPECT_EQ(RoadTexts::flaggedSoundHint("y", std::nullopt, "de", marked), "<" + *explanation + ">");
     ASSERT_FALSE(SoundVisuals::explanation("q"));
-    EXPECT_EQ(RoadTexts::flaggedSoundHint("q", std::nullopt, [](std::string_view k) { return std::string(k); }),
+    EXPECT_EQ(RoadTexts::flaggedSoundHint("q", std::nullopt, "de", [](std::string_view k) { return std::string(k); }),
               "“q” sounded different from the standard. Listen to the reference and compare.");
+}
+
+// A road in English or Persian gives that language's advice and labels, never German's.
+TEST(RoadRun, FlaggedSoundHintsSpeakOfTheLearningLanguage)
+{
+    const RoadTexts::Lookup plain = [](std::string_view k) { return std::string(k); };
+    struct Case {
+        const char *language, *expected, *heard, *hint;
+    };
+    const Case cases[] = {
+        {"en", "v", "f", "Sounded like f. English v is voiced, at the end of a word too: let the vocal cords vibrate."},
+        {"de", "v", "f", "Sounded like f. w in German is voiced: let the vocal cords vibrate."},
+        {"en", "ʃ", "s", "Sounded like s. For sh round the lips a little and pull the tongue tip back from the teeth."},
+        {"fa", "x", "k", "Sounded like k. For kh (خ) the tongue does not close: the air rubs through at the back of the mouth."},
+        // No advice in the language: its labels.
+        {"en", "m", "n", "“m” sounded more like “n”. Listen to the reference and compare."},
+        {"en", "y", "u", "“ü” sounded more like “u”. Listen to the reference and compare."},
+        {"fa", "ʃ", "x", "“sch” sounded more like “kh (خ)”. Listen to the reference and compare."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RoadTexts::flaggedSoundHint(c.expected, std::string(c.heard), c.language, plain), c.hint)
+            << c.language << " " << c.expected << " heard as " << c.heard;
+
+    // The run blocked on "very" said with f tells of English's v.
+    RoadRun run = standingAt(roadLevel({"very"}));
+    run.language = "en";
+    EXPECT_FALSE(run.assess({std::vector<TakePhone>{flagged("v", -3.0, "f"), phone("e"), phone("r"), phone("i")}}, at(3)));
+    EXPECT_EQ(run.hint, cases[0].hint);
 }
 
 TEST(RoadRun, FilledReplacesPlaceholdersInOrder)

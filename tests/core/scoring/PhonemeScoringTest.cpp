@@ -359,7 +359,33 @@ TEST(PhonemeScoring, VerdictTable)
         EXPECT_EQ(verdict(s), c.verdict) << c.expected << " gop " << c.gop.value_or(0) << " vs " << (c.competitor ? c.competitor : "-");
     }
     // Other thresholds are honoured.
-    EXPECT_EQ(verdict(PhoneScore{"t", -1.8, "d", -0.5}, Thresholds{-2.0, -2.5, 1.0}), Verdict::fine);
+    EXPECT_EQ(verdict(PhoneScore{"t", -1.8, "d", -0.5}, Thresholds{-2.0, -2.5, 1.0, true}), Verdict::fine);
+}
+
+// ɐ is German's -er ending, which may be said as a; English spells its ʌ ("cup") with the same
+// class, and "cahp" is a mistake there. Persian has no such ending either.
+TEST(PhonemeScoring, TheErEndingSaidAsAIsGermanOnly)
+{
+    struct Case {
+        const char *language;
+        const char *competitor;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {"de", "a", Verdict::fine},     {"en", "a", Verdict::flagged}, {"fa", "a", Verdict::flagged},
+        {"", "a", Verdict::fine},       {"de", "o", Verdict::flagged}, {"en", "o", Verdict::flagged},
+        {"en", "n", Verdict::uncertain},
+    };
+    for (const auto &c : cases) {
+        const PhoneScore s{"\u0250", -2.5, c.competitor, -0.4};
+        EXPECT_EQ(verdict(s, Thresholds::forLanguage(c.language)), c.verdict) << c.language << " heard " << c.competitor;
+    }
+    // The other rules stay: e heard as a is a mistake in every language, ə heard as e only doubtful.
+    for (const char *language : {"de", "en", "fa"}) {
+        EXPECT_EQ(verdict(PhoneScore{"e", -2.5, "a", -0.4}, Thresholds::forLanguage(language)), Verdict::flagged) << language;
+        EXPECT_EQ(verdict(PhoneScore{"ə", -2.5, "e", -0.4}, Thresholds::forLanguage(language)), Verdict::uncertain) << language;
+    }
+    EXPECT_EQ(Thresholds::forLanguage("de"), Thresholds::standard);
 }
 
 TEST(PhonemeScoring, VerdictTexts)
@@ -368,7 +394,7 @@ TEST(PhonemeScoring, VerdictTexts)
     EXPECT_EQ(verdictFromRaw("uncertain"), Verdict::uncertain);
     for (const char *bad : {"Fine", "", "ok"})
         EXPECT_FALSE(verdictFromRaw(bad)) << bad;
-    EXPECT_EQ(Thresholds::standard, (Thresholds{-1.5, -2.0, 2.0}));
+    EXPECT_EQ(Thresholds::standard, (Thresholds{-1.5, -2.0, 2.0, true}));
 }
 
 // A vowel the learner adds between two expected sounds (a Persian ezafe the lexicon does not

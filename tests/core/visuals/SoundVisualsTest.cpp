@@ -91,6 +91,57 @@ TEST(SoundVisuals, GermanLettersOfEachClass)
         EXPECT_EQ(SoundVisuals::letters(cls), letters) << cls;
 }
 
+// Each learning language explains its own sounds: German's -er ending and its uvular r are
+// never told to English or Persian learners, and their labels name the sounds.
+TEST(SoundVisuals, ExplanationsSpeakOfTheLearningLanguage)
+{
+    struct Case {
+        const char *language, *phoneClass;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"de", "r", "r: at the back of the throat or rolled; both are standard."},
+        {"en", "r", "r: tongue tip curled up and back, touching nothing; lips a little rounded."},
+        {"fa", "r", "r: the tongue tip taps once behind the upper teeth."},
+        {"en", "\u0250", "u as in \u201Ccup\u201D: short and relaxed, jaw half open, tongue in the middle."},
+        {"en", "θ", "th (think): tongue tip lightly between the teeth, air flows, no voice."},
+        {"fa", "x", "kh (خ): air rubbing at the back of the mouth, no voice."},
+        {"fa", "\u0251", "long â: mouth wide open, tongue back, lips slightly rounded."},
+        {"en", "y", std::nullopt},
+        {"fa", "ç", std::nullopt},
+        {"de", "θ", std::nullopt},
+        {"xx", "y", "ü: tongue forward as for i, lips rounded and pushed forward."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SoundVisuals::explanation(c.phoneClass, c.language), c.text) << c.language << " " << c.phoneClass;
+    for (const auto &cls : {"y", "ø", "ə", "ɐ", "ç", "x", "ts", "r", "ŋ"})
+        EXPECT_EQ(SoundVisuals::explanation(cls, "de"), SoundVisuals::explanation(cls)) << cls;
+    const std::vector<std::string> classes{"θ", "ð", "w", "v", "æ", "e", "ɐ", "ə", "r", "ŋ", "ʃ", "tʃ", "dʒ",
+                                           "z", "q", "x", "ʔ", "ʒ", "ɑ", "a", "h", "o", "i", "u", "y", "ç"};
+    for (const char *language : {"en", "fa"})
+        for (const auto &cls : classes)
+            if (const auto text = SoundVisuals::explanation(cls, language))
+                for (const char *german : {"German", "ü", "ö", "ä", "sch", "Mutter", "bitte", "singen"})
+                    EXPECT_EQ(text->find(german), std::string::npos) << language << ": " << *text;
+}
+
+// Tips and bands name a sound by the learning language's own label where it has one; the
+// German letters stay for German and for classes the language gives no label.
+TEST(SoundVisuals, LettersOfALearningLanguage)
+{
+    struct Case {
+        const char *language, *phoneClass, *letters;
+    };
+    for (const Case c : {Case{"en", "ʃ", "sh"}, Case{"en", "v", "v"}, Case{"en", "w", "w"}, Case{"en", "ð", "th (this)"},
+                         Case{"en", "aɪ", "ei"}, Case{"en", "ç", "ch"}, Case{"fa", "x", "kh (خ)"}, Case{"fa", "q", "gh (ق / غ)"},
+                         Case{"fa", "ʃ", "sch"}, Case{"fa", "a", "short a"}, Case{"de", "v", "w"}, Case{"de", "x", "ch"}})
+        EXPECT_EQ(SoundVisuals::letters(c.phoneClass, c.language), c.letters) << c.language << " " << c.phoneClass;
+    EXPECT_EQ(SoundVisuals::contrast("v", "w", "en"), (std::pair<std::string, std::string>{"v", "w"}));
+    EXPECT_EQ(SoundVisuals::contrast("v", "w", "de"), (std::pair<std::string, std::string>{"w /v/", "w /w/"}));
+    EXPECT_EQ(SoundVisuals::contrast("ç", "x", "en"), (std::pair<std::string, std::string>{"ch (ich)", "ch (ach)"}));
+    EXPECT_EQ(SoundVisuals::contrast("ç", "x", "fa"), (std::pair<std::string, std::string>{"ch", "kh (خ)"}));
+}
+
 TEST(SoundVisuals, ExplanationsForSixteenClassesOnly)
 {
     const std::vector<std::string> explained{"y", "ø", "u", "o", "i", "e", "a", "ə",

@@ -23,6 +23,7 @@ void writeTakeScores(const std::string &vocabularyJson, std::istream &takes, std
 {
     const auto vocabulary = json::decodeDocument<PhonemeScoring::Vocabulary>(vocabularyJson, "phoneme_vocab.json");
     const PhonemeScoring::ClassMap classMap(vocabulary, language);
+    const auto thresholds = PhonemeScoring::Thresholds::forLanguage(language);
     const nlohmann::json input = nlohmann::json::parse(takes);
     if (!input.is_array())
         throw std::runtime_error("takes: expected a JSON array");
@@ -33,7 +34,7 @@ void writeTakeScores(const std::string &vocabularyJson, std::istream &takes, std
         nlohmann::json scored = nlohmann::json::array();
         for (const auto &s : PhonemeScoring::score(logits, phones, classMap))
             scored.push_back({{"phone", s.phoneClass},
-                              {"verdict", PhonemeScoring::rawValue(PhonemeScoring::verdict(s))},
+                              {"verdict", PhonemeScoring::rawValue(PhonemeScoring::verdict(s, thresholds))},
                               {"gop", orNull(s.gop)},
                               {"competitor", orNull(s.competitor)},
                               {"competitorScore", orNull(s.competitorScore)}});

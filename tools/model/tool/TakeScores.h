@@ -1,6 +1,7 @@
 #pragma once
-// Judges takes the way the app does: the core's phoneme scoring with its standard thresholds
-// over a model's log-probabilities, so that evaluation scripts need not reimplement it.
+// Judges takes the way the app does: the core's phoneme scoring with the thresholds of the
+// learning language over a model's log-probabilities, so that evaluation scripts need not
+// reimplement it.
 #include <istream>
 #include <ostream>
 #include <string>

@@ -4,6 +4,8 @@
 //   quendal_model_tool classes <language> < tokens.txt > classes.txt
 //   quendal_model_tool score phoneme_vocab.json [<language>] < takes.json > scores.json
 //   quendal_model_tool quality < takes.f32 > verdicts.jsonl
+//   quendal_model_tool expect <lexicon.json> < texts.txt > readings.jsonl
+//   quendal_model_tool topics <language> > words.txt
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "PhoneTargets.h"
 #include "TakeQuality.h"
 #include "TakeScores.h"
+#include "TextReadings.h"
 #include "tools/lexicon/LexiconSources.h"
 
 namespace {
@@ -56,6 +59,14 @@ int main(int argc, char **argv)
             quendal::tools::writeTakeScores(readFile(argv[2]), std::cin, std::cout, argc == 4 ? argv[3] : "de");
             return 0;
         }
+        if (command == "expect" && argc == 3) {
+            quendal::tools::writeTextPhones(argv[2], std::cin, std::cout);
+            return 0;
+        }
+        if (command == "topics" && argc == 3) {
+            quendal::tools::writeTopicWords(argv[2], std::cout);
+            return 0;
+        }
         if (command == "quality" && argc == 2) {
             quendal::tools::writeTakeQuality(std::cin, std::cout);
             return 0;
@@ -68,6 +79,8 @@ int main(int argc, char **argv)
                  "       quendal_model_tool phones [<voice> <language>] < texts > targets.jsonl\n"
                  "       quendal_model_tool classes <language> < tokens > classes\n"
                  "       quendal_model_tool score <phoneme_vocab.json> [<language>] < takes.json > scores.json\n"
-                 "       quendal_model_tool quality < takes.f32 > verdicts.jsonl\n";
+                 "       quendal_model_tool quality < takes.f32 > verdicts.jsonl\n"
+                 "       quendal_model_tool expect <lexicon.json> < texts > readings.jsonl\n"
+                 "       quendal_model_tool topics <language> > words.txt\n";
     return 2;
 }

@@ -70,6 +70,9 @@ void RoadGameViewModel::open(RoadEnvironment *env, RoadLevel level, Finish onFin
         connect(&models, &ModelStore::stateChanged, this, &RoadGameViewModel::modelStateChanged, Qt::UniqueConnection);
         m_modelAvailable = modelAvailable();
         followSettings(env->services());
+        const std::string language = env->services().readiness.language().rawValue().toStdString();
+        m_soundRow.setLanguage(language);
+        m_drillRow.setLanguage(language);
         if (SyllableSource *syllables = env->services().syllables) {
             m_soundRow.setSyllableSource(syllables);
             m_drillRow.setSyllableSource(syllables);

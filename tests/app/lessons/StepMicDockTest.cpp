@@ -183,3 +183,16 @@ TEST(StepMicDockTest, ASpokenPhraseShowsItsSoundsWordByWord)
         texts << cell.value("text").toString();
     EXPECT_EQ(texts, (QStringList{"jetzt", "in"}));
 }
+
+TEST(StepMicDockTest, TheResultLineCountsTheSoundsThatStoodOut)
+{
+    StepRig rig;
+    LearnCardsModel cards({rig.stepServices(), nullptr, nullptr}, {"Tisch", "Haus"}, false, rig.countDone());
+    cards.appear();
+    cards.handleOutcome(take({Verdict::flagged, Verdict::fine, Verdict::flagged, Verdict::fine, Verdict::fine}));
+    ASSERT_TRUE(cards.resultFlagged());
+    EXPECT_EQ(cards.resultLabel(), "Two sounds stood out. Listen again and repeat.");
+    cards.next();
+    cards.handleOutcome(flaggedTake());
+    EXPECT_EQ(cards.resultLabel(), "One sound stood out. Listen again and repeat.");
+}

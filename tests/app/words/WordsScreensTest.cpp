@@ -116,19 +116,24 @@ TEST_F(WordsScreens, TheSearchFieldKeepsEveryLetterTypedAndANoHitSearchSaysNothi
     click("words.search");
     QQuickItem *field = itemNamed("words.search");
     ASSERT_TRUE(field->hasActiveFocus());
+    // Qt's key clicks into a window come one key at a time.
+    const auto type = [&](const char *keys) {
+        for (const char *key = keys; *key; ++key)
+            QTest::keyClick(&screen.window, *key);
+    };
     // "Rathx" finds nothing; one letter back the words come again.
-    QTest::keyClicks(&screen.window, "Rathx");
+    type("Rathx");
     ASSERT_TRUE(waitForFrame(screen.window));
     QTest::keyClick(&screen.window, Qt::Key_Backspace);
     ASSERT_TRUE(waitForFrame(screen.window));
-    QTest::keyClicks(&screen.window, "aus");
+    type("aus");
     ASSERT_TRUE(waitForFrame(screen.window));
     EXPECT_TRUE(field->hasActiveFocus()) << "the field lost its focus while the list changed";
     EXPECT_EQ(field->property("text").toString(), "Rathaus");
     EXPECT_EQ(model->search(), "Rathaus");
     EXPECT_NE(itemNamed("words.row.rathaus"), nullptr);
 
-    QTest::keyClicks(&screen.window, "q");
+    type("q");
     ASSERT_TRUE(waitForFrame(screen.window));
     EXPECT_TRUE(screen.item("words.empty")->isVisible());
     EXPECT_EQ(textOf("words.empty.title"), "No matches");

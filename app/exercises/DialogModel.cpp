@@ -8,6 +8,7 @@
 #include "app/foundation/text/Utf8.h"
 #include "app/package/ModelStore.h"
 #include "app/speech/SpeechSettings.h"
+#include "app/speech/views/AssessmentHints.h"
 #include "app/speech/views/SoundRowModel.h"
 
 namespace quendal {
@@ -52,6 +53,11 @@ void DialogModel::open(ExerciseServices services, Dialog dialog)
 }
 
 // --- Reading
+
+QString DialogModel::flaggedMessage(std::size_t flagged)
+{
+    return soundsStoodOut(flagged) + QStringLiteral(". Listen and try again.");
+}
 
 QString DialogModel::title() const { return m_dialog ? fromUtf8(m_dialog->title) : QString(); }
 QString DialogModel::scene() const { return m_dialog ? fromUtf8(m_dialog->scene) : QString(); }
@@ -113,7 +119,7 @@ void DialogModel::updateRows()
         QString tone = QStringLiteral("success");
         if (hasOutcome) {
             message = state.outcome->incomplete  ? incompleteMessage()
-                      : state.outcome->flagged() ? flaggedMessage()
+                      : state.outcome->flagged() ? flaggedMessage(state.outcome->flaggedCount())
                                                  : rightMessage();
             if (message != rightMessage())
                 tone = QStringLiteral("warning");

@@ -68,7 +68,8 @@ public:
     static constexpr std::chrono::milliseconds kAdvanceSpoken{1600};
 
     static QString incompleteMessage() { return QStringLiteral("That did not sound like the whole sentence."); }
-    static QString flaggedMessage() { return QStringLiteral("One sound stood out. Listen and try again."); }
+    // "One sound stood out. Listen and try again.", counting the sounds.
+    static QString flaggedMessage(std::size_t flagged = 1);
     static QString rightMessage() { return QStringLiteral("Sounded right!"); }
     static QString failedNote() { return QStringLiteral("Next line in a moment – hold the button to stay."); }
     static QString rightNote() { return QStringLiteral("Sounded right! Next line in a moment – hold the button to stay."); }

@@ -144,13 +144,27 @@ QString SpellingPracticeModel::summary() const
 
 QString SpellingPracticeModel::status() const { return m_take.status(tr("Hold to spell"), tr("Hold to try again")); }
 
-QString SpellingPracticeModel::solution() const
+namespace {
+
+// The code words of `text` in `table`, joined with ", ".
+QString codeWords(const SpellingAlphabet &table, const QString &text)
 {
     QStringList words;
-    for (const SpellingAlphabet::Letter &l : table().spell(m_target.toStdString()))
+    for (const SpellingAlphabet::Letter &l : table.spell(text.toStdString()))
         if (l.word)
             words << fromUtf8(*l.word);
     return words.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString SpellingPracticeModel::solution() const { return codeWords(table(), m_target); }
+
+QString SpellingPracticeModel::hint() const
+{
+    // M, I, A: in every table's own words ("Martha, Ida, Anton", "Mike, India, Alfa").
+    return tr("Hold the button and spell the word out loud with the table, e.g. “%1”. Release when you are done.")
+        .arg(codeWords(table(), QStringLiteral("MIA")));
 }
 
 // ---- Appearing and going

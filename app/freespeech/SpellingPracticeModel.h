@@ -47,6 +47,8 @@ class SpellingPracticeModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(quendal::SpeakingTake *take READ take CONSTANT FINAL)
 
     Q_PROPERTY(QString target READ target NOTIFY changed FINAL)
+    // How to spell, with an example in the chosen table's own code words.
+    Q_PROPERTY(QString hint READ hint NOTIFY tableChanged FINAL)
     // What the result section shows.
     Q_PROPERTY(ResultCase resultCase READ resultCase NOTIFY changed FINAL)
     // The result panel: the words heard, one map per letter (letter, expected, heard, status),
@@ -109,6 +111,7 @@ public:
     QString status() const;
     // The code words of the target, joined with ", ": "Martha, Ida, Anton".
     QString solution() const;
+    QString hint() const;
 
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();

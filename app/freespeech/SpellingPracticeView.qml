@@ -100,7 +100,7 @@ Rectangle {
             objectName: "spellPractice.hint"
             visible: practice.take.stage !== SpeakingTake.Result
             width: scroll.columnWidth
-            text: qsTr("Hold the button and spell the word out loud with the table, e.g. “Martha, Ida, Anton”. Release when you are done.")
+            text: practice.hint
             font.pixelSize: TextStyle.subheadline
             color: root.colors.inkSecondary
             wrapMode: Text.Wrap

@@ -7,6 +7,7 @@
 #include "app/foundation/log/Log.h"
 #include "app/foundation/time/FutureReply.h"
 #include "app/speech/SpeechSettings.h"
+#include "app/speech/views/AssessmentHints.h"
 #include "app/speech/views/SoundRowModel.h"
 
 namespace quendal {
@@ -74,7 +75,12 @@ QString LearnCardsModel::resultLabel() const
 {
     if (!m_result)
         return {};
-    return m_result->flagged() ? flaggedLabel() : rightLabel();
+    return m_result->flagged() ? flaggedLabel(m_result->flaggedCount()) : rightLabel();
+}
+
+QString LearnCardsModel::flaggedLabel(std::size_t flagged)
+{
+    return soundsStoodOut(flagged) + QStringLiteral(". Listen again and repeat.");
 }
 
 QString LearnCardsModel::nextTitle() const

@@ -61,7 +61,8 @@ public:
     {
         return QStringLiteral("Sounded right! Next word in a moment – hold the button to stay.");
     }
-    static QString flaggedLabel() { return QStringLiteral("One sound stood out. Listen again and repeat."); }
+    // "One sound stood out. Listen again and repeat.", counting the sounds.
+    static QString flaggedLabel(std::size_t flagged = 1);
     static QString rightLabel() { return QStringLiteral("Sounded right!"); }
 
     struct Services {

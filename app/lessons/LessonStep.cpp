@@ -66,6 +66,7 @@ SoundRowModel *makeSoundRow(const LessonStepServices &services, QObject *parent)
 void showSounds(SoundRowModel &row, const std::optional<SpeakOutcome> &outcome, const QString &word)
 {
     row.setWord(outcome ? word : QString());
+    row.setWordStarts(outcome ? outcome->wordStarts : std::vector<std::size_t>{});
     row.setPhones(outcome ? outcome->phones : PhoneResults{});
 }
 

@@ -1,6 +1,7 @@
 #include "app/lessons/RecallVerdict.h"
 
 #include "app/lessons/LessonStep.h"
+#include "app/speech/views/AssessmentHints.h"
 
 namespace quendal {
 
@@ -11,7 +12,7 @@ RecallVerdict RecallVerdict::decide(const SpeakOutcome &outcome, std::optional<A
     if (expected && outcome.heardArticle && outcome.heardArticle != expected)
         return {Case::wrongArticle, outcome.heardArticle};
     if (outcome.flagged())
-        return {Case::rightFlagged, std::nullopt};
+        return {Case::rightFlagged, std::nullopt, outcome.flaggedCount()};
     return {Case::right, std::nullopt};
 }
 
@@ -21,7 +22,7 @@ QString RecallVerdict::line(std::optional<Article> expected, const QString &spel
     case Case::right:
         return QStringLiteral("Right, and it sounded clear!");
     case Case::rightFlagged:
-        return QStringLiteral("Right! One sound stood out.");
+        return QStringLiteral("Right! ") + soundsStoodOut(flagged) + QLatin1Char('.');
     case Case::otherWord:
         return QStringLiteral("Here is the word. Listen and say it next time.");
     case Case::wrongArticle:

@@ -15,6 +15,8 @@ struct RecallVerdict {
     Case kind = Case::otherWord;
     // wrongArticle: the article heard.
     std::optional<Article> heard;
+    // rightFlagged: how many sounds stood out.
+    std::size_t flagged = 0;
 
     bool operator==(const RecallVerdict &) const = default;
 

@@ -38,6 +38,7 @@ PracticeResultStage::~PracticeResultStage() = default;
 void PracticeResultStage::takeChanged()
 {
     const auto &results = m_s.session->results();
+    m_row.setWordStarts(PracticeSounds::wordStarts(results.value_or(PracticeSounds::WordResults{})));
     m_row.setPhones(sounds());
     m_row.setWord(m_s.session->trimmedText());
     m_words.setResults(results.value_or(PracticeSounds::WordResults{}));

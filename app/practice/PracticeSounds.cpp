@@ -28,6 +28,18 @@ Phones soundList(const WordResults &results)
     return out;
 }
 
+std::vector<std::size_t> wordStarts(const WordResults &results)
+{
+    std::vector<std::size_t> starts;
+    std::size_t count = 0;
+    for (const auto &word : results)
+        if (word.phones && !word.phones->empty()) {
+            starts.push_back(count);
+            count += word.phones->size();
+        }
+    return starts;
+}
+
 WordResults softened(const WordResults &results, const Phones &reference)
 {
     WordResults out;

@@ -28,6 +28,8 @@ int bandFrame(double seconds, int offset);
 
 // Every word's phones in word order; words without phones add none.
 Phones soundList(const WordResults &results);
+// Where each word with phones begins in soundList(results).
+std::vector<std::size_t> wordStarts(const WordResults &results);
 
 // The learner's words with each sound adjusted by the same sound of the reference, walking the
 // reference along the words; words without phones stay as they are. `reference` holds one

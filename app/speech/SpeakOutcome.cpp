@@ -9,10 +9,12 @@ namespace quendal {
 
 using PhonemeScoring::Verdict;
 
-bool SpeakOutcome::flagged() const
+bool SpeakOutcome::flagged() const { return flaggedCount() > 0; }
+
+std::size_t SpeakOutcome::flaggedCount() const
 {
-    return std::any_of(phones.begin(), phones.end(),
-                       [](const auto &p) { return p.checkable && p.verdict == Verdict::flagged; });
+    return std::size_t(std::count_if(phones.begin(), phones.end(),
+                                     [](const auto &p) { return p.checkable && p.verdict == Verdict::flagged; }));
 }
 
 namespace SpeakOutcomeRules {

@@ -26,6 +26,8 @@ struct SpeakOutcome {
 
     // A checkable phone is flagged (unlike `incomplete`, which counts every phone).
     bool flagged() const;
+    // The checkable phones flagged.
+    std::size_t flaggedCount() const;
 
     bool operator==(const SpeakOutcome &) const = default;
 };

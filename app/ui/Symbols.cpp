@@ -80,6 +80,7 @@ constexpr std::array kTable = std::to_array<SymbolGlyph>({
     {"info.circle", "info_outline", 0xE88F},
     {"lightbulb.fill", "lightbulb", 0xE0F0},
     {"lock.shield", "security", 0xE32A},
+    {"magnifyingglass", "search", 0xE8B6},
     {"map", "map", 0xE55B},
     {"map.fill", "map", 0xE55B},
     {"mic", "mic_none", 0xE02A},

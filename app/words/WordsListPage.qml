@@ -59,6 +59,9 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: page.model.words
+        // No current row: the view gives its current row the focus, and a row made current as
+        // the search fills an empty list took it from the search field in the header mid-word.
+        currentIndex: -1
 
         // The header grows after the first layout (tiles, sections, the words arrive): until the
         // learner scrolls, the list keeps its top, search field included, in view.

@@ -175,6 +175,9 @@ WordsViewModel::EmptyState WordsViewModel::emptyState() const
 {
     if (m_words.count() > 0 || m_dictionary.count() > 0)
         return EmptyState::None;
+    // A search narrows whatever the filter shows: its empty list says so, not that none is there.
+    if (!m_search.trimmed().isEmpty())
+        return EmptyState::NoMatch;
     switch (m_filter) {
     case WordsFilter::mine:
         return EmptyState::Mine;
@@ -192,6 +195,7 @@ QString WordsViewModel::emptyTitle() const
     case EmptyState::Mine: return QStringLiteral("No own words yet");
     case EmptyState::Due: return QStringLiteral("Nothing due right now");
     case EmptyState::Other: return QStringLiteral("No words here yet");
+    case EmptyState::NoMatch: return QStringLiteral("No matches");
     }
     return {};
 }
@@ -203,6 +207,7 @@ QString WordsViewModel::emptySymbol() const
     case EmptyState::Mine: return QStringLiteral("star");
     case EmptyState::Due: return QStringLiteral("checkmark.circle");
     case EmptyState::Other: return QStringLiteral("book.closed");
+    case EmptyState::NoMatch: return QStringLiteral("magnifyingglass");
     }
     return {};
 }
@@ -212,6 +217,8 @@ QString WordsViewModel::emptyDetail() const
     const EmptyState state = emptyState();
     if (state == EmptyState::Mine)
         return QStringLiteral("Add a word with + or import a whole list from an AI chat.");
+    if (state == EmptyState::NoMatch)
+        return QStringLiteral("No word or translation matches “%1”.").arg(m_search.trimmed());
     if (state == EmptyState::Other) {
         // Named as the tab bar names it.
         const std::string_view lessons = kRootTabs[0].title;

@@ -59,9 +59,9 @@ class WordsViewModel : public QObject {
     Q_PROPERTY(QString emptyDetail READ emptyDetail NOTIFY listChanged FINAL)
 
 public:
-    // What the empty list says: None while something is listed, else by the filter. Capitalised:
-    // QML reads enum values only so (WordsViewModel.Mine).
-    enum class EmptyState { None, Mine, Due, Other };
+    // What the empty list says: None while something is listed, NoMatch for a search that found
+    // nothing, else by the filter. Capitalised: QML reads enum values only so (WordsViewModel.Mine).
+    enum class EmptyState { None, Mine, Due, Other, NoMatch };
     Q_ENUM(EmptyState)
     // The list's filter (WordsFilter, in its order) as the views read it.
     enum class Filter { All, Due, Learning, Mastered, Mine };

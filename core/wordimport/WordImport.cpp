@@ -69,6 +69,23 @@ bool isTableRule(View line)
     return true;
 }
 
+// Markdown divider: three or more of one of "*", "-", "_", blanks between them allowed ("***",
+// "* * *", "___"). Read as a list it would leave a word of marks.
+bool isDivider(View line)
+{
+    const char32_t mark = line.front();
+    if (mark != U'*' && mark != U'-' && mark != U'_')
+        return false;
+    std::size_t marks = 0;
+    for (char32_t c : line) {
+        if (c == mark)
+            ++marks;
+        else if (!isBlank(c))
+            return false;
+    }
+    return marks >= 3;
+}
+
 // Removes a bullet and then a leading "12." or "3)" followed by white space.
 View stripListMarker(View line)
 {
@@ -303,7 +320,8 @@ std::vector<Line> parseLines(std::string_view pasted)
             continue;
         const View trimmed = trim(View(all).substr(start, at - start));
         start = at + 1;
-        if (trimmed.empty() || trimmed.starts_with(U"```") || isTableRule(trimmed) || isHeading(trimmed))
+        if (trimmed.empty() || trimmed.starts_with(U"```") || isTableRule(trimmed) || isDivider(trimmed)
+            || isHeading(trimmed))
             continue;
         if (const View content = stripListMarker(trimmed); !content.empty())
             contents.push_back(content);

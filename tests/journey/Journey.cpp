@@ -41,6 +41,7 @@
 #include "app/speech/SpeakCheck.h"
 #include "app/speech/SpeakOutcome.h"
 #include "app/speech/SpeechModels.h"
+#include "app/speech/views/SoundRowModel.h"
 #include "core/lexicon/Lexicon.h"
 #include "core/vocabulary/NativeLanguage.h"
 #include "support/EspeakTakes.h"
@@ -532,7 +533,7 @@ void Journey::walkDialog(QPointer<DialogModel> dialog)
             EXPECT_EQ(row.value(QStringLiteral("outcomeMessage")).toString(),
                       !failed ? DialogModel::rightMessage()
                       : dialog->outcome(line)->incomplete ? DialogModel::incompleteMessage()
-                                                          : DialogModel::flaggedMessage())
+                                                          : DialogModel::flaggedMessage(dialog->outcome(line)->flaggedCount()))
                 << text(words);
             seen << QStringLiteral("dialog line %1 said: %2 → %3")
                         .arg(line + 1)
@@ -764,7 +765,11 @@ void Journey::learnCards(QPointer<LearnCardsModel> cards)
             EXPECT_EQ(speak(cards->mic().check(), word, Take::oneSoundReplaced), SpeakingTurn::CheckState::Done);
             ASSERT_TRUE(waitUntil([&] { return cards && cards->resultShown(); }, 5000)) << text(word);
             EXPECT_TRUE(cards->resultFlagged()) << text(word);
-            EXPECT_EQ(text(cards->resultLabel()), text(LearnCardsModel::flaggedLabel()));
+            const auto &phones = cards->sounds()->phones();
+            const auto flagged = std::count_if(phones.begin(), phones.end(), [](const auto &p) {
+                return p.checkable && p.verdict == PhonemeScoring::Verdict::flagged;
+            });
+            EXPECT_EQ(text(cards->resultLabel()), text(LearnCardsModel::flaggedLabel(std::size_t(flagged))));
             seen << QStringLiteral("learn card %1, one sound off: %2").arg(word, cards->resultLabel());
             snap("learn-card-flagged");
             ASSERT_NO_FATAL_FAILURE(seeFlaggedSoundAboveTheDock(QStringLiteral("learn.page"), QStringLiteral("learn.sounds"),

@@ -21,7 +21,8 @@ Rectangle {
     property SentenceLibrary sentences: null
     // The settings store the level found is kept in.
     required property QtObject settings
-    // Gates the test on the package's content; none: the test opens at once.
+    // Gates the test on the package's content and fetches the sentence packs of the levels it
+    // reaches; none: the test opens at once and fetches nothing.
     property Readiness readiness: null
     // Continue reports the level through `done` instead of asking to be dismissed.
     property bool reportsDone: false
@@ -42,6 +43,7 @@ Rectangle {
         id: test
         content: root.content
         sentences: root.sentences
+        readiness: root.readiness
         settings: root.settings
         onCompleted: level => root.reportsDone ? root.done(level) : root.dismissRequested()
     }

@@ -1,5 +1,6 @@
 #include "app/learn/welcome/PlacementViewModel.h"
 
+#include <algorithm>
 #include <random>
 
 #include "app/audio/sentences/SentenceLibrary.h"
@@ -141,6 +142,11 @@ void PlacementViewModel::appear()
     setup.content = m_content;
     setup.sentences = m_sentences;
     setup.language = m_content ? m_content->language() : LearnLanguage(LearnLanguage::de);
+    if (m_readiness)
+        setup.ensureLevel = [readiness = m_readiness](const QString &level) {
+            if (readiness)
+                readiness->models().ensureLevel(level);
+        };
     appear(std::move(setup));
 }
 
@@ -211,18 +217,55 @@ void PlacementViewModel::playCurrentItem()
 {
     m_playJob.cancel();
     const auto *item = m_quiz.current();
-    QPointer<SentenceLibrary> sentences = library();
-    if (!item || !sentences || !m_setup.scheduler)
+    if (!item)
         return;
-    const std::optional<std::string> clip = item->card.solutionAudio();
-    const QString level = QString::fromLatin1(rawValue(item->level));
-    m_playJob = m_setup.scheduler->after(kPlayDelay, [sentences, clip, level] {
-        if (!sentences)
-            return;
-        // No system-voice stand-in here: a missing clip is silence.
-        const std::optional<QString> key = clip ? std::optional(QString::fromStdString(*clip)) : std::nullopt;
-        (void)sentences->playResult(key, level, 1.0f);
+    fetchAhead(item->level);
+    if (!library() || !m_setup.scheduler)
+        return;
+    QPointer<PlacementViewModel> self(this);
+    m_playJob = m_setup.scheduler->after(kPlayDelay, [self, index = m_quiz.index()] {
+        if (self)
+            self->playWhenPresent(index, false);
     });
+}
+
+void PlacementViewModel::playWhenPresent(std::size_t index, bool waited)
+{
+    const auto *item = m_quiz.current();
+    SentenceLibrary *sentences = library();
+    if (!item || m_quiz.index() != index || !sentences)
+        return;
+    // Answered while its pack was on its way: the sentence would come after the verdict.
+    if (waited && m_quiz.picked())
+        return;
+    const QString level = QString::fromLatin1(rawValue(item->level));
+    // A library without a folder has no pack to wait for.
+    if (sentences->folder() && !sentences->pack(level)) {
+        QPointer<PlacementViewModel> self(this);
+        m_playJob = m_setup.scheduler->after(kPackPoll, [self, index] {
+            if (self)
+                self->playWhenPresent(index, true);
+        });
+        return;
+    }
+    // No system-voice stand-in here: a missing clip is silence.
+    const std::optional<std::string> clip = item->card.solutionAudio();
+    const std::optional<QString> key = clip ? std::optional(QString::fromStdString(*clip)) : std::nullopt;
+    (void)sentences->playResult(key, level, 1.0f);
+}
+
+void PlacementViewModel::fetchAhead(CEFRLevel level)
+{
+    if (!m_setup.ensureLevel)
+        return;
+    const auto at = std::size_t(std::find(kAllLevels.begin(), kAllLevels.end(), level) - kAllLevels.begin());
+    for (std::size_t i = at; i < kAllLevels.size() && i < at + 2; ++i) {
+        const CEFRLevel wanted = kAllLevels[i];
+        const bool asked = std::any_of(m_quiz.items().begin(), m_quiz.items().end(),
+                                       [&](const auto &item) { return item.level == wanted; });
+        if (asked && m_fetched.insert(wanted).second)
+            m_setup.ensureLevel(QString::fromLatin1(rawValue(wanted)));
+    }
 }
 
 void PlacementViewModel::finish()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include <QObject>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include "app/foundation/settings/LearnerSettings.h"
 #include "app/foundation/time/Scheduler.h"
 #include "app/learn/welcome/PlacementQuiz.h"
+#include "app/package/Readiness.h"
 
 namespace quendal {
 
@@ -33,6 +35,8 @@ class PlacementViewModel : public QObject {
     // clips of their sentences (the host's; without content no test is available).
     Q_PROPERTY(quendal::ContentStore *content MEMBER m_content NOTIFY inputsChanged FINAL)
     Q_PROPERTY(quendal::SentenceLibrary *sentences MEMBER m_sentences NOTIFY inputsChanged FINAL)
+    // Where the sentence packs of the levels the test reaches are fetched; none: nothing is.
+    Q_PROPERTY(quendal::Readiness *readiness MEMBER m_readiness NOTIFY inputsChanged FINAL)
     // The settings store the level found is kept in.
     Q_PROPERTY(QObject *settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged FINAL)
     Q_PROPERTY(Stage stage READ stage NOTIFY changed)
@@ -58,6 +62,8 @@ class PlacementViewModel : public QObject {
 public:
     static constexpr char kPlacementDoneKey[] = "placementDone";
     static constexpr Scheduler::Duration kPlayDelay{250};
+    // How often an item whose level's sentence pack is still on its way looks for it again.
+    static constexpr Scheduler::Duration kPackPoll{500};
 
     // What the test works with; tests hand in their own. Held weakly: a new container (the
     // package's content arriving mid-test) deletes the stores the test was built over.
@@ -68,6 +74,8 @@ public:
         Scheduler *scheduler = nullptr;
         // Shuffles a level's cards; the system's random source when empty.
         PlacementQuiz::Shuffle shuffle;
+        // Fetches a level's package files, its sentence pack among them; none: nothing is fetched.
+        std::function<void(const QString &level)> ensureLevel;
     };
 
     // Capitalised: QML reads enum values only so (PlacementViewModel.Question).
@@ -127,6 +135,12 @@ signals:
 private:
     void build();
     void playCurrentItem();
+    // The current item's clip, once its level's pack is there: an item that comes up before
+    // its pack has arrived waits for it while it is unanswered.
+    void playWhenPresent(std::size_t index, bool waited);
+    // The packs of the current item's level and of the level after it, each asked for once:
+    // the next level's pack is on its way while this level's questions are answered.
+    void fetchAhead(CEFRLevel level);
     void finish();
     void stopPlayback();
     // Where the items' clips play: the library the test was built with, or once that has gone
@@ -140,6 +154,8 @@ private:
     QPointer<ContentStore> m_content;
     QPointer<AppSettings> m_settings;
     QPointer<SentenceLibrary> m_sentences;
+    QPointer<Readiness> m_readiness;
+    std::set<CEFRLevel> m_fetched;
     Setup m_setup;
     bool m_built = false;
     PlacementQuiz m_quiz;

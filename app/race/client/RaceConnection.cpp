@@ -227,8 +227,10 @@ void RaceConnection::close()
 
 void RaceConnection::confirm()
 {
-    if (m_status.phase != Status::Phase::connected)
-        setStatus(Status::of(Status::Phase::connected));
+    // A queue update on a confirmed connection confirms nothing new.
+    if (m_status.phase == Status::Phase::connected)
+        return;
+    setStatus(Status::of(Status::Phase::connected));
     m_everConnected = true;
     m_attempts = 0;
 }

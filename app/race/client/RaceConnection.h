@@ -46,7 +46,8 @@ public:
     void reopen();
     // Connects again from no drops, whatever the state.
     void reconnect();
-    // The server confirmed the connection: connected, and drops count from none again.
+    // The server confirmed the connection: connected, and drops count from none again. Once
+    // connected, a later confirmation (every queue update is one) changes nothing.
     void confirm();
     // The server's fatal error: failed, closed, no reconnection; the socket is closed but kept
     // until a reopen replaces it.

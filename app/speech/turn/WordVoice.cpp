@@ -1,5 +1,6 @@
 #include "app/speech/turn/WordVoice.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QPointer>
@@ -9,8 +10,36 @@
 #include "app/foundation/time/AppTime.h"
 #include "app/speech/SpeechSettings.h"
 #include "app/package/IdleTimeout.h"
+#include "core/vocabulary/Levels.h"
 
 namespace quendal {
+namespace {
+
+bool hasRecording(const ReferenceLibrary &library, const std::string &key) { return library.voice(key) || library.clip(key); }
+
+// The key the library holds the text's recording under: the text itself, or for a noun with its
+// article ("die Gehaltserhöhung") the noun, which the package records without one.
+std::optional<std::string> recordingKey(const ReferenceLibrary &library, const QString &text)
+{
+    const std::string whole = text.toStdString();
+    if (hasRecording(library, whole))
+        return whole;
+    const QString trimmed = text.trimmed();
+    const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
+    if (blank <= 0)
+        return std::nullopt;
+    const QString first = trimmed.left(blank);
+    const bool article = std::any_of(kAllArticles.begin(), kAllArticles.end(), [&](Article a) {
+        return first.compare(QString::fromUtf8(rawValue(a)), Qt::CaseInsensitive) == 0;
+    });
+    const QString noun = trimmed.mid(blank + 1).trimmed();
+    if (!article || noun.contains(QLatin1Char(' ')))
+        return std::nullopt;
+    const std::string key = noun.toStdString();
+    return hasRecording(library, key) ? std::optional(key) : std::nullopt;
+}
+
+} // namespace
 
 WordVoice::WordVoice(Services services, SpeechSettings &speech, QObject *parent)
     : QObject(parent),
@@ -43,9 +72,8 @@ void WordVoice::play(const QString &word, ReferenceLibrary *library, const std::
     m_speaker->setManagesSession(!micLive);
     const float rate = static_cast<float>(m_speech.playbackRate());
 
-    const std::string key = word.toStdString();
-    if (library && (library->voice(key) || library->clip(key))) {
-        if (library->play(key, std::nullopt, rate))
+    if (const auto key = library ? recordingKey(*library, word) : std::nullopt) {
+        if (library->play(*key, std::nullopt, rate))
             return;
         Log::error(Log::Area::voice, QStringLiteral("recording of ") + Log::quote(word) +
                                          QStringLiteral(" not playable: decode or playback failed → system voice"));

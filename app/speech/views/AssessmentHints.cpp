@@ -1,6 +1,7 @@
 #include "app/speech/views/AssessmentHints.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/speech/views/ViewText.h"
 #include "core/lexicon/PronunciationHints.h"
@@ -94,23 +95,45 @@ std::vector<ResultHint> resultHints(const WordResults &results, const QString &l
     return hints;
 }
 
-QString headlineTitle(Verdict verdict)
+std::size_t flaggedSounds(const WordResults &results)
+{
+    std::size_t count = 0;
+    for (const auto &word : results)
+        if (word.phones)
+            count += std::size_t(std::count_if(word.phones->begin(), word.phones->end(), [](const auto &phone) {
+                return phone.checkable && phone.verdict == Verdict::flagged;
+            }));
+    return count;
+}
+
+QString soundsStoodOut(std::size_t count)
+{
+    if (count <= 1)
+        return viewtext::localized("One sound stood out");
+    static const char *const kWords[] = {"Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten"};
+    const QString number = count - 2 < std::size(kWords) ? viewtext::localized(kWords[count - 2]) : QString::number(count);
+    return viewtext::filled(viewtext::localized("%@ sounds stood out"), {number});
+}
+
+QString headlineTitle(Verdict verdict, std::size_t flagged)
 {
     switch (verdict) {
     case Verdict::fine: return viewtext::localized("Sounds right");
     case Verdict::uncertain: return viewtext::localized("Not clear yet");
-    case Verdict::flagged: return viewtext::localized("One sound stood out");
+    case Verdict::flagged: return soundsStoodOut(flagged);
     }
     return {};
 }
 
-QString headlineDetail(Verdict verdict)
+QString headlineDetail(Verdict verdict, std::size_t flagged)
 {
     switch (verdict) {
     case Verdict::fine: return viewtext::localized("No sound differed clearly from the standard pronunciation.");
     case Verdict::uncertain:
         return viewtext::localized("One sound was between two sounds. Say it once more, a little more clearly.");
-    case Verdict::flagged: return viewtext::localized("Compare your recording with the reference at the marked sound.");
+    case Verdict::flagged:
+        return flagged > 1 ? viewtext::localized("Compare your recording with the reference at the marked sounds.")
+                           : viewtext::localized("Compare your recording with the reference at the marked sound.");
     }
     return {};
 }

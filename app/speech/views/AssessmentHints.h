@@ -32,9 +32,14 @@ struct ResultHint {
 // The hints of a take with phone labels in a learning language ("de", "en", "fa").
 std::vector<ResultHint> resultHints(const WordResults &results, const QString &language);
 
-// Localised texts of a verdict.
-QString headlineTitle(PhonemeScoring::Verdict verdict);
-QString headlineDetail(PhonemeScoring::Verdict verdict);
+// The checkable flagged sounds of a take.
+std::size_t flaggedSounds(const WordResults &results);
+// "One sound stood out", "Two sounds stood out", …: localised, for at least one sound.
+QString soundsStoodOut(std::size_t count);
+
+// Localised texts of a verdict; a flagged one names how many sounds stood out.
+QString headlineTitle(PhonemeScoring::Verdict verdict, std::size_t flagged = 1);
+QString headlineDetail(PhonemeScoring::Verdict verdict, std::size_t flagged = 1);
 // "fine", "not clear yet", "needs attention": a word chip's accessibility value.
 QString chipValue(PhonemeScoring::Verdict verdict);
 // The symbol of a verdict in headline and chips.

@@ -40,8 +40,8 @@ void AssessmentResultModel::setOnTapWord(std::function<void(const PronunciationA
 
 QString AssessmentResultModel::verdict() const { return QString::fromUtf8(PhonemeScoring::rawValue(m_verdict)); }
 QString AssessmentResultModel::symbol() const { return verdictSymbol(m_verdict); }
-QString AssessmentResultModel::title() const { return headlineTitle(m_verdict); }
-QString AssessmentResultModel::detail() const { return headlineDetail(m_verdict); }
+QString AssessmentResultModel::title() const { return headlineTitle(m_verdict, flaggedSounds(m_results)); }
+QString AssessmentResultModel::detail() const { return headlineDetail(m_verdict, flaggedSounds(m_results)); }
 
 bool AssessmentResultModel::showsChips() const
 {

@@ -1,8 +1,10 @@
 #include "app/speech/views/SoundRowCells.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/speech/views/SyllableSource.h"
+#include "core/text/UnicodeText.h"
 
 namespace quendal {
 
@@ -21,6 +23,69 @@ SoundCell cellOf(const PhoneResults &phones, IndexRange range, std::optional<std
     return cell;
 }
 
+// The written words of a text of several words, each trimmed of the punctuation around it;
+// tokens without a letter (a dash between clauses) are no word.
+std::vector<std::string> writtenWords(std::string_view text)
+{
+    std::vector<std::string> words;
+    const std::u32string points = text::toCodePoints(text);
+    std::size_t i = 0;
+    while (i < points.size()) {
+        while (i < points.size() && text::isWhitespace(points[i]))
+            ++i;
+        std::size_t end = i;
+        while (end < points.size() && !text::isWhitespace(points[end]))
+            ++end;
+        std::size_t lower = i, upper = end;
+        while (lower < upper && text::isPunctuation(points[lower]))
+            ++lower;
+        while (upper > lower && text::isPunctuation(points[upper - 1]))
+            --upper;
+        const std::u32string_view token(points.data() + lower, upper - lower);
+        if (std::any_of(token.begin(), token.end(), [](char32_t c) { return text::isLetter(c); }))
+            words.push_back(text::fromCodePoints(token));
+        i = end;
+    }
+    return words;
+}
+
+// The phone range of each word: cut at `wordStarts`, as the vowel groups are.
+std::vector<IndexRange> wordRanges(std::size_t phoneCount, const std::vector<std::size_t> &wordStarts)
+{
+    std::vector<IndexRange> ranges;
+    std::size_t start = 0;
+    for (const std::size_t wordStart : wordStarts)
+        if (wordStart > start && wordStart < phoneCount) {
+            ranges.push_back({start, wordStart});
+            start = wordStart;
+        }
+    ranges.push_back({start, phoneCount});
+    return ranges;
+}
+
+// The cells of one written word over `groups`, its vowel groups: its syllables when they match
+// the groups, else the word whole; none while its syllables are not known yet.
+std::optional<std::vector<SoundCell>> writtenCells(const PhoneResults &phones, const std::string &word,
+                                                   const std::vector<IndexRange> &groups,
+                                                   std::optional<IndexRange> highlight, const SyllableSource *syllables)
+{
+    std::optional<std::vector<std::string>> written;
+    if (groups.size() == 1)
+        written = std::vector<std::string>{word};
+    else if (syllables)
+        written = syllables->syllables(word);
+    if (!written)
+        return std::nullopt;
+    std::vector<SoundCell> cells;
+    if (written->size() == groups.size()) {
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            cells.push_back(cellOf(phones, groups[i], (*written)[i], highlight));
+    } else {
+        cells.push_back(cellOf(phones, {groups.front().lower, groups.back().upper}, word, highlight));
+    }
+    return cells;
+}
+
 } // namespace
 
 std::vector<SoundCell> soundRowCells(const PhoneResults &phones, std::string_view word,
@@ -29,24 +94,37 @@ std::vector<SoundCell> soundRowCells(const PhoneResults &phones, std::string_vie
 {
     const auto groups = SoundVisuals::syllables(phoneClasses(phones), wordStarts);
     std::vector<SoundCell> cells;
-    if (isSingleToken(word) && !phones.empty()) {
-        std::optional<std::vector<std::string>> written;
-        if (groups.size() == 1)
-            written = std::vector<std::string>{std::string(word)};
-        else if (syllables)
-            written = syllables->syllables(word);
-        if (written) {
-            if (written->size() == groups.size()) {
-                for (std::size_t i = 0; i < groups.size(); ++i)
-                    cells.push_back(cellOf(phones, groups[i], (*written)[i], highlight));
-            } else {
-                cells.push_back(cellOf(phones, {0, phones.size()}, std::string(word), highlight));
-            }
-            return cells;
-        }
+    const auto letterCells = [&](IndexRange within) {
+        for (const auto &group : groups)
+            if (group.lower >= within.lower && group.upper <= within.upper)
+                cells.push_back(cellOf(phones, group, std::nullopt, highlight));
+    };
+    if (phones.empty())
+        return cells;
+    const auto ranges = wordRanges(phones.size(), wordStarts);
+    // One word: the text as it stands. Several: each spoken word shows its own written word,
+    // when the text has one for each.
+    std::vector<std::string> words;
+    if (ranges.size() == 1 && isSingleToken(word))
+        words.emplace_back(word);
+    else if (ranges.size() > 1)
+        words = writtenWords(word);
+    if (words.size() != ranges.size()) {
+        letterCells({0, phones.size()});
+        return cells;
     }
-    for (const auto &group : groups)
-        cells.push_back(cellOf(phones, group, std::nullopt, highlight));
+    for (std::size_t w = 0; w < ranges.size(); ++w) {
+        std::vector<IndexRange> own;
+        std::copy_if(groups.begin(), groups.end(), std::back_inserter(own), [&](IndexRange g) {
+            return g.lower >= ranges[w].lower && g.upper <= ranges[w].upper;
+        });
+        if (own.empty())
+            continue;
+        if (auto written = writtenCells(phones, words[w], own, highlight, syllables))
+            cells.insert(cells.end(), written->begin(), written->end());
+        else
+            letterCells(ranges[w]);
+    }
     return cells;
 }
 

@@ -178,9 +178,12 @@ TEST(DialogTest, AFailedOutcomeGetsOneRetryThenTheLineEndsAnyway)
     rig.advance(1ms);
     EXPECT_EQ(rig.state(*dialog), State::listening) << "and listened for 0.2 s after it";
 
-    dialog->handleOutcome(flaggedTake(), 1);
+    // Two sounds of five flagged: counted, not "one".
+    using PhonemeScoring::Verdict;
+    dialog->handleOutcome(take({Verdict::flagged, Verdict::fine, Verdict::flagged, Verdict::fine, Verdict::fine}), 1);
     EXPECT_TRUE(dialog->armed());
     EXPECT_EQ(dialog->mic().note(), DialogModel::failedNote());
+    EXPECT_EQ(dialog->lines()->get(1).value("outcomeMessage").toString(), "Two sounds stood out. Listen and try again.");
 }
 
 TEST(DialogTest, AnIncompleteTakeSaysSoEvenWhenFlagged)

@@ -220,6 +220,25 @@ TEST(SpellingPracticeModel, NewWordsAndTheSolution)
     }
 }
 
+// The hint's example is spelled in the table the learner chose, not always in the German one.
+TEST(SpellingPracticeModel, TheHintsExampleUsesTheChosenTable)
+{
+    const struct {
+        SpellingPageModel::Table table;
+        const char *example;
+    } cases[] = {
+        {SpellingPageModel::Table::GermanLegacy, "Martha, Ida, Anton"},
+        {SpellingPageModel::Table::GermanDIN2022, "München, Ingelheim, Aachen"},
+        {SpellingPageModel::Table::Nato, "Mike, India, Alfa"},
+    };
+    for (const auto &c : cases) {
+        PracticeRig rig(QStringLiteral("Wagner"), c.table);
+        EXPECT_EQ(rig.model.hint(), QStringLiteral("Hold the button and spell the word out loud with the table, e.g. "
+                                                   "“%1”. Release when you are done.")
+                                        .arg(QString::fromUtf8(c.example)));
+    }
+}
+
 TEST(SpellingPracticeModel, LeavingDuringATakeDropsItAndSilencesTheVoice)
 {
     PracticeRig rig;

@@ -95,6 +95,7 @@ TEST(SpellingView, ThePracticeFromReadyToItsResults)
     practice->setTakeFile(QDir(rig.env.stores().folder).filePath(QStringLiteral("spelling.wav")));
     EXPECT_EQ(screen.item("spellPractice.target")->property("text").toString(), "Mia");
     EXPECT_EQ(screen.item("spellPractice.status")->property("text").toString(), "Hold to spell");
+    EXPECT_TRUE(screen.item("spellPractice.hint")->property("text").toString().contains("“Martha, Ida, Anton”"));
     screen.grabBoth("practice-ready");
 
     const auto spell = [&] {
@@ -158,6 +159,8 @@ TEST(SpellingView, TheSpeakTabsCardOpensItAndItPushesThePractice)
     ASSERT_NE(practice, nullptr);
     EXPECT_EQ(practice->target(), "Bach");
     EXPECT_EQ(practice->solution(), "Berlin, Aachen, Chemnitz, Hamburg");
+    EXPECT_TRUE(screen.item("spellPractice.hint")->property("text").toString().contains("“München, Ingelheim, Aachen”"))
+        << "the page's table gives the example";
     EXPECT_EQ(screen.item("speak.stack.title")->property("text").toString(), "Spell it yourself");
 
     tap(screen, "speak.stack.back");

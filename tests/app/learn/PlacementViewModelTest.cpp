@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include "app/audio/sentences/SentenceLibrary.h"
 #include "app/foundation/content/ContentStore.h"
@@ -12,6 +13,7 @@
 #include "app/learn/welcome/PlacementViewModel.h"
 #include "support/FakeAudioOutput.h"
 #include "support/TempAppEnvironment.h"
+#include "tests/app/audio/sentences/SentencePackFixture.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -131,6 +133,51 @@ TEST_F(PlacementViewModelTest, TheSolutionClipIsAskedForAQuarterSecondAfterTheIt
     env.time().advance(1s);
     EXPECT_EQ(sentences.fallbacks(), 1);
     EXPECT_EQ(test.index(), 1);
+}
+
+// The package brings the sentence packs of the learner's own level; the test climbs past it. It
+// asks for the packs of the level it is in and the one after, and an item that comes up before
+// its level's pack is there waits for the pack instead of asking for a clip that is not there.
+TEST_F(PlacementViewModelTest, ThePacksOfTheLevelsReachedAreFetchedAheadAndAnItemWaitsForItsPack)
+{
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    test::SentencePackFiles().add("other", QByteArray("clip")).write(dir, "A1");
+    sentences.pointAt(folder.path());
+    QStringList fetched;
+    PlacementViewModel test;
+    content = std::make_unique<ContentStore>(LearnLanguage::de);
+    PlacementViewModel::Setup setup;
+    setup.content = content.get();
+    setup.sentences = &sentences;
+    setup.scheduler = &env.time();
+    setup.ensureLevel = [&](const QString &level) { fetched << level; };
+    test.setSettings(&env.settings());
+    test.appear(setup);
+    EXPECT_EQ(fetched, (QStringList{"A1", "A2"}));
+    env.time().advance(260ms);
+    EXPECT_EQ(sentences.fallbacks(), 1) << "the A1 pack is there: its clip is asked for";
+
+    for (int i = 0; i < 6; ++i)
+        answer(test, true);
+    ASSERT_EQ(test.level(), "A2");
+    EXPECT_EQ(fetched, (QStringList{"A1", "A2", "B1"})) << "each level once, one ahead";
+    env.time().advance(3s);
+    EXPECT_EQ(sentences.fallbacks(), 1) << "no clip is asked of a pack that has not arrived";
+    test::SentencePackFiles().add("other", QByteArray("clip")).write(dir, "A2");
+    env.time().advance(PlacementViewModel::kPackPoll);
+    EXPECT_EQ(sentences.fallbacks(), 2) << "once the pack is there the item's clip is asked for";
+
+    // An item answered while its pack is on its way waits no more.
+    for (int i = 0; i < 6; ++i)
+        answer(test, true);
+    ASSERT_EQ(test.level(), "B1");
+    EXPECT_EQ(fetched, (QStringList{"A1", "A2", "B1", "B2"}));
+    env.time().advance(300ms);
+    test.pick(0);
+    test::SentencePackFiles().add("other", QByteArray("clip")).write(dir, "B1");
+    env.time().advance(3s);
+    EXPECT_EQ(sentences.fallbacks(), 2);
 }
 
 TEST_F(PlacementViewModelTest, AContainerReplacedMidTestTakesItsStoresAlongAndTheNextItemsClipComesFromTheNewOne)

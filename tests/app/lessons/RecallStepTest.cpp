@@ -21,7 +21,10 @@ TEST(RecallVerdictTest, TheFirstRuleThatAppliesDecides)
         {cleanTake(Article::der), Article::der, {Case::right, std::nullopt}},
         {cleanTake(), Article::der, {Case::right, std::nullopt}},               // no article said: no fault
         {cleanTake(Article::die), std::nullopt, {Case::right, std::nullopt}},   // a word without one
-        {flaggedTake(), Article::der, {Case::rightFlagged, std::nullopt}},
+        {flaggedTake(), Article::der, {Case::rightFlagged, std::nullopt, 1}},
+        {take({PhonemeScoring::Verdict::flagged, PhonemeScoring::Verdict::fine, PhonemeScoring::Verdict::flagged,
+               PhonemeScoring::Verdict::fine}),
+         Article::der, {Case::rightFlagged, std::nullopt, 2}},
         {cleanTake(Article::die), Article::der, {Case::wrongArticle, Article::die}},
         {flaggedTake(Article::die), Article::der, {Case::wrongArticle, Article::die}},
         {take({PhonemeScoring::Verdict::flagged}, Article::die, true), Article::der, {Case::otherWord, std::nullopt}},
@@ -30,6 +33,8 @@ TEST(RecallVerdictTest, TheFirstRuleThatAppliesDecides)
         EXPECT_EQ(RecallVerdict::decide(row.take, row.expected), row.verdict);
     EXPECT_EQ(RecallVerdict({Case::wrongArticle, Article::die}).line(Article::der, "Tisch"),
               "It is “der Tisch”, not “die”.");
+    EXPECT_EQ(RecallVerdict({Case::rightFlagged, std::nullopt, 1}).line(Article::der, "Tisch"), "Right! One sound stood out.");
+    EXPECT_EQ(RecallVerdict({Case::rightFlagged, std::nullopt, 2}).line(Article::der, "Tisch"), "Right! Two sounds stood out.");
 }
 
 TEST(RecallStepTest, ARightTakeRevealsAndPlaysTheWordThenArmsNextForShort)

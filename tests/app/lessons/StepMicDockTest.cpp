@@ -165,3 +165,34 @@ TEST(StepMicDockTest, AFlaggedTakeSaysWhichSoundWasHeardInstead)
     recall.showAnswer();
     EXPECT_TRUE(recall.sounds()->phones().empty()) << "a shown answer has no take";
 }
+
+TEST(StepMicDockTest, ASpokenPhraseShowsItsSoundsWordByWord)
+{
+    StepRig rig;
+    LearnCardsModel cards({rig.stepServices(), nullptr, nullptr}, {"jetzt in"}, false, rig.countDone());
+    cards.appear();
+    // "jetzt in": j e ts t | i n. Cut as one run the t would open the second cell.
+    SpeakOutcome outcome = take({Verdict::fine, Verdict::fine, Verdict::fine, Verdict::fine, Verdict::fine, Verdict::fine});
+    const char *classes[] = {"j", "e", "ts", "t", "i", "n"};
+    for (std::size_t i = 0; i < outcome.phones.size(); ++i)
+        outcome.phones[i].phoneClass = classes[i];
+    outcome.wordStarts = {0, 4};
+    cards.handleOutcome(outcome);
+    QStringList texts;
+    for (const QVariantMap &cell : cards.sounds()->cells()->rows())
+        texts << cell.value("text").toString();
+    EXPECT_EQ(texts, (QStringList{"jetzt", "in"}));
+}
+
+TEST(StepMicDockTest, TheResultLineCountsTheSoundsThatStoodOut)
+{
+    StepRig rig;
+    LearnCardsModel cards({rig.stepServices(), nullptr, nullptr}, {"Tisch", "Haus"}, false, rig.countDone());
+    cards.appear();
+    cards.handleOutcome(take({Verdict::flagged, Verdict::fine, Verdict::flagged, Verdict::fine, Verdict::fine}));
+    ASSERT_TRUE(cards.resultFlagged());
+    EXPECT_EQ(cards.resultLabel(), "Two sounds stood out. Listen again and repeat.");
+    cards.next();
+    cards.handleOutcome(flaggedTake());
+    EXPECT_EQ(cards.resultLabel(), "One sound stood out. Listen again and repeat.");
+}

@@ -76,6 +76,11 @@ TEST(WordVoiceTest, PlaysTheRecordingElseTheSystemVoiceWithTheLineThatSaysWhy)
         {"Baum", true, false, "W voice: no recording for «Baum» (voices 1) → system voice"},
         {"Maus", true, false, "E voice: recording of «Maus» not playable: decode or playback failed → system voice"},
         {"Baum", false, false, "W voice: no recording for «Baum» (voices 0) → system voice"},
+        // A noun with its article: the package records the noun alone.
+        {"das Haus", true, true, ""},
+        {"Die  Haus ", true, true, ""},
+        {"das Baum", true, false, "W voice: no recording for «das Baum» (voices 1) → system voice"},
+        {"ein Haus", true, false, "W voice: no recording for «ein Haus» (voices 1) → system voice"},
         {"Das Haus ist groß.", true, false,
          "W voice: no recording for «Das Haus ist groß.» (voices 1) → system voice"},
     };

@@ -129,6 +129,20 @@ TEST(PracticeResult, PanelRowTrendAndDrillButton)
     EXPECT_FALSE(stage.result.drillRange());
 }
 
+TEST(PracticeResult, TheSoundRowOfSeveralWordsIsCutAtTheWords)
+{
+    Stage stage;
+    stage.take();
+    // "jetzt in": cut as one run the t of "jetzt" would open the cell of "in".
+    stage.answer({word("jetzt", std::vector{sound("j", Verdict::fine, 1), sound("e", Verdict::fine, 4),
+                                             sound("ts", Verdict::fine, 7), sound("t", Verdict::fine, 10)}),
+                  word("in", std::vector{sound("i", Verdict::fine, 20), sound("n", Verdict::fine, 23)})});
+    std::vector<IndexRange> ranges;
+    for (const SoundCell &cell : stage.result.soundRow()->cellValues())
+        ranges.push_back(cell.range);
+    EXPECT_EQ(ranges, (std::vector<IndexRange>{{0, 4}, {4, 6}}));
+}
+
 TEST(PracticeResult, FlaggedSoundOutsideEverySyllableGivesNoButton)
 {
     EXPECT_FALSE(PracticeSounds::drillRange({}));

@@ -3,6 +3,8 @@
 #include "app/foundation/settings/RaceServerURL.h"
 #include "app/race/RaceClientFixture.h"
 
+#include <QSignalSpy>
+
 namespace quendal::testing {
 namespace {
 
@@ -99,6 +101,34 @@ TEST_F(RaceClientConnection, ConfirmedGivesUpAfterTenDropsAndARoomStartsTheCount
     EXPECT_EQ(client.attempts(), 0);
     EXPECT_EQ(logLines().last(), "I race: retry after failed(lost)");
     EXPECT_EQ(sockets.count(), 14);
+}
+
+// A search hears a queue update every few seconds: only the first after a (re)connection confirms
+// it; the ones that follow leave the count of drops and the connection's history alone.
+TEST_F(RaceClientConnection, QueueUpdatesOnAConfirmedConnectionConfirmNothingNew)
+{
+    client.search(QStringLiteral("ws://race.test"), QStringLiteral("A1"), RaceMode::mixed);
+    sockets.socket().accept();
+    EXPECT_FALSE(client.everConnected());
+    QSignalSpy status(&client, &RaceClient::statusChanged);
+    sockets.socket().receive(QJsonObject{{"t", "queue"}});
+    EXPECT_EQ(client.status(), RaceClient::Status::of(Phase::connected));
+    EXPECT_TRUE(client.everConnected());
+    EXPECT_EQ(status.count(), 1);
+    for (int i = 0; i < 3; ++i)
+        sockets.socket().receive(QJsonObject{{"t", "queue"}, {"countdown", 5 - i}});
+    EXPECT_EQ(status.count(), 1) << "no status change for an update";
+
+    // Dropped twice, then confirmed by the queue again: the count starts over once.
+    for (int i = 0; i < 2; ++i) {
+        sockets.socket().fail();
+        secondsUntilNextSocket();
+    }
+    EXPECT_EQ(client.attempts(), 2);
+    sockets.socket().accept();
+    sockets.socket().receive(QJsonObject{{"t", "queue"}});
+    EXPECT_EQ(client.attempts(), 0);
+    EXPECT_EQ(client.status(), RaceClient::Status::of(Phase::connected));
 }
 
 TEST_F(RaceClientConnection, ADroppedSocketIsClosedAndItsLateFramesAndErrorsAreIgnored)

@@ -123,6 +123,16 @@ TEST(AssessmentResultModel, HeadlineChipsCaptionAndHintsPerTake)
         {"one flagged word", {flaggedWord("Tat")}, "One sound stood out", true, false, 1},
         {"one unknown word", {word("42", std::nullopt)}, "Not clear yet", true, false, 0},
         {"fine and uncertain", {fineWord("a"), uncertainWord("b")}, "Sounds right", true, true, 1},
+        {"two flagged words", {flaggedWord("Tat"), fineWord("und"), flaggedWord("Rat")}, "Two sounds stood out", true,
+         true, 2},
+        {"three flagged sounds in one word",
+         {word("Stadt", std::vector<Phone>{phone("ʃ", Verdict::flagged), phone("t", Verdict::flagged), phone("a"),
+                                           phone("t", Verdict::flagged)})},
+         "Three sounds stood out", true, false, 3},
+        {"a grey flag does not count", {word("Tat", std::vector<Phone>{phone("t", Verdict::flagged), grey("a", Verdict::flagged)})},
+         "One sound stood out", true, false, 2},
+        {"more than ten", {word("Tat", std::vector<Phone>(12, phone("t", Verdict::flagged)))}, "12 sounds stood out", true,
+         false, 12},
     };
     for (const auto &c : cases) {
         AssessmentResultModel model(LearnLanguage::de);
@@ -139,6 +149,9 @@ TEST(AssessmentResultModel, HeadlineChipsCaptionAndHintsPerTake)
     EXPECT_EQ(model.verdict(), "flagged");
     EXPECT_EQ(model.symbol(), "exclamationmark.circle.fill");
     EXPECT_EQ(model.detail(), "Compare your recording with the reference at the marked sound.");
+    AssessmentResultModel twoFlags(LearnLanguage::de);
+    twoFlags.setResults({flaggedWord("Tat"), flaggedWord("Rat")});
+    EXPECT_EQ(twoFlags.detail(), "Compare your recording with the reference at the marked sounds.");
     const auto chip = model.chips()->get(0);
     EXPECT_EQ(chip.value("verdict").toString(), "uncertain");
     EXPECT_EQ(chip.value("symbol").toString(), "questionmark.circle.fill");

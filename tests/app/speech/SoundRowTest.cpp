@@ -119,6 +119,55 @@ TEST(SoundRowCells, CellsBySyllablesOrVowelGroups)
     }
 }
 
+// A line of several words: no cell crosses the space between two words, and each word shows its
+// own written syllables, or itself whole.
+TEST(SoundRowCells, EachWordOfALineStartsItsOwnCells)
+{
+    TableSyllables syllables({{"gefreut", {"ge", "freut"}}});
+    TableSyllables notReady({}, false);
+    const auto phones = [](std::initializer_list<const char *> classes) {
+        PhoneResults out;
+        for (const char *c : classes)
+            out.push_back(phone(c));
+        return out;
+    };
+    // h a t | m ɪ ç | g ə f r ɔʏ t: as one run of letters the last word reads "gef", "reut".
+    const PhoneResults hatMichGefreut = phones({"h", "a", "t", "m", "ɪ", "ç", "g", "ə", "f", "r", "ɔʏ", "t"});
+    const PhoneResults goHome = phones({"g", "oʊ", "h", "oʊ", "m"});
+    // d a s t a t ɑ n | d a r d | n a k o n a d
+    const PhoneResults persian = phones({"d", "a", "s", "t", "a", "t", "ɑ", "n", "d", "a", "r", "d", "n", "a", "k",
+                                         "o", "n", "a", "d"});
+    using Texts = std::vector<std::optional<std::string>>;
+    const auto none = std::nullopt;
+    struct Case {
+        const char *name;
+        const PhoneResults &phones;
+        std::string text;
+        std::vector<std::size_t> starts;
+        const SyllableSource *source;
+        Texts texts;
+        std::vector<IndexRange> ranges;
+    };
+    const std::vector<IndexRange> hatMichGefreutCells{{0, 3}, {3, 6}, {6, 9}, {9, 12}};
+    const Case cases[] = {
+        {"German phrase, punctuation left out", hatMichGefreut, "Hat mich gefreut!", {0, 3, 6}, &syllables,
+         {"Hat", "mich", "ge", "freut"}, hatMichGefreutCells},
+        {"English phrase", goHome, "go home", {0, 2}, &syllables, {"go", "home"}, {{0, 2}, {2, 5}}},
+        {"syllables not known yet: letters inside the word", hatMichGefreut, "Hat mich gefreut!", {0, 3, 6}, &notReady,
+         {"Hat", "mich", none, none}, hatMichGefreutCells},
+        {"Persian words kept whole", persian, "دستتان درد نکند", {0, 8, 12}, &syllables,
+         {"دستتان", "درد", "نکند"}, {{0, 8}, {8, 12}, {12, 19}}},
+        {"a dash is no word", goHome, "go – home", {0, 2}, &syllables, {"go", "home"}, {{0, 2}, {2, 5}}},
+        {"words and spoken words differ: letters, still cut at the words", goHome, "go 2 home now", {0, 2},
+         &syllables, {none, none}, {{0, 2}, {2, 5}}},
+    };
+    for (const auto &c : cases) {
+        const auto cells = soundRowCells(c.phones, c.text, std::nullopt, c.source, c.starts);
+        EXPECT_EQ(textsOf(cells), c.texts) << c.name;
+        EXPECT_EQ(rangesOf(cells), c.ranges) << c.name;
+    }
+}
+
 TEST(SoundRowCells, GroupVerdictsCountOnlyCheckableSounds)
 {
     struct Case {
@@ -215,7 +264,8 @@ TEST(SoundRowModel, CellsOfALineFollowItsWords)
     ASSERT_EQ(row.cells()->count(), 2);
     EXPECT_EQ(row.cells()->get(0).value("upper").toInt(), 4);
     EXPECT_EQ(row.cells()->get(1).value("lower").toInt(), 4);
-    EXPECT_EQ(row.cells()->get(0).value("letters").toList().size(), 4);
+    EXPECT_EQ(row.cells()->get(0).value("text").toString(), "jetzt");
+    EXPECT_EQ(row.cells()->get(1).value("text").toString(), "in");
 }
 
 TEST(SoundRowModel, PublishesCellsNoteLabelAndRedrawsWhenSyllablesArrive)

@@ -102,6 +102,46 @@ TEST_F(WordsScreens, TheTabOpensAtItsSearchFieldWithEveryTextWholeOnTheNarrowest
     EXPECT_EQ(textFaults(screen.window), QStringList{});
 }
 
+// Typed letter by letter, as a learner does: the list narrows, empties and fills again under the
+// field, and every letter lands in it. With nothing found the list says so.
+TEST_F(WordsScreens, TheSearchFieldKeepsEveryLetterTypedAndANoHitSearchSaysNothingMatched)
+{
+    rig.review("tisch", 2, -1);
+    rig.review("apfel", 5, 3);
+    rig.own({"Zug", "Rathaus"});
+    QQuickItem *view = screen.show("WordsView", withEnvironment());
+    ASSERT_NE(view, nullptr);
+    auto *model = view->property("model").value<WordsViewModel *>();
+    ASSERT_NE(model, nullptr);
+    click("words.search");
+    QQuickItem *field = itemNamed("words.search");
+    ASSERT_TRUE(field->hasActiveFocus());
+    // Qt's key clicks into a window come one key at a time.
+    const auto type = [&](const char *keys) {
+        for (const char *key = keys; *key; ++key)
+            QTest::keyClick(&screen.window, *key);
+    };
+    // "Rathx" finds nothing; one letter back the words come again.
+    type("Rathx");
+    ASSERT_TRUE(waitForFrame(screen.window));
+    QTest::keyClick(&screen.window, Qt::Key_Backspace);
+    ASSERT_TRUE(waitForFrame(screen.window));
+    type("aus");
+    ASSERT_TRUE(waitForFrame(screen.window));
+    EXPECT_TRUE(field->hasActiveFocus()) << "the field lost its focus while the list changed";
+    EXPECT_EQ(field->property("text").toString(), "Rathaus");
+    EXPECT_EQ(model->search(), "Rathaus");
+    EXPECT_NE(itemNamed("words.row.rathaus"), nullptr);
+
+    type("q");
+    ASSERT_TRUE(waitForFrame(screen.window));
+    EXPECT_TRUE(screen.item("words.empty")->isVisible());
+    EXPECT_EQ(textOf("words.empty.title"), "No matches");
+    EXPECT_EQ(textOf("words.empty.detail"), "No word or translation matches “Rathausq”.");
+    screen.grabBoth("words-search-no-match");
+    EXPECT_EQ(textFaults(screen.window), QStringList{});
+}
+
 TEST_F(WordsScreens, TheTabListsCountsAndOpensAWordAndItsRecordings)
 {
     rig.review("tisch", 2, -1);

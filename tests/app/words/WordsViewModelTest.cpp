@@ -91,10 +91,20 @@ TEST_F(WordsViewModelTest, FilterAndSearchNarrowTheListAndTheDictionaryFillsIn)
     model.setFilterValue(WordsViewModel::Filter(7));
     EXPECT_EQ(model.filter(), WordsFilter::mine) << "an unknown filter is refused";
     model.setFilter(WordsFilter::due);
-    model.setSearch("zz");
+    model.setSearch("");
     EXPECT_EQ(model.emptyState(), WordsViewModel::EmptyState::Due);
     EXPECT_EQ(model.emptyTitle(), "Nothing due right now");
     EXPECT_EQ(model.emptyDetail(), "");
+    // A search that finds nothing says so under any filter, not that the filter is empty.
+    for (const WordsFilter filter : {WordsFilter::due, WordsFilter::all, WordsFilter::mine}) {
+        model.setFilter(filter);
+        model.setSearch(" zz ");
+        EXPECT_EQ(model.emptyState(), WordsViewModel::EmptyState::NoMatch);
+        EXPECT_EQ(model.emptyTitle(), "No matches");
+        EXPECT_EQ(model.emptySymbol(), "magnifyingglass");
+        EXPECT_EQ(model.emptyDetail(), "No word or translation matches “zz”.");
+    }
+    model.setFilter(WordsFilter::due);
     EXPECT_EQ(model.filterLabels(), (QStringList{"All", "Due", "Learning", "Mastered", "Mine"}));
     EXPECT_EQ(model.searchPrompt(), "Search German or translation");
 }

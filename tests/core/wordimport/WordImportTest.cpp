@@ -170,6 +170,32 @@ TEST(WordImport, TheChatsTalkAroundTheWordsIsNoSelectedWord)
     }
 }
 
+// Chats set Markdown dividers between groups of words; read as a bulleted list they left a word
+// of stars behind.
+TEST(WordImport, DividerLinesAreNoWords)
+{
+    using Line = WordImport::Line;
+    const std::vector<Line> list{{noun(Article::die, "Pumpe"), true}, {bare("bremsen"), true}};
+    struct Case {
+        const char *name;
+        std::string divider;
+    };
+    const std::vector<Case> cases = {
+        {"stars", "***"},
+        {"spaced stars", "* * *"},
+        {"many stars, blanks around", "  *****\t"},
+        {"dashes", "---"},
+        {"spaced dashes", "- - -"},
+        {"underscores", "___"},
+        {"spaced underscores", "_ _ _"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(WordImport::parseLines("- die Pumpe\n" + c.divider + "\n- bremsen"), list) << c.name;
+        EXPECT_EQ(WordImport::parseLines(c.divider + "\ndie | Pumpe\n" + c.divider + "\n | bremsen\n" + c.divider), list)
+            << c.name << " between rows";
+    }
+}
+
 TEST(WordImport, WindowsLineEndingsParseAlike)
 {
     std::string crlf;

@@ -135,6 +135,12 @@ int run(const Language &language, const std::filesystem::path &list, const std::
     Unknown unknown;
     for (const auto &[key, word] : spelling)
         words[key] = spokenClasses(espeak, language.code, word, unknown);
+    // Words espeak-ng reads wrong from their letters (Persian leaves its short vowels unwritten,
+    // English homographs and weak forms): said from the phoneme input they were given, before the
+    // phrases are made of them; a phrase given so is one entry.
+    for (const auto &[word, phonemes] : sources.pronunciations)
+        if (const std::string key = Lexicon::key(word); !key.empty())
+            words[key] = spokenClasses(espeak, language.code, phonemes, unknown);
     // A phrase of the vocabulary ("Guten Morgen") is also found as one word.
     for (const auto &headword : sources.headwords) {
         const std::string key = Lexicon::key(headword);
@@ -146,11 +152,6 @@ int run(const Language &language, const std::filesystem::path &list, const std::
                 phones.insert(phones.end(), found->second.begin(), found->second.end());
         words[key] = std::move(phones);
     }
-    // Headwords espeak-ng reads wrong from their letters (Persian leaves its short vowels
-    // unwritten): said from the phoneme input they were given, a phrase as one entry.
-    for (const auto &[word, phonemes] : sources.pronunciations)
-        if (const std::string key = Lexicon::key(word); !key.empty())
-            words[key] = spokenClasses(espeak, language.code, phonemes, unknown);
 
     if (reportUnknown(unknown, "lexicon"))
         return 1;

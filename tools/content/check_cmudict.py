@@ -8,7 +8,9 @@ readings after the English phone classes (a phrase: its words' readings one afte
 listed in DIFFERENCES as "<headword>: <reason>" ("#" starts a comment). The dictionary is Debian's
 (pocketsphinx-en-us, tools/setup.sh). Its readings are not marked for stress, so AH stands for the
 strong ʌ (class ɐ) and the reduced ə alike; ER is ɐ, or ɐ and r where espeak-ng writes an r after it;
-an American t or d between vowels may be the flap, which the classes file under r. Prints how many
+an r may be the r-coloured ɚ (class ɐ) espeak-ng says after a vowel ("fire"); an American t or d
+between vowels may be the flap, which the classes file under r. A headword the lexicon lists under
+its spelling key ("a.m.") is checked with that reading. Prints how many
 headwords agree; exits non-zero naming each headword that differs without a listed reason, has no
 entry, or is listed but agrees (or is no headword) now.
 """
@@ -28,13 +30,26 @@ CLASSES = {
     "OY": [["ɔʏ"]], "UH": [["u"]], "UW": [["u"]],
     "B": [["b"]], "CH": [["tʃ"]], "D": [["d"], ["r"]], "DH": [["ð"]], "F": [["f"]], "G": [["g"]],
     "HH": [["h"]], "JH": [["dʒ"]], "K": [["k"]], "L": [["l"]], "M": [["m"]], "N": [["n"]], "NG": [["ŋ"]],
-    "P": [["p"]], "R": [["r"]], "S": [["s"]], "SH": [["ʃ"]], "T": [["t"], ["r"]], "TH": [["θ"]],
+    "P": [["p"]], "R": [["r"], ["ɐ"]], "S": [["s"]], "SH": [["ʃ"]], "T": [["t"], ["r"]], "TH": [["θ"]],
     "V": [["v"]], "W": [["w"]], "Y": [["j"]], "Z": [["z"]], "ZH": [["ʒ"]],
 }
 
 
 def lexicon_key(word):
     return "".join(ch for ch in word.lower() if ch.isalpha())
+
+
+def spelling_key(word):
+    """The lexicon's spelling key: the key with the apostrophes and full stops between letters."""
+    pieces = re.split(r"([.'’])", word)
+    out, mark = "", ""
+    for piece in pieces:
+        if piece in (".", "'", "’"):
+            mark = "'" if piece == "’" else piece
+        elif lexicon_key(piece):
+            out += (mark if out else "") + lexicon_key(piece)
+            mark = ""
+    return out
 
 
 def read_dictionary(path):
@@ -121,13 +136,14 @@ def main(argv):
         print(f"{args.dict}: missing (Debian's pocketsphinx-en-us, tools/setup.sh installs it)", file=sys.stderr)
         return 2
     dictionary = read_dictionary(args.dict)
-    words = json.loads(args.lexicon.read_text(encoding="utf-8"))["words"]
+    lexicon = json.loads(args.lexicon.read_text(encoding="utf-8"))
+    words, spellings = lexicon["words"], lexicon.get("spellings", {})
     headwords = [w for path in sorted(args.vocab.glob("*.json"))
                  for w in json.loads(path.read_text(encoding="utf-8"))["words"]]
     listed, problems = read_differences(args.differences)
     agreeing = 0
     for headword in headwords:
-        phones = words.get(lexicon_key(headword))
+        phones = spellings.get(spelling_key(headword), words.get(lexicon_key(headword)))
         readings = readings_of(headword, dictionary)
         if phones is None:
             problems.append(f"{headword!r}: not in the lexicon")

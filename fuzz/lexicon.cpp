@@ -12,7 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         json::Json words = json::Json::object();
         for (const auto &[key, phones] : lexicon.words)
             words[key] = phones;
-        return json::Json{{"source", lexicon.source}, {"words", std::move(words)}};
+        json::Json file{{"source", lexicon.source}, {"words", std::move(words)}};
+        if (!lexicon.spellings.empty()) {
+            json::Json spellings = json::Json::object();
+            for (const auto &[key, phones] : lexicon.spellings)
+                spellings[key] = phones;
+            file["spellings"] = std::move(spellings);
+        }
+        return file;
     };
     fuzz::writtenBackDecodesSame(fuzz::text(data, size), decode, write);
     return 0;

@@ -35,8 +35,8 @@ packages=(
   # -Kurmanji or -Albanian FreeDict; eng-rom is Romany)
   dict-freedict-eng-deu dict-freedict-eng-tur dict-freedict-eng-ara dict-freedict-eng-rus
   dict-freedict-eng-pol dict-freedict-eng-spa dict-freedict-eng-ita
-  # the content's spelling check
-  hunspell hunspell-de-de hunspell-en-us myspell-fa
+  # the content's spelling check; the English lexicon against the CMU pronouncing dictionary
+  hunspell hunspell-de-de hunspell-en-us myspell-fa pocketsphinx-en-us
   # the language package's how-to video
   ffmpeg
   # a sound server the audio tests start for themselves

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include <unicode/bytestream.h>
@@ -149,12 +150,15 @@ Lexicon::File Lexicon::File::decode(const json::Node &n)
             phones.push_back(p.get_ref<const std::string &>());
         f.words.emplace(key, std::move(phones));
     }
+    if (const auto spellings = n.optional<std::map<std::string, Phones>>("spellings"))
+        f.spellings.insert(spellings->begin(), spellings->end());
     return f;
 }
 
-Lexicon::Lexicon(std::unordered_map<std::string, Phones> w, std::string s)
+Lexicon::Lexicon(std::unordered_map<std::string, Phones> w, std::string s, std::unordered_map<std::string, Phones> sp)
     : words(composedKeys(std::move(w)))
     , source(std::move(s))
+    , spellings(composedKeys(std::move(sp)))
 {
 }
 
@@ -166,7 +170,7 @@ Lexicon::Lexicon(const std::filesystem::path &file)
 Lexicon Lexicon::decode(std::string_view text, std::string_view fileName)
 {
     File f = json::decodeDocument<File>(text, fileName);
-    return Lexicon(std::move(f.words), f.source.value_or(std::string()));
+    return Lexicon(std::move(f.words), f.source.value_or(std::string()), std::move(f.spellings));
 }
 
 std::string Lexicon::key(std::string_view word)
@@ -222,8 +226,45 @@ std::string Lexicon::key(std::string_view word)
     return composed(std::move(out));
 }
 
+std::string Lexicon::spellingKey(std::string_view word)
+{
+    // The pieces between the marks, each by the key's rule; a mark stays only between two
+    // pieces with letters.
+    std::string out;
+    char pendingMark = 0;
+    std::size_t start = 0;
+    auto piece = [&](std::size_t end, char mark) {
+        const std::string k = key(word.substr(start, end - start));
+        if (!k.empty()) {
+            if (pendingMark != 0 && !out.empty())
+                out.push_back(pendingMark);
+            out += k;
+            pendingMark = 0;
+        }
+        if (mark != 0 && !out.empty())
+            pendingMark = mark;
+    };
+    constexpr std::string_view rightQuote = "\u2019";
+    for (std::size_t i = 0; i < word.size();) {
+        if (word[i] == '\'' || word[i] == '.') {
+            piece(i, word[i]);
+            start = ++i;
+        } else if (word.substr(i).starts_with(rightQuote)) {
+            piece(i, '\'');
+            start = i += rightQuote.size();
+        } else {
+            ++i;
+        }
+    }
+    piece(word.size(), 0);
+    return out;
+}
+
 std::optional<Lexicon::Phones> Lexicon::phones(std::string_view word) const
 {
+    if (!spellings.empty())
+        if (const auto it = spellings.find(spellingKey(word)); it != spellings.end())
+            return it->second;
     const std::string k = key(word);
     if (k.empty())
         return std::nullopt;

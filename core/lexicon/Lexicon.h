@@ -24,10 +24,12 @@ struct Lexicon {
         bool operator==(const SentenceEntry &) const = default;
     };
 
-    // The file as stored: {"source": text (optional), "words": {key: [class, …]}}.
+    // The file as stored: {"source": text (optional), "words": {key: [class, …]},
+    // "spellings": {spelling key: [class, …]} (optional)}.
     struct File {
         std::optional<std::string> source;
         std::unordered_map<std::string, Phones> words;
+        std::unordered_map<std::string, Phones> spellings;
         static File decode(const json::Node &n);
     };
 
@@ -41,9 +43,13 @@ struct Lexicon {
     std::unordered_map<std::string, Phones> words;
     // Where the pronunciations come from; empty when the file does not say.
     std::string source;
+    // Words whose key another word shares with another reading ("were" and "we're", "am" and
+    // "a.m."), under their spelling key: each is found here before its key is tried.
+    std::unordered_map<std::string, Phones> spellings;
 
     Lexicon() = default;
-    Lexicon(std::unordered_map<std::string, Phones> words, std::string source);
+    Lexicon(std::unordered_map<std::string, Phones> words, std::string source,
+            std::unordered_map<std::string, Phones> spellings = {});
     // Reads and decodes a lexicon file. Throws ReadError, or json::DecodeError naming the
     // file, the key path and the problem; there is no partly loaded lexicon.
     explicit Lexicon(const std::filesystem::path &file);
@@ -55,8 +61,13 @@ struct Lexicon {
     // gives "email".
     static std::string key(std::string_view word);
 
+    // The key with the apostrophes and full stops between its letters ("We’re" gives we're,
+    // "U.S.," gives u.s): the spelling that tells apart words of one key.
+    static std::string spellingKey(std::string_view word);
+
     // Phones of one word, or none when its key is empty or unknown. Digits are simply
-    // dropped by the key ("A4" looks up "a").
+    // dropped by the key ("A4" looks up "a"). A word listed under its spelling key takes
+    // those phones.
     std::optional<Phones> phones(std::string_view word) const;
 
     // Splits a text at white space and looks up every token, in order. A token with any

@@ -10,18 +10,19 @@ Reads   tools/content/<lang>/vocab/NN-<world>.json       (theme worlds and their
         tools/content/de/no-plural.json                  (German nouns without a plural and why)
         tools/content/<lang>/translations/<code>/*.json  (word -> [translation, example translation])
         tools/content/<lang>/wordbank-extra.txt          (further word-bank words; optional for English)
-        tools/content/fa/pronunciations.txt              (Persian words espeak-ng says wrong; optional)
-        tools/content/fa/speaking-words.txt              (the sound topics' words, which it may give too)
+        tools/content/<fa|en>/pronunciations.txt         (words espeak-ng says wrong; optional)
+        tools/content/<fa|en>/speaking-words.txt         (the sound topics' words, which it may give too)
 Writes  German:  resources/vocab_de.json, resources/vocab_<code>.json, resources/wordbank_de.json
         English, Persian: OUT_DIR/vocab.json, OUT_DIR/vocab_<code>.json, OUT_DIR/wordbank.json
-        Persian also: OUT_DIR/pronunciations.json         (those headwords' espeak-ng phoneme input)
+        Persian, English also: OUT_DIR/pronunciations.json (those words' espeak-ng phoneme input)
 
 Persian word records also carry their transliteration ("tl", "etl"), written through as they
 stand. The word bank's IPA comes from espeak-ng (voice "de", "en-us" or "fa"). Persian does not
 write its short vowels and espeak-ng guesses some wrong: pronunciations.txt gives those headwords as
 espeak-ng phoneme input ("[[…]]"), which the word bank speaks instead of the letters and which
 pronunciations.json hands on to the lexicon tool (its source kind "pronunciations"); this is the
-file's only reader. Any fault in the sources stops the build with a list of problems; nothing is
+file's only reader. English gives there the reading of the sense the course uses (live, close) and the
+weak forms of words said in running speech (a, to); such a word may also be a word of an example. Any fault in the sources stops the build with a list of problems; nothing is
 written then.
 """
 import argparse
@@ -71,6 +72,8 @@ class Target:
     transliterated: bool = False
     # Headwords that espeak-ng says wrong may be given as its phoneme input (pronunciations.txt).
     pronounced: bool = False
+    # Words of the examples, not only headwords, may be given there (English's weak forms).
+    pronounced_example_words: bool = False
 
 
 def target(code, out, source=None):
@@ -81,7 +84,7 @@ def target(code, out, source=None):
         return Target("fa", "Persian", source or ROOT / "tools/content/fa", out, "vocab.json", "wordbank.json",
                       "fa", False, None, transliterated=True, pronounced=True)
     return Target("en", "English", source or ROOT / "tools/content/en", out, "vocab.json", "wordbank.json",
-                  "en-us", False, None)
+                  "en-us", False, None, pronounced=True, pronounced_example_words=True)
 
 
 class Problems(list):
@@ -252,9 +255,10 @@ def espeak_names(voice, phonemes):
 
 def read_pronunciations(lang, words, problems):
     """pronunciations.txt: headword, word of a headword or sound-topic word -> its espeak-ng
-    phoneme input "[[…]]". A word that is none of these, a word given twice and names espeak-ng
-    does not know are problems. A sound topic's word is said as its topic means it (مه as mah
-    beside ماه), which its letters may not tell; a phrase's words are looked up one by one."""
+    phoneme input "[[…]]"; where the language allows, a word of an example too. A word that is none
+    of these, a word given twice and names espeak-ng does not know are problems. A sound topic's
+    word is said as its topic means it (مه as mah beside ماه), which its letters may not tell; a
+    phrase's words are looked up one by one."""
     path = lang.source / "pronunciations.txt"
     if not lang.pronounced or not path.exists():
         return {}
@@ -262,6 +266,8 @@ def read_pronunciations(lang, words, problems):
     known = set(words) | {part.rstrip(EZAFE_MARK) for word in words for part in word.split()}
     if topic_words.exists():
         known |= {line.strip() for line in topic_words.read_text(encoding="utf-8").splitlines()}
+    if lang.pronounced_example_words:
+        known |= {token.strip(".,!?;:\"“”").lower() for r in words.values() for token in r.get("e", "").split()}
     given = {}
     for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         line = raw.strip()

@@ -9,6 +9,7 @@
 // and word of the listed content under its ribbon key (lower case, trimmed), joined from the lexicon's
 // words and, for the words the lexicon lacks, spoken by espeak-ng:
 //   quendal_lexicon --patterns tools/content/de/lexicon-sources.txt resources/lexicon_de.json resources/builtin-patterns.json
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,9 +34,12 @@ namespace {
 using namespace quendal;
 
 // The learning language's code for the phone classes and the espeak-ng voice that speaks it.
+// With `spellings`, words of one key but other readings ("were", "we're") each keep their own
+// under their spelling key, and the key takes the reading of the spelling its texts use most.
 struct Language {
     std::string code;
     std::string voice;
+    bool spellings = false;
 };
 
 Language languageFor(const std::string &code)
@@ -43,7 +47,7 @@ Language languageFor(const std::string &code)
     if (code == "de")
         return {"de", "de"};
     if (code == "en")
-        return {"en", "en-us"};
+        return {"en", "en-us", true};
     if (code == "fa")
         return {"fa", "fa"};
     throw std::runtime_error("no lexicon for the learning language \"" + code + "\" (de, en or fa)");
@@ -124,48 +128,86 @@ int run(const Language &language, const std::filesystem::path &list, const std::
 {
     const auto sources = tools::LexiconSources::read(list, root);
 
-    // Lookup key → the first spelling met, which espeak reads.
-    std::map<std::string, std::string> spelling;
+    // Lookup key → spelling key → the first form met of that spelling, which espeak reads, and
+    // how often the spelling occurs.
+    struct Spelling {
+        std::string spoken;
+        int count = 0;
+        std::size_t order = 0;
+    };
+    std::map<std::string, std::map<std::string, Spelling>> spellings;
+    std::size_t met = 0;
     const Lexicon empty;
     for (const auto &textItem : sources.texts)
         for (const auto &entry : empty.phonesInSentence(textItem)) {
             if (hasNumber(entry.token))
                 continue;
             const std::string key = Lexicon::key(entry.token);
-            if (!key.empty())
-                spelling.emplace(key, spokenForm(entry.token));
+            if (key.empty())
+                continue;
+            Spelling &spelling = spellings[key][Lexicon::spellingKey(entry.token)];
+            if (spelling.count++ == 0) {
+                spelling.spoken = spokenForm(entry.token);
+                spelling.order = met++;
+            }
         }
 
     const tools::EspeakPhonemizer espeak(language.voice, language.code);
     std::map<std::string, Lexicon::Phones> words;
+    std::map<std::string, Lexicon::Phones> ownReadings;
     Unknown unknown;
-    for (const auto &[key, word] : spelling)
-        words[key] = spokenClasses(espeak, language.code, word, unknown);
-    // Words espeak-ng reads wrong from their letters (Persian leaves its short vowels unwritten):
-    // said from the phoneme input they were given, before the phrases are made of them; a phrase
-    // given so is one entry.
+    for (const auto &[key, forms] : spellings) {
+        // The first spelling met speaks for the key, or with `spellings` the one used most.
+        const auto chosen = std::min_element(forms.begin(), forms.end(), [&](const auto &a, const auto &b) {
+            if (language.spellings && a.second.count != b.second.count)
+                return a.second.count > b.second.count;
+            return a.second.order < b.second.order;
+        });
+        const Lexicon::Phones &phones = words[key] = spokenClasses(espeak, language.code, chosen->second.spoken, unknown);
+        if (!language.spellings || forms.size() < 2)
+            continue;
+        std::map<std::string, Lexicon::Phones> readings;
+        for (const auto &[written, spelling] : forms)
+            readings[written] = &spelling == &chosen->second ? phones
+                                                                 : spokenClasses(espeak, language.code, spelling.spoken, unknown);
+        if (std::any_of(readings.begin(), readings.end(), [&](const auto &r) { return r.second != phones; }))
+            ownReadings.insert(readings.begin(), readings.end());
+    }
+    // Words espeak-ng reads wrong from their letters (Persian leaves its short vowels unwritten,
+    // English homographs and weak forms): said from the phoneme input they were given, before the
+    // phrases are made of them; a phrase given so is one entry.
     for (const auto &[word, phonemes] : sources.pronunciations)
-        if (const std::string key = Lexicon::key(word); !key.empty())
+        if (const std::string key = Lexicon::key(word); !key.empty()) {
             words[key] = spokenClasses(espeak, language.code, phonemes, unknown);
+            if (const auto own = ownReadings.find(Lexicon::spellingKey(word)); own != ownReadings.end())
+                own->second = words[key];
+        }
     // Persian's ezafe marked with a kasra (نامِ) is the word's own reading, as mended above, and e;
     // espeak-ng would read the mark itself.
     if (language.code == "fa")
-        for (const auto &key : std::views::keys(spelling))
+        for (const auto &key : std::views::keys(spellings))
             if (const auto bare = tools::PersianReadings::withoutEzafeMark(key)) {
                 const auto found = words.find(*bare);
                 Lexicon::Phones phones = found != words.end() ? found->second : spokenClasses(espeak, language.code, *bare, unknown);
                 tools::PersianReadings::addEzafe(phones);
                 words[key] = std::move(phones);
             }
-    // A phrase of the vocabulary ("Guten Morgen") is also found as one word.
+    // A phrase of the vocabulary ("Guten Morgen") is also found as one word, made of its words
+    // as the lexicon reads them.
     for (const auto &headword : sources.headwords) {
         const std::string key = Lexicon::key(headword);
         if (key.empty() || words.contains(key))
             continue;
         Lexicon::Phones phones;
-        for (const auto &entry : empty.phonesInSentence(headword))
-            if (const auto found = words.find(Lexicon::key(entry.token)); found != words.end())
-                phones.insert(phones.end(), found->second.begin(), found->second.end());
+        for (const auto &entry : empty.phonesInSentence(headword)) {
+            const Lexicon::Phones *found = nullptr;
+            if (const auto own = ownReadings.find(Lexicon::spellingKey(entry.token)); own != ownReadings.end())
+                found = &own->second;
+            else if (const auto word = words.find(Lexicon::key(entry.token)); word != words.end())
+                found = &word->second;
+            if (found != nullptr)
+                phones.insert(phones.end(), found->begin(), found->end());
+        }
         words[key] = std::move(phones);
     }
 
@@ -180,7 +222,17 @@ int run(const Language &language, const std::filesystem::path &list, const std::
         out << (first ? "\n" : ",\n") << "    " << nlohmann::json(key).dump() << ": " << nlohmann::json(phones).dump();
         first = false;
     }
-    out << "\n  }\n}\n";
+    out << "\n  }";
+    if (!ownReadings.empty()) {
+        out << ",\n  \"spellings\": {";
+        first = true;
+        for (const auto &[written, phones] : ownReadings) {
+            out << (first ? "\n" : ",\n") << "    " << nlohmann::json(written).dump() << ": " << nlohmann::json(phones).dump();
+            first = false;
+        }
+        out << "\n  }";
+    }
+    out << "\n}\n";
     if (!writeOrComplain(out, output))
         return 1;
     std::cout << "lexicon: " << words.size() << " words from " << sources.files.size() << " files\n";

@@ -131,13 +131,15 @@ def persian_texts(text):
     return [part.strip() for part in ALTERNATIVES.split(text) if part.strip()]
 
 
-# The English and Persian lists read the vocabulary and word bank that build_content.py assembles.
+# The English and Persian lists read the vocabulary, word bank and pronunciations that
+# build_content.py assembles.
 def built_content(language):
     return os.path.join("build", "content", language)
 
 
 def source_texts(language):
-    if language != "de" and not os.path.exists(os.path.join(ROOT, built_content(language), "vocab.json")):
+    built = [os.path.join(ROOT, built_content(language), name) for name in ("vocab.json", "pronunciations.json")]
+    if language != "de" and not all(os.path.exists(path) for path in built):
         subprocess.run([sys.executable, os.path.join(ROOT, "tools", "content", "build_content.py"), "--lang", language,
                         os.path.join(ROOT, built_content(language))], check=True, cwd=ROOT, stdout=subprocess.DEVNULL)
     texts = [t.strip() for t in run_tool(["texts", LANGUAGES[language].sources]).splitlines() if t.strip()]

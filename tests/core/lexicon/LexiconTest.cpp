@@ -171,3 +171,43 @@ TEST(Lexicon, EquivalentSpellingsOfAKeyMeet)
     EXPECT_EQ(lexicon.phones("Häuser"), (Phones{"h"}));
     EXPECT_EQ(lexicon.phones("Ha\u0308user"), (Phones{"h"}));
 }
+
+TEST(Lexicon, WordsSharingAKeyKeepTheirOwnReadings)
+{
+    // "were" and "we're" share the key were; the file lists both under their spelling keys.
+    const auto lexicon = Lexicon::decode(R"({"words": {"were": ["w", "ɐ"], "am": ["æ", "m"]},
+        "spellings": {"we're": ["w", "i", "r"], "a.m": ["eɪ", "e", "m"]}})",
+                                         "lexicon.json");
+    using Entry = Lexicon::SentenceEntry;
+    EXPECT_EQ(lexicon.phonesInSentence("We’re sure they were at home at 9 a.m. I am."),
+              (std::vector<Entry>{{"We’re", Phones{"w", "i", "r"}},
+                                  {"sure", std::nullopt},
+                                  {"they", std::nullopt},
+                                  {"were", Phones{"w", "ɐ"}},
+                                  {"at", std::nullopt},
+                                  {"home", std::nullopt},
+                                  {"at", std::nullopt},
+                                  {"9", std::nullopt},
+                                  {"a.m.", Phones{"eɪ", "e", "m"}},
+                                  {"I", std::nullopt},
+                                  {"am.", Phones{"æ", "m"}}}));
+    EXPECT_EQ(lexicon.phones("WE'RE"), (Phones{"w", "i", "r"}));
+    EXPECT_EQ(lexicon.phones("Were"), (Phones{"w", "ɐ"}));
+    // A file without spellings reads as before.
+    EXPECT_TRUE(small().spellings.empty());
+    EXPECT_TRUE(decodeError(R"({"words": {}, "spellings": ["we're"]})").starts_with("lexicon_de.json: spellings: expected an object"));
+}
+
+TEST(Lexicon, SpellingKeysKeepTheMarksBetweenLetters)
+{
+    struct Case {
+        const char *word;
+        const char *key;
+    };
+    const Case cases[] = {
+        {"We're", "we're"}, {"we’re,", "we're"}, {"U.S.,", "u.s"}, {"a.m.", "a.m"}, {"Ms.", "ms"},
+        {"“I'd", "i'd"},    {"ID", "id"},        {"'til", "til"},  {"E-Mail", "email"}, {"...", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Lexicon::spellingKey(c.word), c.key) << c.word;
+}

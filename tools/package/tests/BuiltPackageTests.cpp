@@ -291,11 +291,14 @@ TEST_F(BuiltPackage, referenceClipsSpeakEveryHeadwordWithItsPhonesInsideTheClip)
 }
 
 // The clips' phones and the lexicon come from the same voice, so they spell a word alike; the
-// further languages' sound topics' words, worked out by hand, too.
+// further languages' sound topics' words, worked out by hand, too: English "live" in the sense
+// the course uses (the verb), "Ms." as a word, not its letters.
 TEST_F(BuiltPackage, referencePhonesSpellTheWordsAsTheLexiconDoes)
 {
-    const std::map<std::string, std::pair<std::string, std::vector<std::string>>> byHand{
+    const std::multimap<std::string, std::pair<std::string, std::vector<std::string>>> byHand{
         {"en", {"think", {"θ", "i", "ŋ", "k"}}}, // ɪ and i share a class
+        {"en", {"live", {"l", "i", "v"}}},
+        {"en", {"Ms.", {"m", "i", "z"}}},
         {"fa", {"خوب", {"x", "u", "b"}}},
     };
     for (const Language &language : languages()) {
@@ -318,10 +321,11 @@ TEST_F(BuiltPackage, referencePhonesSpellTheWordsAsTheLexiconDoes)
         }
         ASSERT_GT(compared, clips.size() / 2);
         EXPECT_GT(double(same) / double(compared), 0.98) << same << " of " << compared;
-        if (const auto it = byHand.find(language.code); it != byHand.end()) {
+        for (auto [it, end] = byHand.equal_range(language.code); it != end; ++it) {
             const std::string key = normalizedReferenceKey(it->second.first);
             ASSERT_TRUE(clips.contains(key)) << it->second.first;
-            EXPECT_EQ(spokenOf(clips.at(key)), it->second.second);
+            EXPECT_EQ(spokenOf(clips.at(key)), it->second.second) << it->second.first;
+            EXPECT_EQ(lexicon.phones(it->second.first), it->second.second) << it->second.first;
         }
     }
 }

@@ -1,7 +1,12 @@
 // The built-in A1 course played through: every grammar topic of level A1 round by round (right
 // answers on every card), every dialog and listening and reading text of the A1 units, all to
-// their final button.
+// their final button; and the B1 grammar rounds as shown, whose right answers must not sit at one
+// place a learner could learn to tap.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
 
 #include <QSignalSpy>
 
@@ -75,6 +80,59 @@ TEST(CourseTest, EveryA1GrammarTopicPlaysToItsSummaryAndIsRecorded)
         EXPECT_EQ(finished.count(), 1) << id;
         EXPECT_EQ(rig.learning->grammar().at(id).cleanRounds, 1) << id;
     }
+}
+
+TEST(CourseTest, AB1GrammarRoundShowsItsRightAnswersAtMixedPlaces)
+{
+    ExerciseRig rig;
+    std::mt19937_64 generator{147};
+    int topics = 0;
+    for (const GrammarIndexEntry &entry : rig.content->grammarIndex()) {
+        if (entry.level != CEFRLevel::b1)
+            continue;
+        ++topics;
+        const GrammarTopic *topic = rig.content->topic(entry.id);
+        ASSERT_TRUE(topic) << entry.id;
+        GrammarRoundModel round;
+        round.open({rig.services(), [&generator] { return generator(); }, {}}, *topic);
+        round.start();
+        rig.advance(30s);
+        rig.voicesEnd();
+        round.startCards();
+        // The place of the right option among the options shown, per card whose options the
+        // author placed (case cards offer the cases in their fixed order).
+        std::map<int, int> places;
+        int asked = 0;
+        while (round.phase() == GrammarRoundModel::Phase::Card && asked < GrammarRound::standardCount) {
+            const GrammarCard card = *round.round()->current();
+            const auto right = card.rightChoice();
+            if (right && card.type != GrammarCardKind::case_ && card.type != GrammarCardKind::truefalse) {
+                const QList<QVariantMap> &shown = round.options()->rows();
+                ASSERT_LT(int(*right), shown.size()) << card.id;
+                EXPECT_EQ(shown[qsizetype(*right)].value("text").toString().toStdString(), card.choices()[*right])
+                    << card.id;
+                ++places[int(*right)];
+            }
+            if (card.type == GrammarCardKind::order) {
+                for (std::size_t piece = 0; piece < card.chunks.value_or(std::vector<std::string>{}).size(); ++piece)
+                    round.placeChunk(int(piece));
+            } else {
+                round.pick(int(right.value_or(0)));
+            }
+            round.advance();
+            ++asked;
+        }
+        int shownCards = 0, most = 0;
+        for (const auto &[place, count] : places) {
+            shownCards += count;
+            most = std::max(most, count);
+        }
+        ASSERT_GE(shownCards, 4) << entry.id;
+        EXPECT_GE(places.size(), 2u) << entry.id << ": every right answer at one place";
+        // Tapping the same place every time wins little more than half of these cards.
+        EXPECT_LE(most, shownCards / 2 + 1) << entry.id;
+    }
+    EXPECT_GE(topics, 8);
 }
 
 TEST(CourseTest, EveryA1DialogPlaysThroughInSilentModeAndSpoken)

@@ -28,7 +28,8 @@ dialog-<id>.json, listening-<id>.json, reading-<id>.json, and course-texts.txt (
 course in the learning language, one per line, for the lexicon and the spelling check) beside the
 language's sources: tools/content/<lang>/. German also writes course-files.txt (every course file
 name) there, which the check of the built-in course reads. Course files in the output folder that
-the sources no longer produce are removed. Only the kinds of sources present are built; a unit
+the sources no longer produce are removed. A topic whose right answers sit mostly at one position
+is refused (check_answer_positions). Only the kinds of sources present are built; a unit
 block naming an item the sources lack is refused, and so is a direction mark in any source (the
 texts are stored in logical order and laid out by the app).
 """
@@ -55,13 +56,13 @@ LANGUAGE_NAMES = {"de": "German", "en": "English", "fa": "Persian"}
 ENGLISH_WORDS = {"the", "is", "are", "of", "to", "with", "and", "it", "you", "this", "that", "not", "has"}
 GERMAN_WORDS = {"der", "die", "das", "den", "dem", "ist", "sind", "und", "nicht", "mit", "zu", "ein", "eine",
                 "ich", "du", "er", "sie", "es", "wir", "hat", "auf", "für", "von"}
-# Per learning language: the halves' language, its common words, the names a case card offers
-# (Persian nouns have no case), and whether the language is written in Persian script: then a
+# Per learning language: the halves' language, its common words, the names a case card offers in
+# the order a case card shows them (Persian nouns have no case), and whether the language is written in Persian script: then a
 # sentence's half begins with its transliteration and endings join as Persian writes them.
 SETTINGS = {
-    "de": ("en", ENGLISH_WORDS, {"Nominativ", "Akkusativ", "Dativ", "Genitiv"}, False),
-    "en": ("de", GERMAN_WORDS, {"subject", "object"}, False),
-    "fa": ("en", ENGLISH_WORDS, set(), True),
+    "de": ("en", ENGLISH_WORDS, ("Nominativ", "Akkusativ", "Dativ", "Genitiv"), False),
+    "en": ("de", GERMAN_WORDS, ("subject", "object"), False),
+    "fa": ("en", ENGLISH_WORDS, (), True),
 }
 # Between a transliteration and the translation in a sentence's half.
 TL_DASH = " — "
@@ -89,7 +90,7 @@ class Course:
     out: str
     half: str
     half_words: frozenset
-    cases: frozenset
+    cases: tuple
     vocab: str
     # German's course was written before its vocabulary file was in the tree (see read_vocab_topics).
     vocab_optional: bool
@@ -115,7 +116,7 @@ def course_of(code, out=None, source=None):
     else:
         vocab = os.path.join(out, "vocab.json")
     beside = out if source else own
-    return Course(code, source or os.path.join(own, "course"), out, half, frozenset(words), frozenset(cases),
+    return Course(code, source or os.path.join(own, "course"), out, half, frozenset(words), tuple(cases),
                   vocab, code == "de", os.path.join(beside, "course-texts.txt"),
                   # Only the check of the built-in course reads the file list.
                   os.path.join(beside, "course-files.txt") if code == "de" else None, persian)
@@ -240,7 +241,7 @@ def parse_topic(path, lang):
         elif key == "card":
             card = {"type": value, "where": where}
             topic["cards"].append(card)
-        elif card is not None and key in ("text", "opts", "why", "after", "fix", "sit", "a", "*a", "b", "*b"):
+        elif card is not None and key in ("text", "opts", "fixed", "why", "after", "fix", "sit", "a", "*a", "b", "*b"):
             if key in card or key.lstrip("*") in card:
                 raise SourceError(f"{where}: '{key}' given twice for one card")
             card[key] = (value, where)
@@ -294,8 +295,10 @@ def build_card(topic_id, i, card, tr, lang):
     if kind == "case":
         text, span = marked(sentence(), where)
         opts, right = options_of(need(card, "opts")[0], where)
-        if not span or not set(opts) <= lang.cases:
+        if not span or not set(opts) <= set(lang.cases):
             raise SourceError(f"{where}: a case card marks a span and offers case names")
+        if opts != sorted(opts, key=lang.cases.index):
+            raise SourceError(f"{where}: a case card offers the cases in the order {', '.join(lang.cases)}")
         out.update(text=text, span=span, options=opts, answer=right, audio=audio)
     elif kind in ("ending", "choose"):
         text = sentence()
@@ -347,7 +350,30 @@ def build_card(topic_id, i, card, tr, lang):
                    audioSituation=audio + "_sit", audioA=audio + "_a", audioB=audio + "_b")
     else:
         raise SourceError(f"{where}: unknown card kind '{kind}'")
+    if "fixed" in card:
+        if card["fixed"][0] != "order" or kind not in ("ending", "choose", "pronoun"):
+            raise SourceError(f"{where}: 'fixed: order' keeps the options of an ending, choose or pronoun card "
+                              f"in their natural order")
     return out
+
+
+def answer_positions(raw_cards, cards):
+    """The right option's position on each card whose options the author placed: a case card
+    offers the cases in their fixed order, and a card marked 'fixed: order' keeps a natural order
+    (der / die / das, ich / du / er); neither counts."""
+    return [c["answer"] for raw, c in zip(raw_cards, cards)
+            if c["type"] in ("ending", "choose", "pronoun", "compare") and "fixed" not in raw]
+
+
+def check_answer_positions(path, positions):
+    """Options are shown in file order, so a learner who always taps the same place must not pass
+    a topic: of its n choice cards, no position may hold the right answer more than n // 2 + 1
+    times (a few cards cannot spread evenly)."""
+    n = len(positions)
+    for place in sorted(set(positions)):
+        if positions.count(place) > n // 2 + 1:
+            raise SourceError(f"{shown(path)}: the right answer is option {place + 1} on {positions.count(place)} "
+                              f"of {n} choice cards (at most {n // 2 + 1}); spread it over the positions")
 
 
 def build_grammar(sources, lang):
@@ -359,6 +385,7 @@ def build_grammar(sources, lang):
         if os.path.basename(path) != f"{raw['order']:02d}-{tid}.txt":
             raise SourceError(f"{path}: name the file '<order>-<id>.txt'")
         cards = [build_card(tid, i, c, tr, lang) for i, c in enumerate(raw["cards"])]
+        check_answer_positions(path, answer_positions(raw["cards"], cards))
         topic = {
             "id": tid, "level": raw["level"], "title": raw["title"], "term": raw["term"], "order": raw["order"],
             "rule": {

@@ -89,11 +89,12 @@ TEST_F(ManifestFetcherTest, FailuresMapToTheirProblems)
     }
 }
 
-TEST_F(ManifestFetcherTest, NoServerIsOffline)
+TEST_F(ManifestFetcherTest, AHostThatRefusesTheConnectionIsUnreachableNotOffline)
 {
+    // The network carries the request to the host, which takes no connection.
     const QUrl url = host.url("/m.json");
     host.stop();
-    EXPECT_EQ(problemOf(fetch(url)), PackageProblem::offline());
+    EXPECT_EQ(problemOf(fetch(url)), PackageProblem::unreachable());
 }
 
 TEST_F(ManifestFetcherTest, ASlowBodyThatKeepsComingIsNotATimeout)

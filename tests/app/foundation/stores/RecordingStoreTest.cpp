@@ -428,6 +428,7 @@ TEST_F(RecordingStoreTest, OnlyTakeFileNamesAreEverJoinedToTheFolder)
     EXPECT_TRUE(QFile::exists(folder() + "/keep.wav"));
     EXPECT_EQ(store.recordings(), std::vector<SavedRecording>{lowerCase});
     store.deleteAll();
+    SerialQueue::drainAll();
     EXPECT_FALSE(QFile::exists(pathOf(lowerName)));
     EXPECT_TRUE(QFile::exists(folder() + "/keep.wav"));
 }

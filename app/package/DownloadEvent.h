@@ -8,9 +8,11 @@ struct DownloadEvent {
     // Why a file did not arrive; the model store turns it into a package problem.
     class Reason {
     public:
-        enum class Case { server, connection, damaged, noSpace, other };
+        enum class Case { server, connection, unreachable, damaged, noSpace, other };
         static Reason server(int status) { return Reason(Case::server, status); }
         static Reason connection() { return Reason(Case::connection); }
+        // The host refused the connection or its name was not found.
+        static Reason unreachable() { return Reason(Case::unreachable); }
         static Reason damaged() { return Reason(Case::damaged); }
         static Reason noSpace() { return Reason(Case::noSpace); }
         static Reason other() { return Reason(Case::other); }

@@ -1,12 +1,16 @@
 #include "app/package/DownloadInstall.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "app/package/PackageFolder.h"
+
+#include <nlohmann/json.hpp>
 
 namespace quendal {
 
@@ -29,10 +33,11 @@ std::optional<DownloadFailure> installDownload(const TaskDescription &task, cons
             QFile::remove(partial);
             return DownloadFailure{Reason::damaged(), QStringLiteral("leads outside the package folder")};
         }
-        if (QFileInfo::exists(destination) && !QFile::remove(destination))
-            throw DomainError::posix(EACCES, QStringLiteral("cannot replace ") + task.path);
-        if (!QFile::rename(partial, destination))
-            throw DomainError::posix(EIO, QStringLiteral("cannot move ") + task.path + QStringLiteral(" into place"));
+        // One rename replaces the file in use: there is never a moment without one.
+        std::error_code renamed;
+        std::filesystem::rename(partial.toStdString(), destination.toStdString(), renamed);
+        if (renamed)
+            throw DomainError::posix(renamed.value(), QStringLiteral("cannot move ") + task.path + QStringLiteral(" into place"));
         folder.writeSidecar(task.path, digest);
     } catch (const std::exception &e) {
         QFile::remove(partial);
@@ -40,6 +45,16 @@ std::optional<DownloadFailure> installDownload(const TaskDescription &task, cons
         return DownloadFailure{downloadFailureReason(form), form.description};
     }
     return std::nullopt;
+}
+
+std::optional<QString> contentProblem(const QString &path, const QString &file)
+{
+    if (!path.endsWith(QLatin1String(".json")))
+        return std::nullopt;
+    std::ifstream in(file.toStdString(), std::ios::binary);
+    if (in && nlohmann::json::accept(in))
+        return std::nullopt;
+    return QStringLiteral("content does not read as JSON");
 }
 
 } // namespace quendal

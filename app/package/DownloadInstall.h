@@ -15,4 +15,9 @@ namespace quendal {
 // `partial` and says why.
 std::optional<DownloadFailure> installDownload(const TaskDescription &task, const QString &partial, const QString &digest);
 
+// Why a received file cannot be what its package path says, though its digest matched: a
+// ".json" file that does not parse (the manifest's digest only proves it is what the host
+// published). Nothing when it reads. Blocks: reads the whole file.
+std::optional<QString> contentProblem(const QString &path, const QString &file);
+
 } // namespace quendal

@@ -25,16 +25,18 @@ DownloadEvent::Reason downloadFailureReason(const ErrorForm &error)
     if (error.domain != QLatin1String(ErrorDomain::network))
         return Reason::other();
     switch (QNetworkReply::NetworkError(error.code)) {
+    // The network carried the request but no host took it: not a device that is offline.
     case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return Reason::unreachable();
+    case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::TimeoutError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
         return Reason::connection();
     default:

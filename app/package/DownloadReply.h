@@ -19,8 +19,9 @@ using DownloadFailure = std::pair<DownloadEvent::Reason, QString>;
 
 inline bool isSuccessStatus(int status) { return status >= 200 && status <= 299; }
 
-// The failure reason of an error in its domain form: a full disk is no space, a network that
-// went away is the connection, anything else is other.
+// The failure reason of an error in its domain form: a full disk is no space, a host that
+// refused the connection or whose name was not found is unreachable, a network that went away
+// is the connection, anything else is other.
 DownloadEvent::Reason downloadFailureReason(const ErrorForm &error);
 
 // "bytes <first>-<last>/<total>" → first; nothing when it does not read so.

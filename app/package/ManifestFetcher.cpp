@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/foundation/log/Log.h"
+#include "app/package/DownloadReply.h"
 #include "app/package/IdleTimeout.h"
 #include "app/package/PackageUrl.h"
 
@@ -41,8 +42,13 @@ ManifestFetcher::Result resultOf(QNetworkReply *reply, const Request &request)
         return PackageProblem::damaged();
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
         return PackageProblem::server(status.toInt());
-    if (reply->error() != QNetworkReply::NoError)
-        return PackageProblem::offline();
+    if (reply->error() != QNetworkReply::NoError) {
+        // Without an answer the device is taken to be offline, unless the host itself could
+        // not be reached (refused, name not found) while the network works.
+        const DownloadEvent::Reason reason
+            = downloadFailureReason(DomainError::network(reply->error(), reply->errorString()).form());
+        return reason == DownloadEvent::Reason::unreachable() ? PackageProblem::unreachable() : PackageProblem::offline();
+    }
     const QByteArray body = reply->readAll();
     try {
         return ManifestFetcher::Fetched{PackageManifest::decode(body), body};

@@ -417,7 +417,9 @@ void ModelDownloader::onFinished(Transfer &t)
                                  QStringLiteral("the file ended after %1 of %2 bytes").arg(t.written).arg(t.record.bytes));
     if (failure) {
         const auto &[reason, message] = *failure;
-        const bool canResume = reason == Event::Reason::connection() && !t.record.validator.isEmpty() && t.written > 0;
+        // What arrived before a host stopped answering is as good as before a cut.
+        const bool resumable = reason == Event::Reason::connection() || reason == Event::Reason::unreachable();
+        const bool canResume = resumable && !t.record.validator.isEmpty() && t.written > 0;
         DownloadRecord record = t.record;
         record.active = false;
         record.received = t.written;
@@ -446,23 +448,29 @@ void ModelDownloader::verify(const QString &path, const TaskDescription &task, c
     QThreadPool::globalInstance()->start([self, generation, path, task, partial] {
         QString digest;
         std::optional<ErrorForm> error;
+        std::optional<QString> unreadable;
         try {
             digest = FileDigest::ofFile(partial);
+            // What the host published can still be garbage: it never takes the place of a
+            // file that reads.
+            if (digest == task.sha256)
+                unreadable = contentProblem(task.path, partial);
         } catch (const std::exception &e) {
             error = ErrorMapping::formOf(e);
         }
         QMetaObject::invokeMethod(
             self.data(),
-            [self, generation, path, task, partial, digest, error] {
+            [self, generation, path, task, partial, digest, error, unreadable] {
                 if (!self)
                     return;
                 self->hashEnded();
                 if (self->m_generation != generation || !self->transfer(path))
                     return;
-                if (error) {
+                if (error || unreadable) {
                     removeQuietly(partial);
                     self->forget(path);
-                    self->emitEvent(Event::failed(path, error->description, false, downloadFailureReason(*error)));
+                    self->emitEvent(error ? Event::failed(path, error->description, false, downloadFailureReason(*error))
+                                          : Event::failed(path, *unreadable, false, Event::Reason::damaged()));
                     return;
                 }
                 self->install(path, task, partial, digest);

@@ -8,6 +8,7 @@
 #include "app/package/ModelDownloader.h"
 #include "app/package/NetworkMonitor.h"
 #include "app/package/PackageUrl.h"
+#include "app/package/model/OverduePreparation.h"
 #include "app/package/model/PreparedModelMark.h"
 
 namespace quendal {
@@ -344,7 +345,13 @@ void ModelStore::prepareModelUpdate(Done done)
         done();
         return;
     }
-    m_steps.prepareModel(*this, std::move(done));
+    m_silent.setPreparing(true);
+    QPointer<ModelStore> self(this);
+    m_steps.prepareModel(*this, [self, done = std::move(done)] {
+        if (self)
+            self->m_silent.setPreparing(false);
+        done();
+    });
 }
 
 // --- Downloads
@@ -369,6 +376,9 @@ void ModelStore::startDownload(bool allowCellular, std::optional<bool> recompile
     setCellularChoice(allowCellular);
 
     if (missing.empty()) {
+        // Asked for again (a retry): a model that once ran past its preparation deadline gets
+        // another try.
+        OverduePreparation::forget(m_folder);
         runCompileModel([] {});
         return;
     }

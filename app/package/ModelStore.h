@@ -146,6 +146,8 @@ public:
     void setSilentProgress(std::optional<SilentProgress> value);
     const std::optional<PackageProblem> &silentError() const { return m_silent.error(); }
     void setSilentError(std::optional<PackageProblem> value);
+    // A silent update's new model is being prepared; the one in use stays meanwhile.
+    bool preparingUpdate() const { return m_silent.preparing(); }
     const std::map<QString, int> &silentRetries() const { return m_silent.retries(); }
     void setSilentRetries(std::map<QString, int> value);
 
@@ -268,7 +270,7 @@ signals:
     void downloadAllowsCellularChanged();
     void downloadPlanChanged(); // pending, sizes, received
     void recompileAfterDownloadChanged();
-    void silentChanged();       // silentUpdate, silentProgress, silentError, silentRetries
+    void silentChanged();       // silentUpdate, silentProgress, silentError, silentRetries, preparingUpdate
     void videosChanged();       // videoProgress, downloadedVideoBytes
     void lastUpdateCheckChanged();
     void installedVersionChanged();

@@ -25,6 +25,8 @@ PackageProblem PackageDownloadEvents::problemFor(const DownloadEvent::Reason &re
         return PackageProblem::damaged();
     case DownloadEvent::Reason::Case::noSpace:
         return PackageProblem::noSpace();
+    case DownloadEvent::Reason::Case::unreachable:
+        return PackageProblem::unreachable();
     case DownloadEvent::Reason::Case::connection:
     case DownloadEvent::Reason::Case::other:
         return PackageProblem::interrupted();

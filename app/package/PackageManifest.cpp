@@ -66,9 +66,6 @@ void checkDistinctPaths(const std::vector<PackageManifest::File> &files)
                                         "manifest.json");
 }
 
-// The most entries taken seriously: the package has tens, and every entry is a transfer.
-constexpr std::size_t kMaxFiles = 1000;
-
 } // namespace
 
 bool PackageManifest::isSafePath(const QString &path)
@@ -103,7 +100,7 @@ PackageManifest PackageManifest::decode(const QByteArray &document)
 {
     PackageManifest manifest = json::decodeDocument<PackageManifest>(
         std::string_view(document.constData(), std::size_t(document.size())), "manifest.json");
-    if (manifest.files.size() > kMaxFiles)
+    if (manifest.files.size() > std::size_t(kMaxFiles))
         throw json::DecodeError("files", "more than " + std::to_string(kMaxFiles) + " entries", "manifest.json");
     checkDistinctPaths(manifest.files);
     return manifest;

@@ -54,6 +54,15 @@ struct PackageManifest {
 
     // The largest "bytes" taken seriously (1 TiB); more is a broken or hostile manifest.
     static constexpr qint64 kMaxFileBytes = qint64(1) << 40;
+    // The most entries taken seriously; every entry is a transfer and a sidecar read per plan.
+    // German has 19 entries (model and its vocabulary, 4 word packs, 2 per level × 5 levels,
+    // credits, 3 videos). English and Persian each have 30 besides their course (vocabulary,
+    // 12 translations, word bank, lexicon, patterns, 4 word packs, 10 sentence packs) and a
+    // course that grows by about 36 files a level (11 grammar topics, 8 dialogs, 8 listening and
+    // 8 reading texts, 1 unit) on top of its grammar index and 12 grammar translations. The
+    // release with A1–A2 lists 287; three more levels add 3 × 36 × 2 = 216: about 500 at A1–C1.
+    // Eight times that leaves room for videos in every narration language and more languages.
+    static constexpr int kMaxFiles = 4000;
 
     static constexpr auto fields()
     {

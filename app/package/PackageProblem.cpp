@@ -9,6 +9,8 @@ QString PackageProblem::text() const
         return QStringLiteral("server(%1)").arg(m_status);
     case Case::offline:
         return QStringLiteral("offline");
+    case Case::unreachable:
+        return QStringLiteral("unreachable");
     case Case::interrupted:
         return QStringLiteral("interrupted");
     case Case::damaged:

@@ -9,12 +9,14 @@ namespace quendal {
 
 class PackageProblem {
 public:
-    enum class Case { server, offline, interrupted, damaged, noSpace, prepare, noContent };
+    enum class Case { server, offline, unreachable, interrupted, damaged, noSpace, prepare, noContent };
 
     // An HTTP status outside 200–299.
     static PackageProblem server(int status) { return PackageProblem(Case::server, status); }
     // No response at all.
     static PackageProblem offline() { return PackageProblem(Case::offline); }
+    // The network works but the host does not: the connection was refused or its name not found.
+    static PackageProblem unreachable() { return PackageProblem(Case::unreachable); }
     // A transfer cut for a connection problem or any other reason.
     static PackageProblem interrupted() { return PackageProblem(Case::interrupted); }
     // A body that does not decode, a file that fails its checksum, an unsafe manifest.

@@ -39,7 +39,9 @@ ReadinessPackageStatus ReadinessPackageStatus::failed(PackageProblem problem, bo
 
 bool ReadinessPackageStatus::isConnectionProblem(const PackageProblem &problem)
 {
-    return problem.which() == PackageProblem::Case::offline || problem.which() == PackageProblem::Case::interrupted;
+    // A host that cannot be reached may be only a device without a network: the monitor decides.
+    return problem.which() == PackageProblem::Case::offline || problem.which() == PackageProblem::Case::unreachable
+           || problem.which() == PackageProblem::Case::interrupted;
 }
 
 ReadinessPackageStatus ReadinessPackageStatus::derive(const ModelStoreState &state, bool filesPresent,

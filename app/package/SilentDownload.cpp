@@ -19,6 +19,8 @@ void SilentDownload::setProgress(std::optional<Progress> value)
 }
 
 void SilentDownload::setError(std::optional<PackageProblem> value) { assign(m_error, value); }
+
+void SilentDownload::setPreparing(bool value) { assign(m_preparing, value); }
 void SilentDownload::setRetries(std::map<QString, int> value) { assign(m_retries, std::move(value)); }
 
 bool SilentDownload::countFailure(const QString &path, const PackageProblem &problem, const File *file)

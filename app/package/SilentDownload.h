@@ -1,8 +1,8 @@
 #pragma once
 // The download that keeps an installed package current without asking: whether it runs, its
-// progress, its last problem, and the retries of its files (a failed file is fetched again
+// progress, its last problem, whether its new model is being prepared, and the retries of its files (a failed file is fetched again
 // after 20 s × its failures so far, and given up at its fourth failure). One notify for any
-// change of the four fields.
+// change of the five fields.
 #include <chrono>
 #include <functional>
 #include <map>
@@ -42,6 +42,9 @@ public:
     void setProgress(std::optional<Progress> value);
     const std::optional<PackageProblem> &error() const { return m_error; }
     void setError(std::optional<PackageProblem> value);
+    // The update's new model is being prepared beside the one in use.
+    bool preparing() const { return m_preparing; }
+    void setPreparing(bool value);
     // Failures so far by path.
     const std::map<QString, int> &retries() const { return m_retries; }
     void setRetries(std::map<QString, int> value);
@@ -68,6 +71,7 @@ private:
     std::function<void(const File &)> m_fetchAgain;
     std::function<void()> m_changed;
     bool m_running = false;
+    bool m_preparing = false;
     std::optional<Progress> m_progress;
     std::optional<PackageProblem> m_error;
     std::map<QString, int> m_retries;

@@ -52,6 +52,7 @@ AppError errorFor(const PackageProblem &problem)
     case Case::interrupted:
         return AppError(ErrorArea::speech, AppError::Kind::downloadInterrupted(), debug);
     case Case::server:
+    case Case::unreachable:
         return AppError(ErrorArea::speech, AppError::Kind::serverUnreachable(), debug);
     case Case::noSpace:
         return AppError(ErrorArea::speech, AppError::Kind::diskFull(0), debug);

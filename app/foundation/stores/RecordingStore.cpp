@@ -87,8 +87,26 @@ void RecordingStore::load()
         return; // an unreadable index's takes stay on disk, unlisted
     m_recordings = std::move(loaded).value();
     sweepUnlisted();
+    const bool dropped = dropListedWithoutFile();
     rebuildByText();
     recomputeTotalBytes();
+    if (dropped)
+        save();
+}
+
+bool RecordingStore::dropListedWithoutFile()
+{
+    // A run ended between removing a take and saving the index that no longer lists it: the
+    // entry names nothing to play.
+    const std::size_t before = m_recordings.size();
+    std::erase_if(m_recordings, [this](const SavedRecording &r) {
+        const QString path = takePath(r.fileName);
+        return !path.isEmpty() && !QFileInfo(path).isFile();
+    });
+    const std::size_t dropped = before - m_recordings.size();
+    if (dropped > 0)
+        Log::info(Log::Area::store, QStringLiteral("recordings: %1 listed takes without a file dropped").arg(dropped));
+    return dropped > 0;
 }
 
 void RecordingStore::sweepUnlisted()
@@ -105,7 +123,7 @@ void RecordingStore::sweepUnlisted()
     for (const QString &name : names) {
         const std::string file = name.toStdString();
         if (SavedRecording::isTakeFileName(file) && !listed.contains(file)) {
-            removeFile(file);
+            QFile::remove(takePath(file));
             ++removed;
         }
     }
@@ -157,27 +175,29 @@ void RecordingStore::update(const SavedRecording &recording)
 
 void RecordingStore::deleteRecording(const SavedRecording &recording)
 {
-    removeFile(recording.fileName);
     std::vector<SavedRecording> rest = m_recordings;
     std::erase_if(rest, [&](const SavedRecording &r) { return r.id == recording.id; });
     setRecordings(std::move(rest));
     settle();
+    removeAfterSave({recording.fileName});
 }
 
 void RecordingStore::deleteAll()
 {
+    std::vector<std::string> files;
     for (const SavedRecording &r : m_recordings)
-        removeFile(r.fileName);
+        files.push_back(r.fileName);
     // The learner asked for their voice to go: takes no entry lists go as well.
     const QStringList names = QDir(m_folder).entryList(QDir::Files);
     for (const QString &name : names)
         if (SavedRecording::isTakeFileName(name.toStdString()))
-            removeFile(name.toStdString());
+            files.push_back(name.toStdString());
     // Set-aside indexes list only takes that are gone now.
     for (const QString &name : indexBackups())
         QFile::remove(m_folder + QLatin1Char('/') + name);
     setRecordings({});
     settle();
+    removeAfterSave(files);
 }
 
 void RecordingStore::prune()
@@ -202,10 +222,12 @@ void RecordingStore::prune()
     }
     if (drop.empty())
         return;
+    std::vector<std::string> files;
     for (const SavedRecording *r : drop)
-        removeFile(r->fileName);
+        files.push_back(r->fileName);
     setRecordings(std::move(keep));
     settle();
+    removeAfterSave(files);
 }
 
 void RecordingStore::rebuildByText()
@@ -277,11 +299,23 @@ qint64 RecordingStore::fileSize(const std::string &fileName) const
     return info.isFile() ? info.size() : 0;
 }
 
-void RecordingStore::removeFile(const std::string &fileName) const
+void RecordingStore::removeAfterSave(const std::vector<std::string> &fileNames) const
 {
-    const QString path = takePath(fileName);
-    if (!path.isEmpty())
-        QFile::remove(path);
+    // Queued behind the index write that no longer lists them: a run that ends in between
+    // leaves an unlisted file, which the next load sweeps, never an entry without its file.
+    // The paths are fixed now, so a take written meanwhile is never among them.
+    QStringList paths;
+    for (const std::string &name : fileNames) {
+        const QString path = takePath(name);
+        if (!path.isEmpty())
+            paths.push_back(path);
+    }
+    if (paths.isEmpty())
+        return;
+    indexQueue().enqueue([paths] {
+        for (const QString &path : paths)
+            QFile::remove(path);
+    });
 }
 
 void RecordingStore::settle()

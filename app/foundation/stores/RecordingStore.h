@@ -11,7 +11,8 @@
 // file name has no file here (0 bytes, nothing deleted).
 //
 // UI thread only; the index is written on the serial queue "quendal.recordings.index" from a
-// snapshot taken at save().
+// snapshot taken at save(). Files of dropped or deleted takes are removed on that queue after
+// the write that stops listing them.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -50,7 +51,8 @@ public:
     static constexpr char kPerTextSetting[] = "recordingsPerWord";
 
     // Creates the context's "Recordings" folder, loads the index and prunes. When the index loaded, takes in the folder
-    // that it does not list are removed (their entries were lost; nobody can reach them).
+    // that it does not list are removed (their entries were lost; nobody can reach them), and
+    // entries whose take file is gone are dropped (and the index saved).
     // `settings` (the per-text limit) must outlive the store.
     RecordingStore(const StoreContext &context, const AppSettings &settings, QObject *parent = nullptr);
     ~RecordingStore() override;
@@ -69,7 +71,7 @@ public:
     void addNewest(const SavedRecording &recording);
     // Replaces the listed recording with the same id in place; does nothing when none is listed.
     void update(const SavedRecording &recording);
-    // Removes the take's file (failures ignored) and every entry with its id.
+    // Removes every entry with the take's id, then its file (failures ignored) once the index is written.
     void deleteRecording(const SavedRecording &recording);
     // Removes every take in the folder, listed or not, and empties the list.
     Q_INVOKABLE void deleteAll();
@@ -107,10 +109,13 @@ private:
     // Backups of an index that did not decode, beside the index.
     QStringList indexBackups() const;
     void sweepUnlisted();
+    // Drops the entries whose take file is gone; true when there were some.
+    bool dropListedWithoutFile();
     // folder()/fileName for a take's file name, else empty.
     QString takePath(const std::string &fileName) const;
     qint64 fileSize(const std::string &fileName) const;
-    void removeFile(const std::string &fileName) const;
+    // Removes the takes' files on the index queue, after the index write queued before.
+    void removeAfterSave(const std::vector<std::string> &fileNames) const;
     // Rebuild, measure and save after a change.
     void settle();
 

@@ -7,6 +7,7 @@
 #include "app/package/model/ModelContract.h"
 #include "app/package/model/ModelPreparation.h"
 #include "app/package/model/ModelWorker.h"
+#include "app/package/model/OverduePreparation.h"
 #include "app/package/model/PackageLexicon.h"
 #include "app/package/model/PhonemeVocabulary.h"
 #include "app/package/model/PreparedModelMark.h"
@@ -139,6 +140,11 @@ void ModelLoader::runInstall(qint64 version, bool recompile, Finished finished)
     }
 
     const QString failureLine = QStringLiteral("package: preparing the model failed: ");
+    if (OverduePreparation::applies(m_folder)) {
+        fail(failureLine + QStringLiteral("not tried again: preparing took longer than %1 s before").arg(deadlineSeconds()),
+             QStringLiteral("preparing took longer than %1 s before").arg(deadlineSeconds()), finished);
+        return;
+    }
     PhonemeScoring::Vocabulary vocabulary;
     try {
         // The probe checks the model's classes against the vocabulary it ships with.
@@ -170,8 +176,10 @@ void ModelLoader::prepareOnWorker(const PhonemeScoring::Vocabulary &vocabulary, 
             return;
         ++m_preparation;
         m_deadline.cancel();
-        if (result.ok())
+        if (result.ok()) {
             PreparedModelMark::remove(m_folder); // the new prepared model matches the files
+            OverduePreparation::forget(m_folder);
+        }
         then(result.ok() ? QString() : result.error);
     });
     m_deadline = m_scheduler->after(m_prepareDeadline, [this, preparation, abandon, then] {
@@ -180,8 +188,8 @@ void ModelLoader::prepareOnWorker(const PhonemeScoring::Vocabulary &vocabulary, 
         ++m_preparation;
         abandon->abandon();
         PreparedModelMark::giveUp(m_folder);
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_prepareDeadline).count();
-        then(QStringLiteral("preparing took longer than %1 s").arg(seconds));
+        OverduePreparation::note(m_folder);
+        then(QStringLiteral("preparing took longer than %1 s").arg(deadlineSeconds()));
     });
 }
 
@@ -299,6 +307,11 @@ void ModelLoader::fail(const QString &logLine, const QString &message, Finished 
     Log::line(logLine);
     emit failed(message);
     finished(false);
+}
+
+qint64 ModelLoader::deadlineSeconds() const
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(m_prepareDeadline).count();
 }
 
 QString ModelLoader::preparedModelPath() const { return m_folder.path(QLatin1String(PackageFolder::kPreparedModel)); }

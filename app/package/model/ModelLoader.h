@@ -59,7 +59,8 @@ public:
     // Installs the package of `version` whose files are all present: prepares the downloaded
     // model when `recompile` is set or no prepared model exists, writes the install records,
     // then loads as load(false) does. Signals compiling first; after a load that ends ready,
-    // logs "package <code>: installed" and signals installed.
+    // logs "package <code>: installed" and signals installed. A model whose preparation ran
+    // past the deadline before (OverduePreparation) fails at once until that note is forgotten.
     void install(qint64 version, bool recompile, Done done = {});
     // Reads the vocabulary into the class map, then the lexicon and the reference words, and
     // loads the prepared model when none is loaded or `reload` is set. Ends with ready, or
@@ -123,6 +124,7 @@ private:
     void succeed(Finished finished);
     void fail(const QString &logLine, const QString &message, Finished finished);
     QString preparedModelPath() const;
+    qint64 deadlineSeconds() const;
 
     PackageFolder m_folder;
     LearnLanguage m_language;

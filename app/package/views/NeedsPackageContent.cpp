@@ -36,6 +36,20 @@ void speechSymbol(NeedsPackageContent &c, const TranscriberState &speech)
     }
 }
 
+// The notice's title for a failed package: what stopped it, in the fewest words.
+QString failedTitle(const PackageProblem &problem)
+{
+    switch (problem.which()) {
+    case PackageProblem::Case::noContent:
+        // An installed package without this language's lessons is no interrupted download.
+        return QStringLiteral("No lessons for this language yet");
+    case PackageProblem::Case::unreachable:
+        return QStringLiteral("Server not reachable");
+    default:
+        return QStringLiteral("Download interrupted");
+    }
+}
+
 } // namespace
 
 QString NeedsPackageContent::areaTitle(FeatureArea area)
@@ -96,10 +110,7 @@ NeedsPackageContent NeedsPackageContent::make(FeatureArea area, const LearnCapab
             c.title = QStringLiteral("The language package is downloading");
             break;
         case Case::failed:
-            // An installed package without this language's lessons is no interrupted download.
-            c.title = status.problem().which() == PackageProblem::Case::noContent
-                          ? QStringLiteral("No lessons for this language yet")
-                          : QStringLiteral("Download interrupted");
+            c.title = failedTitle(status.problem());
             break;
         case Case::preparing:
             c.title = QStringLiteral("Almost done");

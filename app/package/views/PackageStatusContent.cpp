@@ -12,7 +12,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Language package");
 const QString kOfflineNote = QStringLiteral("No connection – the download continues as soon as you are online.");
-const QString kPreparing = QStringLiteral("Preparing on this device … only once.");
+QString preparingText() { return QStringLiteral("Preparing on this device … only once, %1.").arg(PackageStatusTexts::preparingLimit()); }
 
 void fillRow(PackageStatusContent &c, const ReadinessPackageStatus &status, Kind network, const PackageUpdateFacts &facts)
 {
@@ -52,13 +52,19 @@ void fillRow(PackageStatusContent &c, const ReadinessPackageStatus &status, Kind
         c.textColor = QStringLiteral("warning");
         return;
     case Case::preparing:
-        c.text = kPreparing;
+        c.text = preparingText();
         return;
     case Case::ready:
         break;
     }
     c.trailing = PackageStatusContent::Trailing::checkNow;
-    if (facts.silentProgress) {
+    if (facts.preparingUpdate) {
+        // The package in use stays ready meanwhile; the new model replaces it once it works.
+        c.symbol = QStringLiteral("gearshape");
+        c.symbolColor = QStringLiteral("accent");
+        c.text = QStringLiteral("Update … preparing on this device, %1").arg(PackageStatusTexts::preparingLimit());
+        c.trailing = PackageStatusContent::Trailing::none;
+    } else if (facts.silentProgress) {
         c.symbol = QStringLiteral("arrow.down.circle");
         c.symbolColor = QStringLiteral("accent");
         c.text = QStringLiteral("Update … %1 of %2").arg(size(facts.silentProgress->received), size(facts.silentProgress->total));
@@ -120,7 +126,7 @@ void fillGate(PackageStatusContent &c, const ReadinessPackageStatus &status, Kin
         return;
     case Case::preparing:
         c.showsSpinner = true;
-        c.text = kPreparing;
+        c.text = preparingText();
         return;
     case Case::ready:
         return;
@@ -150,6 +156,7 @@ PackageUpdateFacts PackageUpdateFacts::of(const ModelStore &models)
         facts.manifestVersion = models.manifest()->version;
     facts.silentProgress = models.silentProgress();
     facts.silentError = models.silentError();
+    facts.preparingUpdate = models.preparingUpdate();
     facts.fromThisDevice = models.manifestUrl().isLocalFile();
     return facts;
 }

@@ -25,6 +25,8 @@ struct PackageUpdateFacts {
     std::optional<qint64> manifestVersion;
     std::optional<ModelStore::SilentProgress> silentProgress;
     std::optional<PackageProblem> silentError;
+    // The update's new model is being prepared.
+    bool preparingUpdate = false;
     // The package comes from a folder on this device (the application's own build): its files
     // are copied in, not downloaded.
     bool fromThisDevice = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/foundation/files/ByteCount.h"
+#include "app/package/model/ModelLoader.h"
 
 namespace quendal::PackageStatusTexts {
 
@@ -11,6 +12,8 @@ using Case = ReadinessPackageStatus::Case;
 QString size(qint64 bytes) { return formatFileBytes(bytes); }
 
 double fraction(qint64 received, qint64 total) { return double(received) / double(std::max<qint64>(total, 1)); }
+
+QString preparingLimit() { return QStringLiteral("up to %1 min").arg(ModelLoader::kPrepareDeadline.count()); }
 
 QString symbol(const ReadinessPackageStatus &status)
 {
@@ -57,6 +60,8 @@ QString problemMessage(const PackageProblem &problem, const QString &retryLabel)
         return QStringLiteral("The download server is not answering (error %1). Try again later.").arg(problem.status());
     case P::offline:
         return QStringLiteral("No connection. The language package downloads as soon as you are online.");
+    case P::unreachable:
+        return QStringLiteral("The download server could not be reached. Try again later.");
     case P::interrupted:
         // The transfer list is kept, so the next attempt picks up from the bytes already here;
         // it needs the learner's tap (or Wi-Fi for a package they asked for).
@@ -91,7 +96,7 @@ QString statusLine(const ReadinessPackageStatus &status, NetworkMonitor::Kind ne
     case Case::offline:
         return QStringLiteral("No connection – downloads once you are online");
     case Case::preparing:
-        return QStringLiteral("Almost done – preparing on this device …");
+        return QStringLiteral("Almost done – preparing on this device, %1 …").arg(preparingLimit());
     case Case::ready:
         return {};
     }

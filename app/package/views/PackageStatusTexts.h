@@ -15,6 +15,9 @@ QString size(qint64 bytes);
 // received ÷ max(total, 1).
 double fraction(qint64 received, qint64 total);
 
+// How long preparing the model may take at most, as the texts say it: "up to 10 min".
+QString preparingLimit();
+
 // The status's system symbol and its colour.
 QString symbol(const ReadinessPackageStatus &status);
 QString symbolColor(const ReadinessPackageStatus &status);

@@ -89,11 +89,12 @@ TEST_F(ManifestFetcherTest, FailuresMapToTheirProblems)
     }
 }
 
-TEST_F(ManifestFetcherTest, NoServerIsOffline)
+TEST_F(ManifestFetcherTest, AHostThatRefusesTheConnectionIsUnreachableNotOffline)
 {
+    // The network carries the request to the host, which takes no connection.
     const QUrl url = host.url("/m.json");
     host.stop();
-    EXPECT_EQ(problemOf(fetch(url)), PackageProblem::offline());
+    EXPECT_EQ(problemOf(fetch(url)), PackageProblem::unreachable());
 }
 
 TEST_F(ManifestFetcherTest, ASlowBodyThatKeepsComingIsNotATimeout)
@@ -139,14 +140,14 @@ TEST_F(ManifestFetcherTest, AnOversizedBodyIsDamaged)
 
 TEST_F(ManifestFetcherTest, AManifestWithThousandsOfEntriesIsDamagedAndSaysWhy)
 {
-    // A package has tens of files; every entry becomes a transfer.
+    // Three languages at A1–C1 need about 500 entries; every entry becomes a transfer.
     QByteArray doc = R"({"version":4,"files":[)";
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < PackageManifest::kMaxFiles + 1; ++i)
         doc += QStringLiteral(R"(%1{"path":"f%2.bin","url":"https://h/f%2","sha256":"ab","bytes":2})").arg(i ? "," : "").arg(i).toUtf8();
     doc += "]}";
     host.serve("/m.json", PackageHost::Response::ok(doc));
     EXPECT_EQ(problemOf(fetch(host.url("/m.json"))), PackageProblem::damaged());
-    EXPECT_TRUE(env.logLines().contains("manifest: refused as damaged: manifest.json: files: more than 1000 entries"))
+    EXPECT_TRUE(env.logLines().contains("manifest: refused as damaged: manifest.json: files: more than 4000 entries"))
         << env.logLines().join('\n').toStdString();
 }
 

@@ -240,6 +240,46 @@ TEST_F(ModelDownloaderTest, RefusedFilesLeaveWhatWasInPlace)
     EXPECT_FALSE(exists("fresh.bin") || exists("fresh.bin.sha256"));
 }
 
+TEST_F(ModelDownloaderTest, ContentThatDoesNotReadNeverTakesThePlaceOfContentThatDoes)
+{
+    // The host lists the garbage's own digest: the checksum alone lets it through.
+    struct Case {
+        const char *name;
+        QString path;
+        QByteArray body;
+        bool installs;
+    };
+    const std::vector<Case> cases{
+        {"cut JSON", "fa/vocab.json", R"({"entries": [{"word": "سلام")", false},
+        {"not JSON at all", "fa/vocab.json", "<html>maintenance</html>", false},
+        {"empty JSON file", "en/units-A1.json", "", false},
+        {"JSON that reads", "fa/vocab.json", R"({"entries": []})", true},
+        // Only JSON files are read for this: other content has no such shape to check.
+        {"a binary pack", "fa/voices.bin", "RIFF, no JSON", true},
+    };
+    auto downloader = make();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        ASSERT_TRUE(env.writeFileAt(folder + "/" + c.path, "previous"));
+        ASSERT_TRUE(env.writeFileAt(folder + "/" + c.path + ".sha256", "previousdigest"));
+        downloader->start(serve(c.path, PackageHost::Response::ok(c.body)));
+        const std::optional<Event> end = outcome(c.path);
+        ASSERT_TRUE(end);
+        if (c.installs) {
+            EXPECT_EQ(end->kind, Event::Kind::finished);
+            EXPECT_EQ(read(c.path), c.body);
+            continue;
+        }
+        EXPECT_EQ(end->kind, Event::Kind::failed);
+        EXPECT_EQ(end->reason, Reason::damaged());
+        EXPECT_EQ(end->message, "content does not read as JSON");
+        EXPECT_EQ(read(c.path), "previous");
+        EXPECT_EQ(read(c.path + ".sha256"), "previousdigest");
+        EXPECT_TRUE(partials().isEmpty());
+    }
+}
+
 TEST_F(ModelDownloaderTest, FailuresAfterARedirectAreNotReportedAsItsStatus)
 {
     auto downloader = make();
@@ -567,8 +607,10 @@ TEST(ModelDownloaderClassify, ErrorsMapToReasons)
         {{ErrorDomain::posix, EDQUOT, {}}, Reason::noSpace()},
         {{ErrorDomain::posix, EACCES, {}}, Reason::other()},
         {{ErrorDomain::network, QNetworkReply::RemoteHostClosedError, {}}, Reason::connection()},
-        {{ErrorDomain::network, QNetworkReply::ConnectionRefusedError, {}}, Reason::connection()},
-        {{ErrorDomain::network, QNetworkReply::HostNotFoundError, {}}, Reason::connection()},
+        {{ErrorDomain::network, QNetworkReply::ConnectionRefusedError, {}}, Reason::unreachable()},
+        {{ErrorDomain::network, QNetworkReply::HostNotFoundError, {}}, Reason::unreachable()},
+        {{ErrorDomain::network, QNetworkReply::ProxyConnectionRefusedError, {}}, Reason::unreachable()},
+        {{ErrorDomain::network, QNetworkReply::ProxyConnectionClosedError, {}}, Reason::connection()},
         {{ErrorDomain::network, QNetworkReply::TimeoutError, {}}, Reason::connection()},
         {{ErrorDomain::network, QNetworkReply::TemporaryNetworkFailureError, {}}, Reason::connection()},
         {{ErrorDomain::network, QNetworkReply::SslHandshakeFailedError, {}}, Reason::other()},

@@ -32,14 +32,29 @@ protected:
     }
 };
 
-TEST_F(ModelStoreCheckTest, AFirstStartWithoutNetworkFailsOffline)
+TEST_F(ModelStoreCheckTest, AFirstStartWithoutAnAnswerFailsOfflineOrUnreachable)
 {
-    host.stop();
-    auto store = makeStore();
-    checkAndWait(*store);
-    EXPECT_EQ(store->state(), State::failed(PackageProblem::offline(), true));
-    EXPECT_TRUE(env.logLines().contains("manifest: fetch failed (offline)"));
-    EXPECT_TRUE(calls.empty());
+    struct Case {
+        const char *name;
+        std::function<void(PackageHost &)> arrange;
+        PackageProblem problem;
+    };
+    const Case cases[] = {
+        {"the connection breaks before an answer",
+         [](PackageHost &h) { h.serve("/manifest.json", PackageHost::Response::ok("{}").resetAfterBytes(0)); },
+         PackageProblem::offline()},
+        // The network works; only the host takes no connection.
+        {"the host refuses the connection", [](PackageHost &h) { h.stop(); }, PackageProblem::unreachable()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange(host);
+        auto store = makeStore();
+        checkAndWait(*store);
+        EXPECT_EQ(store->state(), State::failed(c.problem, true));
+        EXPECT_TRUE(env.logLines().contains("manifest: fetch failed (" + c.problem.text() + ")"));
+        EXPECT_TRUE(calls.empty());
+    }
 }
 
 TEST_F(ModelStoreCheckTest, AManifestServerAnswering404FailsWithThatStatus)
@@ -59,7 +74,7 @@ TEST_F(ModelStoreCheckTest, AHeldManifestPlansOfflineAndTheFetchedOneIsAdoptedAn
     auto offline = makeStore();
     checkAndWait(*offline);
     EXPECT_EQ(offline->state(), State::needsDownload(kA1Bytes));
-    EXPECT_TRUE(env.logLines().contains("manifest: fetch failed (offline)"));
+    EXPECT_TRUE(env.logLines().contains("manifest: fetch failed (unreachable)"));
 
     // Online, an older manifest is adopted all the same and replaces the cache.
     PackageHost second;

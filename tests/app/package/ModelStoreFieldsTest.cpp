@@ -128,7 +128,7 @@ TEST_F(ModelStoreFieldsTest, FetchManifestReportsTheHostsProblems)
     host.serve("/manifest.json", PackageHost::Response::ok("{\"version\":1}"));
     EXPECT_EQ(std::get<PackageProblem>(*fetch(store)), PackageProblem::damaged());
     host.stop();
-    EXPECT_EQ(std::get<PackageProblem>(*fetch(store)), PackageProblem::offline());
+    EXPECT_EQ(std::get<PackageProblem>(*fetch(store)), PackageProblem::unreachable());
     EXPECT_FALSE(QFileInfo::exists(env.path("Models/manifest.json")));
 }
 

@@ -6,6 +6,7 @@
 
 #include "ModelStoreTestSupport.h"
 #include "app/package/PackageSelection.h"
+#include "app/package/model/OverduePreparation.h"
 
 using namespace quendal;
 using quendal::testing::HostedFile;
@@ -107,6 +108,27 @@ TEST_F(ModelStorePlanTest, NothingMissingGoesStraightToTheInstallStepAndRecompil
     EXPECT_EQ(calls, std::vector<std::string>{"compileModel"});
     EXPECT_TRUE(store->pending().empty());
     EXPECT_FALSE(env.settings().value(ModelStore::kCellularKey).toBool());
+}
+
+TEST_F(ModelStorePlanTest, OnlyAnAskedForInstallGivesAModelPastItsDeadlineAnotherTry)
+{
+    const std::vector<HostedFile> files{file("PhonemeRecognizer.pt", "model"), file("phoneme_vocab.json", "{}")};
+    for (const HostedFile &f : files)
+        install(f);
+    const PackageFolder folder(env.path("Models"));
+    OverduePreparation::note(folder);
+    auto store = storeWith(files);
+
+    // The check at a start goes to the install step, which finds the model remembered.
+    checkAndWait(*store);
+    EXPECT_EQ(calls, std::vector<std::string>{"compileModel"});
+    EXPECT_TRUE(OverduePreparation::applies(folder));
+
+    // The learner's retry asks for the package again: nothing is missing, the model gets its try.
+    calls.clear();
+    store->startDownload(false, std::nullopt);
+    EXPECT_EQ(calls, std::vector<std::string>{"compileModel"});
+    EXPECT_FALSE(OverduePreparation::applies(folder));
 }
 
 TEST_F(ModelStorePlanTest, AZeroByteTotalShowsOneAndProgressNeverPassesTheTotal)

@@ -226,8 +226,11 @@ TEST(PackageManifest, RefusesMoreEntriesThanAPackageHas)
         }
         return document(files);
     };
-    EXPECT_EQ(PackageManifest::decode(entries(1000)).files.size(), 1000u);
-    EXPECT_FALSE(decodes(entries(1001)));
+    // Three languages at A1–C1 need about 500.
+    EXPECT_EQ(PackageManifest::decode(entries(600)).files.size(), 600u);
+    EXPECT_EQ(PackageManifest::decode(entries(PackageManifest::kMaxFiles)).files.size(),
+              std::size_t(PackageManifest::kMaxFiles));
+    EXPECT_FALSE(decodes(entries(PackageManifest::kMaxFiles + 1)));
 }
 
 TEST(PackageManifest, RefusesNegativeOrAbsurdSizes)

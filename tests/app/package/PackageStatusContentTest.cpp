@@ -38,6 +38,7 @@ TEST(PackageStatusTextsTest, EveryProblemHasItsMessage)
     const std::vector<Case> cases{
         {PackageProblem::server(503), "The download server is not answering (error 503). Try again later."},
         {PackageProblem::offline(), "No connection. The language package downloads as soon as you are online."},
+        {PackageProblem::unreachable(), "The download server could not be reached. Try again later."},
         {PackageProblem::interrupted(), "The download was interrupted. Tap “Retry” to continue where it stopped."},
         {PackageProblem::damaged(), "A file arrived damaged. Downloading it again usually helps."},
         {PackageProblem::noSpace(), "Not enough free space on this device. Free up some space and try again."},
@@ -71,7 +72,7 @@ TEST(PackageStatusTextsTest, SymbolColourAndStatusLineOfEveryStatus)
          "The download server is not answering (error 404). Try again later."},
         {Status::unknown(), Kind::wifi, "hourglass", "inkTertiary", "Checking …"},
         {Status::offline(), Kind::offline, "wifi.slash", "warning", "No connection – downloads once you are online"},
-        {Status::preparing(), Kind::wifi, "gearshape", "accent", "Almost done – preparing on this device …"},
+        {Status::preparing(), Kind::wifi, "gearshape", "accent", "Almost done – preparing on this device, up to 10 min …"},
         {Status::ready(), Kind::wifi, "checkmark.circle.fill", "success", ""},
     };
     for (const Case &c : cases) {
@@ -134,7 +135,7 @@ TEST(PackageStatusContentTest, RowDetailsOfEveryStatus)
         {Status::unknown(), Kind::wifi, "Checking …", "inkSecondary", "", "inkSecondary", false},
         {Status::offline(), Kind::offline, "No connection. The language package downloads as soon as you are online.",
          "warning", "", "inkSecondary", false},
-        {Status::preparing(), Kind::wifi, "Preparing on this device … only once.", "inkSecondary", "", "inkSecondary", false},
+        {Status::preparing(), Kind::wifi, "Preparing on this device … only once, up to 10 min.", "inkSecondary", "", "inkSecondary", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status.text().toStdString());
@@ -192,6 +193,9 @@ TEST(PackageStatusContentTest, ReadyRowShowsTheVersionTheUpdateAndCheckNow)
          "checkmark.circle.fill", "warning", Trailing::checkNow, false},
         {"update running", {3, 4, ModelStore::SilentProgress{250'000, 1'000'000}, PackageProblem::damaged()},
          "Update … 250 KB of 1 MB", "arrow.down.circle", "inkSecondary", Trailing::none, true},
+        // The package in use stays ready while the update's model is prepared beside it.
+        {"update's model preparing", {3, 4, std::nullopt, std::nullopt, true},
+         "Update … preparing on this device, up to 10 min", "gearshape", "inkSecondary", Trailing::none, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +237,7 @@ TEST(PackageStatusContentTest, GateTextsFollowTheLanguageAndTheNetwork)
          "The download was interrupted. Tap “Retry” to continue where it stopped.", "", false},
         {Status::unknown(), Kind::wifi, LearnLanguage::de, "Checking …", "", true},
         {Status::offline(), Kind::offline, LearnLanguage::de, "The language package downloads as soon as you are online.", "", false},
-        {Status::preparing(), Kind::wifi, LearnLanguage::de, "Preparing on this device … only once.", "", true},
+        {Status::preparing(), Kind::wifi, LearnLanguage::de, "Preparing on this device … only once, up to 10 min.", "", true},
         {Status::ready(), Kind::wifi, LearnLanguage::de, "", "", false},
     };
     for (const Case &c : cases) {

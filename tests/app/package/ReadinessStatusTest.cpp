@@ -40,6 +40,10 @@ TEST(ReadinessPackageStatus, EveryStoreStateFoldsWithTheNetworkAndTheCellularCho
         {State::failed(PackageProblem::offline(), true), false, false, Kind::offline, Status::offline()},
         {State::failed(PackageProblem::offline(), true), false, false, Kind::wifi,
          Status::failed(PackageProblem::offline(), true)},
+        // A host out of reach on a working network is no offline device; with no network it is.
+        {State::failed(PackageProblem::unreachable(), true), false, false, Kind::wifi,
+         Status::failed(PackageProblem::unreachable(), true)},
+        {State::failed(PackageProblem::unreachable(), true), false, false, Kind::offline, Status::offline()},
         {State::failed(PackageProblem::server(503), true), false, false, Kind::offline,
          Status::failed(PackageProblem::server(503), true)},
         {State::failed(PackageProblem::damaged(), true), false, false, Kind::offline,

@@ -83,6 +83,8 @@ TEST(RequirementGateTest, TheNoticeTitleAndSymbolFollowTheStatus)
         {Area::lesson, Status::downloading(1, 2), "The language package is downloading", "arrow.down.circle", "accent"},
         {Area::lesson, Status::failed(PackageProblem::damaged(), true), "Download interrupted", "exclamationmark.triangle.fill", "warning"},
         {Area::unit, Status::failed(PackageProblem::noContent(), false), "No lessons for this language yet", "exclamationmark.triangle.fill", "warning"},
+        // The device is online; the host takes no connection.
+        {Area::lesson, Status::failed(PackageProblem::unreachable(), true), "Server not reachable", "exclamationmark.triangle.fill", "warning"},
         {Area::lesson, Status::preparing(), "Almost done", "gearshape", "accent"},
         {Area::lesson, Status::offline(), "No connection", "wifi.slash", "warning"},
         // Without the speech assets and without the package: the package brings them.

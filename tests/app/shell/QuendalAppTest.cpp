@@ -184,7 +184,8 @@ TEST_F(QuendalAppTest, TheRootViewStartsThePackageCheck)
     QSignalSpy ended(root.get(), &RootViewModel::packageCheckEnded);
     root->appear();
     ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }, 20000));
-    EXPECT_EQ(app->readiness()->packageStatusText(), "failed(offline, canRetry: true)");
+    // Nothing listens on that port: the host refuses, which is no offline device.
+    EXPECT_EQ(app->readiness()->packageStatusText(), "failed(unreachable, canRetry: true)");
 }
 
 TEST_F(QuendalAppTest, BothSettingsAreFollowedWhereverTheyAreWritten)

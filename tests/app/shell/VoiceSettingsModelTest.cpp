@@ -15,6 +15,7 @@
 #include "app/foundation/files/ByteCount.h"
 #include "app/foundation/settings/AppSettings.h"
 #include "app/foundation/stores/RecordingStore.h"
+#include "app/foundation/time/SerialQueue.h"
 #include "app/ui/ShellSettings.h"
 #include "app/shell/VoiceSettingsModel.h"
 #include "app/shell/VoiceSettingsRows.h"
@@ -158,6 +159,7 @@ TEST_F(VoiceSettingsModelTest, KeepingFewerTakesPrunesAtOnce)
     EXPECT_EQ(env.settings().value("recordingsPerWord").toInt(), 3);
     // The three newest of "haus" stay, with "Baum" and the free speech; the dropped files are gone.
     EXPECT_EQ(store.recordings(), (std::vector<SavedRecording>{list[0], list[1], list[2], list[3], list[6]}));
+    SerialQueue::drainAll(); // the files go after the index write that drops them
     EXPECT_FALSE(QFile::exists(store.filePath(list[4])));
     EXPECT_FALSE(QFile::exists(store.filePath(list[5])));
     EXPECT_GE(shown.size(), 1);
@@ -191,6 +193,7 @@ TEST_F(VoiceSettingsModelTest, DeletingAllRecordingsAsksFirst)
     model->confirmDeletion();
     EXPECT_FALSE(model->confirmDeleteAll());
     EXPECT_TRUE(store.recordings().empty());
+    SerialQueue::drainAll();
     EXPECT_FALSE(QFile::exists(store.filePath(list[0])));
     EXPECT_EQ(model->recordingsText(), "0 · 0 bytes");
     EXPECT_FALSE(model->hasRecordings());

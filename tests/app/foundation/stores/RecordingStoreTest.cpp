@@ -1,3 +1,5 @@
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,12 @@ class RecordingStoreTest : public ::testing::Test {
 protected:
     QString folder() const { return env.path(QStringLiteral("Recordings")); }
     QString pathOf(const std::string &fileName) const { return folder() + '/' + QString::fromStdString(fileName); }
-    bool hasFile(const SavedRecording &r) const { return QFile::exists(pathOf(r.fileName)); }
+    // Once the index queue has run: dropped takes' files go there, after the index write.
+    bool hasFile(const SavedRecording &r) const
+    {
+        SerialQueue::drainAll();
+        return QFile::exists(pathOf(r.fileName));
+    }
 
     // A take as the recording screens make it; each one older than the one made before.
     SavedRecording take(const std::string &text, double seconds = 0.25, bool withFile = true)
@@ -296,10 +303,12 @@ TEST_F(RecordingStoreTest, TheTakesOfOneTextFollowTheListRowByRow)
 
 TEST_F(RecordingStoreTest, DeleteRemovesTheFileAndTheEntryEvenWhenTheFileIsGone)
 {
-    const std::vector<SavedRecording> list = {take("Haus", 1.0), take("Baum", 1.0), take("Maus", 1.0, false)};
+    const std::vector<SavedRecording> list = {take("Haus", 1.0), take("Baum", 1.0), take("Maus", 1.0)};
     writeIndex(list);
     RecordingStore store(env.stores(), env.settings());
-    // A listed take whose file is missing stays listed and counts nothing.
+    ASSERT_TRUE(QFile::remove(pathOf(list[2].fileName)));
+    store.recomputeTotalBytes();
+    // A listed take whose file went during the run stays listed and counts nothing.
     EXPECT_EQ(store.recordings().size(), 3u);
     EXPECT_EQ(store.totalBytes(), 2 * takeFileBytes(1.0));
 
@@ -419,6 +428,7 @@ TEST_F(RecordingStoreTest, OnlyTakeFileNamesAreEverJoinedToTheFolder)
     EXPECT_TRUE(QFile::exists(folder() + "/keep.wav"));
     EXPECT_EQ(store.recordings(), std::vector<SavedRecording>{lowerCase});
     store.deleteAll();
+    SerialQueue::drainAll();
     EXPECT_FALSE(QFile::exists(pathOf(lowerName)));
     EXPECT_TRUE(QFile::exists(folder() + "/keep.wav"));
 }
@@ -437,4 +447,63 @@ TEST_F(RecordingStoreTest, IndexWritesFollowTheOrderOfSavesAndTheirSnapshots)
     EXPECT_EQ(next.recordings(), list);
     for (const auto &r : list)
         EXPECT_TRUE(hasFile(r));
+}
+
+TEST_F(RecordingStoreTest, LoadingDropsListedTakesWhoseFileIsGone)
+{
+    // A run ended after a take's file went and before the index stopped listing it.
+    const SavedRecording kept = take("Haus");
+    const SavedRecording gone = take("Baum", 0.25, false);
+    const SavedRecording keptToo = take("Maus");
+    writeIndex({kept, gone, keptToo});
+
+    RecordingStore store(env.stores(), env.settings());
+
+    const std::vector<SavedRecording> expected = {kept, keptToo};
+    EXPECT_EQ(store.recordings(), expected);
+    EXPECT_TRUE(store.recordingsFor("Baum").empty());
+    EXPECT_EQ(readIndex(), expected) << "the index no longer lists it either";
+    Diagnostics::drain();
+    EXPECT_TRUE(env.logLines().join('\n').contains("recordings: 1 listed takes without a file dropped"))
+        << env.logLines().join('\n').toStdString();
+}
+
+TEST_F(RecordingStoreTest, ATakeFileGoesOnlyAfterTheIndexStopsListingIt)
+{
+    // While the index write waits, the file on disk must still be there for the index on disk
+    // that lists it: a run ended at that moment must not leave an entry without its file.
+    struct Case {
+        const char *name;
+        std::function<void(RecordingStore &, const SavedRecording &)> act;
+    };
+    const Case cases[] = {
+        {"pruned by a newer take",
+         [this](RecordingStore &store, const SavedRecording &) {
+             env.settings().setValue(QStringLiteral("recordingsPerWord"), 1);
+             store.addNewest(take("Haus"));
+         }},
+        {"deleted", [](RecordingStore &store, const SavedRecording &old) { store.deleteRecording(old); }},
+        {"all deleted", [](RecordingStore &store, const SavedRecording &) { store.deleteAll(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        env.settings().remove(QStringLiteral("recordingsPerWord"));
+        const SavedRecording old = take("Haus");
+        writeIndex({old});
+        RecordingStore store(env.stores(), env.settings());
+        SerialQueue::drainAll();
+
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        SerialQueue::shared(QString::fromLatin1(RecordingStore::kQueueName)).enqueue([released] { released.wait(); });
+        c.act(store, old);
+        const bool fileWhileWaiting = QFile::exists(pathOf(old.fileName));
+        const QByteArray indexWhileWaiting = env.readFile(QStringLiteral("Recordings/index.json"));
+        release.set_value();
+
+        EXPECT_TRUE(indexWhileWaiting.contains(QByteArray::fromStdString(old.fileName)));
+        EXPECT_TRUE(fileWhileWaiting) << "removed before the index stopped listing it";
+        EXPECT_FALSE(hasFile(old));
+        EXPECT_FALSE(indexBytes().contains(QByteArray::fromStdString(old.fileName)));
+    }
 }

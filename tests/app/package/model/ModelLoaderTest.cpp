@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/time/VirtualTime.h"
+#include "app/package/model/OverduePreparation.h"
 #include "tests/app/package/model/ModelLoaderFixture.h"
 #include "tests/support/QtPrinters.h"
 
@@ -160,6 +161,70 @@ TEST_F(ModelLoaderTest, APreparationPastItsDeadlineIsGivenUpAndKeepsThePreviousM
     EXPECT_EQ(contents(QLatin1String(PackageFolder::kPreparedModel)), "previous");
     EXPECT_EQ(QDir(models).entryList({"*.new-*"}, QDir::Files), QStringList{});
     EXPECT_EQ(events, QStringList{"ready"});
+}
+
+TEST_F(ModelLoaderTest, AModelPastItsDeadlineIsNotPreparedAgainAtEveryStartOnlyWhenAskedOrNew)
+{
+    // A first install: no prepared model to fall back on, so every start would prepare again.
+    auto time = std::make_shared<VirtualTime>();
+    makeLoader(LearnLanguage::de, runtime, time, std::chrono::seconds(60));
+    writePackage("never ends");
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> tries{0};
+    std::atomic<bool> hang{true};
+    runtime->whilePreparing = [&tries, &hang, released] {
+        ++tries;
+        if (hang)
+            released.wait();
+    };
+    loader->install(4, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tries.load() == 1; }, 20000));
+    time->advance(std::chrono::seconds(60));
+    settle();
+    EXPECT_EQ(events, (QStringList{"compiling", "failed: preparing took longer than 60 s"}));
+
+    // The next start: the same model fails at once, without holding the start again.
+    makeLoader(LearnLanguage::de, runtime, time, std::chrono::seconds(60));
+    loader->install(4, false);
+    settle();
+    EXPECT_EQ(events, (QStringList{"compiling", "failed: preparing took longer than 60 s before"}));
+    EXPECT_EQ(lines().last(), "package: preparing the model failed: not tried again: preparing took longer than 60 s before");
+    EXPECT_EQ(tries.load(), 1);
+    EXPECT_FALSE(QFile::exists(file(QLatin1String(PackageFolder::kPreparedModel))));
+
+    release.set_value();
+    hang = false;
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModelWorker::detachedRunning() == 0; }, 20000));
+
+    struct Case {
+        const char *name;
+        std::function<void(ModelLoaderTest &)> arrange;
+    };
+    const Case cases[] = {
+        {"asked for again", [](ModelLoaderTest &t) { OverduePreparation::forget(PackageFolder(t.models)); }},
+        {"new model files", [](ModelLoaderTest &t) { t.writePackage("model v2"); }},
+        {"a new vocabulary", [](ModelLoaderTest &t) {
+             QByteArray vocabulary = t.contents(QLatin1String(PhonemeVocabulary::kFileName));
+             vocabulary.insert(vocabulary.indexOf('{') + 1, " ");
+             TempAppEnvironment::writeFileAt(t.file(QLatin1String(PhonemeVocabulary::kFileName)), vocabulary);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file(QLatin1String(PackageFolder::kPreparedModel)));
+        writePackage("never ends");
+        OverduePreparation::note(PackageFolder(models));
+        ASSERT_TRUE(OverduePreparation::applies(PackageFolder(models)));
+        c.arrange(*this);
+        const int before = tries.load();
+        events.clear();
+        loader->install(4, false);
+        settle();
+        EXPECT_EQ(tries.load(), before + 1);
+        EXPECT_EQ(events, (QStringList{"compiling", "filesPresent 4", "ready", "installed"}));
+        EXPECT_FALSE(QFile::exists(file(QLatin1String(OverduePreparation::kFileName)))) << "a prepared model forgets it";
+    }
 }
 
 TEST_F(ModelLoaderTest, ABrokenVocabularyLeavesEverythingLoadedUntouched)

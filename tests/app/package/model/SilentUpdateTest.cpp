@@ -368,9 +368,15 @@ TEST_F(SilentUpdateTest, APreparationGivenUpAtItsDeadlineIsNotTriedAtEveryStartO
     bool done = false;
     store->checkForUpdate(true, [&] { done = true; });
     ASSERT_TRUE(waitUntil([&] { return preparations.load() == 1; }, 20000));
+    // Meanwhile the learner is told, and the model in use stays ready and in its place.
+    EXPECT_TRUE(store->preparingUpdate());
+    EXPECT_EQ(store->state(), State::ready());
+    EXPECT_EQ(env.readFile("Models/PhonemeRecognizer.prepared.pt"), "model v1");
     storeTime->advance(60s);
     ASSERT_TRUE(waitUntil([&] { return done; }));
     ASSERT_TRUE(waitForSilentEnd());
+    EXPECT_FALSE(store->preparingUpdate());
+    EXPECT_EQ(env.readFile("Models/PhonemeRecognizer.prepared.pt"), "model v1");
     EXPECT_EQ(store->silentError(), PackageProblem::prepare());
     EXPECT_EQ(pairs, QStringList{"model v1 / 2 classes"});
 

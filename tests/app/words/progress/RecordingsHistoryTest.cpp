@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 
+#include "app/foundation/time/SerialQueue.h"
 #include "app/words/progress/RecordingHistory.h"
 #include "app/words/progress/RecordingsHistoryModel.h"
 #include "tests/app/words/WordsTestSupport.h"
@@ -90,6 +91,7 @@ TEST(RecordingsHistoryModel, RowsFollowTheStoreAndAGroupIsDeletedWhole)
     model.deleteGroup("tisch");
     ASSERT_EQ(model.groups()->count(), 1);
     EXPECT_EQ(rig.recordings->recordings().size(), 1u);
+    SerialQueue::drainAll(); // the files go after the index write that drops them
     for (const SavedRecording &r : tisch)
         EXPECT_FALSE(QFile::exists(rig.recordings->filePath(r))) << "the files go too";
     model.deleteGroup("no such group");

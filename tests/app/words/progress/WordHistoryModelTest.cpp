@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 #include "app/audio/AudioPlayer.h"
+#include "app/foundation/time/SerialQueue.h"
 #include "app/words/progress/WordHistoryModel.h"
 #include "tests/app/words/WordsTestSupport.h"
 #include "tests/support/FakeAudioOutput.h"
@@ -175,6 +176,7 @@ TEST_F(WordHistoryModelTest, FreeSpeechHasNoWordActionsButComparesAndTakesAreDel
     EXPECT_TRUE(model.showsCompare());
     model.deleteRecording(idOf(kept[0]));
     EXPECT_EQ(model.count(), 1);
+    SerialQueue::drainAll(); // the file goes after the index write that drops it
     EXPECT_FALSE(QFile::exists(rig.recordings->filePath(kept[0])));
     EXPECT_FALSE(model.showsCompare());
     EXPECT_EQ(model.footer(), "");

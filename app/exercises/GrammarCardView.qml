@@ -86,12 +86,12 @@ Item {
             }
             TapHandler { onTapped: root.exercise.replaySentence() }
         }
-        Text {
+        LanguageText {
             visible: text !== ""
             width: parent.width
             wrapMode: Text.WordWrap
-            horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-            text: root.exercise.sentenceTranslation
+            rightToLeft: root.exercise.translationsRightToLeft
+            content: root.exercise.sentenceTranslation
             font.pixelSize: TextStyle.subheadline
             color: root.colors.goldInk
         }
@@ -211,12 +211,12 @@ Item {
                     font.weight: Font.DemiBold
                     color: root.colors.ink
                 }
-                Text {
+                LanguageText {
                     visible: text !== ""
                     width: parent.width
                     wrapMode: Text.WordWrap
-                    horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-                    text: root.exercise.solutionTranslation
+                    rightToLeft: root.exercise.translationsRightToLeft
+                    content: root.exercise.solutionTranslation
                     font.pixelSize: TextStyle.footnote
                     color: root.colors.goldInk
                 }
@@ -230,12 +230,12 @@ Item {
                     font.pixelSize: TextStyle.subheadline
                     color: root.colors.inkSecondary
                 }
-                Text {
+                LanguageText {
                     visible: text !== ""
                     width: parent.width
                     wrapMode: Text.WordWrap
-                    horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-                    text: root.exercise.whyTranslation
+                    rightToLeft: root.exercise.translationsRightToLeft
+                    content: root.exercise.whyTranslation
                     font.pixelSize: TextStyle.footnote
                     color: root.colors.goldInk
                 }

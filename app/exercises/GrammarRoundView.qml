@@ -15,8 +15,6 @@ ExerciseScreen {
     Component.onCompleted: exercise.start()
     Component.onDestruction: if (exercise) exercise.disappear()
 
-    readonly property int translationAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-
     area: "grammar"
     title: root.exercise.title
     page: Component {
@@ -47,12 +45,12 @@ ExerciseScreen {
                         font.weight: Font.Bold
                         color: root.colors.ink
                     }
-                    Text {
+                    LanguageText {
                         visible: text !== ""
                         width: parent.width
                         wrapMode: Text.WordWrap
-                        horizontalAlignment: root.translationAlignment
-                        text: root.exercise.ruleTitleTranslation
+                        rightToLeft: root.exercise.translationsRightToLeft
+                        content: root.exercise.ruleTitleTranslation
                         font.pixelSize: TextStyle.title3
                         color: root.colors.goldInk
                     }
@@ -79,12 +77,13 @@ ExerciseScreen {
                                         font.pixelSize: TextStyle.body
                                         color: root.colors.inkSecondary
                                     }
-                                    Text {
+                                    LanguageText {
+                                        objectName: "grammar.ruleLineTranslation." + ruleLine.position
                                         visible: text !== ""
                                         width: parent.width
                                         wrapMode: Text.WordWrap
-                                        horizontalAlignment: root.translationAlignment
-                                        text: ruleLine.translation
+                                        rightToLeft: root.exercise.translationsRightToLeft
+                                        content: ruleLine.translation
                                         font.pixelSize: TextStyle.footnote
                                         color: root.colors.goldInk
                                     }
@@ -127,12 +126,12 @@ ExerciseScreen {
                                             color: root.colors.ink
                                         }
                                     }
-                                    Text {
+                                    LanguageText {
                                         visible: text !== ""
                                         width: parent.width
                                         wrapMode: Text.WordWrap
-                                        horizontalAlignment: root.translationAlignment
-                                        text: example.translation
+                                        rightToLeft: root.exercise.translationsRightToLeft
+                                        content: example.translation
                                         font.pixelSize: TextStyle.footnote
                                         color: root.colors.goldInk
                                     }

@@ -78,7 +78,7 @@ Item {
                     wrapMode: Text.WordWrap
                     textFormat: Text.StyledText
                     rightToLeft: root.exercise.sentenceRightToLeft
-                    text: root.exercise.highlightedHtml(root.exercise.sentence, root.exercise.sentenceSpan, root.colors.accent)
+                    content: root.exercise.highlightedHtml(root.exercise.sentence, root.exercise.sentenceSpan, root.colors.accent)
                     font.pixelSize: TextStyle.title2
                     font.weight: Font.DemiBold
                     color: root.colors.ink
@@ -206,7 +206,7 @@ Item {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     rightToLeft: root.exercise.sentenceRightToLeft
-                    text: root.exercise.solution
+                    content: root.exercise.solution
                     font.pixelSize: TextStyle.title3
                     font.weight: Font.DemiBold
                     color: root.colors.ink
@@ -226,7 +226,7 @@ Item {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     rightToLeft: root.exercise.sentenceRightToLeft
-                    text: root.exercise.why
+                    content: root.exercise.why
                     font.pixelSize: TextStyle.subheadline
                     color: root.colors.inkSecondary
                 }

@@ -40,12 +40,13 @@ ExerciseScreen {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         rightToLeft: root.exercise.sentenceRightToLeft
-                        text: root.exercise.ruleTitle
+                        content: root.exercise.ruleTitle
                         font.pixelSize: TextStyle.title
                         font.weight: Font.Bold
                         color: root.colors.ink
                     }
                     LanguageText {
+                        objectName: "grammar.ruleTitleTranslation"
                         visible: text !== ""
                         width: parent.width
                         wrapMode: Text.WordWrap
@@ -73,7 +74,7 @@ ExerciseScreen {
                                         width: parent.width
                                         wrapMode: Text.WordWrap
                                         rightToLeft: root.exercise.sentenceRightToLeft
-                                        text: ruleLine.text
+                                        content: ruleLine.text
                                         font.pixelSize: TextStyle.body
                                         color: root.colors.inkSecondary
                                     }
@@ -121,7 +122,7 @@ ExerciseScreen {
                                             wrapMode: Text.WordWrap
                                             rightToLeft: root.exercise.sentenceRightToLeft
                                             textFormat: Text.StyledText
-                                            text: root.exercise.highlightedHtml(example.text, example.span, root.colors.accent)
+                                            content: root.exercise.highlightedHtml(example.text, example.span, root.colors.accent)
                                             font.pixelSize: TextStyle.title3
                                             color: root.colors.ink
                                         }

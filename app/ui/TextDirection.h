@@ -19,7 +19,9 @@ public:
     using QObject::QObject;
 
     // `text` with a left-to-right mark (U+200E) or, for a right-to-left language, a right-to-left
-    // mark (U+200F) at the start of each of its paragraphs; empty paragraphs stay empty.
+    // mark (U+200F) at the start of each of its paragraphs; empty paragraphs stay empty. In a
+    // left-to-right text, ASCII punctuation right after a right-to-left letter gets a
+    // left-to-right mark too, so it stays with the sentence around the word.
     static QString directed(const QString &text, bool rightToLeft);
 
     // QML's: the same.

@@ -36,7 +36,7 @@ ExerciseScreen {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     rightToLeft: root.exercise.rightToLeft
-                    text: root.exercise.scene
+                    content: root.exercise.scene
                     font.pixelSize: TextStyle.subheadline
                     color: root.colors.inkSecondary
                 }
@@ -112,7 +112,7 @@ ExerciseScreen {
                                     objectName: "dialog.name." + bubble.position
                                     width: parent.width
                                     rightToLeft: root.exercise.rightToLeft
-                                    text: bubble.name
+                                    content: bubble.name
                                     font.pixelSize: TextStyle.caption
                                     font.weight: Font.DemiBold
                                     color: root.colors.inkTertiary
@@ -122,7 +122,7 @@ ExerciseScreen {
                                     width: parent.width
                                     wrapMode: Text.WordWrap
                                     rightToLeft: root.exercise.rightToLeft
-                                    text: bubble.text
+                                    content: bubble.text
                                     font.pixelSize: bubble.learner && bubble.current ? TextStyle.title3 : TextStyle.body
                                     font.weight: bubble.learner && bubble.current ? Font.DemiBold : Font.Normal
                                     color: root.colors.ink
@@ -133,7 +133,7 @@ ExerciseScreen {
                                     width: parent.width
                                     wrapMode: Text.WordWrap
                                     rightToLeft: root.exercise.rightToLeft
-                                    text: bubble.hint
+                                    content: bubble.hint
                                     font.pixelSize: TextStyle.footnote
                                     color: root.colors.goldInk
                                 }

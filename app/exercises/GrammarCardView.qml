@@ -78,7 +78,7 @@ Item {
                     wrapMode: Text.WordWrap
                     textFormat: Text.StyledText
                     rightToLeft: root.exercise.sentenceRightToLeft
-                    text: root.exercise.highlightedHtml(root.exercise.sentence, root.exercise.sentenceSpan, root.colors.accent)
+                    content: root.exercise.highlightedHtml(root.exercise.sentence, root.exercise.sentenceSpan, root.colors.accent)
                     font.pixelSize: TextStyle.title2
                     font.weight: Font.DemiBold
                     color: root.colors.ink
@@ -86,12 +86,12 @@ Item {
             }
             TapHandler { onTapped: root.exercise.replaySentence() }
         }
-        Text {
+        LanguageText {
             visible: text !== ""
             width: parent.width
             wrapMode: Text.WordWrap
-            horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-            text: root.exercise.sentenceTranslation
+            rightToLeft: root.exercise.translationsRightToLeft
+            content: root.exercise.sentenceTranslation
             font.pixelSize: TextStyle.subheadline
             color: root.colors.goldInk
         }
@@ -206,17 +206,17 @@ Item {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     rightToLeft: root.exercise.sentenceRightToLeft
-                    text: root.exercise.solution
+                    content: root.exercise.solution
                     font.pixelSize: TextStyle.title3
                     font.weight: Font.DemiBold
                     color: root.colors.ink
                 }
-                Text {
+                LanguageText {
                     visible: text !== ""
                     width: parent.width
                     wrapMode: Text.WordWrap
-                    horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-                    text: root.exercise.solutionTranslation
+                    rightToLeft: root.exercise.translationsRightToLeft
+                    content: root.exercise.solutionTranslation
                     font.pixelSize: TextStyle.footnote
                     color: root.colors.goldInk
                 }
@@ -226,16 +226,16 @@ Item {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     rightToLeft: root.exercise.sentenceRightToLeft
-                    text: root.exercise.why
+                    content: root.exercise.why
                     font.pixelSize: TextStyle.subheadline
                     color: root.colors.inkSecondary
                 }
-                Text {
+                LanguageText {
                     visible: text !== ""
                     width: parent.width
                     wrapMode: Text.WordWrap
-                    horizontalAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-                    text: root.exercise.whyTranslation
+                    rightToLeft: root.exercise.translationsRightToLeft
+                    content: root.exercise.whyTranslation
                     font.pixelSize: TextStyle.footnote
                     color: root.colors.goldInk
                 }

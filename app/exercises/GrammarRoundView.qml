@@ -15,8 +15,6 @@ ExerciseScreen {
     Component.onCompleted: exercise.start()
     Component.onDestruction: if (exercise) exercise.disappear()
 
-    readonly property int translationAlignment: root.exercise.translationsRightToLeft ? Text.AlignRight : Text.AlignLeft
-
     area: "grammar"
     title: root.exercise.title
     page: Component {
@@ -42,17 +40,18 @@ ExerciseScreen {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         rightToLeft: root.exercise.sentenceRightToLeft
-                        text: root.exercise.ruleTitle
+                        content: root.exercise.ruleTitle
                         font.pixelSize: TextStyle.title
                         font.weight: Font.Bold
                         color: root.colors.ink
                     }
-                    Text {
+                    LanguageText {
+                        objectName: "grammar.ruleTitleTranslation"
                         visible: text !== ""
                         width: parent.width
                         wrapMode: Text.WordWrap
-                        horizontalAlignment: root.translationAlignment
-                        text: root.exercise.ruleTitleTranslation
+                        rightToLeft: root.exercise.translationsRightToLeft
+                        content: root.exercise.ruleTitleTranslation
                         font.pixelSize: TextStyle.title3
                         color: root.colors.goldInk
                     }
@@ -75,16 +74,17 @@ ExerciseScreen {
                                         width: parent.width
                                         wrapMode: Text.WordWrap
                                         rightToLeft: root.exercise.sentenceRightToLeft
-                                        text: ruleLine.text
+                                        content: ruleLine.text
                                         font.pixelSize: TextStyle.body
                                         color: root.colors.inkSecondary
                                     }
-                                    Text {
+                                    LanguageText {
+                                        objectName: "grammar.ruleLineTranslation." + ruleLine.position
                                         visible: text !== ""
                                         width: parent.width
                                         wrapMode: Text.WordWrap
-                                        horizontalAlignment: root.translationAlignment
-                                        text: ruleLine.translation
+                                        rightToLeft: root.exercise.translationsRightToLeft
+                                        content: ruleLine.translation
                                         font.pixelSize: TextStyle.footnote
                                         color: root.colors.goldInk
                                     }
@@ -122,17 +122,17 @@ ExerciseScreen {
                                             wrapMode: Text.WordWrap
                                             rightToLeft: root.exercise.sentenceRightToLeft
                                             textFormat: Text.StyledText
-                                            text: root.exercise.highlightedHtml(example.text, example.span, root.colors.accent)
+                                            content: root.exercise.highlightedHtml(example.text, example.span, root.colors.accent)
                                             font.pixelSize: TextStyle.title3
                                             color: root.colors.ink
                                         }
                                     }
-                                    Text {
+                                    LanguageText {
                                         visible: text !== ""
                                         width: parent.width
                                         wrapMode: Text.WordWrap
-                                        horizontalAlignment: root.translationAlignment
-                                        text: example.translation
+                                        rightToLeft: root.exercise.translationsRightToLeft
+                                        content: example.translation
                                         font.pixelSize: TextStyle.footnote
                                         color: root.colors.goldInk
                                     }

@@ -30,7 +30,7 @@ ExerciseScreen {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     rightToLeft: root.exercise.rightToLeft
-                    text: root.exercise.scene
+                    content: root.exercise.scene
                     font.pixelSize: TextStyle.subheadline
                     color: root.colors.inkSecondary
                 }
@@ -115,7 +115,7 @@ ExerciseScreen {
                             width: parent.width
                             wrapMode: Text.WordWrap
                             rightToLeft: root.exercise.rightToLeft
-                            text: sentenceText.model.text
+                            content: sentenceText.model.text
                             font.pixelSize: TextStyle.body
                             color: root.colors.ink
                             TapHandler { onTapped: root.exercise.playSentence(sentenceText.position) }

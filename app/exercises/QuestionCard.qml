@@ -44,7 +44,7 @@ CardModifier {
                 width: parent.width - (root.readable ? 32 : 0)
                 wrapMode: Text.WordWrap
                 rightToLeft: root.exercise.rightToLeft
-                text: root.exercise.questionText
+                content: root.exercise.questionText
                 font.pixelSize: TextStyle.title3
                 font.weight: Font.DemiBold
                 color: root.colors.ink

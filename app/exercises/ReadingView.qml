@@ -74,7 +74,7 @@ ExerciseScreen {
                                 width: parent.width - 12
                                 wrapMode: Text.WordWrap
                                 rightToLeft: root.exercise.rightToLeft
-                                text: sentenceRow.text
+                                content: sentenceRow.text
                                 font.pixelSize: TextStyle.body
                                 color: root.colors.ink
                             }

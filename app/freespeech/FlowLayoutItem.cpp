@@ -23,6 +23,15 @@ void FlowLayoutItem::setSpacing(qreal spacing)
     relayoutIfComplete();
 }
 
+void FlowLayoutItem::setLayoutDirection(Qt::LayoutDirection direction)
+{
+    if (direction == m_layoutDirection)
+        return;
+    m_layoutDirection = direction;
+    emit layoutDirectionChanged();
+    relayoutIfComplete();
+}
+
 void FlowLayoutItem::itemChange(ItemChange change, const ItemChangeData &data)
 {
     if (change == ItemChildAddedChange) {
@@ -76,7 +85,7 @@ void FlowLayoutItem::relayout()
         placed.push_back(child);
         sizes.push_back(size);
     }
-    const FlowLayout flow(m_spacing);
+    const FlowLayout flow(m_spacing, m_layoutDirection == Qt::RightToLeft);
     const std::optional<double> offered = width() > 0 ? std::optional<double>(width()) : std::nullopt;
     const FlowSize needed = flow.sizeThatFits(offered, sizes);
     const std::vector<FlowPoint> points = flow.placeSubviews({0, 0, needed.width, needed.height}, sizes);

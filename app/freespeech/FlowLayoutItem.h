@@ -1,6 +1,6 @@
 #pragma once
-// The wrapping layout as a Qt Quick item: it places its children left to right at their implicit
-// size and wraps at its width (320 while it has none); its implicit height is what the rows
+// The wrapping layout as a Qt Quick item: it places its children in reading order (from the
+// right when `layoutDirection` is Qt.RightToLeft) at their implicit size and wraps at its width (320 while it has none); its implicit height is what the rows
 // need. Like Qt's positioners it leaves out children that are hidden or have no size (a
 // Repeater among them).
 //
@@ -14,6 +14,8 @@ class FlowLayoutItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(FlowLayout)
     Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged FINAL)
+    Q_PROPERTY(Qt::LayoutDirection layoutDirection READ layoutDirection WRITE setLayoutDirection NOTIFY
+                   layoutDirectionChanged FINAL)
 
 public:
     explicit FlowLayoutItem(QQuickItem *parent = nullptr);
@@ -21,9 +23,12 @@ public:
 
     qreal spacing() const { return m_spacing; }
     void setSpacing(qreal spacing);
+    Qt::LayoutDirection layoutDirection() const { return m_layoutDirection; }
+    void setLayoutDirection(Qt::LayoutDirection direction);
 
 signals:
     void spacingChanged();
+    void layoutDirectionChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
@@ -36,6 +41,7 @@ private:
     void relayout();
 
     qreal m_spacing = 0;
+    Qt::LayoutDirection m_layoutDirection = Qt::LeftToRight;
     bool m_laying = false;
 };
 

@@ -4,7 +4,8 @@ import Quendal
 
 // A transcript as tappable word chips in a wrapping flow (6 points apart): the word's text
 // padded 10 left and right and 6 above and below, on a capsule in the accent colour at 25 %
-// when it is the selected word, else in the chip colour. A tap on any chip, the selected one
+// when it is the selected word, else in the chip colour. Words of a right-to-left language run
+// from the right. A tap on any chip, the selected one
 // too, reports its index. Chips come from the owner's model (id, text, selected).
 //
 //   WordFlow { width: parent.width; chips: model.chips; onTapped: index => model.playChip(index) }
@@ -12,11 +13,13 @@ FlowLayout {
     id: root
 
     property var chips: []
+    property bool rightToLeft: LearningScript.rightToLeft
     property ThemePalette colors: Theme.colors
 
     signal tapped(int index)
 
     spacing: 6
+    layoutDirection: rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
 
     Repeater {
         model: root.chips

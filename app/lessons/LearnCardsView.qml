@@ -101,7 +101,7 @@ Rectangle {
                             objectName: "learn.exampleText"
                             width: parent.width
                             wrapMode: Text.WordWrap
-                            text: root.step.example
+                            content: root.step.example
                             rightToLeft: root.step.exampleRightToLeft
                             font.pixelSize: TextStyle.subheadline
                             color: root.colors.ink

@@ -142,7 +142,7 @@ Rectangle {
                         objectName: "wordDetail.exampleText"
                         width: parent.width
                         wrapMode: Text.WordWrap
-                        text: detail.example
+                        content: detail.example
                         font.pixelSize: TextStyle.body
                         font.weight: Font.Medium
                         color: root.colors.ink

@@ -36,7 +36,9 @@ std::vector<FlowPoint> FlowLayout::placeSubviews(const FlowRect &bounds, const s
             y += rowHeight + m_spacing;
             rowHeight = 0;
         }
-        out.push_back({x, y});
+        // Mirrored about the bounds' middle: the row's first child at the right edge.
+        const double placedX = m_rightToLeft ? 2 * bounds.x + bounds.width - x - child.width : x;
+        out.push_back({placedX, y});
         x += child.width + m_spacing;
         rowHeight = std::max(rowHeight, child.height);
     }

@@ -78,7 +78,7 @@ Column {
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
         rightToLeft: root.card.promptRightToLeft
-        text: root.card.prompt
+        content: root.card.prompt
         font.pixelSize: root.card.largePrompt ? 30 : TextStyle.body
         font.weight: root.card.largePrompt ? Font.Bold : Font.DemiBold
         color: root.colors.ink
@@ -207,7 +207,7 @@ Column {
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
         rightToLeft: root.card.promptRightToLeft
-        text: root.card.resolution
+        content: root.card.resolution
         font.pixelSize: TextStyle.title2
         font.weight: Font.Bold
         color: root.colors.ink

@@ -12,6 +12,9 @@
 #include "tests/app/exercises/ExerciseRig.h"
 #include "tests/app/exercises/PersianFixtures.h"
 #include "tests/support/OffscreenView.h"
+#include "tests/support/TempAppEnvironment.h"
+#include "tests/support/TextOrder.h"
+#include "app/foundation/content/VocabularyStore.h"
 
 using namespace quendal;
 using namespace quendal::testing;
@@ -107,3 +110,58 @@ TEST_P(RightToLeftGrammarScreens, PersianCardsReadFromTheRight)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RightToLeftGrammarScreens, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<GrammarCase> &info) { return std::string(info.param.name); });
+
+// A Persian learner whose language is English: the rule's English translations read from the left
+// even where a line opens with a Persian word, that word drawn first at the left, and a Persian
+// line that opens with a Latin name still reads from the right.
+TEST(RightToLeftGrammarScreens, EnglishTranslationsOpeningWithAPersianWordReadFromTheLeft)
+{
+    ExerciseRig rig;
+    ASSERT_TRUE(rig.env.writeFile(QStringLiteral("Models/fa/grammar-tr-en.json"), R"({"ra": {
+        "rule.title": "After ه: خسته‌اید, with را.",
+        "rule.line.0": "را comes after a definite object, as in این پیراهن را (this shirt).",
+        "rule.line.1": "این, آن and names of people are definite."}})"));
+    rig.content = std::make_unique<ContentStore>(LearnLanguage::fa);
+    VocabularyStore vocabulary(rig.env.settings(), LearnLanguage::fa, VocabularyStore::Setup{QStringList{}, {}});
+    vocabulary.setLanguageCode("en");
+    rig.env.settings().setValue("grammarTranslations", true);
+    ExerciseServices services = rig.services();
+    services.vocabulary = &vocabulary;
+    GrammarRoundModel round;
+    GrammarTopic topic = persian::raTopic({persian::raChoiceCards()[0]});
+    // A Persian line that opens with Latin names.
+    topic.rule.lines[1] = "Sara و Ali مشخص هستند.";
+    round.open({services, {}, [](std::vector<int> &) {}}, topic);
+    ASSERT_FALSE(round.translationsRightToLeft());
+    OffscreenView screen{"rtl"};
+    screen.setLearnLanguage(LearnLanguage::fa);
+    ASSERT_TRUE(screen.show("GrammarRoundView", {{"exercise", QVariant::fromValue<QObject *>(&round)}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.shows("grammar.ruleLineTranslation.1"); }));
+    const auto [light, dark] = screen.grabBoth(QStringLiteral("grammar-rule-fa-en"));
+    struct Line {
+        const char *name;
+        QString first;
+        QString next;
+    };
+    for (const Line &line : {Line{"grammar.ruleTitleTranslation", QStringLiteral("ه"), QStringLiteral("خسته")},
+                             Line{"grammar.ruleLineTranslation.0", QStringLiteral("را"), QStringLiteral("comes")},
+                             Line{"grammar.ruleLineTranslation.1", QStringLiteral("این"), QStringLiteral("آن")},
+                             Line{"grammar.ruleLineTranslation.1", QStringLiteral("آن"), QStringLiteral("names")}}) {
+        SCOPED_TRACE(line.name);
+        QQuickItem *text = screen.item(line.name);
+        ASSERT_TRUE(text && text->isVisible());
+        // Its side: the left, where its ink starts.
+        EXPECT_EQ(text->property("effectiveHorizontalAlignment").toInt(), Qt::AlignLeft);
+        const std::optional<InkSpan> ink = inkSpan(light, sceneBox(text));
+        ASSERT_TRUE(ink.has_value());
+        EXPECT_LT(ink->left - sceneBox(text).left(), 4);
+        // Its order: the Persian opening word left of the English that follows it, as drawn.
+        EXPECT_TRUE(drawnLeftOf(text->property("text").toString(), line.first, line.next, text->property("font").value<QFont>()));
+    }
+    // The Persian rule lines read from the right, the one opening with Latin names too.
+    EXPECT_TRUE(inkAtRight(light, screen.item("grammar.ruleLine.0")));
+    QQuickItem *names = screen.item("grammar.ruleLine.1");
+    EXPECT_TRUE(inkAtRight(light, names));
+    EXPECT_TRUE(drawnLeftOf(names->property("text").toString(), QStringLiteral("هستند"), QStringLiteral("Sara"),
+                            names->property("font").value<QFont>()));
+}

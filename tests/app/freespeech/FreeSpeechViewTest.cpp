@@ -8,6 +8,7 @@
 
 #include "app/words/WordsStores.h"
 #include "support/OffscreenView.h"
+#include "support/ReadingSide.h"
 #include "tests/app/freespeech/FreeSpeechRig.h"
 #include "tests/app/words/WordsEnvironmentRig.h"
 
@@ -143,4 +144,37 @@ TEST(FreeSpeechView, TheSpeakTabsCardOpensIt)
     EXPECT_EQ(page->objectName(), "freeSpeech");
     EXPECT_EQ(page->property("env").value<FreeSpeechEnvironment *>(), &rig.environment);
     EXPECT_EQ(screen.item("speak.stack.title")->property("text").toString(), "Free Speech");
+}
+
+// A Persian transcript reads from the right: the first word's chip at the flow's right edge, each
+// next one to the left of the one before, and its ink drawn there.
+TEST(FreeSpeechView, APersianTranscriptRunsFromTheRight)
+{
+    OffscreenView screen{QStringLiteral("freespeech"), QSize(360, 200)};
+    screen.setLearnLanguage(LearnLanguage::fa);
+    QVariantList chips;
+    for (const char *word : {"من", "امروز", "خیلی", "خسته", "هستم"})
+        chips.append(QVariantMap{{"id", word}, {"text", QString::fromUtf8(word)}, {"selected", false}});
+    QQuickItem *flow = screen.show("WordFlow", {{"chips", chips}});
+    ASSERT_NE(flow, nullptr);
+    settle();
+    const auto [light, dark] = screen.grabBoth(QStringLiteral("words-fa"));
+    const QRectF flowBox = sceneBox(flow);
+    QRectF previous;
+    for (int i = 0; i < chips.size(); ++i) {
+        SCOPED_TRACE(i);
+        QQuickItem *chip = screen.item(QStringLiteral("wordflow.chip.%1").arg(i));
+        ASSERT_NE(chip, nullptr);
+        const QRectF box = sceneBox(chip);
+        EXPECT_DOUBLE_EQ(box.top(), flowBox.top()) << "five short words fit one row";
+        if (i == 0)
+            EXPECT_NEAR(box.right(), flowBox.right(), 0.5);
+        else
+            EXPECT_NEAR(box.right(), previous.left() - 6, 0.5);
+        previous = box;
+    }
+    // The first word is drawn in the rightmost chip.
+    const std::optional<InkSpan> first = inkSpan(light, sceneBox(screen.item("wordflow.chip.0")));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_GT(first->left, flowBox.center().x());
 }

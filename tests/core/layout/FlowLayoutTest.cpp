@@ -89,3 +89,30 @@ TEST(WordFlowTest, ChipsFlowWithSpacingSix)
     const std::vector<FlowSize> chips{{100, 32}, {100, 32}, {100, 32}};
     EXPECT_EQ(FlowLayout(WordFlow::kSpacing).sizeThatFits(300, chips), (FlowSize{300, 70}));
 }
+
+// A right-to-left language's words: the first of each row at the right edge, the next to its left,
+// rows wrapping as they do left to right; an overhanging child sticks out on the left.
+TEST(FlowLayoutTest, RightToLeftRowsStartAtTheRightEdge)
+{
+    struct Case {
+        const char *name;
+        FlowRect bounds;
+        std::vector<FlowSize> children;
+        std::vector<FlowPoint> places;
+    };
+    const Case cases[] = {
+        {"row from the right, third wraps", {0, 0, 300, 76},
+         {{100, 30}, {100, 40}, {100, 30}},
+         {{200, 0}, {94, 0}, {200, 46}}},
+        {"ending exactly at the left edge stays", {0, 0, 300, 30}, {{147, 30}, {147, 30}}, {{153, 0}, {0, 0}}},
+        {"offset bounds", {16, 40, 300, 100}, {{100, 30}, {50, 30}}, {{216, 40}, {160, 40}}},
+        {"wider than the bounds overhangs on the left", {0, 0, 300, 32}, {{420, 32}}, {{-120, 0}}},
+    };
+    const FlowLayout flow(6, true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(flow.placeSubviews(c.bounds, c.children), c.places);
+        // The same rows as left to right, only mirrored.
+        EXPECT_EQ(flow.sizeThatFits(c.bounds.width, c.children), FlowLayout(6).sizeThatFits(c.bounds.width, c.children));
+    }
+}

@@ -101,7 +101,7 @@ Rectangle {
                     LearningText {
                         objectName: "road.strip.exampleText"
                         width: parent.width
-                        text: root.card.example
+                        content: root.card.example
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
                         font.pixelSize: TextStyle.caption

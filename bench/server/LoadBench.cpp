@@ -212,19 +212,29 @@ std::map<QString, std::map<QString, qint64>> sqliteLedger(const QString &path)
     return out;
 }
 
-// 1,002 learners on one instance, their points in SQLite on disk; state.range(0) chooses the
-// attack beside them (0: none, 1-6: one kind, 7: all at once). A minute after the attacks stop
-// (and their rooms closed) the server's memory is read again.
-void BM_ThousandLearners(benchmark::State &state)
+// The folder of a points database on disk, with the descriptor limit raised and the server's
+// info lines quiet; empty (and the benchmark skipped) where there is none.
+QString quietDiskFolder(benchmark::State &state)
 {
     raiseDescriptorLimit();
     QString why;
     const QString folder = diskFolder(why);
     if (folder.isEmpty()) {
         state.SkipWithError(why.toStdString().c_str());
-        return;
+        return {};
     }
     qputenv("QT_LOGGING_RULES", "quendal.race.info=false");
+    return folder;
+}
+
+// 1,002 learners on one instance, their points in SQLite on disk; state.range(0) chooses the
+// attack beside them (0: none, 1-6: one kind, 7: all at once). A minute after the attacks stop
+// (and their rooms closed) the server's memory is read again.
+void BM_ThousandLearners(benchmark::State &state)
+{
+    const QString folder = quietDiskFolder(state);
+    if (folder.isEmpty())
+        return;
     for (auto _ : state) {
         RaceServerProcess server(folder);
         if (!server.start()) {
@@ -281,14 +291,9 @@ BENCHMARK(BM_ThousandLearners)->ArgName("attack")->DenseRange(0, kAttackKinds + 
 // peak and a minute after they stopped (when their rooms have closed).
 void BM_RoomBurst(benchmark::State &state)
 {
-    raiseDescriptorLimit();
-    QString why;
-    const QString folder = diskFolder(why);
-    if (folder.isEmpty()) {
-        state.SkipWithError(why.toStdString().c_str());
+    const QString folder = quietDiskFolder(state);
+    if (folder.isEmpty())
         return;
-    }
-    qputenv("QT_LOGGING_RULES", "quendal.race.info=false");
     for (auto _ : state) {
         RaceServerProcess server(folder);
         if (!server.start()) {

@@ -188,7 +188,7 @@ TEST_F(RaceClientServer, AnUnknownRoomFailsTheClient)
 TEST_F(RaceClientServer, GuessedCodesAreAskedToWaitAndTheClientStops)
 {
     ASSERT_TRUE(server.start());
-    // Five failed joins from one address pass; each further one blocks its joins for a while.
+    // Five failed joins a second pass (of one address, and of all together); a further one waits.
     std::vector<QString> answers;
     while (answers.size() < 10 && (answers.empty() || answers.back() != QLatin1String("slow_down"))) {
         auto client = makeClient();
@@ -200,7 +200,7 @@ TEST_F(RaceClientServer, GuessedCodesAreAskedToWaitAndTheClientStops)
         EXPECT_EQ(kind, answers.back() == QLatin1String("slow_down") ? AppErrorKind::raceServer(answers.back())
                                                                        : AppErrorKind::raceRoomNotFound());
     }
-    ASSERT_GE(answers.size(), 7u);
+    ASSERT_GE(answers.size(), 6u);
     EXPECT_EQ(answers.back(), "slow_down");
     EXPECT_EQ(std::count(answers.begin(), answers.end(), QStringLiteral("not_found")), qsizetype(answers.size() - 1));
 }

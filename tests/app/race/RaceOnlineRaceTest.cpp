@@ -21,6 +21,9 @@
 namespace quendal::testing {
 namespace {
 
+// The shortest race the app builds, and so the shortest the server takes.
+constexpr int kStations = 5;
+
 struct Learner {
     std::unique_ptr<RaceClient> client;
     std::shared_ptr<test::FakeRaceScene> scene = std::make_shared<test::FakeRaceScene>();
@@ -74,7 +77,8 @@ protected:
     // virtual time on while the server's messages arrive, until `condition` holds.
     bool race(const std::vector<Learner *> &learners, const std::function<bool()> &condition)
     {
-        QDeadlineTimer deadline(10'000);
+        // The server counts station n no sooner than its lead-in and n seconds after the start.
+        QDeadlineTimer deadline(30'000);
         while (!condition() && !deadline.hasExpired()) {
             for (Learner *l : learners) {
                 if (!l->round || l->round->engine().phase() != RaceEngine::Phase::task())
@@ -105,7 +109,7 @@ TEST_F(RaceOnlineRace, TwoLearnersRaceFromTheRoomToTheResults)
 {
     ASSERT_TRUE(server.start());
     Learner host, guest;
-    ASSERT_NO_FATAL_FAILURE(enterRace(host, guest, 3));
+    ASSERT_NO_FATAL_FAILURE(enterRace(host, guest, kStations));
 
     // The host's round starts first; the host errs twice at the second station (a cross and the
     // stop), while the guest's client keeps the host's events for a round not made yet.
@@ -122,7 +126,7 @@ TEST_F(RaceOnlineRace, TwoLearnersRaceFromTheRoomToTheResults)
     ASSERT_TRUE(race({&host, &guest}, [&] { return host.round->resultsFinal() && guest.round->resultsFinal(); }));
     for (Learner *l : {&host, &guest}) {
         for (const RaceEngine::Racer &racer : l->round->engine().racers()) {
-            EXPECT_EQ(racer.progress, 3) << racer.id;
+            EXPECT_EQ(racer.progress, kStations) << racer.id;
             EXPECT_TRUE(racer.finishTime) << racer.id;
         }
         EXPECT_TRUE(l->client->queue().empty());
@@ -149,7 +153,7 @@ TEST_F(RaceOnlineRace, TheLearnersOwnEventsComeBackFromTheServerAndAreShownOnce)
 {
     ASSERT_TRUE(server.start());
     Learner host, guest;
-    ASSERT_NO_FATAL_FAILURE(enterRace(host, guest, 3));
+    ASSERT_NO_FATAL_FAILURE(enterRace(host, guest, kStations));
     startRound(host);
     startRound(guest);
     // What came back to the host about itself, by type.

@@ -194,7 +194,9 @@ TEST_F(TorchModelRuntimeTest, PreparationKeepsTheFasterOfTheInt8AndTheFloatModel
     for (std::size_t t = 0; t < got.size(); ++t)
         for (std::size_t c = 0; c < got[t].size(); ++c)
             largest = std::max(largest, std::abs(got[t][c] - expected[t][c]));
-    EXPECT_LE(largest, info.keptFloat ? 1e-4f : 0.5f);
+    // As above: 7-bit activations (x86 without VNNI) take twice the step.
+    const float int8Tolerance = TorchModelRuntime::int8NarrowActivations() ? 1.0f : 0.5f;
+    EXPECT_LE(largest, info.keptFloat ? 1e-4f : int8Tolerance);
 }
 
 TEST_F(TorchModelRuntimeTest, ASmallModelRunsOnOneThreadOnceLoaded)

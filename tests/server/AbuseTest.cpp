@@ -200,11 +200,6 @@ TEST_F(AbuseTest, FarmingPointsInAPrivateRoomPaysNoMoreThanTheBoundsOfAnHour)
     EXPECT_EQ(total(QStringLiteral("winner")), perHour + 20);
 }
 
-} // namespace
-} // namespace quendal::server::testing
-
-namespace quendal::server::testing {
-namespace {
 
 TEST_F(AbuseTest, ATokenGreetingAnythingFromANewConnectionReplacesItsSeatedConnection)
 {
@@ -232,11 +227,6 @@ TEST_F(AbuseTest, ATokenGreetingAnythingFromANewConnectionReplacesItsSeatedConne
     }
 }
 
-} // namespace
-} // namespace quendal::server::testing
-
-namespace quendal::server::testing {
-namespace {
 
 TEST_F(AbuseTest, OneAddressOpensOnlyItsShareOfRoomsEvenWhenItHangsUp)
 {
@@ -274,11 +264,6 @@ TEST_F(AbuseTest, OneAddressOpensOnlyItsShareOfRoomsEvenWhenItHangsUp)
     EXPECT_FALSE(create(later, QStringLiteral("later")).isEmpty());
 }
 
-} // namespace
-} // namespace quendal::server::testing
-
-namespace quendal::server::testing {
-namespace {
 
 TEST_F(AbuseTest, ARacerWhoStaysConnectedAndNeverMovesDoesNotHoldTheRaceOpen)
 {
@@ -328,11 +313,6 @@ TEST_F(AbuseTest, ARacerWhoStaysConnectedAndNeverMovesDoesNotHoldTheRaceOpen)
     EXPECT_EQ(racers[0]->count(QStringLiteral("results")), 0);
 }
 
-} // namespace
-} // namespace quendal::server::testing
-
-namespace quendal::server::testing {
-namespace {
 
 TEST_F(AbuseTest, GuessingFromManyAddressesMeetsTheBoundOnFailedJoinsOfEveryone)
 {
